@@ -1,0 +1,98 @@
+# Shared target helpers. Every folder is one static library; its tests are one GoogleTest
+# program labelled by the folder's path ('-' for '/').
+
+set(PROJECT_WARNINGS -Wall -Wextra)
+
+# project_library(<target> SOURCES <files...> [DEPS <targets...>])
+function(project_library target)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} STATIC ${A_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${PROJECT_WARNINGS})
+  if(A_DEPS)
+    target_link_libraries(${target} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+# The label of the folder that calls: kiln/tiles -> kiln-tiles.
+function(project_folder_label out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/tests$" "" rel "${rel}")
+  string(REPLACE "/" "-" label "${rel}")
+  set(${out} ${label} PARENT_SCOPE)
+endfunction()
+
+# project_test(SOURCES <files...> DEPS <targets...>)
+# Called from a folder's CMakeLists.txt; the sources normally live in tests/.
+# TEST_DATA_DIR names the folder's tests/data, TEST_BINARY_DIR a scratch folder for the program.
+function(project_test)
+  if(NOT PROJECT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  project_folder_label(label)
+  set(target test-${label})
+  add_executable(${target} ${A_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${PROJECT_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest GTest::gtest_main
+                        Threads::Threads)
+  set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${label})
+  file(MAKE_DIRECTORY ${scratch}/config)
+  target_compile_definitions(${target} PRIVATE
+    TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    TEST_BINARY_DIR="${scratch}"
+    PROJECT_BINARY_ROOT="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY ${scratch}
+    PROPERTIES
+      LABELS ${label}
+      TIMEOUT 600
+      ENVIRONMENT "WIN32_HOST=headless;XDG_CONFIG_HOME=${scratch}/config"
+      ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+endfunction()
+
+# project_benchmark(<name> SOURCES <files...> DEPS <targets...>)
+function(project_benchmark name)
+  if(NOT PROJECT_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench-${name} ${A_SOURCES})
+  target_include_directories(bench-${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(bench-${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()
+
+# Add every listed sub-folder that has a CMakeLists.txt yet.
+macro(project_add_folders)
+  foreach(folder ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endmacro()
+
+# A folder shared by several owners: each owner keeps a <name>.cmake fragment in the folder
+# that appends to FOLDER_SOURCES, FOLDER_TESTS, FOLDER_DEPS and FOLDER_TEST_DEPS. The folder's
+# CMakeLists.txt calls project_fragment_library(<target>).
+macro(project_fragment_library target)
+  set(FOLDER_SOURCES)
+  set(FOLDER_TESTS)
+  set(FOLDER_DEPS)
+  set(FOLDER_TEST_DEPS)
+  file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _fragments)
+  foreach(_fragment ${_fragments})
+    include(${_fragment})
+  endforeach()
+  if(FOLDER_SOURCES)
+    list(REMOVE_DUPLICATES FOLDER_DEPS)
+    project_library(${target} SOURCES ${FOLDER_SOURCES} DEPS ${FOLDER_DEPS})
+    if(FOLDER_TESTS)
+      list(REMOVE_DUPLICATES FOLDER_TEST_DEPS)
+      project_test(SOURCES ${FOLDER_TESTS} DEPS ${target} ${FOLDER_TEST_DEPS})
+    endif()
+  endif()
+endmacro()

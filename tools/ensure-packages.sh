@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs when they are missing (apt-get, as root).
+# Sourced by ./run and ./test.
+PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 libx11-dev googletest
+  libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth)
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${PROJECT_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These packages are missing: ${missing[*]}" >&2
+    echo "Install them (sudo apt-get install ${missing[*]}) or run this as root." >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || return 1
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
