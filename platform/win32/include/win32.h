@@ -8,5 +8,6 @@
 #include "win32_gdi.h"
 #include "win32_text.h"
 #include "win32_user.h"
+#include "win32_menus.h"
 #include "win32_dialogs.h"
 #include "win32_shell.h"
