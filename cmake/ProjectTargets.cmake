@@ -24,7 +24,8 @@ endfunction()
 
 # project_test(SOURCES <files...> DEPS <targets...>)
 # Called from a folder's CMakeLists.txt; the sources normally live in tests/.
-# TEST_DATA_DIR names the folder's tests/data, TEST_BINARY_DIR a scratch folder for the program.
+# TEST_DATA_DIR names the folder's tests/data, TEST_BINARY_DIR a scratch folder for the program;
+# each run also gets private XDG_CONFIG_HOME and TMPDIR folders (cmake/test_main.cpp).
 function(project_test)
   if(NOT PROJECT_TESTS)
     return()
@@ -32,11 +33,10 @@ function(project_test)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   project_folder_label(label)
   set(target test-${label})
-  add_executable(${target} ${A_SOURCES})
+  add_executable(${target} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_main.cpp)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${PROJECT_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest GTest::gtest_main
-                        Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest Threads::Threads)
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${label})
   file(MAKE_DIRECTORY ${scratch}/config)
   target_compile_definitions(${target} PRIVATE

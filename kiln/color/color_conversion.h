@@ -1,0 +1,80 @@
+// Conversion of colour values between the nine convertible colour modes, and the integer
+// routines behind it that per-pixel code calls directly.
+#pragma once
+
+#include "kiln/color/color_modes.h"
+
+#include <cstdint>
+
+// Converts a colour of one mode into another. Nothing is written when either mode is outside
+// 0..8 (Indexed 256 included); equal modes copy all four channels; otherwise only the target
+// mode's channels are written, so callers pass a fresh colour.
+void ConvertColor(ColorMode sourceMode, const CColor& source, ColorMode targetMode, CColor* target);
+// The same on colours held as four 16-bit values.
+void ConvertColorArray(ColorMode sourceMode, const std::uint16_t* source, ColorMode targetMode,
+                       std::uint16_t* target);
+
+// Base routines: 8-bit RGB channels 0..255 in; HLS, HSB and YIQ channels 0..65535 out.
+void RgbToGray(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* gray);
+void RgbToHls(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* h, std::uint16_t* l,
+              std::uint16_t* s);
+void RgbToHsb(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* h, std::uint16_t* s,
+              std::uint16_t* v);
+void RgbToYiq(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* y, std::uint16_t* i,
+              std::uint16_t* q);
+void HlsToRgb(std::uint16_t h, std::uint16_t l, std::uint16_t s, std::uint16_t* r, std::uint16_t* g,
+              std::uint16_t* b);
+void HsbToRgb(std::uint16_t h, std::uint16_t s, std::uint16_t v, std::uint16_t* r, std::uint16_t* g,
+              std::uint16_t* b);
+void YiqToRgb(std::uint16_t y, std::uint16_t i, std::uint16_t q, std::uint16_t* r, std::uint16_t* g,
+              std::uint16_t* b);
+// The piecewise-linear ramp of HlsToRgb.
+int HueSegment(int a, int b, int h);
+
+// 16-bit routines (channels 0..65535).
+void Rgb16ToHls(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* h,
+                std::uint16_t* l, std::uint16_t* s);
+void Rgb16ToHsb(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* h,
+                std::uint16_t* s, std::uint16_t* v);
+void HlsToRgb16(std::uint16_t h, std::uint16_t l, std::uint16_t s, std::uint16_t* r,
+                std::uint16_t* g, std::uint16_t* b);
+void HsbToRgb16(std::uint16_t h, std::uint16_t s, std::uint16_t v, std::uint16_t* r,
+                std::uint16_t* g, std::uint16_t* b);
+void Rgb16ToGray16(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* gray);
+// An 8-bit channel held in 16 bits (v << 8) and back ((v >> 8) & 255).
+inline std::uint16_t WidenChannel(std::uint16_t v)
+{
+    return static_cast<std::uint16_t>(v << 8);
+}
+inline std::uint16_t NarrowChannel(std::uint16_t v)
+{
+    return static_cast<std::uint16_t>((v >> 8) & 255);
+}
+
+// Chains of the pair table that kernels call directly.
+void CmykToGray(std::uint16_t c, std::uint16_t m, std::uint16_t y, std::uint16_t k,
+                std::uint16_t* gray);
+void CmykToHls(std::uint16_t c, std::uint16_t m, std::uint16_t y, std::uint16_t k, std::uint16_t* h,
+               std::uint16_t* l, std::uint16_t* s);
+void CmykToYiq(std::uint16_t c, std::uint16_t m, std::uint16_t y, std::uint16_t k,
+               std::uint16_t* yy, std::uint16_t* i, std::uint16_t* q);
+void HlsToCmyk(std::uint16_t h, std::uint16_t l, std::uint16_t s, std::uint16_t* c,
+               std::uint16_t* m, std::uint16_t* y, std::uint16_t* k);
+void YiqToCmyk(std::uint16_t yy, std::uint16_t i, std::uint16_t q, std::uint16_t* c,
+               std::uint16_t* m, std::uint16_t* y, std::uint16_t* k);
+void YiqToGray(std::uint16_t yy, std::uint16_t i, std::uint16_t q, std::uint16_t* gray);
+void GrayToRgb(std::uint16_t v, std::uint16_t* r, std::uint16_t* g, std::uint16_t* b);
+void GrayToYiq(std::uint16_t v, std::uint16_t* yy, std::uint16_t* i, std::uint16_t* q);
+
+// Wrappers through ConvertColor into a fresh colour; a mode ConvertColor does not convert
+// (Indexed 256) gives 0.
+std::uint8_t ColorToGrayByte(ColorMode mode, const CColor& color);
+std::uint8_t ByteChannelsToGray(ColorMode mode, const std::uint8_t* bytes);
+std::uint16_t WordChannelsToGray(ColorMode mode, const std::uint16_t* values);
+// Channel i is the byte planes[i] points at, one pointer per channel plane.
+std::uint8_t PlanarBytesToGray(ColorMode mode, const std::uint8_t* const* planes);
+void ColorToRgbValues(ColorMode mode, const CColor& color, int* r, int* g, int* b);
+void ColorToHlsValues(ColorMode mode, const CColor& color, std::uint16_t* h, std::uint16_t* l,
+                      std::uint16_t* s);
+void ChannelsToHls(ColorMode mode, const std::uint16_t* values, std::uint16_t* h, std::uint16_t* l,
+                   std::uint16_t* s);

@@ -1,0 +1,141 @@
+#include "kiln/color/tests/color_test_support.h"
+
+#include <win32.h>
+#include <win32_harness.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace color_test
+{
+
+std::vector<ShownMessage> Messages()
+{
+    std::vector<ShownMessage> shown;
+    for (const w32::HarnessMessageBox& box : w32::HarnessMessageBoxLog())
+        shown.push_back({box.m_caption, box.m_text});
+    return shown;
+}
+
+int BeepCount()
+{
+    return static_cast<int>(w32::HarnessBeepLog().size());
+}
+
+void ClearMessages()
+{
+    w32::HarnessReset();
+}
+
+ScratchFolder::ScratchFolder(const char* name)
+{
+    std::string base = std::string(TEST_BINARY_DIR) + "/" + name + "-XXXXXX";
+    std::vector<char> pattern(base.begin(), base.end());
+    pattern.push_back(0);
+    std::filesystem::create_directories(TEST_BINARY_DIR);
+    char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    m_path = made ? made : base;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>());
+}
+
+bool FileExistsOnDisk(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+void FillPattern(CGridSet* set, int seed)
+{
+    for (int o = 0; o < GRID_OUTPUTS; ++o)
+        for (int s = 0; s < GRID_POINTS; ++s)
+            for (int i = 0; i < GRID_POINTS; ++i)
+                for (int j = 0; j < GRID_POINTS; ++j)
+                    set->m_grids[o][s][i][j] =
+                        static_cast<std::uint8_t>((seed + o * 97 + s * 31 + i * 7 + j * 3) & 255);
+}
+
+bool SameGrids(const CGridSet& a, const CGridSet& b)
+{
+    return std::equal(&a.m_grids[0][0][0][0], &a.m_grids[0][0][0][0] + KCB_FILE_BYTES,
+                      &b.m_grids[0][0][0][0]);
+}
+
+namespace
+{
+
+std::uint8_t Falling(int index)
+{
+    return static_cast<std::uint8_t>(255 - std::min(32 * index, 255));
+}
+
+} // namespace
+
+void FillLinearCmyToRgb(CGridSet* set)
+{
+    // Rows are magenta, columns cyan, slices yellow.
+    for (int s = 0; s < GRID_POINTS; ++s)
+        for (int i = 0; i < GRID_POINTS; ++i)
+            for (int j = 0; j < GRID_POINTS; ++j)
+            {
+                set->m_grids[0][s][i][j] = Falling(j);
+                set->m_grids[1][s][i][j] = Falling(i);
+                set->m_grids[2][s][i][j] = Falling(s);
+            }
+}
+
+void FillLinearRgbToCmy(CGridSet* set)
+{
+    // Rows are red, columns green, slices blue.
+    for (int s = 0; s < GRID_POINTS; ++s)
+        for (int i = 0; i < GRID_POINTS; ++i)
+            for (int j = 0; j < GRID_POINTS; ++j)
+            {
+                set->m_grids[0][s][i][j] = Falling(i);
+                set->m_grids[1][s][i][j] = Falling(j);
+                set->m_grids[2][s][i][j] = Falling(s);
+            }
+}
+
+SeparationTablesGuard::SeparationTablesGuard()
+    : m_saved(new CSeparationTables(g_separationTables)), m_savedHooks(g_separationHooks)
+{
+}
+
+SeparationTablesGuard::~SeparationTablesGuard()
+{
+    g_separationTables = *m_saved;
+    g_separationHooks = m_savedHooks;
+    delete m_saved;
+}
+
+} // namespace color_test

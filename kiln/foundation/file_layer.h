@@ -1,0 +1,86 @@
+// The one way kiln reads and writes files: descriptor-based I/O with a byte-order flag on every
+// multi-byte value. Every operation returns 1 for success and 0 for failure and shows nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Open modes of FileOpen.
+constexpr int OPEN_READ = 1;   // existing file, read only
+constexpr int OPEN_CREATE = 2; // create or truncate, write only
+constexpr int OPEN_UPDATE = 3; // open or create, read and write, no truncation
+
+// Byte-order flag: ORDER_LITTLE_ENDIAN stores the low byte first; any other value means
+// big-endian.
+constexpr int ORDER_LITTLE_ENDIAN = 1;
+constexpr int ORDER_BIG_ENDIAN = 0;
+
+// Seek origins of FileSeek.
+constexpr int SEEK_FROM_START = 0;
+constexpr int SEEK_FROM_CURRENT = 1;
+constexpr int SEEK_FROM_END = 2;
+
+// Piece size of FileReadBlock and FileWriteBlock.
+constexpr long FILE_BLOCK_PIECE = 16384;
+
+// A descriptor; -1 means no file.
+constexpr int NO_FILE = -1;
+
+// Called after every FileClose, FileExists (when the file opened) and FileDelete, so that the
+// application can refresh its free-space figure. The application shell sets it at start-up;
+// while it is null nothing is notified.
+using FileChangeHookFn = void (*)();
+void SetFileChangeHook(FileChangeHookFn hook);
+FileChangeHookFn GetFileChangeHook();
+
+// The native name of a path as the user gave it: '\' taken as a separator, and a name that
+// does not exist exactly taken from the one entry of its folder that matches without case.
+// For code that must open a file some other way (text files through stdio).
+std::string FileNativePath(const char* path);
+
+// Opening, closing and naming. Paths may use '\' or '/' and need not match the case on disk.
+int FileOpen(int* handle, const char* path, int mode);
+int FileClose(int handle);
+int FileExists(const char* path);
+int FileDelete(const char* path);
+int FileRename(const char* oldPath, const char* newPath);
+
+// Position.
+int FileSeek(int handle, long offset, int origin);
+int FileTell(int handle, long* position);
+// The file's length in bytes, leaving the position where it was; for readers that check a
+// stored length against what the file can still hold.
+int FileGetLength(int handle, long* length);
+
+// Byte runs. Counts of any size move in full; a short transfer is a failure.
+int FileRead(int handle, void* buffer, long count);
+int FileWrite(int handle, const void* buffer, long count);
+int FileReadAt(int handle, void* buffer, long count, long position);
+int FileWriteAt(int handle, const void* buffer, long count, long position);
+int FileReadBlock(int handle, void* buffer, long count);
+int FileWriteBlock(int handle, const void* buffer, long count);
+
+// Typed values; the byte-order flag comes last.
+int FileReadInt16(int handle, std::int16_t* value, int order);
+int FileReadUInt16(int handle, std::uint16_t* value, int order);
+int FileReadInt32(int handle, std::int32_t* value, int order);
+int FileReadUInt32(int handle, std::uint32_t* value, int order);
+int FileReadLong(int handle, long* value, int order);
+int FileReadBool(int handle, bool* value, int order);
+int FileReadFixed(int handle, double* value, int order);
+int FileReadInt32Array(int handle, std::int32_t* values, long count, int order);
+int FileReadInt32Native(int handle, std::int32_t* value);
+
+int FileWriteInt16(int handle, std::int16_t value, int order);
+int FileWriteUInt16(int handle, std::uint16_t value, int order);
+int FileWriteInt32(int handle, std::int32_t value, int order);
+int FileWriteUInt32(int handle, std::uint32_t value, int order);
+int FileWriteLong(int handle, long value, int order);
+int FileWriteBool(int handle, int flag, int order);
+int FileWriteFixed(int handle, double value, int order);
+int FileWriteInt32Array(int handle, std::int32_t* values, long count, int order);
+int FileWriteInt32Native(int handle, std::int32_t value);
+
+// 24.8 fixed point as the program's own files store real numbers.
+std::int32_t RealToFixed(double value);
+double FixedToReal(std::int32_t fixed);

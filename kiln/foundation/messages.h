@@ -1,0 +1,29 @@
+// Texts from the string table and the message boxes through which kiln reports errors and asks
+// questions. Boxes are owned by the active window and formatted printf-style.
+#pragma once
+
+#include <win32.h>
+
+// Loads string `id` of the program's own table: at most size - 1 characters and a NUL; the
+// length, or 0 (and an empty text) when the entry does not exist.
+int LoadResString(UINT id, char* buffer, int size);
+
+// Warning box captioned "Kiln Error" with OK; the MessageBoxA result.
+int ShowErrorBox(UINT textId, ...);
+// The same box without a result.
+void ReportError(UINT textId, ...);
+// Question with OK and Cancel; 1 when OK was chosen.
+int AskOkCancel(UINT captionId, UINT textId, ...);
+// Question with Yes and No; 1 when Yes was chosen.
+int AskYesNo(UINT captionId, UINT textId, ...);
+// "Save changes to Kiln Document ..." with Yes, No and Cancel: Yes gives 1 and *save 1, No
+// gives 1 and *save 0, Cancel gives 0 and *save 0.
+int AskSaveChanges(const char* documentName, int* save);
+// A plain box captioned "Debug" with a printf format rather than a string id.
+int ShowDebugBox(const char* format, ...);
+
+// The system error dialog of the application shell; returns its end code (0 to continue).
+// While the shell has not set it, ReportSystemError returns 0 at once.
+using SystemErrorDialogFn = int (*)();
+void SetSystemErrorDialogHook(SystemErrorDialogFn hook);
+int ReportSystemError();

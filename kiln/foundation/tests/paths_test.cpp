@@ -1,0 +1,120 @@
+#include "kiln/foundation/paths.h"
+
+#include "services_scratch.h"
+
+#include <win32.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+struct PathCase
+{
+    const char* path;
+    const char* name;
+    const char* folder;
+    const char* base;
+};
+
+TEST(PathsTest, NameAndFolderWithBothSeparators)
+{
+    const PathCase cases[] = {
+        {"/home/user/picture.tif", "picture.tif", "/home/user/", "picture"},
+        {"C:\\Kiln\\Resource\\brushes\\Default.brs", "Default.brs", "C:\\Kiln\\Resource\\brushes\\",
+         "Default"},
+        {"C:\\mixed/dir\\file.a.b", "file.a.b", "C:\\mixed/dir\\", "file"},
+        {"dir/sub\\", "sub", "dir/sub\\", "sub"},
+        {"picture.tif", "picture.tif", "", "picture"},
+        {"", "", "", ""},
+        // Characters outside letters, digits, blank, '-', '.' and '_' are part of names.
+        {"/home/user/Scan (2) & more+.tif", "Scan (2) & more+.tif", "/home/user/",
+         "Scan (2) & more+"},
+        {"/home/us\xC3\xA9r/caf\xC3\xA9.png", "caf\xC3\xA9.png", "/home/us\xC3\xA9r/",
+         "caf\xC3\xA9"},
+        {"/bilder (alt)/a.tif", "a.tif", "/bilder (alt)/", "a"},
+        {"C:name.tif", "C:name.tif", "C:", "C:name"},
+        {"/", "", "/", ""},
+    };
+    for (const PathCase& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        char out[PATH_BUFFER] = "junk";
+        GetFileNamePart(out, c.path);
+        EXPECT_STREQ(out, c.name);
+        GetFolderPart(out, c.path);
+        EXPECT_STREQ(out, c.folder);
+        EXPECT_EQ(GetFileBaseName(out, c.path), int(std::string(c.base).size()));
+        EXPECT_STREQ(out, c.base);
+    }
+}
+
+TEST(PathsTest, LongPathsAreCutToTheBuffer)
+{
+    std::string longPath = "/" + std::string(400, 'd') + "/" + std::string(300, 'n');
+    char out[PATH_BUFFER];
+    GetFolderPart(out, longPath.c_str());
+    EXPECT_EQ(std::string(out), longPath.substr(0, PATH_BUFFER - 1));
+    GetFileNamePart(out, longPath.c_str());
+    EXPECT_EQ(std::string(out), std::string(PATH_BUFFER - 1, 'n'));
+    GetFolderPart(out, nullptr);
+    EXPECT_STREQ(out, "");
+}
+
+TEST(PathsTest, TempPathBesideIsANewFileInTheSameFolder)
+{
+    CScratchFolder scratch;
+    for (std::string target : {scratch.Path() + "/document.pxd", scratch.Path() + "\\document.pxd"})
+    {
+        char out[PATH_BUFFER];
+        ASSERT_EQ(MakeTempPathBeside(out, target.c_str()), 1);
+        std::filesystem::path made(out);
+        EXPECT_EQ(made.parent_path(), std::filesystem::path(scratch.Path()));
+        EXPECT_TRUE(std::filesystem::exists(made));
+        char second[PATH_BUFFER];
+        ASSERT_EQ(MakeTempPathBeside(second, target.c_str()), 1);
+        EXPECT_STRNE(out, second);
+    }
+    char out[PATH_BUFFER];
+    EXPECT_EQ(MakeTempPathBeside(out, (scratch.Path() + "/missing/doc.pxd").c_str()), 0);
+    EXPECT_STREQ(out, "");
+}
+
+TEST(PathsTest, ResourceFolderBesideTheProgram)
+{
+    char module[4096];
+    DWORD length = GetModuleFileNameA(NULL, module, sizeof(module));
+    ASSERT_GT(length, 0u);
+    std::string program(module, length);
+    std::string folder = program.substr(0, program.find_last_of('/') + 1);
+    if (folder.size() + 40 >= PATH_BUFFER)
+        GTEST_SKIP() << "the build folder is too deep for 256-byte paths";
+
+    char out[PATH_BUFFER];
+    GetResourceFolder(out);
+    EXPECT_EQ(std::string(out), folder + "Resource/");
+
+    struct Case
+    {
+        void (*getter)(char*);
+        const char* name;
+    };
+    const Case cases[] = {
+        {GetBitmapsFolder, "bitmaps"}, {GetFontsFolder, "fonts"},
+        {GetKcbFolder, "kcb"},         {GetTextureFolder, "texture"},
+        {GetBrushesFolder, "brushes"}, {GetGradientFolder, "gradient"},
+        {GetColorsFolder, "colors"},
+    };
+    for (const Case& c : cases)
+    {
+        c.getter(out);
+        EXPECT_EQ(std::string(out), folder + "Resource/" + c.name + "/");
+    }
+    GetHelpTextPath(out);
+    EXPECT_EQ(std::string(out), folder + "Kilntext.txt");
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+// The hosts: the headless queue, the choice of host, and the x11 host against a real X server
+// (Xvfb, started here on a free display and stopped after).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/win32/gdi/engine.h"
+#include "platform/win32/host/host.h"
+
+namespace
+{
+
+using w32::HostEvent;
+using w32::HostEventKind;
+
+HostEvent Move(int x, int y)
+{
+    HostEvent e;
+    e.m_kind = HostEventKind::MouseMove;
+    e.m_point = POINT{x, y};
+    return e;
+}
+
+TEST(HeadlessHost, DeliversQueuedEventsOldestFirstAndNeverWaitsForMore)
+{
+    w32::ClearQueuedHostEvents();
+    auto host = w32::CreateHeadlessHost();
+    EXPECT_STREQ(host->Name(), "headless");
+    EXPECT_FALSE(host->Wait(1000)) << "nothing can arrive by waiting";
+    w32::QueueHostEvent(Move(1, 1));
+    w32::QueueHostEvent(Move(2, 2));
+    w32::QueueHostEvent(Move(3, 3));
+    EXPECT_TRUE(host->Wait(-1)) << "events are waiting";
+    std::vector<HostEvent> out;
+    host->Poll(out, 2);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].m_point.x, 1);
+    EXPECT_EQ(out[1].m_point.x, 2);
+    EXPECT_EQ(w32::QueuedHostEventCount(), 1u);
+    host->Poll(out, 10);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2].m_point.x, 3);
+    host->Present(); // nothing to show, nothing to fail
+}
+
+TEST(HostChoice, TheTestEnvironmentGetsTheHeadlessHost)
+{
+    const char* choice = std::getenv("WIN32_HOST");
+    if (!choice || std::string(choice) != "headless")
+        GTEST_SKIP() << "WIN32_HOST is not headless here";
+    EXPECT_TRUE(w32::HostIsHeadless());
+}
+
+std::string FindProgram(const char* name)
+{
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= all.size())
+    {
+        size_t end = all.find(':', start);
+        std::string dir =
+            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return "";
+}
+
+// An Xvfb server of our own on a display number nobody uses.
+class CXvfb
+{
+public:
+    bool Start(const std::string& program, int width, int height)
+    {
+        for (int n = 93; n < 200; ++n)
+        {
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            struct stat st;
+            if (stat(socket.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0)
+                continue;
+            m_name = ":" + std::to_string(n);
+            std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            m_pid = fork();
+            if (m_pid == 0)
+            {
+                int devnull = open("/dev/null", O_WRONLY);
+                if (devnull >= 0)
+                {
+                    dup2(devnull, 1);
+                    dup2(devnull, 2);
+                }
+                execl(program.c_str(), "Xvfb", m_name.c_str(), "-screen", "0", screen.c_str(),
+                      "-nolisten", "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            if (m_pid < 0)
+                return false;
+            // Wait for the server to accept connections (it takes well under a second).
+            for (int attempt = 0; attempt < 200; ++attempt)
+            {
+                Display* d = XOpenDisplay(m_name.c_str());
+                if (d)
+                {
+                    XCloseDisplay(d);
+                    return true;
+                }
+                int status = 0;
+                if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+                {
+                    m_pid = -1;
+                    break; // that display was taken after all; try the next
+                }
+                timespec pause{0, 50 * 1000 * 1000};
+                nanosleep(&pause, nullptr);
+            }
+            Stop();
+        }
+        return false;
+    }
+
+    void Stop()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+    }
+
+    ~CXvfb() { Stop(); }
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+Window FindScreenWindow(Display* d)
+{
+    Window root = DefaultRootWindow(d);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(d, root, &root, &parent, &children, &count))
+    {
+        for (unsigned i = 0; i < count && !found; ++i)
+        {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+std::vector<HostEvent> PollUntil(w32::IHost& host, size_t count)
+{
+    std::vector<HostEvent> out;
+    for (int attempt = 0; attempt < 100 && out.size() < count; ++attempt)
+    {
+        host.Wait(50);
+        host.Poll(out, 64);
+    }
+    return out;
+}
+
+void SendEvent(Display* d, Window w, XEvent& e, long mask)
+{
+    XSendEvent(d, w, False, mask, &e);
+    XFlush(d);
+}
+
+TEST(X11Host, ShowsTheScreenThroughTheServerAndTurnsItsEventsIntoInput)
+{
+    std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    CXvfb server;
+    ASSERT_TRUE(server.Start(xvfb, 640, 480));
+    w32::ClearQueuedHostEvents();
+
+    w32::SetScreenSize(320, 240);
+    w32::Surface& screen = w32::ScreenSurface();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            screen.Row(y)[x] = 0xFF0000; // red, in the surface's 0x00RRGGBB
+    screen.Row(100)[200] = 0x0000FF;
+    screen.MarkChanged();
+
+    auto host = w32::CreateX11Host(server.Name().c_str());
+    ASSERT_TRUE(host);
+    EXPECT_STREQ(host->Name(), "x11");
+    host->Present();
+
+    Display* d = XOpenDisplay(server.Name().c_str());
+    ASSERT_TRUE(d);
+    XSync(d, False);
+    Window w = FindScreenWindow(d);
+    ASSERT_NE(w, 0u);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, w, &a);
+    EXPECT_EQ(a.width, 320) << "the window is the screen's size";
+    EXPECT_EQ(a.height, 240);
+
+    auto pixelAt = [&](int x, int y) -> unsigned long
+    {
+        XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return ~0ul;
+        unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return p;
+    };
+    EXPECT_EQ(pixelAt(10, 10), 0xFF0000ul);
+    EXPECT_EQ(pixelAt(200, 100), 0x0000FFul);
+
+    // Only a change of the surface is shown again.
+    screen.Row(50)[50] = 0x00FF00;
+    screen.MarkChanged();
+    host->Present();
+    host->Wait(1); // a change shown moments ago may wait for the next pause
+    XSync(d, False);
+    EXPECT_EQ(pixelAt(50, 50), 0x00FF00ul);
+
+    XEvent e{};
+    e.xbutton.type = ButtonPress;
+    e.xbutton.display = d;
+    e.xbutton.window = w;
+    e.xbutton.x = 15;
+    e.xbutton.y = 25;
+    e.xbutton.button = Button3;
+    e.xbutton.same_screen = True;
+    SendEvent(d, w, e, ButtonPressMask);
+    std::vector<HostEvent> got = PollUntil(*host, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].m_kind, HostEventKind::ButtonDown);
+    EXPECT_EQ(got[0].m_button, 1) << "the right button";
+    EXPECT_EQ(got[0].m_point.x, 15);
+    EXPECT_EQ(got[0].m_point.y, 25);
+
+    struct KeyCase
+    {
+        KeySym sym;
+        UINT vk;
+        const char* text;
+    };
+    const KeyCase keys[] = {{XK_F5, VK_F5, ""},
+                            {XK_Alt_L, VK_MENU, ""},
+                            {XK_a, 'A', "a"},
+                            {XK_Return, VK_RETURN, ""},
+                            {XK_Left, VK_LEFT, ""}};
+    for (const KeyCase& k : keys)
+    {
+        KeyCode code = XKeysymToKeycode(d, k.sym);
+        if (!code)
+            continue; // the server's keymap lacks it
+        XEvent key{};
+        key.xkey.type = KeyPress;
+        key.xkey.display = d;
+        key.xkey.window = w;
+        key.xkey.keycode = code;
+        key.xkey.same_screen = True;
+        SendEvent(d, w, key, KeyPressMask);
+        got = PollUntil(*host, 1);
+        ASSERT_EQ(got.size(), 1u) << k.sym;
+        EXPECT_EQ(got[0].m_kind, HostEventKind::KeyDown);
+        EXPECT_EQ(got[0].m_vk, k.vk) << k.sym;
+        EXPECT_EQ(got[0].m_text, k.text) << k.sym;
+    }
+
+    XResizeWindow(d, w, 400, 300);
+    XFlush(d);
+    got = PollUntil(*host, 1);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().m_kind, HostEventKind::ScreenResized);
+    EXPECT_EQ(got.back().m_point.x, 400);
+    EXPECT_EQ(got.back().m_point.y, 300);
+
+    XCloseDisplay(d);
+    host.reset();
+    server.Stop();
+    w32::SetScreenSize(1024, 768);
+}
+
+} // namespace
