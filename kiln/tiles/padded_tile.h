@@ -1,0 +1,75 @@
+// CPaddedTile: a 128 x 128 working plane with a border of N pixels on every side, filled from a
+// tile and its eight neighbours, for the kernels that read beyond a tile's edges.
+#pragma once
+
+#include "kiln/foundation/base_object.h"
+#include "kiln/tiles/tile.h"
+
+#include <win32.h>
+
+#include <cstdint>
+
+class CPointBuffer;
+
+class CPaddedTile : public CCountedAllocation
+{
+public:
+    // Allocates and locks (128 + 2N)^2 bytes of movable memory; IsValid tells whether it could.
+    // The contents are undefined until filled.
+    explicit CPaddedTile(int border);
+    ~CPaddedTile();
+    CPaddedTile(const CPaddedTile&) = delete;
+    CPaddedTile& operator=(const CPaddedTile&) = delete;
+
+    bool IsValid() const { return m_memory != nullptr && m_data != nullptr; }
+    std::uint8_t* GetData() const { return m_data; }
+    int GetBorder() const { return m_border; }
+    int GetStride() const { return TILE_SIZE + 2 * m_border; }
+    int GetSize() const { return GetStride() * GetStride(); }
+
+    // Pixel (x, y) for -N <= x, y < 128 + N; not range-tested.
+    std::uint8_t* GetPixelPtr(int x, int y) const
+    {
+        return m_data + (y + m_border) * GetStride() + (x + m_border);
+    }
+    std::uint8_t* GetPixelPtrAt(CIntPoint p) const { return GetPixelPtr(p.x, p.y); }
+    std::uint8_t GetPixel(int x, int y) const { return *GetPixelPtr(x, y); }
+
+    void Clear();
+    void FillWhite();
+    // 0 when the other has another border.
+    int CopyFrom(const CPaddedTile& other);
+    bool IsUniform(std::uint8_t* value) const;
+    bool IsInteriorUniform(std::uint8_t* value) const;
+
+    // The tile placed at neighbour position (i, j), i and j in -1..1, within a rectangle of it.
+    int CopyTileRegion(int i, int j, CTile* tile, const CIntRect& rect);
+    int CopyTileAt(int i, int j, CTile* tile);
+    void FillRegion(int i, int j, std::uint8_t value, const CIntRect& rect);
+    void FillTileAt(int i, int j, std::uint8_t value);
+    int ReplicateRowFromTile(int i, int j, CTile* tile, int row);
+    int ReplicateColumnFromTile(int i, int j, CTile* tile, int column);
+
+    // Grey of the colour planes (one padded tile per colour channel of the mode) within a
+    // margin of the interior.
+    int FillFromColorPlanes(CPaddedTile* const* planes, int colorMode, int margin);
+    // Separable box blur of radius r (0..127, at most the source's border) into the interior.
+    int BoxBlurFrom(const CPaddedTile& source, int radius);
+    // Emboss into the interior; the offsets must lie within the source's border.
+    int EmbossFrom(const CPaddedTile& source, int dx, int dy, int amount);
+    // The same blended with the source by a locked mask tile (255 everywhere without one).
+    int EmbossMaskedFrom(const CPaddedTile& source, CTile* mask, int dx, int dy, int amount);
+    // Appends every interior pixel of 128 or more with a 4-neighbour below 128, with its edge
+    // bits (1 above, 2 below, 4 left, 8 right), at origin + (x, y). The border must be at
+    // least 1.
+    int TraceEdges(CIntPoint origin, CPointBuffer* buffer);
+
+private:
+    // The part of the buffer that rectangle r of the tile at position (i, j) covers, in padded
+    // coordinates.
+    CIntRect AreaOf(int i, int j, const CIntRect& r) const;
+
+    std::uint8_t* m_data;
+    HGLOBAL m_memory;
+    std::int32_t m_border;
+};

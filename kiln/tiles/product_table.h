@@ -1,0 +1,31 @@
+// The product table shared by every blend of two bytes: built first at start-up, freed last.
+#pragma once
+
+#include <cstdint>
+
+// 256 x 256 bytes, entry [a * 256 + b] = a * b / 255 (integer division). A blend of two bytes by
+// a weight w is g_productTable[(255 - w) * 256 + old] + g_productTable[w * 256 + new].
+extern std::uint8_t* g_productTable;
+
+// Builds the table in locked movable memory; 1 on success. A second call keeps the first table.
+int BuildProductTable();
+// Frees the table; the pointer becomes null.
+void FreeProductTable();
+
+// T[a][b] of the table, for code that reads better with two indexes.
+inline std::uint8_t ProductOf(int a, int b)
+{
+    return g_productTable[(a << 8) | b];
+}
+
+// The blend of an old and a new byte by a mask or weight m: the new value for 255, the old one
+// for 0, T[255 - m][old] + T[m][new] otherwise.
+inline std::uint8_t MixThroughMask(int oldValue, int newValue, int m)
+{
+    if (m == 255)
+        return static_cast<std::uint8_t>(newValue);
+    if (m == 0)
+        return static_cast<std::uint8_t>(oldValue);
+    return static_cast<std::uint8_t>(g_productTable[((255 - m) << 8) | oldValue] +
+                                     g_productTable[(m << 8) | newValue]);
+}

@@ -1,0 +1,75 @@
+#include "kiln/tiles/rgba_bitmap.h"
+
+#include "kiln/foundation/memory.h"
+
+#include <cstring>
+
+CRgbaBitmap::CRgbaBitmap(int width, int height)
+    : m_size(width > 0 ? width : 0, height > 0 ? height : 0), m_memory(nullptr), m_pixels(nullptr),
+      m_lockCount(0)
+{
+    if (m_size.x == 0 || m_size.y == 0)
+        return;
+    std::size_t bytes = static_cast<std::size_t>(m_size.x) * static_cast<std::size_t>(m_size.y) * 4;
+    m_memory = AllocGlobal(bytes);
+    if (!m_memory)
+        return;
+    if (void* p = LockGlobal(m_memory))
+    {
+        std::memset(p, 0, bytes);
+        UnlockGlobal(m_memory);
+    }
+    else
+        FreeGlobal(&m_memory);
+}
+
+CRgbaBitmap::~CRgbaBitmap()
+{
+    if (!m_memory)
+        return;
+    while (m_lockCount > 0)
+        Unlock();
+    FreeGlobal(&m_memory);
+}
+
+bool CRgbaBitmap::Lock()
+{
+    if (!m_memory)
+        return false;
+    if (m_lockCount == 0)
+    {
+        m_pixels = static_cast<std::uint8_t*>(LockGlobal(m_memory));
+        if (!m_pixels)
+            return false;
+    }
+    ++m_lockCount;
+    return true;
+}
+
+void CRgbaBitmap::Unlock()
+{
+    if (m_lockCount <= 0)
+        return;
+    if (--m_lockCount == 0)
+    {
+        UnlockGlobal(m_memory);
+        m_pixels = nullptr;
+    }
+}
+
+bool CRgbaBitmap::Fill(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    if (!Lock())
+        return false;
+    std::uint8_t* p = m_pixels;
+    std::size_t count = static_cast<std::size_t>(m_size.x) * static_cast<std::size_t>(m_size.y);
+    for (std::size_t i = 0; i < count; ++i, p += 4)
+    {
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+        p[3] = 255;
+    }
+    Unlock();
+    return true;
+}

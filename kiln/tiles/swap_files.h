@@ -1,0 +1,99 @@
+// The two swap files that hold evicted tiles in 16,384-byte slots, and the swap-space guards
+// that commands ask before they make many new tile states.
+#pragma once
+
+#include "kiln/tiles/tile.h"
+
+class CComposition;
+class CImageDocument;
+class CObjectLayer;
+class CPointerList;
+class CMatrix2x2;
+
+// Creates both swap files; 1 when the primary is open. Each file is made afresh in a private
+// per-user folder inside the folder of its path, so a file left by a crashed run is replaced.
+int OpenSwapFiles(const char* primaryPath, const char* secondaryPath);
+// Closes and deletes both files and frees the free list; slots held by tiles are left alone.
+void CloseSwapFiles();
+
+CSwapSlot* WriteNewSwapSlot(const std::uint8_t* pixels);
+int WriteSwapSlot(CSwapSlot* slot, const std::uint8_t* pixels);
+int ReadSwapSlot(CSwapSlot* slot, std::uint8_t* pixels);
+void ReleaseSwapSlot(CSwapSlot* slot);
+
+long GetSwapGrowthBytes();
+long GetSwapCapacityTiles();
+long GetAvailableSwapTiles();
+int CheckSwapSpace(long neededTiles, long availableTiles);
+
+// What the swap layer holds, for the Info display and for checks.
+int GetFreeSwapSlotCount();
+int GetPrimarySwapFile();
+int GetSecondarySwapFile();
+const char* GetPrimarySwapPath();
+const char* GetSecondarySwapPath();
+
+// The swap paths from the settings SwapPrimary and SwapSeconday (default: the temporary
+// folder), each followed by "Kiln.swp". Buffers hold at least size bytes.
+int BuildSwapPaths(char* primary, char* secondary, int size);
+
+// The estimates the guards sum, computed by the image objects.
+enum SwapEstimate
+{
+    SWAP_ESTIMATE_PUSH,
+    SWAP_ESTIMATE_PUSH_WITH_SPARE,
+    SWAP_ESTIMATE_PUSH_WITH_MASK,
+    SWAP_ESTIMATE_PUSH_PLUS,
+    SWAP_ESTIMATE_MEMORY,
+    SWAP_ESTIMATE_FULL_SIZE,
+    SWAP_ESTIMATE_UNLINKED,
+    SWAP_ESTIMATE_UNLINK,
+};
+
+// What the guards ask of documents and objects; the document subsystem sets these. A guard
+// whose hook is missing counts nothing for it.
+struct CSwapGuardHooks
+{
+    CComposition* (*m_getComposition)(CImageDocument* document);
+    void (*m_discardRedoOfAllObjects)(CComposition* composition);
+    void (*m_refreshMemorySize)(CImageDocument* document);
+    // One estimate of one object, and its sum over the objects of a composition (the
+    // selected ones when selectedOnly is set). flag is the argument of the Plus estimate.
+    long (*m_objectEstimate)(CObjectLayer* object, SwapEstimate kind, int flag);
+    long (*m_sumEstimates)(CComposition* composition, int selectedOnly, SwapEstimate kind,
+                           int flag);
+    long (*m_compositionMemoryTiles)(CComposition* composition);
+    // The composite image's EstimateResizeTiles at a new size.
+    long (*m_compositeResizeTiles)(CComposition* composition, CIntPoint newSize);
+    // The sum over every object of EstimateTransformTiles for a transform.
+    long (*m_objectsTransformTiles)(CComposition* composition, const CMatrix2x2* transform);
+    long (*m_cropTiles)(CObjectLayer* object, const CIntRect& rect);
+    long (*m_transformTiles)(long first, long second);
+    long (*m_transformTilesAlt)(long first, long second);
+    long (*m_newSizeTiles)(CObjectLayer* object, CIntPoint newSize);
+    // The sum of GetMemoryTiles over a list of objects.
+    long (*m_listMemoryTiles)(CPointerList* objects);
+};
+
+extern CSwapGuardHooks g_swapGuardHooks;
+
+// The guards: 1 when the command may go on, 0 after message 1047 or 1048.
+int CheckSwapForSelectedObjects(CImageDocument* document);
+int CheckSwapForFilterRun(CImageDocument* document);
+int CheckSwapForSelectedMasks(CImageDocument* document);
+int CheckSwapForObject(CImageDocument* document, CObjectLayer* object);
+int CheckSwapForSelectedChannels(CImageDocument* document, int flag);
+int CheckSwapForObjectList(CPointerList* objects);
+int CheckSwapForObjectCopy(CObjectLayer* object);
+int CheckSwapForPyramid(CIntPoint size, int planes, int levels);
+int CheckSwapForSelectedFullSize(CComposition* composition);
+int CheckSwapForComposition(CComposition* composition);
+int CheckSwapForCompositionResize(CComposition* composition, CIntPoint newSize,
+                                  const CMatrix2x2* transform);
+int CheckSwapForObjectCrop(CObjectLayer* object, const CIntRect& rect);
+int CheckSwapForPyramids(int n, const CIntRect* rects, const int* counts);
+int CheckSwapForResize(long first, long second);
+int CheckSwapForResizeAlt(long first, long second);
+int CheckSwapForUnlinkedObjects(CComposition* composition, int selectedOnly);
+int CheckSwapForUnlinkSelected(CComposition* composition);
+int CheckSwapForObjectNewSize(CObjectLayer* object, CIntPoint newSize);

@@ -1,0 +1,407 @@
+#include "tile_test_support.h"
+
+#include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/matrix.h"
+#include "kiln/foundation/settings.h"
+
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace
+{
+
+class SwapFilesTest : public CTileMemoryTest
+{
+protected:
+    bool StartsTileMemory() const override { return false; }
+    void TearDown() override
+    {
+        CloseSwapFiles();
+        w32::SetTestDiskSpace(false, 0, 0);
+        w32::SetTestMemoryStatus(nullptr);
+        SetSwapDrive(nullptr, 1);
+        SetSwapDrive(nullptr, 0);
+        g_swapGuardHooks = CSwapGuardHooks{};
+        CTileMemoryTest::TearDown();
+    }
+    std::vector<std::uint8_t> Block(std::uint8_t value)
+    {
+        return std::vector<std::uint8_t>(TILE_BLOCK_BYTES, value);
+    }
+    long FileSize(const std::string& path)
+    {
+        struct stat info;
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+    }
+    // Lets the free space and the page file read as given.
+    void SetRoom(unsigned long long freeBytes, unsigned long long pageFileBytes)
+    {
+        w32::SetTestDiskSpace(true, freeBytes, freeBytes * 2);
+        static MEMORYSTATUS status;
+        status = MEMORYSTATUS{};
+        status.dwLength = sizeof(status);
+        status.dwTotalPageFile = static_cast<SIZE_T>(pageFileBytes);
+        w32::SetTestMemoryStatus(&status);
+        SetSwapDrive(m_scratch.Path().c_str(), 1);
+        SetSwapDrive(m_scratch.Path().c_str(), 0);
+    }
+};
+
+TEST_F(SwapFilesTest, EqualPathsOpenOnlyThePrimaryInAPrivateFolder)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), PrimaryPath().c_str()));
+    EXPECT_NE(GetPrimarySwapFile(), NO_FILE);
+    EXPECT_EQ(GetSecondarySwapFile(), NO_FILE);
+    std::string folder = PrivateFolder(m_scratch.Path());
+    EXPECT_EQ(std::string(GetPrimarySwapPath()), folder + "/Kiln.swp");
+    struct stat info;
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::lstat(GetPrimarySwapPath(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(SwapFilesTest, PathsDifferingOnlyInTheCaseOfTheNameOpenBoth)
+{
+    std::string secondary = m_scratch.File("kiln.swp");
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), secondary.c_str()));
+    EXPECT_NE(GetPrimarySwapFile(), NO_FILE);
+    EXPECT_NE(GetSecondarySwapFile(), NO_FILE);
+    EXPECT_EQ(std::string(GetSecondarySwapPath()), PrivateFolder(m_scratch.Path()) + "/kiln.swp");
+}
+
+TEST_F(SwapFilesTest, ASecondaryThatCannotBeMadeIsReportedAndThePrimaryServesAlone)
+{
+    std::ofstream(m_scratch.File("plain")) << "not a folder";
+    std::string secondary = m_scratch.File("plain/Kiln.swp");
+    EXPECT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), secondary.c_str()));
+    EXPECT_EQ(GetSecondarySwapFile(), NO_FILE);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Could not open secondary swap file '" + secondary + "'");
+}
+
+TEST_F(SwapFilesTest, AFileLeftByACrashedRunIsReplacedUnread)
+{
+    std::string folder = PrivateFolder(m_scratch.Path());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    std::ofstream(folder + "/Kiln.swp") << std::string(50000, 'x');
+    ASSERT_EQ(FileSize(folder + "/Kiln.swp"), 50000);
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    EXPECT_EQ(FileSize(GetPrimarySwapPath()), 0);
+    // The first slot starts the file, not after the old contents.
+    std::vector<std::uint8_t> block = Block(3);
+    CSwapSlot* slot = WriteNewSwapSlot(block.data());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->m_offset, 0);
+    // The folder that was too open is the user's alone again.
+    struct stat info;
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ReleaseSwapSlot(slot);
+}
+
+TEST_F(SwapFilesTest, LinksAreNeverFollowed)
+{
+    std::string folder = PrivateFolder(m_scratch.Path());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    std::string victim = m_scratch.File("victim");
+    std::ofstream(victim) << "precious";
+    ASSERT_EQ(::symlink(victim.c_str(), (folder + "/Kiln.swp").c_str()), 0);
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    struct stat info;
+    ASSERT_EQ(::lstat(GetPrimarySwapPath(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    std::vector<std::uint8_t> block = Block(1);
+    ReleaseSwapSlot(WriteNewSwapSlot(block.data()));
+    EXPECT_EQ(FileSize(victim), 8);
+    CloseSwapFiles();
+    EXPECT_EQ(FileSize(victim), 8);
+
+    // A private folder that is a link is refused as a whole.
+    CScratchFolder elsewhere;
+    std::string linked = PrivateFolder(elsewhere.Path());
+    ASSERT_EQ(::symlink(m_scratch.Path().c_str(), linked.c_str()), 0);
+    std::string path = elsewhere.File("Kiln.swp");
+    EXPECT_FALSE(OpenSwapFiles(path.c_str(), path.c_str()));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + path + "'");
+}
+
+TEST_F(SwapFilesTest, ReleasedSlotsAreReusedLastInFirstOut)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    std::vector<std::uint8_t> a = Block(1), b = Block(2), c = Block(3);
+    CSwapSlot* first = WriteNewSwapSlot(a.data());
+    CSwapSlot* second = WriteNewSwapSlot(b.data());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->m_offset, 0);
+    EXPECT_EQ(second->m_offset, TILE_BLOCK_BYTES);
+    ReleaseSwapSlot(first);
+    ReleaseSwapSlot(second);
+    EXPECT_EQ(GetFreeSwapSlotCount(), 2);
+    EXPECT_EQ(WriteNewSwapSlot(c.data()), second);
+    EXPECT_EQ(WriteNewSwapSlot(c.data()), first);
+    EXPECT_EQ(GetFreeSwapSlotCount(), 0);
+    EXPECT_EQ(GetSwapGrowthBytes(), 2 * TILE_BLOCK_BYTES);
+    std::vector<std::uint8_t> back(TILE_BLOCK_BYTES);
+    ASSERT_TRUE(ReadSwapSlot(second, back.data()));
+    EXPECT_EQ(back, c);
+    EXPECT_EQ(FileSize(GetPrimarySwapPath()), 2 * TILE_BLOCK_BYTES);
+    ReleaseSwapSlot(first);
+    ReleaseSwapSlot(second);
+}
+
+TEST_F(SwapFilesTest, TheSecondaryTakesOverWhenThePrimaryCannotGrow)
+{
+    std::string secondary = m_scratch.File("other.swp");
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), secondary.c_str()));
+    int primary = GetPrimarySwapFile();
+    int saved = ::dup(primary);
+    int broken = ::open("/dev/null", O_RDONLY);
+    ::dup2(broken, primary);
+    ::close(broken);
+    std::vector<std::uint8_t> block = Block(5);
+    CSwapSlot* slot = WriteNewSwapSlot(block.data());
+    ::dup2(saved, primary);
+    ::close(saved);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->m_file, GetSecondarySwapFile());
+    EXPECT_EQ(slot->m_offset, 0);
+    // The failed write did not move the primary's end: its next slot is still at 0.
+    CSwapSlot* next = WriteNewSwapSlot(block.data());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->m_file, primary);
+    EXPECT_EQ(next->m_offset, 0);
+    ReleaseSwapSlot(slot);
+    ReleaseSwapSlot(next);
+}
+
+TEST_F(SwapFilesTest, CloseDeletesBothFiles)
+{
+    std::string secondary = m_scratch.File("other.swp");
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), secondary.c_str()));
+    std::string a = GetPrimarySwapPath();
+    std::string b = GetSecondarySwapPath();
+    CloseSwapFiles();
+    EXPECT_EQ(FileSize(a), -1);
+    EXPECT_EQ(FileSize(b), -1);
+    EXPECT_EQ(GetPrimarySwapFile(), NO_FILE);
+}
+
+TEST_F(SwapFilesTest, CheckSwapSpaceNamesTheMissingRoom)
+{
+    struct Case
+    {
+        long needed;
+        long available;
+        int result;
+        const char* message;
+    };
+    const Case cases[] = {
+        {165, 100, 0,
+         "Insufficient Swap disk space to complete operation. An additional 1 M is required"},
+        {164, 100, 0,
+         "Insufficient Swap disk space to complete operation. An additional 1024 K is required"},
+        {101, 100, 0,
+         "Insufficient Swap disk space to complete operation. An additional 16 K is required"},
+        {100, 100, 1, nullptr},
+        {0, -5, 0,
+         "Insufficient Swap disk space to complete operation. An additional 80 K is required"},
+        {64 * 100 + 10, 10, 0,
+         "Insufficient Swap disk space to complete operation. An additional 100 M is required"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.needed);
+        m_boxes.clear();
+        EXPECT_EQ(CheckSwapSpace(c.needed, c.available), c.result);
+        if (c.message)
+        {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_EQ(m_boxes[0], c.message);
+        }
+        else
+        {
+            EXPECT_TRUE(m_boxes.empty());
+        }
+    }
+    g_tileAppHooks.m_isSwapCheckOn = [] { return 0; };
+    m_boxes.clear();
+    EXPECT_EQ(CheckSwapSpace(1000, 0), 1);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(SwapFilesTest, CapacityCountsFreeRoomAndFreeSlotsAndSaturates)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    SetRoom(160ull * 1024, 0);
+    EXPECT_EQ(GetSwapCapacityTiles(), 10);
+    std::vector<std::uint8_t> block = Block(1);
+    ReleaseSwapSlot(WriteNewSwapSlot(block.data()));
+    EXPECT_EQ(GetSwapCapacityTiles(), 11);
+
+    // A huge free volume must not turn into a shortage.
+    SetRoom(64ull << 40, 8ull << 30);
+    long capacity = GetSwapCapacityTiles();
+    EXPECT_GT(capacity, 100000000L);
+    EXPECT_EQ(CheckSwapSpace(1000000, GetAvailableSwapTiles()), 1);
+    EXPECT_TRUE(m_boxes.empty());
+
+    // The open documents' tiles are spoken for.
+    SetRoom(160ull * 1024, 0);
+    g_tileAppHooks.m_getOpenDocumentTiles = [] { return 4L; };
+    EXPECT_EQ(GetAvailableSwapTiles(), 11 - 4);
+}
+
+// Fakes of the documents and objects that the guards ask.
+struct CGuardLog
+{
+    std::vector<std::string> steps;
+    long estimate = 0;
+};
+CGuardLog g_log;
+
+CComposition* const FAKE_COMPOSITION = reinterpret_cast<CComposition*>(0x10);
+CImageDocument* const FAKE_DOCUMENT = reinterpret_cast<CImageDocument*>(0x20);
+CObjectLayer* const FAKE_OBJECT = reinterpret_cast<CObjectLayer*>(0x30);
+
+void InstallGuardFakes()
+{
+    g_log = CGuardLog{};
+    g_swapGuardHooks.m_getComposition = [](CImageDocument*) { return FAKE_COMPOSITION; };
+    g_swapGuardHooks.m_discardRedoOfAllObjects = [](CComposition*)
+    { g_log.steps.push_back("discard"); };
+    g_swapGuardHooks.m_refreshMemorySize = [](CImageDocument*)
+    { g_log.steps.push_back("refresh"); };
+    g_swapGuardHooks.m_sumEstimates =
+        [](CComposition*, int selectedOnly, SwapEstimate kind, int flag)
+    {
+        g_log.steps.push_back("sum " + std::to_string(selectedOnly) + " " + std::to_string(kind) +
+                              " " + std::to_string(flag));
+        return g_log.estimate;
+    };
+    g_swapGuardHooks.m_objectEstimate = [](CObjectLayer*, SwapEstimate kind, int)
+    {
+        g_log.steps.push_back("object " + std::to_string(kind));
+        return g_log.estimate;
+    };
+    g_tileAppHooks.m_getOpenDocumentTiles = []
+    {
+        g_log.steps.push_back("available");
+        return 0L;
+    };
+}
+
+TEST_F(SwapFilesTest, DocumentGuardsDiscardRedoAndRefreshBeforeTheyMeasure)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    SetRoom(160ull * 1024, 0); // 10 tiles
+    InstallGuardFakes();
+    struct Case
+    {
+        const char* name;
+        std::function<int()> guard;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"selected objects",
+         [] { return CheckSwapForSelectedObjects(FAKE_DOCUMENT); },
+         {"discard", "refresh", "available", "sum 1 0 0"}},
+        {"filter run",
+         [] { return CheckSwapForFilterRun(FAKE_DOCUMENT); },
+         {"discard", "available", "sum 1 1 0"}},
+        {"selected masks",
+         [] { return CheckSwapForSelectedMasks(FAKE_DOCUMENT); },
+         {"discard", "refresh", "available", "sum 1 2 0"}},
+        {"object",
+         [] { return CheckSwapForObject(FAKE_DOCUMENT, FAKE_OBJECT); },
+         {"discard", "refresh", "available", "object 2"}},
+        {"selected channels",
+         [] { return CheckSwapForSelectedChannels(FAKE_DOCUMENT, 1); },
+         {"discard", "refresh", "available", "sum 1 3 1"}},
+        {"object copy",
+         [] { return CheckSwapForObjectCopy(FAKE_OBJECT); },
+         {"available", "object 4"}},
+        {"selected full size",
+         [] { return CheckSwapForSelectedFullSize(FAKE_COMPOSITION); },
+         {"available", "sum 1 5 0"}},
+        {"unlinked objects",
+         [] { return CheckSwapForUnlinkedObjects(FAKE_COMPOSITION, 0); },
+         {"available", "sum 0 6 0"}},
+        {"unlink selected",
+         [] { return CheckSwapForUnlinkSelected(FAKE_COMPOSITION); },
+         {"available", "sum 1 7 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (long estimate : {10L, 11L})
+        {
+            g_log.steps.clear();
+            g_log.estimate = estimate;
+            m_boxes.clear();
+            EXPECT_EQ(c.guard(), estimate <= 10 ? 1 : 0);
+            EXPECT_EQ(g_log.steps, c.steps);
+            EXPECT_EQ(m_boxes.size(), estimate <= 10 ? 0u : 1u);
+        }
+    }
+    // A negative unlink estimate counts as nothing.
+    g_log.estimate = -50;
+    EXPECT_EQ(CheckSwapForUnlinkSelected(FAKE_COMPOSITION), 1);
+}
+
+TEST_F(SwapFilesTest, PyramidGuardsCountTilesOfEveryLevel)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    // 300 x 200, 2 planes, 3 levels: 3 x 2 + 2 x 1 + 1 x 1 tiles per plane = 9, times 2 = 18.
+    SetRoom(18ull * 16 * 1024, 0);
+    EXPECT_EQ(CheckSwapForPyramid(CIntPoint(300, 200), 2, 3), 1);
+    SetRoom(17ull * 16 * 1024, 0);
+    m_boxes.clear();
+    EXPECT_EQ(CheckSwapForPyramid(CIntPoint(300, 200), 2, 3), 0);
+    EXPECT_EQ(m_boxes.size(), 1u);
+
+    // (count + 1) x the tiles of each rectangle: 2 x 4 + 1 x 1 = 9.
+    const CIntRect rects[2] = {CIntRect(0, 0, 256, 256), CIntRect(10, 10, 20, 20)};
+    const int counts[2] = {1, 0};
+    SetRoom(9ull * 16 * 1024, 0);
+    EXPECT_EQ(CheckSwapForPyramids(2, rects, counts), 1);
+    SetRoom(8ull * 16 * 1024, 0);
+    EXPECT_EQ(CheckSwapForPyramids(2, rects, counts), 0);
+
+    // Missing hooks count nothing; a negative resize estimate counts as nothing.
+    EXPECT_EQ(CheckSwapForComposition(FAKE_COMPOSITION), 1);
+    g_swapGuardHooks.m_compositeResizeTiles = [](CComposition*, CIntPoint) { return -100L; };
+    CMatrix2x2 identity;
+    EXPECT_EQ(CheckSwapForCompositionResize(FAKE_COMPOSITION, CIntPoint(10, 10), &identity), 1);
+}
+
+TEST_F(SwapFilesTest, SwapPathsComeFromTheSettingsOrTheTemporaryFolder)
+{
+    char primary[300];
+    char secondary[300];
+    std::string temp = m_scratch.File("temp");
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    WriteSettingRaw(2993, "");
+    ASSERT_TRUE(BuildSwapPaths(primary, secondary, sizeof(primary)));
+    EXPECT_EQ(std::string(primary), temp + "/Kiln.swp");
+    EXPECT_EQ(std::string(secondary), temp + "/Kiln.swp");
+
+    std::string folder = m_scratch.File("swapdisk");
+    WriteSettingRaw(2993, folder.c_str());
+    WriteSettingRaw(2994, (folder + "/second/").c_str());
+    ASSERT_TRUE(BuildSwapPaths(primary, secondary, sizeof(primary)));
+    EXPECT_EQ(std::string(primary), folder + "/Kiln.swp");
+    EXPECT_EQ(std::string(secondary), folder + "/second/Kiln.swp");
+    EXPECT_FALSE(BuildSwapPaths(primary, secondary, 10));
+    WriteSettingRaw(2993, "");
+    WriteSettingRaw(2994, "");
+    ::unsetenv("TMPDIR");
+}
+
+} // namespace

@@ -1,0 +1,422 @@
+#include "tile_test_support.h"
+
+#include <fcntl.h>
+
+#include <memory>
+
+namespace
+{
+
+using TilePtr = std::unique_ptr<CTile>;
+
+std::vector<TilePtr> MakeTiles(int n)
+{
+    std::vector<TilePtr> tiles;
+    for (int i = 0; i < n; ++i)
+        tiles.emplace_back(new CTile);
+    return tiles;
+}
+
+// Replaces a descriptor by one that refuses reads and writes until the returned guard restores
+// it.
+class CBrokenDescriptor
+{
+public:
+    explicit CBrokenDescriptor(int fd) : m_fd(fd), m_saved(::dup(fd))
+    {
+        int broken = ::open("/dev/null", O_RDONLY);
+        ::dup2(broken, fd);
+        ::close(broken);
+    }
+    ~CBrokenDescriptor()
+    {
+        ::dup2(m_saved, m_fd);
+        ::close(m_saved);
+    }
+
+private:
+    int m_fd;
+    int m_saved;
+};
+
+class TileMemoryTest : public CTileMemoryTest
+{
+};
+
+TEST_F(TileMemoryTest, NewTileIsSolidZeroAndFirstLockGivesZerosMarkedDirty)
+{
+    TilePtr tile(new CTile);
+    EXPECT_TRUE(tile->IsSolidZero());
+    EXPECT_FALSE(tile->IsResident());
+    ASSERT_TRUE(tile->Lock());
+    EXPECT_FALSE(tile->IsSolid());
+    EXPECT_TRUE(tile->IsDirty());
+    std::uint8_t value = 1;
+    EXPECT_TRUE(tile->IsUniform(&value));
+    EXPECT_EQ(value, 0);
+    tile->Unlock();
+    EXPECT_EQ(GetIdleTileCount(), 1);
+
+    // Evicted unchanged, it is uniform and goes back to solid 0 without touching the swap file.
+    ASSERT_TRUE(FreeMemoryForAllocation());
+    EXPECT_TRUE(tile->IsSolidZero());
+    EXPECT_FALSE(tile->IsResident());
+    EXPECT_EQ(tile->GetStoredCopy(), nullptr);
+    EXPECT_EQ(GetSwapGrowthBytes(), 0);
+    EXPECT_EQ(GetIdleTileCount(), 0);
+}
+
+TEST_F(TileMemoryTest, NestedLocksEnterTheIdleListOnlyAfterTheLastUnlock)
+{
+    TilePtr tile(new CTile);
+    int before = GetOutstandingTileLocks();
+    ASSERT_TRUE(tile->Lock());
+    ASSERT_TRUE(tile->Lock());
+    EXPECT_EQ(tile->GetLockCount(), 2);
+    EXPECT_EQ(GetOutstandingTileLocks(), before + 2);
+    EXPECT_EQ(tile->Unlock(), 1);
+    EXPECT_EQ(GetIdleTileCount(), 0);
+    EXPECT_EQ(tile->Unlock(), 0);
+    EXPECT_EQ(GetIdleTileCount(), 1);
+    EXPECT_EQ(GetOutstandingTileLocks(), before);
+    // An unlock too many changes nothing.
+    EXPECT_EQ(tile->Unlock(), 0);
+    EXPECT_EQ(GetIdleTileCount(), 1);
+    EXPECT_EQ(GetOutstandingTileLocks(), before);
+}
+
+TEST_F(TileMemoryTest, OneTileMoreThanTheBudgetSwapsTheFirstAndReadsItBackClean)
+{
+    int n = GetTileBlocksLeft();
+    ASSERT_EQ(n, 64);
+    std::vector<TilePtr> tiles = MakeTiles(n + 1);
+    for (int i = 0; i <= n; ++i)
+        FillPattern(tiles[i].get(), i);
+    EXPECT_EQ(GetTileBlocksLeft(), 0);
+    EXPECT_EQ(GetSwapGrowthBytes(), TILE_BLOCK_BYTES);
+    EXPECT_FALSE(tiles[0]->IsResident());
+    EXPECT_NE(tiles[0]->GetStoredCopy(), nullptr);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_TRUE(tiles[i]->IsResident());
+
+    ASSERT_TRUE(tiles[0]->Lock());
+    EXPECT_FALSE(tiles[0]->IsDirty());
+    tiles[0]->Unlock();
+    EXPECT_TRUE(HasPattern(tiles[0].get(), 0));
+    // Reading the first back evicted the second, which was dirty.
+    EXPECT_FALSE(tiles[1]->IsResident());
+    EXPECT_EQ(GetSwapGrowthBytes(), 2 * TILE_BLOCK_BYTES);
+    EXPECT_TRUE(HasPattern(tiles[1].get(), 1));
+}
+
+TEST_F(TileMemoryTest, CleanTilesAreNotWrittenAgainAndDirtyOnesReuseTheirSlot)
+{
+    int n = GetTileBlocksLeft();
+    std::vector<TilePtr> tiles = MakeTiles(n + 1);
+    for (int i = 0; i <= n; ++i)
+        FillPattern(tiles[i].get(), i);
+    CSwapSlot* slot = tiles[0]->GetStoredCopy();
+    ASSERT_NE(slot, nullptr);
+    long offset = slot->m_offset;
+
+    // Read back clean, then evicted again: no new write.
+    ASSERT_TRUE(HasPattern(tiles[0].get(), 0));
+    long grown = GetSwapGrowthBytes();
+    for (int i = 2; i <= n; ++i)
+        ASSERT_TRUE(HasPattern(tiles[i].get(), i));
+    ASSERT_TRUE(HasPattern(tiles[1].get(), 1));
+    EXPECT_FALSE(tiles[0]->IsResident());
+    EXPECT_EQ(tiles[0]->GetStoredCopy(), slot);
+    EXPECT_EQ(GetSwapGrowthBytes(), grown);
+
+    // Changed after the read, it is rewritten into the same slot.
+    FillPattern(tiles[0].get(), 99);
+    for (int i = 1; i <= n; ++i)
+        ASSERT_TRUE(tiles[i]->Lock());
+    EXPECT_FALSE(tiles[0]->IsResident());
+    EXPECT_EQ(tiles[0]->GetStoredCopy(), slot);
+    EXPECT_EQ(slot->m_offset, offset);
+    for (int i = 1; i <= n; ++i)
+        tiles[i]->Unlock();
+    EXPECT_TRUE(HasPattern(tiles[0].get(), 99));
+}
+
+TEST_F(TileMemoryTest, UniformVictimsBecomeSolidInsteadOfBeingWritten)
+{
+    int n = GetTileBlocksLeft();
+    std::vector<TilePtr> tiles = MakeTiles(n + 1);
+    ASSERT_TRUE(tiles[0]->Lock());
+    std::fill(tiles[0]->GetData(), tiles[0]->GetData() + TILE_BLOCK_BYTES, 77);
+    tiles[0]->MarkDirty();
+    tiles[0]->Unlock();
+    for (int i = 1; i <= n; ++i)
+        FillPattern(tiles[i].get(), i);
+    EXPECT_TRUE(tiles[0]->IsSolid());
+    EXPECT_EQ(tiles[0]->GetSolidValue(), 77);
+    EXPECT_EQ(GetSwapGrowthBytes(), 0);
+}
+
+TEST_F(TileMemoryTest, LockFailsWhenEveryBlockIsHeld)
+{
+    int n = GetTileBlocksLeft();
+    std::vector<TilePtr> held = MakeTiles(n);
+    for (auto& tile : held)
+        ASSERT_TRUE(tile->Lock());
+    TilePtr extra(new CTile);
+    int locks = GetOutstandingTileLocks();
+    EXPECT_FALSE(extra->Lock());
+    EXPECT_EQ(GetOutstandingTileLocks(), locks);
+    EXPECT_TRUE(extra->IsSolidZero());
+    for (auto& tile : held)
+        tile->Unlock();
+    EXPECT_TRUE(extra->Lock());
+    extra->Unlock();
+}
+
+TEST_F(TileMemoryTest, LockTilesUndoesItsLocksWhenTheThirdFails)
+{
+    int n = GetTileBlocksLeft();
+    std::vector<TilePtr> held = MakeTiles(n - 2);
+    for (auto& tile : held)
+        ASSERT_TRUE(tile->Lock());
+    std::vector<TilePtr> three = MakeTiles(3);
+    CTile* raw[3] = {three[0].get(), three[1].get(), three[2].get()};
+    EXPECT_FALSE(LockTiles(raw, 3));
+    for (CTile* tile : raw)
+        EXPECT_EQ(tile->GetLockCount(), 0);
+    EXPECT_FALSE(LockTilePair(three[0].get(), nullptr));
+    for (auto& tile : held)
+        tile->Unlock();
+    EXPECT_TRUE(LockTiles(raw, 3));
+    UnlockTiles(raw, 3);
+}
+
+TEST_F(TileMemoryTest, AFailedSwapWriteFailsTheLockAndKeepsTheVictimsPixels)
+{
+    int n = GetTileBlocksLeft();
+    std::vector<TilePtr> tiles = MakeTiles(n);
+    for (int i = 0; i < n; ++i)
+        FillPattern(tiles[i].get(), i);
+    TilePtr extra(new CTile);
+    {
+        CBrokenDescriptor broken(GetPrimarySwapFile());
+        EXPECT_FALSE(extra->Lock());
+        EXPECT_TRUE(tiles[0]->IsResident());
+        EXPECT_TRUE(tiles[0]->IsDirty());
+        // The victim went back to the idle list, so it is not lost for later evictions.
+        EXPECT_EQ(GetIdleTileCount(), n);
+    }
+    ASSERT_TRUE(extra->Lock());
+    extra->Unlock();
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(HasPattern(tiles[i].get(), i));
+}
+
+TEST_F(TileMemoryTest, AFailedSwapReadFailsTheLockAndALaterLockReadsAgain)
+{
+    int n = GetTileBlocksLeft();
+    std::vector<TilePtr> tiles = MakeTiles(n + 1);
+    for (int i = 0; i <= n; ++i)
+        FillPattern(tiles[i].get(), i);
+    ASSERT_FALSE(tiles[0]->IsResident());
+    CSwapSlot* slot = tiles[0]->GetStoredCopy();
+    // A spare block, so that the lock needs no eviction and only the read can fail.
+    tiles[n]->Fill(0);
+    ASSERT_EQ(GetSpareTileBlockCount(), 1);
+    {
+        CBrokenDescriptor broken(GetPrimarySwapFile());
+        EXPECT_FALSE(tiles[0]->Lock());
+        EXPECT_EQ(tiles[0]->GetStoredCopy(), slot);
+        EXPECT_FALSE(tiles[0]->IsResident());
+    }
+    EXPECT_TRUE(HasPattern(tiles[0].get(), 0));
+}
+
+class TileMemoryLargeBudgetTest : public CTileMemoryTest
+{
+protected:
+    long BudgetKB() const override { return (IDLE_TILE_LIMIT + 16 + 8) * 16; }
+};
+
+TEST_F(TileMemoryLargeBudgetTest, PurgeKeeps192IdleTilesAndEvictsTheLeastRecentlyUnlocked)
+{
+    std::vector<TilePtr> tiles = MakeTiles(IDLE_TILE_LIMIT + 1);
+    for (int i = 0; i < IDLE_TILE_LIMIT; ++i)
+        FillPattern(tiles[i].get(), i);
+    ASSERT_EQ(GetIdleTileCount(), IDLE_TILE_LIMIT);
+    EXPECT_TRUE(PurgeIdleTile());
+    EXPECT_EQ(GetIdleTileCount(), IDLE_TILE_LIMIT);
+    EXPECT_TRUE(tiles[0]->IsResident());
+
+    FillPattern(tiles[IDLE_TILE_LIMIT].get(), IDLE_TILE_LIMIT);
+    int spare = GetSpareTileBlockCount();
+    EXPECT_TRUE(PurgeIdleTile());
+    EXPECT_EQ(GetIdleTileCount(), IDLE_TILE_LIMIT);
+    EXPECT_FALSE(tiles[0]->IsResident());
+    EXPECT_TRUE(tiles[1]->IsResident());
+    EXPECT_EQ(GetSpareTileBlockCount(), spare + 1);
+    EXPECT_EQ(GetSwapGrowthBytes(), TILE_BLOCK_BYTES);
+    EXPECT_TRUE(HasPattern(tiles[0].get(), 0));
+}
+
+TEST_F(TileMemoryLargeBudgetTest, PurgeMakesAUniformIdleTileSolid)
+{
+    std::vector<TilePtr> tiles = MakeTiles(IDLE_TILE_LIMIT + 1);
+    ASSERT_TRUE(tiles[0]->Lock());
+    tiles[0]->Unlock();
+    for (int i = 1; i <= IDLE_TILE_LIMIT; ++i)
+        FillPattern(tiles[i].get(), i);
+    EXPECT_TRUE(PurgeIdleTile());
+    EXPECT_TRUE(tiles[0]->IsSolidZero());
+    EXPECT_EQ(GetSwapGrowthBytes(), 0);
+}
+
+TEST_F(TileMemoryLargeBudgetTest, PurgeTestsAreMeaningfulOnlyWithRoomFor193Tiles)
+{
+    EXPECT_GE(GetTileBlocksLeft(), IDLE_TILE_LIMIT + 1);
+}
+
+TEST_F(TileMemoryTest, FreeMemoryForAllocationGivesTheSpareBlockToTheHeapForGood)
+{
+    TilePtr tile(new CTile);
+    FillPattern(tile.get(), 3);
+    tile->Fill(9); // the block goes to the spare pool
+    ASSERT_EQ(GetSpareTileBlockCount(), 1);
+    int left = GetTileBlocksLeft();
+    int liveBefore = g_liveBlocks;
+    EXPECT_TRUE(FreeMemoryForAllocation());
+    EXPECT_EQ(GetSpareTileBlockCount(), 0);
+    EXPECT_EQ(GetTileBlocksLeft(), left);
+    EXPECT_EQ(g_liveBlocks, liveBefore - 2);
+    // Nothing idle and nothing spare: nothing to give.
+    EXPECT_FALSE(FreeMemoryForAllocation());
+}
+
+TEST_F(TileMemoryTest, FreeMemoryForAllocationWritesAChangedVictimToSwap)
+{
+    TilePtr tile(new CTile);
+    FillPattern(tile.get(), 5);
+    EXPECT_TRUE(FreeMemoryForAllocation());
+    EXPECT_FALSE(tile->IsResident());
+    EXPECT_EQ(GetSwapGrowthBytes(), TILE_BLOCK_BYTES);
+    EXPECT_TRUE(HasPattern(tile.get(), 5));
+}
+
+TEST_F(TileMemoryTest, TheAllocatorRetriesOnceThroughTheTileMemory)
+{
+    EXPECT_EQ(GetMemoryRetryHook(), &FreeMemoryForAllocation);
+    TilePtr tile(new CTile);
+    FillPattern(tile.get(), 1);
+    tile->Fill(1);
+    ASSERT_EQ(GetSpareTileBlockCount(), 1);
+
+    // The heap refuses once: the spare block is given up and the second request succeeds.
+    CRefusingHeap::ArmCount(1);
+    void* block = MemAlloc(1000);
+    EXPECT_NE(block, nullptr);
+    EXPECT_EQ(GetSpareTileBlockCount(), 0);
+    MemFree(block);
+
+    // With nothing to give up there is no second request.
+    int refusals = CRefusingHeap::Refusals();
+    CRefusingHeap::ArmCount(1);
+    EXPECT_EQ(MemAlloc(1000), nullptr);
+    EXPECT_EQ(CRefusingHeap::Refusals(), refusals + 1);
+    CRefusingHeap::Disarm();
+}
+
+TEST_F(TileMemoryTest, FileBackedTilesDropTheirRecordWhenMarkedDirty)
+{
+    TilePtr tile(new CTile);
+    ASSERT_TRUE(tile->Lock());
+    ASSERT_TRUE(tile->SetFileRecord(5, 100));
+    EXPECT_TRUE(tile->IsFileBacked());
+    EXPECT_FALSE(tile->IsDirty());
+    tile->MarkDirty();
+    EXPECT_FALSE(tile->IsFileBacked());
+    EXPECT_EQ(tile->GetStoredCopy(), nullptr);
+    tile->Unlock();
+}
+
+TEST_F(TileMemoryTest, WorkTilesStayLockedForTheWholeRun)
+{
+    CTile* work[] = {g_brushWorkTile,   g_textureWorkTile, g_levelWorkTile,   g_maskWorkTile,
+                     g_jobWorkTiles[0], g_jobWorkTiles[1], g_jobWorkTiles[2], g_jobWorkTiles[3]};
+    for (CTile* tile : work)
+    {
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->GetLockCount(), 1);
+    }
+    EXPECT_EQ(GetTileBlocksLeft(), 64);
+}
+
+TEST_F(TileMemoryTest, DeletingAHeldTileGivesBackItsBlockAndLocks)
+{
+    int locks = GetOutstandingTileLocks();
+    CTile* tile = new CTile;
+    ASSERT_TRUE(tile->Lock());
+    tile->Delete(1);
+    EXPECT_EQ(GetOutstandingTileLocks(), locks);
+    EXPECT_EQ(GetSpareTileBlockCount(), 1);
+    EXPECT_EQ(GetIdleTileCount(), 0);
+}
+
+TEST_F(TileMemoryTest, ChangesOfThePoolAreReportedToTheApplication)
+{
+    static int changes = 0;
+    changes = 0;
+    g_tileAppHooks.m_onTileMemoryChanged = [] { ++changes; };
+    TilePtr tile(new CTile);
+    ASSERT_TRUE(tile->Lock()); // a new block
+    tile->Unlock();
+    tile->Fill(0); // back to the pool
+    EXPECT_EQ(changes, 2);
+}
+
+class TileMemoryStartTest : public CTileMemoryTest
+{
+protected:
+    bool StartsTileMemory() const override { return false; }
+};
+
+TEST_F(TileMemoryStartTest, APrimarySwapFileThatCannotBeMadeFailsTheStartCleanly)
+{
+    std::string bad = m_scratch.File("missing/deeper/Kiln.swp");
+    int liveBlocks = g_liveBlocks;
+    int liveHandles = g_liveGlobalHandles;
+    EXPECT_FALSE(InitTileMemory(1024, bad.c_str(), bad.c_str()));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + bad + "'");
+    EXPECT_EQ(g_tilePackBuffer, nullptr);
+    EXPECT_EQ(g_brushWorkTile, nullptr);
+    EXPECT_EQ(GetMemoryRetryHook(), nullptr);
+    EXPECT_EQ(g_liveBlocks, liveBlocks);
+    EXPECT_EQ(g_liveGlobalHandles, liveHandles);
+}
+
+TEST_F(TileMemoryStartTest, ShutdownReleasesEverythingTheStartMade)
+{
+    int liveBlocks = g_liveBlocks;
+    int liveHandles = g_liveGlobalHandles;
+    ASSERT_TRUE(InitTileMemory(1024, PrimaryPath().c_str(), PrimaryPath().c_str()));
+    std::string made = GetPrimarySwapPath();
+    EXPECT_TRUE(std::filesystem::exists(made));
+    ShutdownTileMemory();
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_EQ(g_liveBlocks, liveBlocks);
+    EXPECT_EQ(g_liveGlobalHandles, liveHandles);
+    EXPECT_EQ(GetMemoryRetryHook(), nullptr);
+}
+
+TEST_F(TileMemoryStartTest, ATileOutlivingTheTileMemoryGivesItsMemoryToTheHeap)
+{
+    int liveBlocks = g_liveBlocks;
+    ASSERT_TRUE(InitTileMemory(1024, PrimaryPath().c_str(), PrimaryPath().c_str()));
+    CTile* tile = new CTile;
+    FillPattern(tile, 1);
+    ShutdownTileMemory();
+    tile->Delete(1);
+    EXPECT_EQ(g_liveBlocks, liveBlocks);
+}
+
+} // namespace

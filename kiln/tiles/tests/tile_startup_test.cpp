@@ -1,0 +1,92 @@
+#include "tile_test_support.h"
+
+#include "kiln/foundation/settings.h"
+#include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/tile_startup.h"
+#include "kiln/tiles/tiled_image.h"
+
+#include <cmath>
+
+namespace
+{
+
+class TileStartupTest : public CTileMemoryTest
+{
+protected:
+    bool StartsTileMemory() const override { return false; }
+};
+
+TEST_F(TileStartupTest, TheBudgetKeepsAQuarterOrFourMegabytesBack)
+{
+    struct Case
+    {
+        std::uint32_t total;
+        long budget;
+    };
+    const Case cases[] = {
+        {100000, 75000}, {16384, 12288}, {10000, 5904},
+        {4096, 0},       {0, -4096},     {0xFFFFFFFFu, 0xFFFFFFFFL - 0x3FFFFFFFL},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComputeTileMemoryBudgetKB(c.total), c.budget) << c.total;
+}
+
+TEST_F(TileStartupTest, TheProductTableIsTheIntegerProduct)
+{
+    ASSERT_NE(g_productTable, nullptr);
+    struct Case
+    {
+        int a, b, product;
+    };
+    for (const Case& c : {Case{0, 255, 0}, Case{255, 255, 255}, Case{128, 255, 128},
+                          Case{200, 128, 100}, Case{1, 254, 0}, Case{127, 2, 0}, Case{128, 2, 1}})
+    {
+        EXPECT_EQ(ProductOf(c.a, c.b), c.product);
+        EXPECT_EQ(g_productTable[c.a * 256 + c.b], c.product);
+        EXPECT_EQ(ProductOf(c.b, c.a), c.product);
+    }
+    EXPECT_EQ(MixThroughMask(10, 200, 255), 200);
+    EXPECT_EQ(MixThroughMask(10, 200, 0), 10);
+    EXPECT_EQ(MixThroughMask(0, 255, 128), 128);
+    std::uint8_t* first = g_productTable;
+    ASSERT_TRUE(BuildProductTable()); // a second build keeps the table
+    EXPECT_EQ(g_productTable, first);
+}
+
+TEST_F(TileStartupTest, AFailedTileMemoryStartShowsItsMessage)
+{
+    std::string bad = m_scratch.File("nowhere/at/all/Kiln.swp");
+    EXPECT_FALSE(StartTileMemory(1024, bad.c_str(), bad.c_str()));
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + bad + "'");
+    EXPECT_EQ(m_boxes[1], "Memory manager error. No free tiles.");
+}
+
+TEST_F(TileStartupTest, TheWholeStartAndShutDownInOrder)
+{
+    char primary[300];
+    char secondary[300];
+    WriteSettingRaw(2993, m_scratch.Path().c_str());
+    WriteSettingRaw(2994, "");
+    ASSERT_TRUE(BuildSwapPaths(primary, secondary, sizeof(primary)));
+    WriteSettingRaw(2993, "");
+    WriteSettingRaw(2350, "2.0");
+    WriteSettingRaw(2353, "true");
+    StartDisplayGamma();
+    EXPECT_EQ(g_gammaTables[0][64], 127);
+    EXPECT_EQ(g_gammaTables[1][64], static_cast<int>(std::pow(64 / 255.0, 1 / 1.4) * 255.0));
+    EXPECT_TRUE(IsGammaEnabled());
+    WriteSettingRaw(2350, "");
+    WriteSettingRaw(2353, "");
+    ASSERT_TRUE(StartTileMemory(ComputeTileMemoryBudgetKB(16384), primary, secondary));
+    EXPECT_EQ(GetTileBlocksLeft(), 12288 / 16 - 8);
+    EXPECT_FALSE(StartContrastTables()); // no resource folder beside the test program
+    ASSERT_TRUE(InitLevelGlobals());
+    ReleaseLevelGlobals();
+    ShutdownTileMemory();
+    SaveSelectionColorAndFreeTables();
+    BuildGammaTables(1.0, 1.0, 1.0);
+    SetGammaEnabled(0);
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+// The foundation's geometry as the tile code uses it.
+#pragma once
+
+#include "kiln/foundation/int_geometry.h"
