@@ -18,6 +18,24 @@ namespace
 
 FileChangeHookFn g_fileChangeHook = nullptr;
 
+// Moves `count` bytes in pieces of FILE_BLOCK_PIECE; stops at the first incomplete piece.
+template <class Byte, class Transfer>
+int TransferInPieces(int handle, Byte* buffer, long count, Transfer transfer)
+{
+    int result = 1;
+    long done = 0;
+    long piece = count;
+    while (piece > 0 && result == 1)
+    {
+        if (piece > FILE_BLOCK_PIECE)
+            piece = FILE_BLOCK_PIECE;
+        result = transfer(handle, buffer + done, piece);
+        done += piece;
+        piece = count - done;
+    }
+    return result;
+}
+
 void NotifyFileChange()
 {
     if (g_fileChangeHook)
@@ -267,36 +285,12 @@ int FileWriteAt(int handle, const void* buffer, long count, long position)
 
 int FileReadBlock(int handle, void* buffer, long count)
 {
-    char* at = static_cast<char*>(buffer);
-    int result = 1;
-    long done = 0;
-    long piece = count;
-    while (piece > 0 && result == 1)
-    {
-        if (piece > FILE_BLOCK_PIECE)
-            piece = FILE_BLOCK_PIECE;
-        result = FileRead(handle, at + done, piece);
-        done += piece;
-        piece = count - done;
-    }
-    return result;
+    return TransferInPieces(handle, static_cast<char*>(buffer), count, FileRead);
 }
 
 int FileWriteBlock(int handle, const void* buffer, long count)
 {
-    const char* at = static_cast<const char*>(buffer);
-    int result = 1;
-    long done = 0;
-    long piece = count;
-    while (piece > 0 && result == 1)
-    {
-        if (piece > FILE_BLOCK_PIECE)
-            piece = FILE_BLOCK_PIECE;
-        result = FileWrite(handle, at + done, piece);
-        done += piece;
-        piece = count - done;
-    }
-    return result;
+    return TransferInPieces(handle, static_cast<const char*>(buffer), count, FileWrite);
 }
 
 int FileReadInt16(int handle, std::int16_t* value, int order)

@@ -1,6 +1,7 @@
 #include "kiln/foundation/int_geometry.h"
 
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/rect_edges.h"
 #include "kiln/foundation/saturate.h"
 
 #include <algorithm>
@@ -255,18 +256,17 @@ bool CIntRect::IsFullTile() const
 
 bool CIntRect::Equals(const CIntRect& a, const CIntRect& b)
 {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    return EdgesEqual(a, b);
 }
 
 bool CIntRect::ContainsRect(const CIntRect& r) const
 {
-    return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+    return EdgesContain(*this, r);
 }
 
 CIntRect CIntRect::Intersect(const CIntRect& a, const CIntRect& b)
 {
-    return CIntRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                    std::min(a.bottom, b.bottom));
+    return EdgesIntersect(a, b);
 }
 
 bool CIntRect::Intersects(const CIntRect& a, const CIntRect& b)
@@ -276,27 +276,12 @@ bool CIntRect::Intersects(const CIntRect& a, const CIntRect& b)
 
 CIntRect CIntRect::Union(const CIntRect& a, const CIntRect& b)
 {
-    return CIntRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                    std::max(a.bottom, b.bottom));
+    return EdgesUnion(a, b);
 }
 
 CIntRect CIntRect::UnionNonEmpty(const CIntRect& a, const CIntRect& b)
 {
-    const bool useA = a.IsNotEmpty();
-    const bool useB = b.IsNotEmpty();
-    if (useA && useB)
-    {
-        return Union(a, b);
-    }
-    if (useA)
-    {
-        return a;
-    }
-    if (useB)
-    {
-        return b;
-    }
-    return CIntRect();
+    return EdgesUnionNonEmpty(a, b);
 }
 
 CIntRect CIntRect::UnionPoint(const CIntRect& r, CIntPoint p)

@@ -113,6 +113,15 @@ std::int32_t SwapFolderFreeKB(const std::string& folder, const char* drive)
     return MeasureFreeKB(existing.c_str());
 }
 
+MEMORYSTATUS QueryMemoryStatus()
+{
+    MEMORYSTATUS status;
+    std::memset(&status, 0, sizeof(status));
+    status.dwLength = sizeof(status);
+    GlobalMemoryStatus(&status);
+    return status;
+}
+
 std::int32_t SaturateKB(long long kb)
 {
     if (kb > INT32_MAX)
@@ -225,21 +234,15 @@ void FillMemoryChunked(void* destination, int value, long count)
 
 std::uint32_t GetTotalPageFileKB()
 {
-    MEMORYSTATUS status;
-    std::memset(&status, 0, sizeof(status));
-    status.dwLength = sizeof(status);
-    GlobalMemoryStatus(&status);
-    unsigned long long kb = static_cast<unsigned long long>(status.dwTotalPageFile) >> 10;
+    unsigned long long kb =
+        static_cast<unsigned long long>(QueryMemoryStatus().dwTotalPageFile) >> 10;
     return kb > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(kb);
 }
 
 std::int32_t GetAvailVirtualKB()
 {
-    MEMORYSTATUS status;
-    std::memset(&status, 0, sizeof(status));
-    status.dwLength = sizeof(status);
-    GlobalMemoryStatus(&status);
-    unsigned long long kb = static_cast<unsigned long long>(status.dwAvailVirtual) >> 10;
+    unsigned long long kb =
+        static_cast<unsigned long long>(QueryMemoryStatus().dwAvailVirtual) >> 10;
     return kb > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(kb);
 }
 

@@ -1,6 +1,7 @@
 #include "kiln/foundation/real_geometry.h"
 
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/rect_edges.h"
 #include "kiln/foundation/saturate.h"
 
 #include <algorithm>
@@ -123,18 +124,17 @@ CRealRect CRealRect::Inflate(double dx, double dy) const
 
 bool CRealRect::Equals(const CRealRect& a, const CRealRect& b)
 {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    return EdgesEqual(a, b);
 }
 
 bool CRealRect::ContainsRect(const CRealRect& r) const
 {
-    return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+    return EdgesContain(*this, r);
 }
 
 CRealRect CRealRect::Intersect(const CRealRect& a, const CRealRect& b)
 {
-    return CRealRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                     std::min(a.bottom, b.bottom));
+    return EdgesIntersect(a, b);
 }
 
 bool CRealRect::Intersects(const CRealRect& a, const CRealRect& b)
@@ -144,27 +144,12 @@ bool CRealRect::Intersects(const CRealRect& a, const CRealRect& b)
 
 CRealRect CRealRect::Union(const CRealRect& a, const CRealRect& b)
 {
-    return CRealRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                     std::max(a.bottom, b.bottom));
+    return EdgesUnion(a, b);
 }
 
 CRealRect CRealRect::UnionNonEmpty(const CRealRect& a, const CRealRect& b)
 {
-    const bool useA = a.IsNotEmpty();
-    const bool useB = b.IsNotEmpty();
-    if (useA && useB)
-    {
-        return Union(a, b);
-    }
-    if (useA)
-    {
-        return a;
-    }
-    if (useB)
-    {
-        return b;
-    }
-    return CRealRect();
+    return EdgesUnionNonEmpty(a, b);
 }
 
 CRealRect CRealRect::ScaleDownPow2(const CRealRect& r, int n)

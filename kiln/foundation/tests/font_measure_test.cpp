@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace
@@ -47,6 +48,12 @@ struct FlagCase
     int weight;
     bool italic;
 };
+
+// Names the case by its flags rather than by its bytes, padding included.
+void PrintTo(const FlagCase& c, std::ostream* out)
+{
+    *out << "flags " << c.flags;
+}
 
 class FontMeasureFlags : public ::testing::TestWithParam<FlagCase>
 {

@@ -89,6 +89,11 @@ bool ParseDibFormat(const BITMAPINFO* info, UINT usage, const PaletteObject* pal
         return false;
     if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)))
         return false;
+    // Masks follow a plain header or lie inside a longer one; a header between the two sizes
+    // would have them reach past its end.
+    if (h.biCompression == BI_BITFIELDS && h.biSize != sizeof(BITMAPINFOHEADER) &&
+        h.biSize < sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD))
+        return false;
     DibFormat& f = *out;
     f = DibFormat();
     f.width = h.biWidth;

@@ -260,6 +260,29 @@ void NormaliseBox(DeviceContext* dc, int left, int top, int right, int bottom, R
     *box = dc->RectToDevice(RECT{left, top, right, bottom});
 }
 
+// What every shape drawn in a bounding box starts from.
+struct BoxShape
+{
+    DeviceContext* dc = nullptr;
+    RECT box{};
+    Pen pen;
+    RECT limit{};
+};
+
+// False when there is nothing to draw: no DC (shape->dc stays null), an empty box or no
+// visible area.
+bool BeginBoxShape(HDC hdc, int left, int top, int right, int bottom, BoxShape* shape)
+{
+    shape->dc = DcFromHandle(hdc);
+    if (!shape->dc)
+        return false;
+    NormaliseBox(shape->dc, left, top, right, bottom, &shape->box);
+    if (RectIsEmpty(shape->box))
+        return false;
+    shape->pen = ResolvePen(shape->dc);
+    return DrawLimit(shape->dc, shape->pen.width, &shape->limit);
+}
+
 // The box the pen's centre line runs around: PS_INSIDEFRAME keeps a wide pen inside the
 // bounding box.
 RECT PathBox(const RECT& box, const Pen& pen)
@@ -348,17 +371,10 @@ void AddLinePixels(POINT a, POINT b, std::vector<PenPixel>& out)
 BOOL DrawArcShape(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart,
                   int xEnd, int yEnd, ArcKind kind)
 {
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc)
-        return FALSE;
-    RECT box;
-    NormaliseBox(dc, left, top, right, bottom, &box);
-    if (RectIsEmpty(box))
-        return TRUE;
-    Pen pen = ResolvePen(dc);
-    RECT limit;
-    if (!DrawLimit(dc, pen.width, &limit))
-        return TRUE;
+    BoxShape shape;
+    if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
+        return shape.dc ? TRUE : FALSE;
+    const auto& [dc, box, pen, limit] = shape;
     POINT start = dc->ToDevice(POINT{xStart, yStart});
     POINT end = dc->ToDevice(POINT{xEnd, yEnd});
     double a0, sweep;
@@ -580,17 +596,10 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int pol
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc)
-        return FALSE;
-    RECT box;
-    NormaliseBox(dc, left, top, right, bottom, &box);
-    if (RectIsEmpty(box))
-        return TRUE;
-    Pen pen = ResolvePen(dc);
-    RECT limit;
-    if (!DrawLimit(dc, pen.width, &limit))
-        return TRUE;
+    BoxShape shape;
+    if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
+        return shape.dc ? TRUE : FALSE;
+    const auto& [dc, box, pen, limit] = shape;
     if (pen.null)
     {
         // Without a pen the filled area is one pixel smaller on the right and at the bottom.
@@ -630,19 +639,12 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc)
-        return FALSE;
-    RECT box;
-    NormaliseBox(dc, left, top, right, bottom, &box);
-    if (RectIsEmpty(box))
-        return TRUE;
+    BoxShape shape;
+    if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
+        return shape.dc ? TRUE : FALSE;
+    const auto& [dc, box, pen, limit] = shape;
     int ew = std::abs(dc->WidthToDevice(width));
     int eh = std::abs(dc->HeightToDevice(height));
-    Pen pen = ResolvePen(dc);
-    RECT limit;
-    if (!DrawLimit(dc, pen.width, &limit))
-        return TRUE;
     if (pen.null)
     {
         PaintShape(dc,
@@ -669,17 +671,10 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc)
-        return FALSE;
-    RECT box;
-    NormaliseBox(dc, left, top, right, bottom, &box);
-    if (RectIsEmpty(box))
-        return TRUE;
-    Pen pen = ResolvePen(dc);
-    RECT limit;
-    if (!DrawLimit(dc, pen.width, &limit))
-        return TRUE;
+    BoxShape shape;
+    if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
+        return shape.dc ? TRUE : FALSE;
+    const auto& [dc, box, pen, limit] = shape;
     if (pen.null)
     {
         PaintShape(dc, EllipseRegion(box.left, box.top, box.right - 1, box.bottom - 1, limit),

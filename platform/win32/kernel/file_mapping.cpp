@@ -146,6 +146,23 @@ bool TakeSharedHold(int fd)
     return true;
 }
 
+// Holds the shared object open for as long as the mapping lives and takes its size; on failure
+// the descriptor is closed and the error set.
+bool HoldObject(int fd, MappingObject* object)
+{
+    if (!TakeSharedHold(fd))
+    {
+        w32::kernel::SetLastErrorFromErrno(errno);
+        close(fd);
+        return false;
+    }
+    struct stat st;
+    fstat(fd, &st);
+    object->fd = fd;
+    object->size = static_cast<ULONGLONG>(st.st_size);
+    return true;
+}
+
 HANDLE AddHandle(std::unique_ptr<MappingObject> object)
 {
     HANDLE handle = w32::kernel::NewHandleValue();
@@ -259,16 +276,8 @@ HANDLE WINAPI CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flPr
             return nullptr;
         }
     }
-    if (!TakeSharedHold(fd))
-    {
-        w32::kernel::SetLastErrorFromErrno(errno);
-        close(fd);
+    if (!HoldObject(fd, object.get()))
         return nullptr;
-    }
-    struct stat st;
-    fstat(fd, &st);
-    object->fd = fd;
-    object->size = static_cast<ULONGLONG>(st.st_size);
     HANDLE handle = AddHandle(std::move(object));
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
@@ -316,16 +325,8 @@ HANDLE WINAPI OpenFileMappingA(DWORD dwDesiredAccess, BOOL, LPCSTR lpName)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    if (!TakeSharedHold(fd))
-    {
-        w32::kernel::SetLastErrorFromErrno(errno);
-        close(fd);
+    if (!HoldObject(fd, object.get()))
         return nullptr;
-    }
-    struct stat st;
-    fstat(fd, &st);
-    object->fd = fd;
-    object->size = static_cast<ULONGLONG>(st.st_size);
     SetLastError(ERROR_SUCCESS);
     return AddHandle(std::move(object));
 }

@@ -65,6 +65,15 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
+// Lists show each name once, in the case it first appears in.
+void AddNameOnce(std::vector<std::string>* names, const std::string& name)
+{
+    for (const std::string& known : *names)
+        if (SameName(known, name))
+            return;
+    names->push_back(name);
+}
+
 ProfileLine ParseLine(const std::string& text)
 {
     ProfileLine line;
@@ -279,11 +288,7 @@ public:
         {
             if (line.kind != LineKind::Section)
                 continue;
-            bool seen = false;
-            for (const std::string& name : names)
-                seen = seen || SameName(name, line.name);
-            if (!seen)
-                names.push_back(line.name);
+            AddNameOnce(&names, line.name);
         }
         return names;
     }
@@ -298,11 +303,7 @@ public:
                 inSection = SameName(line.name, section);
             else if (inSection && line.kind == LineKind::Key)
             {
-                bool seen = false;
-                for (const std::string& name : names)
-                    seen = seen || SameName(name, line.name);
-                if (!seen)
-                    names.push_back(line.name);
+                AddNameOnce(&names, line.name);
             }
         }
         return names;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -646,6 +647,53 @@ TEST_F(BlitsTest, BitmapResourcesAreCheckedAgainstTheirSize)
     EXPECT_EQ(LoadBitmapA(module, "WHOLE"), nullptr);
     EXPECT_EQ(LoadBitmapA(module, nullptr), nullptr);
     EXPECT_EQ(LoadBitmapA(module, "NONE"), nullptr);
+    w32::UnregisterResources(module);
+}
+
+TEST_F(BlitsTest, BitfieldMasksMustLieInsideTheHeader)
+{
+    // One 32-bit pixel after a header of the given size; the masks sit at offset 40 when the
+    // header is longer than the plain one.
+    auto packedDib = [](DWORD headerSize)
+    {
+        std::vector<uint8_t> data(headerSize + 4, 0);
+        BITMAPINFOHEADER h{};
+        h.biSize = headerSize;
+        h.biWidth = 1;
+        h.biHeight = 1;
+        h.biPlanes = 1;
+        h.biBitCount = 32;
+        h.biCompression = BI_BITFIELDS;
+        std::memcpy(data.data(), &h, sizeof(h));
+        const DWORD masks[3] = {0xFF, 0xFF00, 0xFF0000}; // red in the low byte
+        std::memcpy(data.data() + sizeof(h), masks,
+                    std::min(sizeof(masks), static_cast<size_t>(headerSize - sizeof(h))));
+        const uint8_t pixel[4] = {0x11, 0x22, 0x33, 0};
+        std::memcpy(data.data() + headerSize, pixel, 4);
+        return data;
+    };
+    struct Case
+    {
+        const char* name;
+        DWORD headerSize;
+        bool loads;
+    } cases[] = {
+        {"V3", 56, true}, {"V4", 108, true}, {"SHORT44", 44, false}, {"SHORT48", 48, false}};
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(0x5200);
+    std::vector<std::vector<uint8_t>> data;
+    for (const Case& c : cases)
+        data.push_back(packedDib(c.headerSize));
+    for (size_t i = 0; i < data.size(); ++i)
+        w32::RegisterResource(module, RT_BITMAP, cases[i].name, data[i].data(), data[i].size());
+    for (const Case& c : cases)
+    {
+        HBITMAP bitmap = LoadBitmapA(module, c.name);
+        EXPECT_EQ(bitmap != nullptr, c.loads) << c.name;
+        if (!bitmap)
+            continue;
+        EXPECT_EQ(w32::BitmapSurface(bitmap)->Row(0)[0] & 0xFFFFFFu, 0x112233u) << c.name;
+        DeleteObject(bitmap);
+    }
     w32::UnregisterResources(module);
 }
 

@@ -122,6 +122,57 @@ TEST_F(ShapesTest, LineDdaVisitsTheSamePixelsAsLineTo)
     EXPECT_FALSE(LineDDA(0, 0, 1, 1, nullptr, 0));
 }
 
+// Every shape drawn in a bounding box: a bad DC fails; a box without width or height, or one
+// the clip hides, succeeds and draws nothing; corners given backwards draw the same shape.
+// The arcs run between fixed radial points.
+TEST_F(ShapesTest, BoxShapesShareTheirArgumentRules)
+{
+    struct Shape
+    {
+        const char* name;
+        BOOL (*draw)(HDC, int, int, int, int);
+    } shapes[] = {
+        {"Rectangle", [](HDC dc, int l, int t, int r, int b) { return Rectangle(dc, l, t, r, b); }},
+        {"RoundRect",
+         [](HDC dc, int l, int t, int r, int b) { return RoundRect(dc, l, t, r, b, 4, 4); }},
+        {"Ellipse", [](HDC dc, int l, int t, int r, int b) { return Ellipse(dc, l, t, r, b); }},
+        {"Arc",
+         [](HDC dc, int l, int t, int r, int b) { return Arc(dc, l, t, r, b, 20, 0, 0, 20); }},
+        {"Pie",
+         [](HDC dc, int l, int t, int r, int b) { return Pie(dc, l, t, r, b, 20, 0, 0, 20); }},
+        {"Chord",
+         [](HDC dc, int l, int t, int r, int b) { return Chord(dc, l, t, r, b, 20, 0, 0, 20); }},
+    };
+    UseBrush(CreateSolidBrush(RGB(0, 0, 255)));
+    HDC bad = reinterpret_cast<HDC>(0x7FFF0);
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.name);
+        const std::vector<uint32_t> blank = Snapshot();
+        EXPECT_FALSE(shape.draw(nullptr, 2, 2, 12, 12));
+        EXPECT_FALSE(shape.draw(bad, 2, 2, 12, 12));
+        EXPECT_TRUE(shape.draw(m_dc, 5, 2, 5, 12)); // no width
+        EXPECT_TRUE(shape.draw(m_dc, 2, 5, 12, 5)); // no height
+        EXPECT_EQ(Snapshot(), blank);
+
+        HRGN corner = CreateRectRgn(0, 0, 1, 1);
+        SelectClipRgn(m_dc, corner);
+        EXPECT_TRUE(shape.draw(m_dc, 4, 4, 14, 14));
+        SelectClipRgn(m_dc, nullptr);
+        DeleteObject(corner);
+        EXPECT_EQ(Snapshot(), blank) << "outside the clip";
+
+        EXPECT_TRUE(shape.draw(m_dc, 2, 2, 14, 12));
+        const std::vector<uint32_t> forwards = Snapshot();
+        EXPECT_NE(forwards, blank);
+        RECT all{0, 0, m_width, m_height};
+        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EXPECT_TRUE(shape.draw(m_dc, 14, 12, 2, 2));
+        EXPECT_EQ(Snapshot(), forwards) << "corners given backwards";
+        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+}
+
 TEST_F(ShapesTest, RectangleLeavesOutRightAndBottomEdges)
 {
     MakeCanvas(9, 8);
