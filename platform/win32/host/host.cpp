@@ -51,6 +51,20 @@ void SetCurrentHost(std::unique_ptr<IHost> host)
     HostSlot() = std::move(host);
 }
 
+static X11EventHook g_x11EventHook = nullptr;
+
+void SetX11EventHook(X11EventHook hook)
+{
+    g_x11EventHook = hook;
+    if (HostSlot())
+        HostSlot()->EventHookChanged();
+}
+
+X11EventHook GetX11EventHook()
+{
+    return g_x11EventHook;
+}
+
 void QueueHostEvent(const HostEvent& event)
 {
     Queue().push_back(event);

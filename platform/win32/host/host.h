@@ -54,6 +54,8 @@ public:
     virtual void Beep() {}
     // One of the IDC_ numbers (32512 ...), or 0 for none.
     virtual void SetCursorShape(int systemCursor) { (void)systemCursor; }
+    // The X11 event hook was set or changed (hosts without X windows ignore it).
+    virtual void EventHookChanged() {}
 };
 
 // The host of this process, chosen once on first use: headless when WIN32_HOST=headless or
@@ -62,6 +64,15 @@ IHost& CurrentHost();
 bool HostIsHeadless();
 // Replaces the host (tests of the hosts themselves); null goes back to choosing again.
 void SetCurrentHost(std::unique_ptr<IHost> host);
+
+// Lets another part of the layer see the x11 host window's X events first (files dropped from
+// the desktop arrive as X client messages): called with the Display*, the host window and the
+// XEvent*; true means the event was taken and the host does nothing more with it. It is also
+// called with a null event as soon as both the hook and the host window exist, so that the part
+// can set the window up.
+using X11EventHook = bool (*)(void* display, unsigned long window, void* event);
+void SetX11EventHook(X11EventHook hook);
+X11EventHook GetX11EventHook();
 
 std::unique_ptr<IHost> CreateHeadlessHost();
 // Null when the display cannot be opened.

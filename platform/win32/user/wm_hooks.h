@@ -35,6 +35,31 @@ struct MenuHooks
 void SetMenuHooks(const MenuHooks& hooks);
 const MenuHooks& GetMenuHooks();
 
+// Windows of other running processes of the same program (the inter-process part). A null hook
+// means no such part: only this process's windows exist.
+// FindWindowA found no window of its own: a window of another process, or null.
+using RemoteFindHook = HWND (*)(LPCSTR className, LPCSTR windowName);
+// SendMessageA or PostMessageA to a handle that is no window of this process. Returns false
+// when the handle is no other process's window either.
+using RemoteMessageHook = bool (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool post,
+                                   LRESULT* result);
+// Serves what other processes ask of this one; called whenever the program looks for messages.
+using RemotePollHook = void (*)();
+
+struct RemoteHooks
+{
+    RemoteFindHook m_find = nullptr;
+    RemoteMessageHook m_message = nullptr;
+    RemotePollHook m_poll = nullptr;
+};
+
+void SetRemoteHooks(const RemoteHooks& hooks);
+const RemoteHooks& GetRemoteHooks();
+
+// Defined by the menus, MDI and inter-process parts; the window manager calls it once when it
+// starts, so that their hooks and system classes are in place before any window exists.
+void StartWindowManagerParts();
+
 // Registers a class that every module finds by name (as "MDICLIENT", "button", "edit" are on
 // Windows). UnregisterClassA never removes it. Registering the same name again replaces the
 // procedure and the rest of the record. Returns the class atom, 0 on failure.

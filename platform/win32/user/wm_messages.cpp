@@ -6,6 +6,7 @@
 
 #include "platform/win32/gdi/engine.h"
 #include "platform/win32/user/wm_harness_internal.h"
+#include "platform/win32/user/wm_hooks.h"
 #include "platform/win32/user/wm_internal.h"
 
 namespace w32
@@ -104,6 +105,8 @@ static bool HasMatchingInput(HWND filter, UINT filterMin, UINT filterMax)
 static bool PeekCore(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove)
 {
     EnsureWindowManager();
+    if (GetRemoteHooks().m_poll)
+        GetRemoteHooks().m_poll();
     CWindowManager& wm = Wm();
     CaretTick();
     MSG msg{};
@@ -314,6 +317,10 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (!FindWindowState(hwnd))
     {
+        LRESULT result = 0;
+        if (GetRemoteHooks().m_message &&
+            GetRemoteHooks().m_message(hwnd, message, wParam, lParam, false, &result))
+            return result;
         SetLastError(1400);
         return 0;
     }
@@ -332,6 +339,10 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (hwnd && !FindWindowState(hwnd))
     {
+        LRESULT result = 0;
+        if (GetRemoteHooks().m_message &&
+            GetRemoteHooks().m_message(hwnd, message, wParam, lParam, true, &result))
+            return static_cast<BOOL>(result);
         SetLastError(1400);
         return FALSE;
     }

@@ -37,6 +37,18 @@ const MenuHooks& GetMenuHooks()
     return g_menuHooks;
 }
 
+static RemoteHooks g_remoteHooks;
+
+void SetRemoteHooks(const RemoteHooks& hooks)
+{
+    g_remoteHooks = hooks;
+}
+
+const RemoteHooks& GetRemoteHooks()
+{
+    return g_remoteHooks;
+}
+
 static bool SameName(const std::string& a, LPCSTR b)
 {
     return strcasecmp(a.c_str(), b) == 0;
@@ -132,6 +144,7 @@ void EnsureWindowManager()
     wm.m_cursorPos.y = screen.m_height / 2;
     wm.m_windows[desktop->m_handle] = std::move(desktop);
     wm.m_cursor = SystemCursor(IDC_ARROW);
+    StartWindowManagerParts();
 }
 
 ATOM RegisterSystemClass(const WNDCLASSEXA& wc)
@@ -1222,7 +1235,10 @@ HWND WINAPI FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR
 
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
 {
-    return FindWindowExA(nullptr, nullptr, className, windowName);
+    HWND found = FindWindowExA(nullptr, nullptr, className, windowName);
+    if (!found && g_remoteHooks.m_find)
+        found = g_remoteHooks.m_find(className, windowName);
+    return found;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -197,6 +197,13 @@ public:
         m_height = screen.m_height;
         m_direct = m_depth >= 24 && m_visual->red_mask == 0xFF0000 &&
                    m_visual->green_mask == 0x00FF00 && m_visual->blue_mask == 0x0000FF;
+        EventHookChanged();
+    }
+
+    void EventHookChanged() override
+    {
+        if (X11EventHook hook = GetX11EventHook())
+            hook(m_display, m_window, nullptr);
     }
 
     ~CX11Host() override
@@ -217,6 +224,9 @@ public:
         {
             XEvent e;
             XNextEvent(m_display, &e);
+            X11EventHook hook = GetX11EventHook();
+            if (hook && hook(m_display, m_window, &e))
+                continue;
             Translate(e, out);
         }
     }
