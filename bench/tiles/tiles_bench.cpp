@@ -217,6 +217,8 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
     }
     long peakKB = StatusKB("VmHWM:");
     long growth = GetSwapGrowthBytes();
+    // Blocks taken from the budget so far (resident or spare); the rest of the peak is records.
+    long blocksTaken = BUDGET_KB / (TILE_BLOCK_BYTES / 1024) - GetTileBlocksLeft();
     ShutdownTileMemory();
     FreeProductTable();
     if (!ok)
@@ -233,6 +235,10 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
     state.counters["peak_over_start_MB"] = (peakKB - startKB) / 1024.0;
     // What the peak holds beyond the budget, per tile: the tile records and the level's tables.
     state.counters["bytes_per_tile"] = (peakKB - startKB - BUDGET_KB) * 1024.0 / tiles;
+    // The same without the blocks, so that it does not depend on how much of the budget the
+    // image filled: what each tile position costs outside the budget.
+    state.counters["record_bytes_per_tile"] =
+        ((peakKB - startKB) * 1024.0 - blocksTaken * static_cast<double>(TILE_BLOCK_BYTES)) / tiles;
 }
 
 void BM_LockUnlockResident(benchmark::State& state)

@@ -14,6 +14,22 @@
 namespace
 {
 
+// The colours, planes and flags of the channels share one block: a channel set exists for every
+// state of every tile position, so each separate heap block would cost its header and rounding
+// that many times. Colours hold no resources, so the block is freed without destroying them.
+CColor* AllocChannelArrays(int n, CTile*** planes, std::uint8_t** flags)
+{
+    void* block = MemAlloc((sizeof(CColor) + sizeof(CTile*) + 1) * static_cast<std::size_t>(n));
+    if (!block)
+        return nullptr;
+    auto* colors = static_cast<CColor*>(block);
+    for (int i = 0; i < n; ++i)
+        new (colors + i) CColor();
+    *planes = reinterpret_cast<CTile**>(colors + n);
+    *flags = reinterpret_cast<std::uint8_t*>(*planes + n);
+    return colors;
+}
+
 std::uint32_t LowBits(int n)
 {
     return n >= 32 ? 0xFFFFFFFFu : ((1u << n) - 1u);
@@ -74,14 +90,9 @@ bool ReadPresence(int file, bool* present)
 
 CTile* ReadPlaneRecord(int file)
 {
-    CTile* tile = new CTile;
+    CTile* tile = NewLockedTile();
     if (!tile)
         return nullptr;
-    if (!tile->Lock())
-    {
-        tile->Delete(1);
-        return nullptr;
-    }
     int ok = tile->ReadStream(file);
     if (ok)
         tile->MarkDirty();
@@ -111,9 +122,7 @@ CTileChannelSet::CTileChannelSet(int count, int colorMode)
 {
     int n = std::clamp(count, 0, MAX_TILE_CHANNELS);
     int entries = std::max(n, 1);
-    m_colors = new CColor[entries];
-    m_flags = static_cast<std::uint8_t*>(MemAlloc(static_cast<std::size_t>(entries)));
-    m_planes = static_cast<CTile**>(MemAlloc(sizeof(CTile*) * static_cast<std::size_t>(entries)));
+    m_colors = AllocChannelArrays(entries, &m_planes, &m_flags);
     if (!IsValid())
         return;
     m_count = n;
@@ -128,9 +137,7 @@ CTileChannelSet::~CTileChannelSet()
             DeleteTile(m_planes[i]);
     DeleteTile(m_mask);
     DeleteTile(m_coverage);
-    delete[] m_colors;
-    MemFree(m_flags);
-    MemFree(m_planes);
+    MemFree(m_colors);
 }
 
 void CTileChannelSet::InitChannel(int index)
@@ -160,16 +167,11 @@ int CTileChannelSet::InsertChannel(int index)
         return 0;
     index = std::clamp(index, 0, static_cast<int>(m_count));
     int n = m_count + 1;
-    CColor* colors = new CColor[n];
-    auto* flags = static_cast<std::uint8_t*>(MemAlloc(static_cast<std::size_t>(n)));
-    auto* planes = static_cast<CTile**>(MemAlloc(sizeof(CTile*) * static_cast<std::size_t>(n)));
-    if (!colors || !flags || !planes)
-    {
-        delete[] colors;
-        MemFree(flags);
-        MemFree(planes);
+    CTile** planes = nullptr;
+    std::uint8_t* flags = nullptr;
+    CColor* colors = AllocChannelArrays(n, &planes, &flags);
+    if (!colors)
         return 0;
-    }
     for (int i = 0; i < m_count; ++i)
     {
         int to = i < index ? i : i + 1;
@@ -177,9 +179,7 @@ int CTileChannelSet::InsertChannel(int index)
         flags[to] = m_flags[i];
         planes[to] = m_planes[i];
     }
-    delete[] m_colors;
-    MemFree(m_flags);
-    MemFree(m_planes);
+    MemFree(m_colors);
     m_colors = colors;
     m_flags = flags;
     m_planes = planes;

@@ -785,6 +785,26 @@ int CTiledImage::IsUniformNeighbourhoodAtStamp(CIntPoint tile, int historyIndex,
 
 // --- single pixels ---------------------------------------------------------------------------
 
+namespace
+{
+
+// One pixel of a tile at an image point; a solid tile answers without a block.
+int ReadTilePixel(CTile* tile, CIntPoint point, std::uint8_t* value)
+{
+    if (tile->IsSolid())
+    {
+        *value = tile->GetSolidValue();
+        return 1;
+    }
+    if (!tile->Lock())
+        return 0;
+    *value = tile->GetPixelAt(CTiledImage::PixelOffsetInTile(point));
+    tile->Unlock();
+    return 1;
+}
+
+} // namespace
+
 int CTiledImage::ReadPixel(std::uint8_t* value, CIntPoint point, int c, int stamp)
 {
     *value = 0;
@@ -794,16 +814,7 @@ int CTiledImage::ReadPixel(std::uint8_t* value, CIntPoint point, int c, int stam
     CTile* plane = GetTilePlaneAtStamp(tile.x, tile.y, c, stamp);
     if (!plane)
         return 1;
-    if (plane->IsSolid())
-    {
-        *value = plane->GetSolidValue();
-        return 1;
-    }
-    if (!plane->Lock())
-        return 0;
-    *value = plane->GetPixelAt(PixelOffsetInTile(point));
-    plane->Unlock();
-    return 1;
+    return ReadTilePixel(plane, point, value);
 }
 
 int CTiledImage::ReadEffectiveMaskPixel(CIntPoint point, std::uint8_t* value)
@@ -820,16 +831,7 @@ int CTiledImage::ReadEffectiveMaskPixel(CIntPoint point, std::uint8_t* value)
         *value = 255;
         return 1;
     }
-    if (mask->IsSolid())
-    {
-        *value = mask->GetSolidValue();
-        return 1;
-    }
-    if (!mask->Lock())
-        return 0;
-    *value = mask->GetPixelAt(PixelOffsetInTile(point));
-    mask->Unlock();
-    return 1;
+    return ReadTilePixel(mask, point, value);
 }
 
 int CTiledImage::GetPixelColors(CIntPoint point, CColor* current, CColor* previous, int sampleSize,

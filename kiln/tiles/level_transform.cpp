@@ -281,14 +281,9 @@ CTile* CTiledImage::GetCoverageTile(int column, int row)
         return nullptr;
     if (CTile* existing = m_coverage[row][column])
         return existing;
-    CTile* tile = new CTile;
+    CTile* tile = NewLockedTile();
     if (!tile)
         return nullptr;
-    if (!tile->Lock())
-    {
-        tile->Delete(1);
-        return nullptr;
-    }
     const std::int64_t a11 = m_inverse[0], a12 = m_inverse[1], tx = m_inverse[2];
     const std::int64_t a21 = m_inverse[3], a22 = m_inverse[4], ty = m_inverse[5];
     const std::int64_t x0 = static_cast<std::int64_t>(column) * TILE_SIZE;

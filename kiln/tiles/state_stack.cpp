@@ -10,10 +10,14 @@
 namespace
 {
 
-template <typename T>
-T* AllocZeroed(int n)
+// The states and their stamps share one block: a stack exists for every tile position of every
+// level, so each separate heap block would cost its header and rounding that many times.
+CTileChannelSet** AllocStateArrays(int n, std::int32_t** stamps)
 {
-    return static_cast<T*>(MemAlloc(sizeof(T) * static_cast<std::size_t>(n)));
+    auto* states = static_cast<CTileChannelSet**>(
+        MemAlloc((sizeof(CTileChannelSet*) + sizeof(std::int32_t)) * static_cast<std::size_t>(n)));
+    *stamps = states ? reinterpret_cast<std::int32_t*>(states + n) : nullptr;
+    return states;
 }
 
 } // namespace
@@ -27,14 +31,9 @@ CTileStateStack::CTileStateStack(int capacity, CTileChannelSet* state)
     : m_states(nullptr), m_stamps(nullptr), m_spare(nullptr), m_spareStamp(-1), m_count(1),
       m_capacity(std::max(capacity, 1)), m_parked(0)
 {
-    m_states = AllocZeroed<CTileChannelSet*>(m_capacity);
-    m_stamps = AllocZeroed<std::int32_t>(m_capacity);
-    if (!m_states || !m_stamps)
+    m_states = AllocStateArrays(m_capacity, &m_stamps);
+    if (!m_states)
     {
-        MemFree(m_states);
-        MemFree(m_stamps);
-        m_states = nullptr;
-        m_stamps = nullptr;
         delete state;
         return;
     }
@@ -53,7 +52,6 @@ CTileStateStack::~CTileStateStack()
             delete m_states[i];
     delete m_spare;
     MemFree(m_states);
-    MemFree(m_stamps);
 }
 
 void CTileStateStack::DeleteEntry(int index)
@@ -243,14 +241,10 @@ int CTileStateStack::SetCapacity(int n)
         return 1;
     if (n < 1)
         return 0;
-    auto* states = AllocZeroed<CTileChannelSet*>(n);
-    auto* stamps = AllocZeroed<std::int32_t>(n);
-    if (!states || !stamps)
-    {
-        MemFree(states);
-        MemFree(stamps);
+    std::int32_t* stamps = nullptr;
+    auto* states = AllocStateArrays(n, &stamps);
+    if (!states)
         return 0;
-    }
     // Redo states beyond the new end would leave the parked count pointing past the stack.
     if (n < m_count)
         DiscardRedo();
@@ -263,7 +257,6 @@ int CTileStateStack::SetCapacity(int n)
     for (int i = n; i < m_capacity; ++i)
         delete m_states[i];
     MemFree(m_states);
-    MemFree(m_stamps);
     m_states = states;
     m_stamps = stamps;
     m_capacity = n;

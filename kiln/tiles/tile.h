@@ -151,14 +151,19 @@ private:
     int CombineInRect(CTile* source, const CIntRect& rect, Rule rule);
     int ObtainBlock();
 
-    std::int16_t m_lockCount;
+    // Pointers first and the small fields packed behind them: every tile position of every
+    // level has its records, so padding here is paid that many times.
     CSwapSlot* m_storedCopy;
     CTileBlock* m_block;
-    std::uint8_t m_flags;
-    std::uint8_t m_solidValue;
     CTile* m_newer;
     CTile* m_older;
+    std::int16_t m_lockCount;
+    std::uint8_t m_flags;
+    std::uint8_t m_solidValue;
 };
+
+// A new tile, locked; null when the record or its block cannot be had.
+CTile* NewLockedTile();
 
 // Locking several tiles; on a failure the locks already taken in the call are undone.
 int LockTiles(CTile* const* tiles, int n);

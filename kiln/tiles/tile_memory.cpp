@@ -83,8 +83,8 @@ void FreePackBuffer()
 // --- tile life -------------------------------------------------------------------------------
 
 CTile::CTile()
-    : m_lockCount(0), m_storedCopy(nullptr), m_block(nullptr), m_flags(TILE_FLAG_SOLID),
-      m_solidValue(0), m_newer(nullptr), m_older(nullptr)
+    : m_storedCopy(nullptr), m_block(nullptr), m_newer(nullptr), m_older(nullptr), m_lockCount(0),
+      m_flags(TILE_FLAG_SOLID), m_solidValue(0)
 {
 }
 
@@ -597,19 +597,25 @@ int InitTileMemory(long budgetKB, const char* primarySwapPath, const char* secon
     }
     for (CTile** slot : g_workTileSlots)
     {
-        *slot = new CTile;
-        if (!*slot || !(*slot)->Lock())
+        *slot = NewLockedTile();
+        if (!*slot)
         {
-            if (*slot)
-            {
-                (*slot)->Delete(1);
-                *slot = nullptr;
-            }
             ShutdownTileMemory();
             return 0;
         }
     }
     return 1;
+}
+
+CTile* NewLockedTile()
+{
+    CTile* tile = new CTile;
+    if (tile && !tile->Lock())
+    {
+        tile->Delete(1);
+        tile = nullptr;
+    }
+    return tile;
 }
 
 void ShutdownTileMemory()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -129,6 +130,64 @@ TEST(BaseRoutinesTest, HsbSectorBoundaries)
             HsbToRgb(65535, static_cast<u16>(s), static_cast<u16>(v), &r, &g, &b);
             EXPECT_EQ((Values{r, g, b, 0}), (Values{r0, g0, b0, 0}));
         }
+}
+
+// The sector table and the saturation step written out at a given full scale. The last three
+// hues below 65535 belong to the last sector, and a hue before its sector's start formula (21844
+// is sector 2 but that ramp starts at 21845) ramps from zero rather than wrapping.
+Values HsbReference(std::uint32_t h, std::uint32_t s, std::uint32_t v, std::uint32_t full)
+{
+    if (h == 65535)
+        h = 0;
+    std::uint32_t k = std::min(h / 10922, 5u);
+    auto ramp = [h, full](std::uint32_t start)
+    { return h > start ? (h - start) * full / 10922 : 0; };
+    std::uint32_t c[3];
+    switch (k)
+    {
+    case 0:
+        c[0] = full, c[1] = ramp(0), c[2] = 0;
+        break;
+    case 1:
+        c[0] = full - ramp(10922), c[1] = full, c[2] = 0;
+        break;
+    case 2:
+        c[0] = 0, c[1] = full, c[2] = ramp(21845);
+        break;
+    case 3:
+        c[0] = 0, c[1] = full - ramp(32767), c[2] = full;
+        break;
+    case 4:
+        c[0] = ramp(43690), c[1] = 0, c[2] = full;
+        break;
+    default:
+        c[0] = full, c[1] = 0, c[2] = full - ramp(54612);
+        break;
+    }
+    Values out{0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        out[i] = static_cast<int>(v * ((s * c[i] + full * (65535 - s)) / 65535) / 65535);
+    return out;
+}
+
+TEST(BaseRoutinesTest, HsbBothWidthsFollowTheSectorTableEverywhere)
+{
+    const int hues[] = {0,     1,     10921, 10922, 10923, 21843, 21844, 21845,
+                        32766, 32767, 32768, 43689, 43690, 43691, 54611, 54612,
+                        54613, 65531, 65532, 65533, 65534, 65535};
+    for (int h : hues)
+        for (int s : {0, 1, 32768, 65535})
+            for (int v : {0, 300, 40000, 65535})
+            {
+                u16 r, g, b;
+                HsbToRgb(static_cast<u16>(h), static_cast<u16>(s), static_cast<u16>(v), &r, &g, &b);
+                EXPECT_EQ((Values{r, g, b, 0}), HsbReference(h, s, v, 255))
+                    << "hue " << h << " s " << s << " v " << v;
+                HsbToRgb16(static_cast<u16>(h), static_cast<u16>(s), static_cast<u16>(v), &r, &g,
+                           &b);
+                EXPECT_EQ((Values{r, g, b, 0}), HsbReference(h, s, v, 65535))
+                    << "16-bit hue " << h << " s " << s << " v " << v;
+            }
 }
 
 TEST(BaseRoutinesTest, HlsAndHueSegmentAtSectorBoundaries)
@@ -483,6 +542,100 @@ TEST_F(ConversionTest, WorkedConversionsAndUnconvertedModes)
     u16 array[4] = {255, 0, 0, 0};
     ConvertColorArray(COLOR_MODE_RGB, array, COLOR_MODE_HSB, array);
     EXPECT_EQ((Values{array[0], array[1], array[2], array[3]}), (Values{0, 65535, 65535, 0}));
+}
+
+TEST_F(ConversionTest, NamedChainsAgreeWithTheirCellsOfThePairTable)
+{
+    // Each named routine is the chain of one cell; both ways must give the same values.
+    using Chain = std::function<Values(const Values&)>;
+    auto u = [](int v) { return static_cast<u16>(v); };
+    struct Case
+    {
+        const char* name;
+        ColorMode from, to;
+        Chain chain;
+    };
+    const Case cases[] = {
+        {"CmykToGray", COLOR_MODE_CMYK, COLOR_MODE_GRAY,
+         [&](const Values& v)
+         {
+             u16 g;
+             CmykToGray(u(v[0]), u(v[1]), u(v[2]), u(v[3]), &g);
+             return Values{g, 0, 0, 0};
+         }},
+        {"CmykToHls", COLOR_MODE_CMYK, COLOR_MODE_HLS,
+         [&](const Values& v)
+         {
+             u16 a, b, c;
+             CmykToHls(u(v[0]), u(v[1]), u(v[2]), u(v[3]), &a, &b, &c);
+             return Values{a, b, c, 0};
+         }},
+        {"CmykToYiq", COLOR_MODE_CMYK, COLOR_MODE_YIQ,
+         [&](const Values& v)
+         {
+             u16 a, b, c;
+             CmykToYiq(u(v[0]), u(v[1]), u(v[2]), u(v[3]), &a, &b, &c);
+             return Values{a, b, c, 0};
+         }},
+        {"HlsToCmyk", COLOR_MODE_HLS, COLOR_MODE_CMYK,
+         [&](const Values& v)
+         {
+             u16 a, b, c, d;
+             HlsToCmyk(u(v[0]), u(v[1]), u(v[2]), &a, &b, &c, &d);
+             return Values{a, b, c, d};
+         }},
+        {"YiqToCmyk", COLOR_MODE_YIQ, COLOR_MODE_CMYK,
+         [&](const Values& v)
+         {
+             u16 a, b, c, d;
+             YiqToCmyk(u(v[0]), u(v[1]), u(v[2]), &a, &b, &c, &d);
+             return Values{a, b, c, d};
+         }},
+        {"YiqToGray", COLOR_MODE_YIQ, COLOR_MODE_GRAY,
+         [&](const Values& v)
+         {
+             u16 g;
+             YiqToGray(u(v[0]), u(v[1]), u(v[2]), &g);
+             return Values{g, 0, 0, 0};
+         }},
+        {"GrayToRgb", COLOR_MODE_GRAY, COLOR_MODE_RGB,
+         [&](const Values& v)
+         {
+             u16 a, b, c;
+             GrayToRgb(u(v[0]), &a, &b, &c);
+             return Values{a, b, c, 0};
+         }},
+        {"GrayToYiq", COLOR_MODE_GRAY, COLOR_MODE_YIQ,
+         [&](const Values& v)
+         {
+             u16 a, b, c;
+             GrayToYiq(u(v[0]), &a, &b, &c);
+             return Values{a, b, c, 0};
+         }},
+    };
+    const Values inputs[] = {
+        {0, 0, 0, 0},       {255, 255, 255, 255}, {200, 30, 90, 0},
+        {12, 250, 128, 77}, {128, 128, 128, 0},
+    };
+    for (const Case& c : cases)
+        for (const Values& in : inputs)
+        {
+            // Values in range for the source mode: HLS and YIQ take 16-bit components.
+            Values source = in;
+            if (c.from == COLOR_MODE_HLS || c.from == COLOR_MODE_YIQ)
+                for (int& v : source)
+                    v = v * 257;
+            CColor target;
+            ConvertColor(c.from, CColor(u(source[0]), u(source[1]), u(source[2]), u(source[3])),
+                         c.to, &target);
+            Values expected = ValuesOf(target);
+            Values got = c.chain(source);
+            int channels = GetModeChannelCount(c.to);
+            for (int i = 0; i < channels; ++i)
+                EXPECT_EQ(got[i], expected[i])
+                    << c.name << " of " << source[0] << "," << source[1] << "," << source[2] << ","
+                    << source[3] << " channel " << i;
+        }
 }
 
 TEST_F(ConversionTest, Wrappers)

@@ -104,6 +104,104 @@ TEST_F(ChannelSetTest, TheMaskIndexAnswersTrueForBitsTwoToFive)
     EXPECT_EQ(set->CountBit0(), 0);
 }
 
+TEST_F(ChannelSetTest, PlaneQueriesAndBitCounts)
+{
+    // RGB with two extra channels; channel 4 is a selected coverage channel.
+    SetPtr set(new CTileChannelSet(5, COLOR_MODE_RGB));
+    ASSERT_TRUE(set->EnsureAllPlanes());
+    EXPECT_EQ(set->GetPlaneCount(), 5);
+    ASSERT_TRUE(set->EnsureMaskPlane(255));
+    EXPECT_EQ(set->GetPlaneCount(), 6);
+    EXPECT_EQ(set->GetChannelOrMask(-1), set->GetMaskPlane());
+    EXPECT_EQ(set->GetChannelOrMask(4), set->GetPlane(4));
+    EXPECT_EQ(set->GetChannelOrMask(5), nullptr);
+
+    CTile* planes[MAX_TILE_CHANNELS] = {};
+    ASSERT_EQ(set->GetColorPlanes(planes), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(planes[c], set->GetPlane(c)) << c;
+    EXPECT_EQ(planes[3], nullptr);
+
+    int index = -7;
+    EXPECT_EQ(set->FindSelectedCoverageChannel(&index), nullptr);
+    EXPECT_EQ(index, -7);
+    set->SetChannelBit0(3, true); // coverage but not selected
+    set->SetChannelBit0(4, true);
+    set->SetChannelSelected(4, true);
+    EXPECT_EQ(set->FindSelectedCoverageChannel(&index), set->GetPlane(4));
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(set->GetLastBit0Channel(), 4);
+
+    struct Case
+    {
+        std::uint32_t word;
+        int count;
+    };
+    // Only the low `count` bits of a word are counted.
+    const Case cases[] = {{0, 0}, {0x1F, 5}, {0xFFFFFFFF, 5}, {0x20, 0}, {0x15, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(set->CountChannelBits(c.word), c.count) << std::hex << c.word;
+    EXPECT_EQ(set->CountBit0(), 2);
+    EXPECT_EQ(set->CountSelected(), 4);
+
+    EXPECT_TRUE(set->AreColorChannelsSelected());
+    set->SetChannelSelected(1, false);
+    EXPECT_FALSE(set->AreColorChannelsSelected());
+
+    // The six words go out and back together; the header copy takes them and the mode only.
+    std::uint32_t bits[CHANNEL_BIT_WORDS];
+    set->GetChannelBits(bits);
+    SetPtr other(new CTileChannelSet(2, COLOR_MODE_CMYK));
+    other->CopyHeader(*set);
+    EXPECT_EQ(other->GetColorMode(), COLOR_MODE_RGB);
+    EXPECT_EQ(other->GetChannelCount(), 2);
+    std::uint32_t copied[CHANNEL_BIT_WORDS];
+    other->GetChannelBits(copied);
+    for (int w = 0; w < CHANNEL_BIT_WORDS; ++w)
+        EXPECT_EQ(copied[w], bits[w]) << w;
+    bits[1] = 0x3;
+    other->SetChannelBits(bits);
+    EXPECT_TRUE(other->TestChannelBit1(0));
+    EXPECT_TRUE(other->TestChannelBit1(1));
+}
+
+TEST_F(ChannelSetTest, SelectedPlanesCopyAndLocksAreAllOrNothing)
+{
+    SetPtr source(new CTileChannelSet(3, COLOR_MODE_RGB));
+    ASSERT_TRUE(source->FillPlane(0, 10));
+    ASSERT_TRUE(source->FillPlane(1, 20)); // plane 2 stays missing
+    SetPtr target(new CTileChannelSet(3, COLOR_MODE_RGB));
+    ASSERT_TRUE(target->FillPlane(0, 99));
+    ASSERT_TRUE(target->FillPlane(1, 99));
+    ASSERT_TRUE(target->FillPlane(2, 99));
+    target->SetChannelSelected(0, false);
+    ASSERT_TRUE(target->CopySelectedPlanes(*source));
+    EXPECT_EQ(Pixel(target->GetPlane(0), 5, 5), 99); // not selected: untouched
+    EXPECT_EQ(Pixel(target->GetPlane(1), 5, 5), 20);
+    EXPECT_EQ(Pixel(target->GetPlane(2), 5, 5), 0); // no source plane: cleared
+
+    // A missing plane fails LockAll and leaves no lock behind.
+    int locks = GetOutstandingTileLocks();
+    EXPECT_EQ(source->LockAll(), 0);
+    EXPECT_EQ(GetOutstandingTileLocks(), locks);
+    EXPECT_FALSE(source->GetPlane(0)->IsLocked());
+    ASSERT_TRUE(target->EnsureMaskPlane(7));
+    ASSERT_EQ(target->LockAll(), 1);
+    EXPECT_TRUE(target->GetMaskPlane()->IsLocked());
+    target->UnlockAll();
+    EXPECT_EQ(GetOutstandingTileLocks(), locks);
+
+    // Fewer channels than the mode has: no colour planes to lock.
+    SetPtr shortSet(new CTileChannelSet(2, COLOR_MODE_RGB));
+    ASSERT_TRUE(shortSet->EnsureAllPlanes());
+    EXPECT_EQ(shortSet->LockColorPlanes(), 0);
+    EXPECT_EQ(GetOutstandingTileLocks(), locks);
+    ASSERT_EQ(target->LockColorPlanes(), 1);
+    EXPECT_EQ(GetOutstandingTileLocks(), locks + 3);
+    target->UnlockColorPlanes();
+    EXPECT_EQ(GetOutstandingTileLocks(), locks);
+}
+
 TEST_F(ChannelSetTest, RemovingAndInsertingMoveColoursOpacitiesAndBits)
 {
     SetPtr set(new CTileChannelSet(4, COLOR_MODE_RGB));
@@ -514,18 +612,29 @@ TEST_F(ChannelSetTest, ModeConversionGivesEveryChannelAColourOfTheNewMode)
     EXPECT_EQ(color, MakeWhiteColor(COLOR_MODE_GRAY));
 }
 
+// The four contrast tables as the formulas give them, in rows of their own.
+struct CComputedContrastTables
+{
+    std::vector<std::uint8_t> m_rows = std::vector<std::uint8_t>(4 * 256 * 256);
+    std::uint8_t* m_pointers[4][256];
+    std::uint8_t** m_tables[4];
+
+    CComputedContrastTables()
+    {
+        for (int t = 0; t < 4; ++t)
+        {
+            for (int r = 0; r < 256; ++r)
+                m_pointers[t][r] = m_rows.data() + (t * 256 + r) * 256;
+            m_tables[t] = m_pointers[t];
+        }
+        ComputeContrastTables(m_tables);
+    }
+};
+
 TEST_F(ChannelSetTest, ContrastTablesFollowTheirFormulasAndTheFileForm)
 {
-    std::vector<std::uint8_t> rows(4 * 256 * 256);
-    std::uint8_t* pointers[4][256];
-    std::uint8_t** tables[4];
-    for (int t = 0; t < 4; ++t)
-    {
-        for (int r = 0; r < 256; ++r)
-            pointers[t][r] = rows.data() + (t * 256 + r) * 256;
-        tables[t] = pointers[t];
-    }
-    ComputeContrastTables(tables);
+    CComputedContrastTables computed;
+    std::uint8_t** const* tables = computed.m_tables;
     for (int t = 0; t < 4; ++t)
         for (int j = 0; j < 256; ++j)
             EXPECT_NEAR(tables[t][0][j], j, 1) << "table " << t << " column " << j;
@@ -537,6 +646,25 @@ TEST_F(ChannelSetTest, ContrastTablesFollowTheirFormulasAndTheFileForm)
     EXPECT_LT(tables[2][255][64], 64);   // raise contrast darkens the lower half
     EXPECT_GT(tables[2][255][192], 192); // and lightens the upper one
     EXPECT_GT(tables[3][255][64], 64);
+    // Worked values of the formulas (base 2.718, truncated, capped at 255).
+    struct Worked
+    {
+        int table, row, column, value;
+    };
+    const Worked worked[] = {
+        {0, 255, 128, 39},                      // 255 (128/255)^2.718 = 39.17
+        {1, 255, 128, 197},                     // 255 (128/255)^(1/2.718) = 197.88
+        {2, 255, 64, 19},                       // 128 (1/2)^2.718 = 19.45
+        {2, 255, 192, 227},                     // 128 + 128 (1/2)^(1/2.718) = 227.19
+        {3, 255, 64, 99},                       // the exponents exchanged
+        {3, 255, 192, 147}, {0, 100, 200, 177}, // 255 (200/255)^(2.718^(100/255)) = 177.98
+        {1, 30, 10, 14},                        // 255 (10/255)^(2.718^(-30/255)) = 14.33
+        {2, 128, 255, 255},                     // 255.39 capped
+        {3, 0, 127, 127},
+    };
+    for (const Worked& w : worked)
+        EXPECT_EQ(tables[w.table][w.row][w.column], w.value)
+            << "table " << w.table << " row " << w.row << " column " << w.column;
 
     std::vector<std::uint8_t> bytes(CONTRAST_TABLE_FILE_BYTES);
     PackContrastTables(tables, bytes.data());
@@ -573,16 +701,8 @@ TEST_F(ChannelSetTest, TheGeneratedContrastFileHoldsTheFormulas)
         GTEST_SKIP() << "no generated " << path;
     std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(file.size(), static_cast<std::size_t>(CONTRAST_TABLE_FILE_BYTES));
-    std::vector<std::uint8_t> rows(4 * 256 * 256);
-    std::uint8_t* pointers[4][256];
-    std::uint8_t** tables[4];
-    for (int t = 0; t < 4; ++t)
-    {
-        for (int r = 0; r < 256; ++r)
-            pointers[t][r] = rows.data() + (t * 256 + r) * 256;
-        tables[t] = pointers[t];
-    }
-    ComputeContrastTables(tables);
+    CComputedContrastTables computed;
+    std::uint8_t** const* tables = computed.m_tables;
     std::vector<std::uint8_t> bytes(CONTRAST_TABLE_FILE_BYTES);
     PackContrastTables(tables, bytes.data());
     EXPECT_TRUE(

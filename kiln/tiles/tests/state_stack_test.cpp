@@ -22,6 +22,20 @@ int ValueOf(CTileStateStack* stack, int s)
     return plane ? plane->GetSolidValue() : -1;
 }
 
+// Values 1, 2 and 3 with stamps 10, 20 and 30, each pushed as a copy before the next.
+bool MakeThreeStates(CTileStateStack* stack)
+{
+    for (int v = 1; v <= 3; ++v)
+    {
+        if (v > 1 && !stack->PushCopy())
+            return false;
+        if (!stack->FillPlane(0, static_cast<std::uint8_t>(v)))
+            return false;
+        stack->SetCurrentStamp(10 * v);
+    }
+    return true;
+}
+
 TEST_F(StateStackTest, CapacityOneKeepsNoUndoStep)
 {
     StackPtr stack(new CTileStateStack(1, COLOR_MODE_GRAY, 1));
@@ -36,17 +50,53 @@ TEST_F(StateStackTest, CapacityOneKeepsNoUndoStep)
     EXPECT_EQ(stack->GetParkedCount(), 0);
 }
 
+TEST_F(StateStackTest, DropHistoryKeepsOnlyTheCurrentState)
+{
+    StackPtr stack(new CTileStateStack(1, COLOR_MODE_GRAY, 4));
+    ASSERT_TRUE(MakeThreeStates(stack.get()));
+    stack->Undo();
+    ASSERT_EQ(stack->GetParkedCount(), 1);
+    CTileChannelSet* current = stack->GetState(0);
+    stack->DropHistory();
+    EXPECT_EQ(stack->GetState(0), current);
+    EXPECT_EQ(stack->GetCount(), 1);
+    EXPECT_EQ(stack->GetParkedCount(), 0);
+    EXPECT_EQ(stack->GetUndoCount(), 0);
+    for (int i = 1; i < stack->GetCapacity(); ++i)
+    {
+        EXPECT_EQ(stack->GetEntry(i), nullptr) << i;
+        EXPECT_EQ(stack->GetStamp(i), 0) << i;
+    }
+    EXPECT_EQ(ValueOf(stack.get(), 0), 2);
+    EXPECT_EQ(stack->GetCurrentStamp(), 20);
+}
+
+TEST_F(StateStackTest, AverageColorsReadTheCurrentAndThePreviousState)
+{
+    StackPtr stack(new CTileStateStack(1, COLOR_MODE_GRAY, 2));
+    ASSERT_TRUE(stack->FillPlane(0, 40));
+    CColor current, previous;
+    // No undo state: the previous colour is the current one.
+    ASSERT_EQ(stack->AverageColors(CIntPoint(5, 5), &current, &previous, 1, nullptr), 1);
+    CColor expected;
+    ASSERT_EQ(stack->GetState(0)->AverageColorAt(CIntPoint(5, 5), &expected, 1, nullptr), 1);
+    EXPECT_EQ(current, expected);
+    EXPECT_EQ(previous, expected);
+
+    ASSERT_TRUE(stack->PushCopy());
+    ASSERT_TRUE(stack->FillPlane(0, 200));
+    ASSERT_EQ(stack->AverageColors(CIntPoint(5, 5), &current, &previous, 1, nullptr), 1);
+    EXPECT_EQ(previous, expected);
+    CColor now;
+    ASSERT_EQ(stack->GetState(0)->AverageColorAt(CIntPoint(5, 5), &now, 1, nullptr), 1);
+    EXPECT_EQ(current, now);
+    EXPECT_NE(current, previous);
+}
+
 TEST_F(StateStackTest, AFullStackRecyclesItsOldestSet)
 {
     StackPtr stack(new CTileStateStack(1, COLOR_MODE_GRAY, 3));
-    ASSERT_TRUE(stack->FillPlane(0, 1));
-    stack->SetCurrentStamp(10);
-    ASSERT_TRUE(stack->PushCopy());
-    ASSERT_TRUE(stack->FillPlane(0, 2));
-    stack->SetCurrentStamp(20);
-    ASSERT_TRUE(stack->PushCopy());
-    ASSERT_TRUE(stack->FillPlane(0, 3));
-    stack->SetCurrentStamp(30);
+    ASSERT_TRUE(MakeThreeStates(stack.get()));
     EXPECT_EQ(stack->GetUndoCount(), 2);
     CTileChannelSet* oldest = stack->GetEntry(2);
     ASSERT_TRUE(stack->PushCopy());

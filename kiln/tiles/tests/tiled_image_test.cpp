@@ -65,6 +65,67 @@ TEST_F(TiledImageTest, TileRangesAndValidRectangles)
     EXPECT_EQ(level->GetTileStack(-1, 0), nullptr);
 }
 
+TEST_F(TiledImageTest, PixelAndTileCoordinates)
+{
+    LevelPtr level = MakeLevel(300, 200);
+    EXPECT_EQ(level->GetPixelSize(), CIntPoint(300, 200));
+    EXPECT_EQ(level->GetPixelRect(), CIntRect(0, 0, 300, 200));
+    EXPECT_EQ(level->GetSourcePixelSize(), CIntPoint(300, 200));
+    struct Case
+    {
+        int v, tile;
+    };
+    const Case cases[] = {{0, 0},   {127, 0}, {128, 1},   {255, 1},
+                          {256, 2}, {-1, -1}, {-128, -1}, {-129, -2}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(CTiledImage::TileColumnOf(c.v), c.tile) << c.v;
+        EXPECT_EQ(CTiledImage::TileRowOf(c.v), c.tile) << c.v;
+    }
+    EXPECT_EQ(CTiledImage::TileOrigin(CIntPoint(2, 1)), CIntPoint(256, 128));
+    EXPECT_EQ(CTiledImage::GetTilePixelRect(CIntPoint(2, 1)), CIntRect(256, 128, 384, 256));
+}
+
+TEST_F(TiledImageTest, PositionsHoldStacksAndTheirPlanes)
+{
+    LevelPtr level = MakeLevel(300, 200, 3, COLOR_MODE_RGB);
+    const CIntPoint at(1, 1);
+    EXPECT_FALSE(level->HasTileAt(at));
+    // A tile made for a reduction takes the channel count and mode it is asked for.
+    CTileStateStack* made = level->GetOrCreateTile(1, 1, 1, COLOR_MODE_GRAY);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(level->HasTileAt(at));
+    EXPECT_TRUE(level->HasTile(1, 1));
+    EXPECT_EQ(made->GetState(0)->GetChannelCount(), 1);
+    EXPECT_EQ(made->GetState(0)->GetColorMode(), COLOR_MODE_GRAY);
+    EXPECT_EQ(level->GetOrCreateTile(1, 1, 3, COLOR_MODE_RGB), made);
+    EXPECT_EQ(level->GetTileChannelCount(at, 0), 1);
+
+    // Every current plane, or 0 when one is missing.
+    CTileStateStack* stack = level->GetTileStackAt(CIntPoint(0, 0));
+    ASSERT_NE(stack, nullptr);
+    CTile* planes[MAX_TILE_CHANNELS] = {};
+    ASSERT_TRUE(stack->EnsurePlane(0));
+    ASSERT_TRUE(stack->EnsurePlane(1));
+    stack->GetState(0)->SetPlane(2, nullptr);
+    EXPECT_EQ(level->GetTilePlanes(planes, CIntPoint(0, 0)), 0);
+    ASSERT_TRUE(stack->EnsurePlane(2));
+    ASSERT_EQ(level->GetTilePlanes(planes, CIntPoint(0, 0)), 1);
+    for (int c = 0; c < 3; ++c)
+    {
+        EXPECT_EQ(planes[c], stack->GetPlane(c, 0)) << c;
+        EXPECT_EQ(level->GetTilePlane(CIntPoint(0, 0), c, 0), planes[c]) << c;
+        EXPECT_EQ(level->GetTilePlaneAt(0, 0, c, 0), planes[c]) << c;
+    }
+    EXPECT_EQ(level->GetTilePlaneAt(2, 1, 0, 0), nullptr) << "an empty position";
+
+    // A stored stack changes owner; the old one is the caller's.
+    CTileStateStack* replacement = new CTileStateStack(3, COLOR_MODE_RGB, 1);
+    level->SetTileStackAt(at, replacement);
+    EXPECT_EQ(level->GetTileStackAt(at), replacement);
+    delete made;
+}
+
 TEST_F(TiledImageTest, ANewTileReadsZerosOrTheFillColour)
 {
     LevelPtr level = MakeLevel(300, 200, 4, COLOR_MODE_RGB);
