@@ -1,0 +1,352 @@
+#include "kiln/kernels/blend_modes.h"
+
+#include "kiln/kernels/tile_walk.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tile.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+
+using namespace tile_walk;
+
+inline int T(int a, int b)
+{
+    return g_productTable[(a << 8) | b];
+}
+
+bool IsKnownMode(BlendMode mode)
+{
+    return mode >= BLEND_MODE_BLEND && mode <= BLEND_MODE_MAXIMUM;
+}
+
+// --- CompositeTile ---------------------------------------------------------------------------
+
+// The per-pixel rule of a mode once the solid-mask cases are folded into constants; m is the
+// mask value (255 where there is no mask).
+template <class Rule>
+int CompositeWithRule(CTile* destination, CTile* source, CTile* mask, const Placement& place,
+                      Rule rule)
+{
+    CPlaneLocks locks;
+    CPlaneAccess s;
+    CPlaneAccess m;
+    if (!locks.Open(destination, source, mask, place, &s, &m))
+        return 0;
+    RunRule(destination, locks, s, m, place, rule);
+    return 1;
+}
+
+int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
+                      CIntPoint offset, int a, int b, BlendMode mode)
+{
+    const Placement place = Place(rect, offset);
+    if (place.IsEmpty())
+        return 1;
+    int c = T(a, b);
+    if (mode == BLEND_MODE_MULTIPLY ? a == 0 : c == 0)
+        return 1;
+
+    // A solid mask is one weight for the whole span.
+    bool pixelMask = mask && !mask->IsSolid();
+    int t = mask && mask->IsSolid() ? mask->GetSolidValue() : 255;
+    CTile* readMask = pixelMask ? mask : nullptr;
+    const std::uint8_t* tc = g_productTable + (c << 8);
+
+    switch (mode)
+    {
+    case BLEND_MODE_BLEND:
+    {
+        if (pixelMask)
+        {
+            if (c == 255)
+                return CompositeWithRule(destination, source, readMask, place,
+                                         [](int d, int s, int m)
+                                         { return MixThroughMask(d, s, m); });
+            return CompositeWithRule(destination, source, readMask, place,
+                                     [c](int d, int s, int m)
+                                     { return MixThroughMask(d, s, (m * c) >> 8); });
+        }
+        // The solid-mask weight is a table product, not the shift of a mask holding pixels.
+        int k = mask ? (c == 255 ? t : T(t, c)) : c;
+        if (k == 0)
+            return 1;
+        if (k == 255)
+            return CompositeWithRule(destination, source, nullptr, place, CopyRule{});
+        const std::uint8_t* tk = g_productTable + (k << 8);
+        const std::uint8_t* tnk = g_productTable + ((255 - k) << 8);
+        return CompositeWithRule(destination, source, nullptr, place,
+                                 [tk, tnk](int d, int s, int) { return tnk[d] + tk[s]; });
+    }
+    case BLEND_MODE_ADD:
+    case BLEND_MODE_SUBTRACT:
+    case BLEND_MODE_DIFFERENCE:
+    case BLEND_MODE_MAXIMUM:
+    {
+        // These scale the source by the weight (and by the mask).
+        if (!pixelMask)
+        {
+            int w = T(c, t);
+            if (w == 0)
+                return 1;
+            const std::uint8_t* tw = g_productTable + (w << 8);
+            switch (mode)
+            {
+            case BLEND_MODE_ADD:
+                return CompositeWithRule(destination, source, nullptr, place,
+                                         [tw](int d, int s, int)
+                                         { return std::min(255, d + tw[s]); });
+            case BLEND_MODE_SUBTRACT:
+                return CompositeWithRule(destination, source, nullptr, place,
+                                         [tw](int d, int s, int)
+                                         { return std::max(0, d - tw[s]); });
+            case BLEND_MODE_DIFFERENCE:
+                return CompositeWithRule(destination, source, nullptr, place,
+                                         [tw](int d, int s, int) { return std::abs(d - tw[s]); });
+            default:
+                return CompositeWithRule(destination, source, nullptr, place,
+                                         [tw](int d, int s, int)
+                                         { return std::max(d, int(tw[s])); });
+            }
+        }
+        switch (mode)
+        {
+        case BLEND_MODE_ADD:
+            return CompositeWithRule(destination, source, readMask, place,
+                                     [tc](int d, int s, int m)
+                                     { return std::min(255, d + T(s, tc[m])); });
+        case BLEND_MODE_SUBTRACT:
+            return CompositeWithRule(destination, source, readMask, place,
+                                     [tc](int d, int s, int m)
+                                     { return std::max(0, d - T(s, tc[m])); });
+        case BLEND_MODE_DIFFERENCE:
+            return CompositeWithRule(destination, source, readMask, place,
+                                     [tc](int d, int s, int m)
+                                     { return std::abs(d - T(s, tc[m])); });
+        default:
+            return CompositeWithRule(destination, source, readMask, place,
+                                     [tc](int d, int s, int m)
+                                     { return std::max(d, T(s, tc[m])); });
+        }
+    }
+    case BLEND_MODE_MULTIPLY:
+    {
+        // The product with the routing-weighted source, mixed in by the opacity and the mask.
+        const std::uint8_t* ta = g_productTable + (a << 8);
+        if (!pixelMask)
+        {
+            int k = mask ? (b == 255 ? t : T(t, b)) : b;
+            if (k == 0)
+                return 1;
+            if (k == 255)
+                return CompositeWithRule(destination, source, nullptr, place,
+                                         [ta](int d, int s, int) { return T(d, ta[s]); });
+            const std::uint8_t* tk = g_productTable + (k << 8);
+            const std::uint8_t* tnk = g_productTable + ((255 - k) << 8);
+            return CompositeWithRule(destination, source, nullptr, place,
+                                     [ta, tk, tnk](int d, int s, int)
+                                     { return tnk[d] + tk[T(d, ta[s])]; });
+        }
+        if (b == 255)
+            return CompositeWithRule(destination, source, readMask, place,
+                                     [ta](int d, int s, int m)
+                                     { return MixThroughMask(d, T(d, ta[s]), m); });
+        const std::uint8_t* tb = g_productTable + (b << 8);
+        return CompositeWithRule(destination, source, readMask, place,
+                                 [ta, tb](int d, int s, int m)
+                                 { return MixThroughMask(d, T(d, ta[s]), tb[m]); });
+    }
+    case BLEND_MODE_MINIMUM:
+    {
+        // Only the mask mixes the result; the weight scales the source.
+        if (!pixelMask)
+        {
+            if (t == 0)
+                return 1;
+            if (t == 255)
+                return CompositeWithRule(destination, source, nullptr, place,
+                                         [tc](int d, int s, int)
+                                         { return std::min(d, int(tc[s])); });
+            return CompositeWithRule(destination, source, nullptr, place,
+                                     [tc, t](int d, int s, int)
+                                     { return MixThroughMask(d, std::min(d, int(tc[s])), t); });
+        }
+        return CompositeWithRule(destination, source, readMask, place,
+                                 [tc](int d, int s, int m)
+                                 { return MixThroughMask(d, std::min(d, int(tc[s])), m); });
+    }
+    default:
+        return 1;
+    }
+}
+
+// --- CompositeColorTile ----------------------------------------------------------------------
+
+// The paint of value a at weight k, k taken from the coverage g and the mask m.
+template <class Weight>
+int ColorWithWeight(CTile* destination, CTile* coverage, CTile* mask, const Placement& place, int a,
+                    int invert, BlendMode mode, Weight weight)
+{
+    const int flip = invert ? 255 : 0;
+    const std::uint8_t* ta = g_productTable + a;
+    // T(k, a) read as ta[k << 8].
+    switch (mode)
+    {
+    case BLEND_MODE_BLEND:
+        return CompositeWithRule(destination, coverage, mask, place,
+                                 [=](int d, int s, int m)
+                                 { return MixThroughMask(d, a, weight(s ^ flip, m)); });
+    case BLEND_MODE_ADD:
+        return CompositeWithRule(destination, coverage, mask, place,
+                                 [=](int d, int s, int m)
+                                 { return std::min(255, d + ta[weight(s ^ flip, m) << 8]); });
+    case BLEND_MODE_SUBTRACT:
+        return CompositeWithRule(destination, coverage, mask, place,
+                                 [=](int d, int s, int m)
+                                 { return std::max(0, d - ta[weight(s ^ flip, m) << 8]); });
+    case BLEND_MODE_DIFFERENCE:
+        return CompositeWithRule(destination, coverage, mask, place,
+                                 [=](int d, int s, int m)
+                                 { return std::abs(d - ta[weight(s ^ flip, m) << 8]); });
+    case BLEND_MODE_MULTIPLY:
+        return CompositeWithRule(destination, coverage, mask, place,
+                                 [=](int d, int s, int m)
+                                 { return T(d, ta[weight(s ^ flip, m) << 8]); });
+    case BLEND_MODE_MINIMUM:
+        return CompositeWithRule(destination, coverage, mask, place,
+                                 [=](int d, int s, int m)
+                                 { return std::min(d, int(ta[weight(s ^ flip, m) << 8])); });
+    default:
+        return CompositeWithRule(destination, coverage, mask, place,
+                                 [=](int d, int s, int m)
+                                 { return std::max(d, int(ta[weight(s ^ flip, m) << 8])); });
+    }
+}
+
+int CompositeColorTileBody(CTile* destination, CTile* coverage, CTile* mask, const CIntRect& rect,
+                           CIntPoint offset, int a, int b, int invert, BlendMode mode)
+{
+    const Placement place = Place(rect, offset);
+    if (place.IsEmpty() || b == 0 || (mode != BLEND_MODE_BLEND && a == 0))
+        return 1;
+    if (b == 255)
+    {
+        if (!mask)
+            return ColorWithWeight(destination, coverage, nullptr, place, a, invert, mode,
+                                   [](int g, int) { return g; });
+        return ColorWithWeight(destination, coverage, mask, place, a, invert, mode,
+                               [](int g, int m) { return T(g, m); });
+    }
+    if (!mask)
+        return ColorWithWeight(destination, coverage, nullptr, place, a, invert, mode,
+                               [b](int g, int) { return (g * b) >> 8; });
+    return ColorWithWeight(destination, coverage, mask, place, a, invert, mode,
+                           [b](int g, int m) { return (m * g * b) >> 16; });
+}
+
+// --- CompositeTileHard -----------------------------------------------------------------------
+
+int CompositeTileHardBody(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
+                          CIntPoint offset, int a, int t)
+{
+    const Placement place = Place(rect, offset);
+    if (place.IsEmpty() || a < 128)
+        return 1;
+    if (source->IsSolid() && source->GetSolidValue() == t)
+        return 1;
+    if (mask && mask->IsSolid())
+    {
+        // One test for the whole tile.
+        if (T(mask->GetSolidValue(), a) <= 127)
+            return 1;
+        mask = nullptr;
+    }
+    bool testIndex = t >= 0 && t <= 255 && !source->IsSolid();
+    if (!testIndex && !mask)
+        return CompositeWithRule(destination, source, nullptr, place, CopyRule{});
+    if (!mask)
+        return CompositeWithRule(destination, source, nullptr, place,
+                                 [t](int d, int s, int) { return s != t ? s : d; });
+    // The effective mask value passes above 127.
+    const std::uint8_t* tm = g_productTable + (a << 8);
+    if (!testIndex)
+    {
+        if (a == 255)
+            return CompositeWithRule(destination, source, mask, place,
+                                     [](int d, int s, int m) { return m > 127 ? s : d; });
+        return CompositeWithRule(destination, source, mask, place,
+                                 [tm](int d, int s, int m) { return tm[m] > 127 ? s : d; });
+    }
+    return CompositeWithRule(destination, source, mask, place,
+                             [tm, t](int d, int s, int m)
+                             { return s != t && tm[m] > 127 ? s : d; });
+}
+
+} // namespace
+
+int CompositeTile(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
+                  CIntPoint offset, std::uint8_t a, std::uint8_t b, BlendMode mode)
+{
+    if (!IsKnownMode(mode))
+        return 1;
+    int result = CompositeTileBody(destination, source, mask, rect, offset, a, b, mode);
+    destination->MarkDirty();
+    return result;
+}
+
+int CompositeColorTile(CTile* destination, CTile* coverage, CTile* mask, const CIntRect& rect,
+                       CIntPoint offset, std::uint8_t a, std::uint8_t b, int invert, BlendMode mode)
+{
+    if (!IsKnownMode(mode))
+        return 1;
+    int result =
+        CompositeColorTileBody(destination, coverage, mask, rect, offset, a, b, invert, mode);
+    destination->MarkDirty();
+    return result;
+}
+
+int CompositeTileHard(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
+                      CIntPoint offset, std::uint8_t a, int t)
+{
+    int result = CompositeTileHardBody(destination, source, mask, rect, offset, a, t);
+    destination->MarkDirty();
+    return result;
+}
+
+std::uint8_t BlendPixel(std::uint8_t d, std::uint8_t s, BlendMode mode, std::uint8_t m)
+{
+    int blended = T(s, m) + T(d, 255 - m);
+    int scaled = T(s, m);
+    int v;
+    switch (mode)
+    {
+    case BLEND_MODE_BLEND:
+        v = blended;
+        break;
+    case BLEND_MODE_ADD:
+        v = d + scaled;
+        break;
+    case BLEND_MODE_SUBTRACT:
+        v = d - scaled;
+        break;
+    case BLEND_MODE_DIFFERENCE:
+        // The old value minus the blended one, not the absolute difference.
+        v = d - blended;
+        break;
+    case BLEND_MODE_MULTIPLY:
+        v = T(d, scaled + 255 - m);
+        break;
+    case BLEND_MODE_MINIMUM:
+        v = std::min<int>(d, blended);
+        break;
+    case BLEND_MODE_MAXIMUM:
+        v = std::max<int>(d, blended);
+        break;
+    default:
+        v = d;
+        break;
+    }
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}

@@ -1,0 +1,52 @@
+// The seven blend modes and the kernels that put one tile plane onto another: an object's
+// channel onto a composite channel, a constant colour through a coverage plane, indexed planes
+// without mixing, and single pixels of the gradient fills. Every opacity, mask, coverage and
+// routing weight is a byte, 0 none and 255 full; all mixing goes through g_productTable.
+#pragma once
+
+#include "kiln/foundation/int_geometry.h"
+
+#include <cstdint>
+
+class CTile;
+
+enum BlendMode : std::int32_t
+{
+    BLEND_MODE_BLEND = 0,
+    BLEND_MODE_ADD = 1,
+    BLEND_MODE_SUBTRACT = 2,
+    BLEND_MODE_DIFFERENCE = 3,
+    BLEND_MODE_MULTIPLY = 4,
+    BLEND_MODE_MINIMUM = 5,
+    BLEND_MODE_MAXIMUM = 6,
+};
+
+constexpr int BLEND_MODE_COUNT = 7;
+// String ids of the display names "Blend" .. "Maximum": IDS_BLEND_MODE_FIRST + mode.
+constexpr unsigned IDS_BLEND_MODE_FIRST = 3201;
+
+// Placement shared by the tile kernels: rect lies in the source tile's own pixels (0..128), the
+// offset is the source origin in destination pixels, and the mask is read at source
+// coordinates. Only the destination side is clipped. Each kernel marks the destination dirty
+// whatever happens (a mode outside 0..6 excepted, which does nothing at all) and returns 0 only
+// when a tile cannot be locked, after unlocking what it locked and before writing a pixel.
+
+// The source plane mixed into the destination; a is the routing weight of the source channel
+// for this destination channel, b the combined channel and object opacity.
+int CompositeTile(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
+                  CIntPoint offset, std::uint8_t a, std::uint8_t b, BlendMode mode);
+
+// The constant a painted through the source read as coverage (255 - coverage with the invert
+// flag) at opacity b.
+int CompositeColorTile(CTile* destination, CTile* coverage, CTile* mask, const CIntRect& rect,
+                       CIntPoint offset, std::uint8_t a, std::uint8_t b, int invert,
+                       BlendMode mode);
+
+// Whole values copied without mixing (colour-table indexes): nothing below opacity 128, pixels
+// equal to the transparent index t (-1 none) skipped, and with a mask only where the effective
+// mask value is above 127.
+int CompositeTileHard(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
+                      CIntPoint offset, std::uint8_t a, int t);
+
+// One pixel: old d, new s, weight m, mode 0..6.
+std::uint8_t BlendPixel(std::uint8_t d, std::uint8_t s, BlendMode mode, std::uint8_t m);

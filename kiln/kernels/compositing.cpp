@@ -1,0 +1,801 @@
+#include "kiln/kernels/compositing.h"
+
+#include "kiln/color/color_conversion.h"
+#include "kiln/color/color_modes.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/foundation/bit_matrix.h"
+#include "kiln/foundation/pointer_list.h"
+#include "kiln/kernels/blend_modes.h"
+#include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/state_stack.h"
+#include "kiln/tiles/tiled_image.h"
+
+#include <algorithm>
+
+CCompositingHooks g_compositingHooks = {};
+
+namespace
+{
+
+const std::uint32_t WHOLE_TILE_RECT = CIntRect::PackTileRect(CIntRect(0, 0, TILE_SIZE, TILE_SIZE));
+
+bool BudgetAllows(const int* budget)
+{
+    return !budget || *budget == -1 || *budget > 0;
+}
+
+bool IsCancelled(const int* cancelled)
+{
+    return cancelled && *cancelled;
+}
+
+void ClearCancel(int* cancelled)
+{
+    if (cancelled)
+        *cancelled = 0;
+}
+
+std::uint8_t LowByte(std::uint16_t v)
+{
+    return static_cast<std::uint8_t>(v & 255);
+}
+
+// Tile positions of an inclusive range, rows outer.
+template <class Visit>
+void ForEachTile(const CIntRect& range, Visit visit)
+{
+    for (int row = range.top; row <= range.bottom; ++row)
+        for (int column = range.left; column <= range.right; ++column)
+            if (!visit(CIntPoint(column, row)))
+                return;
+}
+
+std::uint32_t* RectSlot(CTiledImage* level, bool composite, int column, int row)
+{
+    std::uint32_t* rowPtr =
+        composite ? level->GetChangeRectRow2(row) : level->GetChangeRectRow(row);
+    return rowPtr ? rowPtr + column : nullptr;
+}
+
+// The pending rectangle of a tile grows while its bit stays 0; a done tile's stale rectangle is
+// replaced.
+void MarkPending(CTiledImage* level, bool composite, int column, int row, const CIntRect& part)
+{
+    CBitMatrix* map = composite ? level->GetChangeMap2() : level->GetChangeMap();
+    std::uint32_t* slot = RectSlot(level, composite, column, row);
+    if (!map || !slot)
+        return;
+    if (map->GetBit(column, row))
+    {
+        map->SetBit(column, row, 0);
+        *slot = CIntRect::PackTileRect(part);
+        return;
+    }
+    CIntRect old = CIntRect::UnpackTileRect(*slot);
+    *slot = CIntRect::PackTileRect(old.IsEmpty() ? part : CIntRect::Union(old, part));
+}
+
+void SetPendingWhole(CTiledImage* level, bool composite, int column, int row)
+{
+    CBitMatrix* map = composite ? level->GetChangeMap2() : level->GetChangeMap();
+    std::uint32_t* slot = RectSlot(level, composite, column, row);
+    if (!map || !slot)
+        return;
+    map->SetBit(column, row, 0);
+    *slot = WHOLE_TILE_RECT;
+}
+
+// The display colour of one channel shown alone in grey: CMYK black ink, white elsewhere.
+CColor PrimaryDisplayColor(int mode)
+{
+    if (mode == COLOR_MODE_CMYK)
+        return CColor(0, 0, 0, 255);
+    return MakeWhiteColor(mode);
+}
+
+// One object tile S of an object's level composited into the planes of a target state. The
+// region is in the object level's pixels; testMode decides the indexed and CMYK branches.
+int CompositeStateTile(CTileChannelSet* target, CTiledImage* objectLevel, CIntPoint source,
+                       const CIntRect& region, CIntPoint offset, int objectOpacity, BlendMode mode,
+                       int testMode, int showMask, int matteIndex)
+{
+    CIntRect sourceRect = CTiledImage::GetTilePixelRect(source);
+    CIntRect r = CIntRect::Subtract(CIntRect::Intersect(sourceRect, region), sourceRect.TopLeft());
+    if (r.IsEmpty())
+        return 1;
+    CTile* mask = nullptr;
+    if (!objectLevel->GetTileAlpha(source.x, source.y, &mask, r))
+        return 0;
+    CTileStateStack* stack = objectLevel->GetTileStackAt(source);
+    if (!stack)
+        return 0;
+    CTileChannelSet* state = stack->GetState(0);
+    const int targetCount = target->GetChannelCount();
+    const int shown = state->CountBit3();
+    const bool grayPrimary = GetGrayPrimary() && shown == 1;
+    for (int u = 0; u < state->GetChannelCount(); ++u)
+    {
+        if (!state->TestChannelBit3(u))
+            continue;
+        CTile* plane = state->GetPlane(u);
+        if (!plane)
+            return 0;
+        const int opacity = ProductOf(state->GetChannelFlag(u), objectOpacity);
+        if (testMode == COLOR_MODE_INDEXED)
+        {
+            // Colour-table indexes are copied, never mixed.
+            CTile* d = target->GetPlane(0);
+            if (!d || !CompositeTileHard(d, plane, mask, r, offset,
+                                         static_cast<std::uint8_t>(opacity), matteIndex))
+                return 0;
+            continue;
+        }
+        CColor k;
+        state->GetChannelColor(u, &k);
+        int a = opacity;
+        if (grayPrimary)
+        {
+            k = PrimaryDisplayColor(state->GetColorMode());
+            a = objectOpacity;
+        }
+        for (int dIndex = 0; dIndex < targetCount; ++dIndex)
+        {
+            CTile* d = target->GetPlane(dIndex);
+            if (!d)
+                return 0;
+            std::uint8_t weight = LowByte(k.GetChannel(dIndex));
+            int ok;
+            if (grayPrimary && testMode == COLOR_MODE_CMYK)
+                ok = CompositeColorTile(d, plane, mask, r, offset, weight,
+                                        static_cast<std::uint8_t>(a), 1, mode);
+            else if (u < targetCount || shown == 1)
+                // The channel is routed into each target channel by its colour.
+                ok = CompositeTile(d, plane, mask, r, offset, weight, static_cast<std::uint8_t>(a),
+                                   mode);
+            else
+                // A channel the target lacks shows as its colour through its values.
+                ok = CompositeColorTile(d, plane, mask, r, offset, weight,
+                                        static_cast<std::uint8_t>(a),
+                                        state->TestChannelBit4ForMode(u) ? 1 : 0, mode);
+            if (!ok)
+                return 0;
+        }
+    }
+    if (showMask && testMode != COLOR_MODE_INDEXED && state->GetMaskPlane())
+    {
+        // Unselected areas are tinted with the selection colour.
+        CColor k;
+        GetSelectionColorInMode(&k, testMode);
+        int a = ProductOf(objectOpacity, GetSelectionColorOpacity());
+        for (int dIndex = 0; dIndex < targetCount; ++dIndex)
+        {
+            CTile* d = target->GetPlane(dIndex);
+            if (!d || !CompositeColorTile(d, state->GetMaskPlane(), nullptr, r, offset,
+                                          LowByte(k.GetChannel(dIndex)),
+                                          static_cast<std::uint8_t>(a), 1, mode))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+// --- hooks -------------------------------------------------------------------------------------
+
+int FillTileWithColor(CTiledImage* level, CIntPoint tile, const CColor* color)
+{
+    return color ? CLevelCompositor(level).FillTile(tile, *color) : 0;
+}
+
+void InstallCompositingHooks()
+{
+    g_levelHooks.m_fillTileWithColor = FillTileWithColor;
+}
+
+// --- the tile maps -------------------------------------------------------------------------------
+
+bool CLevelCompositor::HasMaps() const
+{
+    return m_level->GetChangeMap() && m_level->GetSavedChangeMap() && m_level->GetChangeMap2() &&
+           m_level->GetChangeRectRow(0) && m_level->GetChangeRectRow2(0);
+}
+
+CIntRect CLevelCompositor::ClipToLevel(const CIntRect& rect) const
+{
+    return CIntRect::Intersect(rect, m_level->GetPixelRect());
+}
+
+CIntRect CLevelCompositor::UpdateRectInPixels(int column, int row) const
+{
+    CIntRect r = CIntRect::UnpackTileRect(m_level->GetChangeRectRow(row)[column]);
+    return CIntRect::Add(r, CTiledImage::TileOrigin(CIntPoint(column, row)));
+}
+
+CIntRect CLevelCompositor::CompositeRectInPixels(int column, int row) const
+{
+    CIntRect r = CIntRect::UnpackTileRect(m_level->GetChangeRectRow2(row)[column]);
+    return CIntRect::Add(r, CTiledImage::TileOrigin(CIntPoint(column, row)));
+}
+
+void CLevelCompositor::ResetTileState(bool alsoComposite)
+{
+    if (!HasMaps())
+        return;
+    for (int row = 0; row < m_level->GetTileRows(); ++row)
+        for (int column = 0; column < m_level->GetTileColumns(); ++column)
+        {
+            SetPendingWhole(m_level, false, column, row);
+            if (alsoComposite)
+                SetPendingWhole(m_level, true, column, row);
+        }
+}
+
+void CLevelCompositor::InvalidateRect(const CIntRect& rect, bool alsoComposite)
+{
+    CIntRect r = ClipToLevel(rect);
+    if (r.IsEmpty() || !HasMaps())
+        return;
+    ForEachTile(m_level->TileRangeOfRect(r),
+                [&](CIntPoint tile)
+                {
+                    CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
+                    CIntRect part =
+                        CIntRect::Subtract(CIntRect::Intersect(tileRect, r), tileRect.TopLeft());
+                    if (part.IsNotEmpty())
+                    {
+                        MarkPending(m_level, false, tile.x, tile.y, part);
+                        if (alsoComposite)
+                            MarkPending(m_level, true, tile.x, tile.y, part);
+                    }
+                    return true;
+                });
+}
+
+void CLevelCompositor::InvalidateTileRow(int row, bool alsoComposite)
+{
+    InvalidateTileRowSpan(row, 0, m_level->GetTileColumns() - 1, alsoComposite);
+}
+
+void CLevelCompositor::InvalidateTileRowSpan(int row, int first, int last, bool alsoComposite)
+{
+    if (!HasMaps() || row < 0 || row >= m_level->GetTileRows())
+        return;
+    first = std::max(first, 0);
+    last = std::min(last, m_level->GetTileColumns() - 1);
+    for (int column = first; column <= last; ++column)
+    {
+        SetPendingWhole(m_level, false, column, row);
+        if (alsoComposite)
+            SetPendingWhole(m_level, true, column, row);
+    }
+}
+
+void CLevelCompositor::MarkTilesInRect(const CIntRect& rect)
+{
+    CIntRect r = ClipToLevel(rect);
+    if (r.IsEmpty() || !HasMaps())
+        return;
+    CBitMatrix* map = m_level->GetChangeMap();
+    ForEachTile(m_level->TileRangeOfRect(r),
+                [&](CIntPoint tile)
+                {
+                    map->SetBit(tile.x, tile.y, 1);
+                    return true;
+                });
+}
+
+int CLevelCompositor::CountPendingTiles(const CIntRect& rect) const
+{
+    CIntRect r = ClipToLevel(rect);
+    if (r.IsEmpty() || !HasMaps())
+        return 0;
+    int count = 0;
+    CBitMatrix* update = m_level->GetChangeMap();
+    CBitMatrix* composite = m_level->GetChangeMap2();
+    ForEachTile(m_level->TileRangeOfRect(r),
+                [&](CIntPoint tile)
+                {
+                    count += update->GetBit(tile.x, tile.y) ? 0 : 1;
+                    count += composite->GetBit(tile.x, tile.y) ? 0 : 1;
+                    return true;
+                });
+    return count;
+}
+
+bool CLevelCompositor::IsCompositePending(int column, int row) const
+{
+    if (!HasMaps() || !m_level->IsTileInGrid(column, row))
+        return false;
+    return m_level->GetChangeMap2()->GetBit(column, row) == 0;
+}
+
+void CLevelCompositor::DiscardAllTiles()
+{
+    for (int row = 0; row < m_level->GetTileRows(); ++row)
+        for (int column = 0; column < m_level->GetTileColumns(); ++column)
+            SetPendingWhole(m_level, true, column, row);
+    m_level->ReleaseAllTiles();
+}
+
+void CLevelCompositor::DiscardTilesOutside(const CIntRect& rect)
+{
+    CIntRect keep = m_level->TileRangeOfRect(rect);
+    for (int row = 0; row < m_level->GetTileRows(); ++row)
+        for (int column = 0; column < m_level->GetTileColumns(); ++column)
+        {
+            if (column >= keep.left && column <= keep.right && row >= keep.top &&
+                row <= keep.bottom)
+                continue;
+            SetPendingWhole(m_level, true, column, row);
+            CIntPoint tile(column, row);
+            if (m_level->HasTileAt(tile))
+            {
+                delete m_level->GetTileStackAt(tile);
+                m_level->SetTileStackAt(tile, nullptr);
+                m_level->SetTileStampAt(column, row, 0);
+            }
+        }
+}
+
+// --- fills
+// -----------------------------------------------------------------------------------------
+
+int CLevelCompositor::FillTile(CIntPoint tile, const CColor& color)
+{
+    return FillTileRect(tile, color, CIntRect(0, 0, TILE_SIZE, TILE_SIZE));
+}
+
+int CLevelCompositor::FillTileRect(CIntPoint tile, const CColor& color, const CIntRect& rect)
+{
+    CTileStateStack* stack = m_level->GetTileStackAt(tile);
+    if (!stack || !stack->EnsureAllPlanes())
+        return 0;
+    CTileChannelSet* state = stack->GetState(0);
+    const int mode = state->GetColorMode();
+    const int colorChannels = GetModeChannelCount(mode);
+    // Channels beyond the mode's take the colour's grey value.
+    const std::uint8_t gray = ColorToGrayByte(mode, color);
+    for (int i = 0; i < state->GetChannelCount(); ++i)
+    {
+        CTile* plane = state->GetPlane(i);
+        std::uint8_t value = i < colorChannels ? LowByte(color.GetChannel(i)) : gray;
+        if (!plane || !plane->FillRect(value, rect))
+            return 0;
+    }
+    return 1;
+}
+
+int CLevelCompositor::FillPendingTiles(const CColor& color)
+{
+    if (!HasMaps())
+        return 1;
+    CBitMatrix* composite = m_level->GetChangeMap2();
+    for (int row = 0; row < m_level->GetTileRows(); ++row)
+    {
+        for (int column = 0; column < m_level->GetTileColumns(); ++column)
+        {
+            if (composite->GetBit(column, row))
+                continue;
+            CIntRect part = CIntRect::UnpackTileRect(m_level->GetChangeRectRow2(row)[column]);
+            if (!FillTileRect(CIntPoint(column, row), color, part))
+                return 0;
+        }
+        LevelStepProgress();
+    }
+    return 1;
+}
+
+// --- steps of the passes -----------------------------------------------------------------------
+
+bool CLevelCompositor::IsObjectOpaqueOver(const CIntRect& rect, CObjectLayer* object,
+                                          int levelIndex)
+{
+    if (!object->IsVisible() || object->GetBlendMode() != BLEND_MODE_BLEND ||
+        object->GetOpacity() != 255 || rect.IsEmpty() ||
+        !object->GetBoundsAtLevel(levelIndex).ContainsRect(rect))
+        return false;
+    CTiledImage* level = object->GetLevel(levelIndex);
+    CIntRect local = CIntRect::Subtract(rect, object->GetPositionAtLevel(levelIndex));
+    bool opaque = true;
+    ForEachTile(level->TileRangeOfRect(local),
+                [&](CIntPoint tile)
+                {
+                    CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
+                    CIntRect part = CIntRect::Subtract(CIntRect::Intersect(tileRect, local),
+                                                       tileRect.TopLeft());
+                    opaque = level->IsTileOpaqueInRect(tile.x, tile.y, part) != 0;
+                    return opaque;
+                });
+    return opaque;
+}
+
+int CLevelCompositor::UpdateObjectTiles(CObjectLayer* object, int levelIndex,
+                                        const CIntRect& tileRect, const CIntRect& update,
+                                        int pollCancel, int* cancelled, IProgressSink* progress,
+                                        int* budget)
+{
+    CIntRect region = CIntRect::Intersect(
+        CIntRect::Intersect(object->GetBoundsAtLevel(levelIndex), tileRect), update);
+    if (region.IsEmpty())
+        return 1;
+    region = CIntRect::Subtract(region, object->GetPositionAtLevel(levelIndex));
+    CTiledImage* level = object->GetLevel(levelIndex);
+    int ok = 1;
+    int localCancel = 0;
+    int* cancel = cancelled ? cancelled : &localCancel;
+    int unlimited = -1;
+    int* steps = budget ? budget : &unlimited;
+    ForEachTile(level->TileRangeOfRect(region),
+                [&](CIntPoint tile)
+                {
+                    if (*cancel || !BudgetAllows(steps))
+                        return false;
+                    ok =
+                        object->UpdateTileEx(tile, levelIndex, pollCancel, cancel, progress, steps);
+                    return ok != 0;
+                });
+    return ok;
+}
+
+int CLevelCompositor::UpdateObjectsUnderTile(CIntPoint tile, const CPointerList* objects,
+                                             int levelIndex, const CIntRect& update, int pollCancel,
+                                             int* cancelled, IProgressSink* progress, int* budget)
+{
+    ClearCancel(cancelled);
+    CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
+    CIntRect clip = CIntRect::Intersect(tileRect, update);
+    int ok = 1;
+    for (int i = objects->GetCount() - 1;
+         i >= 0 && ok && !IsCancelled(cancelled) && BudgetAllows(budget); --i)
+    {
+        CObjectLayer* object = objects->GetObjectAt(i);
+        if (!object || !CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), clip))
+            continue;
+        ok = UpdateObjectTiles(object, levelIndex, tileRect, update, pollCancel, cancelled,
+                               progress, budget);
+        // Nothing under an object that covers the area opaquely can show; what lies beyond
+        // the level's edge is never shown.
+        if (ok && IsObjectOpaqueOver(ClipToLevel(update), object, levelIndex))
+            break;
+    }
+    return ok;
+}
+
+int CLevelCompositor::CompositeObjectIntoTile(CIntPoint tile, CObjectLayer* object, int levelIndex,
+                                              const CIntRect& clip, int showMask, int pollCancel,
+                                              int* cancelled, int matteIndex)
+{
+    ClearCancel(cancelled);
+    CTileStateStack* stack = m_level->GetTileStackAt(tile);
+    if (!stack || !stack->EnsureAllPlanes())
+        return 0;
+    CTileChannelSet* target = stack->GetState(0);
+    const int mode = target->GetColorMode();
+    CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
+    CIntPoint position = object->GetPositionAtLevel(levelIndex);
+    CIntRect region = CIntRect::Intersect(
+        CIntRect::Intersect(object->GetBoundsAtLevel(levelIndex), tileRect), clip);
+    region = CIntRect::Subtract(region, position);
+    if (!object->IsVisible())
+        return 1;
+    if (pollCancel && cancelled)
+    {
+        *cancelled = LevelPollUserCancel();
+        if (*cancelled)
+            return 1;
+    }
+    if (region.IsEmpty())
+        return 1;
+    CTiledImage* objectLevel = object->GetLevel(levelIndex);
+    const BlendMode blend = static_cast<BlendMode>(object->GetBlendMode());
+    int ok = 1;
+    ForEachTile(objectLevel->TileRangeOfRect(region),
+                [&](CIntPoint source)
+                {
+                    CIntPoint offset =
+                        CTiledImage::TileOrigin(source) + position - tileRect.TopLeft();
+                    ok =
+                        CompositeStateTile(target, objectLevel, source, region, offset,
+                                           object->GetOpacity(), blend, mode, showMask, matteIndex);
+                    return ok != 0;
+                });
+    return ok;
+}
+
+int CLevelCompositor::CompositeObjectsIntoTile(CIntPoint tile, const CPointerList* objects,
+                                               int levelIndex, const CColor& background,
+                                               const CIntRect& composite, int showMask,
+                                               int pollCancel, int* cancelled, int matteIndex)
+{
+    ClearCancel(cancelled);
+    CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
+    CIntRect clip = CIntRect::Intersect(tileRect, composite);
+    if (!FillTileRect(tile, background, CIntRect::Subtract(clip, tileRect.TopLeft())))
+        return 0;
+    auto covers = [&](CObjectLayer* object)
+    {
+        return object && object->IsVisible() &&
+               CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), clip);
+    };
+    // Start at the highest object that hides everything below it.
+    int start = 0;
+    for (int i = objects->GetCount() - 1; i >= 0; --i)
+    {
+        CObjectLayer* object = objects->GetObjectAt(i);
+        if (covers(object) && IsObjectOpaqueOver(ClipToLevel(composite), object, levelIndex))
+        {
+            start = i;
+            break;
+        }
+    }
+    int ok = 1;
+    for (int i = start; i < objects->GetCount() && ok && !IsCancelled(cancelled); ++i)
+    {
+        CObjectLayer* object = objects->GetObjectAt(i);
+        if (covers(object))
+            ok = CompositeObjectIntoTile(tile, object, levelIndex, composite, showMask, pollCancel,
+                                         cancelled, matteIndex);
+    }
+    return ok;
+}
+
+int CLevelCompositor::CountObjectStepsUnderTile(CIntPoint tile, const CPointerList* objects,
+                                                int levelIndex, const CIntRect& update,
+                                                int* counter)
+{
+    CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
+    CIntRect part = CIntRect::Intersect(tileRect, update);
+    for (int i = objects->GetCount() - 1; i >= 0; --i)
+    {
+        CObjectLayer* object = objects->GetObjectAt(i);
+        if (!object || !CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), part))
+            continue;
+        CIntRect region =
+            CIntRect::Subtract(CIntRect::Intersect(object->GetBoundsAtLevel(levelIndex), part),
+                               object->GetPositionAtLevel(levelIndex));
+        CTiledImage* level = object->GetLevel(levelIndex);
+        int ok = 1;
+        ForEachTile(level->TileRangeOfRect(region),
+                    [&](CIntPoint source)
+                    {
+                        ok = object->CountTileUpdateSteps(source, levelIndex, counter);
+                        return ok != 0;
+                    });
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+// --- passes ------------------------------------------------------------------------------------
+
+int CLevelCompositor::RenderRect(const CIntRect& rect, const CPointerList* objects, int levelIndex,
+                                 const CColor& background, int showMask, int pollCancel,
+                                 int* cancelled, IProgressSink* progress, int* budget,
+                                 int matteIndex)
+{
+    int localCancel = 0;
+    int* cancel = cancelled ? cancelled : &localCancel;
+    *cancel = 0;
+    CIntRect r = ClipToLevel(rect);
+    if (r.IsEmpty() || !HasMaps())
+        return 1;
+    CBitMatrix* update = m_level->GetChangeMap();
+    CBitMatrix* composite = m_level->GetChangeMap2();
+    int ok = 1;
+    ForEachTile(m_level->TileRangeOfRect(r),
+                [&](CIntPoint tile)
+                {
+                    if (!ok || *cancel || !BudgetAllows(budget))
+                        return false;
+                    if (!update->GetBit(tile.x, tile.y))
+                    {
+                        CIntRect u = UpdateRectInPixels(tile.x, tile.y);
+                        if (!UpdateObjectsUnderTile(tile, objects, levelIndex, u, pollCancel,
+                                                    cancel, progress, budget))
+                        {
+                            ok = 0;
+                            return false;
+                        }
+                        // A tile whose update ran out of budget stays pending.
+                        if (*cancel || !BudgetAllows(budget))
+                            return false;
+                        if (progress)
+                            progress->Step();
+                        update->SetBit(tile.x, tile.y, 1);
+                    }
+                    if (!composite->GetBit(tile.x, tile.y))
+                    {
+                        CIntRect c = CompositeRectInPixels(tile.x, tile.y);
+                        if (!CompositeObjectsIntoTile(tile, objects, levelIndex, background, c,
+                                                      showMask, pollCancel, cancel, matteIndex))
+                        {
+                            ok = 0;
+                            return false;
+                        }
+                        if (*cancel)
+                            return false;
+                        if (progress)
+                            progress->Step();
+                        composite->SetBit(tile.x, tile.y, 1);
+                    }
+                    return true;
+                });
+    return ok;
+}
+
+int CLevelCompositor::RenderTileRowSpan(int row, int first, int last, const CPointerList* objects,
+                                        int levelIndex, const CColor& background, int showMask,
+                                        int pollCancel, int* cancelled, int keepObjectTiles,
+                                        int matteIndex)
+{
+    int localCancel = 0;
+    int* cancel = cancelled ? cancelled : &localCancel;
+    *cancel = 0;
+    if (!HasMaps() || row < 0 || row >= m_level->GetTileRows())
+        return 1;
+    first = std::max(first, 0);
+    last = std::min(last, m_level->GetTileColumns() - 1);
+    CBitMatrix* update = m_level->GetChangeMap();
+    CBitMatrix* composite = m_level->GetChangeMap2();
+    int ok = 1;
+    for (int column = first; column <= last && ok && !*cancel; ++column)
+    {
+        CIntPoint tile(column, row);
+        if (!update->GetBit(column, row))
+        {
+            int unlimited = -1;
+            ok = UpdateObjectsUnderTile(tile, objects, levelIndex, UpdateRectInPixels(column, row),
+                                        pollCancel, cancel, nullptr, &unlimited);
+            if (ok && !*cancel)
+                update->SetBit(column, row, 1);
+        }
+        if (ok && !*cancel && !composite->GetBit(column, row))
+        {
+            ok = CompositeObjectsIntoTile(tile, objects, levelIndex, background,
+                                          CompositeRectInPixels(column, row), showMask, pollCancel,
+                                          cancel, matteIndex);
+            if (ok && !*cancel)
+                composite->SetBit(column, row, 1);
+        }
+        LevelStepProgress();
+    }
+    if (ok && !*cancel && !keepObjectTiles)
+    {
+        // Rendered rows of Kiln-mode objects are given back while a file is written.
+        for (int i = 0; i < objects->GetCount(); ++i)
+        {
+            CObjectLayer* object = objects->GetObjectAt(i);
+            if (!object || !object->IsKilnMode())
+                continue;
+            if (g_compositingHooks.m_releaseRenderedObjectRows)
+                g_compositingHooks.m_releaseRenderedObjectRows(object, row * TILE_SIZE, levelIndex);
+            if (row == m_level->GetTileRows() - 1)
+                object->DiscardLevelTiles(levelIndex);
+        }
+    }
+    return ok;
+}
+
+int CLevelCompositor::CompositeRect(const CIntRect& rect, const CPointerList* objects,
+                                    int levelIndex, const CColor& background, int showMask,
+                                    int matteIndex)
+{
+    CIntRect r = ClipToLevel(rect);
+    if (r.IsEmpty())
+        return 1;
+    int ok = 1;
+    ForEachTile(m_level->TileRangeOfRect(r),
+                [&](CIntPoint tile)
+                {
+                    ok = CompositeObjectsIntoTile(tile, objects, levelIndex, background, r,
+                                                  showMask, 0, nullptr, matteIndex);
+                    return ok != 0;
+                });
+    return ok;
+}
+
+int CLevelCompositor::CountReplaySteps(const CIntRect& rect, const CPointerList* objects,
+                                       int levelIndex, int* counter)
+{
+    CIntRect r = ClipToLevel(rect);
+    if (r.IsEmpty() || !HasMaps())
+        return 1;
+    CBitMatrix* counted = m_level->GetSavedChangeMap();
+    int ok = 1;
+    ForEachTile(m_level->TileRangeOfRect(r),
+                [&](CIntPoint tile)
+                {
+                    if (counted->GetBit(tile.x, tile.y))
+                        return true;
+                    ok = CountObjectStepsUnderTile(tile, objects, levelIndex,
+                                                   UpdateRectInPixels(tile.x, tile.y), counter);
+                    if (ok)
+                        counted->SetBit(tile.x, tile.y, 1);
+                    return ok != 0;
+                });
+    return ok;
+}
+
+int CLevelCompositor::CompositeSourceTile(CObjectLayer* object, int levelIndex,
+                                          CIntPoint sourceTile, int matteIndex)
+{
+    CIntPoint position = object->GetPositionAtLevel(levelIndex);
+    CIntRect region = CIntRect::Add(CTiledImage::GetTilePixelRect(sourceTile), position);
+    region = CIntRect::Intersect(region, object->GetBoundsAtLevel(levelIndex));
+    region = ClipToLevel(region);
+    if (region.IsEmpty() || !HasMaps())
+        return 1;
+    CBitMatrix* composite = m_level->GetChangeMap2();
+    int ok = 1;
+    ForEachTile(m_level->TileRangeOfRect(region),
+                [&](CIntPoint tile)
+                {
+                    if (composite->GetBit(tile.x, tile.y))
+                        return true;
+                    ok = CompositeObjectTile(tile, object, levelIndex, sourceTile,
+                                             CompositeRectInPixels(tile.x, tile.y), position,
+                                             matteIndex);
+                    return ok != 0;
+                });
+    return ok;
+}
+
+// --- one tile ----------------------------------------------------------------------------------
+
+int CLevelCompositor::CompositeObjectTile(CIntPoint target, CObjectLayer* object, int levelIndex,
+                                          CIntPoint sourceTile, const CIntRect& clip,
+                                          CIntPoint position, int matteIndex)
+{
+    CTileStateStack* stack = m_level->GetTileStackAt(target);
+    if (!stack)
+        return 0;
+    CTileChannelSet* state = stack->GetState(0);
+    CTiledImage* objectLevel = object->GetLevel(levelIndex);
+    CIntRect tileRect = CTiledImage::GetTilePixelRect(target);
+    // The object's bounds at the given position.
+    CIntRect bounds = CIntRect::Add(object->GetLocalRectAtLevel(levelIndex), position);
+    CIntRect region = CIntRect::Intersect(CIntRect::Intersect(bounds, tileRect), clip);
+    region = CIntRect::Subtract(region, position);
+    if (region.IsEmpty())
+        return 1;
+    CIntPoint offset = CTiledImage::TileOrigin(sourceTile) + position - tileRect.TopLeft();
+    CTileStateStack* sourceStack = objectLevel->GetTileStackAt(sourceTile);
+    if (!sourceStack)
+        return 0;
+    // The indexed and CMYK tests look at the object's own colour mode here.
+    int mode = sourceStack->GetState(0)->GetColorMode();
+    return CompositeStateTile(state, objectLevel, sourceTile, region, offset, object->GetOpacity(),
+                              static_cast<BlendMode>(object->GetBlendMode()), mode, 0, matteIndex);
+}
+
+int CLevelCompositor::CopyObjectMaskTile(CIntPoint target, CObjectLayer* object, int levelIndex,
+                                         CIntPoint sourceTile, CIntPoint offset)
+{
+    CIntRect tileRect = CTiledImage::GetTilePixelRect(target);
+    CIntRect region = CIntRect::Add(object->GetLocalRectAtLevel(levelIndex), offset);
+    region = CIntRect::Subtract(CIntRect::Intersect(region, tileRect), offset);
+    CIntRect sourceRect = CTiledImage::GetTilePixelRect(sourceTile);
+    CIntRect r = CIntRect::Subtract(CIntRect::Intersect(sourceRect, region), sourceRect.TopLeft());
+    if (r.IsEmpty())
+        return 1;
+    CTileStateStack* targetStack = m_level->GetTileStackAt(target);
+    CTileStateStack* sourceStack = object->GetLevel(levelIndex)->GetTileStackAt(sourceTile);
+    if (!targetStack || !sourceStack || !targetStack->EnsureMaskPlane(0))
+        return 0;
+    CTile* from = sourceStack->GetMaskPlane();
+    CTile* to = targetStack->GetMaskPlane();
+    if (!from || !to)
+        return 1;
+    if (!LockTilePair(from, to))
+        return 0;
+    CIntPoint shift = sourceRect.TopLeft() + offset - tileRect.TopLeft();
+    for (int y = r.top; y < r.bottom; ++y)
+        std::copy(from->GetPixelPtr(r.left, y), from->GetPixelPtr(r.left, y) + r.Width(),
+                  to->GetPixelPtr(r.left + shift.x, y + shift.y));
+    to->MarkDirty();
+    UnlockTilePair(from, to);
+    return 1;
+}

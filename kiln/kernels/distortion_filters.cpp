@@ -1,0 +1,428 @@
+#include "kiln/kernels/distortion_filters.h"
+
+#include "kiln/color/color_conversion.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/kernels/lut_set.h"
+#include "kiln/operations/lookup_table_store.h"
+#include "kiln/operations/tile_operation.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tile.h"
+#include "kiln/tiles/tiled_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr double PI = 3.141592653589793;
+
+inline std::uint8_t ClampByte(int v)
+{
+    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// Amplitudes beyond a million pixels move every pixel off any level; the clamp keeps the
+// products inside int.
+int RippleAmplitude(CTileJob* job)
+{
+    return std::clamp(job->GetIntParam(0), -1000000, 1000000);
+}
+
+bool InsideLevel(CTileJob* job, CIntPoint p)
+{
+    CTiledImage* level = job->GetImage();
+    return level && level->ContainsPixel(p);
+}
+
+CIntPoint LevelCenter(CTileJob* job)
+{
+    CTiledImage* level = job->GetImage();
+    CIntPoint size = level ? level->GetPixelSize() : CIntPoint(0, 0);
+    return CIntPoint(size.x / 2, size.y / 2);
+}
+
+} // namespace
+
+double RippleFrequency(int wavelength)
+{
+    return 6.283185307179586 / std::max(wavelength, 1);
+}
+
+CIntPoint RippleSourcePoint(CIntPoint p, int amplitude, double frequency, CIntPoint center)
+{
+    int s = static_cast<int>(std::sin((p.y - center.y) * frequency) * amplitude);
+    return CIntPoint(p.x + s, p.y + s);
+}
+
+CIntPoint WaveSourcePoint(CIntPoint p, int amplitude, double frequency, CIntPoint center)
+{
+    int s = static_cast<int>(std::sin((p.y - center.y) * frequency) * amplitude);
+    return CIntPoint(p.x + s, p.y);
+}
+
+CIntPoint WhirlpoolSourcePoint(CIntPoint p, double twist, double reach, CIntPoint center)
+{
+    if (!(reach > 0))
+        return p;
+    double dx = static_cast<double>(p.x) - center.x;
+    double dy = static_cast<double>(p.y) - center.y;
+    double r2 = dx * dx + dy * dy;
+    double theta = twist - r2 * twist * 2 / reach;
+    double c = std::cos(theta), s = std::sin(theta);
+    double x = c * p.x - s * p.y + (1 - c) * center.x + s * center.y;
+    double y = c * p.y + s * p.x + (1 - c) * center.y - s * center.x;
+    // Far outside the level the point is only tested and never read.
+    x = std::clamp(x, -2.0e9, 2.0e9);
+    y = std::clamp(y, -2.0e9, 2.0e9);
+    return CIntPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+int RipplePrepare(CTileJob* job, void** data)
+{
+    *data = nullptr;
+    auto* d = static_cast<CRippleData*>(MemAlloc(sizeof(CRippleData)));
+    if (!d)
+        return 0;
+    d->m_cache.Begin(job);
+    d->m_frequency = RippleFrequency(job->GetIntParam(1));
+    d->m_center = LevelCenter(job);
+    *data = d;
+    return 1;
+}
+
+int RippleMapPoint(CIntPoint point, CChannelCursors<CTile>* cursors, const int* indexes,
+                   CTileJob* job, void* data)
+{
+    auto* d = static_cast<CRippleData*>(data);
+    CIntPoint source = RippleSourcePoint(point, RippleAmplitude(job), d->m_frequency, d->m_center);
+    return d->m_cache.StoreSource(point, source, InsideLevel(job, source), cursors, indexes);
+}
+
+int WavePrepare(CTileJob* job, void** data)
+{
+    return RipplePrepare(job, data);
+}
+
+int WaveMapPoint(CIntPoint point, CChannelCursors<CTile>* cursors, const int* indexes,
+                 CTileJob* job, void* data)
+{
+    auto* d = static_cast<CRippleData*>(data);
+    CIntPoint source = WaveSourcePoint(point, RippleAmplitude(job), d->m_frequency, d->m_center);
+    return d->m_cache.StoreSource(point, source, InsideLevel(job, source), cursors, indexes);
+}
+
+int WhirlpoolPrepare(CTileJob* job, void** data)
+{
+    *data = nullptr;
+    auto* d = static_cast<CWhirlpoolData*>(MemAlloc(sizeof(CWhirlpoolData)));
+    if (!d)
+        return 0;
+    d->m_cache.Begin(job);
+    d->m_center = LevelCenter(job);
+    // Wide: the square of a large level's half-diagonal does not fit 32 bits.
+    d->m_reach = static_cast<double>(d->m_center.x) * d->m_center.x +
+                 static_cast<double>(d->m_center.y) * d->m_center.y;
+    d->m_twist = -static_cast<double>(job->GetIntParam(0)) * PI / 180;
+    *data = d;
+    return 1;
+}
+
+int WhirlpoolMapPoint(CIntPoint point, CChannelCursors<CTile>* cursors, const int* indexes,
+                      CTileJob* job, void* data)
+{
+    auto* d = static_cast<CWhirlpoolData*>(data);
+    CIntPoint source = WhirlpoolSourcePoint(point, d->m_twist, d->m_reach, d->m_center);
+    return d->m_cache.StoreSource(point, source, InsideLevel(job, source), cursors, indexes);
+}
+
+// --- tables ---
+
+void MakePosterizeTable(int levels, std::uint8_t* table)
+{
+    int l = std::clamp(levels, 2, 255);
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<std::uint8_t>(static_cast<int>(i / (256.0 / l)) * 255 / (l - 1));
+}
+
+void MakeSolarizeTable(std::uint8_t* table)
+{
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<std::uint8_t>(i < 128 ? 255 - 2 * i : 2 * i - 256);
+}
+
+void MakeSelectiveColorTable(int strength, std::uint8_t* table)
+{
+    double e = std::pow(2.718, std::clamp(strength, -10000, 10000) / 100.0);
+    double x = 0;
+    for (int i = 0; i < 256; ++i)
+    {
+        double v = std::min(255.0, 255 * std::pow(x, 1 / e));
+        table[i] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+        x += 1.0 / 255;
+    }
+}
+
+int MapTileThroughTable(CTile* tile, CTile* mask, const std::uint8_t* table)
+{
+    if (!mask && tile->IsSolid())
+    {
+        tile->SetSolidValue(table[tile->GetSolidValue()]);
+        tile->MarkDirty();
+        return 1;
+    }
+    if (!tile->Lock())
+        return 0;
+    std::uint8_t* p = tile->GetData();
+    const std::uint8_t* m = mask ? mask->GetData() : nullptr;
+    for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
+        p[i] = MaskMix(p[i], table[p[i]], m, i);
+    tile->MarkDirty();
+    tile->Unlock();
+    return 1;
+}
+
+// --- model kernels ---
+
+namespace
+{
+
+const int RGB_REFERENCES[8][3] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0},     {0, 255, 255},
+                                  {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {0, 0, 0}};
+const int CMYK_REFERENCES[8][3] = {{0, 255, 255}, {0, 0, 255}, {255, 0, 255}, {255, 0, 0},
+                                   {255, 255, 0}, {0, 255, 0}, {0, 0, 0},     {255, 255, 255}};
+
+// The planes locked for a model kernel, marked dirty and released at the end.
+class CLockedPlanes
+{
+public:
+    CLockedPlanes(CTile* const* tiles, int count) : m_tiles(tiles), m_count(count)
+    {
+        m_locked = LockTiles(tiles, count) != 0;
+    }
+    ~CLockedPlanes()
+    {
+        if (!m_locked)
+            return;
+        for (int c = 0; c < m_count; ++c)
+            m_tiles[c]->MarkDirty();
+        UnlockTiles(m_tiles, m_count);
+    }
+    CLockedPlanes(const CLockedPlanes&) = delete;
+    CLockedPlanes& operator=(const CLockedPlanes&) = delete;
+    bool IsLocked() const { return m_locked; }
+
+private:
+    CTile* const* m_tiles;
+    int m_count;
+    bool m_locked;
+};
+
+} // namespace
+
+int SelectiveColorTiles(CTile* const* tiles, int count, CTile* mask,
+                        const CFilterTileContext& context)
+{
+    int reference = context.Param(0);
+    // Only the eight corner colours exist; any other index leaves the tile alone.
+    if (reference < 0 || reference > 7)
+        return 1;
+    std::uint8_t tables[4][256];
+    for (int c = 0; c < count; ++c)
+        MakeSelectiveColorTable(context.Param(1 + c), tables[c]);
+    const int* ref = count == 4 ? CMYK_REFERENCES[reference] : RGB_REFERENCES[reference];
+    CLockedPlanes locks(tiles, count);
+    if (!locks.IsLocked())
+        return 0;
+    const CIntRect& vr = context.m_validRect;
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = mask ? mask->GetPixelPtr(0, y) : nullptr;
+        std::uint8_t* p[4] = {};
+        for (int c = 0; c < count; ++c)
+            p[c] = tiles[c]->GetPixelPtr(0, y);
+        for (int x = vr.left; x < vr.right; ++x)
+        {
+            int w = count == 4
+                        ? ComputeCmykDistance(ref[0], ref[1], ref[2], 0, p[0][x], p[1][x], p[2][x],
+                                              p[3][x])
+                        : ComputeRgbDistance(ref[0], ref[1], ref[2], p[0][x], p[1][x], p[2][x]);
+            if (w >= 255)
+                continue;
+            if (w < 0)
+                w = 0;
+            for (int c = 0; c < count; ++c)
+            {
+                int old = p[c][x];
+                int v = ProductOf(255 - w, tables[c][old]) + ProductOf(w, old);
+                p[c][x] = MaskMix(old, v, m, x);
+            }
+        }
+    }
+    return 1;
+}
+
+int TintTiles(CTile* const* tiles, int count, CTile* mask, const CFilterTileContext& context)
+{
+    std::uint16_t t[3];
+    for (int i = 0; i < 3; ++i)
+        t[i] = static_cast<std::uint16_t>(std::clamp(context.Param(i), 0, 255));
+    std::uint16_t ty, ti, tq;
+    if (count == 4)
+        CmykToYiq(t[0], t[1], t[2], 0, &ty, &ti, &tq);
+    else
+        RgbToYiq(t[0], t[1], t[2], &ty, &ti, &tq);
+    CLockedPlanes locks(tiles, count);
+    if (!locks.IsLocked())
+        return 0;
+    std::uint8_t* p[4] = {};
+    for (int c = 0; c < count; ++c)
+        p[c] = tiles[c]->GetData();
+    const std::uint8_t* m = mask ? mask->GetData() : nullptr;
+    for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
+    {
+        std::uint16_t yy, ii, qq, out[4] = {};
+        if (count == 4)
+        {
+            CmykToYiq(p[0][i], p[1][i], p[2][i], p[3][i], &yy, &ii, &qq);
+            YiqToCmyk(yy, ti, tq, &out[0], &out[1], &out[2], &out[3]);
+        }
+        else
+        {
+            RgbToYiq(p[0][i], p[1][i], p[2][i], &yy, &ii, &qq);
+            YiqToRgb(yy, ti, tq, &out[0], &out[1], &out[2]);
+        }
+        for (int c = 0; c < count; ++c)
+            p[c][i] = MaskMix(p[c][i], out[c] & 255, m, i);
+    }
+    return 1;
+}
+
+int ThresholdTiles(CTile* const* tiles, int count, CTile* mask, const CFilterTileContext& context)
+{
+    int t = context.Param(0);
+    CLockedPlanes locks(tiles, count);
+    if (!locks.IsLocked())
+        return 0;
+    std::uint8_t* p[4] = {};
+    for (int c = 0; c < count; ++c)
+        p[c] = tiles[c]->GetData();
+    const std::uint8_t* m = mask ? mask->GetData() : nullptr;
+    for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
+    {
+        std::uint16_t yy, ii, qq;
+        if (count == 4)
+            CmykToYiq(p[0][i], p[1][i], p[2][i], p[3][i], &yy, &ii, &qq);
+        else
+            RgbToYiq(p[0][i], p[1][i], p[2][i], &yy, &ii, &qq);
+        bool white = (yy >> 8) > t;
+        for (int c = 0; c < count; ++c)
+        {
+            int v;
+            if (count == 4)
+                v = white || c == 3 ? 0 : 255;
+            else
+                v = white ? 255 : 0;
+            p[c][i] = MaskMix(p[c][i], v, m, i);
+        }
+    }
+    return 1;
+}
+
+int ThresholdChannelTile(CTile* tile, CTile* mask, const CFilterTileContext& context)
+{
+    int t = context.Param(0);
+    std::uint8_t table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = i > t ? 255 : 0;
+    return MapTileThroughTable(tile, mask, table);
+}
+
+int ReadChannelTableRecord(const std::uint8_t* record, std::int16_t* indexes)
+{
+    if (!record)
+        return 0;
+    for (int i = 0; i < 32; ++i)
+        indexes[i] = static_cast<std::int16_t>(record[2 * i] | (record[2 * i + 1] << 8));
+    int n = static_cast<std::int16_t>(record[64] | (record[65] << 8));
+    return std::clamp(n, 0, 32);
+}
+
+// --- job forms ---
+
+int SelectiveColorKernelChannel(CTile**, CTile*, CTileJob*)
+{
+    return 1;
+}
+
+int SelectiveColorKernelRgb(CTile** tiles, CTile* mask, CTileJob* job)
+{
+    return SelectiveColorTiles(tiles, 3, mask, MakeFilterContext(job));
+}
+
+int SelectiveColorKernelCmyk(CTile** tiles, CTile* mask, CTileJob* job)
+{
+    return SelectiveColorTiles(tiles, 4, mask, MakeFilterContext(job));
+}
+
+int PosterizeKernel(CTile* tile, CTile* mask, CTileJob* job, int)
+{
+    std::uint8_t table[256];
+    MakePosterizeTable(job->GetIntParam(0), table);
+    return MapTileThroughTable(tile, mask, table);
+}
+
+int SolarizeKernel(CTile* tile, CTile* mask, CTileJob*, int)
+{
+    std::uint8_t table[256];
+    MakeSolarizeTable(table);
+    return MapTileThroughTable(tile, mask, table);
+}
+
+int TintKernelChannel(CTile**, CTile*, CTileJob*)
+{
+    return 1;
+}
+
+int TintKernelRgb(CTile** tiles, CTile* mask, CTileJob* job)
+{
+    return TintTiles(tiles, 3, mask, MakeFilterContext(job));
+}
+
+int TintKernelCmyk(CTile** tiles, CTile* mask, CTileJob* job)
+{
+    return TintTiles(tiles, 4, mask, MakeFilterContext(job));
+}
+
+int ThresholdKernelChannel(CTile** tiles, CTile* mask, CTileJob* job)
+{
+    return ThresholdChannelTile(tiles[0], mask, MakeFilterContext(job));
+}
+
+int ThresholdKernelRgb(CTile** tiles, CTile* mask, CTileJob* job)
+{
+    return ThresholdTiles(tiles, 3, mask, MakeFilterContext(job));
+}
+
+int ThresholdKernelCmyk(CTile** tiles, CTile* mask, CTileJob* job)
+{
+    return ThresholdTiles(tiles, 4, mask, MakeFilterContext(job));
+}
+
+int ApplyChannelTableKernel(CTile* tile, CTile*, CTile* mask, CTileJob* job, int k)
+{
+    std::int16_t indexes[32];
+    int n = ReadChannelTableRecord(job->GetRecordData(), indexes);
+    if (k < 0 || k >= n)
+        return 1;
+    CObjectLayer* object = job->GetObject();
+    CLookupTableStore* store = object ? object->GetLookupTables() : nullptr;
+    if (!store)
+        return 0;
+    CChannelLutSet tables(n);
+    if (!tables.IsValid() || !store->GetTables(tables.GetTables(), n, indexes))
+        return 0;
+    return MapTileThroughTable(tile, mask, tables.GetTable(k));
+}

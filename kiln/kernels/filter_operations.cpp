@@ -1,0 +1,119 @@
+#include "kiln/kernels/filter_operations.h"
+
+#include "kiln/kernels/distortion_filters.h"
+#include "kiln/kernels/fills.h"
+#include "kiln/kernels/neighbourhood_filters.h"
+#include "kiln/kernels/noise_blur.h"
+#include "kiln/operations/operation_registry.h"
+#include "kiln/operations/pixel_callback_operations.h"
+
+namespace
+{
+
+// Every neighbourhood kernel reads a border as wide as a tile.
+constexpr int FILTER_BORDER = 128;
+
+template <TileKernelFn K>
+CTileOperation* MakePixel()
+{
+    return new CPixelCallbackOperation(K);
+}
+
+template <ModelKernelFn C, ModelKernelFn R, ModelKernelFn M>
+CTileOperation* MakeModel()
+{
+    return new CModelCallbackOperation(C, R, M);
+}
+
+template <PaddedKernelFn K>
+CTileOperation* MakePadded()
+{
+    return new CPaddedTileOperation(FILTER_BORDER, K);
+}
+
+template <PaddedModelKernelFn R, PaddedModelKernelFn M, PaddedKernelFn C>
+CTileOperation* MakeNeighbourhood()
+{
+    return new CNeighbourhoodOperation(FILTER_BORDER, R, M, C);
+}
+
+template <DistortPrepareFn P, DistortMapFn M>
+CTileOperation* MakeDistort()
+{
+    return new CDistortOperation(P, M);
+}
+
+CTileOperation* MakeChannelTables()
+{
+    return new CChannelTablesOperation;
+}
+
+struct CFactoryRow
+{
+    OperationId m_id;
+    TileOperationFactory m_factory;
+};
+
+const CFactoryRow g_rows[] = {
+    {OP_SELECTIVE_COLOR,
+     MakeModel<SelectiveColorKernelChannel, SelectiveColorKernelRgb, SelectiveColorKernelCmyk>},
+    {OP_MOTION_BLUR, MakePadded<MotionBlurKernel>},
+    {OP_CYLINDER, MakeDistort<CylinderPrepare, CylinderMapPoint>},
+    {OP_FISH_EYE, MakeDistort<FishEyePrepare, FishEyeMapPoint>},
+    {OP_RIPPLE, MakeDistort<RipplePrepare, RippleMapPoint>},
+    {OP_WAVE, MakeDistort<WavePrepare, WaveMapPoint>},
+    {OP_WHIRLPOOL, MakeDistort<WhirlpoolPrepare, WhirlpoolMapPoint>},
+    {OP_ADD_NOISE, MakePixel<AddNoiseKernel>},
+    {OP_HLS_NOISE, MakeModel<HlsNoiseKernelChannel, HlsNoiseKernelRgb, HlsNoiseKernelCmyk>},
+    {OP_UNSHARP_MASK,
+     MakeNeighbourhood<UnsharpMaskKernelRgb, UnsharpMaskKernelCmyk, UnsharpMaskKernelChannel>},
+    {OP_SHARPEN_LUMINOSITY,
+     MakeNeighbourhood<SharpenLuminosityKernelRgb, SharpenLuminosityKernelCmyk,
+                       SharpenLuminosityKernelChannel>},
+    {OP_GLOWING_EDGE, MakePadded<GlowingEdgeKernel>},
+    {OP_EMBOSS, MakeNeighbourhood<EmbossKernelColor, EmbossKernelColor, EmbossKernelChannel>},
+    {OP_DIFFUSE, MakePadded<DiffuseKernel>},
+    {OP_MOSAIC, MakePadded<MosaicKernel>},
+    {OP_POSTERIZE, MakePixel<PosterizeKernel>},
+    {OP_SOLARIZE, MakePixel<SolarizeKernel>},
+    {OP_TINT, MakeModel<TintKernelChannel, TintKernelRgb, TintKernelCmyk>},
+    // The gradient map of the Colorize filter.
+    {OP_CONVERT_PIXELS,
+     MakeModel<GradientMapKernelChannel, GradientMapKernelRgb, GradientMapKernelCmyk>},
+    {OP_MAXIMUM, MakePadded<MaximumKernel>},
+    {OP_MEDIAN, MakePadded<MedianKernel>},
+    {OP_MINIMUM, MakePadded<MinimumKernel>},
+    {OP_THRESHOLD, MakeModel<ThresholdKernelChannel, ThresholdKernelRgb, ThresholdKernelCmyk>},
+    {OP_GAUSSIAN_PASS_2, MakePadded<GaussianPass2Kernel>},
+    {OP_GAUSSIAN_PASS_1, MakePadded<GaussianPass1Kernel>},
+    {OP_APPLY_CHANNEL_TABLES, MakeChannelTables},
+    {OP_MODEL_CALLBACK_186,
+     MakeModel<FillColorKernelChannel, FillColorKernelColor, FillColorKernelColor>},
+    {OP_GRADIENT_FILL,
+     MakeModel<GradientFillKernelChannel, GradientFillKernelColor, GradientFillKernelColor>},
+    {OP_DISTORT_188, MakeDistort<MirrorPrepare, MirrorHorizontalMapPoint>},
+    {OP_DISTORT_189, MakeDistort<MirrorPrepare, MirrorVerticalMapPoint>},
+};
+
+constexpr int ROW_COUNT = static_cast<int>(sizeof(g_rows) / sizeof(g_rows[0]));
+
+OperationId g_ids[ROW_COUNT];
+
+} // namespace
+
+int RegisterFilterOperations()
+{
+    int result = 1;
+    for (const CFactoryRow& row : g_rows)
+        if (!RegisterOperationFactory(row.m_id, row.m_factory))
+            result = 0;
+    return result;
+}
+
+const OperationId* GetFilterOperationIds(int* count)
+{
+    for (int i = 0; i < ROW_COUNT; ++i)
+        g_ids[i] = g_rows[i].m_id;
+    *count = ROW_COUNT;
+    return g_ids;
+}

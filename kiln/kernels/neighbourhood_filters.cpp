@@ -1,0 +1,585 @@
+#include "kiln/kernels/neighbourhood_filters.h"
+
+#include "kiln/color/color_conversion.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/operations/tile_operation.h"
+#include "kiln/tiles/padded_tile.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+inline std::uint8_t ClampByte(int v)
+{
+    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+inline int ClampWord(int v)
+{
+    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
+}
+
+const std::uint8_t* MaskRow(CTile* mask, int y)
+{
+    return mask ? mask->GetPixelPtr(0, y) : nullptr;
+}
+
+void CopyCenter(CPaddedTile* destination, const CPaddedTile* source)
+{
+    for (int y = 0; y < TILE_SIZE; ++y)
+        std::memcpy(destination->GetPixelPtr(0, y), source->GetPixelPtr(0, y), TILE_SIZE);
+}
+
+// The window radius of Maximum, Minimum and Median: the record's value within the dialog's
+// 1..5, then halved per level.
+int WindowRadius(const CFilterTileContext& context)
+{
+    return HalveForLevel(std::clamp(context.Param(0), 1, MAX_WINDOW_RADIUS), context.m_level);
+}
+
+// Offsets of the (2r + 1)^2 window cells from the pixel, row-major from (-r, -r).
+std::ptrdiff_t* MakeWindowOffsets(const CPaddedTile* source, int r)
+{
+    int n = (2 * r + 1) * (2 * r + 1);
+    auto* offsets = static_cast<std::ptrdiff_t*>(MemAlloc(sizeof(std::ptrdiff_t) * n));
+    if (!offsets)
+        return nullptr;
+    int k = 0;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            offsets[k++] = static_cast<std::ptrdiff_t>(dy) * source->GetStride() + dx;
+    return offsets;
+}
+
+template <class Pick>
+int ExtremePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                  const CFilterTileContext& context, Pick pick)
+{
+    CopyCenter(destination, source);
+    int r = WindowRadius(context);
+    int n = (2 * r + 1) * (2 * r + 1);
+    std::ptrdiff_t* offsets = MakeWindowOffsets(source, r);
+    if (!offsets)
+        return 0;
+    const CIntRect& vr = context.m_validRect;
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* p = source->GetPixelPtr(vr.left, y);
+        std::uint8_t* out = destination->GetPixelPtr(vr.left, y);
+        for (int x = vr.left; x < vr.right; ++x, ++p, ++out)
+        {
+            int v = p[offsets[0]];
+            for (int k = 1; k < n; ++k)
+                v = pick(v, static_cast<int>(p[offsets[k]]));
+            *out = MaskMix(*p, v, m, x);
+        }
+    }
+    MemFree(offsets);
+    return 1;
+}
+
+} // namespace
+
+std::uint8_t PivotMedian(const std::uint8_t* values, int n, std::uint8_t* lower,
+                         std::uint8_t* upper)
+{
+    int pivot = values[0];
+    int nl = 0, nu = 0;
+    for (int i = 1; i < n; ++i)
+    {
+        int s = values[i];
+        if (s < pivot)
+        {
+            if (nu > nl)
+            {
+                lower[nl++] = static_cast<std::uint8_t>(s);
+                continue;
+            }
+            upper[nu++] = static_cast<std::uint8_t>(pivot);
+            // The largest of s and the lower buffer becomes the pivot; s takes its place.
+            int best = -1;
+            for (int k = 0; k < nl; ++k)
+                if (lower[k] > s && (best < 0 || lower[k] > lower[best]))
+                    best = k;
+            if (best < 0)
+                pivot = s;
+            else
+            {
+                pivot = lower[best];
+                lower[best] = static_cast<std::uint8_t>(s);
+            }
+        }
+        else
+        {
+            if (nl == nu)
+            {
+                upper[nu++] = static_cast<std::uint8_t>(s);
+                continue;
+            }
+            lower[nl++] = static_cast<std::uint8_t>(pivot);
+            int best = -1;
+            for (int k = 0; k < nu; ++k)
+                if (upper[k] < s && (best < 0 || upper[k] < upper[best]))
+                    best = k;
+            if (best < 0)
+                pivot = s;
+            else
+            {
+                pivot = upper[best];
+                upper[best] = static_cast<std::uint8_t>(s);
+            }
+        }
+    }
+    return static_cast<std::uint8_t>(pivot);
+}
+
+int MaximumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                  const CFilterTileContext& context)
+{
+    return ExtremePadded(destination, source, mask, context,
+                         [](int a, int b) { return a > b ? a : b; });
+}
+
+int MinimumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                  const CFilterTileContext& context)
+{
+    return ExtremePadded(destination, source, mask, context,
+                         [](int a, int b) { return a < b ? a : b; });
+}
+
+int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                 const CFilterTileContext& context)
+{
+    CopyCenter(destination, source);
+    int r = WindowRadius(context);
+    int t = context.Param(1);
+    const int n = (2 * r + 1) * (2 * r + 1);
+    const int k = n / 2;
+    const int stride = source->GetStride();
+    // The window's values counted per byte value and slid along the row: the middle value is
+    // found from the previous one in a few steps, the same value the pivot scheme gives.
+    auto* counts = static_cast<std::int32_t*>(MemAlloc(sizeof(std::int32_t) * 256));
+    if (!counts)
+        return 0;
+    const CIntRect& vr = context.m_validRect;
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        std::fill(counts, counts + 256, 0);
+        for (int dy = -r; dy <= r; ++dy)
+        {
+            const std::uint8_t* p = source->GetPixelPtr(vr.left - r, y + dy);
+            for (int dx = 0; dx <= 2 * r; ++dx)
+                ++counts[p[dx]];
+        }
+        int median = 0, below = 0;
+        const std::uint8_t* m = MaskRow(mask, y);
+        for (int x = vr.left; x < vr.right; ++x)
+        {
+            if (x > vr.left)
+            {
+                const std::uint8_t* leaving = source->GetPixelPtr(x - r - 1, y - r);
+                const std::uint8_t* entering = source->GetPixelPtr(x + r, y - r);
+                for (int dy = 0; dy <= 2 * r; ++dy, leaving += stride, entering += stride)
+                {
+                    --counts[*leaving];
+                    if (*leaving < median)
+                        --below;
+                    ++counts[*entering];
+                    if (*entering < median)
+                        ++below;
+                }
+            }
+            while (below > k)
+                below -= counts[--median];
+            while (below + counts[median] <= k)
+                below += counts[median++];
+            int old = source->GetPixel(x, y);
+            int v = std::abs(median - old) > t ? median : old;
+            *destination->GetPixelPtr(x, y) = MaskMix(old, v, m, x);
+        }
+    }
+    MemFree(counts);
+    return 1;
+}
+
+int MosaicPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                 const CFilterTileContext& context)
+{
+    CopyCenter(destination, source);
+    // Cells wider than the border would reach past it.
+    int w = std::clamp(context.Param(0), 1, source->GetBorder());
+    int h = std::clamp(context.Param(1), 1, source->GetBorder());
+    for (int i = 0; i < context.m_level; ++i)
+    {
+        w /= 2;
+        h /= 2;
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    CIntRect pr = context.TilePixelRect();
+    int x0 = pr.left, y0 = pr.top;
+    for (int j = y0 / h; j <= (pr.bottom - 1) / h; ++j)
+        for (int i = x0 / w; i <= (pr.right - 1) / w; ++i)
+        {
+            int cx = i * w - x0;
+            int cy = j * h - y0;
+            long sum = 0;
+            for (int l = 0; l < h; ++l)
+            {
+                const std::uint8_t* row = source->GetPixelPtr(cx, cy + l);
+                for (int k = 0; k < w; ++k)
+                    sum += row[k];
+            }
+            int mean = static_cast<int>(sum / (static_cast<long>(w) * h));
+            for (int l = 0; l < h; ++l)
+            {
+                int y = cy + l;
+                const std::uint8_t* row = source->GetPixelPtr(cx, y);
+                std::uint8_t* out = destination->GetPixelPtr(cx, y);
+                for (int k = 0; k < w; ++k)
+                {
+                    int x = cx + k;
+                    if (!mask)
+                    {
+                        out[k] = static_cast<std::uint8_t>(mean);
+                        continue;
+                    }
+                    int mv = (x >= 0 && x < TILE_SIZE && y >= 0 && y < TILE_SIZE)
+                                 ? mask->GetPixel(x, y)
+                                 : 0;
+                    int d = row[k];
+                    out[k] = static_cast<std::uint8_t>(
+                        mv == 0 ? d : (mv == 255 ? mean : d * (255 - mv) / 255 + mv * mean / 255));
+                }
+            }
+        }
+    return 1;
+}
+
+int MotionBlurOffsets(int angle, int distance, int copies, int* dx, int* dy)
+{
+    int n = std::clamp(copies, 1, MAX_MOTION_COPIES);
+    // Offsets reach at most the distance, which the border bounds.
+    double d = std::clamp(distance, -128, 128);
+    double phi = angle * 3.141592653589793 / 180;
+    double step = d / n;
+    for (int k = 1; k <= n; ++k)
+    {
+        dx[k - 1] = static_cast<int>(std::cos(phi) * k * step);
+        dy[k - 1] = static_cast<int>(std::sin(phi) * k * step);
+    }
+    return n;
+}
+
+int MotionBlurPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                     const CFilterTileContext& context)
+{
+    CopyCenter(destination, source);
+    int dx[MAX_MOTION_COPIES], dy[MAX_MOTION_COPIES];
+    int n = MotionBlurOffsets(context.Param(0), context.Param(1), context.Param(2), dx, dy);
+    std::ptrdiff_t offsets[MAX_MOTION_COPIES];
+    for (int k = 0; k < n; ++k)
+        offsets[k] = static_cast<std::ptrdiff_t>(dy[k]) * source->GetStride() + dx[k];
+    const CIntRect& vr = context.m_validRect;
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* p = source->GetPixelPtr(vr.left, y);
+        std::uint8_t* out = destination->GetPixelPtr(vr.left, y);
+        for (int x = vr.left; x < vr.right; ++x, ++p, ++out)
+        {
+            int sum = 0;
+            for (int k = 0; k < n; ++k)
+                sum += p[offsets[k]];
+            *out = MaskMix(*p, sum / n, m, x);
+        }
+    }
+    return 1;
+}
+
+// --- Unsharp Mask ---
+
+namespace
+{
+
+struct CUnsharpSettings
+{
+    int amount;
+    int radius;
+    int threshold;
+};
+
+CUnsharpSettings UnsharpSettingsOf(const CFilterTileContext& context)
+{
+    CUnsharpSettings s;
+    // The blur may reach no further than its 127-pixel limit; the amount is kept where
+    // e * amount stays inside 32 bits.
+    s.amount = std::clamp(context.Param(0), -1000000, 1000000);
+    s.radius = std::clamp(HalveForLevel(context.Param(1), context.m_level), 0, 127);
+    s.threshold = context.Param(2);
+    return s;
+}
+
+} // namespace
+
+int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                             const CFilterTileContext& context)
+{
+    CopyCenter(destination, source);
+    CUnsharpSettings s = UnsharpSettingsOf(context);
+    CPaddedTile* blur = new CPaddedTile(1);
+    if (!blur || !blur->IsValid() || !blur->BoxBlurFrom(*source, s.radius))
+    {
+        delete blur;
+        return 0;
+    }
+    const CIntRect& vr = context.m_validRect;
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = MaskRow(mask, y);
+        for (int x = vr.left; x < vr.right; ++x)
+        {
+            int v = source->GetPixel(x, y);
+            int e = v - blur->GetPixel(x, y);
+            int nv = std::abs(e) > s.threshold ? ClampByte(v + e * s.amount / 100) : v;
+            *destination->GetPixelPtr(x, y) = MaskMix(v, nv, m, x);
+        }
+    }
+    delete blur;
+    return 1;
+}
+
+int UnsharpMaskColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
+                           CTile* mask, const CFilterTileContext& context)
+{
+    CUnsharpSettings s = UnsharpSettingsOf(context);
+    CPaddedTile* gray = new CPaddedTile(std::max(s.radius, 1));
+    CPaddedTile* blur = new CPaddedTile(1);
+    bool ok = gray && blur && gray->IsValid() && blur->IsValid() &&
+              FillGrayPadded(gray, sources, count, s.radius) && blur->BoxBlurFrom(*gray, s.radius);
+    if (!ok)
+    {
+        delete gray;
+        delete blur;
+        return 0;
+    }
+    for (int c = 0; c < count; ++c)
+        CopyCenter(destinations[c], sources[c]);
+    const CIntRect& vr = context.m_validRect;
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = MaskRow(mask, y);
+        for (int x = vr.left; x < vr.right; ++x)
+        {
+            int old[4] = {0, 0, 0, 0};
+            for (int c = 0; c < count; ++c)
+                old[c] = sources[c]->GetPixel(x, y);
+            int nv[4] = {old[0], old[1], old[2], old[3]};
+            int e = gray->GetPixel(x, y) - blur->GetPixel(x, y);
+            if (std::abs(e) > s.threshold)
+            {
+                int delta = e * s.amount / 100;
+                long long delta16 = static_cast<long long>(delta) * 65535 / 255;
+                int r = old[0], g = old[1], b = old[2];
+                if (count == 4)
+                {
+                    r = 255 - old[0];
+                    g = 255 - old[1];
+                    b = 255 - old[2];
+                }
+                std::uint16_t yy, ii, qq, ro, go, bo;
+                RgbToYiq(static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(g),
+                         static_cast<std::uint16_t>(b), &yy, &ii, &qq);
+                long long ny = std::clamp<long long>(yy + delta16, 0, 65535);
+                YiqToRgb(static_cast<std::uint16_t>(ny), ii, qq, &ro, &go, &bo);
+                if (count == 4)
+                {
+                    nv[0] = 255 - ro;
+                    nv[1] = 255 - go;
+                    nv[2] = 255 - bo;
+                }
+                else
+                {
+                    nv[0] = ro;
+                    nv[1] = go;
+                    nv[2] = bo;
+                }
+            }
+            for (int c = 0; c < count; ++c)
+                *destinations[c]->GetPixelPtr(x, y) =
+                    m ? MixThroughMask(old[c], nv[c], m[x]) : static_cast<std::uint8_t>(nv[c]);
+        }
+    }
+    delete gray;
+    delete blur;
+    return 1;
+}
+
+// --- Sharpen Luminosity ---
+
+namespace
+{
+
+// The amount within 1..10: 11 would divide by zero and beyond it the kernel turns negative.
+int SharpenAmount(const CFilterTileContext& context)
+{
+    return std::clamp(context.Param(0), 1, 10);
+}
+
+inline int SharpenValue(const CPaddedTile* plane, int x, int y, int a)
+{
+    const std::uint8_t* p = plane->GetPixelPtr(x, y);
+    int stride = plane->GetStride();
+    int sum = p[-stride - 1] + p[-stride] + p[-stride + 1] + p[-1] + p[1] + p[stride - 1] +
+              p[stride] + p[stride + 1];
+    return (p[0] * (19 - a) - sum) / (11 - a);
+}
+
+} // namespace
+
+int SharpenLuminosityChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                                   const CFilterTileContext& context)
+{
+    CopyCenter(destination, source);
+    int a = SharpenAmount(context);
+    const CIntRect& vr = context.m_validRect;
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = MaskRow(mask, y);
+        for (int x = vr.left; x < vr.right; ++x)
+        {
+            int v = source->GetPixel(x, y);
+            int d = ClampByte(SharpenValue(source, x, y, a));
+            std::uint16_t yy, ii, qq, g;
+            GrayToYiq(static_cast<std::uint16_t>(v), &yy, &ii, &qq);
+            YiqToGray(static_cast<std::uint16_t>(d * 256), ii, qq, &g);
+            *destination->GetPixelPtr(x, y) = MaskMix(v, g & 255, m, x);
+        }
+    }
+    return 1;
+}
+
+int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources,
+                                 int count, CTile* mask, const CFilterTileContext& context)
+{
+    int a = SharpenAmount(context);
+    CPaddedTile* gray = new CPaddedTile(1);
+    if (!gray || !gray->IsValid() || !FillGrayPadded(gray, sources, count, 1))
+    {
+        delete gray;
+        return 0;
+    }
+    for (int c = 0; c < count; ++c)
+        CopyCenter(destinations[c], sources[c]);
+    const CIntRect& vr = context.m_validRect;
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = MaskRow(mask, y);
+        for (int x = vr.left; x < vr.right; ++x)
+        {
+            int old[4] = {0, 0, 0, 0};
+            for (int c = 0; c < count; ++c)
+                old[c] = sources[c]->GetPixel(x, y);
+            int s = SharpenValue(gray, x, y, a);
+            int nv[4] = {old[0], old[1], old[2], old[3]};
+            std::uint16_t yy, ii, qq, ro, go, bo;
+            if (count == 4)
+            {
+                int l = ClampByte(old[3] + s);
+                RgbToYiq(static_cast<std::uint16_t>(255 - old[0]),
+                         static_cast<std::uint16_t>(255 - old[1]),
+                         static_cast<std::uint16_t>(255 - old[2]), &yy, &ii, &qq);
+                YiqToRgb(static_cast<std::uint16_t>(l * 256), ii, qq, &ro, &go, &bo);
+                nv[0] = 255 - ro;
+                nv[1] = 255 - go;
+                nv[2] = 255 - bo;
+            }
+            else
+            {
+                int d = ClampByte(s);
+                RgbToYiq(static_cast<std::uint16_t>(old[0]), static_cast<std::uint16_t>(old[1]),
+                         static_cast<std::uint16_t>(old[2]), &yy, &ii, &qq);
+                YiqToRgb(static_cast<std::uint16_t>(d * 256), ii, qq, &ro, &go, &bo);
+                nv[0] = ro;
+                nv[1] = go;
+                nv[2] = bo;
+            }
+            for (int c = 0; c < count; ++c)
+                *destinations[c]->GetPixelPtr(x, y) =
+                    m ? MixThroughMask(old[c], nv[c], m[x]) : static_cast<std::uint8_t>(nv[c]);
+        }
+    }
+    delete gray;
+    return 1;
+}
+
+// --- job forms ---
+
+int MaximumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
+{
+    return MaximumPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int MinimumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
+{
+    return MinimumPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int MedianKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
+{
+    return MedianPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
+{
+    return MosaicPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
+{
+    return MotionBlurPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int UnsharpMaskKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,
+                             CTileJob* job)
+{
+    return UnsharpMaskChannelPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int UnsharpMaskKernelRgb(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                         CTileJob* job)
+{
+    return UnsharpMaskColorPadded(destinations, sources, 3, mask, MakeFilterContext(job));
+}
+
+int UnsharpMaskKernelCmyk(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                          CTileJob* job)
+{
+    return UnsharpMaskColorPadded(destinations, sources, 4, mask, MakeFilterContext(job));
+}
+
+int SharpenLuminosityKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,
+                                   CTileJob* job)
+{
+    return SharpenLuminosityChannelPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int SharpenLuminosityKernelRgb(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                               CTileJob* job)
+{
+    return SharpenLuminosityColorPadded(destinations, sources, 3, mask, MakeFilterContext(job));
+}
+
+int SharpenLuminosityKernelCmyk(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                                CTileJob* job)
+{
+    return SharpenLuminosityColorPadded(destinations, sources, 4, mask, MakeFilterContext(job));
+}

@@ -1,0 +1,62 @@
+// The filters whose output pixel depends on a window of input pixels: Maximum, Minimum, Median,
+// Mosaic, Motion Blur, Unsharp Mask and Sharpen Luminosity, on padded tiles of border 128.
+#pragma once
+
+#include "kiln/kernels/noise_blur.h"
+
+#include <cstdint>
+
+class CPaddedTile;
+class CTile;
+class CTileJob;
+
+// Radius and threshold ranges a record is held to when it runs.
+constexpr int MAX_WINDOW_RADIUS = 5;
+constexpr int MAX_MOTION_COPIES = 10;
+
+// The median of the values by the single-pass pivot scheme; n odd, lower and upper buffers of
+// n entries each.
+std::uint8_t PivotMedian(const std::uint8_t* values, int n, std::uint8_t* lower,
+                         std::uint8_t* upper);
+
+// Motion Blur's sample offsets for angle, distance and copies; the count written (copies
+// limited to 1..10, the offsets to the padded border).
+int MotionBlurOffsets(int angle, int distance, int copies, int* dx, int* dy);
+
+int MaximumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                  const CFilterTileContext& context);
+int MinimumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                  const CFilterTileContext& context);
+int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                 const CFilterTileContext& context);
+int MosaicPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                 const CFilterTileContext& context);
+int MotionBlurPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                     const CFilterTileContext& context);
+int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                             const CFilterTileContext& context);
+// count 3 (RGB) or 4 (CMYK).
+int UnsharpMaskColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
+                           CTile* mask, const CFilterTileContext& context);
+int SharpenLuminosityChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                                   const CFilterTileContext& context);
+int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources,
+                                 int count, CTile* mask, const CFilterTileContext& context);
+
+int MaximumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+int MinimumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+int MedianKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+int UnsharpMaskKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,
+                             CTileJob* job);
+int UnsharpMaskKernelRgb(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                         CTileJob* job);
+int UnsharpMaskKernelCmyk(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                          CTileJob* job);
+int SharpenLuminosityKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,
+                                   CTileJob* job);
+int SharpenLuminosityKernelRgb(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                               CTileJob* job);
+int SharpenLuminosityKernelCmyk(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                                CTileJob* job);

@@ -1,0 +1,321 @@
+#include "kiln/kernels/filter_operations.h"
+
+#include "kiln/kernels/distortion_filters.h"
+#include "kiln/kernels/fills.h"
+#include "kiln/kernels/noise_blur.h"
+#include "kiln/operations/lookup_table_store.h"
+#include "kiln/operations/pixel_callback_operations.h"
+#include "kiln/operations/tests/engine_test_support.h"
+
+#include "kiln/color/color_modes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using engine_test::CEngineTest;
+using engine_test::PaintLevel;
+using engine_test::PixelAt;
+
+int Pattern(int x, int y)
+{
+    return (x * 7 + y * 13 + (x * y) / 5) & 255;
+}
+
+class FilterOperationsTest : public CEngineTest
+{
+protected:
+    void RegisterFactories() override { ASSERT_TRUE(RegisterFilterOperations()); }
+    void Make(int width, int height)
+    {
+        m_object.reset(new CObjectLayer(width, height, COLOR_MODE_RGB, CColor(), 3, 2, 1));
+        ASSERT_TRUE(m_object && m_object->IsValid());
+    }
+    void TearDown() override
+    {
+        m_object.reset();
+        CEngineTest::TearDown();
+    }
+    int Record(int id, std::initializer_list<std::int32_t> values)
+    {
+        std::vector<std::int32_t> v(values);
+        return m_object->RecordOperationInts(id, v.data(), static_cast<int>(v.size()));
+    }
+    int UpdateLevel(int level)
+    {
+        int cancelled = 0;
+        return m_object->UpdateLevel(level, 0, &cancelled);
+    }
+
+    std::unique_ptr<CObjectLayer> m_object;
+};
+
+TEST_F(FilterOperationsTest, EveryFilterIdHasItsOperationClass)
+{
+    int count = 0;
+    const OperationId* ids = GetFilterOperationIds(&count);
+    EXPECT_EQ(count, 30);
+    for (int i = 0; i < count; ++i)
+    {
+        CTileOperation* operation = m_registry->GetOperation(m_registry->FindPosition(ids[i]));
+        ASSERT_NE(operation, nullptr) << ids[i];
+    }
+    struct Case
+    {
+        OperationId id;
+        int kind; // 0 pixel, 1 model, 2 padded, 3 neighbourhood, 4 distort
+    };
+    const Case cases[] = {{OP_ADD_NOISE, 0}, {OP_SOLARIZE, 0},      {OP_HLS_NOISE, 1},
+                          {OP_TINT, 1},      {OP_GRADIENT_FILL, 1}, {OP_GAUSSIAN_PASS_1, 2},
+                          {OP_MEDIAN, 2},    {OP_EMBOSS, 3},        {OP_UNSHARP_MASK, 3},
+                          {OP_CYLINDER, 4},  {OP_WHIRLPOOL, 4},     {OP_DISTORT_189, 4}};
+    for (const Case& c : cases)
+    {
+        CTileOperation* op = m_registry->GetOperation(m_registry->FindPosition(c.id));
+        bool match = false;
+        switch (c.kind)
+        {
+        case 0:
+            match = dynamic_cast<CPixelCallbackOperation*>(op) != nullptr;
+            break;
+        case 1:
+            match = dynamic_cast<CModelCallbackOperation*>(op) != nullptr;
+            break;
+        case 2:
+            match = dynamic_cast<CPaddedTileOperation*>(op) != nullptr;
+            break;
+        case 3:
+            match = dynamic_cast<CNeighbourhoodOperation*>(op) != nullptr;
+            break;
+        default:
+            match = dynamic_cast<CDistortOperation*>(op) != nullptr;
+        }
+        EXPECT_TRUE(match) << c.id;
+    }
+}
+
+TEST_F(FilterOperationsTest, SolarizeAndGaussianReplayThroughTheEngine)
+{
+    Make(300, 220);
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(level, c, Pattern);
+    ASSERT_TRUE(Record(OP_SOLARIZE, {}));
+    ASSERT_TRUE(UpdateLevel(0));
+    std::uint8_t table[256];
+    MakeSolarizeTable(table);
+    for (int y : {0, 100, 219})
+        for (int x : {0, 128, 299})
+            ASSERT_EQ(PixelAt(level, x, y, 1), table[Pattern(x, y)]);
+
+    // Gaussian blur of radius 1: the two tent passes, each truncating.
+    ASSERT_TRUE(Record(OP_COMPOUND_GAUSSIAN_BLUR, {1}));
+    ASSERT_TRUE(UpdateLevel(0));
+    auto s = [&](int x, int y) { return static_cast<int>(table[Pattern(x, y)]); };
+    auto vertical = [&](int x, int y) { return (s(x, y - 1) + 2 * s(x, y) + s(x, y + 1)) / 4; };
+    for (int y : {1, 127, 128, 200})
+        for (int x : {1, 127, 128, 298})
+        {
+            int expected = (vertical(x - 1, y) + 2 * vertical(x, y) + vertical(x + 1, y)) / 4;
+            ASSERT_EQ(PixelAt(level, x, y, 0), expected) << x << "," << y;
+        }
+}
+
+TEST_F(FilterOperationsTest, CylinderReadsAcrossTilesAndReleasesItsLocks)
+{
+    Make(400, 260);
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(level, c, Pattern);
+    int baseline = GetOutstandingTileLocks();
+    ASSERT_TRUE(Record(OP_CYLINDER, {60}));
+    ASSERT_TRUE(UpdateLevel(0));
+    EXPECT_EQ(GetOutstandingTileLocks(), baseline);
+    double k = LensExponent(60);
+    CIntPoint center(200, 130);
+    for (int y : {0, 77, 259})
+        for (int x : {0, 150, 201, 399})
+        {
+            CIntPoint source = CylinderSourcePoint(CIntPoint(x, y), k, center);
+            ASSERT_EQ(PixelAt(level, x, y, 2), Pattern(source.x, source.y)) << x << "," << y;
+        }
+}
+
+TEST_F(FilterOperationsTest, DistortionsOnAOnePixelLevelKeepThePixel)
+{
+    // Level 6 of a 100 x 100 object is one pixel.
+    Make(100, 100);
+    CTiledImage* level = m_object->GetLevel(6);
+    ASSERT_EQ(level->GetWidth(), 1);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(level, c, [](int, int) { return 77; });
+    ASSERT_TRUE(Record(OP_WHIRLPOOL, {360}));
+    ASSERT_TRUE(Record(OP_FISH_EYE, {100}));
+    ASSERT_TRUE(Record(OP_CYLINDER, {100}));
+    ASSERT_TRUE(UpdateLevel(6));
+    EXPECT_EQ(PixelAt(level, 0, 0, 0), 77);
+    EXPECT_EQ(PixelAt(level, 0, 0, 2), 77);
+}
+
+TEST_F(FilterOperationsTest, FillAndThresholdRecords)
+{
+    Make(200, 150);
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(level, c, Pattern);
+    CFillRecord fill{{255, 128, 0, 0}, 255};
+    std::uint8_t bytes[FILL_RECORD_BYTES];
+    WriteFillRecord(fill, bytes);
+    ASSERT_TRUE(m_object->RecordOperation(OP_MODEL_CALLBACK_186, bytes, FILL_RECORD_BYTES));
+    ASSERT_TRUE(UpdateLevel(0));
+    EXPECT_EQ(PixelAt(level, 10, 10, 0), 255);
+    EXPECT_EQ(PixelAt(level, 199, 149, 1), 128);
+    EXPECT_EQ(PixelAt(level, 50, 60, 2), 0);
+    ASSERT_TRUE(Record(OP_THRESHOLD, {100}));
+    ASSERT_TRUE(UpdateLevel(0));
+    std::uint16_t y, i, q;
+    RgbToYiq(255, 128, 0, &y, &i, &q);
+    int white = (y >> 8) > 100 ? 255 : 0;
+    EXPECT_EQ(PixelAt(level, 10, 10, 2), white);
+}
+
+TEST_F(FilterOperationsTest, AddNoiseReplaysTheSameGrainAtLevelOne)
+{
+    Make(300, 300);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(m_object->GetLevel(1), c, [](int, int) { return 128; });
+    ASSERT_TRUE(Record(OP_ADD_NOISE, {50}));
+    ASSERT_TRUE(UpdateLevel(1));
+    CTiledImage* level = m_object->GetLevel(1);
+    // Tile (1, 0) is seeded 1: amount 50 halved once is 25.
+    SeedFilterRandom(1);
+    int expected = std::clamp(128 + DrawFilterRandom() % 50 - 25, 0, 255);
+    EXPECT_EQ(PixelAt(level, 128, 0, 0), expected);
+    EXPECT_EQ(PixelAt(level, 128, 0, 1), expected) << "grey noise: every channel alike";
+}
+
+TEST_F(FilterOperationsTest, IdentitySettingsOfTheDistortions)
+{
+    Make(300, 200);
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(level, c, Pattern);
+    ASSERT_TRUE(Record(OP_FISH_EYE, {0}));
+    ASSERT_TRUE(Record(OP_WHIRLPOOL, {0}));
+    // Mirroring twice on each axis gives the picture back.
+    for (int id : {OP_DISTORT_188, OP_DISTORT_188, OP_DISTORT_189, OP_DISTORT_189})
+        ASSERT_TRUE(Record(id, {}));
+    ASSERT_TRUE(UpdateLevel(0));
+    int wrong = 0;
+    for (int y = 0; y < 200; y += 3)
+        for (int x = 0; x < 300; x += 3)
+            if (PixelAt(level, x, y, 1) != Pattern(x, y))
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+    // One mirror: column 0 takes the last column.
+    ASSERT_TRUE(Record(OP_DISTORT_188, {}));
+    ASSERT_TRUE(UpdateLevel(0));
+    EXPECT_EQ(PixelAt(level, 0, 7, 0), Pattern(299, 7));
+    EXPECT_EQ(PixelAt(level, 299, 7, 0), Pattern(0, 7));
+}
+
+TEST_F(FilterOperationsTest, RippleAndWaveMoveRowsAndKeepTheCentreRow)
+{
+    Make(260, 200);
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(level, c, Pattern);
+    ASSERT_TRUE(Record(OP_WAVE, {20, 40}));
+    ASSERT_TRUE(UpdateLevel(0));
+    double f = RippleFrequency(40);
+    for (int y : {0, 100, 110, 199})
+        for (int x : {0, 60, 130, 259})
+        {
+            CIntPoint s = WaveSourcePoint(CIntPoint(x, y), 20, f, CIntPoint(130, 100));
+            int expected = s.x >= 0 && s.x < 260 ? Pattern(s.x, s.y) : 0;
+            ASSERT_EQ(PixelAt(level, x, y, 0), expected) << x << "," << y;
+        }
+    EXPECT_EQ(PixelAt(level, 17, 100, 0), Pattern(17, 100));
+}
+
+// Tables interned in the object's store; their indexes.
+std::int16_t Intern(CObjectLayer* object, int (*f)(int))
+{
+    std::uint8_t table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<std::uint8_t>(f(i));
+    std::int16_t index = -1;
+    EXPECT_TRUE(object->GetLookupTables()->InternTable(table, &index));
+    return index;
+}
+
+TEST_F(FilterOperationsTest, GradientFillAndGradientMapFetchTheirTables)
+{
+    Make(300, 100);
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(level, c, [](int x, int) { return x & 255; });
+    CGradientRecord record{};
+    record.m_tableIndexes[0] = Intern(m_object.get(), [](int i) { return i; });
+    record.m_tableIndexes[1] = Intern(m_object.get(), [](int i) { return 255 - i; });
+    record.m_tableIndexes[2] = Intern(m_object.get(), [](int) { return 40; });
+    record.m_tableIndexes[3] = Intern(m_object.get(), [](int) { return 255; });
+    record.m_colorMode = COLOR_MODE_RGB;
+    record.m_shape = 0;
+    record.m_blendMode = 0;
+    record.m_opacity = 255;
+    record.m_start = CRealPoint(0, 0);
+    record.m_end = CRealPoint(100, 0);
+    std::uint8_t bytes[GRADIENT_RECORD_BYTES];
+    WriteGradientRecord(record, bytes);
+    ASSERT_TRUE(m_object->RecordOperation(OP_GRADIENT_FILL, bytes, GRADIENT_RECORD_BYTES));
+    ASSERT_TRUE(UpdateLevel(0));
+    EXPECT_EQ(PixelAt(level, 0, 3, 0), 0);
+    EXPECT_EQ(PixelAt(level, 50, 3, 0), 128);
+    EXPECT_EQ(PixelAt(level, 50, 3, 1), 127);
+    EXPECT_EQ(PixelAt(level, 250, 3, 0), 255);
+    EXPECT_EQ(PixelAt(level, 250, 3, 2), 40);
+
+    // The gradient map takes the colour of each pixel's grey.
+    ASSERT_TRUE(m_object->RecordOperation(OP_CONVERT_PIXELS, bytes, GRADIENT_RECORD_BYTES));
+    ASSERT_TRUE(UpdateLevel(0));
+    std::uint16_t g;
+    RgbToGray(128, 127, 40, &g);
+    EXPECT_EQ(PixelAt(level, 50, 3, 0), g);
+    EXPECT_EQ(PixelAt(level, 50, 3, 1), 255 - g);
+    EXPECT_EQ(PixelAt(level, 50, 3, 2), 40);
+
+    // A table index the store does not hold fails the record rather than painting garbage.
+    bytes[0] = 0x7F;
+    bytes[1] = 0x10;
+    ASSERT_TRUE(m_object->RecordOperation(OP_GRADIENT_FILL, bytes, GRADIENT_RECORD_BYTES));
+    EXPECT_FALSE(UpdateLevel(0));
+}
+
+TEST_F(FilterOperationsTest, ChannelTablesWithOneTableChangeOnlyTheFirstChannel)
+{
+    Make(140, 130);
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(level, c, Pattern);
+    std::uint8_t bytes[66] = {};
+    std::int16_t index = Intern(m_object.get(), [](int i) { return 255 - i; });
+    bytes[0] = static_cast<std::uint8_t>(index & 255);
+    bytes[1] = static_cast<std::uint8_t>(index >> 8);
+    bytes[64] = 1;
+    ASSERT_TRUE(m_object->RecordOperation(OP_APPLY_CHANNEL_TABLES, bytes, 66));
+    ASSERT_TRUE(UpdateLevel(0));
+    for (int x : {0, 139})
+    {
+        EXPECT_EQ(PixelAt(level, x, 129, 0), 255 - Pattern(x, 129));
+        EXPECT_EQ(PixelAt(level, x, 129, 1), Pattern(x, 129));
+        EXPECT_EQ(PixelAt(level, x, 129, 2), Pattern(x, 129));
+    }
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+// Fixtures of the compositing and tone kernel tests: a running tile memory in a scratch
+// folder, and tiles built from patterns, values or functions of the pixel position.
+#pragma once
+
+#include "kiln/foundation/color_values.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+// A tile handed back to the tile memory when the test drops it.
+struct CTileDeleter
+{
+    void operator()(CTile* tile) const
+    {
+        if (tile)
+            tile->Delete(1);
+    }
+};
+using TilePtr = std::unique_ptr<CTile, CTileDeleter>;
+
+inline TilePtr MakeSolidTile(std::uint8_t value)
+{
+    TilePtr tile(new CTile);
+    tile->MakeSolid(value);
+    return tile;
+}
+
+// A tile whose pixel (x, y) is f(x, y), held in pixels even when every value is equal.
+inline TilePtr MakeTile(const std::function<int(int, int)>& f)
+{
+    TilePtr tile(new CTile);
+    EXPECT_TRUE(tile->Lock());
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x)
+            tile->SetPixel(x, y, static_cast<std::uint8_t>(f(x, y) & 255));
+    tile->MarkDirty();
+    tile->Unlock();
+    return tile;
+}
+
+// Values that run through all 256 bytes in a different order for each seed.
+inline TilePtr MakePatternTile(int seed)
+{
+    return MakeTile([seed](int x, int y) { return (x * (seed * 2 + 1) + y * 7 + seed * 31) & 255; });
+}
+
+inline std::vector<std::uint8_t> PixelsOf(CTile* tile)
+{
+    std::vector<std::uint8_t> pixels(TILE_BLOCK_BYTES, 0);
+    if (tile->IsSolid())
+    {
+        std::fill(pixels.begin(), pixels.end(), tile->GetSolidValue());
+    }
+    else if (tile->Lock())
+    {
+        std::copy(tile->GetData(), tile->GetData() + TILE_BLOCK_BYTES, pixels.begin());
+        tile->Unlock();
+    }
+    return pixels;
+}
+
+inline int PixelOf(CTile* tile, int x, int y)
+{
+    if (tile->IsSolid())
+        return tile->GetSolidValue();
+    if (!tile->Lock())
+        return -1;
+    int v = tile->GetPixel(x, y);
+    tile->Unlock();
+    return v;
+}
+
+inline int T(int a, int b)
+{
+    return a * b / 255;
+}
+
+// The tile memory running with its swap file in a fresh scratch folder.
+class CKernelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = std::string(TEST_BINARY_DIR) + "/kernels-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        ASSERT_TRUE(BuildProductTable());
+        ASSERT_TRUE(BuildUnitColorLists());
+        std::string swap = m_folder + "/Kiln.swp";
+        ASSERT_TRUE(InitTileMemory(BudgetKB(), swap.c_str(), swap.c_str()));
+    }
+    void TearDown() override
+    {
+        ShutdownTileMemory();
+        FreeUnitColorLists();
+        FreeProductTable();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    virtual long BudgetKB() const { return 4096; }
+
+    std::string m_folder;
+};

@@ -1,0 +1,63 @@
+#include "kiln/operations/channel_operations.h"
+
+#include "kiln/color/color_modes.h"
+#include "kiln/tiles/tile.h"
+
+int CChannelOperation::NeedsSpareState()
+{
+    return 1;
+}
+
+int CChannelOperation::Execute(CTileJob* job, int, int*)
+{
+    int channels[4];
+    for (int i = 0; i < m_channelParameters; ++i)
+        channels[i] = job->GetIntParam(i);
+    if (!job->KeepSpareState())
+        return 0;
+    int passes = channels[m_targetParameter] == -1 ? GetModeChannelCount(job->GetColorMode()) : 1;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        // planes[0] is the target, then the sources in parameter order.
+        CTile* planes[4] = {};
+        int k = 1;
+        for (int i = 0; i < m_channelParameters; ++i)
+        {
+            int c = channels[i] == -1 ? pass : channels[i];
+            CTile* plane = job->GetChannelTile(c);
+            if (!plane)
+                return 0;
+            if (i == m_targetParameter)
+                planes[0] = plane;
+            else
+                planes[k++] = plane;
+        }
+        // Sources are the current planes, so a pass sees what the earlier passes wrote.
+        if (!CallKernel(planes, job))
+            return 0;
+    }
+    return 1;
+}
+
+int COneChannelOperation::CallKernel(CTile* const* planes, CTileJob* job)
+{
+    if (!m_kernel || !m_kernel(planes[0], job))
+        return 0;
+    planes[0]->MarkDirty();
+    return 1;
+}
+
+int CTwoChannelOperation::CallKernel(CTile* const* planes, CTileJob* job)
+{
+    return m_kernel && m_kernel(planes[0], planes[1], job);
+}
+
+int CThreeChannelOperation::CallKernel(CTile* const* planes, CTileJob* job)
+{
+    return m_kernel && m_kernel(planes[0], planes[1], planes[2], job);
+}
+
+int CFourChannelOperation::CallKernel(CTile* const* planes, CTileJob* job)
+{
+    return m_kernel && m_kernel(planes[0], planes[1], planes[2], planes[3], job);
+}

@@ -1,0 +1,353 @@
+#include "kiln/operations/neighbourhood_operations.h"
+
+#include "kiln/foundation/memory.h"
+#include "kiln/tiles/padded_tile.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tiled_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+std::int32_t ReadInt(const std::uint8_t* record, int i)
+{
+    const std::uint8_t* p = record + 4 * i;
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+}
+
+// The pixel v written over h through the mask value (no mask: the whole tile is selected).
+std::uint8_t Mix(CTile* mask, int x, int y, int h, int v)
+{
+    return mask ? MixThroughMask(h, v, mask->GetPixel(x, y)) : static_cast<std::uint8_t>(v);
+}
+
+// Where the job tile's top-left pixel comes from after a shift by d, on the level's torus.
+CIntPoint OffsetSource(CTileJob* job, CIntPoint d)
+{
+    CTiledImage* image = job->GetImage();
+    return CIntPoint::WrapToGrid(CTiledImage::TileOrigin(job->GetTilePos()) - d,
+                                 image->GetPixelSize());
+}
+
+CIntPoint LevelShift(CTileJob* job)
+{
+    int level = job->GetLevel();
+    return CIntPoint(job->GetIntParam(0) >> level, job->GetIntParam(1) >> level);
+}
+
+} // namespace
+
+// --- offset ----------------------------------------------------------------------------------
+
+int COffsetOperation::NeedsSpareState()
+{
+    return 1;
+}
+
+int COffsetOperation::ListTilesAtOffset(CIntPoint offset, CTileJob* job, CIntPoint** list,
+                                        int* count)
+{
+    *list = nullptr;
+    *count = 0;
+    CTiledImage* image = job->GetImage();
+    if (!image)
+        return 0;
+    auto* points = static_cast<CIntPoint*>(MemAlloc(sizeof(CIntPoint) * 25));
+    if (!points)
+        return 0;
+    CIntPoint q = CTiledImage::TileOfPixel(OffsetSource(job, offset));
+    CIntPoint b(q.x - 2, q.y - 2);
+    int n = 0;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            points[n++] =
+                CIntPoint::WrapToGrid(CIntPoint(b.x + i, b.y + j), image->GetTileGridSize());
+    *list = points;
+    *count = n;
+    return 1;
+}
+
+int COffsetOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return ListTilesAtOffset(LevelShift(job), job, list, count);
+}
+
+int COffsetOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return ListTilesAtOffset(-LevelShift(job), job, list, count);
+}
+
+int COffsetOperation::Execute(CTileJob* job, int, int*)
+{
+    if (!job->GetImage())
+        return 0;
+    CIntPoint s = OffsetSource(job, LevelShift(job));
+    CIntPoint q = CTiledImage::TileOfPixel(s);
+    int ox = s.x & 127;
+    int oy = s.y & 127;
+    if (!job->KeepSpareState())
+        return 0;
+    int n = job->GetChannelCount();
+    for (int c = 0; c < n; ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        CTile* sources[4];
+        for (int k = 0; k < 4; ++k)
+            if (!(sources[k] = job->GetWrappedChannelTile(k, q, c)))
+                return 0;
+        CTile* target = job->GetChannelTile(c);
+        if (!target || !LockTiles(sources, 4))
+            return 0;
+        if (!target->Lock())
+        {
+            UnlockTiles(sources, 4);
+            return 0;
+        }
+        // Four blocks: the rest of the source tile, and the parts of its right, lower and
+        // lower-right neighbours that complete the 128 x 128 window.
+        const struct
+        {
+            int k, fromX, fromY, width, height, toX, toY;
+        } blocks[4] = {
+            {0, ox, oy, TILE_SIZE - ox, TILE_SIZE - oy, 0, 0},
+            {1, 0, oy, ox, TILE_SIZE - oy, TILE_SIZE - ox, 0},
+            {2, ox, 0, TILE_SIZE - ox, oy, 0, TILE_SIZE - oy},
+            {3, 0, 0, ox, oy, TILE_SIZE - ox, TILE_SIZE - oy},
+        };
+        for (const auto& b : blocks)
+        {
+            if (b.width <= 0 || b.height <= 0)
+                continue;
+            for (int y = 0; y < b.height; ++y)
+                std::memmove(target->GetPixelPtr(b.toX, b.toY + y),
+                             sources[b.k]->GetPixelPtr(b.fromX, b.fromY + y),
+                             static_cast<std::size_t>(b.width));
+        }
+        target->MarkDirty();
+        target->Unlock();
+        UnlockTiles(sources, 4);
+    }
+    return 1;
+}
+
+// --- 3 x 3 convolution -----------------------------------------------------------------------
+
+int CConvolve3Operation::NeedsSpareState()
+{
+    return 1;
+}
+
+int CConvolve3Operation::IsTileLocal()
+{
+    return 0;
+}
+
+int CConvolve3Operation::IsRecordExecutable(const std::uint8_t* record, int)
+{
+    return ReadInt(record, 9) != 0;
+}
+
+int CConvolve3Operation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    if (job->IsTileUnselected())
+    {
+        *list = nullptr;
+        *count = 0;
+        return 1;
+    }
+    return ListNeighbourTiles(job, list, count);
+}
+
+int CConvolve3Operation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return ListNeighbourTiles(job, list, count);
+}
+
+int CConvolve3Operation::Execute(CTileJob* job, int, int*)
+{
+    CTiledImage* image = job->GetImage();
+    if (!image)
+        return 0;
+    if (!IsRecordExecutable(job->GetRecordData(), job->GetRecordLength()))
+        return job->MarkSpareStateCurrent();
+    if (job->IsTileUnselected())
+        return job->MarkSpareStateCurrent();
+    std::int64_t weights[9];
+    for (int i = 0; i < 9; ++i)
+        weights[i] = job->GetIntParam(i);
+    std::int64_t divisor = job->GetIntParam(9);
+    std::int64_t offset = job->GetIntParam(10);
+    auto* source = new CPaddedTile(1);
+    auto* destination = new CPaddedTile(1);
+    CTile* mask = nullptr;
+    int maskOk = job->GetSelectionMask(&mask);
+    int result = source && destination && source->IsValid() && destination->IsValid() && maskOk &&
+                 job->KeepSpareState();
+    CIntPoint tile = job->GetTilePos();
+    CIntRect valid = job->GetValidRect();
+    int n = job->GetChannelCount();
+    for (int c = 0; c < n && result; ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        // Planes of tiles that were never drawn into read as 0; make them so the fill finds them.
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i)
+            {
+                CIntPoint p(tile.x + i, tile.y + j);
+                if (image->IsTileInGrid(p))
+                    job->GetHistoryTile(p, c);
+            }
+        if (!image->FillPaddedTile(source, tile, job->GetHistoryIndex(), c))
+        {
+            result = 0;
+            break;
+        }
+        for (int y = valid.top; y < valid.bottom; ++y)
+            for (int x = valid.left; x < valid.right; ++x)
+            {
+                std::int64_t sum = 0;
+                int w = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        sum += weights[w++] * source->GetPixel(x + dx, y + dy);
+                std::int64_t v = sum / divisor - offset;
+                v = std::clamp<std::int64_t>(v, 0, 255);
+                int h = source->GetPixel(x, y);
+                *destination->GetPixelPtr(x, y) = Mix(mask, x, y, h, static_cast<int>(v));
+            }
+        // Pixels of edge tiles beyond the level keep the source's values.
+        for (int y = 0; y < TILE_SIZE; ++y)
+            for (int x = 0; x < TILE_SIZE; ++x)
+                if (x >= valid.right || y >= valid.bottom)
+                    *destination->GetPixelPtr(x, y) = source->GetPixel(x, y);
+        if (!image->StorePaddedTile(destination, tile, c))
+            result = 0;
+    }
+    if (mask)
+        mask->Unlock();
+    delete source;
+    delete destination;
+    return result;
+}
+
+// --- radial blur -----------------------------------------------------------------------------
+
+int CRadialBlurOperation::NeedsSpareState()
+{
+    return 1;
+}
+
+int CRadialBlurOperation::IsTileLocal()
+{
+    return 0;
+}
+
+int CRadialBlurOperation::IsRecordExecutable(const std::uint8_t* record, int)
+{
+    return ReadInt(record, 1) <= RADIAL_BLUR_MAX_COPIES;
+}
+
+int CRadialBlurOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    if (job->IsTileUnselected())
+    {
+        *list = nullptr;
+        *count = 0;
+        return 1;
+    }
+    return ListAllTiles(job, list, count);
+}
+
+int CRadialBlurOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return ListAllTiles(job, list, count);
+}
+
+int CRadialBlurOperation::Execute(CTileJob* job, int, int*)
+{
+    CTiledImage* image = job->GetImage();
+    if (!image)
+        return 0;
+    if (!IsRecordExecutable(job->GetRecordData(), job->GetRecordLength()) ||
+        job->IsTileUnselected())
+        return job->MarkSpareStateCurrent();
+    CTile* mask = nullptr;
+    if (!job->GetSelectionMask(&mask))
+        return 0;
+    int copies = std::max(job->GetIntParam(1), 0);
+    CIntPoint size = image->GetPixelSize();
+    double cx = size.x / 2;
+    double cy = size.y / 2;
+    std::int64_t k[RADIAL_BLUR_MAX_COPIES][4] = {};
+    if (copies > 0)
+    {
+        double step = (-job->GetIntParam(0) * 3.141592653589793 / 180.0) / copies;
+        for (int i = 0; i < copies; ++i)
+        {
+            double a = (i + 1) * step;
+            double c = std::cos(a);
+            double s = std::sin(a);
+            k[i][0] = static_cast<std::int64_t>(c * 256.0);
+            k[i][1] = static_cast<std::int64_t>(s * 256.0);
+            k[i][2] = static_cast<std::int64_t>(((1.0 - c) * cx + s * cy) * 256.0);
+            k[i][3] = static_cast<std::int64_t>(((1.0 - c) * cy - s * cx) * 256.0);
+        }
+    }
+    int result = job->KeepSpareState();
+    CIntPoint origin = CTiledImage::TileOrigin(job->GetTilePos());
+    CIntRect valid = job->GetValidRect();
+    int history = job->GetHistoryIndex();
+    int n = job->GetChannelCount();
+    for (int c = 0; c < n && result; ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        CTile* before = job->GetHistoryChannelTile(c);
+        CTile* current = job->GetChannelTile(c);
+        if (!before || !current || !LockTilePair(before, current))
+        {
+            result = 0;
+            break;
+        }
+        for (int y = valid.top; y < valid.bottom && result; ++y)
+            for (int x = valid.left; x < valid.right; ++x)
+            {
+                std::int64_t X = origin.x + x;
+                std::int64_t Y = origin.y + y;
+                int sum = 0;
+                int counted = 0;
+                for (int i = 0; i < copies; ++i)
+                {
+                    std::int64_t sx = (k[i][0] * X - k[i][1] * Y + k[i][2]) >> 8;
+                    std::int64_t sy = (k[i][1] * X + k[i][0] * Y + k[i][3]) >> 8;
+                    if (sx < 0 || sy < 0 || sx >= size.x || sy >= size.y)
+                        continue;
+                    std::uint8_t value = 0;
+                    if (!image->ReadPixel(&value,
+                                          CIntPoint(static_cast<int>(sx), static_cast<int>(sy)), c,
+                                          history))
+                    {
+                        result = 0;
+                        break;
+                    }
+                    sum += value;
+                    ++counted;
+                }
+                int h = before->GetPixel(x, y);
+                int v = counted > 0 ? sum / counted : h;
+                current->SetPixel(x, y, Mix(mask, x, y, h, v));
+            }
+        current->MarkDirty();
+        UnlockTilePair(before, current);
+    }
+    if (mask)
+        mask->Unlock();
+    return result;
+}

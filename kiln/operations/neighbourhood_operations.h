@@ -1,0 +1,47 @@
+// Filters that read other tiles and compute their result themselves: Offset (170) shifts the
+// image with wrap-around, the 3 x 3 convolution (182) and Radial Blur (111). Each keeps the
+// tile's spare state before changing it, so that neighbours that have not yet run the record
+// still read the tile as it was, and names the tiles it reads and the tiles that read it.
+#pragma once
+
+#include "kiln/operations/tile_operation.h"
+
+// p0, p1: the shift in level-0 pixels, applied at level L as (p0 >> L, p1 >> L).
+class COffsetOperation : public CTileOperation
+{
+public:
+    int NeedsSpareState() override;
+    int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
+    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
+    // The 25 positions around the tile that holds the source of the job tile's top-left pixel,
+    // on the torus of the level.
+    virtual int ListTilesAtOffset(CIntPoint offset, CTileJob* job, CIntPoint** list, int* count);
+};
+
+// p0 .. p8 the weights row by row, p9 the divisor, p10 an offset subtracted after the division.
+// A divisor of 0 can never execute.
+class CConvolve3Operation : public CTileOperation
+{
+public:
+    int NeedsSpareState() override;
+    int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
+    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
+    int IsTileLocal() override;
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
+};
+
+// p0 the angle in degrees, p1 the number of copies (1 to 10; more can never execute).
+class CRadialBlurOperation : public CTileOperation
+{
+public:
+    int NeedsSpareState() override;
+    int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
+    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
+    int IsTileLocal() override;
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
+};
+
+constexpr int RADIAL_BLUR_MAX_COPIES = 10;

@@ -1,0 +1,378 @@
+#include "kiln/operations/pixel_callback_operations.h"
+
+#include "kiln/color/color_modes.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/kernels/distortion_filters.h"
+#include "kiln/kernels/tone_kernels.h"
+#include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/padded_tile.h"
+#include "kiln/tiles/tiled_image.h"
+
+#include <memory>
+
+namespace
+{
+
+// The selection mask of a job, unlocked on every way out.
+class CJobMask
+{
+public:
+    explicit CJobMask(CTileJob* job) : m_ok(job->GetSelectionMask(&m_mask)) {}
+    ~CJobMask()
+    {
+        if (m_mask)
+            m_mask->Unlock();
+    }
+    CJobMask(const CJobMask&) = delete;
+    CJobMask& operator=(const CJobMask&) = delete;
+
+    bool IsOk() const { return m_ok != 0; }
+    CTile* Get() const { return m_mask; }
+
+private:
+    CTile* m_mask = nullptr;
+    int m_ok;
+};
+
+struct CPaddedDeleter
+{
+    void operator()(CPaddedTile* tile) const { delete tile; }
+};
+using PaddedPtr = std::unique_ptr<CPaddedTile, CPaddedDeleter>;
+
+PaddedPtr MakePadded(int border)
+{
+    return PaddedPtr(new CPaddedTile(border));
+}
+
+bool IsUsable(const PaddedPtr& tile)
+{
+    return tile && tile->IsValid();
+}
+
+} // namespace
+
+// --- CPixelCallbackOperation -------------------------------------------------------------------
+
+int CPixelCallbackOperation::Execute(CTileJob* job, int, int*)
+{
+    if (job->IsTileUnselected())
+        return 1;
+    CJobMask mask(job);
+    if (!mask.IsOk())
+        return 0;
+    const int n = job->GetChannelCount();
+    for (int c = 0; c < n; ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        CTile* plane = job->GetChannelTile(c);
+        if (!plane || !m_kernel || !m_kernel(plane, mask.Get(), job, c))
+            return 0;
+    }
+    return 1;
+}
+
+// --- CModelCallbackOperation -------------------------------------------------------------------
+
+int CModelCallbackOperation::Execute(CTileJob* job, int, int*)
+{
+    if (job->IsTileUnselected())
+        return 1;
+    CJobMask mask(job);
+    if (!mask.IsOk())
+        return 0;
+    if (job->AreColorChannelsSelected())
+    {
+        CTile* planes[4] = {};
+        if (job->GetColorChannelCount() > 4 || !job->GetColorChannelTiles(planes))
+            return 0;
+        ModelKernelFn kernel = nullptr;
+        switch (job->GetColorMode())
+        {
+        case COLOR_MODE_RGB:
+            kernel = m_rgb;
+            break;
+        case COLOR_MODE_CMYK:
+            kernel = m_cmyk;
+            break;
+        case COLOR_MODE_GRAY:
+        case COLOR_MODE_INDEXED:
+            kernel = m_channel;
+            break;
+        default:
+            return 1;
+        }
+        return kernel ? kernel(planes, mask.Get(), job) : 1;
+    }
+    const int n = job->GetChannelCount();
+    for (int c = 0; c < n; ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        CTile* one[1] = {job->GetChannelTile(c)};
+        if (!one[0] || !m_channel || !m_channel(one, mask.Get(), job))
+            return 0;
+    }
+    return 1;
+}
+
+// --- CExpToneOperation -------------------------------------------------------------------------
+
+int CExpToneOperation::Execute(CTileJob* job, int, int*)
+{
+    if (job->IsTileUnselected())
+        return 1;
+    CJobMask mask(job);
+    if (!mask.IsOk())
+        return 0;
+    const int n = job->GetChannelCount();
+    for (int c = 0; c < n; ++c)
+    {
+        // CMYK black keeps its values whatever the record holds.
+        if (!job->IsChannelSelected(c) || !job->IsColorChannel(c) || c == 3)
+            continue;
+        CTile* history = job->GetHistoryChannelTile(c);
+        CTile* current = job->GetChannelTile(c);
+        if (!history || !current || !LockTilePair(current, history))
+            return 0;
+        int ok = ExpToneKernel(current, history, mask.Get(), job, c);
+        current->MarkDirty();
+        UnlockTilePair(current, history);
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+// --- CChannelTablesOperation -------------------------------------------------------------------
+
+int CChannelTablesOperation::Execute(CTileJob* job, int, int*)
+{
+    if (job->IsTileUnselected())
+        return 1;
+    CJobMask mask(job);
+    if (!mask.IsOk())
+        return 0;
+    const int n = job->GetChannelCount();
+    int k = 0;
+    for (int c = 0; c < n; ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        CTile* current = job->GetChannelTile(c);
+        CTile* history = job->GetHistoryChannelTile(c);
+        if (!current || !ApplyChannelTableKernel(current, history, mask.Get(), job, k))
+            return 0;
+        ++k;
+    }
+    return 1;
+}
+
+// --- CPaddedTileOperation ----------------------------------------------------------------------
+
+int CPaddedTileOperation::NeedsSpareState()
+{
+    return 1;
+}
+
+int CPaddedTileOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    if (job->IsTileUnselected())
+        return CTileOperation::GetInputTiles(job, list, count);
+    return ListNeighbourTiles(job, list, count);
+}
+
+int CPaddedTileOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return ListNeighbourTiles(job, list, count);
+}
+
+int CPaddedTileOperation::IsTileLocal()
+{
+    return 0;
+}
+
+int CPaddedTileOperation::Execute(CTileJob* job, int, int*)
+{
+    if (job->IsTileUnselected())
+        return job->MarkSpareStateCurrent();
+    PaddedPtr source = MakePadded(m_border);
+    PaddedPtr destination = MakePadded(m_border);
+    CJobMask mask(job);
+    if (!job->KeepSpareState() || !IsUsable(source) || !IsUsable(destination) || !mask.IsOk() ||
+        !m_kernel)
+        return 0;
+    CTiledImage* image = job->GetImage();
+    const CIntPoint tile = job->GetTilePos();
+    const int n = job->GetChannelCount();
+    for (int c = 0; c < n; ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        if (!image->FillPaddedTile(source.get(), tile, job->GetHistoryIndex(), c) ||
+            !m_kernel(destination.get(), source.get(), mask.Get(), job) ||
+            !image->StorePaddedTile(destination.get(), tile, c))
+            return 0;
+    }
+    return 1;
+}
+
+// --- CNeighbourhoodOperation -------------------------------------------------------------------
+
+int CNeighbourhoodOperation::NeedsSpareState()
+{
+    return 1;
+}
+
+int CNeighbourhoodOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    if (job->IsTileUnselected())
+        return CTileOperation::GetInputTiles(job, list, count);
+    return ListNeighbourTiles(job, list, count);
+}
+
+int CNeighbourhoodOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return ListNeighbourTiles(job, list, count);
+}
+
+int CNeighbourhoodOperation::IsTileLocal()
+{
+    return 0;
+}
+
+int CNeighbourhoodOperation::Execute(CTileJob* job, int, int*)
+{
+    if (job->IsTileUnselected())
+        return job->MarkSpareStateCurrent();
+    CJobMask mask(job);
+    if (!mask.IsOk())
+        return 0;
+    const int mode = job->GetColorMode();
+    if (!job->KeepSpareState())
+        return 0;
+    CTiledImage* image = job->GetImage();
+    const CIntPoint tile = job->GetTilePos();
+    const int history = job->GetHistoryIndex();
+
+    if (job->AreColorChannelsSelected() && (mode == COLOR_MODE_RGB || mode == COLOR_MODE_CMYK))
+    {
+        const int n = GetModeChannelCount(mode);
+        PaddedPtr sources[4];
+        PaddedPtr destinations[4];
+        CPaddedTile* src[4] = {};
+        CPaddedTile* dst[4] = {};
+        for (int c = 0; c < n; ++c)
+        {
+            sources[c] = MakePadded(m_border);
+            destinations[c] = MakePadded(m_border);
+            if (!IsUsable(sources[c]) || !IsUsable(destinations[c]) ||
+                !image->FillPaddedTile(sources[c].get(), tile, history, c))
+                return 0;
+            src[c] = sources[c].get();
+            dst[c] = destinations[c].get();
+        }
+        PaddedModelKernelFn kernel = mode == COLOR_MODE_RGB ? m_rgb : m_cmyk;
+        if (!kernel || !kernel(dst, src, mask.Get(), job))
+            return 0;
+        for (int c = 0; c < n; ++c)
+            if (!image->StorePaddedTile(dst[c], tile, c))
+                return 0;
+    }
+
+    PaddedPtr source = MakePadded(m_border);
+    PaddedPtr destination = MakePadded(m_border);
+    if (!IsUsable(source) || !IsUsable(destination))
+        return 0;
+    const int n = job->GetChannelCount();
+    for (int c = 0; c < n; ++c)
+    {
+        if (!job->IsChannelSelectedSingly(c))
+            continue;
+        if (!m_channel || !image->FillPaddedTile(source.get(), tile, history, c) ||
+            !m_channel(destination.get(), source.get(), mask.Get(), job) ||
+            !image->StorePaddedTile(destination.get(), tile, c))
+            return 0;
+    }
+    return 1;
+}
+
+// --- CDistortOperation -------------------------------------------------------------------------
+
+int CDistortOperation::NeedsSpareState()
+{
+    return 1;
+}
+
+int CDistortOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    if (job->IsTileUnselected())
+        return CTileOperation::GetInputTiles(job, list, count);
+    return ListAllTiles(job, list, count);
+}
+
+int CDistortOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return ListAllTiles(job, list, count);
+}
+
+int CDistortOperation::IsTileLocal()
+{
+    return 0;
+}
+
+int CDistortOperation::Execute(CTileJob* job, int, int*)
+{
+    if (job->IsTileUnselected())
+        return job->MarkSpareStateCurrent();
+    CJobMask mask(job);
+    const int selected = job->GetSelectedChannelCount();
+    if (selected == 0)
+        return mask.IsOk() ? 1 : 0;
+    if (!mask.IsOk())
+        return 0;
+
+    CChannelCursors<CTile> cursors(selected);
+    CTile* planes[MAX_TILE_CHANNELS] = {};
+    int indexes[MAX_TILE_CHANNELS] = {};
+    if (selected > MAX_TILE_CHANNELS || !job->KeepSpareState() || !cursors.IsValid())
+        return 0;
+    if (!job->LockSelectedChannelTiles(planes, indexes))
+        return 0;
+
+    int ok = 0;
+    void* data = nullptr;
+    if (m_prepare && m_mapPoint && m_prepare(job, &data))
+    {
+        ok = 1;
+        const CIntPoint origin = CTiledImage::TileOrigin(job->GetTilePos());
+        const CIntRect valid = job->GetValidRect();
+        for (int y = valid.top; y < valid.bottom && ok; ++y)
+        {
+            cursors.PointAt(planes, valid.left, y);
+            for (int x = valid.left; x < valid.right && ok; ++x)
+            {
+                ok = m_mapPoint(CIntPoint(x, y) + origin, &cursors, indexes, job, data);
+                cursors.Advance();
+            }
+        }
+        // The computed pixels go in only where the selection takes them.
+        for (int i = 0; i < selected && ok; ++i)
+        {
+            CTile* history = job->GetHistoryChannelTile(indexes[i]);
+            CTile* current = job->GetChannelTile(indexes[i]);
+            if (!history || !current || !LockTilePair(history, current))
+            {
+                ok = 0;
+                break;
+            }
+            current->MergeThroughMask(history, mask.Get());
+            UnlockTilePair(history, current);
+            current->MarkDirty();
+        }
+        MemFree(data);
+    }
+    job->ReleaseChannelTiles(planes);
+    return ok;
+}
