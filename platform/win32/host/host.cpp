@@ -51,6 +51,18 @@ void SetCurrentHost(std::unique_ptr<IHost> host)
     HostSlot() = std::move(host);
 }
 
+static int g_wakeDescriptor = -1;
+
+void SetHostWakeDescriptor(int fd)
+{
+    g_wakeDescriptor = fd;
+}
+
+int GetHostWakeDescriptor()
+{
+    return g_wakeDescriptor;
+}
+
 static X11EventHook g_x11EventHook = nullptr;
 
 void SetX11EventHook(X11EventHook hook)

@@ -74,6 +74,11 @@ using X11EventHook = bool (*)(void* display, unsigned long window, void* event);
 void SetX11EventHook(X11EventHook hook);
 X11EventHook GetX11EventHook();
 
+// A descriptor whose readiness also ends a host's Wait, so that a request from another process
+// of the program is served at once instead of at the next input event; -1 for none.
+void SetHostWakeDescriptor(int fd);
+int GetHostWakeDescriptor();
+
 std::unique_ptr<IHost> CreateHeadlessHost();
 // Null when the display cannot be opened.
 std::unique_ptr<IHost> CreateX11Host(const char* displayName);

@@ -678,6 +678,8 @@ bool IpcListen()
     }
     s.m_listener = fd;
     s.m_path = path;
+    // A desktop host then wakes for another process's request as it does for input.
+    SetHostWakeDescriptor(fd);
     if (!s.m_stopAtExit)
     {
         s.m_stopAtExit = true;
@@ -691,7 +693,10 @@ void IpcServe()
     CIpcState& s = State();
     if (s.m_listener < 0 || s.m_serveDepth >= MAX_SERVE_DEPTH)
         return;
-    ++s.m_serveDepth;
+    // At the deepest level a waiting request cannot be taken, so it must not wake the host
+    // either: the wait would return at once, again and again.
+    if (++s.m_serveDepth == MAX_SERVE_DEPTH)
+        SetHostWakeDescriptor(-1);
     for (int served = 0; served < 64; ++served)
     {
         int fd = accept4(s.m_listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -700,7 +705,9 @@ void IpcServe()
         ServeConnection(fd);
         close(fd);
     }
-    --State().m_serveDepth;
+    CIpcState& after = State();
+    if (after.m_serveDepth-- == MAX_SERVE_DEPTH && after.m_listener >= 0)
+        SetHostWakeDescriptor(after.m_listener);
 }
 
 void IpcStop()
@@ -708,6 +715,8 @@ void IpcStop()
     CIpcState& s = State();
     if (s.m_listener < 0)
         return;
+    if (GetHostWakeDescriptor() == s.m_listener)
+        SetHostWakeDescriptor(-1);
     close(s.m_listener);
     s.m_listener = -1;
     unlink(s.m_path.c_str());

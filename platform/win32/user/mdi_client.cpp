@@ -162,20 +162,30 @@ void RestoreMaximized(CMdiClient* mdi)
         ShowWindow(mdi->m_maximized, SW_SHOWNOACTIVATE);
 }
 
-BOOL Cascade(CMdiClient* mdi, WPARAM flags)
+// What cascading and tiling share: the maximised child restored, the icons lined up, and the
+// windows to place with the area left above the icons. False when there is nothing to place.
+bool PrepareArrangement(CMdiClient* mdi, WPARAM flags, std::vector<HWND>* list, RECT* client)
 {
     RestoreMaximized(mdi);
     bool icons = false;
-    std::vector<HWND> list = Arrangeable(mdi, flags, &icons);
+    *list = Arrangeable(mdi, flags, &icons);
     if (icons)
         ArrangeIconicWindows(mdi->m_client);
-    if (list.empty())
-        return FALSE;
-    RECT client;
-    GetClientRect(mdi->m_client, &client);
+    if (list->empty())
+        return false;
+    GetClientRect(mdi->m_client, client);
     if (icons)
-        client.bottom =
-            std::max<LONG>(client.top, client.bottom - GetSystemMetrics(SM_CYMINIMIZED) - 2);
+        client->bottom =
+            std::max<LONG>(client->top, client->bottom - GetSystemMetrics(SM_CYMINIMIZED) - 2);
+    return true;
+}
+
+BOOL Cascade(CMdiClient* mdi, WPARAM flags)
+{
+    std::vector<HWND> list;
+    RECT client;
+    if (!PrepareArrangement(mdi, flags, &list, &client))
+        return FALSE;
     int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
     int n = static_cast<int>(list.size());
     int w = client.right - client.left;
@@ -200,18 +210,10 @@ BOOL Cascade(CMdiClient* mdi, WPARAM flags)
 
 BOOL Tile(CMdiClient* mdi, WPARAM flags)
 {
-    RestoreMaximized(mdi);
-    bool icons = false;
-    std::vector<HWND> list = Arrangeable(mdi, flags, &icons);
-    if (icons)
-        ArrangeIconicWindows(mdi->m_client);
-    if (list.empty())
-        return FALSE;
+    std::vector<HWND> list;
     RECT client;
-    GetClientRect(mdi->m_client, &client);
-    if (icons)
-        client.bottom =
-            std::max<LONG>(client.top, client.bottom - GetSystemMetrics(SM_CYMINIMIZED) - 2);
+    if (!PrepareArrangement(mdi, flags, &list, &client))
+        return FALSE;
     int n = static_cast<int>(list.size());
     int lines = std::max(1, static_cast<int>(std::floor(std::sqrt(static_cast<double>(n)))));
     // lines: rows for vertical tiling (windows side by side), columns for horizontal.

@@ -4,6 +4,7 @@
 
 #include "platform/win32/user/menu_internal.h"
 #include "platform/win32/user/menu_model.h"
+#include "platform/win32/user/wm_internal.h"
 
 using namespace w32;
 
@@ -90,25 +91,6 @@ BOOL RemoveItem(HMENU menu, UINT position, UINT flags, bool destroyPopup)
 }
 
 } // namespace
-
-namespace w32
-{
-
-// Copies text into a buffer of `size` bytes without cutting a UTF-8 character; returns the
-// bytes copied, NUL not counted.
-int CopyMenuText(const std::string& text, LPSTR buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return 0;
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
-
-} // namespace w32
 
 HMENU WINAPI CreateMenu()
 {
@@ -307,5 +289,5 @@ int WINAPI GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int maxCount, UIN
     }
     if (!buffer)
         return static_cast<int>(it.m_text.size());
-    return CopyMenuText(it.m_text, buffer, maxCount);
+    return CopyTextOut(it.m_text, buffer, maxCount);
 }

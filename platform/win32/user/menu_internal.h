@@ -11,7 +11,6 @@
 namespace w32
 {
 
-int CopyMenuText(const std::string& text, LPSTR buffer, int size);
 HMENU BuildMenuFromTemplate(const MenuTemplateItem* items, size_t count);
 
 // An item changed or was added or removed: an open drop-down showing the menu is laid out and

@@ -820,11 +820,6 @@ void PostChosenCommand(const CMenuTracker& t)
         PostMessageA(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(t.m_command), 0), 0);
 }
 
-bool ButtonIsDown()
-{
-    return (GetKeyState(VK_LBUTTON) & 0x8000) || (GetKeyState(VK_RBUTTON) & 0x8000);
-}
-
 LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
@@ -854,14 +849,14 @@ int BarHeightHook(HWND hwnd, HMENU menu, int width)
     return LayoutMenuBar(hwnd, CMenuTable::Get().Find(menu), bar);
 }
 
-void TrackHook(HWND hwnd, int hit, POINT screen, UINT key)
+void TrackHook(HWND hwnd, int hit, POINT screen, UINT key, bool fromMouse)
 {
     if (hit == HTSYSMENU)
     {
-        TrackSystemMenu(hwnd, key == 0);
+        TrackSystemMenu(hwnd, fromMouse);
         return;
     }
-    if (key == 0 && ButtonIsDown())
+    if (fromMouse)
         TrackMenuBar(hwnd, MenuStart::Mouse, screen, 0);
     else if (key == 0)
         TrackMenuBar(hwnd, MenuStart::Keyboard, screen, 0);

@@ -298,6 +298,11 @@ void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen)
     int part = partAt(screen);
     if (part < 0)
         return;
+    // A greyed arrow is drawn so and does nothing when pressed.
+    UINT disabled = w->m_scroll[bar].m_disabledArrows;
+    if ((part == SB_LINEUP && (disabled & ESB_DISABLE_LTUP)) ||
+        (part == SB_LINEDOWN && (disabled & ESB_DISABLE_RTDN)))
+        return;
     if (part == SB_THUMBTRACK)
     {
         int along0 = vertical ? screen.y - rect.top : screen.x - rect.left;
@@ -571,7 +576,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             const MenuHooks& hooks = GetMenuHooks();
             int hit = static_cast<int>(wParam & 0x0F);
             if (hooks.m_track)
-                hooks.m_track(hit == HTMENU ? TopLevelOf(hwnd) : hwnd, hit, p, 0);
+                hooks.m_track(hit == HTMENU ? TopLevelOf(hwnd) : hwnd, hit, p, 0, true);
             return 0;
         }
         case SC_KEYMENU:
@@ -580,7 +585,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             UINT key = static_cast<UINT>(lParam);
             if (hooks.m_track)
                 hooks.m_track(key == ' ' ? hwnd : TopLevelOf(hwnd), key == ' ' ? HTSYSMENU : HTMENU,
-                              wm.m_cursorPos, key);
+                              wm.m_cursorPos, key, false);
             return 0;
         }
         case SC_VSCROLL:

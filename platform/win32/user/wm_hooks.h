@@ -13,11 +13,11 @@ namespace w32
 using MenuBarHeightHook = int (*)(HWND hwnd, HMENU menu, int width);
 // Paints the menu bar into `bar` (window coordinates of `dc`, a whole-window DC).
 using MenuBarPaintHook = void (*)(HWND hwnd, HMENU menu, HDC dc, const RECT& bar);
-// Runs the menu loop for a top-level window. From the mouse (SC_MOUSEMENU): `screen` is the
-// press on the menu bar (HTMENU) or on the system-menu box (HTSYSMENU) and `key` is 0. From the
-// keyboard (SC_KEYMENU): `key` is the character typed with Alt, or 0 for Alt or F10 alone, and
-// `hit` is HTMENU (or HTSYSMENU for Alt+Space).
-using MenuTrackHook = void (*)(HWND hwnd, int hit, POINT screen, UINT key);
+// Runs the menu loop for a top-level window. From the mouse (SC_MOUSEMENU, `fromMouse` true):
+// `screen` is the press on the menu bar (HTMENU) or on the system-menu box (HTSYSMENU) and `key`
+// is 0. From the keyboard (SC_KEYMENU, `fromMouse` false): `key` is the character typed with
+// Alt, or 0 for Alt or F10 alone, and `hit` is HTMENU (or HTSYSMENU for Alt+Space).
+using MenuTrackHook = void (*)(HWND hwnd, int hit, POINT screen, UINT key, bool fromMouse);
 // A menu handle stored by SetMenu was destroyed or replaced; lets the menus part drop caches.
 using MenuChangedHook = void (*)(HWND hwnd, HMENU oldMenu, HMENU newMenu);
 // Loads the class menu named in WNDCLASS.lpszMenuName when CreateWindowExA gets no menu.

@@ -253,6 +253,9 @@ int CursorSystemId(HCURSOR cursor);
 HWND WindowAtPoint(POINT screen, bool skipDisabled);
 bool MinMaximize(HWND hwnd, int command, RECT* newRect);
 LRESULT DefaultTextMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Copies text into a caller's buffer: at most size - 1 bytes and a NUL, never half a UTF-8
+// character. Returns the bytes copied.
+int CopyTextOut(const std::string& text, LPSTR buffer, int size);
 int FrameThickness(DWORD style, DWORD exStyle);
 int MenuBarHeightFor(CWindowState* w, int width);
 void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen);

@@ -293,6 +293,20 @@ static void Unlink(CWindowState* w)
     c.erase(std::remove(c.begin(), c.end(), w->m_handle), c.end());
 }
 
+// Where the top-most windows at the front of a sibling list end.
+static size_t EndOfTopmost(const std::vector<HWND>& c)
+{
+    size_t at = 0;
+    while (at < c.size())
+    {
+        CWindowState* s = FindWindowState(c[at]);
+        if (!s || !(s->m_exStyle & WS_EX_TOPMOST))
+            break;
+        ++at;
+    }
+    return at;
+}
+
 // Puts a window at the top of its siblings, under the top-most ones unless it is one.
 void LinkAtTop(CWindowState* w)
 {
@@ -300,17 +314,7 @@ void LinkAtTop(CWindowState* w)
     if (!p)
         return;
     auto& c = p->m_children;
-    size_t at = 0;
-    if (IsTopLevel(w) && !(w->m_exStyle & WS_EX_TOPMOST))
-    {
-        while (at < c.size())
-        {
-            CWindowState* s = FindWindowState(c[at]);
-            if (!s || !(s->m_exStyle & WS_EX_TOPMOST))
-                break;
-            ++at;
-        }
-    }
+    size_t at = IsTopLevel(w) && !(w->m_exStyle & WS_EX_TOPMOST) ? EndOfTopmost(c) : 0;
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), w->m_handle);
 }
 
@@ -322,15 +326,7 @@ void LinkAtBottom(CWindowState* w)
     auto& c = p->m_children;
     if (IsTopLevel(w) && (w->m_exStyle & WS_EX_TOPMOST))
     {
-        size_t at = 0;
-        while (at < c.size())
-        {
-            CWindowState* s = FindWindowState(c[at]);
-            if (!s || !(s->m_exStyle & WS_EX_TOPMOST))
-                break;
-            ++at;
-        }
-        c.insert(c.begin() + static_cast<std::ptrdiff_t>(at), w->m_handle);
+        c.insert(c.begin() + static_cast<std::ptrdiff_t>(EndOfTopmost(c)), w->m_handle);
         return;
     }
     c.push_back(w->m_handle);
@@ -531,7 +527,7 @@ BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA out)
 
 // Copies text into a caller's buffer: at most size - 1 bytes and a NUL, never half a UTF-8
 // character. Returns the bytes copied.
-static int CopyOut(const std::string& text, LPSTR buffer, int size)
+int w32::CopyTextOut(const std::string& text, LPSTR buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
@@ -551,7 +547,7 @@ int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int size)
         SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
         return 0;
     }
-    return CopyOut(w->m_class->m_name, buffer, size);
+    return CopyTextOut(w->m_class->m_name, buffer, size);
 }
 
 ULONG_PTR WINAPI GetClassLongA(HWND hwnd, int index)
@@ -1411,7 +1407,7 @@ LRESULT DefaultTextMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             RedrawFrame(hwnd);
         return TRUE;
     case WM_GETTEXT:
-        return CopyOut(w->m_text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+        return CopyTextOut(w->m_text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->m_text.size());
     default:

@@ -298,6 +298,19 @@ TEST(X11Host, ShowsTheScreenThroughTheServerAndTurnsItsEventsIntoInput)
     EXPECT_EQ(got.back().m_point.x, 400);
     EXPECT_EQ(got.back().m_point.y, 300);
 
+    // A request of another process, on the wake descriptor, ends a wait without any X event.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+    got.clear();
+    host->Poll(got, 64);
+    w32::SetHostWakeDescriptor(pipeFds[0]);
+    EXPECT_EQ(w32::GetHostWakeDescriptor(), pipeFds[0]);
+    EXPECT_TRUE(host->Wait(-1)) << "returns although the server sent nothing";
+    w32::SetHostWakeDescriptor(-1);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+
     XCloseDisplay(d);
     host.reset();
     server.Stop();

@@ -5,7 +5,7 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
-#include <sys/select.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstring>
@@ -237,19 +237,9 @@ public:
             Show();
         if (QueuedHostEventCount() > 0 || XPending(m_display))
             return true;
-        int fd = ConnectionNumber(m_display);
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        timeval tv{};
-        timeval* limit = nullptr;
-        if (timeoutMs >= 0)
-        {
-            tv.tv_sec = timeoutMs / 1000;
-            tv.tv_usec = (timeoutMs % 1000) * 1000;
-            limit = &tv;
-        }
-        select(fd + 1, &set, nullptr, nullptr, limit);
+        pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0},
+                         {GetHostWakeDescriptor(), POLLIN, 0}};
+        poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
         return true;
     }
 

@@ -44,6 +44,19 @@ LRESULT CALLBACK MouseProc(HWND h, UINT m, WPARAM wp, LPARAM lp)
     return LoggingProc(h, m, wp, lp);
 }
 
+// Puts the menus part's hooks back when a test that replaced them ends, however it ends.
+class CMenuHooksGuard
+{
+public:
+    CMenuHooksGuard() : m_saved(w32::GetMenuHooks()) {}
+    ~CMenuHooksGuard() { w32::SetMenuHooks(m_saved); }
+    CMenuHooksGuard(const CMenuHooksGuard&) = delete;
+    CMenuHooksGuard& operator=(const CMenuHooksGuard&) = delete;
+
+private:
+    w32::MenuHooks m_saved;
+};
+
 class InputTest : public WmTest
 {
 protected:
@@ -283,6 +296,7 @@ struct MenuCall
     HWND hwnd;
     int hit;
     UINT key;
+    bool fromMouse;
 };
 std::vector<MenuCall>& MenuCalls()
 {
@@ -292,9 +306,10 @@ std::vector<MenuCall>& MenuCalls()
 
 TEST_F(InputTest, SystemKeysReachTheMenuHookAsWindowsWouldOpenMenus)
 {
+    CMenuHooksGuard restore;
     w32::MenuHooks hooks;
-    hooks.m_track = [](HWND hwnd, int hit, POINT, UINT key) {
-        MenuCalls().push_back(MenuCall{hwnd, hit, key});
+    hooks.m_track = [](HWND hwnd, int hit, POINT, UINT key, bool fromMouse) {
+        MenuCalls().push_back(MenuCall{hwnd, hit, key, fromMouse});
     };
     w32::SetMenuHooks(hooks);
     MenuCalls().clear();
@@ -331,6 +346,7 @@ TEST_F(InputTest, SystemKeysReachTheMenuHookAsWindowsWouldOpenMenus)
         }
         ASSERT_EQ(MenuCalls().size(), 1u) << "keys " << c.down.front();
         EXPECT_EQ(MenuCalls()[0].key, c.key);
+        EXPECT_FALSE(MenuCalls()[0].fromMouse);
         EXPECT_EQ(MenuCalls()[0].hwnd, c.key == ' ' ? child : top);
     }
     Strings log = TakeFor("child");
@@ -340,7 +356,6 @@ TEST_F(InputTest, SystemKeysReachTheMenuHookAsWindowsWouldOpenMenus)
     w32::HarnessKeyChord({VK_MENU}, VK_F4);
     w32::HarnessPumpUntilIdle();
     EXPECT_FALSE(IsWindow(top));
-    w32::SetMenuHooks(w32::MenuHooks{});
 }
 
 TEST_F(InputTest, KeyMessagesCarryRepeatAndTransitionBits)
@@ -555,6 +570,36 @@ TEST_F(InputTest, ClicksOnAWindowScrollBarSendScrollCodesAndEndScroll)
     EXPECT_EQ(drag.back(), static_cast<WPARAM>(SB_ENDSCROLL));
     EXPECT_GT(finalPos, 30);
     EXPECT_LT(finalPos, 70);
+
+    // Disabled arrows send nothing; full-screen mode disables both before hiding the bars.
+    struct Case
+    {
+        UINT arrows;
+        int y;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {ESB_DISABLE_BOTH, 195, false}, {ESB_DISABLE_BOTH, 5, false},
+        {ESB_DISABLE_DOWN, 195, false}, {ESB_DISABLE_DOWN, 5, true},
+        {ESB_DISABLE_UP, 5, false},     {ESB_ENABLE_BOTH, 195, true},
+    };
+    for (const Case& c : cases)
+    {
+        SetScrollPos(w, SB_VERT, 50, TRUE);
+        EXPECT_TRUE(EnableScrollBar(w, SB_VERT, c.arrows));
+        w32::HarnessPumpUntilIdle();
+        Mouse().clear();
+        w32::HarnessClick(192, c.y);
+        w32::HarnessPumpUntilIdle();
+        bool scrolled = std::any_of(Mouse().begin(), Mouse().end(),
+                                    [](const MouseRecord& r) { return r.message == WM_VSCROLL; });
+        EXPECT_EQ(scrolled, c.scrolls) << c.arrows << " at " << c.y;
+    }
+    EnableScrollBar(w, SB_BOTH, ESB_DISABLE_BOTH);
+    ShowScrollBar(w, SB_BOTH, FALSE);
+    RECT cr;
+    GetClientRect(w, &cr);
+    EXPECT_EQ(cr.right, 200) << "the hidden bar gives its width back";
 }
 
 TEST_F(InputTest, TheCaretBlinksOnTheVirtualClockAndHidesWhileHidden)
@@ -611,6 +656,7 @@ std::vector<POINT> g_barPresses;
 
 TEST_F(InputTest, TheMenuBarTakesItsHeightFromTheHookAndPassesPressesOn)
 {
+    CMenuHooksGuard restore;
     w32::MenuHooks hooks;
     hooks.m_barHeight = [](HWND, HMENU, int) { return 19; };
     hooks.m_paintBar = [](HWND, HMENU, HDC dc, const RECT& bar)
@@ -618,9 +664,9 @@ TEST_F(InputTest, TheMenuBarTakesItsHeightFromTheHookAndPassesPressesOn)
         ++g_barPaints;
         FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
     };
-    hooks.m_track = [](HWND, int hit, POINT p, UINT)
+    hooks.m_track = [](HWND, int hit, POINT p, UINT key, bool fromMouse)
     {
-        if (hit == HTMENU)
+        if (hit == HTMENU && fromMouse && key == 0)
             g_barPresses.push_back(p);
     };
     w32::SetMenuHooks(hooks);
@@ -652,7 +698,6 @@ TEST_F(InputTest, TheMenuBarTakesItsHeightFromTheHookAndPassesPressesOn)
     EXPECT_EQ(g_barPresses[0].y, 30);
     HWND child = Make("child", WS_CHILD, 0, 0, 10, 10, top);
     EXPECT_FALSE(SetMenu(child, menu)) << "children have no menu bar";
-    w32::SetMenuHooks(w32::MenuHooks{});
 }
 
 TEST_F(InputTest, ClosingTheHostScreenAsksTheMainWindowToClose)

@@ -21,6 +21,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "platform/win32/host/host.h"
 #include "platform/win32/user/ipc_internal.h"
 
 extern char** environ;
@@ -69,6 +70,11 @@ constexpr const char* RECEIVER_CLASS = "IpcTestReceiver";
 constexpr const char* RECEIVER_TITLE = "First Instance";
 constexpr const char* SHARED_MESSAGE = "IpcTestMessage";
 
+std::string HandOverName(pid_t receiver)
+{
+    return "IpcTestHandOver" + std::to_string(receiver);
+}
+
 std::vector<std::string>& Received()
 {
     static std::vector<std::string> received;
@@ -80,7 +86,19 @@ LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     static UINT shared = RegisterWindowMessageA(SHARED_MESSAGE);
     if (message == shared)
     {
-        Received().push_back("shared " + std::to_string(wParam) + " " + std::to_string(lParam));
+        std::string entry = "shared " + std::to_string(wParam) + " " + std::to_string(lParam);
+        // A sender may hand text over in a named mapping it keeps open until the send returns.
+        HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, HandOverName(getpid()).c_str());
+        if (mapping)
+        {
+            if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0))
+            {
+                entry += " " + std::string(static_cast<const char*>(view));
+                UnmapViewOfFile(view);
+            }
+            CloseHandle(mapping);
+        }
+        Received().push_back(entry);
         return static_cast<LRESULT>(wParam * 10 + static_cast<WPARAM>(lParam));
     }
     if (message == WM_USER + 5)
@@ -167,7 +185,8 @@ TEST_F(IpcTest, ASecondProcessFindsTheWindowAndItsMessagesArrive)
     ASSERT_TRUE(w32::IpcListen());
     EXPECT_EQ(RunSecondInstance("TalksToTheFirstInstance"), 0);
     Pump();
-    EXPECT_EQ(Received(), (std::vector<std::string>{"shared 6 7", "posted 1 2", "goodbye"}));
+    EXPECT_EQ(Received(),
+              (std::vector<std::string>{"shared 6 7 /pictures/b.tif", "posted 1 2", "goodbye"}));
     EXPECT_FALSE(IsWindow(receiver));
 }
 
@@ -187,9 +206,11 @@ TEST_F(IpcTest, TheSocketIsPrivateToTheUser)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat(w32::IpcScopeFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_GE(w32::GetHostWakeDescriptor(), 0) << "a desktop host wakes for requests";
     // Stopping removes the socket.
     w32::IpcStop();
     EXPECT_NE(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(w32::GetHostWakeDescriptor(), -1);
 }
 
 TEST_F(IpcTest, WindowsOfTheSameProcessAreNotAskedForAndMissesStayNull)
@@ -334,7 +355,16 @@ TEST(IpcSecondInstance, DISABLED_TalksToTheFirstInstance)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(FindWindowA(RECEIVER_CLASS, RECEIVER_TITLE), first); // the same handle each time
     EXPECT_EQ(FindWindowA(RECEIVER_CLASS, "Nobody"), nullptr);
+    const char path[] = "/pictures/b.tif";
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        sizeof(path), HandOverName(getppid()).c_str());
+    ASSERT_NE(mapping, nullptr);
+    void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    std::memcpy(view, path, sizeof(path));
     EXPECT_EQ(SendMessageA(first, shared, 6, 7), 67);
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
     EXPECT_TRUE(PostMessageA(first, WM_USER + 5, 1, 2));
     // A posted message waits in the first instance's queue until its loop takes it.
     LRESULT seen = 0;

@@ -222,6 +222,61 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesWhatItUncovers)
     EXPECT_EQ(w32::HarnessScreenPixel(50, 5), RED);
 }
 
+TEST_F(PaintTest, ScrollWindowAndInvalidateRgnAddToTheUpdateRegion)
+{
+    HWND w = Filler(RED, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    w32::HarnessPumpUntilIdle();
+    HDC dc = GetDC(w);
+    HBRUSH green = CreateSolidBrush(GREEN);
+    RECT band{0, 90, 100, 100};
+    FillRect(dc, &band, green);
+    DeleteObject(green);
+    ReleaseDC(w, dc);
+    // Scrolling up by 30 moves the band to 60..70 and opens 70..100 at the bottom.
+    EXPECT_TRUE(ScrollWindow(w, 0, -30, nullptr, nullptr));
+    EXPECT_EQ(w32::HarnessScreenPixel(50, 65), GREEN);
+    RECT u;
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ(u.top, 70);
+    EXPECT_EQ(u.bottom, 100);
+    ValidateRect(w, nullptr);
+
+    struct Case
+    {
+        RECT region;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {{10, 10, 20, 20}, {10, 10, 20, 20}},
+        {{-10, 40, 30, 200}, {0, 40, 30, 100}}, // cut to the client area
+        {{150, 150, 160, 160}, {0, 0, 0, 0}},   // outside: nothing to paint
+    };
+    for (const Case& c : cases)
+    {
+        HRGN region = CreateRectRgn(c.region.left, c.region.top, c.region.right, c.region.bottom);
+        EXPECT_TRUE(InvalidateRgn(w, region, FALSE));
+        DeleteObject(region);
+        RECT got{};
+        BOOL any = GetUpdateRect(w, &got, FALSE);
+        EXPECT_EQ(any != FALSE, !IsRectEmpty(&c.expected)) << c.region.left;
+        if (any)
+        {
+            EXPECT_EQ(got.left, c.expected.left);
+            EXPECT_EQ(got.top, c.expected.top);
+            EXPECT_EQ(got.right, c.expected.right);
+            EXPECT_EQ(got.bottom, c.expected.bottom);
+        }
+        ValidateRect(w, nullptr);
+    }
+    // A null region means the whole client area.
+    EXPECT_TRUE(InvalidateRgn(w, nullptr, FALSE));
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ(u.right, 100);
+    EXPECT_EQ(u.bottom, 100);
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(w32::HarnessScreenPixel(50, 65), RED) << "the paint filled everything again";
+}
+
 TEST_F(PaintTest, MovingAWindowRepaintsItAndWhatItUncovered)
 {
     HWND back = Filler(GREEN, WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);

@@ -428,6 +428,54 @@ TEST_F(WmTest, ShowStatesMinimiseMaximiseRestoreAndPlacementKeepsTheNormalRectan
     EXPECT_EQ(r.right, 210);
 }
 
+TEST_F(WmTest, EveryShowStateGivesItsVisibilitySizeAndActivation)
+{
+    struct Case
+    {
+        int show;
+        bool visible;
+        bool iconic;
+        bool zoomed;
+        bool activated;
+    };
+    const Case cases[] = {
+        {SW_HIDE, false, false, false, false},
+        {SW_SHOWNORMAL, true, false, false, true},
+        {SW_SHOWMINIMIZED, true, true, false, true},
+        {SW_SHOWMAXIMIZED, true, false, true, true},
+        {SW_SHOWNOACTIVATE, true, false, false, false},
+        {SW_SHOW, true, false, false, true},
+        {SW_MINIMIZE, true, true, false, false},
+        {SW_SHOWMINNOACTIVE, true, true, false, false},
+        {SW_SHOWNA, true, false, false, false},
+        {SW_RESTORE, true, false, false, true},
+        {SW_SHOWDEFAULT, true, false, false, true},
+        {SW_FORCEMINIMIZE, true, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        HWND other = Make("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+        HWND w = Make("w", WS_OVERLAPPEDWINDOW, 30, 40, 300, 200);
+        ASSERT_EQ(GetActiveWindow(), other);
+        ShowWindow(w, c.show);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(IsWindowVisible(w) != FALSE, c.visible) << c.show;
+        EXPECT_EQ(IsIconic(w) != FALSE, c.iconic) << c.show;
+        EXPECT_EQ(IsZoomed(w) != FALSE, c.zoomed) << c.show;
+        EXPECT_EQ(GetActiveWindow() == w, c.activated) << c.show;
+        if (!c.iconic && !c.zoomed && c.visible)
+        {
+            RECT r;
+            GetWindowRect(w, &r);
+            EXPECT_EQ(r.left, 30) << c.show;
+            EXPECT_EQ(r.bottom, 240) << c.show;
+        }
+        DestroyWindow(w);
+        DestroyWindow(other);
+        Take();
+    }
+}
+
 TEST_F(WmTest, MinMaxInfoLimitsTheSizeOfCreatedAndMovedWindows)
 {
     WNDCLASSA wc{};
