@@ -248,6 +248,7 @@ const w32::StringResource g_kilnStrings[] = {
     // subsystem 7: image file formats
 
     // subsystem 8: UI toolkit
+    {3411, "Stop"},
 
     // subsystem 9: application shell and document windows
 

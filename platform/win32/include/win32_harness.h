@@ -98,3 +98,60 @@ void HarnessSetIdleHook(std::function<bool()> hook);
 void HarnessReset();
 
 } // namespace w32
+
+namespace w32
+{
+
+// Dialogs. The hook sees each dialog as it opens (a modal one once it is shown and painted, a
+// modeless one when CreateDialogParamA shows it) and each message box that the message-box hook
+// and the queued answers left open. It reads the controls and queues input with the functions
+// below; the dialog's own loop then takes that input. Without a hook the queued scripts are used
+// in order. A modal dialog on the headless screen that has nothing left to wait for (no input,
+// message or timer, and the idle hook adds nothing) is answered as Escape would, and if that
+// does not end it, ended with IDCANCEL, so that no test ever blocks.
+struct HarnessDialog
+{
+    HWND m_hwnd = nullptr;
+    HWND m_owner = nullptr;
+    std::string m_caption;
+    std::string m_templateName; // the name, or "#id" for a numbered template; "" when indirect
+    bool m_modal = false;
+    bool m_isMessageBox = false;
+};
+using HarnessDialogHook = std::function<void(const HarnessDialog&)>;
+void HarnessSetDialogHook(HarnessDialogHook hook);
+void HarnessQueueDialogScript(HarnessDialogHook script);
+
+struct HarnessDialogItem
+{
+    HWND m_hwnd = nullptr;
+    int m_id = 0;
+    std::string m_className;
+    std::string m_text;
+    RECT m_rect{}; // screen coordinates
+    DWORD m_style = 0;
+    bool m_visible = false;
+    bool m_enabled = false;
+    int m_check = 0; // BM_GETCHECK of buttons
+};
+// The dialog's controls in tab order.
+std::vector<HarnessDialogItem> HarnessDialogItems(HWND dialog);
+std::string HarnessItemText(HWND dialog, int id);
+// Moves the focus to the item as Tab would (an edit's text is selected) and queues the text as
+// typed keys.
+void HarnessTypeIntoItem(HWND dialog, int id, const char* text);
+// Queues a click at the centre of the item.
+void HarnessClickItem(HWND dialog, int id);
+
+struct HarnessDialogRecord
+{
+    std::string m_caption;
+    std::string m_templateName;
+    INT_PTR m_result = 0;
+};
+// Modal dialogs and message boxes that ended, in order, with the value they returned.
+const std::vector<HarnessDialogRecord>& HarnessDialogLog();
+// Clears the dialog hook, scripts and log, and empties the clipboard.
+void HarnessResetDialogs();
+
+} // namespace w32

@@ -1,0 +1,202 @@
+// Nested progress in the meter window: counting steps, three levels deep with the title and bar
+// of the innermost, the meter closing only at the end of the outermost level, stops by Escape
+// and by the Stop button, a missing meter that is never a stop, and the cancellation test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <win32.h>
+#include <win32_harness.h>
+
+#include "kiln/foundation/progress.h"
+#include "kiln/ui/meter_window.h"
+
+namespace
+{
+
+int g_busyBegins = 0;
+int g_busyEnds = 0;
+
+class ProgressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        w32::HarnessUseVirtualClock(true);
+        w32::HarnessReset();
+        w32::HarnessSetScreenSize(640, 480);
+        w32::HarnessPumpUntilIdle();
+        g_busyBegins = g_busyEnds = 0;
+        SetProgressBusyHooks([] { ++g_busyBegins; }, [] { ++g_busyEnds; });
+    }
+    void TearDown() override
+    {
+        while (g_progressLevel >= 0)
+            EndProgress();
+        DestroyMeterWindow();
+        SetProgressBusyHooks(nullptr, nullptr);
+        w32::HarnessReset();
+    }
+    static std::string MeterTitle()
+    {
+        HWND meter = GetMeterWindow();
+        HWND stop = GetDlgItem(meter, METER_STOP_ID);
+        for (HWND c = GetWindow(meter, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (c != stop)
+            {
+                char text[256] = "";
+                GetWindowTextA(c, text, sizeof(text));
+                return text;
+            }
+        return "(no meter)";
+    }
+    static void ClickStop()
+    {
+        RECT r;
+        GetWindowRect(GetDlgItem(GetMeterWindow(), METER_STOP_ID), &r);
+        w32::HarnessClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+};
+
+TEST_F(ProgressTest, StepsCountUpToTheTotalAndNoFurther)
+{
+    StepProgress();
+    EndProgress();
+    EXPECT_EQ(g_progressLevel, -1) << "nothing open, nothing done";
+    ASSERT_EQ(BeginProgressText("Counting", 3, 0), 1);
+    EXPECT_EQ(g_progressLevel, 0);
+    for (int i = 0; i < 5; ++i)
+        StepProgress();
+    EXPECT_EQ(g_progressCounts[0], 3);
+    EXPECT_TRUE(MeterWindowExists()) << "full, but the level is still open";
+    EndProgress();
+    EXPECT_EQ(g_progressLevel, -1);
+    EXPECT_FALSE(MeterWindowExists());
+    EXPECT_EQ(g_busyBegins, 1);
+    EXPECT_EQ(g_busyEnds, 1);
+}
+
+TEST_F(ProgressTest, ThreeLevelsShowTheInnermostAndOnlyTheOutermostEndCloses)
+{
+    ASSERT_EQ(BeginProgressText("Saving", 2, 0), 1);
+    EXPECT_EQ(MeterTitle(), "Saving");
+    HWND meter = GetMeterWindow();
+    ASSERT_EQ(BeginProgressText("Rendering", 3, 0), 1);
+    EXPECT_EQ(MeterTitle(), "Rendering");
+    ASSERT_EQ(BeginProgressText("Compressing", 1, 0), 1);
+    EXPECT_EQ(MeterTitle(), "Compressing");
+    EXPECT_EQ(g_progressLevel, 2);
+    EXPECT_EQ(BeginProgressText("Fourth", 9, 0), 1);
+    EXPECT_EQ(g_progressLevel, 2) << "a fourth level is not opened";
+    StepProgress();
+    EXPECT_EQ(g_progressCounts[2], 1);
+    EndProgress();
+    EXPECT_EQ(GetMeterWindow(), meter) << "the inner level's end keeps the meter";
+    EXPECT_EQ(MeterTitle(), "Rendering") << "the outer title comes back";
+    StepProgress();
+    StepProgress();
+    StepProgress();
+    EndProgress();
+    EXPECT_EQ(GetMeterWindow(), meter);
+    EXPECT_EQ(MeterTitle(), "Saving");
+    StepProgress();
+    EXPECT_EQ(PollUserCancel(), 0);
+    EXPECT_EQ(g_progressCancelled, 0) << "no level's end was taken for a stop";
+    EndProgress();
+    EXPECT_FALSE(MeterWindowExists());
+    EXPECT_EQ(g_busyBegins, 1);
+    EXPECT_EQ(g_busyEnds, 1);
+}
+
+TEST_F(ProgressTest, EscapeOrStopThreeLevelsDeepStopsTheWholeOperation)
+{
+    struct Case
+    {
+        const char* how;
+        void (*act)();
+    };
+    const Case cases[] = {{"Escape", [] { w32::HarnessKeyPress(VK_ESCAPE); }},
+                          {"Stop", [] { ClickStop(); }}};
+    for (const Case& c : cases)
+    {
+        BeginProgressText("One", 10, 0);
+        BeginProgressText("Two", 10, 0);
+        BeginProgressText("Three", 10, 0);
+        StepProgress();
+        EXPECT_EQ(PollUserCancel(), 0) << c.how;
+        c.act();
+        StepProgress();
+        EXPECT_EQ(g_progressCancelled, 1) << c.how;
+        EXPECT_FALSE(MeterWindowExists()) << "a stop closes the meter";
+        EXPECT_EQ(PollUserCancel(), 1) << c.how;
+        // The levels wind down; the stop holds until the outermost ends.
+        EndProgress();
+        EXPECT_EQ(PollUserCancel(), 1) << c.how;
+        BeginProgressText("Late", 2, 0);
+        StepProgress();
+        EXPECT_EQ(g_progressCancelled, 1) << "a later level does not clear the stop";
+        EndProgress();
+        EndProgress();
+        EndProgress();
+        EXPECT_EQ(g_progressLevel, -1);
+        EXPECT_EQ(g_progressCancelled, 0);
+        w32::HarnessPumpUntilIdle(); // the Escape still waiting goes to the program
+        EXPECT_EQ(PollUserCancel(), 0) << c.how;
+    }
+}
+
+TEST_F(ProgressTest, AMissingMeterIsNeverTakenForAStop)
+{
+    BeginProgressText("Outer", 4, 0);
+    BeginProgressText("Inner", 2, 0);
+    DestroyMeterWindow();
+    StepProgress();
+    StepProgress();
+    EndProgress();
+    StepProgress();
+    EXPECT_EQ(g_progressCancelled, 0);
+    EXPECT_EQ(PollUserCancel(), 0);
+    EndProgress();
+}
+
+TEST_F(ProgressTest, AnOperationThatCannotStopIgnoresTheMetersStops)
+{
+    BeginProgressText("Fixed", 5, 1);
+    HWND stop = GetDlgItem(GetMeterWindow(), METER_STOP_ID);
+    EXPECT_FALSE(IsWindowEnabled(stop));
+    w32::HarnessKeyPress(VK_RETURN);
+    StepProgress();
+    EXPECT_EQ(g_progressCancelled, 0);
+    EXPECT_TRUE(MeterWindowExists());
+    EndProgress();
+}
+
+TEST_F(ProgressTest, PollUserCancelLeavesEscapeQueuedAndDropsOtherKeys)
+{
+    HWND w = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                             nullptr, nullptr);
+    SetFocus(w);
+    w32::HarnessPumpUntilIdle();
+    w32::HarnessKeyPress('A');
+    w32::HarnessKeyPress('B');
+    EXPECT_EQ(PollUserCancel(), 0);
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE))
+        << "keys typed during the work are thrown away";
+    w32::HarnessKeyPress(VK_ESCAPE);
+    EXPECT_EQ(PollUserCancel(), 1);
+    EXPECT_EQ(PollUserCancel(), 1);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>(VK_ESCAPE)) << "left in the queue";
+    DestroyWindow(w);
+}
+
+TEST_F(ProgressTest, ATitleFromTheStringTableAndNoMeterMeansNoLevel)
+{
+    ASSERT_EQ(BeginProgress(3005, 1, 0), 1);
+    EXPECT_EQ(MeterTitle(), "Reading File...");
+    EndProgress();
+}
+
+} // namespace
