@@ -534,7 +534,7 @@ void RegisterButtonClass()
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ButtonProc;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "button";
+    wc.lpszClassName = "Button";
     RegisterSystemClass(wc);
 }
 

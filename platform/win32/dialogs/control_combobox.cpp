@@ -986,7 +986,7 @@ void RegisterComboBoxClass()
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ComboProc;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "combobox";
+    wc.lpszClassName = "ComboBox";
     RegisterSystemClass(wc);
 }
 

@@ -1348,7 +1348,7 @@ void RegisterEditClass()
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = EditProc;
     wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpszClassName = "edit";
+    wc.lpszClassName = "Edit";
     RegisterSystemClass(wc);
 }
 

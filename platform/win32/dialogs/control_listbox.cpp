@@ -1047,7 +1047,7 @@ void RegisterListBoxClasses()
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ListBoxProc;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "listbox";
+    wc.lpszClassName = "ListBox";
     RegisterSystemClass(wc);
     wc.style = CS_DBLCLKS | CS_SAVEBITS;
     wc.lpszClassName = "ComboLBox";

@@ -431,7 +431,7 @@ void RegisterScrollBarClass()
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ScrollBarProc;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "scrollbar";
+    wc.lpszClassName = "ScrollBar";
     RegisterSystemClass(wc);
 }
 

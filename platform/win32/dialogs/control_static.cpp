@@ -347,7 +347,7 @@ void RegisterStaticClass()
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = StaticProc;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "static";
+    wc.lpszClassName = "Static";
     RegisterSystemClass(wc);
 }
 

@@ -313,3 +313,27 @@ TEST_F(StaticTest, IconStaticsLoadTheirIconAndTakeItsSize)
 }
 
 } // namespace
+
+namespace
+{
+
+// Programs compare class names the way Windows spells them ("Edit", not "edit"), while
+// creation by any spelling still works.
+TEST_F(ButtonTest, ControlsReportWindowsSpellingOfTheirClass)
+{
+    const char* names[][2] = {{"button", "Button"},     {"edit", "Edit"},
+                              {"static", "Static"},     {"listbox", "ListBox"},
+                              {"combobox", "ComboBox"}, {"scrollbar", "ScrollBar"}};
+    HWND host = MakeHost();
+    int id = 100;
+    for (const auto& name : names)
+    {
+        HWND control = MakeControl(host, name[0], "", 0, 10, 10, 100, 24, ++id);
+        ASSERT_NE(control, nullptr) << name[0];
+        char cls[32] = {};
+        GetClassNameA(control, cls, sizeof(cls));
+        EXPECT_STREQ(cls, name[1]);
+    }
+}
+
+} // namespace

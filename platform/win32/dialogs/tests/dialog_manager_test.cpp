@@ -223,7 +223,7 @@ TEST_F(DialogManagerTest, ControlsComeInTemplateOrderWithTheDialogFont)
     EXPECT_EQ(HarnessItemText(dialog, ID_NAME), "abc");
     std::vector<HarnessDialogItem> items = HarnessDialogItems(dialog);
     ASSERT_EQ(items.size(), std::size(ITEMS));
-    EXPECT_EQ(items[1].m_className, "edit");
+    EXPECT_EQ(items[1].m_className, "Edit");
     EXPECT_EQ(items[5].m_text, "&Red");
     DestroyWindow(dialog);
 }
