@@ -82,6 +82,13 @@ void FreeList(CIntPoint* list)
     MemFree(list);
 }
 
+// Records a skip passes over; a damaged count never carries the stamp past the last record,
+// which would leave records appended later unapplied on the tile.
+int SkipWithinHistory(int skip, int index, int last)
+{
+    return std::clamp(skip, 0, std::max(last - index, 0));
+}
+
 } // namespace
 
 int SetReplayNestingLimit(int limit)
@@ -295,45 +302,40 @@ int CObjectLayer::RecordModeConversion(int targetMode, int sourceMode)
                       sourceMode);
 }
 
+// The channel recorders need no discard of their own: recording a new step discards the redo,
+// and a record that is refused leaves it in place.
 int CObjectLayer::RecordSetChannelBit0(int channel, int on)
 {
-    DiscardRedo();
     return RecordInts(OP_SET_CHANNEL_BIT0, channel, on);
 }
 
 int CObjectLayer::RecordSetChannelBit1(int channel, int on)
 {
-    DiscardRedo();
     return RecordInts(OP_SET_CHANNEL_BIT1, channel, on);
 }
 
 int CObjectLayer::RecordSetChannelSelected(int channel, int on)
 {
-    DiscardRedo();
     return RecordInts(OP_SET_CHANNEL_SELECTED, channel, on);
 }
 
 int CObjectLayer::RecordSetChannelBit3(int channel, int on)
 {
-    DiscardRedo();
     return RecordInts(OP_SET_CHANNEL_BIT3, channel, on);
 }
 
 int CObjectLayer::RecordSetChannelBit4(int channel, int on)
 {
-    DiscardRedo();
     return RecordInts(OP_SET_CHANNEL_BIT4, channel, on);
 }
 
 int CObjectLayer::RecordSetChannelBit5(int channel, int on)
 {
-    DiscardRedo();
     return RecordInts(OP_SET_CHANNEL_BIT5, channel, on);
 }
 
 int CObjectLayer::RecordChannelColor(int channel, const CColor& color)
 {
-    DiscardRedo();
     int n = std::clamp(GetModeChannelCount(m_colorMode), 0, 4);
     std::int32_t values[5] = {channel, 0, 0, 0, 0};
     for (int i = 0; i < n; ++i)
@@ -343,19 +345,16 @@ int CObjectLayer::RecordChannelColor(int channel, const CColor& color)
 
 int CObjectLayer::RecordChannelFlag(int channel, int flag)
 {
-    DiscardRedo();
     return RecordInts(OP_SET_CHANNEL_FLAG, channel, flag & 255);
 }
 
 int CObjectLayer::RecordAddChannel(int fillValue)
 {
-    DiscardRedo();
     return RecordInts(OP_ADD_CHANNEL, fillValue & 255);
 }
 
 int CObjectLayer::RecordRemoveChannel(int channel)
 {
-    DiscardRedo();
     return RecordInts(OP_REMOVE_CHANNEL, channel);
 }
 
@@ -460,7 +459,10 @@ int CObjectLayer::RenderTileByReplay(int target, CIntPoint tile, int level, int 
                 CTileJob job(this, level, tile, e - 1, record.m_bytes, previous, record.m_length);
                 CIntPoint* list = nullptr;
                 int count = 0;
-                if (job.GetDependentTiles(&list, &count) && list)
+                // Without the list the neighbours cannot be brought through the record first.
+                if (!job.GetDependentTiles(&list, &count))
+                    result = 0;
+                else if (list)
                     replayList(list, count, e - 1);
                 FreeList(list);
                 if (!result)
@@ -487,7 +489,9 @@ int CObjectLayer::RenderTileByReplay(int target, CIntPoint tile, int level, int 
         {
             CIntPoint* list = nullptr;
             int count = 0;
-            if (job.GetInputTiles(&list, &count) && list)
+            if (!job.GetInputTiles(&list, &count))
+                result = 0;
+            else if (list)
                 replayList(list, count, e - 1);
             FreeList(list);
             // A stop from an input tile leaves the record for the next replay; only the time
@@ -516,8 +520,7 @@ int CObjectLayer::RenderTileByReplay(int target, CIntPoint tile, int level, int 
         else if (!*cancelled)
         {
             // A record that can never execute (a damaged document) changes nothing.
-            int skip = executable ? std::max(job.GetSkipCount(), 0) : 0;
-            e += skip;
+            e += SkipWithinHistory(executable ? job.GetSkipCount() : 0, e, GetHistoryStep());
             image->SetTileStamp(tile, e + 1);
             job.OnTileChanged();
         }
@@ -560,7 +563,7 @@ int CObjectLayer::CountReplaySteps(int target, CIntPoint tile, int level, int* c
                 CTileJob job(this, level, tile, e - 1, record.m_bytes, operation, record.m_length);
                 CIntPoint* list = nullptr;
                 int n = 0;
-                bool ok = !job.GetDependentTiles(&list, &n) || !list || countList(list, n, e - 1);
+                bool ok = job.GetDependentTiles(&list, &n) && (!list || countList(list, n, e - 1));
                 FreeList(list);
                 if (!ok)
                     return 0;
@@ -575,7 +578,7 @@ int CObjectLayer::CountReplaySteps(int target, CIntPoint tile, int level, int* c
         {
             CIntPoint* list = nullptr;
             int n = 0;
-            bool ok = !job.GetInputTiles(&list, &n) || !list || countList(list, n, e - 1);
+            bool ok = job.GetInputTiles(&list, &n) && (!list || countList(list, n, e - 1));
             FreeList(list);
             if (!ok)
                 return 0;
@@ -584,7 +587,7 @@ int CObjectLayer::CountReplaySteps(int target, CIntPoint tile, int level, int* c
         }
         else
         {
-            e += executable ? std::max(job.GetSkipCount(), 0) : 0;
+            e += SkipWithinHistory(executable ? job.GetSkipCount() : 0, e, GetHistoryStep());
             image->SetDryRunStamp(tile, e + 1);
         }
     }

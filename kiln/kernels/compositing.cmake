@@ -19,6 +19,7 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/compositing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/lut_set_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/mask_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/pixel_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/polygon_scanner_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tone_kernels_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tone_operations_test.cpp)

@@ -21,10 +21,9 @@ namespace
 std::int32_t ReadInt(const std::uint8_t* record, int i)
 {
     const std::uint8_t* p = record + 4 * i;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
-                                     (static_cast<std::uint32_t>(p[1]) << 8) |
-                                     (static_cast<std::uint32_t>(p[2]) << 16) |
-                                     (static_cast<std::uint32_t>(p[3]) << 24));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 void RaiseMaximum(const int* count, int* maximum)
@@ -167,7 +166,8 @@ int CMaskFromPathOperation::Execute(CTileJob* job, int, int*)
     return ok && mask->CollapseIfUniform() ? 1 : 0;
 }
 
-// --- 26 -------------------------------------------------------------------------------------------
+// --- 26
+// -------------------------------------------------------------------------------------------
 
 void CColorRangeOperation::AccumulateChannels(int*, int* maskPresent, int* count, int* maximum,
                                               const std::uint8_t*)
@@ -210,7 +210,8 @@ int CColorRangeOperation::Execute(CTileJob* job, int, int*)
     return 1;
 }
 
-// --- 27, 28 ---------------------------------------------------------------------------------------
+// --- 27, 28
+// ---------------------------------------------------------------------------------------
 
 void CChannelToMaskOperation::AccumulateChannels(int*, int* maskPresent, int* count, int* maximum,
                                                  const std::uint8_t*)
@@ -288,7 +289,8 @@ int CMaskToChannelOperation::Execute(CTileJob* job, int, int*)
     return state->GetPlane(target)->CopyFrom(mask);
 }
 
-// --- 29, 30 ---------------------------------------------------------------------------------------
+// --- 29, 30
+// ---------------------------------------------------------------------------------------
 
 void TriangleBlurPass(const CPaddedTile& source, CPaddedTile* destination, int r, bool columns)
 {
@@ -359,8 +361,8 @@ int CBlurPassOperation::Execute(CTileJob* job, int, int*)
     const int history = job->GetHistoryIndex();
     if (image->IsUniformNeighbourhoodAtStamp(tile, history, -1, nullptr))
         return 1;
-    const int r = std::clamp(job->GetIntParam(0) >> std::min(job->GetLevel(), 31), 0,
-                             MAX_BLUR_RADIUS);
+    const int r =
+        std::clamp(job->GetIntParam(0) >> std::min(job->GetLevel(), 31), 0, MAX_BLUR_RADIUS);
     if (r == 0)
         return 1;
     PaddedPtr source(new CPaddedTile(r));
@@ -376,7 +378,8 @@ int CBlurPassOperation::Execute(CTileJob* job, int, int*)
     return image->StorePaddedTile(destination.get(), tile, -1);
 }
 
-// --- 183 ------------------------------------------------------------------------------------------
+// --- 183
+// ------------------------------------------------------------------------------------------
 
 int CConvolve5Operation::NeedsSpareState()
 {

@@ -16,10 +16,9 @@ namespace
 std::int32_t ReadInt(const std::uint8_t* record, int i)
 {
     const std::uint8_t* p = record + 4 * i;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
-                                     (static_cast<std::uint32_t>(p[1]) << 8) |
-                                     (static_cast<std::uint32_t>(p[2]) << 16) |
-                                     (static_cast<std::uint32_t>(p[3]) << 24));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 bool IsConvertibleMode(int mode)
@@ -114,7 +113,8 @@ int ConvertState(CTileJob* job, int targetMode, Restructure restructure, Convert
 
 auto RemoveFront(int times)
 {
-    return [times](CTileChannelSet* target) {
+    return [times](CTileChannelSet* target)
+    {
         for (int i = 0; i < times; ++i)
             if (!target->RemoveChannel(0))
                 return false;
@@ -124,7 +124,8 @@ auto RemoveFront(int times)
 
 auto InsertAt(int index, int times)
 {
-    return [index, times](CTileChannelSet* target) {
+    return [index, times](CTileChannelSet* target)
+    {
         for (int i = 0; i < times; ++i)
             if (!target->InsertChannel(index) || !target->EnsurePlane(index) ||
                 !target->GetPlane(index)->Clear())
@@ -138,8 +139,7 @@ auto InsertAt(int index, int times)
 // --- mode conversion ---------------------------------------------------------------------------
 
 void CModeConvertOperation::AccumulateChannels(int* colorMode, int*, int* channelCount,
-                                               int* maximumChannelCount,
-                                               const std::uint8_t* record)
+                                               int* maximumChannelCount, const std::uint8_t* record)
 {
     const int target = ReadInt(record, 0);
     // Only the pairs that convert change the structure.
@@ -184,24 +184,31 @@ int CModeConvertOperation::Execute(CTileJob* job, int, int*)
 
 int CModeConvertOperation::ConvertCmykToRgb(CTileJob* job)
 {
-    return ConvertState<4, 3>(job, COLOR_MODE_RGB, RemoveFront(1), [](const int* in, int* out) {
-        std::uint16_t r, g, b;
-        CmykToRgb(static_cast<std::uint16_t>(in[0]), static_cast<std::uint16_t>(in[1]),
-                  static_cast<std::uint16_t>(in[2]), static_cast<std::uint16_t>(in[3]), &r, &g, &b);
-        out[0] = Byte(r);
-        out[1] = Byte(g);
-        out[2] = Byte(b);
-    });
+    return ConvertState<4, 3>(job, COLOR_MODE_RGB, RemoveFront(1),
+                              [](const int* in, int* out)
+                              {
+                                  std::uint16_t r, g, b;
+                                  CmykToRgb(static_cast<std::uint16_t>(in[0]),
+                                            static_cast<std::uint16_t>(in[1]),
+                                            static_cast<std::uint16_t>(in[2]),
+                                            static_cast<std::uint16_t>(in[3]), &r, &g, &b);
+                                  out[0] = Byte(r);
+                                  out[1] = Byte(g);
+                                  out[2] = Byte(b);
+                              });
 }
 
 int CModeConvertOperation::ConvertCmykToGray(CTileJob* job)
 {
-    return ConvertState<4, 1>(job, COLOR_MODE_GRAY, RemoveFront(3), [](const int* in, int* out) {
-        std::uint16_t v;
-        CmykToGray(static_cast<std::uint16_t>(in[0]), static_cast<std::uint16_t>(in[1]),
-                   static_cast<std::uint16_t>(in[2]), static_cast<std::uint16_t>(in[3]), &v);
-        out[0] = Byte(v);
-    });
+    return ConvertState<4, 1>(
+        job, COLOR_MODE_GRAY, RemoveFront(3),
+        [](const int* in, int* out)
+        {
+            std::uint16_t v;
+            CmykToGray(static_cast<std::uint16_t>(in[0]), static_cast<std::uint16_t>(in[1]),
+                       static_cast<std::uint16_t>(in[2]), static_cast<std::uint16_t>(in[3]), &v);
+            out[0] = Byte(v);
+        });
 }
 
 int CModeConvertOperation::ConvertGrayToCmyk(CTileJob* job)
@@ -209,7 +216,8 @@ int CModeConvertOperation::ConvertGrayToCmyk(CTileJob* job)
     std::uint8_t table[256];
     RecordBlackTable(job, table);
     return ConvertState<1, 4>(job, COLOR_MODE_CMYK, InsertAt(0, 3),
-                              [&table](const int* in, int* out) {
+                              [&table](const int* in, int* out)
+                              {
                                   std::uint16_t c, m, y, k;
                                   GrayToCmykWithTable(table, static_cast<std::uint16_t>(in[0]), &c,
                                                       &m, &y, &k);
@@ -222,9 +230,8 @@ int CModeConvertOperation::ConvertGrayToCmyk(CTileJob* job)
 
 int CModeConvertOperation::ConvertGrayToRgb(CTileJob* job)
 {
-    return ConvertState<1, 3>(job, COLOR_MODE_RGB, InsertAt(0, 2), [](const int* in, int* out) {
-        out[0] = out[1] = out[2] = in[0];
-    });
+    return ConvertState<1, 3>(job, COLOR_MODE_RGB, InsertAt(0, 2),
+                              [](const int* in, int* out) { out[0] = out[1] = out[2] = in[0]; });
 }
 
 int CModeConvertOperation::ConvertRgbToCmyk(CTileJob* job)
@@ -232,12 +239,13 @@ int CModeConvertOperation::ConvertRgbToCmyk(CTileJob* job)
     std::uint8_t table[256];
     RecordBlackTable(job, table);
     return ConvertState<3, 4>(job, COLOR_MODE_CMYK, InsertAt(3, 1),
-                              [&table](const int* in, int* out) {
+                              [&table](const int* in, int* out)
+                              {
                                   std::uint16_t c, m, y, k;
                                   RgbToCmykWithTable(table, static_cast<std::uint16_t>(in[0]),
                                                      static_cast<std::uint16_t>(in[1]),
-                                                     static_cast<std::uint16_t>(in[2]), &c, &m,
-                                                     &y, &k);
+                                                     static_cast<std::uint16_t>(in[2]), &c, &m, &y,
+                                                     &k);
                                   out[0] = Byte(c);
                                   out[1] = Byte(m);
                                   out[2] = Byte(y);
@@ -247,12 +255,15 @@ int CModeConvertOperation::ConvertRgbToCmyk(CTileJob* job)
 
 int CModeConvertOperation::ConvertRgbToGray(CTileJob* job)
 {
-    return ConvertState<3, 1>(job, COLOR_MODE_GRAY, RemoveFront(2), [](const int* in, int* out) {
-        std::uint16_t v;
-        RgbToGray(static_cast<std::uint16_t>(in[0]), static_cast<std::uint16_t>(in[1]),
-                  static_cast<std::uint16_t>(in[2]), &v);
-        out[0] = Byte(v);
-    });
+    return ConvertState<3, 1>(job, COLOR_MODE_GRAY, RemoveFront(2),
+                              [](const int* in, int* out)
+                              {
+                                  std::uint16_t v;
+                                  RgbToGray(static_cast<std::uint16_t>(in[0]),
+                                            static_cast<std::uint16_t>(in[1]),
+                                            static_cast<std::uint16_t>(in[2]), &v);
+                                  out[0] = Byte(v);
+                              });
 }
 
 // --- GCR / UCR ---------------------------------------------------------------------------------

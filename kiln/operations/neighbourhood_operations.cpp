@@ -12,14 +12,6 @@
 namespace
 {
 
-std::int32_t ReadInt(const std::uint8_t* record, int i)
-{
-    const std::uint8_t* p = record + 4 * i;
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
-}
-
 // The pixel v written over h through the mask value (no mask: the whole tile is selected).
 std::uint8_t Mix(CTile* mask, int x, int y, int h, int v)
 {
@@ -150,7 +142,7 @@ int CConvolve3Operation::IsTileLocal()
 
 int CConvolve3Operation::IsRecordExecutable(const std::uint8_t* record, int)
 {
-    return ReadInt(record, 9) != 0;
+    return ReadRecordInt(record, 9) != 0;
 }
 
 int CConvolve3Operation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
@@ -251,7 +243,7 @@ int CRadialBlurOperation::IsTileLocal()
 
 int CRadialBlurOperation::IsRecordExecutable(const std::uint8_t* record, int)
 {
-    return ReadInt(record, 1) <= RADIAL_BLUR_MAX_COPIES;
+    return ReadRecordInt(record, 1) <= RADIAL_BLUR_MAX_COPIES;
 }
 
 int CRadialBlurOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)

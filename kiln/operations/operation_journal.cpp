@@ -43,6 +43,23 @@ bool LocateRecord(const std::uint8_t* plane, int recordCount, int k, int* offset
     return true;
 }
 
+// Runs visit (tile, plane, offset, length) on one record of a page, with the page locked only
+// for the visit; false when the page cannot be locked or its offsets for the record are not
+// sound.
+template <typename Visit>
+int VisitRecord(CJournalPage* page, std::int32_t index, Visit&& visit)
+{
+    if (!page || !page->m_page->Lock())
+        return 0;
+    std::uint8_t* plane = page->m_page->GetData();
+    int offset = 0;
+    int n = 0;
+    bool ok = LocateRecord(plane, page->m_recordCount, index - page->m_firstRecord, &offset, &n) &&
+              visit(page->m_page, plane, offset, n);
+    page->m_page->Unlock();
+    return ok ? 1 : 0;
+}
+
 void DeletePage(CJournalPage* page)
 {
     if (!page)
@@ -173,24 +190,17 @@ int COperationJournal::Append(std::int16_t position, const std::uint8_t* bytes, 
 int COperationJournal::GetRecord(std::int32_t index, int* position, std::uint8_t* bytes,
                                  int* length)
 {
-    CJournalPage* page = FindPage(index);
-    if (!page || !page->m_page->Lock())
-        return 0;
-    const std::uint8_t* plane = page->m_page->GetData();
-    int offset = 0;
-    int n = 0;
-    int ok = LocateRecord(plane, page->m_recordCount, index - page->m_firstRecord, &offset, &n);
-    if (ok)
-    {
-        if (position)
-            *position = static_cast<std::int16_t>(ReadU16(plane + offset));
-        if (bytes && n > 0)
-            std::memcpy(bytes, plane + offset + 2, static_cast<std::size_t>(n));
-        if (length)
-            *length = n;
-    }
-    page->m_page->Unlock();
-    return ok;
+    return VisitRecord(FindPage(index), index,
+                       [&](CTile*, std::uint8_t* plane, int offset, int n)
+                       {
+                           if (position)
+                               *position = static_cast<std::int16_t>(ReadU16(plane + offset));
+                           if (bytes && n > 0)
+                               std::memcpy(bytes, plane + offset + 2, static_cast<std::size_t>(n));
+                           if (length)
+                               *length = n;
+                           return true;
+                       });
 }
 
 int COperationJournal::GetPosition(std::int32_t index, int* position)
@@ -205,42 +215,33 @@ int COperationJournal::GetRecordLength(std::int32_t index, int* length)
 
 int COperationJournal::Retype(std::int32_t index, std::int16_t position)
 {
-    CJournalPage* page = FindPage(index);
-    if (!page || !page->m_page->Lock())
-        return 0;
-    std::uint8_t* plane = page->m_page->GetData();
-    int offset = 0;
-    int n = 0;
-    int ok = LocateRecord(plane, page->m_recordCount, index - page->m_firstRecord, &offset, &n);
-    if (ok)
-    {
-        page->m_page->MarkDirty();
-        WriteU16(plane + offset, static_cast<std::uint16_t>(position));
-    }
-    page->m_page->Unlock();
-    return ok;
+    return VisitRecord(FindPage(index), index,
+                       [&](CTile* tile, std::uint8_t* plane, int offset, int)
+                       {
+                           tile->MarkDirty();
+                           WriteU16(plane + offset, static_cast<std::uint16_t>(position));
+                           return true;
+                       });
 }
 
 int COperationJournal::RewriteData(std::int32_t index, const std::uint8_t* bytes, int length)
 {
     if (length < 0 || (length > 0 && !bytes))
         return 0;
-    CJournalPage* page = FindPage(index);
-    if (!page || !page->m_page->Lock())
-        return 0;
-    std::uint8_t* plane = page->m_page->GetData();
-    int offset = 0;
-    int n = 0;
-    // A rewrite longer than the record would run into the record after it.
-    int ok = LocateRecord(plane, page->m_recordCount, index - page->m_firstRecord, &offset, &n) &&
-             length <= n;
-    if (ok && length > 0)
-    {
-        page->m_page->MarkDirty();
-        std::memcpy(plane + offset + 2, bytes, static_cast<std::size_t>(length));
-    }
-    page->m_page->Unlock();
-    return ok;
+    return VisitRecord(FindPage(index), index,
+                       [&](CTile* tile, std::uint8_t* plane, int offset, int n)
+                       {
+                           // A rewrite longer than the record would run into the record after it.
+                           if (length > n)
+                               return false;
+                           if (length > 0)
+                           {
+                               tile->MarkDirty();
+                               std::memcpy(plane + offset + 2, bytes,
+                                           static_cast<std::size_t>(length));
+                           }
+                           return true;
+                       });
 }
 
 int COperationJournal::CutGroups(std::int32_t groups, std::int16_t groupPosition)

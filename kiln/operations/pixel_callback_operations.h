@@ -16,8 +16,8 @@ using TileKernelFn = int (*)(CTile* plane, CTile* mask, CTileJob* job, int chann
 using ModelKernelFn = int (*)(CTile** planes, CTile* mask, CTileJob* job);
 using PaddedKernelFn = int (*)(CPaddedTile* destination, CPaddedTile* source, CTile* mask,
                                CTileJob* job);
-using PaddedModelKernelFn = int (*)(CPaddedTile** destinations, CPaddedTile** sources,
-                                    CTile* mask, CTileJob* job);
+using PaddedModelKernelFn = int (*)(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
+                                    CTileJob* job);
 using DistortPrepareFn = int (*)(CTileJob* job, void** data);
 using DistortMapFn = int (*)(CIntPoint point, CChannelCursors<CTile>* cursors, const int* indexes,
                              CTileJob* job, void* data);

@@ -10,12 +10,17 @@
 namespace
 {
 
-std::int32_t ReadInt(const std::uint8_t* record, int i)
+// Sets one per-channel bit of the current state for the record's channel alone; an index
+// beyond the channels clears it everywhere.
+int SetOnlyChannelBit(CTileJob* job, int bit)
 {
-    const std::uint8_t* p = record + 4 * i;
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+    CTileChannelSet* state = job->GetState();
+    if (!state)
+        return 0;
+    int channel = job->GetIntParam(0);
+    for (int c = 0; c < state->GetChannelCount(); ++c)
+        state->SetChannelBit(bit, c, c == channel);
+    return 1;
 }
 
 } // namespace
@@ -97,24 +102,12 @@ int CSetChannelBitOperation::Execute(CTileJob* job, int, int*)
 
 int COnlyChannelBit1Operation::Execute(CTileJob* job, int, int*)
 {
-    CTileChannelSet* state = job->GetState();
-    if (!state)
-        return 0;
-    int channel = job->GetIntParam(0);
-    for (int c = 0; c < state->GetChannelCount(); ++c)
-        state->SetChannelBit1(c, c == channel);
-    return 1;
+    return SetOnlyChannelBit(job, 1);
 }
 
 int CSelectOnlyChannelOperation::Execute(CTileJob* job, int, int*)
 {
-    CTileChannelSet* state = job->GetState();
-    if (!state)
-        return 0;
-    int channel = job->GetIntParam(0);
-    for (int c = 0; c < state->GetChannelCount(); ++c)
-        state->SetChannelSelected(c, c == channel);
-    return 1;
+    return SetOnlyChannelBit(job, 2);
 }
 
 int CSetChannelColorOperation::Execute(CTileJob* job, int, int*)
@@ -173,7 +166,7 @@ int CAddChannelOperation::Execute(CTileJob* job, int, int*)
 void CRemoveChannelOperation::AccumulateChannels(int*, int* maskPresent, int* channelCount, int*,
                                                  const std::uint8_t* record)
 {
-    if (ReadInt(record, 0) < 0)
+    if (ReadRecordInt(record, 0) < 0)
         *maskPresent = 0;
     else
         *channelCount = std::max(*channelCount - 1, 0);

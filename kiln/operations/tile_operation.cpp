@@ -7,6 +7,14 @@
 
 #include <cstring>
 
+std::int32_t ReadRecordInt(const std::uint8_t* record, int i)
+{
+    const std::uint8_t* p = record + 4 * i;
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+}
+
 // --- the base operation ----------------------------------------------------------------------
 
 CTileOperation::~CTileOperation() = default;
@@ -167,10 +175,7 @@ std::int32_t CTileJob::GetIntParam(int i) const
 {
     if (!m_recordData || i < 0 || i >= MAX_RECORD_BYTES / 4)
         return 0;
-    const std::uint8_t* p = m_recordData + 4 * i;
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+    return ReadRecordInt(m_recordData, i);
 }
 
 CTiledImage* CTileJob::GetImage() const

@@ -29,6 +29,10 @@ class CTiledImage;
 // Every reader of records copies a record's parameter bytes into a buffer of this size.
 constexpr int MAX_RECORD_BYTES = 256;
 
+// The i-th 32-bit parameter of a record's bytes (bytes 4i to 4i + 3, low byte first); the
+// caller keeps i inside the record buffer.
+std::int32_t ReadRecordInt(const std::uint8_t* record, int i);
+
 class CTileOperation : public CBaseObject
 {
 public:

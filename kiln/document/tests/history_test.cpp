@@ -33,6 +33,14 @@ struct CExecution
 
 std::vector<CExecution> g_log;
 int g_failNext = 0;
+// Which tile lists the list-failing operation cannot allocate.
+enum
+{
+    FAIL_NO_LIST = 0,
+    FAIL_INPUT_LIST = 1,
+    FAIL_DEPENDENT_LIST = 2
+};
+int g_failLists = FAIL_NO_LIST;
 
 // Adds one to pixel (0, 0) of channel 0 of the tile and logs the execution.
 class CCountingOperation : public CTileOperation
@@ -116,6 +124,25 @@ public:
     }
 };
 
+// Reads its eight neighbours like a filter, but its lists cannot be had when told so.
+class CListFailingOperation : public CCountingOperation
+{
+public:
+    CListFailingOperation() : CCountingOperation(OP_EMBOSS, 1) {}
+    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override
+    {
+        if (g_failLists == FAIL_INPUT_LIST)
+            return 0;
+        return ListNeighbourTiles(job, list, count);
+    }
+    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override
+    {
+        if (g_failLists == FAIL_DEPENDENT_LIST)
+            return 0;
+        return ListNeighbourTiles(job, list, count);
+    }
+};
+
 // Skips the next n records on tiles of column 1.
 class CSkipOperation : public CTileOperation
 {
@@ -140,6 +167,8 @@ protected:
                                  []() -> CTileOperation* { return new CPreviousStateOperation; });
         RegisterOperationFactory(OP_WAVE,
                                  []() -> CTileOperation* { return new CRightNeighbourOperation; });
+        RegisterOperationFactory(OP_EMBOSS,
+                                 []() -> CTileOperation* { return new CListFailingOperation; });
         RegisterOperationFactory(OP_STROKE_BOUNDS,
                                  []() -> CTileOperation* { return new CSkipOperation; });
         RegisterOperationFactory(OP_GAUSSIAN_PASS_1,
@@ -154,6 +183,7 @@ protected:
         CEngineTest::SetUp();
         g_log.clear();
         g_failNext = 0;
+        g_failLists = FAIL_NO_LIST;
     }
     void Make(int width, int height, int depth, int kilnMode = 0)
     {
@@ -280,7 +310,9 @@ TEST_F(HistoryTest, CheckpointsCountUpToTheUndoDepthLessOne)
 
 TEST_F(HistoryTest, UndoAndRedoAtTheDepthLimits)
 {
-    Make(100, 100, 3);
+    // Tile (0, 0) follows every step; tiles (1, 0) to (3, 0) are first computed after the undos
+    // and redos and must end in the same state.
+    Make(512, 100, 3);
     // Nothing to undo or redo: nothing recorded, success.
     EXPECT_TRUE(m_object->Undo());
     EXPECT_TRUE(m_object->Redo());
@@ -289,6 +321,7 @@ TEST_F(HistoryTest, UndoAndRedoAtTheDepthLimits)
     {
         ASSERT_TRUE(m_object->RecordCheckpoint(0));
         ASSERT_TRUE(m_object->RecordInts(OP_ADD_NOISE));
+        ASSERT_TRUE(m_object->UpdateTile(CIntPoint(0, 0), 0, nullptr));
     }
     ASSERT_EQ(m_object->GetUndoCount(), 2);
     ASSERT_TRUE(m_object->Undo());
@@ -296,22 +329,33 @@ TEST_F(HistoryTest, UndoAndRedoAtTheDepthLimits)
     EXPECT_EQ(m_object->GetUndoCount(), 0);
     EXPECT_EQ(m_object->GetRedoCount(), 2);
     // The third undo finds nothing left within the depth.
+    int step = m_object->GetHistoryStep();
     ASSERT_TRUE(m_object->Undo());
     EXPECT_EQ(m_object->GetRedoCount(), 2);
-    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(0, 0), 0, nullptr));
-    EXPECT_EQ(Count(), 2);
-    ASSERT_TRUE(m_object->Redo());
-    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(0, 0), 0, nullptr));
-    EXPECT_EQ(Count(), 3);
-    ASSERT_TRUE(m_object->Redo());
-    ASSERT_TRUE(m_object->Redo());
+    EXPECT_EQ(m_object->GetHistoryStep(), step);
+    struct CCheck
+    {
+        int redosBefore;
+        CIntPoint freshTile;
+        int expected;
+    };
+    for (CCheck c : {CCheck{0, CIntPoint(1, 0), 2}, CCheck{1, CIntPoint(2, 0), 3},
+                     CCheck{1, CIntPoint(3, 0), 4}})
+    {
+        SCOPED_TRACE(c.expected);
+        for (int i = 0; i < c.redosBefore; ++i)
+            ASSERT_TRUE(m_object->Redo());
+        ASSERT_TRUE(m_object->UpdateTile(CIntPoint(0, 0), 0, nullptr));
+        ASSERT_TRUE(m_object->UpdateTile(c.freshTile, 0, nullptr));
+        EXPECT_EQ(Count(), c.expected);
+        EXPECT_EQ(Count(c.freshTile), c.expected);
+    }
     EXPECT_EQ(m_object->GetRedoCount(), 0);
     EXPECT_EQ(m_object->GetUndoCount(), 2);
-    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(0, 0), 0, nullptr));
-    EXPECT_EQ(Count(), 4);
-    // A tile computed for the first time now ends in the same state.
-    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(0, 0), 0, nullptr));
-    EXPECT_EQ(Count(), 4);
+    // With nothing parked a redo records nothing.
+    step = m_object->GetHistoryStep();
+    ASSERT_TRUE(m_object->Redo());
+    EXPECT_EQ(m_object->GetHistoryStep(), step);
 }
 
 TEST_F(HistoryTest, NewRecordDiscardsTheRedoWithItsUndoRecords)
@@ -554,6 +598,60 @@ TEST_F(HistoryTest, SkippedRecordsAdvanceTheStampWithoutWork)
     EXPECT_EQ(Count(CIntPoint(0, 0)), 3);
     EXPECT_EQ(Count(CIntPoint(1, 0)), 1);
     EXPECT_EQ(m_object->GetLevel(0)->GetTileStampAt(1, 0), 4);
+}
+
+TEST_F(HistoryTest, SkipCountPastTheEndOfTheHistoryStopsAtItsLastRecord)
+{
+    Make(384, 128, 2);
+    // A damaged guard that claims far more records than the history holds.
+    ASSERT_TRUE(m_object->RecordInts(OP_STROKE_BOUNDS, 50));
+    ASSERT_TRUE(m_object->RecordInts(OP_ADD_NOISE));
+    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(1, 0), 0, nullptr));
+    EXPECT_EQ(m_object->GetLevel(0)->GetTileStampAt(1, 0), 2);
+    int count = 0;
+    m_object->GetLevel(0)->ClearDryRunStamps();
+    ASSERT_TRUE(m_object->CountTileUpdateSteps(CIntPoint(1, 0), 0, &count));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(m_object->GetLevel(0)->GetDryRunStamp(CIntPoint(1, 0)), 2);
+    // Work recorded later still reaches the tile.
+    ASSERT_TRUE(m_object->RecordInts(OP_ADD_NOISE));
+    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(1, 0), 0, nullptr));
+    EXPECT_EQ(Count(CIntPoint(1, 0)), 1);
+    EXPECT_EQ(m_object->GetLevel(0)->GetTileStampAt(1, 0), 3);
+}
+
+TEST_F(HistoryTest, TileListsThatCannotBeHadFailTheReplayAndTheDryRun)
+{
+    struct CCase
+    {
+        int fail;
+        int records;
+    };
+    // An input list is asked for the record itself; a dependent list only when the tile moves
+    // past the record, so that case needs a record after it.
+    for (CCase c : {CCase{FAIL_INPUT_LIST, 1}, CCase{FAIL_DEPENDENT_LIST, 2}})
+    {
+        SCOPED_TRACE(c.fail);
+        Make(384, 384, 2);
+        g_log.clear();
+        ASSERT_TRUE(m_object->RecordInts(OP_EMBOSS));
+        if (c.records > 1)
+        {
+            ASSERT_TRUE(m_object->RecordInts(OP_ADD_NOISE));
+        }
+        g_failLists = c.fail;
+        EXPECT_FALSE(m_object->UpdateTile(CIntPoint(1, 1), 0, nullptr));
+        int count = 0;
+        m_object->GetLevel(0)->ClearDryRunStamps();
+        EXPECT_FALSE(m_object->CountTileUpdateSteps(CIntPoint(1, 1), 0, &count));
+        // The record that needs the list never ran past it on this tile.
+        EXPECT_LE(m_object->GetLevel(0)->GetTileStampAt(1, 1), 1);
+        EXPECT_EQ(Count(CIntPoint(1, 1)), c.fail == FAIL_INPUT_LIST ? 0 : 1);
+        g_failLists = FAIL_NO_LIST;
+        ASSERT_TRUE(m_object->UpdateTile(CIntPoint(1, 1), 0, nullptr));
+        EXPECT_EQ(m_object->GetLevel(0)->GetTileStampAt(1, 1), c.records);
+        EXPECT_EQ(Count(CIntPoint(1, 1)), c.records);
+    }
 }
 
 TEST_F(HistoryTest, TileAtTheEndOfTheHistoryOrOutsideTheGridIsLeftAlone)

@@ -159,13 +159,13 @@ TEST_F(BlendModesTest, CompositeTileFollowsTheModeTable)
                             SCOPED_TRACE(::testing::Message()
                                          << "mode " << mode << " mask " << MaskName(maskKind)
                                          << " solid mask " << solidMask << " solid source "
-                                         << solidSource << " a " << a << " b " << b
-                                         << " offset " << place.offset.x << ","
-                                         << place.offset.y);
+                                         << solidSource << " a " << a << " b " << b << " offset "
+                                         << place.offset.x << "," << place.offset.y);
                             Operands o = MakeOperands(solidSource, maskKind, solidMask);
                             auto before = PixelsOf(o.destination.get());
                             auto src = PixelsOf(o.source.get());
-                            auto msk = o.mask ? PixelsOf(o.mask.get()) : std::vector<std::uint8_t>();
+                            auto msk =
+                                o.mask ? PixelsOf(o.mask.get()) : std::vector<std::uint8_t>();
                             ASSERT_EQ(CompositeTile(o.destination.get(), o.source.get(),
                                                     o.mask.get(), place.rect, place.offset,
                                                     static_cast<std::uint8_t>(a),
@@ -192,9 +192,9 @@ TEST_F(BlendModesTest, CompositeTileFollowsTheModeTable)
                                             a, b, static_cast<BlendMode>(mode));
                                     }
                                     if (after[y * 128 + x] != expected && ++wrong < 4)
-                                        ADD_FAILURE() << "pixel " << x << "," << y << ": "
-                                                      << int(after[y * 128 + x]) << " not "
-                                                      << expected;
+                                        ADD_FAILURE()
+                                            << "pixel " << x << "," << y << ": "
+                                            << int(after[y * 128 + x]) << " not " << expected;
                                 }
                             ASSERT_EQ(wrong, 0);
                         }
@@ -270,7 +270,8 @@ TEST_F(BlendModesTest, EveryCallMarksTheDestinationDirtyExceptAnUnknownMode)
         auto before = PixelsOf(d.get());
         d->ClearDirty();
         EXPECT_EQ(CompositeTile(d.get(), s.get(), nullptr, c.rect, c.offset,
-                                static_cast<std::uint8_t>(c.a), 255, static_cast<BlendMode>(c.mode)),
+                                static_cast<std::uint8_t>(c.a), 255,
+                                static_cast<BlendMode>(c.mode)),
                   1);
         EXPECT_EQ(d->IsDirty(), c.dirty) << c.mode;
         EXPECT_EQ(PixelsOf(d.get()), before);
@@ -324,7 +325,8 @@ TEST_F(BlendModesTest, CompositeColorTileFollowsTheModeTable)
                             const Placement& place = g_placements[1];
                             auto before = PixelsOf(o.destination.get());
                             auto src = PixelsOf(o.source.get());
-                            auto msk = o.mask ? PixelsOf(o.mask.get()) : std::vector<std::uint8_t>();
+                            auto msk =
+                                o.mask ? PixelsOf(o.mask.get()) : std::vector<std::uint8_t>();
                             ASSERT_EQ(CompositeColorTile(o.destination.get(), o.source.get(),
                                                          o.mask.get(), place.rect, place.offset,
                                                          static_cast<std::uint8_t>(a),
@@ -395,7 +397,7 @@ TEST_F(BlendModesTest, HardCompositeCopiesWithoutMixing)
         const char* name;
         int a;
         int t;
-        int mask; // -1 none, else the pixel mask ramps 0..255 along x (twice)
+        int mask;      // -1 none, else the pixel mask ramps 0..255 along x (twice)
         int solidMask; // -1 none
     };
     const Case cases[] = {
@@ -419,8 +421,8 @@ TEST_F(BlendModesTest, HardCompositeCopiesWithoutMixing)
             m = MakeTile([](int x, int) { return (x * 2) & 255; });
         else if (c.solidMask >= 0)
             m = MakeSolidTile(static_cast<std::uint8_t>(c.solidMask));
-        ASSERT_EQ(CompositeTileHard(d.get(), s.get(), m.get(), CIntRect(0, 0, 128, 128), CIntPoint(),
-                                    static_cast<std::uint8_t>(c.a), c.t),
+        ASSERT_EQ(CompositeTileHard(d.get(), s.get(), m.get(), CIntRect(0, 0, 128, 128),
+                                    CIntPoint(), static_cast<std::uint8_t>(c.a), c.t),
                   1);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x)
@@ -446,13 +448,13 @@ TEST_F(BlendModesTest, HardCompositeWithASolidSourceEqualToTheIndexDoesNothing)
     auto before = PixelsOf(d.get());
     TilePtr s = MakeSolidTile(12);
     d->ClearDirty();
-    ASSERT_EQ(CompositeTileHard(d.get(), s.get(), nullptr, CIntRect(0, 0, 128, 128), CIntPoint(), 255,
-                                12),
+    ASSERT_EQ(CompositeTileHard(d.get(), s.get(), nullptr, CIntRect(0, 0, 128, 128), CIntPoint(),
+                                255, 12),
               1);
     EXPECT_EQ(PixelsOf(d.get()), before);
     EXPECT_TRUE(d->IsDirty());
-    ASSERT_EQ(CompositeTileHard(d.get(), s.get(), nullptr, CIntRect(0, 0, 128, 128), CIntPoint(4, 4),
-                                255, 13),
+    ASSERT_EQ(CompositeTileHard(d.get(), s.get(), nullptr, CIntRect(0, 0, 128, 128),
+                                CIntPoint(4, 4), 255, 13),
               1);
     EXPECT_EQ(PixelOf(d.get(), 3, 3), before[3 * 128 + 3]);
     EXPECT_EQ(PixelOf(d.get(), 4, 4), 12);

@@ -46,18 +46,21 @@ TEST_F(ChannelCursorsTest, RowKernelsFollowTheirRules)
          [](std::uint8_t* d, const std::uint8_t* v, int n) { AddBytesWithOffset(d, v, n, 77); },
          [](int d, int v) { return Clamp(d + v + 77); }},
         {"SubtractBytesWithOffset 128",
-         [](std::uint8_t* d, const std::uint8_t* v, int n) { SubtractBytesWithOffset(d, v, n, 128); },
+         [](std::uint8_t* d, const std::uint8_t* v, int n)
+         { SubtractBytesWithOffset(d, v, n, 128); },
          [](int d, int v) { return Clamp(d + 128 - v); }},
         {"DifferenceBytes", DifferenceBytes, [](int d, int v) { return std::abs(d - v); }},
         {"MaxBytes", MaxBytes, [](int d, int v) { return std::max(d, v); }},
         {"MinBytes", MinBytes, [](int d, int v) { return std::min(d, v); }},
         {"MultiplyBytes", MultiplyBytes, [](int d, int v) { return T(d, v); }},
-        {"BlendBytes 0", [](std::uint8_t* d, const std::uint8_t* v, int n) { BlendBytes(d, v, 0, n); },
+        {"BlendBytes 0",
+         [](std::uint8_t* d, const std::uint8_t* v, int n) { BlendBytes(d, v, 0, n); },
          [](int d, int) { return d; }},
         {"BlendBytes 255",
          [](std::uint8_t* d, const std::uint8_t* v, int n) { BlendBytes(d, v, 255, n); },
          [](int, int v) { return v; }},
-        {"BlendBytes 90", [](std::uint8_t* d, const std::uint8_t* v, int n) { BlendBytes(d, v, 90, n); },
+        {"BlendBytes 90",
+         [](std::uint8_t* d, const std::uint8_t* v, int n) { BlendBytes(d, v, 90, n); },
          [](int d, int v) { return T(165, d) + T(90, v); }},
     };
     for (const RunCase& c : runs)
@@ -65,7 +68,8 @@ TEST_F(ChannelCursorsTest, RowKernelsFollowTheirRules)
         std::vector<std::uint8_t> d = d0;
         c.kernel(d.data(), s.data(), 65536);
         for (int i = 0; i < 65536; ++i)
-            ASSERT_EQ(d[i], c.rule(d0[i], s[i])) << c.name << " d " << int(d0[i]) << " s " << int(s[i]);
+            ASSERT_EQ(d[i], c.rule(d0[i], s[i]))
+                << c.name << " d " << int(d0[i]) << " s " << int(s[i]);
     }
 
     struct ConstantCase
@@ -76,22 +80,28 @@ TEST_F(ChannelCursorsTest, RowKernelsFollowTheirRules)
     };
     const ConstantCase constants[] = {
         {"AddConstantBytes",
-         [](std::uint8_t* d, int v, int n) { AddConstantBytes(d, static_cast<std::uint8_t>(v), n); },
+         [](std::uint8_t* d, int v, int n)
+         { AddConstantBytes(d, static_cast<std::uint8_t>(v), n); },
          [](int d, int v) { return v == 255 ? 255 : std::min(255, d + v); }},
         {"SubtractConstantBytes", SubtractConstantBytes, [](int d, int v) { return Clamp(d - v); }},
         {"DifferenceConstantBytes",
-         [](std::uint8_t* d, int v, int n) { DifferenceConstantBytes(d, static_cast<std::uint8_t>(v), n); },
+         [](std::uint8_t* d, int v, int n)
+         { DifferenceConstantBytes(d, static_cast<std::uint8_t>(v), n); },
          [](int d, int v) { return std::abs(d - v); }},
         {"MaxConstantBytes",
-         [](std::uint8_t* d, int v, int n) { MaxConstantBytes(d, static_cast<std::uint8_t>(v), n); },
+         [](std::uint8_t* d, int v, int n)
+         { MaxConstantBytes(d, static_cast<std::uint8_t>(v), n); },
          [](int d, int v) { return std::max(d, v); }},
         {"MinConstantBytes",
-         [](std::uint8_t* d, int v, int n) { MinConstantBytes(d, static_cast<std::uint8_t>(v), n); },
+         [](std::uint8_t* d, int v, int n)
+         { MinConstantBytes(d, static_cast<std::uint8_t>(v), n); },
          [](int d, int v) { return std::min(d, v); }},
-        {"ScaleBytes", [](std::uint8_t* d, int v, int n) { ScaleBytes(d, static_cast<std::uint8_t>(v), n); },
+        {"ScaleBytes",
+         [](std::uint8_t* d, int v, int n) { ScaleBytes(d, static_cast<std::uint8_t>(v), n); },
          [](int d, int v) { return T(d, v); }},
         {"BlendConstantBytes 128",
-         [](std::uint8_t* d, int v, int n) { BlendConstantBytes(d, static_cast<std::uint8_t>(v), 128, n); },
+         [](std::uint8_t* d, int v, int n)
+         { BlendConstantBytes(d, static_cast<std::uint8_t>(v), 128, n); },
          [](int d, int v) { return T(128, v) + T(127, d); }},
     };
     for (const ConstantCase& c : constants)
@@ -154,7 +164,8 @@ TEST_F(ChannelCursorsTest, CursorsWalkThePlanesTogether)
     EXPECT_EQ(*cursors.GetCursor(1), 20);
     EXPECT_EQ(*cursors.GetCursor(2), 180);
 
-    std::uint8_t expectedGray = ByteChannelsToGray(COLOR_MODE_RGB, std::vector<std::uint8_t>({30, 20, 180}).data());
+    std::uint8_t expectedGray =
+        ByteChannelsToGray(COLOR_MODE_RGB, std::vector<std::uint8_t>({30, 20, 180}).data());
     EXPECT_EQ(cursors.ReadGrayAndAdvance(COLOR_MODE_RGB), expectedGray);
     EXPECT_EQ(*cursors.GetCursor(0), 31);
 

@@ -73,10 +73,18 @@ TEST_F(ColorRangeTest, MaskFromTheNearestColour)
         {"rgb no colours", COLOR_MODE_RGB, {{red}, 0, 50, 100}},
         {"cmyk", COLOR_MODE_CMYK, {{ink, red}, 2, 45, 70}},
         {"gray", COLOR_MODE_GRAY, {{{128, 0, 0, 0}, {30, 0, 0, 0}}, 2, 10, 100}},
-        {"count past seven reads seven", COLOR_MODE_GRAY,
-         {{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0}, {5, 0, 0, 0}, {6, 0, 0, 0},
+        {"count past seven reads seven",
+         COLOR_MODE_GRAY,
+         {{{1, 0, 0, 0},
+           {2, 0, 0, 0},
+           {3, 0, 0, 0},
+           {4, 0, 0, 0},
+           {5, 0, 0, 0},
+           {6, 0, 0, 0},
            {250, 0, 0, 0}},
-          300, 10, 100}},
+          300,
+          10,
+          100}},
         {"negative count reads none", COLOR_MODE_GRAY, {{{1, 0, 0, 0}}, -4, 10, 100}},
         {"feather past 100 reads 100", COLOR_MODE_GRAY, {{{100, 0, 0, 0}}, 1, 100, 400}},
         {"negative tolerance reads 1", COLOR_MODE_GRAY, {{{100, 0, 0, 0}}, 1, -20, 100}},
@@ -87,7 +95,8 @@ TEST_F(ColorRangeTest, MaskFromTheNearestColour)
         int n = c.mode == COLOR_MODE_CMYK ? 4 : (c.mode == COLOR_MODE_RGB ? 3 : 1);
         std::vector<TilePtr> planes;
         for (int p = 0; p < n; ++p)
-            planes.push_back(MakeTile([p](int x, int y) { return (x * (p + 1) * 2 + y * (3 - p)) & 255; }));
+            planes.push_back(
+                MakeTile([p](int x, int y) { return (x * (p + 1) * 2 + y * (3 - p)) & 255; }));
         CTile* raw[4] = {};
         for (int p = 0; p < n; ++p)
             raw[p] = planes[p].get();
@@ -127,7 +136,7 @@ TEST_F(ColorRangeTest, WorkedValues)
         int pixel, reference, count, tolerance, feather, expected;
     };
     const Case cases[] = {
-        {100, 100, 1, 1, 100, 0},   {100, 100, 1, 100, 0, 0},   {100, 100, 1, 0, 37, 0},
+        {100, 100, 1, 1, 100, 0},    {100, 100, 1, 100, 0, 0},   {100, 100, 1, 0, 37, 0},
         {100, 100, 0, 50, 100, 255}, {0, 255, 1, 100, 100, 127}, {0, 255, 1, 50, 100, 255},
         {0, 255, 1, 100, 0, 0},
     };

@@ -27,7 +27,8 @@ protected:
     CObjectLayer* Solid(int width, int height, CIntPoint at, std::vector<int> values,
                         int mode = COLOR_MODE_RGB, int kiln = 0)
     {
-        CObjectLayer* object = MakeObject(width, height, mode, static_cast<int>(values.size()), kiln);
+        CObjectLayer* object =
+            MakeObject(width, height, mode, static_cast<int>(values.size()), kiln);
         object->SetPositionAtLevel(at, 0);
         for (std::size_t c = 0; c < values.size(); ++c)
         {
@@ -98,6 +99,19 @@ TEST_F(CompositingTest, InvalidatedRectanglesGrowUntilRenderedThenAreReplaced)
     compositor.ResetTileState(false);
     EXPECT_EQ(compositor.CountPendingTiles(level->GetPixelRect()), 6 + 2);
     EXPECT_EQ(UpdateRect(level, 0, 0), CIntRect(0, 0, 128, 128));
+
+    // Discarding tiles outside a rectangle drops their stacks and makes them pending.
+    ASSERT_TRUE(compositor.RenderRect(level->GetPixelRect(), &m_list, 0, CColor(1, 2, 3, 0), 0, 0,
+                                      &cancelled, nullptr, nullptr, -1));
+    compositor.DiscardTilesOutside(CIntRect(0, 0, 100, 100));
+    EXPECT_TRUE(level->HasTile(0, 0));
+    EXPECT_FALSE(level->HasTile(1, 0));
+    EXPECT_FALSE(level->HasTile(2, 1));
+    EXPECT_FALSE(compositor.IsCompositePending(0, 0));
+    EXPECT_TRUE(compositor.IsCompositePending(2, 1));
+    compositor.DiscardAllTiles();
+    EXPECT_FALSE(level->HasTile(0, 0));
+    EXPECT_TRUE(compositor.IsCompositePending(0, 0));
 }
 
 TEST_F(CompositingTest, SevenModesOverTheBackground)
@@ -320,7 +334,8 @@ TEST_F(CompositingTest, FillTileGivesFurtherChannelsTheGreyValue)
         EXPECT_EQ(state->GetPlane(c)->GetSolidValue(),
                   c < 3 ? color.GetChannel(c) : ColorToGrayByte(COLOR_MODE_RGB, color));
     }
-    ASSERT_TRUE(compositor.FillTileRect(CIntPoint(0, 0), CColor(1, 2, 3, 0), CIntRect(10, 10, 20, 20)));
+    ASSERT_TRUE(
+        compositor.FillTileRect(CIntPoint(0, 0), CColor(1, 2, 3, 0), CIntRect(10, 10, 20, 20)));
     EXPECT_EQ(LevelPixel(object->GetLevel0(), 10, 19, 1), 2);
     EXPECT_EQ(LevelPixel(object->GetLevel0(), 20, 19, 1), 60);
 }
@@ -357,7 +372,8 @@ TEST_F(CompositingTest, CopyObjectMask)
     CObjectLayer* target = Solid(256, 128, CIntPoint(0, 0), {1, 1, 1});
     CObjectLayer* unmasked = Solid(64, 64, CIntPoint(140, 10), {2, 2, 2});
     ASSERT_TRUE(target->CopyObjectMask(unmasked, nullptr, nullptr));
-    EXPECT_EQ(LevelPixel(target->GetLevel0(), 150, 20, -1), 0) << "a visited tile gains a zero mask";
+    EXPECT_EQ(LevelPixel(target->GetLevel0(), 150, 20, -1), 0)
+        << "a visited tile gains a zero mask";
     EXPECT_EQ(LevelPixel(target->GetLevel0(), 10, 20, -1), -2) << "an unvisited one does not";
 
     CObjectLayer* masked = Solid(64, 64, CIntPoint(100, 10), {2, 2, 2});

@@ -101,8 +101,8 @@ inline void PaintLevel(CTiledImage* level, int c, const std::function<int(int, i
             ASSERT_TRUE(plane->Lock());
             for (int y = 0; y < TILE_SIZE; ++y)
                 for (int x = 0; x < TILE_SIZE; ++x)
-                    plane->SetPixel(x, y,
-                                    static_cast<std::uint8_t>(f(column * 128 + x, row * 128 + y) & 255));
+                    plane->SetPixel(
+                        x, y, static_cast<std::uint8_t>(f(column * 128 + x, row * 128 + y) & 255));
             plane->MarkDirty();
             plane->Unlock();
         }

@@ -52,7 +52,8 @@ inline TilePtr MakeTile(const std::function<int(int, int)>& f)
 // Values that run through all 256 bytes in a different order for each seed.
 inline TilePtr MakePatternTile(int seed)
 {
-    return MakeTile([seed](int x, int y) { return (x * (seed * 2 + 1) + y * 7 + seed * 31) & 255; });
+    return MakeTile([seed](int x, int y)
+                    { return (x * (seed * 2 + 1) + y * 7 + seed * 31) & 255; });
 }
 
 inline std::vector<std::uint8_t> PixelsOf(CTile* tile)

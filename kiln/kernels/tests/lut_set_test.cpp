@@ -139,35 +139,39 @@ TEST_F(LutSetTest, SetFromCurve)
 {
     CChannelLutSet set(1);
     // The diagonal from bottom left to top right is the identity.
-    CFakeCurve diagonal{[](double x, double* y) {
-        *y = 100.0 - x;
-        return 1;
-    }};
+    CFakeCurve diagonal{[](double x, double* y)
+                        {
+                            *y = 100.0 - x;
+                            return 1;
+                        }};
     EXPECT_EQ(set.SetFromCurve(100.0, 0, diagonal), 1);
     for (int v = 0; v < 256; ++v)
         ASSERT_NEAR(set.GetTable(0)[v], v, 1) << v;
     // y running down with x turns the table over.
-    CFakeCurve falling{[](double x, double* y) {
-        *y = x;
-        return 1;
-    }};
+    CFakeCurve falling{[](double x, double* y)
+                       {
+                           *y = x;
+                           return 1;
+                       }};
     EXPECT_EQ(set.SetFromCurve(255.0, 0, falling), 1);
     for (int v = 0; v < 256; ++v)
         ASSERT_EQ(set.GetTable(0)[v], 255 - v) << v;
     // Heights beyond the box are clamped to it.
-    CFakeCurve outside{[](double x, double* y) {
-        *y = x < 127 ? -50.0 : 400.0;
-        return 1;
-    }};
+    CFakeCurve outside{[](double x, double* y)
+                       {
+                           *y = x < 127 ? -50.0 : 400.0;
+                           return 1;
+                       }};
     EXPECT_EQ(set.SetFromCurve(255.0, 0, outside), 1);
     EXPECT_EQ(set.GetTable(0)[0], 255);
     EXPECT_EQ(set.GetTable(0)[200], 0);
     // A failed evaluation leaves its entry; the result is that of the last evaluation.
     set.SetIdentity();
-    CFakeCurve gaps{[](double x, double* y) {
-        *y = 0.0;
-        return x < 128.0 ? 1 : 0;
-    }};
+    CFakeCurve gaps{[](double x, double* y)
+                    {
+                        *y = 0.0;
+                        return x < 128.0 ? 1 : 0;
+                    }};
     EXPECT_EQ(set.SetFromCurve(255.0, 0, gaps), 0);
     EXPECT_EQ(set.GetTable(0)[10], 255);
     EXPECT_EQ(set.GetTable(0)[200], 200);

@@ -136,9 +136,9 @@ TEST_F(MaskOperationsTest, PolygonMasksAtTwoLevels)
             }
             ASSERT_TRUE(object->RecordMaskFromPolygon(&polygon, c.mode));
             ASSERT_TRUE(UpdateLevelTiles(object, level));
-            EXPECT_EQ(MaskOf(object->GetLevel(level)),
-                      ExpectedPolygonMask(object, polygon, level, c.value, c.combine,
-                                          c.expectedBase));
+            EXPECT_EQ(
+                MaskOf(object->GetLevel(level)),
+                ExpectedPolygonMask(object, polygon, level, c.value, c.combine, c.expectedBase));
         }
 }
 
@@ -180,7 +180,8 @@ TEST_F(MaskOperationsTest, APolygonTheObjectDoesNotHoldChangesNothing)
 TEST_F(MaskOperationsTest, ReplayAtACoarseLevelKeepsTheStoredPolygon)
 {
     CPolygon polygon;
-    for (auto [x, y] : {std::pair{1.0 / 256, 3.0 / 256}, std::pair{90.5, 0.0}, std::pair{33.3, 77.7}})
+    for (auto [x, y] :
+         {std::pair{1.0 / 256, 3.0 / 256}, std::pair{90.5, 0.0}, std::pair{33.3, 77.7}})
         ASSERT_TRUE(polygon.AddRealPoint(CRealPoint(x, y)));
     CObjectLayer* object = MakeObject(200, 200, COLOR_MODE_GRAY, 1, 1);
     ASSERT_TRUE(object->RecordMaskFromPolygon(&polygon, 0));
@@ -209,10 +210,12 @@ TEST_F(MaskOperationsTest, ColourRangeIntoTheMask)
     CObjectLayer* object = Patterned(200, 140, COLOR_MODE_RGB, 3);
     ASSERT_TRUE(object->RecordSelectColorRange(bytes));
     ASSERT_TRUE(UpdateLevelTiles(object, 0));
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{150, 30}, std::pair{199, 139}, std::pair{17, 99}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, std::pair{150, 30}, std::pair{199, 139}, std::pair{17, 99}})
     {
-        int d = ComputeRgbDistance(60, 120, 200, Pattern(0, x, y), Pattern(1, x, y), Pattern(2, x, y)) *
-                50 / 40;
+        int d =
+            ComputeRgbDistance(60, 120, 200, Pattern(0, x, y), Pattern(1, x, y), Pattern(2, x, y)) *
+            50 / 40;
         EXPECT_EQ(LevelPixel(object->GetLevel0(), x, y, -1), d >= 255 ? 255 : 60 * d / 100);
     }
 
@@ -293,18 +296,21 @@ TEST_F(MaskOperationsTest, FeatherPasses)
         ASSERT_TRUE(object->RecordFeather(level, 3));
         ASSERT_TRUE(UpdateLevelTiles(object, level));
         const int r = 3 >> level;
-        auto at = [&](int x, int y) {
+        auto at = [&](int x, int y)
+        {
             // Outside the level the edge pixels repeat.
             return mask(std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1));
         };
-        auto pass1 = [&](int x, int y) {
+        auto pass1 = [&](int x, int y)
+        {
             int sum = 0;
             for (int k = -r; k <= r; ++k)
                 sum += (r + 1 - std::abs(k)) * at(x + k, y);
             return sum / ((r + 1) * (r + 1));
         };
-        for (auto [x, y] : {std::pair{0, 0}, std::pair{127, 64}, std::pair{128, 127}, std::pair{width - 1, height - 1},
-                            std::pair{40, 128}, std::pair{13, 129}})
+        for (auto [x, y] :
+             {std::pair{0, 0}, std::pair{127, 64}, std::pair{128, 127},
+              std::pair{width - 1, height - 1}, std::pair{40, 128}, std::pair{13, 129}})
         {
             int sum = 0;
             for (int k = -r; k <= r; ++k)
@@ -339,7 +345,8 @@ TEST_F(MaskOperationsTest, FeatherWithoutAMaskOrATile)
 
 TEST_F(MaskOperationsTest, Convolve5x5)
 {
-    auto record = [](std::vector<int> weights, int divisor, int offset) {
+    auto record = [](std::vector<int> weights, int divisor, int offset)
+    {
         weights.push_back(divisor);
         weights.push_back(offset);
         return weights;
@@ -358,7 +365,8 @@ TEST_F(MaskOperationsTest, Convolve5x5)
     const Case cases[] = {
         {"identity", record(identity, 1, 0), [](auto p, int x, int y) { return p(x, y); }},
         {"box with offset", record(box, 25, 10),
-         [](auto p, int x, int y) {
+         [](auto p, int x, int y)
+         {
              int s = 0;
              for (int j = -2; j <= 2; ++j)
                  for (int i = -2; i <= 2; ++i)
@@ -376,10 +384,12 @@ TEST_F(MaskOperationsTest, Convolve5x5)
         CObjectLayer* object = Patterned(200, 140, COLOR_MODE_GRAY, 1);
         ASSERT_TRUE(object->RecordOperationInts(OP_CONVOLVE_5X5, c.params.data(), 27));
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
-        auto p = [](int x, int y) { return Pattern(0, std::clamp(x, 0, 199), std::clamp(y, 0, 139)); };
-        for (auto [x, y] : {std::pair{0, 0}, std::pair{127, 127}, std::pair{128, 5}, std::pair{199, 139},
-                            std::pair{60, 128}})
-            EXPECT_EQ(LevelPixel(object->GetLevel0(), x, y, 0), c.expected(p, x, y)) << x << "," << y;
+        auto p = [](int x, int y)
+        { return Pattern(0, std::clamp(x, 0, 199), std::clamp(y, 0, 139)); };
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{127, 127}, std::pair{128, 5},
+                            std::pair{199, 139}, std::pair{60, 128}})
+            EXPECT_EQ(LevelPixel(object->GetLevel0(), x, y, 0), c.expected(p, x, y))
+                << x << "," << y;
     }
     CObjectLayer* object = Patterned(200, 140, COLOR_MODE_GRAY, 1);
     std::vector<int> zero = record(identity, 0, 0);
@@ -396,7 +406,8 @@ TEST_F(MaskOperationsTest, TriangleBlurRunningSumsEqualTheDirectSum)
         ASSERT_TRUE(source.IsValid() && destination.IsValid());
         for (int y = -r; y < 128 + r; ++y)
             for (int x = -r; x < 128 + r; ++x)
-                *source.GetPixelPtr(x, y) = static_cast<std::uint8_t>((x * 37 + y * 11 + (x * y) % 7) & 255);
+                *source.GetPixelPtr(x, y) =
+                    static_cast<std::uint8_t>((x * 37 + y * 11 + (x * y) % 7) & 255);
         for (bool columns : {false, true})
         {
             TriangleBlurPass(source, &destination, r, columns);

@@ -33,7 +33,8 @@ protected:
         EXPECT_EQ(scanner.GetCount(), polygon.GetCount());
         EXPECT_TRUE(scanner.Lock());
         EXPECT_TRUE(tile->Lock());
-        EXPECT_EQ(scanner.FillPolygon(polygon, tile.get(), RealToFixedPoint(CRealPoint(origin.x, origin.y)),
+        EXPECT_EQ(scanner.FillPolygon(polygon, tile.get(),
+                                      RealToFixedPoint(CRealPoint(origin.x, origin.y)),
                                       static_cast<std::uint8_t>(v), combine),
                   1);
         tile->Unlock();
@@ -59,14 +60,14 @@ TEST_F(PolygonScannerTest, RectanglesPixelForPixel)
         int background;
         std::function<int(int, int)> expected;
     };
-    auto in = [](int x, int y, int x0, int x1, int y0, int y1) {
-        return x >= x0 && x <= x1 && y >= y0 && y <= y1;
-    };
+    auto in = [](int x, int y, int x0, int x1, int y0, int y1)
+    { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
     const Case cases[] = {
         {"integer corners, both ends included", Rect(10, 5, 20, 15), 255, 1, 0,
          [&](int x, int y) { return in(x, y, 10, 20, 5, 15) ? 255 : 0; }},
         {"half-pixel left and right edges", Rect(10.5, 5, 20.5, 15), 255, 1, 0,
-         [&](int x, int y) {
+         [&](int x, int y)
+         {
              if (in(x, y, 10, 20, 5, 15))
                  return 255;
              if (x == 21 && (y == 5 || y == 15))
@@ -76,7 +77,8 @@ TEST_F(PolygonScannerTest, RectanglesPixelForPixel)
              return 0;
          }},
         {"overwrite with 100 over 200", Rect(10.5, 5, 20.5, 15), 100, 0, 200,
-         [&](int x, int y) {
+         [&](int x, int y)
+         {
              if (in(x, y, 10, 20, 5, 15))
                  return 100;
              if (x == 21 && (y == 5 || y == 15))
@@ -151,7 +153,8 @@ double CoverageOf(const std::vector<Pt>& p, double x0, double y0, double x1, dou
     int hits = 0;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            hits += InsideEvenOdd(p, x0 + (x1 - x0) * (i + 0.5) / n, y0 + (y1 - y0) * (j + 0.5) / n);
+            hits +=
+                InsideEvenOdd(p, x0 + (x1 - x0) * (i + 0.5) / n, y0 + (y1 - y0) * (j + 0.5) / n);
     return double(hits) / (n * n);
 }
 
@@ -180,9 +183,8 @@ TEST_F(PolygonScannerTest, SmallPolygonsAgainstTheirArea)
     }
     // A square with a square hole, joined by a cut; the hole's turn direction does not matter
     // under the even-odd rule.
-    std::vector<Pt> holeOpposite = {{20, 20}, {100, 20}, {100, 100}, {20, 100}, {20, 60},
-                                    {50, 60}, {50, 80},  {70, 80},   {70, 40},  {50, 40},
-                                    {50, 60}, {20, 60}};
+    std::vector<Pt> holeOpposite = {{20, 20}, {100, 20}, {100, 100}, {20, 100}, {20, 60}, {50, 60},
+                                    {50, 80}, {70, 80},  {70, 40},   {50, 40},  {50, 60}, {20, 60}};
     std::vector<Pt> holeSame = {{20, 20}, {100, 20}, {100, 100}, {20, 100}, {20, 60}, {50, 60},
                                 {50, 40}, {70, 40},  {70, 80},   {50, 80},  {50, 60}, {20, 60}};
     const struct
@@ -257,7 +259,8 @@ TEST_F(PolygonScannerTest, FewPointsAndTableLimits)
 // Edges tens of thousands of pixels long, far outside the tile, cannot overflow.
 TEST_F(PolygonScannerTest, HugeEdgesStayExact)
 {
-    TilePtr tile = Paint({{-90000, -90000}, {90000, -90000}, {90000, 90000}, {-90000, 90000}}, 255, 1);
+    TilePtr tile =
+        Paint({{-90000, -90000}, {90000, -90000}, {90000, 90000}, {-90000, 90000}}, 255, 1);
     EXPECT_EQ(PixelsOf(tile.get()), std::vector<std::uint8_t>(TILE_BLOCK_BYTES, 255));
     TilePtr sliver = Paint({{-100000, 10}, {100000, 10.5}, {100000, 20}, {-100000, 20}}, 255, 1);
     EXPECT_EQ(PixelOf(sliver.get(), 64, 15), 255);

@@ -27,7 +27,8 @@ TEST_F(ToneKernelsTest, ContrastCurveTable)
     const double k = std::pow(2.718, -0.3);
     for (int i = 0; i < 256; ++i)
     {
-        double c = i < 128 ? 128 * std::pow(i / 128.0, k) : 128 + 128 * std::pow((i - 128) / 128.0, 1 / k);
+        double c =
+            i < 128 ? 128 * std::pow(i / 128.0, k) : 128 + 128 * std::pow((i - 128) / 128.0, 1 / k);
         int u = std::min(255, int(c));
         int expected = std::min(255, int(255 * std::pow(u / 255.0, 1 / g)));
         ASSERT_EQ(t[i], expected) << i;
@@ -74,19 +75,21 @@ TEST_F(ToneKernelsTest, PlaneKernelsMixThroughTheMask)
     const Kernel kernels[] = {
         {"table", [&](CTile* p, CTile* m) { return MapPlaneThroughTable(p, m, table); },
          [&](int v) { return table[v]; }},
-        {"invert", [](CTile* p, CTile* m) { return InvertPlane(p, m); }, [](int v) { return 255 - v; }},
+        {"invert", [](CTile* p, CTile* m) { return InvertPlane(p, m); },
+         [](int v) { return 255 - v; }},
         {"fill", [](CTile* p, CTile* m) { return FillPlaneThroughMask(p, m, 200); },
          [](int) { return 200; }},
         {"add 100", [](CTile* p, CTile* m) { return AddToPlane(p, m, 100); },
          [](int v) { return std::min(255, v + 100); }},
-        {"add -300", [](CTile* p, CTile* m) { return AddToPlane(p, m, -300); }, [](int) { return 0; }},
+        {"add -300", [](CTile* p, CTile* m) { return AddToPlane(p, m, -300); },
+         [](int) { return 0; }},
     };
     for (const Kernel& k : kernels)
         for (int maskKind = 0; maskKind < 3; ++maskKind)
             for (bool solidPlane : {false, true})
             {
-                SCOPED_TRACE(::testing::Message() << k.name << " mask " << maskKind << " solid "
-                                                  << solidPlane);
+                SCOPED_TRACE(::testing::Message()
+                             << k.name << " mask " << maskKind << " solid " << solidPlane);
                 TilePtr plane = solidPlane ? MakeSolidTile(90) : MakePatternTile(2);
                 TilePtr mask;
                 if (maskKind == 1)
@@ -94,7 +97,8 @@ TEST_F(ToneKernelsTest, PlaneKernelsMixThroughTheMask)
                 else if (maskKind == 2)
                     mask = MakePatternTile(6);
                 auto before = PixelsOf(plane.get());
-                auto m = mask ? PixelsOf(mask.get()) : std::vector<std::uint8_t>(TILE_BLOCK_BYTES, 255);
+                auto m =
+                    mask ? PixelsOf(mask.get()) : std::vector<std::uint8_t>(TILE_BLOCK_BYTES, 255);
                 if (maskKind == 2)
                 {
                     ASSERT_TRUE(mask->Lock());
@@ -144,7 +148,8 @@ TEST_F(ToneKernelsTest, RectFromASourcePlane)
         }
     // In place over the whole tile without a mask, a solid plane only maps its value.
     TilePtr solid = MakeSolidTile(40);
-    ASSERT_EQ(MapPlaneRectThroughTable(solid.get(), solid.get(), nullptr, 0, 0, 128, 128, table), 1);
+    ASSERT_EQ(MapPlaneRectThroughTable(solid.get(), solid.get(), nullptr, 0, 0, 128, 128, table),
+              1);
     EXPECT_TRUE(solid->IsSolid());
     EXPECT_EQ(solid->GetSolidValue(), 215);
 }
@@ -155,7 +160,8 @@ TEST_F(ToneKernelsTest, LumaTableAndHlsShiftsGoThroughTheModel)
     TilePtr r = MakeTile([](int x, int) { return x * 2; });
     TilePtr g = MakeTile([](int, int y) { return y * 2; });
     TilePtr b = MakeTile([](int x, int y) { return (x + y) & 255; });
-    std::vector<std::uint8_t> r0 = PixelsOf(r.get()), g0 = PixelsOf(g.get()), b0 = PixelsOf(b.get());
+    std::vector<std::uint8_t> r0 = PixelsOf(r.get()), g0 = PixelsOf(g.get()),
+                              b0 = PixelsOf(b.get());
     CTile* planes[3] = {r.get(), g.get(), b.get()};
     std::uint8_t identity[256];
     for (int i = 0; i < 256; ++i)
@@ -200,8 +206,12 @@ TEST_F(ToneKernelsTest, LumaTableAndHlsShiftsGoThroughTheModel)
         int r, g, b, dh, dl, ds;
     };
     const Case cases[] = {
-        {200, 40, 60, 0, 0, 0},        {200, 40, 60, 30000, 0, 0}, {40, 60, 200, 40000, 0, 0},
-        {40, 60, 200, -60000, 0, 0},   {90, 90, 90, 0, 65535, 0},  {200, 40, 60, 0, 0, -65535},
+        {200, 40, 60, 0, 0, 0},
+        {200, 40, 60, 30000, 0, 0},
+        {40, 60, 200, 40000, 0, 0},
+        {40, 60, 200, -60000, 0, 0},
+        {90, 90, 90, 0, 65535, 0},
+        {200, 40, 60, 0, 0, -65535},
         {10, 250, 128, 12000, -20000, 30000},
     };
     for (const Case& c : cases)

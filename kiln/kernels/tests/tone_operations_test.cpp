@@ -22,7 +22,8 @@ protected:
     {
         CObjectLayer* object = MakeObject(200, 150, mode, channels, 1);
         for (int c = 0; c < channels; ++c)
-            PaintLevel(object->GetLevel0(), c, [c](int x, int y) { return (x * (c + 1) + y * 3 + c * 50) & 255; });
+            PaintLevel(object->GetLevel0(), c,
+                       [c](int x, int y) { return (x * (c + 1) + y * 3 + c * 50) & 255; });
         return object;
     }
     static int Pattern(int c, int x, int y) { return (x * (c + 1) + y * 3 + c * 50) & 255; }
@@ -59,19 +60,42 @@ TEST_F(ToneOperationsTest, ChannelArithmeticThroughTheRegistry)
         {"scale -5 is 0", OP_CHANNEL_MAP, {2, -5}, [](int, int, int) { return 0; }},
         {"scale 128", OP_CHANNEL_MAP, {2, 128}, [](int, int, int t) { return T(t, 128); }},
         {"copy", OP_CHANNEL_COPY, {0, 2}, [](int a, int, int) { return a; }},
-        {"add offset -255 with B 0 clears", OP_CHANNEL_ADD, {0, 3, 2, -255},
+        {"add offset -255 with B 0 clears",
+         OP_CHANNEL_ADD,
+         {0, 3, 2, -255},
          [](int, int, int) { return 0; }},
-        {"add", OP_CHANNEL_ADD, {0, 1, 2, 10},
+        {"add",
+         OP_CHANNEL_ADD,
+         {0, 1, 2, 10},
          [](int a, int b, int) { return std::min(255, a + b + 10); }},
-        {"add with a huge offset", OP_CHANNEL_ADD, {0, 1, 2, INT32_MAX}, [](int, int, int) { return 255; }},
-        {"subtract", OP_CHANNEL_SUBTRACT, {0, 1, 2, 30},
+        {"add with a huge offset",
+         OP_CHANNEL_ADD,
+         {0, 1, 2, INT32_MAX},
+         [](int, int, int) { return 255; }},
+        {"subtract",
+         OP_CHANNEL_SUBTRACT,
+         {0, 1, 2, 30},
          [](int a, int b, int) { return std::clamp(a - b + 30, 0, 255); }},
-        {"difference", OP_CHANNEL_DIFFERENCE, {0, 1, 2}, [](int a, int b, int) { return std::abs(a - b); }},
+        {"difference",
+         OP_CHANNEL_DIFFERENCE,
+         {0, 1, 2},
+         [](int a, int b, int) { return std::abs(a - b); }},
         {"multiply", OP_CHANNEL_COMBINE, {0, 1, 2}, [](int a, int b, int) { return T(a, b); }},
-        {"minimum", OP_CHANNEL_MINIMUM, {0, 1, 2}, [](int a, int b, int) { return std::min(a, b); }},
-        {"maximum", OP_CHANNEL_MAXIMUM, {0, 1, 2}, [](int a, int b, int) { return std::max(a, b); }},
-        {"blend weight 0 leaves A", OP_CHANNEL_BLEND, {0, 1, 2, 0}, [](int a, int, int) { return a; }},
-        {"blend weight 100", OP_CHANNEL_BLEND, {0, 1, 2, 0x164},
+        {"minimum",
+         OP_CHANNEL_MINIMUM,
+         {0, 1, 2},
+         [](int a, int b, int) { return std::min(a, b); }},
+        {"maximum",
+         OP_CHANNEL_MAXIMUM,
+         {0, 1, 2},
+         [](int a, int b, int) { return std::max(a, b); }},
+        {"blend weight 0 leaves A",
+         OP_CHANNEL_BLEND,
+         {0, 1, 2, 0},
+         [](int a, int, int) { return a; }},
+        {"blend weight 100",
+         OP_CHANNEL_BLEND,
+         {0, 1, 2, 0x164},
          [](int a, int b, int) { return T(b, 100) + T(a, 155); }},
     };
     for (const Case& c : cases)
@@ -81,9 +105,11 @@ TEST_F(ToneOperationsTest, ChannelArithmeticThroughTheRegistry)
         // Channel 3 (an extra channel) is solid 0.
         PaintLevel(object->GetLevel0(), 3, [](int, int) { return 0; });
         ASSERT_TRUE(object->RecordCheckpoint(0));
-        ASSERT_TRUE(object->RecordOperationInts(c.id, c.params.data(), static_cast<int>(c.params.size())));
+        ASSERT_TRUE(
+            object->RecordOperationInts(c.id, c.params.data(), static_cast<int>(c.params.size())));
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
-        for (auto [x, y] : {std::pair{0, 0}, std::pair{77, 33}, std::pair{199, 149}, std::pair{130, 140}})
+        for (auto [x, y] :
+             {std::pair{0, 0}, std::pair{77, 33}, std::pair{199, 149}, std::pair{130, 140}})
         {
             int a = Pattern(0, x, y);
             int b = c.params.size() > 1 && c.params[1] == 3 ? 0 : Pattern(1, x, y);
@@ -108,7 +134,8 @@ TEST_F(ToneOperationsTest, InvertAndContrastThroughTheMask)
 {
     CObjectLayer* object = Patterned(COLOR_MODE_RGB, 3);
     // Left half selected, right half not; the tile at column 1 is wholly unselected.
-    PaintLevel(object->GetLevel0(), -1, [](int x, int) { return x < 64 ? 255 : (x < 128 ? 100 : 0); });
+    PaintLevel(object->GetLevel0(), -1,
+               [](int x, int) { return x < 64 ? 255 : (x < 128 ? 100 : 0); });
     ASSERT_TRUE(object->RecordInts(OP_INVERT));
     ASSERT_TRUE(UpdateLevelTiles(object, 0));
     for (int x : {5, 70, 150})
@@ -247,7 +274,7 @@ TEST_F(ToneOperationsTest, ModeConversionThroughTheSeparationModel)
         {COLOR_MODE_RGB, 3, COLOR_MODE_CMYK, 4}, {COLOR_MODE_RGB, 4, COLOR_MODE_GRAY, 2},
         {COLOR_MODE_CMYK, 4, COLOR_MODE_RGB, 3}, {COLOR_MODE_CMYK, 5, COLOR_MODE_GRAY, 2},
         {COLOR_MODE_GRAY, 1, COLOR_MODE_RGB, 3}, {COLOR_MODE_GRAY, 2, COLOR_MODE_CMYK, 5},
-        {COLOR_MODE_RGB, 3, COLOR_MODE_RGB, 3},
+        {COLOR_MODE_RGB, 3, COLOR_MODE_RGB, 3},  {COLOR_MODE_INDEXED, 1, COLOR_MODE_RGB, 1},
     };
     std::uint8_t table[256];
     BuildBlackGenerationTable(table, 10, 90, 1.5);
@@ -261,13 +288,15 @@ TEST_F(ToneOperationsTest, ModeConversionThroughTheSeparationModel)
         for (auto [x, y] : {std::pair{0, 0}, std::pair{150, 100}, std::pair{33, 140}})
         {
             CTileChannelSet* state = level->GetState(x >> 7, y >> 7, 0);
-            ASSERT_EQ(state->GetColorMode(), c.to);
+            // An indexed source converts to nothing.
+            const int to = c.from == COLOR_MODE_INDEXED ? c.from : c.to;
+            ASSERT_EQ(state->GetColorMode(), to);
             ASSERT_EQ(state->GetChannelCount(), c.toChannels);
             std::uint16_t in[4] = {};
             for (int ch = 0; ch < GetModeChannelCount(c.from); ++ch)
                 in[ch] = static_cast<std::uint16_t>(Pattern(ch, x, y));
             std::uint16_t out[4] = {};
-            if (c.from == c.to)
+            if (c.from == to)
                 std::copy(in, in + 4, out);
             else if (c.from == COLOR_MODE_RGB && c.to == COLOR_MODE_CMYK)
                 RgbToCmykWithTable(table, in[0], in[1], in[2], &out[0], &out[1], &out[2], &out[3]);
@@ -281,12 +310,12 @@ TEST_F(ToneOperationsTest, ModeConversionThroughTheSeparationModel)
                 out[0] = out[1] = out[2] = in[0];
             else
                 GrayToCmykWithTable(table, in[0], &out[0], &out[1], &out[2], &out[3]);
-            for (int ch = 0; ch < GetModeChannelCount(c.to); ++ch)
+            for (int ch = 0; ch < GetModeChannelCount(to); ++ch)
                 EXPECT_EQ(LevelPixel(level, x, y, ch), out[ch]) << ch;
             // An additional channel follows the colour planes unchanged.
             int extras = c.fromChannels - GetModeChannelCount(c.from);
             for (int e = 0; e < extras; ++e)
-                EXPECT_EQ(LevelPixel(level, x, y, GetModeChannelCount(c.to) + e),
+                EXPECT_EQ(LevelPixel(level, x, y, GetModeChannelCount(to) + e),
                           Pattern(GetModeChannelCount(c.from) + e, x, y));
         }
     }
@@ -304,12 +333,37 @@ TEST_F(ToneOperationsTest, GcrAndUcr)
     const Case cases[] = {
         {"gcr full", {1, 100, 300, 0, 100}, 200, 150, 100, 0, 100, 50, 0, 100},
         {"gcr black capped", {1, 40, 300, 0, 100}, 200, 150, 100, 50, 100, 50, 0, 102},
-        {"ucr under the coverage keeps the inks", {0, 100, 300, 0, 100}, 200, 50, 40, 0, 200, 50, 40, 0},
+        {"ucr under the coverage keeps the inks",
+         {0, 100, 300, 0, 100},
+         200,
+         50,
+         40,
+         0,
+         200,
+         50,
+         40,
+         0},
         {"ucr over the coverage", {0, 100, 200, 0, 100}, 250, 240, 230, 100, 95, 85, 75, 255},
-        {"ucr limited by the smallest ink", {0, 100, 200, 0, 100}, 250, 240, 30, 250, 220, 210,
-         0, 255},
-        {"gcr from the start point", {1, 100, 300, 20, 50}, 200, 150, 100, 0, 200 - 24, 150 - 24,
-         100 - 24, 24},
+        {"ucr limited by the smallest ink",
+         {0, 100, 200, 0, 100},
+         250,
+         240,
+         30,
+         250,
+         220,
+         210,
+         0,
+         255},
+        {"gcr from the start point",
+         {1, 100, 300, 20, 50},
+         200,
+         150,
+         100,
+         0,
+         200 - 24,
+         150 - 24,
+         100 - 24,
+         24},
         {"ucr black cap where nothing moves", {0, 20, 400, 0, 0}, 10, 10, 10, 200, 10, 10, 10, 51},
     };
     for (const Case& c : cases)

@@ -1,0 +1,465 @@
+// Compositing two 10,000 x 10,000 RGB objects into a composite image through its tile maps
+// (Normal at full and at half opacity, and Multiply), and a Levels table applied to an object
+// through its history, in megapixels a second. The same jobs run by vips (one thread and all)
+// and by ImageMagick in the same run when those programs are installed; the ratios are printed
+// at the end. ImageMagick runs on a 3,000 x 3,000 picture, as its resource policy here holds a
+// picture in 256 MiB of memory; its figures are per megapixel all the same.
+#include "kiln/document/object_layer.h"
+#include "kiln/foundation/color_values.h"
+#include "kiln/foundation/pointer_list.h"
+#include "kiln/kernels/blend_modes.h"
+#include "kiln/kernels/compositing.h"
+#include "kiln/kernels/filter_operations.h"
+#include "kiln/kernels/lut_set.h"
+#include "kiln/operations/compound_operations.h"
+#include "kiln/operations/lookup_table_store.h"
+#include "kiln/operations/operation_ids.h"
+#include "kiln/operations/operation_registry.h"
+#include "kiln/operations/pixel_callback_operations.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/state_stack.h"
+#include "kiln/tiles/tile.h"
+#include "kiln/tiles/tiled_image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace
+{
+
+constexpr int SIDE = 10000;
+constexpr int MAGICK_SIDE = 3000;
+constexpr double MEGAPIXELS = SIDE * double(SIDE) / 1e6;
+
+// Varied values: gradients under a hash, so that no area is flat.
+std::uint8_t PatternAt(int x, int y, int c, int seed)
+{
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
+                 static_cast<unsigned>(c + 3 * seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    int v = ((x + y * (c + 1)) >> 5) + static_cast<int>((h >> 24) & 63) + seed * 40;
+    return static_cast<std::uint8_t>(v & 255);
+}
+
+void PaintObject(CObjectLayer* object, int seed)
+{
+    CTiledImage* level = object->GetLevel0();
+    for (int row = 0; row < level->GetTileRows(); ++row)
+        for (int column = 0; column < level->GetTileColumns(); ++column)
+        {
+            CTileStateStack* stack = level->GetTileStackAt(CIntPoint(column, row));
+            for (int c = 0; stack && c < 3; ++c)
+            {
+                if (!stack->EnsurePlane(c))
+                    continue;
+                CTile* plane = stack->GetPlane(c);
+                if (!plane->Lock())
+                    continue;
+                for (int y = 0; y < TILE_SIZE; ++y)
+                    for (int x = 0; x < TILE_SIZE; ++x)
+                        plane->SetPixel(x, y, PatternAt(column * 128 + x, row * 128 + y, c, seed));
+                plane->MarkDirty();
+                plane->Unlock();
+            }
+        }
+}
+
+bool WritePpm(const std::string& path, int side, int seed)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << side << " " << side << "\n255\n";
+    std::vector<char> row(static_cast<std::size_t>(side) * 3);
+    for (int y = 0; y < side && out; ++y)
+    {
+        for (int x = 0; x < side; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[static_cast<std::size_t>(x) * 3 + c] =
+                    static_cast<char>(PatternAt(x, y, c, seed));
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    return static_cast<bool>(out);
+}
+
+// The Levels dialog's table: input 10 % .. 90 %, gamma 1.5.
+void LevelsTable(std::uint8_t* table)
+{
+    CChannelLutSet set(1);
+    set.SetLevels(25, 230, 0, 255, 0, 1.5);
+    for (int i = 0; i < 256; ++i)
+        table[i] = set.GetTable(0)[i];
+}
+
+// Seconds per job, by name, summed over the iterations, for the closing table.
+struct CTiming
+{
+    double m_seconds = 0.0;
+    int m_runs = 0;
+    void Add(double s)
+    {
+        m_seconds += s;
+        ++m_runs;
+    }
+    double Mean() const { return m_runs ? m_seconds / m_runs : 0.0; }
+};
+std::map<std::string, CTiming> g_seconds;
+
+template <class F>
+double Seconds(F f)
+{
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct CObjectDeleter
+{
+    void operator()(CObjectLayer* object) const { delete object; }
+};
+
+// The engine with the two objects and the composite image, made once.
+class CCompositeBench
+{
+public:
+    static CCompositeBench& Get()
+    {
+        static CCompositeBench bench;
+        return bench;
+    }
+
+    bool IsReady() const { return m_ready; }
+    CObjectLayer* Bottom() const { return m_bottom; }
+    CObjectLayer* Top() const { return m_top; }
+    CObjectLayer* Composite() const { return m_composite; }
+    CPointerList& Objects() { return m_objects; }
+    const std::string& Folder() const { return m_folder; }
+
+    ~CCompositeBench()
+    {
+        m_objects.RemoveAll(false);
+        delete m_top;
+        delete m_bottom;
+        delete m_composite;
+        SetOperationRegistry(nullptr);
+        SetCompoundTable(nullptr);
+        delete m_registry;
+        delete m_compounds;
+        ReleaseLevelGlobals();
+        ShutdownTileMemory();
+        FreeUnitColorLists();
+        FreeProductTable();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    CCompositeBench()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "composite-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return;
+        m_folder = pattern;
+        std::string swap = m_folder + "/Kiln.swp";
+        // Three pictures of 300 MB each stay resident.
+        if (!BuildProductTable() || !BuildUnitColorLists() ||
+            !InitTileMemory(3L * 1024 * 1024, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
+            return;
+        InstallCompositingHooks();
+        RegisterToneAndMaskOperations();
+        RegisterFilterOperations();
+        m_registry = new COperationRegistry;
+        m_compounds = new CCompoundOperationTable;
+        if (!m_registry || !m_registry->FillBuiltins() || !m_compounds ||
+            !m_compounds->FillBuiltins())
+            return;
+        SetOperationRegistry(m_registry);
+        SetCompoundTable(m_compounds);
+        const CColor black(0, 0, 0, 0);
+        m_bottom = new CObjectLayer(SIDE, SIDE, 0, black, 3, 2, 0);
+        m_top = new CObjectLayer(SIDE, SIDE, 0, black, 3, 2, 0);
+        m_composite = new CObjectLayer(SIDE, SIDE, 0, black, 3, 1, 0);
+        if (!m_bottom->IsValid() || !m_top->IsValid() || !m_composite->IsValid() ||
+            !m_composite->InitLevelTileMaps())
+            return;
+        PaintObject(m_bottom, 0);
+        PaintObject(m_top, 1);
+        m_objects.Append(m_bottom);
+        m_objects.Append(m_top);
+        m_ready = true;
+    }
+
+    bool m_ready = false;
+    std::string m_folder;
+    COperationRegistry* m_registry = nullptr;
+    CCompoundOperationTable* m_compounds = nullptr;
+    CObjectLayer* m_bottom = nullptr;
+    CObjectLayer* m_top = nullptr;
+    CObjectLayer* m_composite = nullptr;
+    CPointerList m_objects;
+};
+
+void Composite(benchmark::State& state, const char* name, BlendMode mode, int opacity)
+{
+    CCompositeBench& bench = CCompositeBench::Get();
+    if (!bench.IsReady())
+    {
+        state.SkipWithError("the engine could not be set up");
+        return;
+    }
+    bench.Top()->SetBlendMode(mode);
+    bench.Top()->SetOpacity(static_cast<std::uint8_t>(opacity));
+    CTiledImage* level = bench.Composite()->GetLevel0();
+    CLevelCompositor compositor(level);
+    for (auto _ : state)
+    {
+        compositor.InvalidateRect(level->GetPixelRect(), true);
+        int cancelled = 0;
+        int ok = 0;
+        double s = Seconds(
+            [&]
+            {
+                ok = compositor.RenderRect(level->GetPixelRect(), &bench.Objects(), 0,
+                                           CColor(255, 255, 255, 0), 0, 0, &cancelled, nullptr,
+                                           nullptr, -1);
+            });
+        if (!ok)
+        {
+            state.SkipWithError("the composite failed");
+            return;
+        }
+        g_seconds[name].Add(s);
+    }
+    state.counters["MPixel/s"] =
+        benchmark::Counter(MEGAPIXELS * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_KilnNormal(benchmark::State& state)
+{
+    Composite(state, "normal", BLEND_MODE_BLEND, 255);
+}
+
+void BM_KilnNormalHalf(benchmark::State& state)
+{
+    Composite(state, "normal 50%", BLEND_MODE_BLEND, 128);
+}
+
+void BM_KilnMultiply(benchmark::State& state)
+{
+    Composite(state, "multiply", BLEND_MODE_MULTIPLY, 255);
+}
+
+// One Levels record on the bottom object, replayed over every tile.
+void BM_KilnLevels(benchmark::State& state)
+{
+    CCompositeBench& bench = CCompositeBench::Get();
+    if (!bench.IsReady())
+    {
+        state.SkipWithError("the engine could not be set up");
+        return;
+    }
+    CObjectLayer* object = bench.Bottom();
+    std::uint8_t table[256];
+    LevelsTable(table);
+    std::int16_t index = -1;
+    if (!object->GetLookupTables()->InternTable(table, &index))
+    {
+        state.SkipWithError("the table could not be interned");
+        return;
+    }
+    // Per selected channel one table index, then the table count at byte 64.
+    std::uint8_t record[66] = {};
+    for (int c = 0; c < 3; ++c)
+    {
+        record[2 * c] = static_cast<std::uint8_t>(index & 255);
+        record[2 * c + 1] = static_cast<std::uint8_t>((index >> 8) & 255);
+    }
+    record[64] = 3;
+    for (auto _ : state)
+    {
+        if (!object->RecordOperation(OP_APPLY_CHANNEL_TABLES, record, 66))
+        {
+            state.SkipWithError("the record was refused");
+            return;
+        }
+        int cancelled = 0;
+        int ok = 0;
+        double s = Seconds([&] { ok = object->UpdateLevel(0, 0, &cancelled); });
+        if (!ok)
+        {
+            state.SkipWithError("the replay failed");
+            return;
+        }
+        g_seconds["levels"].Add(s);
+    }
+    state.counters["MPixel/s"] =
+        benchmark::Counter(MEGAPIXELS * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_KilnNormal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_KilnNormalHalf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_KilnMultiply)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_KilnLevels)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// --- the same jobs by vips and ImageMagick -------------------------------------------------------
+
+bool HasProgram(const char* name)
+{
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+bool Run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct CExternalJob
+{
+    const char* name;
+    std::string vips;
+    std::string magick;
+};
+
+// Inputs in each program's own fast format, made once.
+bool PrepareExternalInputs(const std::string& folder, bool vips, bool magick)
+{
+    std::uint8_t table[256];
+    LevelsTable(table);
+    if (vips)
+    {
+        std::ofstream lut(folder + "/lut.pgm", std::ios::binary);
+        lut << "P5\n256 1\n255\n";
+        lut.write(reinterpret_cast<const char*>(table), 256);
+        lut.close();
+        if (!WritePpm(folder + "/a.ppm", SIDE, 0) || !WritePpm(folder + "/b.ppm", SIDE, 1) ||
+            !Run("vips copy " + folder + "/a.ppm " + folder + "/a.v") ||
+            !Run("vips copy " + folder + "/b.ppm " + folder + "/b.v") ||
+            !Run("vips bandjoin_const " + folder + "/b.v " + folder + "/b50.v 128") ||
+            !Run("vips copy " + folder + "/lut.pgm " + folder + "/lut.v"))
+            return false;
+        std::filesystem::remove(folder + "/a.ppm");
+        std::filesystem::remove(folder + "/b.ppm");
+    }
+    if (magick)
+    {
+        if (!WritePpm(folder + "/sa.ppm", MAGICK_SIDE, 0) ||
+            !WritePpm(folder + "/sb.ppm", MAGICK_SIDE, 1) ||
+            !Run("convert " + folder + "/sa.ppm " + folder + "/sa.mpc") ||
+            !Run("convert " + folder + "/sb.ppm " + folder + "/sb.mpc"))
+            return false;
+    }
+    return true;
+}
+
+void RegisterExternal(const std::string& folder)
+{
+    const bool vips = HasProgram("vips");
+    const bool magick = HasProgram("convert");
+    if ((!vips && !magick) || !PrepareExternalInputs(folder, vips, magick))
+        return;
+    const std::string f = folder + "/";
+    const std::vector<CExternalJob> jobs = {
+        {"normal", "composite2 " + f + "a.v " + f + "b.v " + f + "out.v over",
+         f + "sa.mpc " + f + "sb.mpc -compose Over -composite null:"},
+        {"normal 50%", "composite2 " + f + "a.v " + f + "b50.v " + f + "out.v over",
+         f + "sa.mpc " + f + "sb.mpc -compose Blend -define compose:args=50 -composite null:"},
+        {"multiply", "composite2 " + f + "a.v " + f + "b.v " + f + "out.v multiply",
+         f + "sa.mpc " + f + "sb.mpc -compose Multiply -composite null:"},
+        {"levels", "maplut " + f + "a.v " + f + "out.v " + f + "lut.v",
+         f + "sa.mpc -level 10%,90%,1.5 null:"},
+    };
+    for (const CExternalJob& job : jobs)
+    {
+        struct CVariant
+        {
+            const char* tool;
+            std::string command;
+            double megapixels;
+        };
+        std::vector<CVariant> variants;
+        if (vips)
+        {
+            variants.push_back(
+                {"vips 1 thread", "VIPS_CONCURRENCY=1 vips " + job.vips, MEGAPIXELS});
+            variants.push_back({"vips all threads", "vips " + job.vips, MEGAPIXELS});
+        }
+        if (magick)
+            variants.push_back(
+                {"magick", "convert " + job.magick, MAGICK_SIDE * double(MAGICK_SIDE) / 1e6});
+        for (const CVariant& v : variants)
+        {
+            std::string name = std::string(v.tool) + " " + job.name;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [v, name](benchmark::State& state)
+                                         {
+                                             for (auto _ : state)
+                                             {
+                                                 int ok = 0;
+                                                 double s = Seconds([&] { ok = Run(v.command); });
+                                                 if (!ok)
+                                                 {
+                                                     state.SkipWithError("the program failed");
+                                                     return;
+                                                 }
+                                                 state.SetIterationTime(s);
+                                                 g_seconds[name].Add(s * MEGAPIXELS / v.megapixels);
+                                             }
+                                             state.counters["MPixel/s"] = benchmark::Counter(
+                                                 v.megapixels * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->UseManualTime();
+        }
+    }
+}
+
+void PrintRatios()
+{
+    std::printf("\n%-12s %10s %14s %14s %14s\n", "job", "kiln MP/s", "/ vips 1 thr", "/ vips all",
+                "/ magick");
+    for (const char* job : {"normal", "normal 50%", "multiply", "levels"})
+    {
+        auto kiln = g_seconds.find(job);
+        if (kiln == g_seconds.end())
+            continue;
+        std::printf("%-12s %10.1f", job, MEGAPIXELS / kiln->second.Mean());
+        for (const char* tool : {"vips 1 thread ", "vips all threads ", "magick "})
+        {
+            auto other = g_seconds.find(std::string(tool) + job);
+            if (other == g_seconds.end())
+                std::printf(" %14s", "-");
+            else
+                std::printf(" %14.2f", other->second.Mean() / kiln->second.Mean());
+        }
+        std::printf("\n");
+    }
+    std::printf("(ratio = kiln's speed over the other program's speed, both in megapixels a "
+                "second)\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CCompositeBench& bench = CCompositeBench::Get();
+    if (bench.IsReady())
+        RegisterExternal(bench.Folder());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatios();
+    return 0;
+}
