@@ -102,6 +102,13 @@ const w32::StringResource g_kilnStrings[] = {
     {3405, "Reading CMYK Tables"},
 
     // subsystem 5: image processing kernels and filters
+    {3201, "Blend"},
+    {3202, "Add"},
+    {3203, "Subtract"},
+    {3204, "Difference"},
+    {3205, "Multiply"},
+    {3206, "Minimum"},
+    {3207, "Maximum"},
     {2370, "SBLURA"},
     {2371, "GBLURA"},
     {2372, "MBLURA"},
