@@ -19,29 +19,11 @@ namespace
 
 constexpr double PI = 3.141592653589793;
 
-inline std::uint8_t ClampByte(int v)
-{
-    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
 // Amplitudes beyond a million pixels move every pixel off any level; the clamp keeps the
 // products inside int.
 int RippleAmplitude(CTileJob* job)
 {
     return std::clamp(job->GetIntParam(0), -1000000, 1000000);
-}
-
-bool InsideLevel(CTileJob* job, CIntPoint p)
-{
-    CTiledImage* level = job->GetImage();
-    return level && level->ContainsPixel(p);
-}
-
-CIntPoint LevelCenter(CTileJob* job)
-{
-    CTiledImage* level = job->GetImage();
-    CIntPoint size = level ? level->GetPixelSize() : CIntPoint(0, 0);
-    return CIntPoint(size.x / 2, size.y / 2);
 }
 
 } // namespace
@@ -88,7 +70,7 @@ int RipplePrepare(CTileJob* job, void** data)
         return 0;
     d->m_cache.Begin(job);
     d->m_frequency = RippleFrequency(job->GetIntParam(1));
-    d->m_center = LevelCenter(job);
+    d->m_center = GetJobLevelCenter(job);
     *data = d;
     return 1;
 }
@@ -98,7 +80,7 @@ int RippleMapPoint(CIntPoint point, CChannelCursors<CTile>* cursors, const int* 
 {
     auto* d = static_cast<CRippleData*>(data);
     CIntPoint source = RippleSourcePoint(point, RippleAmplitude(job), d->m_frequency, d->m_center);
-    return d->m_cache.StoreSource(point, source, InsideLevel(job, source), cursors, indexes);
+    return d->m_cache.StoreSource(point, source, IsInsideJobLevel(job, source), cursors, indexes);
 }
 
 int WavePrepare(CTileJob* job, void** data)
@@ -111,7 +93,7 @@ int WaveMapPoint(CIntPoint point, CChannelCursors<CTile>* cursors, const int* in
 {
     auto* d = static_cast<CRippleData*>(data);
     CIntPoint source = WaveSourcePoint(point, RippleAmplitude(job), d->m_frequency, d->m_center);
-    return d->m_cache.StoreSource(point, source, InsideLevel(job, source), cursors, indexes);
+    return d->m_cache.StoreSource(point, source, IsInsideJobLevel(job, source), cursors, indexes);
 }
 
 int WhirlpoolPrepare(CTileJob* job, void** data)
@@ -121,7 +103,7 @@ int WhirlpoolPrepare(CTileJob* job, void** data)
     if (!d)
         return 0;
     d->m_cache.Begin(job);
-    d->m_center = LevelCenter(job);
+    d->m_center = GetJobLevelCenter(job);
     // Wide: the square of a large level's half-diagonal does not fit 32 bits.
     d->m_reach = static_cast<double>(d->m_center.x) * d->m_center.x +
                  static_cast<double>(d->m_center.y) * d->m_center.y;
@@ -135,7 +117,7 @@ int WhirlpoolMapPoint(CIntPoint point, CChannelCursors<CTile>* cursors, const in
 {
     auto* d = static_cast<CWhirlpoolData*>(data);
     CIntPoint source = WhirlpoolSourcePoint(point, d->m_twist, d->m_reach, d->m_center);
-    return d->m_cache.StoreSource(point, source, InsideLevel(job, source), cursors, indexes);
+    return d->m_cache.StoreSource(point, source, IsInsideJobLevel(job, source), cursors, indexes);
 }
 
 // --- tables ---
@@ -194,32 +176,6 @@ const int RGB_REFERENCES[8][3] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0},     {
 const int CMYK_REFERENCES[8][3] = {{0, 255, 255}, {0, 0, 255}, {255, 0, 255}, {255, 0, 0},
                                    {255, 255, 0}, {0, 255, 0}, {0, 0, 0},     {255, 255, 255}};
 
-// The planes locked for a model kernel, marked dirty and released at the end.
-class CLockedPlanes
-{
-public:
-    CLockedPlanes(CTile* const* tiles, int count) : m_tiles(tiles), m_count(count)
-    {
-        m_locked = LockTiles(tiles, count) != 0;
-    }
-    ~CLockedPlanes()
-    {
-        if (!m_locked)
-            return;
-        for (int c = 0; c < m_count; ++c)
-            m_tiles[c]->MarkDirty();
-        UnlockTiles(m_tiles, m_count);
-    }
-    CLockedPlanes(const CLockedPlanes&) = delete;
-    CLockedPlanes& operator=(const CLockedPlanes&) = delete;
-    bool IsLocked() const { return m_locked; }
-
-private:
-    CTile* const* m_tiles;
-    int m_count;
-    bool m_locked;
-};
-
 } // namespace
 
 int SelectiveColorTiles(CTile* const* tiles, int count, CTile* mask,
@@ -239,7 +195,7 @@ int SelectiveColorTiles(CTile* const* tiles, int count, CTile* mask,
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = mask ? mask->GetPixelPtr(0, y) : nullptr;
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         std::uint8_t* p[4] = {};
         for (int c = 0; c < count; ++c)
             p[c] = tiles[c]->GetPixelPtr(0, y);

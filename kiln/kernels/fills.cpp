@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,32 +61,6 @@ void WriteDouble(std::uint8_t* p, double v)
         p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-// Locks the planes for a model kernel; marks them dirty and releases them on the way out.
-class CLockedPlanes
-{
-public:
-    CLockedPlanes(CTile* const* tiles, int count) : m_tiles(tiles), m_count(count)
-    {
-        m_locked = LockTiles(tiles, count) != 0;
-    }
-    ~CLockedPlanes()
-    {
-        if (!m_locked)
-            return;
-        for (int c = 0; c < m_count; ++c)
-            m_tiles[c]->MarkDirty();
-        UnlockTiles(m_tiles, m_count);
-    }
-    CLockedPlanes(const CLockedPlanes&) = delete;
-    CLockedPlanes& operator=(const CLockedPlanes&) = delete;
-    bool IsLocked() const { return m_locked; }
-
-private:
-    CTile* const* m_tiles;
-    int m_count;
-    bool m_locked;
-};
-
 // Gradient geometry of one call, set up once.
 struct CGradientGeometry
 {
@@ -115,13 +90,24 @@ CGradientGeometry SetUpGeometry(const CGradientRecord& record, int level, CIntPo
     return g;
 }
 
+// A pixel's distance from the midpoint in 1/1024 pixel. Beyond two million pixels (only the
+// points of a damaged record lie so far) the distance is held where it still fits 32 bits;
+// every shape has long saturated there.
+std::int32_t ShapeCoordinate(int offset, int i)
+{
+    constexpr long long LIMIT = INT32_MAX / 1024;
+    long long v = std::clamp<long long>(static_cast<long long>(offset) + i, -LIMIT, LIMIT);
+    return static_cast<std::int32_t>(v * 1024);
+}
+
 // Shape positions of one tile row.
 void ShapeRow(const CGradientRecord& record, const CGradientGeometry& g, int y, std::uint8_t* row)
 {
-    std::int32_t py = (g.m_offset.y + y) * 1024;
+    std::int32_t py = ShapeCoordinate(g.m_offset.y, y);
     for (int x = 0; x < TILE_SIZE; ++x)
-        row[x] = static_cast<std::uint8_t>(GradientShapeValue(
-            record.m_shape, (g.m_offset.x + x) * 1024, py, g.m_ux, g.m_uy, g.m_h, g.m_ex, g.m_ey));
+        row[x] = static_cast<std::uint8_t>(
+            GradientShapeValue(record.m_shape, ShapeCoordinate(g.m_offset.x, x), py, g.m_ux, g.m_uy,
+                               g.m_h, g.m_ex, g.m_ey));
 }
 
 bool IsBlendModeValid(int mode)
@@ -241,7 +227,7 @@ int GradientFillTiles(CTile* const* tiles, int count, CTile* mask, const CGradie
     for (int y = 0; y < TILE_SIZE; ++y)
     {
         ShapeRow(record, g, y, shape);
-        const std::uint8_t* m = mask ? mask->GetPixelPtr(0, y) : nullptr;
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int c = 0; c < count; ++c)
         {
             std::uint8_t* row = tiles[c]->GetPixelPtr(0, y);
@@ -282,7 +268,7 @@ int GradientFillChannelTile(CTile* tile, CTile* mask, const CGradientRecord& rec
     for (int y = 0; y < TILE_SIZE; ++y)
     {
         ShapeRow(record, g, y, shape);
-        const std::uint8_t* m = mask ? mask->GetPixelPtr(0, y) : nullptr;
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         std::uint8_t* row = tile->GetPixelPtr(0, y);
         for (int x = 0; x < TILE_SIZE; ++x)
         {

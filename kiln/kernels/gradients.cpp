@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace
@@ -24,6 +25,12 @@ int ClampShape(long long v)
     return static_cast<int>(std::clamp<long long>(v, 0, 255));
 }
 
+int OffsetFromMidpoint(int origin, int s, int e)
+{
+    long long v = static_cast<long long>(origin) - (static_cast<long long>(s) + e) / 2;
+    return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
 
 void GradientAxisSetupAt(int level, CIntPoint tilePosition, CRealPoint start, CRealPoint end,
@@ -33,7 +40,9 @@ void GradientAxisSetupAt(int level, CIntPoint tilePosition, CRealPoint start, CR
     CIntPoint s = CIntPoint::FromRealPoint(CObjectLayer::ScalePointToLevel(start, level));
     CIntPoint e = CIntPoint::FromRealPoint(CObjectLayer::ScalePointToLevel(end, level));
     CIntPoint origin = CTiledImage::TileOrigin(tilePosition);
-    *tileOffset = CIntPoint(origin.x - (s.x + e.x) / 2, origin.y - (s.y + e.y) / 2);
+    // Wide: points of a damaged record saturate to the ends of int, and their sum would wrap.
+    *tileOffset =
+        CIntPoint(OffsetFromMidpoint(origin.x, s.x, e.x), OffsetFromMidpoint(origin.y, s.y, e.y));
     double ddx = static_cast<double>(e.x) - s.x;
     double ddy = static_cast<double>(e.y) - s.y;
     if (ddx > -1 && ddx < 1)

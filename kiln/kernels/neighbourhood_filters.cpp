@@ -11,31 +11,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
-
-inline std::uint8_t ClampByte(int v)
-{
-    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
-inline int ClampWord(int v)
-{
-    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
-}
-
-const std::uint8_t* MaskRow(CTile* mask, int y)
-{
-    return mask ? mask->GetPixelPtr(0, y) : nullptr;
-}
-
-void CopyCenter(CPaddedTile* destination, const CPaddedTile* source)
-{
-    for (int y = 0; y < TILE_SIZE; ++y)
-        std::memcpy(destination->GetPixelPtr(0, y), source->GetPixelPtr(0, y), TILE_SIZE);
-}
 
 // The window radius of Maximum, Minimum and Median: the record's value within the dialog's
 // 1..5, then halved per level.
@@ -62,7 +40,7 @@ template <class Pick>
 int ExtremePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context, Pick pick)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     int r = WindowRadius(context);
     int n = (2 * r + 1) * (2 * r + 1);
     std::ptrdiff_t* offsets = MakeWindowOffsets(source, r);
@@ -71,7 +49,7 @@ int ExtremePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* ma
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         const std::uint8_t* p = source->GetPixelPtr(vr.left, y);
         std::uint8_t* out = destination->GetPixelPtr(vr.left, y);
         for (int x = vr.left; x < vr.right; ++x, ++p, ++out)
@@ -158,7 +136,7 @@ int MinimumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* ma
 int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                  const CFilterTileContext& context)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     int r = WindowRadius(context);
     int t = context.Param(1);
     const int n = (2 * r + 1) * (2 * r + 1);
@@ -180,7 +158,7 @@ int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mas
                 ++counts[p[dx]];
         }
         int median = 0, below = 0;
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int x = vr.left; x < vr.right; ++x)
         {
             if (x > vr.left)
@@ -213,7 +191,7 @@ int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mas
 int MosaicPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                  const CFilterTileContext& context)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     // Cells wider than the border would reach past it.
     int w = std::clamp(context.Param(0), 1, source->GetBorder());
     int h = std::clamp(context.Param(1), 1, source->GetBorder());
@@ -282,7 +260,7 @@ int MotionBlurOffsets(int angle, int distance, int copies, int* dx, int* dy)
 int MotionBlurPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                      const CFilterTileContext& context)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     int dx[MAX_MOTION_COPIES], dy[MAX_MOTION_COPIES];
     int n = MotionBlurOffsets(context.Param(0), context.Param(1), context.Param(2), dx, dy);
     std::ptrdiff_t offsets[MAX_MOTION_COPIES];
@@ -291,7 +269,7 @@ int MotionBlurPadded(CPaddedTile* destination, const CPaddedTile* source, CTile*
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         const std::uint8_t* p = source->GetPixelPtr(vr.left, y);
         std::uint8_t* out = destination->GetPixelPtr(vr.left, y);
         for (int x = vr.left; x < vr.right; ++x, ++p, ++out)
@@ -333,7 +311,7 @@ CUnsharpSettings UnsharpSettingsOf(const CFilterTileContext& context)
 int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                              const CFilterTileContext& context)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     CUnsharpSettings s = UnsharpSettingsOf(context);
     CPaddedTile* blur = new CPaddedTile(1);
     if (!blur || !blur->IsValid() || !blur->BoxBlurFrom(*source, s.radius))
@@ -344,12 +322,12 @@ int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int x = vr.left; x < vr.right; ++x)
         {
             int v = source->GetPixel(x, y);
             int e = v - blur->GetPixel(x, y);
-            int nv = std::abs(e) > s.threshold ? ClampByte(v + e * s.amount / 100) : v;
+            int nv = std::abs(e) > s.threshold ? ClampFilterByte(v + e * s.amount / 100) : v;
             *destination->GetPixelPtr(x, y) = MaskMix(v, nv, m, x);
         }
     }
@@ -372,11 +350,11 @@ int UnsharpMaskColorPadded(CPaddedTile* const* destinations, CPaddedTile* const*
         return 0;
     }
     for (int c = 0; c < count; ++c)
-        CopyCenter(destinations[c], sources[c]);
+        CopyPaddedCenter(destinations[c], sources[c]);
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int x = vr.left; x < vr.right; ++x)
         {
             int old[4] = {0, 0, 0, 0};
@@ -448,16 +426,16 @@ inline int SharpenValue(const CPaddedTile* plane, int x, int y, int a)
 int SharpenLuminosityChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                                    const CFilterTileContext& context)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     int a = SharpenAmount(context);
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int x = vr.left; x < vr.right; ++x)
         {
             int v = source->GetPixel(x, y);
-            int d = ClampByte(SharpenValue(source, x, y, a));
+            int d = ClampFilterByte(SharpenValue(source, x, y, a));
             std::uint16_t yy, ii, qq, g;
             GrayToYiq(static_cast<std::uint16_t>(v), &yy, &ii, &qq);
             YiqToGray(static_cast<std::uint16_t>(d * 256), ii, qq, &g);
@@ -478,11 +456,11 @@ int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* 
         return 0;
     }
     for (int c = 0; c < count; ++c)
-        CopyCenter(destinations[c], sources[c]);
+        CopyPaddedCenter(destinations[c], sources[c]);
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int x = vr.left; x < vr.right; ++x)
         {
             int old[4] = {0, 0, 0, 0};
@@ -493,7 +471,7 @@ int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* 
             std::uint16_t yy, ii, qq, ro, go, bo;
             if (count == 4)
             {
-                int l = ClampByte(old[3] + s);
+                int l = ClampFilterByte(old[3] + s);
                 RgbToYiq(static_cast<std::uint16_t>(255 - old[0]),
                          static_cast<std::uint16_t>(255 - old[1]),
                          static_cast<std::uint16_t>(255 - old[2]), &yy, &ii, &qq);
@@ -504,7 +482,7 @@ int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* 
             }
             else
             {
-                int d = ClampByte(s);
+                int d = ClampFilterByte(s);
                 RgbToYiq(static_cast<std::uint16_t>(old[0]), static_cast<std::uint16_t>(old[1]),
                          static_cast<std::uint16_t>(old[2]), &yy, &ii, &qq);
                 YiqToRgb(static_cast<std::uint16_t>(d * 256), ii, qq, &ro, &go, &bo);

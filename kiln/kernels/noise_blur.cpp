@@ -18,29 +18,6 @@ namespace
 
 std::uint32_t g_filterRandomState = 1;
 
-inline std::uint8_t ClampByte(int v)
-{
-    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
-inline int ClampWord(int v)
-{
-    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
-}
-
-const std::uint8_t* MaskRow(CTile* mask, int y)
-{
-    return mask ? mask->GetPixelPtr(0, y) : nullptr;
-}
-
-// The centre of the source copied to the destination, so that pixels outside the valid
-// rectangle keep their values when the operation stores the destination back.
-void CopyCenter(CPaddedTile* destination, const CPaddedTile* source)
-{
-    for (int y = 0; y < TILE_SIZE; ++y)
-        std::memcpy(destination->GetPixelPtr(0, y), source->GetPixelPtr(0, y), TILE_SIZE);
-}
-
 int SeedOf(const CFilterTileContext& context)
 {
     return context.m_tilePos.x + context.m_tilePos.y;
@@ -62,6 +39,44 @@ CFilterTileContext MakeFilterContext(const CTileJob* job)
     for (int i = 0; i < CFilterTileContext::PARAM_COUNT; ++i)
         context.m_params[i] = job->GetIntParam(i);
     return context;
+}
+
+const std::uint8_t* GetFilterMaskRow(CTile* mask, int y)
+{
+    return mask ? mask->GetPixelPtr(0, y) : nullptr;
+}
+
+void CopyPaddedCenter(CPaddedTile* destination, const CPaddedTile* source)
+{
+    for (int y = 0; y < TILE_SIZE; ++y)
+        std::memcpy(destination->GetPixelPtr(0, y), source->GetPixelPtr(0, y), TILE_SIZE);
+}
+
+bool IsInsideJobLevel(CTileJob* job, CIntPoint p)
+{
+    CTiledImage* level = job->GetImage();
+    return level && level->ContainsPixel(p);
+}
+
+CIntPoint GetJobLevelCenter(CTileJob* job)
+{
+    CTiledImage* level = job->GetImage();
+    CIntPoint size = level ? level->GetPixelSize() : CIntPoint(0, 0);
+    return CIntPoint(size.x / 2, size.y / 2);
+}
+
+CLockedPlanes::CLockedPlanes(CTile* const* tiles, int count) : m_tiles(tiles), m_count(count)
+{
+    m_locked = LockTiles(tiles, count) != 0;
+}
+
+CLockedPlanes::~CLockedPlanes()
+{
+    if (!m_locked)
+        return;
+    for (int c = 0; c < m_count; ++c)
+        m_tiles[c]->MarkDirty();
+    UnlockTiles(m_tiles, m_count);
 }
 
 void SeedFilterRandom(std::uint32_t seed)
@@ -136,7 +151,7 @@ int AddNoiseTile(CTile* tile, CTile* mask, const CFilterTileContext& context)
     {
         if (m && m[i] == 0)
             continue;
-        int w = ClampByte(p[i] + DrawFilterRandomBelow(n) - a);
+        int w = ClampFilterByte(p[i] + DrawFilterRandomBelow(n) - a);
         p[i] = m ? MixThroughMask(p[i], w, m[i]) : static_cast<std::uint8_t>(w);
     }
     tile->MarkDirty();
@@ -180,9 +195,9 @@ int HlsNoiseColorTiles(CTile* const* tiles, int count, CTile* mask,
                 hh += 65535;
         }
         if (ls > 0)
-            ll = ClampWord((DrawFilterRandomBelow(2 * ls) - ls) * 16 + ll);
+            ll = ClampFilterWord((DrawFilterRandomBelow(2 * ls) - ls) * 16 + ll);
         if (ss > 0)
-            sv = ClampWord((DrawFilterRandomBelow(2 * ss) - ss) * 16 + sv);
+            sv = ClampFilterWord((DrawFilterRandomBelow(2 * ss) - ss) * 16 + sv);
         std::uint16_t out[4] = {};
         if (count == 4)
             HlsToCmyk(static_cast<std::uint16_t>(hh), static_cast<std::uint16_t>(ll),
@@ -209,7 +224,8 @@ int HlsNoiseChannelTile(CTile* tile, CTile* mask, const CFilterTileContext& cont
         return 1;
     if (!mask && tile->IsSolid() && !tile->IsLocked())
     {
-        tile->SetSolidValue(ClampByte(tile->GetSolidValue() + DrawFilterRandomBelow(2 * a) - a));
+        tile->SetSolidValue(
+            ClampFilterByte(tile->GetSolidValue() + DrawFilterRandomBelow(2 * a) - a));
         tile->MarkDirty();
         return 1;
     }
@@ -218,7 +234,7 @@ int HlsNoiseChannelTile(CTile* tile, CTile* mask, const CFilterTileContext& cont
     std::uint8_t* p = tile->GetData();
     const std::uint8_t* m = mask ? mask->GetData() : nullptr;
     for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
-        p[i] = MaskMix(p[i], ClampByte(p[i] + DrawFilterRandomBelow(2 * a) - a), m, i);
+        p[i] = MaskMix(p[i], ClampFilterByte(p[i] + DrawFilterRandomBelow(2 * a) - a), m, i);
     tile->MarkDirty();
     tile->Unlock();
     return 1;
@@ -229,7 +245,7 @@ int HlsNoiseChannelTile(CTile* tile, CTile* mask, const CFilterTileContext& cont
 int GaussianPassPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                        const CFilterTileContext& context, int vertical)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     // The window must stay inside the border: radii beyond it are taken as the border.
     int r = std::min(HalveForLevel(context.Param(0), context.m_level), source->GetBorder());
     if (r <= 0)
@@ -286,7 +302,7 @@ int GaussianPassPadded(CPaddedTile* destination, const CPaddedTile* source, CTil
 int DiffusePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     int a = context.Param(0);
     for (int i = 0; i < context.m_level; ++i)
         a = a < 2 ? 1 : a >> 1;
@@ -296,7 +312,7 @@ int DiffusePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* ma
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int x = vr.left; x < vr.right; ++x)
         {
             int dx = DrawFilterRandomBelow(2 * a) + x - a;
@@ -357,16 +373,16 @@ int EmbossColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sour
         return 0;
     }
     for (int c = 0; c < count; ++c)
-        CopyCenter(destinations[c], sources[c]);
+        CopyPaddedCenter(destinations[c], sources[c]);
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int x = vr.left; x < vr.right; ++x)
         {
             int d =
                 contrast * (gray->GetPixel(x - dx, y - dy) - gray->GetPixel(x + dx, y + dy)) / 100;
-            int e = ClampByte(128 + d);
+            int e = ClampFilterByte(128 + d);
             for (int c = 0; c < count; ++c)
                 *destinations[c]->GetPixelPtr(x, y) = MaskMix(sources[c]->GetPixel(x, y), e, m, x);
         }
@@ -380,7 +396,7 @@ int EmbossColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sour
 int GlowingEdgePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                       const CFilterTileContext& context)
 {
-    CopyCenter(destination, source);
+    CopyPaddedCenter(destination, source);
     // n + 1 must stay inside the border; the amount is kept where A * 510 fits in 32 bits.
     int amount = std::clamp(context.Param(0), 0, 1000000);
     int radius = std::clamp(context.Param(1), 0, (source->GetBorder() - 1) * 10 + 9);
@@ -404,7 +420,7 @@ int GlowingEdgePadded(CPaddedTile* destination, const CPaddedTile* source, CTile
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
-        const std::uint8_t* m = MaskRow(mask, y);
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
         for (int x = vr.left; x < vr.right; ++x)
         {
             int v = edge(x, y, n);
@@ -461,7 +477,7 @@ int EmbossKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* ma
 int EmbossKernelColor(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask, CTileJob* job)
 {
     CFilterTileContext context = MakeFilterContext(job);
-    int count = context.m_colorMode == 1 ? 4 : 3;
+    int count = context.m_colorMode == COLOR_MODE_CMYK ? 4 : 3;
     return EmbossColorPadded(destinations, sources, count, mask, context);
 }
 
@@ -613,17 +629,9 @@ int PrepareLens(CTileJob* job, void** data)
         return 0;
     params->m_cache.Begin(job);
     params->m_k = LensExponent(job->GetIntParam(0));
-    CTiledImage* level = job->GetImage();
-    CIntPoint size = level ? level->GetPixelSize() : CIntPoint(0, 0);
-    params->m_center = CIntPoint(size.x / 2, size.y / 2);
+    params->m_center = GetJobLevelCenter(job);
     *data = params;
     return 1;
-}
-
-bool InsideLevel(CTileJob* job, CIntPoint p)
-{
-    CTiledImage* level = job->GetImage();
-    return level && level->ContainsPixel(p);
 }
 
 } // namespace
@@ -638,7 +646,8 @@ int CylinderMapPoint(CIntPoint point, CChannelCursors<CTile>* cursors, const int
 {
     CylinderParams* params = static_cast<CylinderParams*>(data);
     CIntPoint source = CylinderSourcePoint(point, params->m_k, params->m_center);
-    return params->m_cache.StoreSource(point, source, InsideLevel(job, source), cursors, indexes);
+    return params->m_cache.StoreSource(point, source, IsInsideJobLevel(job, source), cursors,
+                                       indexes);
 }
 
 int FishEyePrepare(CTileJob* job, void** data)
@@ -656,7 +665,8 @@ int FishEyeMapPoint(CIntPoint point, CChannelCursors<CTile>* cursors, const int*
 {
     FishEyeParams* params = static_cast<FishEyeParams*>(data);
     CIntPoint source = FishEyeSourcePoint(point, params->m_k, params->m_center);
-    return params->m_cache.StoreSource(point, source, InsideLevel(job, source), cursors, indexes);
+    return params->m_cache.StoreSource(point, source, IsInsideJobLevel(job, source), cursors,
+                                       indexes);
 }
 
 int MirrorPrepare(CTileJob*, void** data)

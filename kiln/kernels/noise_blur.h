@@ -58,6 +58,45 @@ inline std::uint8_t MaskMix(int oldValue, int newValue, const std::uint8_t* mask
     return mask ? MixThroughMask(oldValue, newValue, mask[i]) : static_cast<std::uint8_t>(newValue);
 }
 
+// --- pieces the filter kernels share ---
+
+inline std::uint8_t ClampFilterByte(int v)
+{
+    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+inline int ClampFilterWord(int v)
+{
+    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
+}
+
+// Row y of a locked mask tile, or null without a mask.
+const std::uint8_t* GetFilterMaskRow(CTile* mask, int y);
+
+// The source's 128 x 128 centre into the destination, so that pixels a kernel does not compute
+// keep their values when the operation stores the destination back.
+void CopyPaddedCenter(CPaddedTile* destination, const CPaddedTile* source);
+
+// Whether the point lies on the job's level, and the level's centre (size / 2).
+bool IsInsideJobLevel(CTileJob* job, CIntPoint p);
+CIntPoint GetJobLevelCenter(CTileJob* job);
+
+// The planes of a model kernel locked for one call; marked dirty and released at the end.
+class CLockedPlanes
+{
+public:
+    CLockedPlanes(CTile* const* tiles, int count);
+    ~CLockedPlanes();
+    CLockedPlanes(const CLockedPlanes&) = delete;
+    CLockedPlanes& operator=(const CLockedPlanes&) = delete;
+    bool IsLocked() const { return m_locked; }
+
+private:
+    CTile* const* m_tiles;
+    int m_count;
+    bool m_locked;
+};
+
 // The grey of the colour planes (3 RGB, 4 CMYK) into a padded tile within a margin of the
 // interior: the grey conversion of each pixel's colour, RGB computed in place.
 int FillGrayPadded(CPaddedTile* gray, CPaddedTile* const* sources, int count, int margin);

@@ -303,6 +303,52 @@ TEST_F(FillTest, GradientFillPlacesTheShapeInTheTile)
     EXPECT_EQ(PixelsOf(r.get()), before);
 }
 
+TEST_F(FillTest, GradientPointsOfADamagedRecordStayFinite)
+{
+    CTestTables tables(3, [](int c, int p) { return c == 1 ? 255 - p : p; });
+    struct Case
+    {
+        CRealPoint start, end;
+        int expected; // red at pixel (0, 0) of tile (0, 0), -1 for any value
+    };
+    const Case cases[] = {
+        // Both points saturate to the end of int: their midpoint must not wrap.
+        {{3e9, 3e9}, {3e9, 3e9}, -1},
+        {{-3e9, -3e9}, {-3e9, 5}, -1},
+        // Far to the right along x: the tile lies before the start of the line.
+        {{5e6, 0}, {5e6 + 100, 0}, 0},
+        // Far to the left: the tile lies beyond the end.
+        {{-5e6 - 100, 0}, {-5e6, 0}, 255},
+    };
+    for (const Case& c : cases)
+        for (int shape = 0; shape < GRADIENT_SHAPE_COUNT; ++shape)
+        {
+            CGradientRecord record{};
+            record.m_colorMode = COLOR_MODE_RGB;
+            record.m_shape = shape;
+            record.m_blendMode = BLEND_MODE_BLEND;
+            record.m_opacity = 255;
+            record.m_start = c.start;
+            record.m_end = c.end;
+            TilePtr r = MakeSolidTile(9), g = MakeSolidTile(9), b = MakeSolidTile(9);
+            CTile* rgb[3] = {r.get(), g.get(), b.get()};
+            for (int level : {0, 6})
+                ASSERT_TRUE(GradientFillTiles(rgb, 3, nullptr, record, tables.m_tables, level,
+                                              CIntPoint(level, 1)));
+            TilePtr gray = MakeSolidTile(9);
+            ASSERT_TRUE(GradientFillChannelTile(gray.get(), nullptr, record, tables.m_tables, 0,
+                                                CIntPoint(0, 0)));
+            if (shape == GRADIENT_SHAPE_LINE && c.expected >= 0)
+            {
+                TilePtr line = MakeSolidTile(9);
+                CTile* one[3] = {line.get(), g.get(), b.get()};
+                ASSERT_TRUE(GradientFillTiles(one, 3, nullptr, record, tables.m_tables, 0,
+                                              CIntPoint(0, 0)));
+                EXPECT_EQ(PixelOf(line.get(), 0, 0), c.expected) << c.start.x;
+            }
+        }
+}
+
 TEST_F(FillTest, GradientMapTakesTheColourOfTheGrey)
 {
     CTestTables tables(3, [](int c, int p) { return (p + 10 * c) & 255; });
