@@ -137,6 +137,31 @@ const Placement g_placements[] = {
     {CIntRect(0, 0, 128, 128), CIntPoint(64, -100)},
 };
 
+// Pixels that differ from expected(d, i), i the source index, inside the placed rectangle,
+// or from their old value outside it; the first few are reported.
+template <class Expected>
+int CountWrongPixels(const std::vector<std::uint8_t>& before,
+                     const std::vector<std::uint8_t>& after, const Placement& place,
+                     Expected expected)
+{
+    int wrong = 0;
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x)
+        {
+            int sx = x - place.offset.x;
+            int sy = y - place.offset.y;
+            int d = before[y * 128 + x];
+            int want = d;
+            if (sx >= place.rect.left && sx < place.rect.right && sy >= place.rect.top &&
+                sy < place.rect.bottom)
+                want = expected(d, sy * 128 + sx);
+            if (after[y * 128 + x] != want && ++wrong < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(after[y * 128 + x])
+                              << " not " << want;
+        }
+    return wrong;
+}
+
 class BlendModesTest : public CKernelTest
 {
 };
@@ -173,30 +198,18 @@ TEST_F(BlendModesTest, CompositeTileFollowsTheModeTable)
                                                     static_cast<BlendMode>(mode)),
                                       1);
                             auto after = PixelsOf(o.destination.get());
-                            int wrong = 0;
-                            for (int y = 0; y < TILE_SIZE; ++y)
-                                for (int x = 0; x < TILE_SIZE; ++x)
-                                {
-                                    int sx = x - place.offset.x;
-                                    int sy = y - place.offset.y;
-                                    int d = before[y * 128 + x];
-                                    int expected = d;
-                                    if (sx >= place.rect.left && sx < place.rect.right &&
-                                        sy >= place.rect.top && sy < place.rect.bottom)
-                                    {
-                                        std::optional<int> m;
-                                        if (o.mask)
-                                            m = msk[sy * 128 + sx];
-                                        expected = ReferenceComposite(
-                                            d, src[sy * 128 + sx], m, maskKind == MaskKind::Solid,
-                                            a, b, static_cast<BlendMode>(mode));
-                                    }
-                                    if (after[y * 128 + x] != expected && ++wrong < 4)
-                                        ADD_FAILURE()
-                                            << "pixel " << x << "," << y << ": "
-                                            << int(after[y * 128 + x]) << " not " << expected;
-                                }
-                            ASSERT_EQ(wrong, 0);
+                            ASSERT_EQ(CountWrongPixels(before, after, place,
+                                                       [&](int d, int i)
+                                                       {
+                                                           std::optional<int> m;
+                                                           if (o.mask)
+                                                               m = msk[i];
+                                                           return ReferenceComposite(
+                                                               d, src[i], m,
+                                                               maskKind == MaskKind::Solid, a, b,
+                                                               static_cast<BlendMode>(mode));
+                                                       }),
+                                      0);
                         }
             }
 }
@@ -334,30 +347,18 @@ TEST_F(BlendModesTest, CompositeColorTileFollowsTheModeTable)
                                                          static_cast<BlendMode>(mode)),
                                       1);
                             auto after = PixelsOf(o.destination.get());
-                            int wrong = 0;
-                            for (int y = 0; y < TILE_SIZE; ++y)
-                                for (int x = 0; x < TILE_SIZE; ++x)
-                                {
-                                    int sx = x - place.offset.x;
-                                    int sy = y - place.offset.y;
-                                    int d = before[y * 128 + x];
-                                    int expected = d;
-                                    if (sx >= place.rect.left && sx < place.rect.right &&
-                                        sy >= place.rect.top && sy < place.rect.bottom)
-                                    {
-                                        int g = src[sy * 128 + sx];
-                                        if (invert)
-                                            g = 255 - g;
-                                        std::optional<int> m;
-                                        if (o.mask)
-                                            m = msk[sy * 128 + sx];
-                                        expected = ReferenceColor(d, g, m, a, b,
-                                                                  static_cast<BlendMode>(mode));
-                                    }
-                                    if (after[y * 128 + x] != expected)
-                                        ++wrong;
-                                }
-                            ASSERT_EQ(wrong, 0);
+                            ASSERT_EQ(CountWrongPixels(before, after, place,
+                                                       [&](int d, int i)
+                                                       {
+                                                           int g = invert ? 255 - src[i] : src[i];
+                                                           std::optional<int> m;
+                                                           if (o.mask)
+                                                               m = msk[i];
+                                                           return ReferenceColor(
+                                                               d, g, m, a, b,
+                                                               static_cast<BlendMode>(mode));
+                                                       }),
+                                      0);
                         }
 }
 

@@ -131,6 +131,29 @@ protected:
                     state->SetChannelSelected(i, channels.count(i) != 0);
             }
     }
+    // Which kernel variants an operation calls for a colour mode and a channel selection.
+    struct CallCase
+    {
+        const char* name;
+        int mode;
+        int channels;
+        std::set<int> selected;
+        std::vector<int> calls;
+    };
+    template <std::size_t N>
+    void ExpectModelCalls(const CallCase (&cases)[N], OperationId id, int p0, int p1, int p2)
+    {
+        for (const CallCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            g_calls = CCalls();
+            CObjectLayer* object = Patterned(100, 100, c.mode, c.channels);
+            Select(object, c.selected);
+            ASSERT_TRUE(object->RecordInts(id, p0, p1, p2));
+            ASSERT_TRUE(UpdateLevelTiles(object, 0));
+            EXPECT_EQ(g_calls.modelCounts, c.calls);
+        }
+    }
 };
 
 TEST_F(PixelOperationsTest, PixelCallbacksSeeEverySelectedChannel)
@@ -146,15 +169,7 @@ TEST_F(PixelOperationsTest, PixelCallbacksSeeEverySelectedChannel)
 
 TEST_F(PixelOperationsTest, ModelCallbacksByModeAndSelection)
 {
-    struct Case
-    {
-        const char* name;
-        int mode;
-        int channels;
-        std::set<int> selected;
-        std::vector<int> calls;
-    };
-    const Case cases[] = {
+    const CallCase cases[] = {
         {"rgb with an extra channel: the colour kernel alone",
          COLOR_MODE_RGB,
          4,
@@ -167,16 +182,7 @@ TEST_F(PixelOperationsTest, ModelCallbacksByModeAndSelection)
         {"indexed", COLOR_MODE_INDEXED, 1, {0}, {11}},
         {"nothing selected", COLOR_MODE_RGB, 3, {}, {}},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        g_calls = CCalls();
-        CObjectLayer* object = Patterned(100, 100, c.mode, c.channels);
-        Select(object, c.selected);
-        ASSERT_TRUE(object->RecordInts(OP_TINT, 1, 2, 3));
-        ASSERT_TRUE(UpdateLevelTiles(object, 0));
-        EXPECT_EQ(g_calls.modelCounts, c.calls);
-    }
+    ExpectModelCalls(cases, OP_TINT, 1, 2, 3);
 }
 
 TEST_F(PixelOperationsTest, UnselectedTilesAreSkippedAndSpareStatesMarked)
@@ -223,30 +229,13 @@ TEST_F(PixelOperationsTest, PaddedTilesRepeatTheEdgesOfTheImage)
 
 TEST_F(PixelOperationsTest, NeighbourhoodPassesByMode)
 {
-    struct Case
-    {
-        const char* name;
-        int mode;
-        int channels;
-        std::set<int> selected;
-        std::vector<int> calls;
-    };
-    const Case cases[] = {
+    const CallCase cases[] = {
         {"rgb all and an extra", COLOR_MODE_RGB, 4, {0, 1, 2, 3}, {40, 50}},
         {"rgb one colour channel", COLOR_MODE_RGB, 3, {1}, {50}},
         {"grey", COLOR_MODE_GRAY, 1, {0}, {50}},
         {"indexed: channel 0 by neither", COLOR_MODE_INDEXED, 2, {0, 1}, {50}},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        g_calls = CCalls();
-        CObjectLayer* object = Patterned(100, 100, c.mode, c.channels);
-        Select(object, c.selected);
-        ASSERT_TRUE(object->RecordInts(OP_UNSHARP_MASK, 1, 1, 1));
-        ASSERT_TRUE(UpdateLevelTiles(object, 0));
-        EXPECT_EQ(g_calls.modelCounts, c.calls);
-    }
+    ExpectModelCalls(cases, OP_UNSHARP_MASK, 1, 1, 1);
 }
 
 TEST_F(PixelOperationsTest, DistortWritesOnlyTheValidRectangle)

@@ -321,6 +321,36 @@ TEST_F(ToneOperationsTest, ModeConversionThroughTheSeparationModel)
     }
 }
 
+// A conversion that cannot finish (the channels it inserts do not fit) fails and leaves the
+// tile in its old mode with its old pixels, so that a later replay converts it whole.
+TEST_F(ToneOperationsTest, AFailedModeConversionLeavesTheTileAsItWas)
+{
+    struct Case
+    {
+        int from;
+        int channels;
+        int to;
+    };
+    const Case cases[] = {
+        {COLOR_MODE_RGB, MAX_TILE_CHANNELS, COLOR_MODE_CMYK},
+        {COLOR_MODE_GRAY, MAX_TILE_CHANNELS - 1, COLOR_MODE_RGB},
+        {COLOR_MODE_GRAY, MAX_TILE_CHANNELS - 2, COLOR_MODE_CMYK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
+        CObjectLayer* object = Patterned(c.from, c.channels);
+        ASSERT_TRUE(object->RecordInts(OP_CONVERT_MODE, c.to, 10, 90, 384, c.from));
+        EXPECT_FALSE(UpdateLevelTiles(object, 0));
+        CTileChannelSet* state = object->GetLevel0()->GetState(1, 0, 0);
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->GetColorMode(), c.from);
+        EXPECT_EQ(state->GetChannelCount(), c.channels);
+        for (int ch : {0, 1, c.channels - 1})
+            EXPECT_EQ(LevelPixel(object->GetLevel0(), 150, 40, ch), Pattern(ch, 150, 40)) << ch;
+    }
+}
+
 TEST_F(ToneOperationsTest, GcrAndUcr)
 {
     struct Case
