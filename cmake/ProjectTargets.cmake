@@ -2,6 +2,11 @@
 # program labelled by the folder's path ('-' for '/').
 
 set(PROJECT_WARNINGS -Wall -Wextra)
+# g++ 12 at -O3 reports std::string concatenations as overlapping copies (a known false
+# positive of that release); it would bury real warnings in Release builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND PROJECT_WARNINGS -Wno-restrict)
+endif()
 
 # project_library(<target> SOURCES <files...> [DEPS <targets...>])
 function(project_library target)

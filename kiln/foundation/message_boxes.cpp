@@ -111,5 +111,12 @@ void SetSystemErrorDialogHook(SystemErrorDialogFn hook)
 
 int ReportSystemError()
 {
-    return g_systemErrorDialog ? g_systemErrorDialog() : 0;
+    // A failure while the dialog is up (its own painting, say) must not stack a second one.
+    static bool open = false;
+    if (!g_systemErrorDialog || open)
+        return 0;
+    open = true;
+    int result = g_systemErrorDialog();
+    open = false;
+    return result;
 }

@@ -105,11 +105,16 @@ int PollUserCancel()
     if (g_progressCancelled)
         return 1;
     MSG m;
-    if (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE))
+    while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE))
     {
+        if (m.wParam != VK_ESCAPE)
+            break;
         bool press = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN || m.message == WM_CHAR;
-        if (press && m.wParam == VK_ESCAPE)
+        if (press)
             return 1;
+        // The release of an Escape handled before the work began is no stop, but must not hide
+        // a fresh press queued behind it.
+        PeekMessageA(&m, nullptr, m.message, m.message, PM_REMOVE);
     }
     while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
     {

@@ -132,6 +132,24 @@ TEST_F(MessageBoxesTest, DebugBoxAndSystemError)
     EXPECT_EQ(ReportSystemError(), 0) << "no shell: nothing to show";
     SetSystemErrorDialogHook([] { return 1; });
     EXPECT_EQ(ReportSystemError(), 1);
+
+    // A report while the dialog is open shows nothing more and returns 0.
+    static int calls = 0;
+    static int nested = -1;
+    calls = 0;
+    SetSystemErrorDialogHook(
+        []
+        {
+            ++calls;
+            nested = ReportSystemError();
+            return 1;
+        });
+    EXPECT_EQ(ReportSystemError(), 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(ReportSystemError(), 1) << "closed again: the next report opens it";
+    EXPECT_EQ(calls, 2);
+    SetSystemErrorDialogHook(nullptr);
 }
 
 TEST_F(MessageBoxesTest, SizeRangeMessages)

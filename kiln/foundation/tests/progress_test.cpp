@@ -189,6 +189,31 @@ TEST_F(ProgressTest, PollUserCancelLeavesEscapeQueuedAndDropsOtherKeys)
     EXPECT_EQ(PollUserCancel(), 1);
     ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
     EXPECT_EQ(m.wParam, static_cast<WPARAM>(VK_ESCAPE)) << "left in the queue";
+    while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    {
+    }
+
+    // An Escape release first in the queue is no stop, and a press behind it still counts.
+    struct Case
+    {
+        std::vector<UINT> queued; // messages with VK_ESCAPE, in order
+        int expected;
+    };
+    const Case cases[] = {
+        {{WM_KEYUP}, 0},
+        {{WM_KEYUP, WM_KEYDOWN}, 1},
+        {{WM_KEYUP, WM_KEYUP, WM_CHAR}, 1},
+        {{WM_SYSKEYDOWN}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        for (UINT message : c.queued)
+            PostMessageA(w, message, VK_ESCAPE, 0);
+        EXPECT_EQ(PollUserCancel(), c.expected) << c.queued.size();
+        while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+        {
+        }
+    }
     DestroyWindow(w);
 }
 

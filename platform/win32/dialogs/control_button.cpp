@@ -529,13 +529,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void RegisterButtonClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ButtonProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "Button";
-    RegisterSystemClass(wc);
+    RegisterControlClass("Button", ButtonProc, IDC_ARROW);
 }
 
 } // namespace w32

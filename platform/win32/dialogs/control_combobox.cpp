@@ -44,11 +44,6 @@ CControlStore<CCombo>& Store()
     return *store;
 }
 
-DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 DWORD KindOf(HWND hwnd)
 {
     DWORD kind = StyleOf(hwnd) & 3;
@@ -981,13 +976,7 @@ LRESULT ComboEditDlgCode(HWND edit, WPARAM wParam, LPARAM lParam)
 
 void RegisterComboBoxClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ComboProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "ComboBox";
-    RegisterSystemClass(wc);
+    RegisterControlClass("ComboBox", ComboProc, IDC_ARROW);
 }
 
 } // namespace w32

@@ -62,11 +62,6 @@ CControlStore<CEdit>& Store()
     return *store;
 }
 
-DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 bool IsMulti(HWND hwnd)
 {
     return (StyleOf(hwnd) & ES_MULTILINE) != 0;
@@ -1343,13 +1338,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RegisterEditClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = EditProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpszClassName = "Edit";
-    RegisterSystemClass(wc);
+    RegisterControlClass("Edit", EditProc, IDC_IBEAM);
 }
 
 } // namespace w32

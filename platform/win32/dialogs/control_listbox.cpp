@@ -46,11 +46,6 @@ CControlStore<CListBox>& Store()
     return *store;
 }
 
-DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 bool IsOwnerDraw(DWORD style)
 {
     return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
@@ -544,23 +539,30 @@ void FitIntegralHeight(HWND hwnd, CListBox* l)
     }
 }
 
+// With LBS_WANTKEYBOARDINPUT the owner sees the key first (WM_VKEYTOITEM or WM_CHARTOITEM): -2
+// says it handled the key, an index selects that item, -1 leaves the key to the list. True when
+// the list has nothing more to do (the owner may also have destroyed it).
+bool OwnerTookKey(HWND hwnd, CListBox* l, UINT message, UINT key)
+{
+    if (!(StyleOf(hwnd) & LBS_WANTKEYBOARDINPUT))
+        return false;
+    HWND owner = GetParent(hwnd);
+    LRESULT r = owner ? SendMessageA(owner, message, MAKEWPARAM(key, static_cast<WORD>(l->m_cur)),
+                                     (LPARAM)hwnd)
+                      : -1;
+    if (!(l = Store().Find(hwnd)) || r == -2)
+        return true;
+    if (r < 0)
+        return false;
+    UserSelect(hwnd, l, static_cast<int>(r), false, false, false);
+    return true;
+}
+
 void KeyDown(HWND hwnd, CListBox* l, UINT vk)
 {
     DWORD style = StyleOf(hwnd);
-    if (style & LBS_WANTKEYBOARDINPUT)
-    {
-        HWND owner = GetParent(hwnd);
-        LRESULT r = owner ? SendMessageA(owner, WM_VKEYTOITEM,
-                                         MAKEWPARAM(vk, static_cast<WORD>(l->m_cur)), (LPARAM)hwnd)
-                          : -1;
-        if (!(l = Store().Find(hwnd)) || r == -2)
-            return;
-        if (r >= 0)
-        {
-            UserSelect(hwnd, l, static_cast<int>(r), false, false, false);
-            return;
-        }
-    }
+    if (OwnerTookKey(hwnd, l, WM_VKEYTOITEM, vk))
+        return;
     int n = Count(l);
     if (n == 0)
         return;
@@ -611,20 +613,8 @@ void KeyDown(HWND hwnd, CListBox* l, UINT vk)
 void CharTyped(HWND hwnd, CListBox* l, unsigned char c)
 {
     DWORD style = StyleOf(hwnd);
-    if (style & LBS_WANTKEYBOARDINPUT)
-    {
-        HWND owner = GetParent(hwnd);
-        LRESULT r = owner ? SendMessageA(owner, WM_CHARTOITEM,
-                                         MAKEWPARAM(c, static_cast<WORD>(l->m_cur)), (LPARAM)hwnd)
-                          : -1;
-        if (!(l = Store().Find(hwnd)) || r == -2)
-            return;
-        if (r >= 0)
-        {
-            UserSelect(hwnd, l, static_cast<int>(r), false, false, false);
-            return;
-        }
-    }
+    if (OwnerTookKey(hwnd, l, WM_CHARTOITEM, c))
+        return;
     if (c < 0x20 || !HasStrings(style))
         return;
     char text[2] = {static_cast<char>(c), 0};
@@ -1042,16 +1032,8 @@ void ListBoxAttachCombo(HWND list, HWND combo)
 
 void RegisterListBoxClasses()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ListBoxProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "ListBox";
-    RegisterSystemClass(wc);
-    wc.style = CS_DBLCLKS | CS_SAVEBITS;
-    wc.lpszClassName = "ComboLBox";
-    RegisterSystemClass(wc);
+    RegisterControlClass("ListBox", ListBoxProc, IDC_ARROW);
+    RegisterControlClass("ComboLBox", ListBoxProc, IDC_ARROW, CS_SAVEBITS);
 }
 
 } // namespace w32

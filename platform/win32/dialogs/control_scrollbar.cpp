@@ -426,13 +426,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 void RegisterScrollBarClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ScrollBarProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "ScrollBar";
-    RegisterSystemClass(wc);
+    RegisterControlClass("ScrollBar", ScrollBarProc, IDC_ARROW);
 }
 
 } // namespace w32

@@ -342,13 +342,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void RegisterStaticClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = StaticProc;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "Static";
-    RegisterSystemClass(wc);
+    RegisterControlClass("Static", StaticProc, IDC_ARROW);
 }
 
 } // namespace w32

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/win32/dialogs/dialog_internal.h"
+#include "platform/win32/user/wm_hooks.h"
 
 namespace w32
 {
@@ -76,6 +77,22 @@ char MnemonicOf(const std::string& text)
 bool IsUtf8Continuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
+}
+
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
+
+void RegisterControlClass(const char* name, WNDPROC proc, LPCSTR cursor, UINT extraStyle)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS | extraStyle;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = LoadCursorA(nullptr, cursor);
+    wc.lpszClassName = name;
+    RegisterSystemClass(wc);
 }
 
 } // namespace w32

@@ -93,6 +93,9 @@ int FontLineHeight(HFONT font);
 // Removes '&' prefixes the way DrawText shows them; returns the mnemonic (lower case) or 0.
 char MnemonicOf(const std::string& text);
 bool IsUtf8Continuation(unsigned char c);
+DWORD StyleOf(HWND hwnd);
+// Registers one of the system's control classes: double clicks, the given cursor, no brush.
+void RegisterControlClass(const char* name, WNDPROC proc, LPCSTR cursor, UINT extraStyle = 0);
 
 void RegisterButtonClass();
 void RegisterStaticClass();

@@ -140,8 +140,8 @@ struct DialogTemplate
 // template and its items must outlive their use (static data).
 void RegisterDialogTemplate(HINSTANCE module, LPCSTR name, const DialogTemplate* dialogTemplate);
 
-// Makes sure the standard control classes and the dialog class exist. Every function of this
-// part calls it; a program that creates controls before any dialog need not.
+// Makes sure the standard control classes and the dialog class exist. The window manager calls
+// it as it starts, so programs never need to; calling it again does nothing.
 void RegisterStandardControls();
 
 // Template items written the way a resource script writes its statements (DlgLText,

@@ -93,8 +93,8 @@ const std::vector<UINT>& HarnessBeepLog();
 // come; returns true when it queued something (input, a posted message, a clock move).
 void HarnessSetIdleHook(std::function<bool()> hook);
 
-// Destroys every top-level window, clears the queue, timers, input, logs and hooks: a clean
-// screen for the next test.
+// Destroys every top-level window, clears the queue, timers, input, logs and hooks (the dialog
+// hooks and scripts too) and empties the clipboard: a clean screen for the next test.
 void HarnessReset();
 
 } // namespace w32

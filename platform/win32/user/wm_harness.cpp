@@ -437,6 +437,7 @@ void HarnessReset()
     h.m_boxLog.clear();
     h.m_beeps.clear();
     h.m_idleHook = nullptr;
+    HarnessResetDialogs();
     CWindowState* desktop = FindWindowState(wm.m_desktop);
     desktop->m_update.Clear();
     InvalidateRect(nullptr, nullptr, TRUE);

@@ -2,6 +2,8 @@
 // notifications, owner drawing, states, and statics' mouse transparency and drawing.
 #include "platform/win32/dialogs/tests/dialog_test_util.h"
 
+#include <cstring>
+
 using namespace dlgtest;
 using namespace w32;
 
@@ -337,3 +339,107 @@ TEST_F(ButtonTest, ControlsReportWindowsSpellingOfTheirClass)
 }
 
 } // namespace
+
+namespace
+{
+
+// A parent that answers every control-colour question with its own brush and records who asked.
+struct CColourAsk
+{
+    UINT m_message;
+    HWND m_from;
+};
+std::vector<CColourAsk> g_colourAsks;
+std::vector<UINT> g_ownerDrawn; // control ids of WM_DRAWITEM for statics
+HBRUSH g_parentBrush = nullptr;
+
+LRESULT CALLBACK ColourParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        g_colourAsks.push_back({message, (HWND)lParam});
+        return (LRESULT)g_parentBrush;
+    case WM_DRAWITEM:
+    {
+        auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (dis->CtlType == ODT_STATIC)
+        {
+            g_ownerDrawn.push_back(dis->CtlID);
+            FillRect(dis->hDC, &dis->rcItem, g_parentBrush);
+        }
+        return TRUE;
+    }
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+TEST_F(StaticTest, ControlsAskTheirParentForTheirColoursAndOwnerDrawnStaticsAreDrawnByIt)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ColourParentProc;
+    wc.lpszClassName = "ColourParent";
+    RegisterClassA(&wc);
+    const COLORREF yellow = RGB(255, 255, 200);
+    g_parentBrush = CreateSolidBrush(yellow);
+    struct Case
+    {
+        const char* cls;
+        DWORD style;
+        bool disabled;
+        UINT expected; // 0: asks nothing, the parent draws it
+    };
+    const Case cases[] = {
+        {"edit", ES_LEFT, false, WM_CTLCOLOREDIT},
+        {"edit", ES_MULTILINE, false, WM_CTLCOLOREDIT},
+        {"edit", ES_READONLY, false, WM_CTLCOLORSTATIC},
+        {"edit", ES_LEFT, true, WM_CTLCOLORSTATIC},
+        {"listbox", LBS_NOTIFY, false, WM_CTLCOLORLISTBOX},
+        {"static", SS_LEFT, false, WM_CTLCOLORSTATIC},
+        {"button", BS_AUTOCHECKBOX, false, WM_CTLCOLORSTATIC},
+        {"button", BS_PUSHBUTTON, false, WM_CTLCOLORBTN},
+        {"static", SS_OWNERDRAW, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        HWND parent = CreateWindowExA(0, "ColourParent", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300,
+                                      200, nullptr, nullptr, nullptr, nullptr);
+        HWND control = CreateWindowExA(0, c.cls, "", c.style | WS_CHILD | WS_VISIBLE, 10, 10, 120,
+                                       60, parent, (HMENU)7, nullptr, nullptr);
+        ASSERT_NE(control, nullptr) << c.cls;
+        if (c.disabled)
+            EnableWindow(control, FALSE);
+        HarnessPumpUntilIdle();
+        g_colourAsks.clear();
+        g_ownerDrawn.clear();
+        InvalidateRect(control, nullptr, TRUE);
+        UpdateWindow(control);
+        bool asked = false;
+        for (const CColourAsk& a : g_colourAsks)
+            if (a.m_from == control)
+            {
+                EXPECT_EQ(a.m_message, c.expected) << c.cls << " " << c.style;
+                asked = true;
+            }
+        EXPECT_EQ(asked, c.expected != 0) << c.cls << " " << c.style;
+        EXPECT_EQ(g_ownerDrawn, c.expected ? std::vector<UINT>{} : std::vector<UINT>{7});
+        // The parent's brush fills the control's background (away from frames and text); a push
+        // button keeps its face colour, as on Windows.
+        RECT client;
+        GetClientRect(control, &client);
+        POINT p = OnScreen(control, client.right - 6, client.bottom - 6);
+        bool pushButton = std::strcmp(c.cls, "button") == 0 && c.style == BS_PUSHBUTTON;
+        EXPECT_EQ(HarnessScreenPixel(p.x, p.y), pushButton ? GetSysColor(COLOR_BTNFACE) : yellow)
+            << c.cls << " " << c.style;
+        DestroyWindow(parent);
+    }
+    DeleteObject(g_parentBrush);
+    g_parentBrush = nullptr;
+    UnregisterClassA("ColourParent", nullptr);
+}

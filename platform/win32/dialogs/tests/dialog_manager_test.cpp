@@ -4,6 +4,7 @@
 #include "platform/win32/dialogs/tests/dialog_test_util.h"
 
 #include <climits>
+#include <cstring>
 
 using namespace dlgtest;
 using namespace w32;
@@ -581,3 +582,54 @@ TEST_F(DialogManagerTest, CheckFunctionsSetAndReadButtons)
 }
 
 } // namespace
+
+TEST_F(DialogManagerTest, TheWindowManagersResetClearsDialogHooksAndTheClipboard)
+{
+    int hookCalls = 0;
+    int scriptCalls = 0;
+    HarnessSetDialogHook([&](const HarnessDialog&) { ++hookCalls; });
+    // A script waits while a hook is set, so it is still queued at the reset.
+    HarnessQueueDialogScript([&](const HarnessDialog&) { ++scriptCalls; });
+    g_script.m_endOnCancel = true;
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &TEMPLATE, nullptr, TestProc, 0), 7);
+    ASSERT_EQ(hookCalls, 1);
+    ASSERT_EQ(scriptCalls, 0);
+    ASSERT_EQ(HarnessDialogLog().size(), 1u);
+
+    HWND owner = CreateWindowExA(0, "static", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 4);
+    std::memcpy(GlobalLock(text), "abc", 4);
+    GlobalUnlock(text);
+    ASSERT_TRUE(SetClipboardData(CF_TEXT, text));
+    // Left open on purpose: the reset must close it too.
+
+    HarnessReset();
+    EXPECT_TRUE(HarnessDialogLog().empty());
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    EXPECT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(CloseClipboard());
+
+    hookCalls = 0;
+    g_script = CProcScript();
+    g_script.m_endOnCancel = true;
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &TEMPLATE, nullptr, TestProc, 0), 7);
+    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(scriptCalls, 0);
+}
+
+TEST_F(DialogManagerTest, TheStandardClassesExistOnceTheWindowManagerRuns)
+{
+    const char* const names[] = {"Button",   "EDIT",      "static",    "ListBox",
+                                 "ComboBox", "ComboLBox", "ScrollBar", "#32770"};
+    for (const char* name : names)
+    {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof(wc);
+        EXPECT_TRUE(GetClassInfoExA(nullptr, name, &wc)) << name;
+        EXPECT_NE(wc.lpfnWndProc, nullptr) << name;
+    }
+}

@@ -386,6 +386,35 @@ TEST_F(ComboTest, TheDropDownListWorksFromTheKeyboard)
     EXPECT_EQ(Text(c), "red");
 }
 
+TEST_F(ComboTest, ShowDropDownOpensAndClosesTheListForEachDroppingKind)
+{
+    struct Case
+    {
+        DWORD style;
+        BOOL drops; // a simple combo's list is always shown and never "dropped"
+    };
+    const Case cases[] = {{CBS_DROPDOWNLIST, TRUE}, {CBS_DROPDOWN, TRUE}, {CBS_SIMPLE, FALSE}};
+    for (const Case& c : cases)
+    {
+        HWND combo = Combo(c.style);
+        SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        HarnessPumpUntilIdle();
+        EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), c.drops) << c.style;
+        EXPECT_EQ(DroppedList() != nullptr, c.drops == TRUE) << c.style;
+        SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        HarnessPumpUntilIdle();
+        EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << c.style;
+        EXPECT_EQ(DroppedList(), nullptr) << c.style;
+        // Closed by the program, nothing was chosen: the same notes as Escape.
+        EXPECT_EQ(CodesOf(COMBO),
+                  c.drops ? (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP})
+                          : std::vector<int>{})
+            << c.style;
+        DestroyWindow(m_host);
+        Notes().clear();
+    }
+}
+
 TEST_F(ComboTest, TheDropDownListWorksWithTheMouse)
 {
     HWND c = Combo(CBS_DROPDOWNLIST);
@@ -543,3 +572,70 @@ TEST_F(ComboTest, OwnerDrawnCombosMeasureTheFieldAndItems)
 }
 
 } // namespace
+
+namespace
+{
+
+// The owner's answer to WM_VKEYTOITEM and WM_CHARTOITEM, and what it was asked.
+LRESULT g_keyAnswer = -1;
+std::vector<std::pair<UINT, WPARAM>> g_keyQuestions;
+
+LRESULT CALLBACK KeyOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_VKEYTOITEM || message == WM_CHARTOITEM)
+    {
+        g_keyQuestions.push_back({message, wParam});
+        return g_keyAnswer;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(ListBoxTest, TheOwnerMayAnswerKeysFirst)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = KeyOwnerProc;
+    wc.lpszClassName = "KeyOwner";
+    RegisterClassA(&wc);
+    struct Case
+    {
+        bool character;
+        LRESULT answer;
+        int selected; // after the key, starting from item 1
+    };
+    const Case cases[] = {
+        {false, -1, 2}, // left to the list: Down moves on
+        {false, -2, 1}, // the owner handled it
+        {false, 3, 3},  // the owner picked an item
+        {true, -1, 0},  // 'a' finds "apple"
+        {true, -2, 1},  {true, 4, 4},
+    };
+    for (const Case& c : cases)
+    {
+        HWND owner = CreateWindowExA(0, "KeyOwner", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 200,
+                                     nullptr, nullptr, nullptr, nullptr);
+        HWND list = MakeControl(owner, "listbox", "", LBS_WANTKEYBOARDINPUT | LBS_HASSTRINGS, 0, 0,
+                                150, 120, LIST);
+        Add(list, {"apple", "banana", "cherry", "damson", "elder"});
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        SetFocus(list);
+        g_keyAnswer = c.answer;
+        g_keyQuestions.clear();
+        if (c.character)
+            Type("a");
+        else
+            Press(VK_DOWN);
+        ASSERT_FALSE(g_keyQuestions.empty());
+        // A typed letter is asked about twice: its key press, then its character.
+        const auto& asked = g_keyQuestions.back();
+        EXPECT_EQ(asked.first, c.character ? UINT(WM_CHARTOITEM) : UINT(WM_VKEYTOITEM));
+        EXPECT_EQ(LOWORD(asked.second), c.character ? 'a' : VK_DOWN);
+        // The caret item, as the key press left it when a character follows.
+        EXPECT_EQ(HIWORD(asked.second), c.character && c.answer >= 0 ? c.answer : 1);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selected)
+            << c.character << " " << c.answer;
+        DestroyWindow(owner);
+    }
+    UnregisterClassA("KeyOwner", nullptr);
+}
