@@ -3,6 +3,7 @@
 // formats, delayed rendering, malformed pictures, PNG and BMP files, and on an X display the
 // exchange with another program through the CLIPBOARD selection.
 #include "platform/win32/dialogs/tests/dialog_test_util.h"
+#include "platform/win32/host/tests/xvfb_server.h"
 
 #include <chrono>
 #include <csignal>
@@ -375,60 +376,6 @@ TEST_F(ClipboardTest, PngAndBmpFilesCarryThePicture)
 // ---------------------------------------------------------------------------------------------
 // The x11 side, on a private Xvfb display when one can be started.
 
-class CXvfb
-{
-public:
-    bool Start()
-    {
-        if (access("/usr/bin/Xvfb", X_OK) != 0)
-            return false;
-        for (int n = 90 + getpid() % 100; n < 300; ++n)
-        {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0)
-                continue;
-            m_name = ":" + std::to_string(n);
-            m_pid = fork();
-            if (m_pid == 0)
-            {
-                int devnull = open("/dev/null", 0);
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-                execl("/usr/bin/Xvfb", "Xvfb", m_name.c_str(), "-screen", "0", "320x240x24",
-                      "-nolisten", "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100; ++i)
-            {
-                Display* d = XOpenDisplay(m_name.c_str());
-                if (d)
-                {
-                    XCloseDisplay(d);
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            Stop();
-        }
-        return false;
-    }
-    void Stop()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-    ~CXvfb() { Stop(); }
-    const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
-
 // Another program asking for the selection: converts CLIPBOARD to a target and waits, letting
 // the layer answer in between.
 bool RequestFromLayer(Display* d, Window w, const char* targetName, std::vector<BYTE>* out,
@@ -506,8 +453,8 @@ bool RequestFromLayer(Display* d, Window w, const char* targetName, std::vector<
 
 TEST_F(ClipboardTest, OnAnXDisplayTextAndPicturesPassToAndFromOtherPrograms)
 {
-    CXvfb xvfb;
-    if (!xvfb.Start())
+    w32test::CXvfbServer xvfb;
+    if (!xvfb.Start(320, 240))
         GTEST_SKIP() << "no Xvfb to run a display on";
     ASSERT_TRUE(ClipboardUseDisplay(xvfb.Name().c_str()));
 

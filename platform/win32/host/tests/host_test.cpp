@@ -1,5 +1,7 @@
 // The hosts: the headless queue, the choice of host, and the x11 host against a real X server
 // (Xvfb, started here on a free display and stopped after).
+#include "platform/win32/host/tests/xvfb_server.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -62,98 +64,6 @@ TEST(HostChoice, TheTestEnvironmentGetsTheHeadlessHost)
     EXPECT_TRUE(w32::HostIsHeadless());
 }
 
-std::string FindProgram(const char* name)
-{
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= all.size())
-    {
-        size_t end = all.find(':', start);
-        std::string dir =
-            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return "";
-}
-
-// An Xvfb server of our own on a display number nobody uses.
-class CXvfb
-{
-public:
-    bool Start(const std::string& program, int width, int height)
-    {
-        for (int n = 93; n < 200; ++n)
-        {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            struct stat st;
-            if (stat(socket.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0)
-                continue;
-            m_name = ":" + std::to_string(n);
-            std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            m_pid = fork();
-            if (m_pid == 0)
-            {
-                int devnull = open("/dev/null", O_WRONLY);
-                if (devnull >= 0)
-                {
-                    dup2(devnull, 1);
-                    dup2(devnull, 2);
-                }
-                execl(program.c_str(), "Xvfb", m_name.c_str(), "-screen", "0", screen.c_str(),
-                      "-nolisten", "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (m_pid < 0)
-                return false;
-            // Wait for the server to accept connections (it takes well under a second).
-            for (int attempt = 0; attempt < 200; ++attempt)
-            {
-                Display* d = XOpenDisplay(m_name.c_str());
-                if (d)
-                {
-                    XCloseDisplay(d);
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-                {
-                    m_pid = -1;
-                    break; // that display was taken after all; try the next
-                }
-                timespec pause{0, 50 * 1000 * 1000};
-                nanosleep(&pause, nullptr);
-            }
-            Stop();
-        }
-        return false;
-    }
-
-    void Stop()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
-        }
-    }
-
-    ~CXvfb() { Stop(); }
-    const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
-
 Window FindScreenWindow(Display* d)
 {
     Window root = DefaultRootWindow(d);
@@ -194,11 +104,10 @@ void SendEvent(Display* d, Window w, XEvent& e, long mask)
 
 TEST(X11Host, ShowsTheScreenThroughTheServerAndTurnsItsEventsIntoInput)
 {
-    std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty())
+    if (w32test::FindXvfb().empty())
         GTEST_SKIP() << "Xvfb is not installed";
-    CXvfb server;
-    ASSERT_TRUE(server.Start(xvfb, 640, 480));
+    w32test::CXvfbServer server;
+    ASSERT_TRUE(server.Start(640, 480));
     w32::ClearQueuedHostEvents();
 
     w32::SetScreenSize(320, 240);

@@ -1,6 +1,8 @@
 // Files dragged from an X desktop: the URI lists, the XDND exchange with a drag source, and the
 // drop reaching a window through the x11 host. The X parts run on an Xvfb server of their own
 // and are skipped where Xvfb is not installed.
+#include "platform/win32/host/tests/xvfb_server.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -64,85 +66,8 @@ TEST(UriList, LocalFileUrisBecomePaths)
     EXPECT_TRUE(w32::ParseUriList("file:///" + std::string(5000, 'a')).empty());
 }
 
-std::string FindXvfb()
-{
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-    {
-        std::string p = std::string(dir) + "/Xvfb";
-        if (access(p.c_str(), X_OK) == 0)
-            return p;
-    }
-    return std::string();
-}
-
-// An X server of this test's own. It picks a free display number itself (-displayfd), so that
-// tests running side by side never share one.
-class CServer
-{
-public:
-    bool Start()
-    {
-        std::string program = FindXvfb();
-        int pipeFds[2];
-        if (program.empty() || pipe(pipeFds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(pipeFds[0]);
-            int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0)
-            {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            std::string fd = std::to_string(pipeFds[1]);
-            execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        if (m_pid < 0)
-        {
-            close(pipeFds[0]);
-            return false;
-        }
-        // The server writes its display number and a newline once it accepts connections.
-        std::string number;
-        pollfd p{pipeFds[0], POLLIN, 0};
-        while (number.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0)
-        {
-            char buffer[16];
-            ssize_t n = read(pipeFds[0], buffer, sizeof(buffer));
-            if (n <= 0)
-                break;
-            number.append(buffer, static_cast<size_t>(n));
-        }
-        close(pipeFds[0]);
-        if (number.empty() || number.find('\n') == std::string::npos)
-        {
-            Stop();
-            return false;
-        }
-        m_name = ":" + number.substr(0, number.find('\n'));
-        return true;
-    }
-    void Stop()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-    ~CServer() { Stop(); }
-    const std::string& Name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
+using w32test::FindXvfb;
+using CServer = w32test::CXvfbServer;
 
 // A drag source on its own connection, as a file manager would be.
 class CSource
