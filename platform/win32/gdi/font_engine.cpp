@@ -220,7 +220,9 @@ bool CRealizedFont::Open(void* library, const MatchedFace& face, const FontReque
     const bool wantBold = request.weight >= FW_SEMIBOLD;
     if (wantBold && face.fcWeight < FC_WEIGHT_DEMIBOLD)
         m_boldExtra = 64 * std::max<long>(1, std::lround(emX / 24.0));
-    m_oblique = request.italic && face.fcSlant == FC_SLANT_ROMAN;
+    // Ask the face file itself: fontconfig's own synthesis rules relabel an upright face
+    // "oblique" when an italic was asked for and none is installed.
+    m_oblique = request.italic && (ft->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
     m_escapement = request.escapement;
     m_angle = m_escapement * std::numbers::pi / 1800.0;
     const int boldPixels = static_cast<int>(m_boldExtra / 64);
