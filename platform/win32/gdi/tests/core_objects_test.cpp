@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <png.h>
 
 #include <csetjmp>
@@ -446,8 +448,9 @@ int FilesIn(const std::string& folder)
 TEST_F(ObjectsTest, PngWriterRoundTrip)
 {
     std::string folder = std::string(TEST_BINARY_DIR) + "/png-writer";
-    std::string cmd = "mkdir -p '" + folder + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    ASSERT_FALSE(made);
     std::string path = folder + "/canvas.png";
     std::remove(path.c_str());
     MakeCanvas(7, 5);
