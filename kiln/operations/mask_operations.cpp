@@ -381,28 +381,6 @@ int CBlurPassOperation::Execute(CTileJob* job, int, int*)
 // --- 183
 // ------------------------------------------------------------------------------------------
 
-int CConvolve5Operation::NeedsSpareState()
-{
-    return 1;
-}
-
-int CConvolve5Operation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    if (job->IsTileUnselected())
-        return CTileOperation::GetInputTiles(job, list, count);
-    return ListNeighbourTiles(job, list, count);
-}
-
-int CConvolve5Operation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    return ListNeighbourTiles(job, list, count);
-}
-
-int CConvolve5Operation::IsTileLocal()
-{
-    return 0;
-}
-
 int CConvolve5Operation::IsRecordExecutable(const std::uint8_t* record, int)
 {
     return ReadInt(record, 25) != 0;

@@ -102,14 +102,11 @@ public:
 
 // 183: p0 .. p24 the weights row by row (p12 the pixel itself), p25 the divisor, p26 an offset
 // subtracted after the division. A divisor of 0 can never execute.
-class CConvolve5Operation : public CTileOperation
+class CConvolve5Operation : public CReadingTileOperation
 {
 public:
-    int NeedsSpareState() override;
+    CConvolve5Operation() : CReadingTileOperation(NEIGHBOUR_TILES) {}
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
-    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int IsTileLocal() override;
     int IsRecordExecutable(const std::uint8_t* record, int length) override;
 };
 

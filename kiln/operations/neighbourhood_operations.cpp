@@ -130,35 +130,9 @@ int COffsetOperation::Execute(CTileJob* job, int, int*)
 
 // --- 3 x 3 convolution -----------------------------------------------------------------------
 
-int CConvolve3Operation::NeedsSpareState()
-{
-    return 1;
-}
-
-int CConvolve3Operation::IsTileLocal()
-{
-    return 0;
-}
-
 int CConvolve3Operation::IsRecordExecutable(const std::uint8_t* record, int)
 {
     return ReadRecordInt(record, 9) != 0;
-}
-
-int CConvolve3Operation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    if (job->IsTileUnselected())
-    {
-        *list = nullptr;
-        *count = 0;
-        return 1;
-    }
-    return ListNeighbourTiles(job, list, count);
-}
-
-int CConvolve3Operation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    return ListNeighbourTiles(job, list, count);
 }
 
 int CConvolve3Operation::Execute(CTileJob* job, int, int*)
@@ -231,35 +205,9 @@ int CConvolve3Operation::Execute(CTileJob* job, int, int*)
 
 // --- radial blur -----------------------------------------------------------------------------
 
-int CRadialBlurOperation::NeedsSpareState()
-{
-    return 1;
-}
-
-int CRadialBlurOperation::IsTileLocal()
-{
-    return 0;
-}
-
 int CRadialBlurOperation::IsRecordExecutable(const std::uint8_t* record, int)
 {
     return ReadRecordInt(record, 1) <= RADIAL_BLUR_MAX_COPIES;
-}
-
-int CRadialBlurOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    if (job->IsTileUnselected())
-    {
-        *list = nullptr;
-        *count = 0;
-        return 1;
-    }
-    return ListAllTiles(job, list, count);
-}
-
-int CRadialBlurOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    return ListAllTiles(job, list, count);
 }
 
 int CRadialBlurOperation::Execute(CTileJob* job, int, int*)

@@ -21,26 +21,20 @@ public:
 
 // p0 .. p8 the weights row by row, p9 the divisor, p10 an offset subtracted after the division.
 // A divisor of 0 can never execute.
-class CConvolve3Operation : public CTileOperation
+class CConvolve3Operation : public CReadingTileOperation
 {
 public:
-    int NeedsSpareState() override;
+    CConvolve3Operation() : CReadingTileOperation(NEIGHBOUR_TILES) {}
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
-    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int IsTileLocal() override;
     int IsRecordExecutable(const std::uint8_t* record, int length) override;
 };
 
 // p0 the angle in degrees, p1 the number of copies (1 to 10; more can never execute).
-class CRadialBlurOperation : public CTileOperation
+class CRadialBlurOperation : public CReadingTileOperation
 {
 public:
-    int NeedsSpareState() override;
+    CRadialBlurOperation() : CReadingTileOperation(ALL_TILES) {}
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
-    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int IsTileLocal() override;
     int IsRecordExecutable(const std::uint8_t* record, int length) override;
 };
 

@@ -171,28 +171,6 @@ int CChannelTablesOperation::Execute(CTileJob* job, int, int*)
 
 // --- CPaddedTileOperation ----------------------------------------------------------------------
 
-int CPaddedTileOperation::NeedsSpareState()
-{
-    return 1;
-}
-
-int CPaddedTileOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    if (job->IsTileUnselected())
-        return CTileOperation::GetInputTiles(job, list, count);
-    return ListNeighbourTiles(job, list, count);
-}
-
-int CPaddedTileOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    return ListNeighbourTiles(job, list, count);
-}
-
-int CPaddedTileOperation::IsTileLocal()
-{
-    return 0;
-}
-
 int CPaddedTileOperation::Execute(CTileJob* job, int, int*)
 {
     if (job->IsTileUnselected())
@@ -219,28 +197,6 @@ int CPaddedTileOperation::Execute(CTileJob* job, int, int*)
 }
 
 // --- CNeighbourhoodOperation -------------------------------------------------------------------
-
-int CNeighbourhoodOperation::NeedsSpareState()
-{
-    return 1;
-}
-
-int CNeighbourhoodOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    if (job->IsTileUnselected())
-        return CTileOperation::GetInputTiles(job, list, count);
-    return ListNeighbourTiles(job, list, count);
-}
-
-int CNeighbourhoodOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    return ListNeighbourTiles(job, list, count);
-}
-
-int CNeighbourhoodOperation::IsTileLocal()
-{
-    return 0;
-}
 
 int CNeighbourhoodOperation::Execute(CTileJob* job, int, int*)
 {
@@ -299,28 +255,6 @@ int CNeighbourhoodOperation::Execute(CTileJob* job, int, int*)
 }
 
 // --- CDistortOperation -------------------------------------------------------------------------
-
-int CDistortOperation::NeedsSpareState()
-{
-    return 1;
-}
-
-int CDistortOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    if (job->IsTileUnselected())
-        return CTileOperation::GetInputTiles(job, list, count);
-    return ListAllTiles(job, list, count);
-}
-
-int CDistortOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
-{
-    return ListAllTiles(job, list, count);
-}
-
-int CDistortOperation::IsTileLocal()
-{
-    return 0;
-}
 
 int CDistortOperation::Execute(CTileJob* job, int, int*)
 {

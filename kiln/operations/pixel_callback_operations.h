@@ -36,18 +36,14 @@ private:
 // Each destination pixel of the valid rectangle takes the values of a source position anywhere
 // in the level as of the record, then the result is merged with the old pixels through the
 // mask.
-class CDistortOperation : public CTileOperation
+class CDistortOperation : public CReadingTileOperation
 {
 public:
     CDistortOperation(DistortPrepareFn prepare, DistortMapFn mapPoint)
-        : m_prepare(prepare), m_mapPoint(mapPoint)
+        : CReadingTileOperation(ALL_TILES), m_prepare(prepare), m_mapPoint(mapPoint)
     {
     }
-    int NeedsSpareState() override;
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
-    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int IsTileLocal() override;
 
 private:
     DistortPrepareFn m_prepare;
@@ -72,15 +68,14 @@ private:
 };
 
 // Each selected channel with its neighbours' pixels in a border.
-class CPaddedTileOperation : public CTileOperation
+class CPaddedTileOperation : public CReadingTileOperation
 {
 public:
-    CPaddedTileOperation(int border, PaddedKernelFn kernel) : m_kernel(kernel), m_border(border) {}
-    int NeedsSpareState() override;
+    CPaddedTileOperation(int border, PaddedKernelFn kernel)
+        : CReadingTileOperation(NEIGHBOUR_TILES), m_kernel(kernel), m_border(border)
+    {
+    }
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
-    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int IsTileLocal() override;
 
 private:
     PaddedKernelFn m_kernel;
@@ -89,19 +84,16 @@ private:
 
 // The colour channels of an RGB or CMYK tile together with their borders, then every channel
 // selected on its own through the per-channel kernel.
-class CNeighbourhoodOperation : public CTileOperation
+class CNeighbourhoodOperation : public CReadingTileOperation
 {
 public:
     CNeighbourhoodOperation(int border, PaddedModelKernelFn rgb, PaddedModelKernelFn cmyk,
                             PaddedKernelFn channel)
-        : m_rgb(rgb), m_cmyk(cmyk), m_channel(channel), m_border(border)
+        : CReadingTileOperation(NEIGHBOUR_TILES), m_rgb(rgb), m_cmyk(cmyk), m_channel(channel),
+          m_border(border)
     {
     }
-    int NeedsSpareState() override;
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
-    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
-    int IsTileLocal() override;
 
 private:
     PaddedModelKernelFn m_rgb;

@@ -52,6 +52,34 @@ int CTileOperation::GetDependentTiles(CTileJob*, CIntPoint** list, int* count)
     return 1;
 }
 
+int CReadingTileOperation::NeedsSpareState()
+{
+    return 1;
+}
+
+int CReadingTileOperation::ListReadTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return m_reach == ALL_TILES ? ListAllTiles(job, list, count)
+                                : ListNeighbourTiles(job, list, count);
+}
+
+int CReadingTileOperation::GetInputTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    if (job->IsTileUnselected())
+        return CTileOperation::GetInputTiles(job, list, count);
+    return ListReadTiles(job, list, count);
+}
+
+int CReadingTileOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* count)
+{
+    return ListReadTiles(job, list, count);
+}
+
+int CReadingTileOperation::IsTileLocal()
+{
+    return 0;
+}
+
 int CTileOperation::AffectsTile(CTileJob*)
 {
     return 1;

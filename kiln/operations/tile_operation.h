@@ -67,6 +67,30 @@ public:
     static int ListNeighbourTiles(CTileJob* job, CIntPoint** list, int* count);
 };
 
+// An operation that reads tiles besides its own: the eight around it, or every tile of the
+// level. It keeps a spare state, and those tiles are brought up to date before it runs and
+// again after it changed its own; an unselected tile reads nothing.
+class CReadingTileOperation : public CTileOperation
+{
+public:
+    enum TileReach
+    {
+        NEIGHBOUR_TILES,
+        ALL_TILES
+    };
+    explicit CReadingTileOperation(TileReach reach) : m_reach(reach) {}
+
+    int NeedsSpareState() override;
+    int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
+    int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
+    int IsTileLocal() override;
+
+private:
+    int ListReadTiles(CTileJob* job, CIntPoint** list, int* count);
+
+    TileReach m_reach;
+};
+
 class CTileJob : public CCountedAllocation
 {
 public:
