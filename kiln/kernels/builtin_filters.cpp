@@ -313,16 +313,24 @@ int RegisterBuiltinFilters(CApplication* application)
     return result;
 }
 
-int RunBuiltinFilter(int title, const int* labels, const double* minimums, const double* maximums,
-                     const double* defaults, const int* tenths, const int* keys, int operation)
+// The active document with its pending transforms committed; without a document the refusal
+// beeps.
+static CImageDocument* DocumentReadyForFilter()
 {
     CImageDocument* document = ActiveDocument();
     if (!document)
     {
         Beep();
-        return 0;
+        return nullptr;
     }
-    if (!CommitTransforms(document))
+    return CommitTransforms(document) ? document : nullptr;
+}
+
+int RunBuiltinFilter(int title, const int* labels, const double* minimums, const double* maximums,
+                     const double* defaults, const int* tenths, const int* keys, int operation)
+{
+    CImageDocument* document = DocumentReadyForFilter();
+    if (!document)
         return 0;
     if (DocumentColorMode(document) == COLOR_MODE_INDEXED)
     {
@@ -442,13 +450,8 @@ int OnFilterWhirlpool()
 
 int OnFilterColorize()
 {
-    CImageDocument* document = ActiveDocument();
+    CImageDocument* document = DocumentReadyForFilter();
     if (!document)
-    {
-        Beep();
-        return 0;
-    }
-    if (!CommitTransforms(document))
         return 0;
     BeginObjectEdit(document);
     if (!Services().m_applyGradient)
@@ -468,13 +471,8 @@ int OnFilterEmboss()
 
 int OnFilterFindEdge()
 {
-    CImageDocument* document = ActiveDocument();
+    CImageDocument* document = DocumentReadyForFilter();
     if (!document)
-    {
-        Beep();
-        return 0;
-    }
-    if (!CommitTransforms(document))
         return 0;
     return RecordWithoutParameters(document, OP_COMPOUND_FIND_EDGE, 0);
 }
@@ -496,13 +494,8 @@ int OnFilterPosterize()
 
 int OnFilterSolarize()
 {
-    CImageDocument* document = ActiveDocument();
-    if (!document)
-    {
-        Beep();
-        return 0;
-    }
-    if (!CommitTransforms(document) || !GuardSelectedObjects(document))
+    CImageDocument* document = DocumentReadyForFilter();
+    if (!document || !GuardSelectedObjects(document))
         return 0;
     return RecordWithoutParameters(document, OP_SOLARIZE, 1);
 }
