@@ -11,6 +11,7 @@
 #include "kiln/operations/operation_registry.h"
 #include "kiln/operations/tile_operation.h"
 #include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tests/scratch_folder.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_hooks.h"
 #include "kiln/tiles/tiled_image.h"
@@ -28,32 +29,7 @@
 namespace engine_test
 {
 
-class CScratchFolder
-{
-public:
-    CScratchFolder()
-    {
-        std::string pattern = std::string(TEST_BINARY_DIR) + "/engine-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~CScratchFolder()
-    {
-        if (!m_path.empty())
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_path, ignored);
-        }
-    }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using ::CScratchFolder;
 
 // The heap behind MemAlloc; while armed it refuses the next n requests after letting `skip`
 // through.

@@ -12,6 +12,8 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "kiln/tiles/tests/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,34 +24,6 @@
 
 #include <stdlib.h>
 #include <unistd.h>
-
-// A fresh folder under the test program's scratch folder, removed with its contents.
-class CScratchFolder
-{
-public:
-    CScratchFolder()
-    {
-        std::string pattern = std::string(TEST_BINARY_DIR) + "/tiles-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~CScratchFolder()
-    {
-        if (!m_path.empty())
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_path, ignored);
-        }
-    }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // The heap behind MemAlloc, refusing while armed: every request, or only those of one size.
 class CRefusingHeap
