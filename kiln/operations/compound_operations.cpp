@@ -1,4 +1,5 @@
 #include "kiln/operations/compound_operations.h"
+#include "kiln/operations/id_table.h"
 
 #include "kiln/operations/operation_ids.h"
 
@@ -114,54 +115,18 @@ CCompoundOperationTable::~CCompoundOperationTable()
 
 int CCompoundOperationTable::Grow()
 {
-    if (m_count < m_capacity)
-        return 1;
-    int capacity = m_capacity + 32;
-    auto* entries = static_cast<CCompoundEntry*>(
-        MemAlloc(sizeof(CCompoundEntry) * static_cast<std::size_t>(capacity)));
-    if (!entries)
-        return 0;
-    if (m_count > 0)
-        std::memcpy(entries, m_entries, sizeof(CCompoundEntry) * static_cast<std::size_t>(m_count));
-    MemFree(m_entries);
-    m_entries = entries;
-    m_capacity = capacity;
-    return 1;
+    return GrowIdTable(m_entries, m_count, m_capacity);
 }
 
 int CCompoundOperationTable::Insert(std::int32_t id, CCompoundOperation* operation)
 {
-    if (!Grow())
-    {
-        delete operation;
-        return 0;
-    }
-    int at = 0;
-    while (at < m_count && m_entries[at].m_id < id)
-        ++at;
-    std::memmove(m_entries + at + 1, m_entries + at,
-                 sizeof(CCompoundEntry) * static_cast<std::size_t>(m_count - at));
-    m_entries[at].m_id = id;
-    m_entries[at].m_operation = operation;
-    ++m_count;
-    return 1;
+    return InsertById(m_entries, m_count, m_capacity, id, operation);
 }
 
 CCompoundOperation* CCompoundOperationTable::Find(std::int32_t id) const
 {
-    int low = 0;
-    int high = m_count - 1;
-    while (low <= high)
-    {
-        int middle = (high - low) / 2 + low;
-        if (m_entries[middle].m_id == id)
-            return m_entries[middle].m_operation;
-        if (m_entries[middle].m_id < id)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return nullptr;
+    int at = FindIdIndex(m_entries, m_count, id);
+    return at < 0 ? nullptr : m_entries[at].m_operation;
 }
 
 namespace

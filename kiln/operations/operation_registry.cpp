@@ -1,4 +1,5 @@
 #include "kiln/operations/operation_registry.h"
+#include "kiln/operations/id_table.h"
 
 #include "kiln/operations/channel_operations.h"
 #include "kiln/operations/engine_progress.h"
@@ -173,55 +174,18 @@ COperationRegistry::~COperationRegistry()
 
 int COperationRegistry::Grow()
 {
-    if (m_count < m_capacity)
-        return 1;
-    int capacity = m_capacity + 32;
-    auto* entries = static_cast<COperationEntry*>(
-        MemAlloc(sizeof(COperationEntry) * static_cast<std::size_t>(capacity)));
-    if (!entries)
-        return 0;
-    if (m_count > 0)
-        std::memcpy(entries, m_entries,
-                    sizeof(COperationEntry) * static_cast<std::size_t>(m_count));
-    MemFree(m_entries);
-    m_entries = entries;
-    m_capacity = capacity;
-    return 1;
+    return GrowIdTable(m_entries, m_count, m_capacity);
 }
 
 int COperationRegistry::Add(std::int32_t id, CTileOperation* operation)
 {
-    if (!Grow())
-    {
-        delete operation;
-        return 0;
-    }
-    int at = 0;
-    while (at < m_count && m_entries[at].m_id < id)
-        ++at;
-    std::memmove(m_entries + at + 1, m_entries + at,
-                 sizeof(COperationEntry) * static_cast<std::size_t>(m_count - at));
-    m_entries[at].m_id = id;
-    m_entries[at].m_operation = operation;
-    ++m_count;
-    return 1;
+    return InsertById(m_entries, m_count, m_capacity, id, operation);
 }
 
 std::int32_t COperationRegistry::FindPosition(std::int32_t id) const
 {
-    int low = 0;
-    int high = m_count - 1;
-    while (low <= high)
-    {
-        int middle = (high - low) / 2 + low;
-        if (m_entries[middle].m_id == id)
-            return middle;
-        if (m_entries[middle].m_id < id)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return 0;
+    int at = FindIdIndex(m_entries, m_count, id);
+    return at < 0 ? 0 : at;
 }
 
 bool COperationRegistry::Contains(std::int32_t id) const
