@@ -293,9 +293,10 @@ int COperationJournal::CutGroups(std::int32_t groups, std::int16_t groupPosition
 
 int COperationJournal::CopyFrom(const COperationJournal& other)
 {
-    Clear();
+    // A copy onto itself must not clear the records it is about to copy.
     if (&other == this)
         return 1;
+    Clear();
     for (CJournalPage* source = other.m_firstPage; source; source = source->m_next)
     {
         auto* page = new CJournalPage;

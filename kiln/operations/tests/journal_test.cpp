@@ -268,6 +268,24 @@ TEST_F(JournalTest, CopyMakesAnIndependentJournal)
     EXPECT_TRUE(SameBytes(buffer, expected));
 }
 
+TEST_F(JournalTest, CopyOntoItselfKeepsEveryRecord)
+{
+    COperationJournal journal;
+    for (int i = 0; i < 300; ++i)
+    {
+        auto bytes = Bytes(i % 40, i);
+        ASSERT_TRUE(journal.Append(static_cast<std::int16_t>(i % 90), bytes.data(), i % 40));
+    }
+    ASSERT_TRUE(journal.CopyFrom(journal));
+    EXPECT_EQ(journal.GetCount(), 300);
+    std::uint8_t buffer[MAX_RECORD_BYTES];
+    int position = 0;
+    int length = 0;
+    ASSERT_TRUE(journal.GetRecord(123, &position, buffer, &length));
+    EXPECT_EQ(position, 123 % 90);
+    EXPECT_TRUE(SameBytes(buffer, Bytes(123 % 40, 123)));
+}
+
 TEST_F(JournalTest, StreamRoundTripOverSeveralPages)
 {
     COperationJournal journal;
