@@ -1,0 +1,1 @@
+# Projects, containers, selection, file names, colour names and the databases.
