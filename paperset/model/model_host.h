@@ -26,6 +26,8 @@ public:
 
     // The view window itself (dialogs centre over it, text is measured in its client DC).
     virtual HWND GetHostWindow() { return nullptr; }
+    // The view's scroll position in pixels (trackers are drawn and hit relative to it).
+    virtual CPoint GetScrollPosition() { return CPoint(0, 0); }
     // Editing requests of CDrawable::Edit: the property sheet for shapes, the view's
     // own editors for text and clipart.
     virtual void EditObjectProperties(CDrawable* object) { (void)object; }
@@ -50,3 +52,4 @@ void HostSetPrinterOrientation(int code);
 void HostSetPrinterPaperSize(int code);
 void HostRefreshView();
 CDrawable* HostCurrentPage();
+CPoint HostScrollPosition();
