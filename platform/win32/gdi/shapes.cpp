@@ -7,6 +7,7 @@
 
 #include "platform/win32/gdi/gdi_objects.h"
 #include "platform/win32/gdi/paint.h"
+#include "platform/win32/gdi/path.h"
 #include "platform/win32/gdi/raster.h"
 
 namespace w32
@@ -368,9 +369,38 @@ void AddLinePixels(POINT a, POINT b, std::vector<PenPixel>& out)
     out.push_back(PenPixel{b.x, b.y, true});
 }
 
+// An arc, pie or chord as path figures: Bezier pieces of the ellipse, closed through the
+// centre or across.
+void RecordArcShape(DeviceContext* dc, const RECT& box, POINT start, POINT end, ArcKind kind)
+{
+    double a0, sweep;
+    ArcAngles(dc, box, start, end, &a0, &sweep);
+    if (kind == ArcKind::Pie)
+    {
+        POINT centre{static_cast<LONG>(std::lround((box.left + box.right - 1) / 2.0)),
+                     static_cast<LONG>(std::lround((box.top + box.bottom - 1) / 2.0))};
+        PathAddFigure(dc, {centre}, false);
+        dc->m_path.newFigure = false;
+        PathAddArc(dc, box, a0, sweep, true);
+    }
+    else
+        PathAddArc(dc, box, a0, sweep, false);
+    if (kind != ArcKind::Arc)
+        PathCloseFigure(dc);
+    dc->m_path.newFigure = true;
+}
+
 BOOL DrawArcShape(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart,
                   int xEnd, int yEnd, ArcKind kind)
 {
+    if (DeviceContext* recording = DcFromHandle(hdc); PathRecording(recording))
+    {
+        RECT box = recording->RectToDevice(RECT{left, top, right, bottom});
+        if (!RectIsEmpty(box))
+            RecordArcShape(recording, box, recording->ToDevice(POINT{xStart, yStart}),
+                           recording->ToDevice(POINT{xEnd, yEnd}), kind);
+        return TRUE;
+    }
     BoxShape shape;
     if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
         return shape.dc ? TRUE : FALSE;
@@ -472,6 +502,16 @@ BOOL DrawArcShape(HDC hdc, int left, int top, int right, int bottom, int xStart,
 
 } // namespace
 
+void StrokeDeviceFigures(DeviceContext* dc, const std::vector<std::vector<POINT>>& figures,
+                         const std::vector<bool>& closed)
+{
+    for (size_t i = 0; i < figures.size(); ++i)
+    {
+        int phase = 0;
+        StrokeLines(dc, figures[i], i < closed.size() && closed[i], &phase);
+    }
+}
+
 } // namespace w32
 
 using namespace w32;
@@ -481,6 +521,12 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (PathRecording(dc))
+    {
+        PathLineTo(dc, dc->ToDevice(POINT{x, y}));
+        dc->m_state.currentPos = POINT{x, y};
+        return TRUE;
+    }
     std::vector<POINT> pts{dc->ToDevice(dc->m_state.currentPos), dc->ToDevice(POINT{x, y})};
     StrokeLines(dc, pts, false, &dc->m_stylePhase);
     dc->m_state.currentPos = POINT{x, y};
@@ -492,6 +538,11 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
+    if (PathRecording(dc))
+    {
+        PathAddFigure(dc, ToDevice(dc, points, static_cast<size_t>(count)), false);
+        return TRUE;
+    }
     int phase = 0;
     StrokeLines(dc, ToDevice(dc, points, static_cast<size_t>(count)), false, &phase);
     return TRUE;
@@ -502,6 +553,13 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count == 0 || count > 0x7FFFFFFF)
         return FALSE;
+    if (PathRecording(dc))
+    {
+        for (DWORD i = 0; i < count; ++i)
+            PathLineTo(dc, dc->ToDevice(points[i]));
+        dc->m_state.currentPos = points[count - 1];
+        return TRUE;
+    }
     std::vector<POINT> pts{dc->ToDevice(dc->m_state.currentPos)};
     for (DWORD i = 0; i < count; ++i)
         pts.push_back(dc->ToDevice(points[i]));
@@ -521,6 +579,12 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWOR
     size_t offset = 0;
     for (DWORD i = 0; i < polylines; ++i)
     {
+        if (PathRecording(dc))
+        {
+            PathAddFigure(dc, ToDevice(dc, points + offset, counts[i]), false);
+            offset += counts[i];
+            continue;
+        }
         int phase = 0;
         StrokeLines(dc, ToDevice(dc, points + offset, counts[i]), false, &phase);
         offset += counts[i];
@@ -539,6 +603,16 @@ BOOL FillPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons)
     for (int i = 0; i < polygons; ++i)
         if (counts[i] < 2)
             return FALSE;
+    if (PathRecording(dc))
+    {
+        size_t at = 0;
+        for (int i = 0; i < polygons; ++i)
+        {
+            PathAddFigure(dc, ToDevice(dc, points + at, static_cast<size_t>(counts[i])), true);
+            at += static_cast<size_t>(counts[i]);
+        }
+        return TRUE;
+    }
     Pen pen = ResolvePen(dc);
     RECT limit;
     if (!DrawLimit(dc, pen.width, &limit))
@@ -596,6 +670,17 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int pol
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
+    if (DeviceContext* recording = DcFromHandle(hdc); PathRecording(recording))
+    {
+        // The figure runs through the outermost pixels: right and bottom stay excluded.
+        RECT b = recording->RectToDevice(RECT{left, top, right, bottom});
+        if (!RectIsEmpty(b))
+            PathAddFigure(recording,
+                          {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1},
+                           {b.left, b.bottom - 1}},
+                          true);
+        return TRUE;
+    }
     BoxShape shape;
     if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
         return shape.dc ? TRUE : FALSE;
@@ -639,6 +724,23 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
+    if (DeviceContext* recording = DcFromHandle(hdc); PathRecording(recording))
+    {
+        RECT b = recording->RectToDevice(RECT{left, top, right, bottom});
+        if (RectIsEmpty(b))
+            return TRUE;
+        int ew = std::min<int>(std::abs(recording->WidthToDevice(width)), b.right - b.left);
+        int eh = std::min<int>(std::abs(recording->HeightToDevice(height)), b.bottom - b.top);
+        // Four quarter arcs joined by the straight sides, counterclockwise from the top right.
+        const RECT corners[4] = {{b.right - ew, b.top, b.right, b.top + eh},
+                                 {b.left, b.top, b.left + ew, b.top + eh},
+                                 {b.left, b.bottom - eh, b.left + ew, b.bottom},
+                                 {b.right - ew, b.bottom - eh, b.right, b.bottom}};
+        for (int i = 0; i < 4; ++i)
+            PathAddArc(recording, corners[i], i * PI / 2, PI / 2, i > 0);
+        PathCloseFigure(recording);
+        return TRUE;
+    }
     BoxShape shape;
     if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
         return shape.dc ? TRUE : FALSE;
@@ -671,6 +773,16 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
+    if (DeviceContext* recording = DcFromHandle(hdc); PathRecording(recording))
+    {
+        RECT b = recording->RectToDevice(RECT{left, top, right, bottom});
+        if (!RectIsEmpty(b))
+        {
+            PathAddArc(recording, b, 0, 2 * PI, false);
+            PathCloseFigure(recording);
+        }
+        return TRUE;
+    }
     BoxShape shape;
     if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
         return shape.dc ? TRUE : FALSE;
