@@ -5,6 +5,7 @@ namespace
 {
 
 const w32::StringResource g_projectStrings[] = {
+    {5002, "Are you sure you want to delete this page?"},
     {5010, "Could not open %s file: %s."},
     {5011, "Could not save %s file: %s."},
 };
