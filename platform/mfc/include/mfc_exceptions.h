@@ -41,6 +41,13 @@ public:
     CNotSupportedException();
 };
 
+class CResourceException : public CException
+{
+    DECLARE_DYNAMIC(CResourceException)
+public:
+    CResourceException();
+};
+
 class CFileException : public CException
 {
     DECLARE_DYNAMIC(CFileException)
@@ -101,6 +108,7 @@ public:
 
 [[noreturn]] void AFXAPI AfxThrowMemoryException();
 [[noreturn]] void AFXAPI AfxThrowNotSupportedException();
+[[noreturn]] void AFXAPI AfxThrowResourceException();
 [[noreturn]] void AFXAPI AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = NULL);
 [[noreturn]] void AFXAPI AfxThrowFileException(int cause, LONG lOsError = -1,
                                                LPCTSTR lpszFileName = NULL);

@@ -137,9 +137,9 @@ namespace mfc
 {
 
 // The layer's own: a save that never destroys the previous file. Open makes a temporary file
-// (mkstemp) in the target's folder; Commit flushes it to disk and renames it over the target.
-// A file destroyed (or aborted) without Commit removes its temporary file and leaves the target
-// as it was.
+// (mkstemp) in the target's folder; Commit (or Close) flushes it to disk and renames it over the
+// target. A file destroyed (or aborted) without Commit removes its temporary file and leaves the
+// target as it was.
 class SafeSaveFile : public CFile
 {
 public:
@@ -152,6 +152,7 @@ public:
               CFileException* pError = NULL) override;
     // Throws CFileException when flushing or renaming fails (the target then stays as it was).
     void Commit();
+    void Close() override; // Commit
     void Abort() override;
 
     const CString& GetTargetPath() const { return m_strTarget; }

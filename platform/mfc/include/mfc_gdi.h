@@ -48,7 +48,7 @@ class CPen : public CGdiObject
 public:
     static CPen* PASCAL FromHandle(HPEN hPen);
     CPen();
-    CPen(int nPenStyle, int nWidth, COLORREF crColor); // throws CNotSupportedException on failure
+    CPen(int nPenStyle, int nWidth, COLORREF crColor); // throws CResourceException on failure
     CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0,
          const DWORD* lpStyle = NULL);
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
@@ -65,7 +65,7 @@ class CBrush : public CGdiObject
 public:
     static CBrush* PASCAL FromHandle(HBRUSH hBrush);
     CBrush();
-    explicit CBrush(COLORREF crColor);           // throws CNotSupportedException on failure
+    explicit CBrush(COLORREF crColor);           // throws CResourceException on failure
     CBrush(int nIndex, COLORREF crColor);        // hatched
     explicit CBrush(CBitmap* pBitmap);           // pattern
     BOOL CreateSolidBrush(COLORREF crColor);
