@@ -4,6 +4,7 @@
 PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 libx11-dev googletest
   libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth)
+PROJECT_PACKAGES+=(libtiff-dev) # TIFF pictures in platform/lead
 
 ensure_packages() {
   local missing=()
