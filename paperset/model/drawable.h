@@ -19,7 +19,7 @@ enum DrawableFlag : DWORD {
     DRAWABLE_NO_ROTATE = 4,
     GROUP_FLAG = 4,
     CONTAINER_FLAG = 8,
-    TRACKER_HANDLES_FLAG = 16,  // the tracker's own copy only
+    TRACKER_HANDLES = 16,  // the tracker's own copy only: keep a minimum size
     DRAWABLE_NO_INSIDE_MOVE = 128,
 };
 

@@ -35,6 +35,7 @@ public:
     virtual void EditClipart(CDrawable* object) { (void)object; }
 };
 
+extern CModelHost* g_modelHost;
 void SetModelHost(CModelHost* host);
 CModelHost* GetModelHost();
 
