@@ -5,3 +5,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/paths.cpp)
 list(APPEND FOLDER_DEPS win32_headers Freetype::Freetype)
 list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/metafile.cpp)
+list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drawing_modes_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/metafile_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/paths_test.cpp)
