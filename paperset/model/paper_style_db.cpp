@@ -14,7 +14,7 @@ const char* const g_paperSourceFiles[PAPER_SOURCE_COUNT] = {
 
 int CDatabaseUi::ShowMessage(const CString& text, UINT type)
 {
-    return MessageBoxA(NULL, text, "Paperset", type);
+    return AfxMessageBox(text, type);
 }
 
 namespace
