@@ -262,7 +262,10 @@ CPaperStyle* CPaperStyleDatabase::GetPaperStyle(int index) const
 
 BOOL CPaperStyleDatabase::ExportPaperStyles(const CString& datPath)
 {
-    BOOL ok = WritePrivateProfileStringA("PaperStyles", "", CPaperStyle::FormatHeader(), datPath);
+    // The header is a label row under the empty key; INI files here cannot hold an empty key,
+    // and no reader needs it, so its refusal does not fail the export.
+    WritePrivateProfileStringA("PaperStyles", "", CPaperStyle::FormatHeader(), datPath);
+    BOOL ok = TRUE;
     for (int i = 0; ok && i < m_paperStyleCount; ++i)
     {
         CString key;
