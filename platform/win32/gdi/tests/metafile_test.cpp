@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -633,6 +635,88 @@ TEST_F(MetafileTest, PlayMetaFileRecordChecksItsArguments)
     EXPECT_FALSE(PlayMetaFileRecord(m_dc, table, record, 2)); // table full
     DeleteObject(slots[0]);
     DeleteObject(slots[1]);
+}
+
+} // namespace
+
+namespace
+{
+
+// Writes the fuzz target's seed metafiles into $GDI_WMF_SEED_DIR (run by hand:
+// --gtest_also_run_disabled_tests --gtest_filter=MetafileSeeds.*).
+TEST(MetafileSeeds, DISABLED_WriteFuzzSeeds)
+{
+    const char* dir = std::getenv("GDI_WMF_SEED_DIR");
+    ASSERT_NE(dir, nullptr);
+    auto save = [&](const char* name, const std::vector<uint8_t>& bytes)
+    {
+        std::string path = std::string(dir) + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    using W = MetafileWriter;
+    {
+        W w;
+        w.Brush(BS_SOLID, RGB(200, 30, 30)).Select(0);
+        w.Pen(PS_SOLID, 2, RGB(0, 0, 0)).Select(1);
+        w.Box(META_RECTANGLE, 100, 50, 200, 150);
+        w.Box(META_ELLIPSE, 150, 100, 300, 250);
+        w.Points(META_POLYGON, {{100, 250}, {200, 60}, {300, 250}});
+        w.Points(META_POLYLINE, {{100, 50}, {300, 250}, {100, 250}});
+        w.Record(META_ROUNDRECT, {20, 30, 240, 280, 120, 110});
+        w.Record(META_PIE, {50, 300, 150, 300, 250, 300, 50, 100});
+        w.Delete(0);
+        save("shapes.wmf", w.Placeable(2, 100, 50, 300, 250));
+    }
+    {
+        W w;
+        w.Font(-40, "Arial").Select(0);
+        w.Record(META_SETBKMODE, {TRANSPARENT});
+        w.Record(META_SETTEXTCOLOR, W::Color(RGB(0, 0, 128)));
+        w.Record(META_SETTEXTALIGN, {TA_BASELINE});
+        w.TextRecord(10, 60, "Letterhead");
+        w.Record(META_EXTTEXTOUT,
+                 W::Join({{90, 10, 3, ETO_OPAQUE, 10, 70, 120, 95}, W::Text("abc"), {20, 20, 20}}));
+        save("text.wmf", w.Placeable(1, 0, 0, 200, 100));
+    }
+    {
+        W w;
+        w.Record(META_SAVEDC, {});
+        w.Record(META_SETMAPMODE, {MM_ANISOTROPIC});
+        w.XY(META_SETWINDOWORG, -10, -10);
+        w.XY(META_SETWINDOWEXT, 100, -100);
+        w.XY(META_SETVIEWPORTEXT, 40, 28);
+        w.Brush(BS_HATCHED, RGB(0, 128, 0), HS_DIAGCROSS).Select(0);
+        w.Record(META_SETPOLYFILLMODE, {WINDING});
+        w.Record(META_POLYPOLYGON, {2, 4, 3, 0, 0, 80, 0, 80, 80, 0, 80, 10, 10, 70, 10, 40, 70});
+        w.Record(META_SETROP2, {R2_XORPEN});
+        w.XY(META_MOVETO, 0, 0);
+        w.XY(META_LINETO, 90, 90);
+        w.Record(META_RESTOREDC, {W::W(-1)});
+        w.Record(META_ESCAPE, {15, 2, 0});
+        save("mapping.wmf", w.Bytes(1));
+    }
+    {
+        std::vector<WORD> dib{40, 0, 2, 0, 2, 0, 1, 24, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              0x00FF, 0xFF00, 0xFFFF, 0, 0, 0xFF00, 0x00FF, 0};
+        W w;
+        w.Record(META_STRETCHDIB,
+                 W::Join({W::Color(SRCCOPY), {DIB_RGB_COLORS, 2, 2, 0, 0, 20, 30, 4, 4}, dib}));
+        w.Record(META_DIBSTRETCHBLT, W::Join({W::Color(SRCCOPY), {2, 2, 0, 0, 10, 10, 0, 0}, dib}));
+        w.Record(META_DIBCREATEPATTERNBRUSH, W::Join({{BS_DIBPATTERN, DIB_RGB_COLORS}, dib}));
+        w.Select(0);
+        w.Box(META_RECTANGLE, 30, 0, 48, 32);
+        save("pictures.wmf", w.Bytes(1));
+    }
+    {
+        W w;
+        w.Brush(BS_SOLID, RGB(0, 0, 0)).Select(0);
+        w.Record(META_POLYGON, {500, 1, 1, 30, 1});
+        w.Raw({0xFF, 0x00, 0x00, 0x00, 0x1B, 0x04, 1, 2});
+        save("damaged.wmf", w.Placeable(1, 0, 0, 48, 32));
+    }
 }
 
 } // namespace
