@@ -18,4 +18,7 @@ if(TARGET lead)
 endif()
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_support.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_geometry_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_geometry_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_attributes_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_drawable_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_render_test.cpp)
