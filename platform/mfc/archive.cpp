@@ -557,26 +557,32 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         AfxThrowArchiveException(CArchiveException::generic, m_strFileName);
     UINT schema = 0;
     DWORD obTag = 0;
-    CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &schema, &obTag);
-
-    if (pClassRef == NULL)
+    CObject* pOb = NULL;
+    CRuntimeClass* pClassRef = NULL;
+    try
     {
-        if (obTag >= m_pLoad->entries.size() ||
-            m_pLoad->entries[obTag].kind != LoadState::kObject)
+        pClassRef = ReadClass(pClassRefRequested, &schema, &obTag);
+        if (pClassRef == NULL)
+        {
+            if (obTag >= m_pLoad->entries.size() ||
+                m_pLoad->entries[obTag].kind != LoadState::kObject)
+                AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
+            pOb = (CObject*)m_pLoad->entries[obTag].pointer;
+            if (pOb != NULL && pClassRefRequested != NULL && !pOb->IsKindOf(pClassRefRequested))
+                AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+            return pOb;
+        }
+        if (m_pLoad->entries.size() > kMaxMapCount)
             AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-        CObject* pOb = (CObject*)m_pLoad->entries[obTag].pointer;
-        if (pOb != NULL && pClassRefRequested != NULL && !pOb->IsKindOf(pClassRefRequested))
+        pOb = pClassRef->CreateObject();
+        if (pOb == NULL)
             AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
-        return pOb;
     }
-
-    CObject* pOb = pClassRef->CreateObject();
-    if (pOb == NULL)
-        AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
-    if (m_pLoad->entries.size() > kMaxMapCount)
+    catch (...)
     {
-        delete pOb;
-        AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
+        // Where the stream goes on is unknown now.
+        m_pLoad->failed = true;
+        throw;
     }
     size_t index = m_pLoad->entries.size();
     m_pLoad->entries.push_back({LoadState::kObject, pOb, schema});

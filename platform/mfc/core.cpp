@@ -59,8 +59,10 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum)
     WORD schema = 0;
     WORD length = 0;
     ar >> schema >> length;
-    if (length == 0 || length > kMaxClassNameLength || length > ar.GetBytesLeft())
+    if (length == 0 || length > kMaxClassNameLength)
         return NULL;
+    if (length > ar.GetBytesLeft())
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     char name[kMaxClassNameLength + 1];
     ar.EnsureRead(name, length);
     name[length] = '\0';

@@ -414,3 +414,70 @@ void mfc::SafeSaveFile::Abort()
         m_strTemp.Empty();
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// CMemFile
+
+IMPLEMENT_DYNAMIC(CMemFile, CFile)
+
+CMemFile::CMemFile(UINT) : m_position(0) {}
+
+CMemFile::CMemFile(const BYTE* lpBuffer, UINT nBufferSize, UINT)
+    : m_data(lpBuffer, lpBuffer + (lpBuffer != NULL ? nBufferSize : 0)), m_position(0)
+{
+}
+
+CMemFile::~CMemFile() = default;
+
+DWORD CMemFile::GetPosition() const { return (DWORD)m_position; }
+
+LONG CMemFile::Seek(LONG lOff, UINT nFrom)
+{
+    long long base = nFrom == current ? (long long)m_position
+                                      : (nFrom == end ? (long long)m_data.size() : 0);
+    long long target = base + lOff;
+    if (target < 0 || target > (long long)LONG_MAX)
+        AfxThrowFileException(CFileException::badSeek, EINVAL);
+    m_position = (size_t)target;
+    return (LONG)target;
+}
+
+void CMemFile::SetLength(DWORD dwNewLen)
+{
+    m_data.resize(dwNewLen);
+    m_position = std::min(m_position, m_data.size());
+}
+
+DWORD CMemFile::GetLength() const { return (DWORD)m_data.size(); }
+
+UINT CMemFile::Read(void* lpBuf, UINT nCount)
+{
+    if (nCount == 0 || m_position >= m_data.size())
+        return 0;
+    size_t n = std::min<size_t>(nCount, m_data.size() - m_position);
+    std::memcpy(lpBuf, m_data.data() + m_position, n);
+    m_position += n;
+    return (UINT)n;
+}
+
+void CMemFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (nCount == 0)
+        return;
+    if (m_position + nCount > 0xFFFFFFFFu)
+        AfxThrowFileException(CFileException::diskFull, ENOSPC);
+    if (m_position + nCount > m_data.size())
+        m_data.resize(m_position + nCount);
+    std::memcpy(m_data.data() + m_position, lpBuf, nCount);
+    m_position += nCount;
+}
+
+void CMemFile::Flush() {}
+
+void CMemFile::Close()
+{
+    m_data.clear();
+    m_position = 0;
+}
+
+void CMemFile::Abort() { Close(); }

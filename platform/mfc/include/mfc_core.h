@@ -57,8 +57,9 @@ struct CRuntimeClass
 
     // Writes the class as the archive's new-class record: WORD schema, WORD name length, name.
     void Store(CArchive& ar) const;
-    // Reads that record and looks the class up by name; null when the name is too long, does
-    // not fit in the bytes left, or names no registered class. *pwSchemaNum gets the schema.
+    // Reads that record and looks the class up by name; null when the name is empty, too long
+    // or names no registered class (CArchiveException endOfFile when the record is cut short).
+    // *pwSchemaNum gets the schema.
     static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
 
     // The registered class of that name (exact, case-sensitive), or null.

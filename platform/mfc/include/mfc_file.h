@@ -8,6 +8,7 @@
 #include "mfc_string.h"
 
 #include <ctime>
+#include <vector>
 
 class CTime
 {
@@ -131,6 +132,34 @@ public:
     int m_hFile; // the descriptor, hFileNull when closed
     BOOL m_bCloseOnDelete;
     CString m_strFileName;
+};
+
+// A file in memory. It grows as it is written; closing it empties it.
+class CMemFile : public CFile
+{
+    DECLARE_DYNAMIC(CMemFile)
+public:
+    explicit CMemFile(UINT nGrowBytes = 1024);
+    // Starts with a copy of the bytes, positioned at the start.
+    CMemFile(const BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
+    ~CMemFile() override;
+
+    DWORD GetPosition() const override;
+    LONG Seek(LONG lOff, UINT nFrom) override;
+    void SetLength(DWORD dwNewLen) override;
+    DWORD GetLength() const override;
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    void Flush() override;
+    void Close() override;
+    void Abort() override;
+
+    // The layer's own: the file's bytes.
+    const BYTE* GetBytes() const { return m_data.data(); }
+
+private:
+    std::vector<BYTE> m_data;
+    size_t m_position;
 };
 
 namespace mfc
