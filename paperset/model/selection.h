@@ -38,6 +38,7 @@ public:
     CSelection();
     // A clipboard (role 2) holding a clone of every child of the source.
     explicit CSelection(const CContainer& source);
+    CSelection(const CSelection& source) : CSelection(static_cast<const CContainer&>(source)) {}
     ~CSelection() override;
 
     // A selection is never cloned: none.
