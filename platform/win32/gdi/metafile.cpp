@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -108,6 +109,59 @@ private:
     std::vector<DWORD> m_storage;
 };
 
+// Saved states a playback may push beyond those it found.
+constexpr size_t MAX_PLAYBACK_SAVES = 1024;
+
+// The playbacks going on: a record may restore only states its own playback saved, so that a
+// damaged metafile cannot unwind the caller's.
+struct ActivePlayback
+{
+    HDC hdc;
+    size_t floor; // saved states the DC had when the playback began
+};
+
+std::vector<ActivePlayback>& Playbacks()
+{
+    static std::vector<ActivePlayback> active;
+    return active;
+}
+
+const ActivePlayback* PlaybackOf(HDC hdc)
+{
+    std::vector<ActivePlayback>& active = Playbacks();
+    for (auto it = active.rbegin(); it != active.rend(); ++it)
+        if (it->hdc == hdc)
+            return &*it;
+    return nullptr;
+}
+
+size_t SavedDepth(HDC hdc)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    return dc ? dc->m_saved.size() : 0;
+}
+
+BOOL PlaySaveDc(HDC hdc)
+{
+    const ActivePlayback* playback = PlaybackOf(hdc);
+    if (playback && SavedDepth(hdc) >= playback->floor + MAX_PLAYBACK_SAVES)
+        return FALSE;
+    return SaveDC(hdc) != 0;
+}
+
+BOOL PlayRestoreDc(HDC hdc, int saved)
+{
+    const ActivePlayback* playback = PlaybackOf(hdc);
+    if (playback)
+    {
+        long long depth = static_cast<long long>(SavedDepth(hdc));
+        long long index = saved < 0 ? depth + saved : static_cast<long long>(saved) - 1;
+        if (index < static_cast<long long>(playback->floor))
+            return FALSE;
+    }
+    return RestoreDC(hdc, saved);
+}
+
 // The object table of one playback; what is left in it is deleted at the end, after the
 // DC's own objects are selected back.
 class PlaybackObjects
@@ -118,6 +172,8 @@ public:
         m_count = count;
         if (hdc)
         {
+            m_floor = SavedDepth(hdc);
+            Playbacks().push_back(ActivePlayback{hdc, m_floor});
             m_pen = GetCurrentObject(hdc, OBJ_PEN);
             m_brush = GetCurrentObject(hdc, OBJ_BRUSH);
             m_font = GetCurrentObject(hdc, OBJ_FONT);
@@ -128,6 +184,16 @@ public:
     {
         if (m_hdc)
         {
+            // States the metafile saved and left are taken off again.
+            if (SavedDepth(m_hdc) > m_floor)
+                RestoreDC(m_hdc, static_cast<int>(m_floor + 1));
+            std::vector<ActivePlayback>& active = Playbacks();
+            for (auto it = active.rbegin(); it != active.rend(); ++it)
+                if (it->hdc == m_hdc)
+                {
+                    active.erase(std::next(it).base());
+                    break;
+                }
             for (HGDIOBJ h : m_handles)
             {
                 if (!h)
@@ -160,6 +226,7 @@ private:
     HGDIOBJ m_brush = nullptr;
     HGDIOBJ m_font = nullptr;
     HGDIOBJ m_palette = nullptr;
+    size_t m_floor = 0;
 };
 
 // The parameters of one record: 16-bit words, signed where they are coordinates.
@@ -437,9 +504,9 @@ BOOL PlayRecord(HDC hdc, HANDLETABLE* table, UINT handles, const METARECORD* rec
     case META_STRETCHBLT:
         return TRUE;
     case META_SAVEDC:
-        return SaveDC(hdc) != 0;
+        return PlaySaveDc(hdc);
     case META_RESTOREDC:
-        return a.Has(1) && RestoreDC(hdc, a.S(0));
+        return a.Has(1) && PlayRestoreDc(hdc, a.S(0));
     case META_SETBKMODE:
         return a.Has(1) && SetBkMode(hdc, a.S(0)) != 0;
     case META_SETMAPMODE:

@@ -592,6 +592,56 @@ TEST_F(MetafileTest, DamagedRecordsStopOrAreRefusedCleanly)
     }
 }
 
+TEST_F(MetafileTest, APlaybackUnwindsOnlyTheStatesItSaved)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MetafileWriter&)> records;
+    } cases[] = {
+        {"restore past its own saves",
+         [](MetafileWriter& w)
+         {
+             w.Record(META_SAVEDC, {});
+             w.Record(META_RESTOREDC, {MetafileWriter::W(-1)});
+             w.Record(META_RESTOREDC, {MetafileWriter::W(-1)});
+             w.Record(META_RESTOREDC, {1});
+         }},
+        {"saves left behind",
+         [](MetafileWriter& w)
+         {
+             for (int i = 0; i < 3; ++i)
+                 w.Record(META_SAVEDC, {});
+         }},
+        {"saves without end",
+         [](MetafileWriter& w)
+         {
+             for (int i = 0; i < 3000; ++i)
+                 w.Record(META_SAVEDC, {});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SaveDC(m_dc), 1); // the caller's own state, as the clipart player keeps it
+        SetMapMode(m_dc, MM_ANISOTROPIC);
+        MetafileWriter w;
+        w.Record(META_SETMAPMODE, {MM_ISOTROPIC});
+        c.records(w);
+        w.Record(META_SETBKMODE, {TRANSPARENT});
+        HMETAFILE mf = Load(w.Bytes(0));
+        ClipartPlayback playback;
+        EXPECT_TRUE(EnumMetaFile(m_dc, mf, PlayThrough, reinterpret_cast<LPARAM>(&playback)));
+        DeleteMetaFile(mf);
+        // The caller's saved state is still there and the only one.
+        EXPECT_EQ(SaveDC(m_dc), 2);
+        RestoreDC(m_dc, -1);
+        ASSERT_TRUE(RestoreDC(m_dc, -1));
+        EXPECT_FALSE(RestoreDC(m_dc, -1));
+        EXPECT_EQ(GetMapMode(m_dc), MM_TEXT);
+    }
+}
+
 TEST_F(MetafileTest, ARecordCutShortAtTheEndOfTheMetafileIsNotRead)
 {
     MetafileWriter w;

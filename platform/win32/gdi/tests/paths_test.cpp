@@ -488,6 +488,75 @@ TEST_F(PathTest, TextInAPathFollowsAlignmentAndEscapement)
     EXPECT_NEAR(turned.bottom - turned.top, baseline.right - baseline.left, 2);
 }
 
+// The outlines are the glyphs the bitmaps come from: filled, they cover what TextOut inks,
+// give or take the edge pixels, for plain, bold and turned text.
+TEST_F(PathTest, FilledGlyphOutlinesCoverWhatTextOutInks)
+{
+    struct Case
+    {
+        const char* name;
+        int weight;
+        int escapement;
+        int x, y;
+    } cases[] = {{"plain", FW_NORMAL, 0, 2, 2}, {"bold", FW_BOLD, 0, 2, 2},
+                 {"turned", FW_NORMAL, 300, 4, 30}};
+    MakeCanvas(120, 64);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HFONT font = CreateFontA(-40, 0, c.escapement, c.escapement, c.weight, 0, 0, 0,
+                                 ANSI_CHARSET, 0, 0, 0, 0, "Liberation Serif");
+        HGDIOBJ old = SelectObject(m_dc, font);
+        SetBkMode(m_dc, TRANSPARENT);
+        PatBlt(m_dc, 0, 0, m_width, m_height, WHITENESS);
+        TextOutA(m_dc, c.x, c.y, "Sg@", 3);
+        std::vector<bool> bitmap(m_width * m_height);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                bitmap[y * m_width + x] = At(x, y) == 0;
+        PatBlt(m_dc, 0, 0, m_width, m_height, WHITENESS);
+        SelectObject(m_dc, GetStockObject(BLACK_BRUSH));
+        BeginPath(m_dc);
+        TextOutA(m_dc, c.x, c.y, "Sg@", 3);
+        EndPath(m_dc);
+        SetPolyFillMode(m_dc, WINDING);
+        FillPath(m_dc);
+        SetPolyFillMode(m_dc, ALTERNATE);
+        SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
+        std::vector<bool> filled(m_width * m_height);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                filled[y * m_width + x] = At(x, y) == 0;
+        // Pixels deep inside one picture (all eight neighbours inked) are inked in the other.
+        auto deepMisses = [&](const std::vector<bool>& a, const std::vector<bool>& b, int* deep)
+        {
+            int misses = 0;
+            *deep = 0;
+            for (int y = 1; y + 1 < m_height; ++y)
+                for (int x = 1; x + 1 < m_width; ++x)
+                {
+                    bool inside = true;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            inside = inside && a[(y + dy) * m_width + x + dx];
+                    if (!inside)
+                        continue;
+                    ++*deep;
+                    misses += !b[y * m_width + x];
+                }
+            return misses;
+        };
+        int deepBitmap = 0, deepFilled = 0;
+        EXPECT_EQ(deepMisses(bitmap, filled, &deepBitmap), 0);
+        EXPECT_EQ(deepMisses(filled, bitmap, &deepFilled), 0);
+        EXPECT_GT(deepBitmap, 40);
+        EXPECT_GT(deepFilled, 40);
+        SelectObject(m_dc, old);
+        DeleteObject(font);
+    }
+    SetBkMode(m_dc, OPAQUE);
+}
+
 // The way the headline warp uses a text path: read it, rebuild it point by point with
 // MoveTo, LineTo, PolyBezierTo and one CloseFigure, and fill the rebuilt path.
 TEST_F(PathTest, ARebuiltGlyphPathFillsLikeTheOriginal)
