@@ -26,6 +26,8 @@ constexpr double FLATNESS = 0.2;
 constexpr int MAX_CURVE_LINES = 1024;
 // Points of one path at most: text of a few thousand glyphs fits with room to spare.
 constexpr size_t MAX_PATH_POINTS = 1u << 22;
+// Lines a flattened path may hold; curves beyond it become single lines.
+constexpr size_t MAX_FLAT_POINTS = 1u << 23;
 
 LONG ClampCoord(double v)
 {
@@ -54,7 +56,8 @@ void EnsureFigure(DeviceContext* dc)
 }
 
 // Points of a cubic Bezier after its start, as lines no further than FLATNESS from the curve.
-void FlattenBezier(PointD p0, PointD p1, PointD p2, PointD p3, std::vector<PointD>& out)
+void FlattenBezier(PointD p0, PointD p1, PointD p2, PointD p3, std::vector<PointD>& out,
+                   size_t budget = MAX_FLAT_POINTS)
 {
     double ddx = std::max(std::fabs(p0.x - 2 * p1.x + p2.x), std::fabs(p1.x - 2 * p2.x + p3.x));
     double ddy = std::max(std::fabs(p0.y - 2 * p1.y + p2.y), std::fabs(p1.y - 2 * p2.y + p3.y));
@@ -63,6 +66,8 @@ void FlattenBezier(PointD p0, PointD p1, PointD p2, PointD p3, std::vector<Point
     if (std::isfinite(dd) && dd > 0)
         n = static_cast<int>(std::clamp(std::ceil(std::sqrt(0.75 * dd / FLATNESS)), 1.0,
                                         double(MAX_CURVE_LINES)));
+    if (out.size() + static_cast<size_t>(n) > budget)
+        n = 1;
     for (int i = 1; i <= n; ++i)
     {
         double t = static_cast<double>(i) / n, u = 1 - t;
@@ -88,19 +93,23 @@ std::vector<FlatFigure> FlattenFigures(const DcPath& path)
 {
     std::vector<FlatFigure> figures;
     const size_t n = path.points.size();
+    size_t flatPoints = 0;
     for (size_t i = 0; i < n; ++i)
     {
         BYTE type = path.types[i] & ~PT_CLOSEFIGURE;
         if (type == PT_MOVETO || figures.empty())
         {
+            if (!figures.empty())
+                flatPoints += figures.back().points.size();
             figures.push_back(FlatFigure{});
             figures.back().points.push_back(ToD(path.points[i]));
         }
         else if (type == PT_BEZIERTO && i + 2 < n)
         {
-            FlattenBezier(figures.back().points.back(), ToD(path.points[i]),
-                          ToD(path.points[i + 1]), ToD(path.points[i + 2]),
-                          figures.back().points);
+            std::vector<PointD>& points = figures.back().points;
+            size_t room = flatPoints < MAX_FLAT_POINTS ? MAX_FLAT_POINTS - flatPoints : 0;
+            FlattenBezier(points.back(), ToD(path.points[i]), ToD(path.points[i + 1]),
+                          ToD(path.points[i + 2]), points, room);
             i += 2;
         }
         else
