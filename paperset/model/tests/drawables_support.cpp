@@ -1,6 +1,7 @@
 #include "drawables_support.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -71,7 +72,7 @@ CRect Canvas::BoundsNot(COLORREF background) const
 void DrawablesTest::SetUp()
 {
     if (g_app == nullptr)
-        g_app = new CWinApp("PapersetDrawablesTest");
+        g_app = new CWinApp(UniqueName("PapersetDrawablesTest").c_str());  // a profile of its own
     // A fresh profile for every test.
     std::remove((const char*)g_app->GetProfilePath());
     outputCanvas = new Canvas(8, 8);
@@ -96,6 +97,9 @@ void DrawablesTest::SetProfileInt(const char* section, const char* key, int valu
 
 std::string ScratchPath(const std::string& name) { return std::string(TEST_BINARY_DIR) + "/" + name; }
 
+// Tests run as parallel processes in one scratch folder.
+std::string UniqueName(const std::string& name) { return std::to_string(getpid()) + "-" + name; }
+
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -110,7 +114,7 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 
 static std::vector<uint8_t> Store(const std::function<void(CArchive&)>& write)
 {
-    std::string path = ScratchPath("archive.bin");
+    std::string path = ScratchPath(UniqueName("archive.bin"));
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);
@@ -133,7 +137,7 @@ std::vector<uint8_t> StoreInline(CObject* object)
 
 CObject* LoadObject(const std::vector<uint8_t>& bytes, const CRuntimeClass* cls)
 {
-    std::string path = ScratchPath("archive-in.bin");
+    std::string path = ScratchPath(UniqueName("archive-in.bin"));
     WriteBytes(path, bytes);
     CFile file(path.c_str(), CFile::modeRead);
     CArchive ar(&file, CArchive::load);
@@ -142,7 +146,7 @@ CObject* LoadObject(const std::vector<uint8_t>& bytes, const CRuntimeClass* cls)
 
 void LoadInline(CObject* object, const std::vector<uint8_t>& bytes)
 {
-    std::string path = ScratchPath("archive-in.bin");
+    std::string path = ScratchPath(UniqueName("archive-in.bin"));
     WriteBytes(path, bytes);
     CFile file(path.c_str(), CFile::modeRead);
     CArchive ar(&file, CArchive::load);

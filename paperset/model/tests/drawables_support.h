@@ -91,6 +91,8 @@ protected:
 };
 
 std::string ScratchPath(const std::string& name);
+// A name no other test process uses at the same time.
+std::string UniqueName(const std::string& name);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
