@@ -113,9 +113,22 @@ bool DrawRun(DeviceContext* dc, int x, int y, const std::vector<DecodedChar>& ch
 
     if (intoPath)
     {
-        // An open path takes the glyph outlines; nothing is drawn.
+        // An open path takes the glyph outlines and the font's own lines; nothing is drawn.
         if (drawing.glyphs)
+        {
             PathAddRun(dc, *font, run, originX, originY);
+            for (const Band& b : FontLineBands(metrics, run.extent))
+            {
+                std::vector<POINT> corners;
+                for (const auto& [along, across] :
+                     {std::pair<int, int>{b.start, b.top}, {b.end, b.top}, {b.end, b.bottom},
+                      {b.start, b.bottom}})
+                    corners.push_back(
+                        POINT{static_cast<LONG>(std::lround(originX + along * c + across * s)),
+                              static_cast<LONG>(std::lround(originY - along * s + across * c))});
+                PathAddFigure(dc, corners, true);
+            }
+        }
         return true;
     }
 

@@ -443,6 +443,33 @@ TEST_F(PathTest, TextAddsTheGlyphOutlines)
     DropFont(font);
 }
 
+TEST_F(PathTest, AnUnderlinedFontAddsItsLineAsAFigure)
+{
+    HFONT font = CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, TRUE, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                             "Arial");
+    HGDIOBJ old = SelectObject(m_dc, font);
+    SetTextAlign(m_dc, TA_BASELINE);
+    BeginPath(m_dc);
+    TextOutA(m_dc, 3, 35, "-", 1);
+    EndPath(m_dc);
+    SetTextAlign(m_dc, TA_TOP);
+    PathDump d = ReadPath(m_dc);
+    std::string types = TypeString(d);
+    ASSERT_GE(d.points.size(), 4u);
+    // The last figure is the underline: a band under the baseline across the advance.
+    EXPECT_EQ(types.substr(types.size() - 5), "MLLLc");
+    SIZE extent;
+    GetTextExtentPoint32A(m_dc, "-", 1, &extent);
+    const POINT* band = &d.points[d.points.size() - 4];
+    EXPECT_EQ(band[0].x, 3);
+    EXPECT_EQ(band[1].x, 3 + extent.cx);
+    EXPECT_GT(band[0].y, 35);
+    EXPECT_GT(band[2].y, band[0].y);
+    EXPECT_LT(band[2].y, 35 + 10);
+    SelectObject(m_dc, old);
+    DeleteObject(font);
+}
+
 TEST_F(PathTest, TextInAPathFollowsAlignmentAndEscapement)
 {
     struct Box
