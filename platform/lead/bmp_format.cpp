@@ -38,10 +38,23 @@ bool MakeMask(uint32_t mask, Mask* out)
     return true;
 }
 
+// Narrow fields widen by repeating their bits, so 5-bit 31 is 255 and 5-bit 16 is 132.
 uint8_t Extract(const Mask& m, uint32_t pixel)
 {
     uint32_t v = (pixel & m.mask) >> m.shift;
-    return static_cast<uint8_t>((static_cast<uint64_t>(v) * 255 + m.max / 2) / m.max);
+    int bits = 0;
+    while ((m.max >> bits) & 1)
+        ++bits;
+    if (bits >= 8)
+        return static_cast<uint8_t>(v >> (bits - 8));
+    uint32_t out = 0;
+    int filled = 0;
+    while (filled < 8)
+    {
+        out = (out << bits) | v;
+        filled += bits;
+    }
+    return static_cast<uint8_t>(out >> (filled - 8));
 }
 
 struct Header
@@ -245,14 +258,13 @@ int ReadBmp(Bytes file, Info* info, Image* image)
         const uint8_t* e = file.data + h.paletteOffset;
         for (int i = 0; i < h.paletteCount; ++i, e += h.paletteEntry)
             result.palette.push_back(Color{e[0], e[1], e[2]});
-        // Indices beyond a short colour table show black.
-        result.palette.resize(static_cast<size_t>(1) << h.bitCount);
     }
     if (h.compression == BI_RLE4 || h.compression == BI_RLE8)
     {
         rc = DecodeRle(file, h, &result);
         if (rc != LEAD_SUCCESS)
             return rc;
+        CoverIndices(&result); // indices beyond a short colour table show black
         *image = std::move(result);
         return LEAD_SUCCESS;
     }
@@ -287,6 +299,7 @@ int ReadBmp(Bytes file, Info* info, Image* image)
             }
         }
     }
+    CoverIndices(&result);
     *image = std::move(result);
     return LEAD_SUCCESS;
 }

@@ -40,13 +40,13 @@ bool DistinctColors(const Image& image, int limit, std::vector<Color>* colors)
     colors->clear();
     if (image.indexed)
     {
-        std::vector<bool> used(image.palette.size(), false);
+        std::vector<bool> used(256, false);
         for (uint8_t index : image.pixels)
             used[index] = true;
         std::unordered_map<uint32_t, int> seen;
         for (size_t i = 0; i < used.size(); ++i)
         {
-            if (used[i] && seen.emplace(Key(image.palette[i]), 0).second)
+            if (used[i] && i < image.palette.size() && seen.emplace(Key(image.palette[i]), 0).second)
             {
                 if (static_cast<int>(colors->size()) == limit)
                     return false;
@@ -136,6 +136,17 @@ Color Image::At(int x, int y) const
     if (indexed)
         return *p < palette.size() ? palette[*p] : Color{};
     return Color{p[0], p[1], p[2]};
+}
+
+void CoverIndices(Image* image)
+{
+    if (!image->indexed)
+        return;
+    uint8_t highest = 0;
+    for (uint8_t index : image->pixels)
+        highest = std::max(highest, index);
+    if (image->palette.size() <= highest)
+        image->palette.resize(static_cast<size_t>(highest) + 1);
 }
 
 void PutLe16(std::vector<uint8_t>& out, unsigned v)

@@ -73,6 +73,9 @@ int CheckSize(long long width, long long height);
 // Sizes the pixel buffer (zeroed); LEAD_ERROR_NO_MEMORY when it cannot.
 int Allocate(Image* image, int width, int height, bool indexed);
 
+// Grows a short palette with black so that every index of the picture names an entry.
+void CoverIndices(Image* image);
+
 // The format by content (never by the file's name).
 int DetectFormat(Bytes file);
 

@@ -115,7 +115,6 @@ int Decode(Decoder* d, Info* info, bool pixels)
             return LEAD_ERROR_BAD_DATA;
         for (int i = 0; i < count && i < 256; ++i)
             d->result.palette.push_back(Color{palette[i].blue, palette[i].green, palette[i].red});
-        d->result.palette.resize(256); // indices beyond the palette show black
     }
     else if (indexed)
     {
@@ -127,6 +126,7 @@ int Decode(Decoder* d, Info* info, bool pixels)
     for (png_uint_32 y = 0; y < height; ++y)
         d->rows[y] = d->result.Row(static_cast<int>(y));
     png_read_image(png, d->rows.data());
+    CoverIndices(&d->result); // indices beyond the palette show black
     return LEAD_SUCCESS;
 }
 

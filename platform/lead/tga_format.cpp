@@ -3,6 +3,7 @@
 
 #include "platform/lead/picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lead
@@ -73,7 +74,7 @@ int ReadTga(Bytes file, Info* info, Image* image)
         return rc;
     if (mapped)
     {
-        result.palette.assign(256, Color{});
+        result.palette.assign(static_cast<size_t>(std::min(256, mapFirst + mapLength)), Color{});
         size_t entryBytes = (mapBits + 7) / 8;
         for (int i = 0; i < mapLength; ++i)
         {
@@ -130,6 +131,7 @@ int ReadTga(Bytes file, Info* info, Image* image)
             s += need;
         }
     }
+    CoverIndices(&result);
     *image = std::move(result);
     return LEAD_SUCCESS;
 }

@@ -137,3 +137,11 @@ typedef int(WINAPI* LEADLOADBITMAPPROC)(LPCSTR, void*, int, int);
 typedef HPALETTE(WINAPI* LEADCREATEPAINTPALETTEPROC)(HDC, void*);
 typedef int(WINAPI* LEADPAINTDCPROC)(HDC, void*, const RECT*, const RECT*, const RECT*, const RECT*,
                                      DWORD);
+
+// The entry behind an ordinal of the module as its typed pointer, null when there is none:
+// LeadProcAddress<LEADLOADBITMAPPROC>(module, LEAD_ORDINAL_LOAD_BITMAP).
+template <class Proc> Proc LeadProcAddress(HMODULE module, int ordinal)
+{
+    FARPROC entry = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
+    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(entry));
+}
