@@ -37,7 +37,44 @@ struct Pen
     const DWORD* pattern = nullptr;
     size_t patternLength = 0;
     bool insideFrame = false;
+    // Wide pens made by ExtCreatePen keep their dash style: on and off lengths in pixels.
+    std::vector<double> dashes;
 };
+
+// Dash lengths of a wide geometric pen, in pen widths: on, off, on, off ...
+std::vector<double> GeometricDashes(const PenObject& object, int width)
+{
+    std::vector<double> units;
+    switch (object.Style())
+    {
+    case PS_DASH:
+        units = {3, 1};
+        break;
+    case PS_DOT:
+        units = {1, 1};
+        break;
+    case PS_DASHDOT:
+        units = {3, 1, 1, 1};
+        break;
+    case PS_DASHDOTDOT:
+        units = {3, 1, 1, 1, 1, 1};
+        break;
+    case PS_USERSTYLE:
+    {
+        // User styles are lengths of their own, not multiples of the width.
+        std::vector<double> lengths(object.m_userStyle.begin(), object.m_userStyle.end());
+        double total = 0;
+        for (double v : lengths)
+            total += v;
+        return total > 0 ? lengths : std::vector<double>{};
+    }
+    default:
+        return {};
+    }
+    for (double& u : units)
+        u *= width;
+    return units;
+}
 
 Pen ResolvePen(DeviceContext* dc)
 {
@@ -56,9 +93,12 @@ Pen ResolvePen(DeviceContext* dc)
         int w = std::abs(dc->WidthToDevice(object->m_width));
         if (w > 1)
         {
-            // Wide pens draw solid, whatever their dash style.
+            // Wide pens of CreatePen draw solid, whatever their dash style; those of
+            // ExtCreatePen are dashed in proportion to their width.
             pen.geometric = true;
             pen.width = w;
+            if (object->m_extended)
+                pen.dashes = GeometricDashes(*object, w);
             return pen;
         }
     }
@@ -220,6 +260,89 @@ std::vector<PointD> ToPointsD(const std::vector<POINT>& pts)
     return out;
 }
 
+// Dashes farther apart than this along one stroke are drawn solid: too fine to see, too many
+// to compute.
+constexpr double MAX_DASHES = 1e5;
+
+// Regions joined pairwise, so that many small ones cost no more than their sum.
+Region UnionOf(std::vector<Region> parts)
+{
+    if (parts.empty())
+        return Region();
+    while (parts.size() > 1)
+    {
+        std::vector<Region> next;
+        for (size_t i = 0; i + 1 < parts.size(); i += 2)
+            next.push_back(Region::Combine(parts[i], parts[i + 1], RGN_OR));
+        if (parts.size() % 2)
+            next.push_back(std::move(parts.back()));
+        parts = std::move(next);
+    }
+    return std::move(parts.front());
+}
+
+// A wide dashed stroke: each dash drawn with the pen's caps, kept inside its nominal length
+// so that square and round caps do not close the gaps.
+Region StrokeDashed(const std::vector<POINT>& device, bool closed, const Pen& pen,
+                    const RECT& limit)
+{
+    std::vector<PointD> pts = ToPointsD(device);
+    if (closed && !pts.empty())
+        pts.push_back(pts.front());
+    std::vector<double> at{0};
+    for (size_t i = 1; i < pts.size(); ++i)
+        at.push_back(at.back() + std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y));
+    double length = at.back();
+    double period = 0;
+    for (double d : pen.dashes)
+        period += d;
+    if (length <= 0 || period <= 0 || length / period > MAX_DASHES)
+        return StrokePolyline(pts, false, pen.width, pen.style, limit);
+    auto pointAt = [&](double d, size_t* segment)
+    {
+        size_t i = *segment;
+        while (i + 2 < at.size() && at[i + 1] < d)
+            ++i;
+        *segment = i;
+        double span = at[i + 1] - at[i];
+        double t = span > 0 ? (d - at[i]) / span : 0;
+        return PointD{pts[i].x + t * (pts[i + 1].x - pts[i].x),
+                      pts[i].y + t * (pts[i + 1].y - pts[i].y)};
+    };
+    bool flat = (pen.style & PS_ENDCAP_MASK) == PS_ENDCAP_FLAT;
+    double inset = flat ? 0 : pen.width / 2.0;
+    std::vector<Region> parts;
+    size_t segment = 0;
+    size_t k = 0;
+    for (double d = 0; d < length; d += pen.dashes[k], k = (k + 1) % pen.dashes.size())
+    {
+        if (k % 2 == 1 || pen.dashes[k] <= 0)
+            continue;
+        double d0 = d + inset, d1 = std::min(length, d + pen.dashes[k]) - inset;
+        if (d1 < d0)
+            d0 = d1 = (d + std::min(length, d + pen.dashes[k])) / 2;
+        size_t first = segment;
+        std::vector<PointD> dash{pointAt(d0, &first)};
+        size_t last = first;
+        PointD end = pointAt(d1, &last);
+        for (size_t i = first + 1; i <= last; ++i)
+            dash.push_back(pts[i]);
+        if (d1 - d0 < 1e-3)
+        {
+            // A dot: a short piece along the line, so that its cap lies the line's way.
+            PointD a = pts[last], b = pts[last + 1];
+            double len = std::hypot(b.x - a.x, b.y - a.y);
+            end = len > 0 ? PointD{dash.front().x + (b.x - a.x) / len * 1e-3,
+                                   dash.front().y + (b.y - a.y) / len * 1e-3}
+                          : dash.front();
+        }
+        dash.push_back(end);
+        segment = first;
+        parts.push_back(StrokePolyline(dash, false, pen.width, pen.style, limit));
+    }
+    return UnionOf(std::move(parts));
+}
+
 // Draws open or closed lines through device points with the DC's pen.
 void StrokeLines(DeviceContext* dc, const std::vector<POINT>& pts, bool closed, int* phase)
 {
@@ -231,7 +354,9 @@ void StrokeLines(DeviceContext* dc, const std::vector<POINT>& pts, bool closed, 
         return;
     if (pen.geometric)
     {
-        Region stroke = StrokePolyline(ToPointsD(pts), closed, pen.width, pen.style, limit);
+        Region stroke = pen.dashes.empty()
+                            ? StrokePolyline(ToPointsD(pts), closed, pen.width, pen.style, limit)
+                            : StrokeDashed(pts, closed, pen, limit);
         PaintSolidRegion(dc, stroke, pen.color, dc->m_state.rop2);
         return;
     }

@@ -116,6 +116,62 @@ TEST_F(DrawingModesTest, TextStaysUprightInAFlippedMapping)
     DeleteObject(font);
 }
 
+// Border edges in the new look are wide geometric pens with square caps; dashed and dotted
+// ones keep their pattern, scaled by the width, while CreatePen's wide pens draw solid.
+TEST_F(DrawingModesTest, WideGeometricPensKeepTheirDashes)
+{
+    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    struct Case
+    {
+        const char* name;
+        HPEN pen;
+        int runs;
+        int run;
+        int gap;
+        int endSlack = 1; // round caps reach half a width past the ends
+    } cases[] = {
+        {"dash, square caps",
+         ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_SQUARE, 4, &black, 0, nullptr), 4, 12, 4},
+        {"dash, flat caps",
+         ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 4, &black, 0, nullptr), 4, 12, 4},
+        {"dot, square caps",
+         ExtCreatePen(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_SQUARE, 4, &black, 0, nullptr), 8, 4, 4},
+        {"create pen dash", CreatePen(PS_DASH, 4, RGB(0, 0, 0)), 1, 0, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Clear();
+        ASSERT_NE(c.pen, nullptr);
+        HGDIOBJ old = SelectObject(m_dc, c.pen);
+        MoveToEx(m_dc, 2, 10, nullptr);
+        LineTo(m_dc, 62, 10);
+        SelectObject(m_dc, old);
+        DeleteObject(c.pen);
+        std::vector<std::pair<int, int>> runs; // start, length
+        for (int x = 0; x < m_width; ++x)
+            if (At(x, 10) == 0)
+            {
+                if (runs.empty() || runs.back().first + runs.back().second != x)
+                    runs.emplace_back(x, 0);
+                ++runs.back().second;
+            }
+        ASSERT_EQ(static_cast<int>(runs.size()), c.runs);
+        EXPECT_NEAR(runs.front().first, 2, c.endSlack);
+        EXPECT_NEAR(runs.back().first + runs.back().second, 62, c.endSlack);
+        for (size_t i = 0; i + 1 < runs.size(); ++i)
+        {
+            EXPECT_NEAR(runs[i].second, c.run, 1) << i;
+            EXPECT_NEAR(runs[i + 1].first - runs[i].first - runs[i].second, c.gap, 1) << i;
+        }
+        // Four rows thick.
+        int rows = 0;
+        for (int y = 0; y < 20; ++y)
+            rows += At(runs.front().first + 1, y) == 0;
+        EXPECT_EQ(rows, 4);
+    }
+}
+
 // A filled shape over a colour ramp the way the drawing pipeline composes it: the shape drawn
 // black on a white mask, target AND mask, mask inverted, ramp AND mask, target OR ramp.
 TEST_F(DrawingModesTest, MaskCompositingPutsTheRampOnlyInsideTheShape)
