@@ -23,4 +23,5 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_drawable_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_render_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_text_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_headline_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_headline_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_shapes_test.cpp)
