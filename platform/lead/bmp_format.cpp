@@ -125,7 +125,11 @@ int ParseHeader(Bytes file, Header* h)
         h->bitCount != 24 && h->bitCount != 32)
         return LEAD_ERROR_BAD_DATA;
     if (h->bitCount <= 8 && headerSize == 12)
-        h->paletteCount = 1 << h->bitCount;
+    {
+        // The old header has no count: the table runs up to the pixels, at most a full one.
+        size_t room = h->bitsOffset > FILE_HEADER + 12 ? (h->bitsOffset - FILE_HEADER - 12) / 3 : 0;
+        h->paletteCount = static_cast<int>(std::min<size_t>(room, static_cast<size_t>(1) << h->bitCount));
+    }
     switch (h->compression)
     {
     case BI_RGB:

@@ -491,21 +491,57 @@ int WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes)
     return LEAD_SUCCESS;
 }
 
-void ExerciseReaders(Bytes file)
+void ExerciseReader(int format, Bytes file)
 {
+    int (*read)(Bytes, Info*, Image*) = nullptr;
+    Bytes (*stamp)(Bytes) = nullptr;
+    switch (format)
+    {
+    case LEAD_FORMAT_BMP:
+        read = ReadBmp;
+        stamp = FindBmpStamp;
+        break;
+    case LEAD_FORMAT_JPEG:
+        read = ReadJpeg;
+        stamp = FindJpegStamp;
+        break;
+    case LEAD_FORMAT_PNG:
+        read = ReadPng;
+        stamp = FindPngStamp;
+        break;
+    case LEAD_FORMAT_TIFF:
+        read = ReadTiff;
+        break;
+    case LEAD_FORMAT_TGA:
+        read = ReadTga;
+        break;
+    case LEAD_FORMAT_PCX:
+        read = ReadPcx;
+        break;
+    default:
+        return;
+    }
     Info info;
     Image image;
-    ReadPicture(file, &info, nullptr);
-    ReadPicture(file, &info, &image);
-    Bytes record = FindStamp(file);
-    Image thumbnail;
-    DecodeStamp(record, &thumbnail);
-    if (image.width > 0 && image.width * static_cast<long long>(image.height) <= (1 << 20))
+    read(file, &info, nullptr);
+    if (read(file, &info, &image) == LEAD_SUCCESS)
     {
-        Image converted;
-        ToPalette(image, 256, &converted);
-        ScaleToFit(image, 100, 100, &converted);
+        if (image.pixels.size() != static_cast<size_t>(image.width) * image.height * image.PixelBytes())
+            __builtin_trap(); // a reader's promise broken
+        if (static_cast<long long>(image.width) * image.height <= (1 << 20))
+        {
+            Image converted;
+            ToPalette(image, 256, &converted);
+            ToPalette(image, 16, &converted);
+            ScaleToFit(image, 100, 100, &converted);
+        }
     }
+    if (stamp)
+    {
+        Image thumbnail;
+        DecodeStamp(stamp(file), &thumbnail);
+    }
+    DetectFormat(file);
 }
 
 } // namespace lead

@@ -117,7 +117,8 @@ int ReadWholeFile(const char* path, std::vector<uint8_t>* out);
 // Writes through a temporary file in the target's folder, renamed over the target.
 int WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes);
 
-// The pictures of a fuzzing run: every reader and the stamp finders over one input.
-void ExerciseReaders(Bytes file);
+// A fuzzing run of one format's reader over one input: information, pixels, the stamp, and the
+// depth conversions of what it decoded.
+void ExerciseReader(int format, Bytes file);
 
 } // namespace lead

@@ -547,7 +547,8 @@ TEST(PngReader, DamagedFilesAreRefused)
 
 std::vector<uint8_t> LibTiff(const Image& image, int kind, uint16_t compression)
 {
-    std::string path = std::string(TEST_BINARY_DIR) + "/picture.tif";
+    // Tests run in parallel processes: each writes its own file.
+    std::string path = std::string(TEST_BINARY_DIR) + "/picture-" + std::to_string(getpid()) + ".tif";
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     EXPECT_TRUE(tif);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
