@@ -317,9 +317,11 @@ CFilename MakeBackgroundFileName(const CRuntimeClass* pageClass, const char* pic
 {
     CFilename file(picture);
     CString artwork = HostArtworkFolder();
-    CString rel = file.GetRelativePath(g_programDir);
+    // The artwork folder is tried first: when it lies inside the program folder, a picture
+    // relative to the program folder would name the artwork folder twice.
+    CString rel = file.GetRelativePath(artwork);
     if (rel.IsEmpty() || rel[0] != '.')
-        rel = file.GetRelativePath(artwork);
+        rel = file.GetRelativePath(g_programDir);
     rel.MakeLower();
     CString full = artwork + (rel.IsEmpty() ? CString() : rel.Mid(1));
     full.MakeLower();

@@ -19,4 +19,5 @@ list(APPEND FOLDER_DEPS mfc paperset_resources)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/projects_archive_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/projects_database_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/projects_container_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/projects_container_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/projects_layout_test.cpp)
