@@ -25,3 +25,6 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_headline_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_shapes_test.cpp)
+if(TARGET lead)
+  list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/drawables_clipart_test.cpp)
+endif()
