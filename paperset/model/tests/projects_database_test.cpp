@@ -477,3 +477,51 @@ TEST_F(DatabaseTest, OpenProjectFileGivesNullForAMissingFile)
 }
 
 } // namespace
+
+namespace
+{
+
+class StarterDatabaseTest : public ProjectsTest {
+protected:
+    void SetUp() override
+    {
+        ProjectsTest::SetUp();
+        g_programDir = PROJECT_BINARY_ROOT "/paperset";
+    }
+};
+
+TEST_F(StarterDatabaseTest, EveryVendorHasThePlaceholderAndSomeStyles)
+{
+    for (const char* file : g_paperSourceFiles)
+    {
+        SCOPED_TRACE(file);
+        CPaperStyleDatabase db(&m_ui);
+        ASSERT_TRUE(db.LoadPaperStyles(file));
+        EXPECT_GE(db.m_paperStyleCount, 3);
+        EXPECT_EQ(db.GetPaperStyle(0)->ShortName, "No Paper Style");
+        for (int i = 0; i < db.m_paperStyleCount; ++i)
+            EXPECT_EQ(db.GetPaperStyle(i)->Source, file);
+        EXPECT_NE(db.FindPaperStyle(1, PAPER_KIND_PAPERSET, nullptr), nullptr);
+    }
+    EXPECT_TRUE(m_ui.m_messages.empty());
+}
+
+TEST_F(StarterDatabaseTest, OneTemplatePerProjectType)
+{
+    const CRuntimeClass* classes[] = {RUNTIME_CLASS(CPaperProject), RUNTIME_CLASS(CBusinessCardProject),
+                                      RUNTIME_CLASS(CSignProject),  RUNTIME_CLASS(CAwardProject),
+                                      RUNTIME_CLASS(CLogoProject),  RUNTIME_CLASS(CWebSiteProject)};
+    for (const CRuntimeClass* cls : classes)
+    {
+        SCOPED_TRACE(cls->m_lpszClassName);
+        CTemplateDatabase db(&m_ui);
+        EXPECT_NE(db.LoadTemplates(cls), "");
+        ASSERT_EQ(db.m_templateCount, 1);
+        EXPECT_EQ(db.GetTemplate(0)->GetRuntimeClass(), cls);
+        EXPECT_FALSE(db.GetTemplate(0)->GetName().IsEmpty());
+        EXPECT_NE(db.GetTemplate(0)->GetCurrentPage(), nullptr);
+    }
+    EXPECT_TRUE(m_ui.m_messages.empty());
+}
+
+} // namespace
