@@ -74,7 +74,9 @@ public:
 
     // Object references. ReadObject with a class refuses (badClass) a stored object or class
     // that is not pClassRefRequested or derived from it; the result is owned by the caller
-    // unless it is a reference back to an object already read.
+    // unless it is a reference back to an object already read. Without a class any
+    // serializable class is taken, the collections included, which do not own what they
+    // read: readers of untrusted files name the class they expect.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     void WriteObject(const CObject* pOb);
     // Class records alone.

@@ -40,7 +40,14 @@ void CTestItem::Serialize(CArchive& ar)
     else
     {
         ar >> m_name >> m_value >> m_ratio;
-        m_parent = (CTestItem*)ar.ReadObject(RUNTIME_CLASS(CTestItem));
+        // A parent is held, not owned: it must be an object read before.
+        CObject* parent = ar.ReadObject(RUNTIME_CLASS(CTestItem));
+        if (ar.WasLastObjectNew())
+        {
+            delete parent;
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        }
+        m_parent = (CTestItem*)parent;
         DWORD count = ar.ReadCount(2);
         while (count-- > 0)
         {

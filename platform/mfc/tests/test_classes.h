@@ -1,6 +1,7 @@
 // Persistent classes for the archive tests and the archive fuzz target. They own what they
 // read the way a careful model does: a child must be a new object, never a reference to one
-// that is already held, so a hostile stream cannot make two owners of one object.
+// that is already held, and a parent (held, not owned) must be one read before, so a hostile
+// stream can make neither two owners of one object nor an object without one.
 #pragma once
 
 #include <mfc.h>
