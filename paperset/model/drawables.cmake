@@ -7,6 +7,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/draw_context.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawable_render.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/drawable_order.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tracker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shapes.cpp
