@@ -437,6 +437,22 @@ CRect CDrawable::GetPixelRect()
         return tracker->GetBoundingBox();
     }
     CRect r = m_outputRect.ToRect();
+    AddDropAndShadow(r);
+    return r;
+}
+
+CRect CDrawable::GetTrackerPixelRect()
+{
+    if (m_tracker == nullptr)
+        return CRect(0, 0, 0, 0);
+    CRect r = m_tracker->GetBoundingBox();
+    if (m_angle == 0.0)
+        AddDropAndShadow(r);
+    return r;
+}
+
+void CDrawable::AddDropAndShadow(CRect& r)
+{
     if (m_border.m_dropEdge != 0) {
         int d = (int)std::trunc(ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, 0.095)) + 1;
         r.right += d;
@@ -450,14 +466,6 @@ CRect CDrawable::GetPixelRect()
         both.UnionRect(&r, &moved);
         r = both;
     }
-    return r;
-}
-
-CRect CDrawable::GetTrackerPixelRect()
-{
-    if (m_tracker == nullptr)
-        return CRect(0, 0, 0, 0);
-    return m_tracker->GetBoundingBox();
 }
 
 CDoubleRect CDrawable::GetEdgeThickness()

@@ -173,6 +173,8 @@ protected:
     virtual BOOL IsAnnotation() const { return FALSE; }
 
 private:
+    // Grows an unrotated pixel rectangle by the drop edge and the shadow.
+    void AddDropAndShadow(CRect& r);
     CDrawable& operator=(const CDrawable&) = delete;
 };
 

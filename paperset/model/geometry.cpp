@@ -102,6 +102,33 @@ BOOL IsExistingFile(const char* path)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+static RECT ClientRectOf(HWND child, HWND parent)
+{
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void CompactSheetButtons(HWND sheet)
+{
+    HWND apply = sheet != nullptr ? GetDlgItem(sheet, 59904) : nullptr;
+    if (apply == nullptr)
+        return;
+    HWND cancel = GetDlgItem(sheet, IDCANCEL);
+    HWND ok = GetDlgItem(sheet, IDOK);
+    RECT applyRect = ClientRectOf(apply, sheet);
+    ShowWindow(apply, SW_HIDE);
+    if (cancel == nullptr)
+        return;
+    RECT cancelRect = ClientRectOf(cancel, sheet);
+    MoveWindow(cancel, applyRect.left, applyRect.top, applyRect.right - applyRect.left,
+               applyRect.bottom - applyRect.top, TRUE);
+    if (ok != nullptr)
+        MoveWindow(ok, cancelRect.left, cancelRect.top, cancelRect.right - cancelRect.left,
+                   cancelRect.bottom - cancelRect.top, TRUE);
+}
+
 static const char PROFILE_BREAK_MARKER[] = "YxYxYxXxXxXx";
 
 CString GetProfileText(const char* section, const char* key, const char* defaultText)

@@ -95,6 +95,9 @@ extern COLORREF g_colorBtnHighlight;
 void ReplaceFirst(CString& text, const char* find, const char* replacement);
 void ReplaceAll(CString& text, const char* find, const char* replacement);
 BOOL IsExistingFile(const char* path);
+// In a property sheet with an Apply button (control 59904): hides it, moves Cancel into its
+// place and OK into Cancel's; does nothing to a sheet without one.
+void CompactSheetButtons(HWND sheet);
 
 // Profile strings that may hold line breaks (stored with a marker in the 3.1 look).
 CString GetProfileText(const char* section, const char* key, const char* defaultText);

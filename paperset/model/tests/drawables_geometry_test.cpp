@@ -200,3 +200,41 @@ TEST_F(GeometryTest, Draw3dFrameKindsTwoAndThreeAddNoOuterLine)
 }
 
 }  // namespace
+
+namespace {
+
+RECT ChildRect(HWND child, HWND parent)
+{
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST_F(GeometryTest, CompactSheetButtonsTakesTheApplyButtonsPlace)
+{
+    HWND sheet = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(sheet, nullptr);
+    auto button = [&](int id, int x) {
+        return CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, x, 250, 80, 24, sheet, (HMENU)(INT_PTR)id,
+                               nullptr, nullptr);
+    };
+    HWND ok = button(IDOK, 50);
+    HWND cancel = button(IDCANCEL, 150);
+    HWND apply = button(59904, 250);
+    CompactSheetButtons(sheet);
+    EXPECT_FALSE(IsWindowVisible(apply));
+    EXPECT_EQ(ChildRect(cancel, sheet).left, 250);
+    EXPECT_EQ(ChildRect(ok, sheet).left, 150);
+    EXPECT_EQ(ChildRect(ok, sheet).bottom, 274);
+
+    HWND plain = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND lone = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 50, 250, 80, 24, plain, (HMENU)(INT_PTR)IDOK,
+                                nullptr, nullptr);
+    CompactSheetButtons(plain);
+    EXPECT_EQ(ChildRect(lone, plain).left, 50);
+    DestroyWindow(plain);
+    DestroyWindow(sheet);
+}
+
+}  // namespace
