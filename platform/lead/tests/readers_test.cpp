@@ -371,6 +371,16 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PcxRoundTrip,
                                            PcxCase{"true_colour_and_cover", {8, 4}, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PcxReader, LongRunsAcrossLines)
+{
+    Image image = Pattern(150, 4, 1, true);
+    std::vector<uint8_t> file = BuildPcx(image, PcxOptions{8, 1});
+    EXPECT_LT(file.size(), 128u + 30 + 769);
+    ExpectReads(file, LEAD_FORMAT_PCX, image, 8);
+    Image colour = Pattern(150, 3, 1, false);
+    ExpectReads(BuildPcx(colour, PcxOptions{8, 3}), LEAD_FORMAT_PCX, colour, 24);
+}
+
 TEST(PcxReader, DamagedHeadersAreRefused)
 {
     PcxOptions o;
