@@ -308,13 +308,16 @@ int WINAPI LeadPaintDC(HDC dc, void* bitmap, const RECT* src, const RECT* srcCli
     long long sh = static_cast<long long>(s.bottom) - s.top;
     if (sw <= 0 || sh <= 0 || d.right == d.left || d.bottom == d.top)
         return LEAD_SUCCESS;
-    if (srcClip)
+    // What is painted is the part of the source inside the picture and inside srcClip; that
+    // part lands on its share of the destination.
+    RECT c{std::max({s.left, LONG(0), srcClip ? srcClip->left : s.left}),
+           std::max({s.top, LONG(0), srcClip ? srcClip->top : s.top}),
+           std::min({s.right, static_cast<LONG>(record.width), srcClip ? srcClip->right : s.right}),
+           std::min({s.bottom, static_cast<LONG>(record.height), srcClip ? srcClip->bottom : s.bottom})};
+    if (c.right <= c.left || c.bottom <= c.top)
+        return LEAD_SUCCESS;
+    if (c.left != s.left || c.top != s.top || c.right != s.right || c.bottom != s.bottom)
     {
-        // The clipped part of the source lands on its share of the destination.
-        RECT c{std::max(s.left, srcClip->left), std::max(s.top, srcClip->top),
-               std::min(s.right, srcClip->right), std::min(s.bottom, srcClip->bottom)};
-        if (c.right <= c.left || c.bottom <= c.top)
-            return LEAD_SUCCESS;
         long long dw = static_cast<long long>(d.right) - d.left;
         long long dh = static_cast<long long>(d.bottom) - d.top;
         RECT nd{static_cast<LONG>(d.left + (c.left - s.left) * dw / sw),
@@ -325,6 +328,8 @@ int WINAPI LeadPaintDC(HDC dc, void* bitmap, const RECT* src, const RECT* srcCli
         d = nd;
         sw = s.right - s.left;
         sh = s.bottom - s.top;
+        if (d.right == d.left || d.bottom == d.top)
+            return LEAD_SUCCESS;
     }
     std::vector<uint8_t> buffer(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     auto* info = reinterpret_cast<BITMAPINFO*>(buffer.data());

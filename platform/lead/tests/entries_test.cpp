@@ -188,6 +188,13 @@ TEST_F(Canvas, SourceAndClipRectanglesAndRasterOperation)
     ASSERT_EQ(LeadPaintDC(m_dc, m_block, &whole, &topLeft, &all, nullptr, SRCCOPY), LEAD_SUCCESS);
     EXPECT_EQ(Row(0), "rrrrgggg") << "only the clipped source's share of the destination";
     EXPECT_EQ(Row(4), "wwwwwwww");
+    // A source reaching past the picture paints only the picture's part, on its share.
+    FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT beyond{0, 0, 4, 2};
+    ASSERT_EQ(LeadPaintDC(m_dc, m_block, &beyond, nullptr, &all, nullptr, SRCCOPY), LEAD_SUCCESS);
+    EXPECT_EQ(Row(0), "rrgg....");
+    EXPECT_EQ(Row(7), "bbww....");
+    ASSERT_EQ(LeadPaintDC(m_dc, m_block, nullptr, nullptr, &all, nullptr, SRCCOPY), LEAD_SUCCESS);
     RECT band{0, 2, 8, 3};
     ASSERT_EQ(LeadPaintDC(m_dc, m_block, nullptr, nullptr, &all, &band, NOTSRCCOPY), LEAD_SUCCESS);
     EXPECT_EQ(Row(1), "rrrrgggg");
