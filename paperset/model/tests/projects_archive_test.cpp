@@ -469,3 +469,85 @@ TEST_F(ProjectArchiveTest, FailedSaveKeepsThePreviousFile)
 }
 
 } // namespace
+
+namespace
+{
+
+// Writes the seed files of the model's fuzz targets (fuzz/corpus/paperset_*) with the
+// model's own writers and checks that each is read back.
+TEST_F(ProjectArchiveTest, FuzzSeedsAreReadBack)
+{
+    std::filesystem::path seeds = std::filesystem::path(TEST_BINARY_DIR) / "seeds";
+    for (const char* name : {"paperset_project", "paperset_style_db", "paperset_template_db", "paperset_dat_import"})
+        std::filesystem::create_directories(seeds / name);
+    auto seed = [&](const char* target, const char* file) { return (seeds / target / file).string(); };
+
+    std::vector<ProjectCase> cases = EveryProjectType();
+    for (const ProjectCase& c : cases)
+    {
+        std::string name = c.name;
+        if (name != "CProject" && name != "CAwardProject" && name != "CPaperProject" && name != "CWebSiteProject")
+            continue;
+        std::unique_ptr<CProject> project(c.make());
+        std::string path = seed("paperset_project", (name + ".bin").c_str());
+        ASSERT_TRUE(SaveProjectFile(project.get(), path.c_str()));
+        std::unique_ptr<CProject> back(LoadProjectFile(path.c_str()));
+        EXPECT_NE(back, nullptr) << name;
+    }
+
+    std::vector<CObject*> styles;
+    const CRuntimeClass* styleClasses[] = {nullptr, RUNTIME_CLASS(CBusinessCardProject)};
+    for (const CRuntimeClass* cls : styleClasses)
+    {
+        CPaperStyle* style = new CPaperStyle();
+        style->SetDefaults(cls);
+        style->ShortName = "Seed;Vendor";
+        style->Source = "beaver.sty";
+        styles.push_back(style);
+    }
+    {
+        CFile file(seed("paperset_style_db", "two.sty").c_str(), CFile::modeCreate | CFile::modeReadWrite);
+        CArchive ar(&file, CArchive::store);
+        WriteDatabaseObjects(ar, styles, 4);
+        ar.Close();
+    }
+    std::vector<CObject*> templates;
+    for (const ProjectCase& c : cases)
+    {
+        std::string name = c.name;
+        if (name == "CSignProject" || name == "CLogoProject")
+            templates.push_back(c.make());
+    }
+    {
+        CFile file(seed("paperset_template_db", "two.tpl").c_str(), CFile::modeCreate | CFile::modeReadWrite);
+        CArchive ar(&file, CArchive::store);
+        WriteDatabaseObjects(ar, templates, 3);
+        ar.Close();
+    }
+    for (const char* path : {"paperset_style_db/two.sty", "paperset_template_db/two.tpl"})
+    {
+        CFile file((seeds / path).string().c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        std::vector<CObject*> read;
+        ReadDatabaseObjects(ar, std::string(path).find("tpl") != std::string::npos ? RUNTIME_CLASS(CProject)
+                                                                                  : RUNTIME_CLASS(CPaperStyle),
+                            read);
+        EXPECT_EQ(read.size(), 2u) << path;
+        for (CObject* object : read)
+            delete object;
+    }
+    CPaperStyleDatabase db(&m_ui);
+    for (CObject* style : styles)
+        db.AddPaperStyle(static_cast<CPaperStyle*>(style));
+    std::filesystem::remove(seed("paperset_dat_import", "two.dat"));
+    ASSERT_TRUE(db.ExportPaperStyles(seed("paperset_dat_import", "two.dat").c_str()));
+    WriteBytes(seed("paperset_dat_import", "record.txt"),
+               [&] {
+                   std::string line(db.GetPaperStyle(1)->FormatRecord());
+                   return std::vector<BYTE>(line.begin(), line.end());
+               }());
+    for (CObject* object : templates)
+        delete object;
+}
+
+} // namespace
