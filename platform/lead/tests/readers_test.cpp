@@ -456,6 +456,43 @@ TEST(JpegReader, ColourAndGreyRoundTrips)
     ExpectReads(LibJpegGrey(grey), LEAD_FORMAT_JPEG, grey, 8, 4);
 }
 
+TEST(JpegReader, InvertedCmykAsAdobeWritesIt)
+{
+    // Red: no cyan or black ink, full magenta and yellow, each stored as 255 - ink.
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 8;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < 16; ++x)
+        row.insert(row.end(), {255, 0, 0, 255});
+    for (int y = 0; y < 8; ++y)
+    {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> file(buffer, buffer + size);
+    free(buffer);
+    Image red;
+    red.width = 16;
+    red.height = 8;
+    for (int i = 0; i < 16 * 8; ++i)
+        red.pixels.insert(red.pixels.end(), {0, 0, 255});
+    ExpectReads(file, LEAD_FORMAT_JPEG, red, 24, 3);
+}
+
 TEST(JpegReader, DamagedFilesAreRefused)
 {
     std::vector<uint8_t> good;
