@@ -58,11 +58,16 @@ void CopyToBackup(const CString& path)
 void ReadDatabaseObjects(CArchive& ar, const CRuntimeClass* objectClass,
                          std::vector<CObject*>& objects)
 {
+    // Objects stay alive until the whole array is read: the archive may still refer back to
+    // any of them, also to those beyond the count.
     struct Owned {
         std::vector<CObject*> list;
+        std::vector<CObject*> unused;
         ~Owned()
         {
             for (CObject* object : list)
+                delete object;
+            for (CObject* object : unused)
                 delete object;
         }
     } owned;
@@ -72,7 +77,6 @@ void ReadDatabaseObjects(CArchive& ar, const CRuntimeClass* objectClass,
     DWORD slots = ar.ReadCount(2);
     if (count > slots || count > DWORD(DATABASE_SLOT_COUNT))
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    std::set<CObject*> seen;
     for (DWORD i = 0; i < slots; ++i)
     {
         CObject* object = ar.ReadObject(objectClass);
@@ -90,7 +94,7 @@ void ReadDatabaseObjects(CArchive& ar, const CRuntimeClass* objectClass,
         if (i < count)
             owned.list.push_back(object);
         else
-            delete object; // beyond the count: read, not used
+            owned.unused.push_back(object); // beyond the count: read, not used
     }
     objects.swap(owned.list);
 }

@@ -280,6 +280,20 @@ TEST_F(DatabaseTest, DamagedStyleDatabasesLeaveTheArrayEmpty)
     std::vector<BYTE> foreign = good;
     foreign[10] = 'X'; // the class name
     cases.push_back({"unknown class", foreign});
+    {
+        // A reference back to a style stored beyond the count: still alive, and refused.
+        CPaperStyle a;
+        CPaperStyle b;
+        {
+            CFile file(Path("late.sty").c_str(), CFile::modeCreate | CFile::modeReadWrite);
+            CArchive ar(&file, CArchive::store);
+            WriteDatabaseObjects(ar, {&a, &b, &b}, 3);
+            ar.Close();
+        }
+        std::vector<BYTE> late = ReadBytes(Path("late.sty"));
+        late[0] = 1;
+        cases.push_back({"reference to a style beyond the count", late});
+    }
     for (const Damage& c : cases)
     {
         SCOPED_TRACE(c.name);
