@@ -388,12 +388,21 @@ CDoubleRect GetPageRectOf(const CDrawable* object)
 
 CDoubleRect UnionPageRect(CDrawable* a, CDrawable* b)
 {
-    auto toRect = [](const CDoubleRect& r) {
+    // Edges beyond what a LONG holds (a damaged file) are held at its limits.
+    auto toUnits = [](double inches) {
+        double units = inches * 10000 + 0.5;
+        if (!(units > -2147483647.0))
+            return LONG(-2147483647);
+        if (units > 2147483647.0)
+            return LONG(2147483647);
+        return LONG(units);
+    };
+    auto toRect = [&](const CDoubleRect& r) {
         RECT out;
-        out.left = LONG(r.left * 10000 + 0.5);
-        out.top = LONG(r.top * 10000 + 0.5);
-        out.right = LONG(r.right * 10000 + 0.5);
-        out.bottom = LONG(r.bottom * 10000 + 0.5);
+        out.left = toUnits(r.left);
+        out.top = toUnits(r.top);
+        out.right = toUnits(r.right);
+        out.bottom = toUnits(r.bottom);
         return out;
     };
     RECT ra = toRect(GetPageRectOf(a));
