@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -22,8 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        std::string command = "rm -rf '" + m_folder + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::filesystem::remove_all(m_folder);
     }
     std::string Path(const char* name) const { return m_folder + "/" + name; }
     std::string Contents(const std::string& path) const
@@ -197,9 +197,13 @@ TEST_F(CFileTest, SafeSaveReplacesOnlyOnCommit)
         file.Commit();
     }
     EXPECT_EQ(Contents(target), std::string("\x03new", 4));
-    std::string listing = "ls -A '" + m_folder + "' | wc -l > '" + Path("count") + "'";
-    ASSERT_EQ(std::system(listing.c_str()), 0);
-    EXPECT_EQ(Contents(Path("count")), "2\n"); // the target and the count file only
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+    {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1); // no temporary file left behind
 }
 
 TEST_F(CFileTest, SafeSaveIntoAMissingFolderFails)
