@@ -44,7 +44,7 @@ struct CArchive::StoreState
 };
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
-    : m_pFile(pFile), m_nMode(nMode), m_nObjectSchema((UINT)-1), m_bLastObjectNew(FALSE),
+    : m_nObjectSchema((UINT)-1), m_pFile(pFile), m_nMode(nMode), m_bLastObjectNew(FALSE),
       m_nBufSize(std::max(nBufSize, kMinBufferSize))
 {
     ASSERT(pFile != NULL);

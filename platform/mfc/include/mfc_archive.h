@@ -129,6 +129,8 @@ public:
     friend CArchive& AFXAPI operator>>(CArchive& ar, CString& string);
 
     CString m_strFileName;
+    // The schema of the class being read (see GetObjectSchema).
+    UINT m_nObjectSchema;
 
 protected:
     void FillBuffer(UINT nBytesNeeded);
@@ -140,7 +142,6 @@ protected:
 
     CFile* m_pFile;
     UINT m_nMode;
-    UINT m_nObjectSchema;
     BOOL m_bLastObjectNew;
     int m_nBufSize;
     BYTE* m_lpBufStart;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -399,4 +401,40 @@ TEST(ArchiveModes, DestroyingAStoringArchiveFlushesUnlessTold)
         ar << (DWORD)1;
     }
     EXPECT_EQ(kept.GetLength(), 0u);
+}
+
+TEST(ArchiveRoundTrip, SmallBufferOverADiskFileGivesTheSameBytes)
+{
+    CTestItem root("disk");
+    for (int i = 0; i < 12; i++)
+    {
+        CTestItem* child = new CTestItem(CString('n', i * 40)); // every string form boundary
+        child->m_ratio = i / 3.0;
+        root.AddChild(child);
+    }
+    Bytes inMemory = StoreObject(&root);
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/archive-small-buffer.ppz";
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), 0x1012));
+        CArchive ar(&file, CArchive::store, 16);
+        ar.WriteObject(&root);
+        ar.Close();
+        file.Close();
+    }
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), 0x10));
+    ASSERT_EQ(file.GetLength(), inMemory.size());
+    std::unique_ptr<CTestItem> back;
+    {
+        CArchive ar(&file, CArchive::load, 16);
+        back.reset((CTestItem*)ar.ReadObject(RUNTIME_CLASS(CTestItem)));
+        EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    }
+    file.Close();
+    std::remove(path.c_str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(StoreObject(back.get()), inMemory);
 }
