@@ -105,6 +105,14 @@ CFile::~CFile()
         CFile::Abort();
 }
 
+// A file that is not open answers every operation with invalidFile, as the system does for a
+// handle that is not valid.
+void CFile::CheckOpen() const
+{
+    if (m_hFile == hFileNull)
+        AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
+}
+
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
     if (m_hFile != hFileNull)
@@ -175,7 +183,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 
 DWORD CFile::GetPosition() const
 {
-    ASSERT(m_hFile != hFileNull);
+    CheckOpen();
     off_t position = lseek(m_hFile, 0, SEEK_CUR);
     if (position < 0)
         CFileException::ThrowOsError(errno, m_strFileName);
@@ -184,7 +192,7 @@ DWORD CFile::GetPosition() const
 
 LONG CFile::Seek(LONG lOff, UINT nFrom)
 {
-    ASSERT(m_hFile != hFileNull);
+    CheckOpen();
     int whence = nFrom == current ? SEEK_CUR : (nFrom == end ? SEEK_END : SEEK_SET);
     off_t position = lseek(m_hFile, (off_t)lOff, whence);
     if (position < 0)
@@ -196,14 +204,14 @@ LONG CFile::Seek(LONG lOff, UINT nFrom)
 
 void CFile::SetLength(DWORD dwNewLen)
 {
-    ASSERT(m_hFile != hFileNull);
+    CheckOpen();
     if (ftruncate(m_hFile, (off_t)dwNewLen) != 0)
         CFileException::ThrowOsError(errno, m_strFileName);
 }
 
 DWORD CFile::GetLength() const
 {
-    ASSERT(m_hFile != hFileNull);
+    CheckOpen();
     struct stat st;
     if (fstat(m_hFile, &st) != 0)
         CFileException::ThrowOsError(errno, m_strFileName);
@@ -212,7 +220,7 @@ DWORD CFile::GetLength() const
 
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
-    ASSERT(m_hFile != hFileNull);
+    CheckOpen();
     UINT done = 0;
     while (done < nCount)
     {
@@ -232,7 +240,7 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
 
 void CFile::Write(const void* lpBuf, UINT nCount)
 {
-    ASSERT(m_hFile != hFileNull);
+    CheckOpen();
     UINT done = 0;
     while (done < nCount)
     {

@@ -132,6 +132,10 @@ public:
     int m_hFile; // the descriptor, hFileNull when closed
     BOOL m_bCloseOnDelete;
     CString m_strFileName;
+
+protected:
+    // Throws CFileException invalidFile when the file is not open.
+    void CheckOpen() const;
 };
 
 // A file in memory. It grows as it is written; closing it empties it.

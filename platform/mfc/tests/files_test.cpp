@@ -93,6 +93,34 @@ TEST_F(CFileTest, ReadModesDoNotCreateOrWrite)
     EXPECT_EQ(Contents(Path("data.sty")), "abc");
 }
 
+TEST_F(CFileTest, AFileThatIsNotOpenRefusesEveryOperation)
+{
+    CFile file;
+    EXPECT_FALSE(file.Open(Path("missing").c_str(), 0x40));
+    for (int operation = 0; operation < 4; operation++)
+    {
+        try
+        {
+            char byte;
+            if (operation == 0)
+                file.Read(&byte, 1);
+            else if (operation == 1)
+                file.Write("x", 1);
+            else if (operation == 2)
+                file.GetLength();
+            else
+                CArchive ar(&file, CArchive::load);
+            ADD_FAILURE() << "operation " << operation;
+        }
+        catch (CFileException* e)
+        {
+            EXPECT_EQ(e->m_cause, CFileException::invalidFile);
+            e->Delete();
+        }
+    }
+    file.Close(); // closing a closed file is nothing
+}
+
 TEST_F(CFileTest, ReadWriteCreateModeMakesTheFile)
 {
     CFile file;
