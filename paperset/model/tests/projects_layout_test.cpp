@@ -305,6 +305,47 @@ TEST_F(LayoutTest, CardSheetCentresTheGrid)
     EXPECT_EQ(none->GetChildCount(), 0);
 }
 
+TEST_F(LayoutTest, CardCopiesShrinkIntoTheMargins)
+{
+    CBusinessCardProject card;
+    CPaperStyle style;
+    style.SetDefaults(RUNTIME_CLASS(CBusinessCardProject));
+    style.ps1 = CDoubleRect(0, 0, 3.5, 2.0);
+    style.mg1 = CDoubleRect(0.25, 0.25, 0.25, 0.25);
+    card.SetPaperStyle(&style);
+    CardGrid grid;
+    grid.rows = 5;
+    grid.columns = 2;
+    std::unique_ptr<CProject> sheet(card.CreatePrintProject(grid));
+    ASSERT_EQ(sheet->GetChildCount(), 10);
+    EXPECT_EQ(sheet->GetMargins(), CDoubleRect(0, 0, 0, 0));
+    CDrawable* first = sheet->GetChild(0);
+    EXPECT_NEAR(first->GetOffset().x, 1.0, 1e-9);
+    EXPECT_NEAR(first->GetOffset().y, 0.75, 1e-9);
+    EXPECT_EQ(first->GetMargins(), CDoubleRect(0, 0, 0, 0));
+    EXPECT_NEAR(first->GetBounds().Width(), 3.0, 1e-9);
+    EXPECT_NEAR(first->GetBounds().Height(), 1.5, 1e-9);
+}
+
+TEST_F(LayoutTest, RebuildMakesTheShownPageAnew)
+{
+    std::unique_ptr<CPaperProject> set(NewSet());
+    set->GoToPage(PAPER_PAGE_FAX, FALSE);
+    CFaxProject* before = set->m_fax;
+    Field(before, "CompanyName")->SetText("Old Company");
+    int refreshes = m_host.m_refreshes;
+    set->RebuildCurrentPage();
+    EXPECT_EQ(set->GetCurrentPage(), set->m_fax);
+    EXPECT_EQ(set->GetCurrentPageIndex(), PAPER_PAGE_FAX);
+    EXPECT_EQ(m_host.m_refreshes, refreshes + 2);
+
+    set->GoToPage(PAPER_PAGE_LETTERHEAD, FALSE);
+    EXPECT_EQ(set->m_businessCard, nullptr);
+    set->RebuildCurrentPage();
+    EXPECT_NE(set->m_businessCard, nullptr);
+    EXPECT_EQ(set->GetCurrentPage(), set->m_businessCard);
+}
+
 TEST_F(LayoutTest, FaxCoverFormEntries)
 {
     std::unique_ptr<CPaperProject> set(NewSet());
