@@ -190,11 +190,11 @@ void DrawBorderEdge(CDC* dc, int style, int colorIndex, int x1, int y1, int x2, 
         return;
     HDC hdc = dc->GetSafeHdc();
     int ppiY = GetDeviceCaps(hdc, LOGPIXELSY);
-    int w = (int)std::trunc(GetEdgeStyleWidth(style) * ppiY * factor / 72.0);
+    int w = TruncToInt(GetEdgeStyleWidth(style) * ppiY * factor / 72.0);
     COLORREF colour = GetBorderColor(colorIndex);
     // Pulls both ends of the edge in along its direction.
     auto pulled = [&](double inset, int& ax, int& ay, int& bx, int& by) {
-        int d = (int)std::trunc(inset);
+        int d = TruncToInt(inset);
         ax = x1; ay = y1; bx = x2; by = y2;
         if (horizontal) {
             int sign = x2 >= x1 ? 1 : -1;
@@ -213,7 +213,7 @@ void DrawBorderEdge(CDC* dc, int style, int colorIndex, int x1, int y1, int x2, 
     } else if (IsDoubleEdgeStyle(style)) {
         static const double ENDS[3] = {1.0, 2.0, 1.5};
         pulled(ENDS[style - 6] * w, ax, ay, bx, by);
-        int off = (int)std::trunc(1.5 * w);
+        int off = TruncToInt(1.5 * w);
         if (horizontal) {
             StrokeEdge(hdc, style, colour, w, PS_SOLID, ax, ay - off, bx, by - off);
             StrokeEdge(hdc, style, colour, w, PS_SOLID, ax, ay + off, bx, by + off);

@@ -260,8 +260,8 @@ void PlayPlaceableMetafile(CDC* dc, const PlaceableMetafile& mf, const CRect& co
 {
     const double bw = mf.right - mf.left;
     const double bh = mf.bottom - mf.top;
-    const double vw = content.Width();
-    const double vh = content.Height();
+    const double vw = (double)content.right - content.left;
+    const double vh = (double)content.bottom - content.top;
     // An empty box or an empty target has no mapping: nothing to draw.
     if (bw == 0 || bh == 0 || vw == 0 || vh == 0 || mf.bits.empty())
         return;
@@ -273,11 +273,11 @@ void PlayPlaceableMetafile(CDC* dc, const PlaceableMetafile& mf, const CRect& co
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, (int)bw, (int)bh, nullptr);
     SetWindowOrgEx(hdc, mf.left, mf.top, nullptr);
-    SetViewportExtEx(hdc, (int)vw, (int)vh, nullptr);
+    SetViewportExtEx(hdc, TruncToInt(vw), TruncToInt(vh), nullptr);
     SetViewportOrgEx(hdc, content.left, content.top, nullptr);
     PlayContext play;
     play.sx = (vw / vh) * (bh / bw);
-    play.centre = CPoint((int)std::trunc(play.sx * (mf.left + mf.right) / 2.0), (int)std::trunc((mf.top + mf.bottom) / 2.0));
+    play.centre = CPoint(TruncToInt(play.sx * (mf.left + mf.right) / 2.0), TruncToInt((mf.top + mf.bottom) / 2.0));
     play.angle = angle;
     EnumMetaFile(hdc, metafile, PlayRecord, reinterpret_cast<LPARAM>(&play));
     DeleteMetaFile(metafile);

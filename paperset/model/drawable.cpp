@@ -454,14 +454,14 @@ CRect CDrawable::GetTrackerPixelRect()
 void CDrawable::AddDropAndShadow(CRect& r)
 {
     if (m_border.m_dropEdge != 0) {
-        int d = (int)std::trunc(ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, 0.095)) + 1;
-        r.right += d;
-        r.bottom += d;
+        int d = TruncToInt(ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, 0.095)) + 1;
+        r.right = SaturateInt((long long)r.right + d);
+        r.bottom = SaturateInt((long long)r.bottom + d);
     }
     if (m_shadow.m_on != 0) {
-        CRect moved = r;
-        moved.OffsetRect(RoundHalfUp(ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, m_shadow.m_offset.x)),
-                         RoundHalfUp(ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, m_shadow.m_offset.y)));
+        long long dx = RoundHalfUp(ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, m_shadow.m_offset.x));
+        long long dy = RoundHalfUp(ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, m_shadow.m_offset.y));
+        CRect moved(SaturateInt(r.left + dx), SaturateInt(r.top + dy), SaturateInt(r.right + dx), SaturateInt(r.bottom + dy));
         CRect both;
         both.UnionRect(&r, &moved);
         r = both;

@@ -9,6 +9,8 @@
 // Loops of a shadow or a ramp are bounded: the values come from files.
 static const DWORD MAX_SHADOW_STEPS = 1000;
 static const double MAX_RAMP_STEPS = 4096.0;
+static const int MAX_RAMP_SIDE = 16384;
+static const long long MAX_RAMP_PIXELS = 1 << 26;
 
 static CDoublePoint RoundedCentre(const CDoubleRect& r)
 {
@@ -103,7 +105,7 @@ void CDrawable::DrawShadow(CDrawContext* context)
                                          centre.y + (rect0.bottom - centre.y) * k + dy);
         BYTE rgb[3];
         for (int c = 0; c < 3; ++c)
-            rgb[c] = (BYTE)((int)std::trunc(Channel(m_shadow.m_nearColor, 8 * c) + i * delta[c]) & 0xFF);
+            rgb[c] = (BYTE)(TruncToInt(Channel(m_shadow.m_nearColor, 8 * c) + i * delta[c]) & 0xFF);
         COLORREF colour = RGB(rgb[0], rgb[1], rgb[2]);
         CPen pen;
         CreateStyledPen(pen, PS_SOLID, 1, colour);
@@ -172,6 +174,15 @@ void CDrawable::DrawFill(CDrawContext* context)
     const int h = RoundHalfUp(m_outputRect.Height());
     if (w <= 0 || h <= 0)
         return;
+    if (w > MAX_RAMP_SIDE || h > MAX_RAMP_SIDE || (long long)w * h > MAX_RAMP_PIXELS) {
+        // Off-screen bitmaps that large cannot be made: the first colour fills the shape.
+        HBRUSH brush = CreateSolidBrush(m_fill.m_color1);
+        HGDIOBJ old = SelectObject(hdc, brush);
+        DrawShape(context);
+        SelectObject(hdc, old);
+        DeleteObject(brush);
+        return;
+    }
     const double r = std::sqrt((w / 2.0) * (w / 2.0) + (h / 2.0) * (h / 2.0));
     const double dx = r - w / 2.0;
     const double dy = r - h / 2.0;
@@ -195,24 +206,24 @@ void CDrawable::DrawFill(CDrawContext* context)
         }
     } else if (kind == SHADING_RADIAL) {
         double s = D / steps;
-        int ox = (int)std::trunc(dx);
-        int oy = (int)std::trunc(dy);
+        int ox = TruncToInt(dx);
+        int oy = TruncToInt(dy);
         for (int k = 0; k < steps + 1; ++k) {
             double i = std::max(k - 1, 0) * s / 2;
             FillShape(rampDC, RampColour(c1, c2, steps, k), 1, RoundHalfUp(i) - ox, RoundHalfUp(i) - oy,
                       RoundHalfUp(D - i) - ox, RoundHalfUp(D - i) - oy);
         }
     } else {
-        int n = (int)std::trunc(steps);
+        int n = TruncToInt(steps);
         double a = 360.0 / steps;
         double R = std::sqrt((D / 2) * (D / 2) * 2);
-        int bl = -(int)std::trunc(dx), bt = -(int)std::trunc(dy);
-        int br = w + (int)std::trunc(dx), bb = h + (int)std::trunc(dy);
+        int bl = -TruncToInt(dx), bt = -TruncToInt(dy);
+        int br = w + TruncToInt(dx), bb = h + TruncToInt(dy);
         auto radial = [&](double degrees) {
             double t = degrees * 3.14159265358979323846 / 180.0;
             POINT p;
-            p.x = (LONG)std::trunc(R * std::cos(t) + D / 2);
-            p.y = (LONG)std::trunc(R * std::sin(t) + D / 2);
+            p.x = (LONG)TruncToInt(R * std::cos(t) + D / 2);
+            p.y = (LONG)TruncToInt(R * std::sin(t) + D / 2);
             return p;
         };
         for (int i = 0; i < n; ++i) {
@@ -239,8 +250,8 @@ void CDrawable::DrawFill(CDrawContext* context)
     context->SetDC(target);
     maskCDC.Detach();
 
-    const int x = (int)std::trunc(savedOutput.left);
-    const int y = (int)std::trunc(savedOutput.top);
+    const int x = TruncToInt(savedOutput.left);
+    const int y = TruncToInt(savedOutput.top);
     BitBlt(hdc, x, y, w, h, maskDC, 0, 0, SRCAND);
     BitBlt(maskDC, 0, 0, w, h, nullptr, 0, 0, DSTINVERT);
     BitBlt(rampDC, 0, 0, w, h, maskDC, 0, 0, SRCAND);

@@ -263,11 +263,12 @@ CPoint RotatePoint(CPoint pt, double angle, CPoint centre)
     if (angle == 0.0)
         return pt;
     double t = angle * PI / 180.0;
-    double dx = pt.x - centre.x;
-    double dy = pt.y - centre.y;
+    double dx = (double)pt.x - centre.x;
+    double dy = (double)pt.y - centre.y;
     double s = std::sin(t);
     double c = std::cos(t);
-    return CPoint((int)std::trunc(s * dy + c * dx) + centre.x, (int)std::trunc(c * dy - s * dx) + centre.y);
+    return CPoint(SaturateInt((long long)TruncToInt(s * dy + c * dx) + centre.x),
+                  SaturateInt((long long)TruncToInt(c * dy - s * dx) + centre.y));
 }
 
 CPoint RotatePointScaled(CPoint pt, double angle, CPoint centre, double sx)
@@ -278,10 +279,10 @@ CPoint RotatePointScaled(CPoint pt, double angle, CPoint centre, double sx)
     double s = std::sin(t);
     double c = std::cos(t);
     double u = sx * pt.x - centre.x;
-    double v = pt.y - centre.y;
+    double v = (double)pt.y - centre.y;
     double x = (centre.x + u * c + v * s) / sx;
     double y = centre.y + v * c - u * s;
-    return CPoint((int)std::trunc(x), (int)std::trunc(y));
+    return CPoint(TruncToInt(x), TruncToInt(y));
 }
 
 void DrawLine(CDC* dc, CPoint from, CPoint to, COLORREF colour)

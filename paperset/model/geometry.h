@@ -58,8 +58,26 @@ public:
     double bottom;
 };
 
+// Truncates towards zero. Values come from files, so out of range saturates (NaN gives 0)
+// instead of being undefined.
+inline int TruncToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+inline int SaturateInt(long long v)
+{
+    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? (int)(-2147483647 - 1) : (int)v;
+}
+
 // Adds 0.5 and truncates towards zero: the model's one rounding of device values.
-inline int RoundHalfUp(double v) { return static_cast<int>(v + 0.5); }
+inline int RoundHalfUp(double v) { return TruncToInt(v + 0.5); }
 
 CDoublePoint SizeRatio(const CDoubleRect& a, const CDoubleRect& b);
 CDoubleRect MapFractionRect(const CDoubleRect& fractions, const CDoubleRect& target);

@@ -259,7 +259,7 @@ void SampleEnvelopeCurve(const CDoubleRect& r, int n, int form, BOOL middleThird
             y += A * std::sin(twoPi * c * i / n);
         else if (form == FORM_COSINE)
             y += A * std::cos(twoPi * c * i / n);
-        CPoint p = RotatePoint(CPoint((int)std::trunc(x), (int)std::trunc(y)), angle, centre);
+        CPoint p = RotatePoint(CPoint(TruncToInt(x), TruncToInt(y)), angle, centre);
         out.push_back(POINT{p.x, p.y});
     }
 }
@@ -309,9 +309,9 @@ void CHeadline::BuildEnvelope(CDC* dc)
     if (m_param3 != 0.0) {
         const LONG cy = RoundHalfUp(m_outputRect.CenterPoint().y);
         for (POINT& p : top)
-            p.y = 2 * cy - p.y;
+            p.y = SaturateInt(2LL * cy - p.y);
         for (POINT& p : bottom)
-            p.y = 2 * cy - p.y;
+            p.y = SaturateInt(2LL * cy - p.y);
         std::swap(top, bottom);
     }
     std::vector<POINT> dense;
@@ -360,10 +360,10 @@ BOOL CHeadline::WarpText(CDC* cdc, const CEnvelopePath& top, const CEnvelopePath
         double u = points[i].x / W;
         double v = points[i].y / H;
         // Glyph points left of the origin (italic overhang) would index before the path.
-        int iT = std::clamp((int)std::trunc(u * topSpan), 0, top.count - 1);
-        int iB = std::clamp((int)std::trunc(u * bottomSpan), 0, bottom.count - 1);
-        points[i].x = (LONG)std::trunc((1 - v) * top.points[iT].x + v * bottom.points[iB].x);
-        points[i].y = (LONG)std::trunc((1 - v) * top.points[iT].y + v * bottom.points[iB].y);
+        int iT = std::clamp(TruncToInt(u * topSpan), 0, top.count - 1);
+        int iB = std::clamp(TruncToInt(u * bottomSpan), 0, bottom.count - 1);
+        points[i].x = (LONG)TruncToInt((1 - v) * top.points[iT].x + v * bottom.points[iB].x);
+        points[i].y = (LONG)TruncToInt((1 - v) * top.points[iT].y + v * bottom.points[iB].y);
     }
     BeginPath(dc);
     for (int i = 0; i < count; ++i) {
@@ -411,7 +411,9 @@ void CHeadline::DrawShape(CDrawContext* context)
     const CDoubleRect savedOutput = m_outputRect;
     m_outputRect = GetContentRect();
     m_font.lfHeight = -72;
-    HFONT font = CreateFontIndirectA(&m_font);
+    LOGFONT headlineFont = m_font;
+    headlineFont.lfWidth = std::clamp<LONG>(headlineFont.lfWidth, -16384, 16384);  // from the file
+    HFONT font = CreateFontIndirectA(&headlineFont);
     HGDIOBJ previousFont = SelectObject(dc, font);
     BuildEnvelope(cdc);
     BOOL warped = WarpText(cdc, m_topPath, m_bottomPath);

@@ -36,7 +36,7 @@ CShape* CShape::Assign(const CShape* other)
 void CShape::GetShapeFrame(CRect& r, CPoint& centre)
 {
     r = GetContentRect().ToRect();
-    centre = CPoint((r.left + r.right) >> 1, (r.top + r.bottom) >> 1);
+    centre = CPoint(SaturateInt(((long long)r.left + r.right) >> 1), SaturateInt(((long long)r.top + r.bottom) >> 1));
 }
 
 void CCircle::Serialize(CArchive& ar) { CShape::Serialize(ar); }
@@ -96,10 +96,10 @@ void CLine::DrawShape(CDrawContext* context)
     CPoint p1 = RotatePoint(CPoint(r.left, c.y), m_angle, c);
     CPoint p2 = RotatePoint(CPoint(r.right, c.y), m_angle, c);
     HDC hdc = context->GetDC()->GetSafeHdc();
-    MoveToEx(hdc, p1.x, p1.y - 1, nullptr);
-    LineTo(hdc, p2.x, p2.y - 1);
-    MoveToEx(hdc, p1.x, p1.y - 2, nullptr);
-    LineTo(hdc, p2.x, p2.y - 2);
+    MoveToEx(hdc, p1.x, SaturateInt(p1.y - 1LL), nullptr);
+    LineTo(hdc, p2.x, SaturateInt(p2.y - 1LL));
+    MoveToEx(hdc, p1.x, SaturateInt(p1.y - 2LL), nullptr);
+    LineTo(hdc, p2.x, SaturateInt(p2.y - 2LL));
 }
 
 CDrawable* CLine::HitTest(CPoint point)
@@ -137,10 +137,10 @@ void CBlanks::DrawShape(CDrawContext* context)
     CPoint c;
     GetShapeFrame(r, c);
     const double top = GetContentRect().top;
-    const int spacing = (int)std::trunc((double)(r.bottom - r.top) / m_lineCount);
+    const int spacing = TruncToInt(((double)r.bottom - r.top) / m_lineCount);
     HDC hdc = context->GetDC()->GetSafeHdc();
     for (LONG i = 1; i <= m_lineCount; ++i) {
-        int y = (int)std::trunc(top + (double)i * spacing);
+        int y = TruncToInt(top + (double)i * spacing);
         CPoint a = RotatePoint(CPoint(r.left, y), m_angle, c);
         CPoint b = RotatePoint(CPoint(r.right, y), m_angle, c);
         MoveToEx(hdc, a.x, a.y, nullptr);

@@ -10,6 +10,12 @@ IMPLEMENT_DYNAMIC(CTextObject, CDrawable)
 IMPLEMENT_SERIAL(CText, CTextObject, VERSIONABLE_SCHEMA | 1001)
 IMPLEMENT_SERIAL(CAnnotationText, CText, VERSIONABLE_SCHEMA | 1001)
 
+// Font sizes come from files; a font taller than this is no text anyone can print.
+static LONG ClampFontHeight(double pixels)
+{
+    return std::clamp(TruncToInt(pixels), -16384, 16384);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Field binding
 
@@ -306,7 +312,7 @@ void CText::ScaleBy(CDoublePoint factors)
 
 void CText::OnMarginMap(const CDoublePoint& factors)
 {
-    m_font.lfHeight = (LONG)std::trunc(m_basePointSize * factors.y);
+    m_font.lfHeight = (LONG)TruncToInt(m_basePointSize * factors.y);
 }
 
 CDrawable* CText::Edit(CModelHost* host, BOOL start)
@@ -347,13 +353,14 @@ CDoubleRect CText::GetExtent(int hint)
         page = CDoubleRect(0, 0, 8.5, 11.0);  // no paper: a letter page limits the width
     double z = HostReduction();
     int ppi = HostScreenResolution().cy;
-    HFONT font = CreateFontA(-RoundHalfUp(m_basePointSize * ppi * z / 72.0 * s.y), m_font.lfWidth, 0, 0,
+    HFONT font = CreateFontA(-ClampFontHeight(m_basePointSize * ppi * z / 72.0 * s.y + 0.5),
+                             std::clamp<LONG>(m_font.lfWidth, -16384, 16384), 0, 0,
                              m_font.lfWeight, m_font.lfItalic, m_font.lfUnderline, m_font.lfStrikeOut,
                              m_font.lfCharSet, m_font.lfOutPrecision, m_font.lfClipPrecision, m_font.lfQuality,
                              m_font.lfPitchAndFamily, m_font.lfFaceName);
     double limitW = ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, page.Width() * s.x);
     double limitH = ConvertLength(MEASURE_DOC_INCHES, MEASURE_SCREEN_PIXELS, page.Height() * s.y);
-    RECT limit = {0, 0, (LONG)std::trunc(limitW), (LONG)std::trunc(limitH)};
+    RECT limit = {0, 0, (LONG)TruncToInt(limitW), (LONG)TruncToInt(limitH)};
     CModelHost* host = GetModelHost();
     HWND window = host != nullptr ? host->GetHostWindow() : nullptr;
     HDC hdc = window != nullptr ? GetDC(window) : CreateCompatibleDC(nullptr);
@@ -451,13 +458,13 @@ static void BreakLines(const CString& text, HDC dc, BOOL printing)
         L.lineDC = dc;
         double screenY = HostScreenResolution().cy;
         double deviceY = HostDeviceResolution().cy;
-        L.font.lfHeight = -(LONG)std::floor((L.metrics.tmHeight - L.metrics.tmInternalLeading) * screenY / deviceY
-                                            * HostReduction());
+        L.font.lfHeight = -ClampFontHeight(std::floor((L.metrics.tmHeight - L.metrics.tmInternalLeading) * screenY
+                                                      / deviceY * HostReduction()));
         L.outputFont = CreateFontIndirectA(&L.font);
         L.displacedFont = SelectObject(dc, L.outputFont);
     }
-    L.maxWidth = (int)std::trunc(L.layout.Width() - 1.0);
-    L.linesFit = L.metrics.tmHeight > 0 ? (int)std::trunc(L.layout.Height() / L.metrics.tmHeight) : 0;
+    L.maxWidth = TruncToInt(L.layout.Width() - 1.0);
+    L.linesFit = L.metrics.tmHeight > 0 ? TruncToInt(L.layout.Height() / L.metrics.tmHeight) : 0;
     BreakTextLines(text, L.maxWidth, MeasureRun, L.measureDC, MeasureRun, L.lineDC, L.table);
     SelectObject(L.measureDC, previous);
     DeleteObject(measureFont);
@@ -492,7 +499,7 @@ static void DrawLines(HDC dc, const CString& text, const CDoubleRect& R, int vAl
                 for (int k = 0; k < line.GetLength(); ++k)
                     if (line[k] == ' ')
                         ++spaces;
-                SetTextJustification(dc, (int)std::trunc(R.Width() - entry.width), spaces > 0 ? spaces : 1);
+                SetTextJustification(dc, TruncToInt(R.Width() - entry.width), spaces > 0 ? spaces : 1);
             }
             double x;
             if (hAlign == TEXT_HALIGN_RIGHT)
@@ -535,9 +542,10 @@ void CText::LayOutAndDraw(CDrawContext* context, const CString& text)
                                std::trunc(R.bottom * fy));
     }
     L.font = m_font;
+    L.font.lfWidth = ClampFontHeight(m_font.lfWidth);
     L.font.lfEscapement = 0;
     L.font.lfOrientation = 0;
-    L.font.lfHeight = -(LONG)std::floor(m_font.lfHeight * deviceY / 72.0);
+    L.font.lfHeight = -ClampFontHeight(std::floor(m_font.lfHeight * deviceY / 72.0));
     L.outputFont = nullptr;
     L.displacedFont = nullptr;
     BreakLines(text, dc, printing);
@@ -553,7 +561,7 @@ void CText::LayOutAndDraw(CDrawContext* context, const CString& text)
         SelectObject(dc, L.displacedFont);
         DeleteObject(L.outputFont);
     }
-    L.font.lfEscapement = (LONG)std::trunc(m_angle * 10);
+    L.font.lfEscapement = (LONG)TruncToInt(m_angle * 10);
     L.font.lfOrientation = L.font.lfEscapement;
     L.outputFont = CreateFontIndirectA(&L.font);
     L.displacedFont = SelectObject(dc, L.outputFont);

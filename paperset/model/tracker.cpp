@@ -33,12 +33,12 @@ void CTracker::Setup(CRect w, double angle, CPoint resolution, DWORD flags, cons
     m_rect = stored;
     if (dropEdge && object != nullptr) {
         CDoublePoint s = object->GetAbsoluteScale();
-        w.right = (int)std::trunc(w.right + 0.095 * s.x);
-        w.bottom = (int)std::trunc(w.bottom + 0.095 * s.y);
+        w.right = TruncToInt(w.right + 0.095 * s.x);
+        w.bottom = TruncToInt(w.bottom + 0.095 * s.y);
     }
     m_angle = angle;
     m_resolution = resolution;
-    m_centre = CPoint((w.left + w.right) >> 1, (w.top + w.bottom) >> 1);
+    m_centre = CPoint(SaturateInt(((long long)w.left + w.right) >> 1), SaturateInt(((long long)w.top + w.bottom) >> 1));
     const CPoint corners[4] = {CPoint(w.left, w.top), CPoint(w.right, w.top), CPoint(w.right, w.bottom),
                                CPoint(w.left, w.bottom)};
     for (int i = 0; i < 4; ++i) {
@@ -48,14 +48,16 @@ void CTracker::Setup(CRect w, double angle, CPoint resolution, DWORD flags, cons
     m_outline[4] = m_outline[0];
     if (m_hasHandles) {
         m_flags = flags | TRACKER_HANDLES;
-        m_rotateHandle = RotatePoint(CPoint((int)std::trunc(resolution.x * 0.25 + w.right), m_centre.y), angle, m_centre);
+        m_rotateHandle = RotatePoint(CPoint(TruncToInt(resolution.x * 0.25 + w.right), m_centre.y), angle, m_centre);
         POINT points[11];
         points[0] = POINT{0, 0};
         points[HANDLE_TOP_LEFT] = m_outline[0];
         points[HANDLE_TOP_RIGHT] = m_outline[1];
         points[HANDLE_BOTTOM_RIGHT] = m_outline[2];
         points[HANDLE_BOTTOM_LEFT] = m_outline[3];
-        auto mid = [](POINT a, POINT b) { return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+        auto mid = [](POINT a, POINT b) {
+            return POINT{SaturateInt(((long long)a.x + b.x) / 2), SaturateInt(((long long)a.y + b.y) / 2)};
+        };
         points[HANDLE_TOP] = mid(m_outline[0], m_outline[1]);
         points[HANDLE_RIGHT] = mid(m_outline[1], m_outline[2]);
         points[HANDLE_BOTTOM] = mid(m_outline[2], m_outline[3]);
@@ -63,7 +65,8 @@ void CTracker::Setup(CRect w, double angle, CPoint resolution, DWORD flags, cons
         points[HANDLE_ROTATE] = POINT{m_rotateHandle.x, m_rotateHandle.y};
         points[HANDLE_MOVE] = POINT{m_centre.x, m_centre.y};
         for (int code = 1; code <= 10; ++code)
-            m_handles[code] = RECT{points[code].x - 3, points[code].y - 3, points[code].x + 3, points[code].y + 3};
+            m_handles[code] = RECT{SaturateInt((long long)points[code].x - 3), SaturateInt((long long)points[code].y - 3),
+                                   SaturateInt((long long)points[code].x + 3), SaturateInt((long long)points[code].y + 3)};
     } else {
         m_flags = flags;
     }
@@ -74,7 +77,8 @@ void CTracker::Setup(CRect w, double angle, CPoint resolution, DWORD flags, cons
 
 static void InvertHandle(HDC hdc, const RECT& r, CPoint origin)
 {
-    RECT moved = {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+    RECT moved = {SaturateInt((long long)r.left + origin.x), SaturateInt((long long)r.top + origin.y),
+                  SaturateInt((long long)r.right + origin.x), SaturateInt((long long)r.bottom + origin.y)};
     InvertRect(hdc, &moved);
 }
 
@@ -91,7 +95,7 @@ void CTracker::Show(CDC* dc, BOOL show, BOOL dropEdge, CDrawable* object)
     CPoint origin = HostPageOriginPixels();
     POINT points[5];
     for (int i = 0; i < 5; ++i)
-        points[i] = POINT{m_outline[i].x + origin.x, m_outline[i].y + origin.y};
+        points[i] = POINT{SaturateInt((long long)m_outline[i].x + origin.x), SaturateInt((long long)m_outline[i].y + origin.y)};
     int oldRop = SetROP2(hdc, R2_NOT);
     Polyline(hdc, points, 5);
     SetROP2(hdc, R2_COPYPEN);
@@ -107,8 +111,9 @@ void CTracker::Show(CDC* dc, BOOL show, BOOL dropEdge, CDrawable* object)
     if ((m_flags & DRAWABLE_NO_ROTATE) == 0) {
         const RECT& h4 = m_handles[HANDLE_RIGHT];
         SetROP2(hdc, R2_NOT);
-        MoveToEx(hdc, (h4.left + h4.right) / 2 + origin.x, (h4.top + h4.bottom) / 2 + origin.y, nullptr);
-        LineTo(hdc, m_rotateHandle.x + origin.x, m_rotateHandle.y + origin.y);
+        MoveToEx(hdc, SaturateInt(((long long)h4.left + h4.right) / 2 + origin.x),
+                 SaturateInt(((long long)h4.top + h4.bottom) / 2 + origin.y), nullptr);
+        LineTo(hdc, SaturateInt((long long)m_rotateHandle.x + origin.x), SaturateInt((long long)m_rotateHandle.y + origin.y));
         SetROP2(hdc, R2_COPYPEN);
         InvertHandle(hdc, m_handles[HANDLE_ROTATE], origin);
     }

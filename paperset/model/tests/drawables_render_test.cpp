@@ -268,3 +268,47 @@ TEST_F(RenderTest, ShadowCopyDropsEverythingButTheFill)
 }
 
 }  // namespace
+
+#include "paperset/model/headline.h"
+#include "paperset/model/text_object.h"
+
+namespace {
+
+// Values a damaged file can carry: every drawable draws (or declines to) without undefined
+// arithmetic and without hanging.
+TEST_F(RenderTest, DamagedGeometryDrawsSafely)
+{
+    const double values[] = {1e300, -1e300, (double)NAN, 3e9};
+    for (double v : values) {
+        std::vector<std::unique_ptr<CDrawable>> objects;
+        objects.emplace_back(new CRectangle);
+        objects.emplace_back(new CCircle);
+        objects.emplace_back(new CTriangle);
+        objects.emplace_back(new CLine);
+        objects.emplace_back(new CBlanks);
+        CText* text = new CText;
+        text->SetText("Text");
+        text->m_font.lfHeight = 0x7FFFFFFF;
+        text->m_font.lfWidth = -0x7FFFFFFF;
+        objects.emplace_back(text);
+        CHeadline* headline = new CHeadline;
+        headline->SetText("Head");
+        headline->m_param1 = v;
+        objects.emplace_back(headline);
+        for (auto& o : objects) {
+            Canvas canvas(32, 32);
+            o->m_outputRect = CDoubleRect(0, 0, v, 20);
+            o->m_angle = v;
+            o->m_fill.m_kind = SHADING_RADIAL;
+            o->m_shadow.m_on = 1;
+            o->m_shadow.m_offset = CDoublePoint(v, v);
+            o->m_background.m_kind = SHADING_SOLID;
+            CDrawContext ctx(canvas.dc(), TRUE);
+            o->Draw(&ctx);
+            (void)o->GetPixelRect();
+            (void)o->HitTest(CPoint(5, 5));
+        }
+    }
+}
+
+}  // namespace
