@@ -20,6 +20,7 @@ struct Mask
     uint32_t mask = 0;
     int shift = 0;
     uint32_t max = 0;
+    int bits = 0;
 };
 
 bool MakeMask(uint32_t mask, Mask* out)
@@ -35,6 +36,9 @@ bool MakeMask(uint32_t mask, Mask* out)
     out->mask = mask;
     out->shift = shift;
     out->max = value;
+    out->bits = 0;
+    while (out->bits < 32 && ((value >> out->bits) & 1))
+        ++out->bits;
     return true;
 }
 
@@ -42,9 +46,7 @@ bool MakeMask(uint32_t mask, Mask* out)
 uint8_t Extract(const Mask& m, uint32_t pixel)
 {
     uint32_t v = (pixel & m.mask) >> m.shift;
-    int bits = 0;
-    while ((m.max >> bits) & 1)
-        ++bits;
+    int bits = m.bits;
     if (bits >= 8)
         return static_cast<uint8_t>(v >> (bits - 8));
     uint32_t out = 0;

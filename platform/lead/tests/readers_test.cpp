@@ -231,6 +231,13 @@ TEST(BmpReader, DamagedMasksAndRunsAreRefused)
     o.bits = 32;
     o.bitfields = true;
     std::vector<uint8_t> good = BuildBmp(image, o);
+    // A mask of all 32 bits is one field: its top byte is the channel.
+    std::vector<uint8_t> full = good;
+    Set32(full, 54, 0xFFFFFFFF);
+    Info info;
+    Image out;
+    ASSERT_EQ(lead::ReadBmp(Of(full), &info, &out), LEAD_SUCCESS);
+    EXPECT_EQ(out.At(0, 0).r, image.At(0, 0).b);
     ExpectDamage(good, {
                            {"mask with a hole", 54, 4, 0x00FF00FF, LEAD_ERROR_BAD_DATA},
                            {"empty mask", 58, 4, 0, LEAD_ERROR_BAD_DATA},
@@ -247,8 +254,6 @@ TEST(BmpReader, DamagedMasksAndRunsAreRefused)
     absolute.insert(absolute.end(), {0, 200, 1, 2, 3});
     std::vector<uint8_t> delta(rle.begin(), rle.begin() + static_cast<std::ptrdiff_t>(data));
     delta.insert(delta.end(), {0, 2});
-    Image out;
-    Info info;
     EXPECT_EQ(lead::ReadBmp(Of(absolute), &info, &out), LEAD_ERROR_BAD_DATA);
     EXPECT_EQ(lead::ReadBmp(Of(delta), &info, &out), LEAD_ERROR_BAD_DATA);
     ExpectDamage(rle, {{"RLE top down", 22, 4, 0xFFFFFFFBu, LEAD_ERROR_BAD_DATA}});
