@@ -366,3 +366,27 @@ TEST_F(TextTest, AnnotationsAreNeverHitAndKeepTheirPlace)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, RotatedTextTurnsWithTheObject)
+{
+    Canvas flat(200, 200), turned(200, 200);
+    CText t;
+    t.m_outputRect = CDoubleRect(20, 80, 180, 120);
+    t.SetText("Sideways");
+    CDrawContext c1(flat.dc(), TRUE);
+    t.Draw(&c1);
+    t.m_angle = 90;
+    CDrawContext c2(turned.dc(), TRUE);
+    t.Draw(&c2);
+    CRect a = flat.BoundsNot(RGB(255, 255, 255));
+    CRect b = turned.BoundsNot(RGB(255, 255, 255));
+    ASSERT_GT(a.Width(), a.Height());
+    EXPECT_GT(b.Height(), b.Width());
+    EXPECT_NEAR(b.Height(), a.Width(), 6);
+    EXPECT_NEAR((b.top + b.bottom) / 2.0, 100, 10);  // turned about the box's centre
+    EXPECT_NEAR((b.left + b.right) / 2.0, 100, 10);
+}
+
+}  // namespace
