@@ -265,3 +265,23 @@ TEST_F(ClipartTest, CreateClipartPlacesTheCopy)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClipartTest, FuzzSeedsAreAcceptedMetafiles)
+{
+    std::string root = TEST_DATA_DIR;  // <source>/paperset/model/tests/data
+    root = root.substr(0, root.rfind("/paperset/model/tests/data"));
+    const std::string folder = root + "/fuzz/corpus/paperset_clipart_wmf/";
+    for (const char* name : {"square.wmf", "offset_box_polyline.wmf", "shapes.wmf"}) {
+        std::vector<uint8_t> bytes = ReadBytes(folder + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        PlaceableMetafile mf;
+        EXPECT_EQ(ReadPlaceableMetafile(bytes.data(), bytes.size(), mf), 0) << name;
+        Canvas canvas(64, 64);
+        DrawFile(canvas, bytes, CDoubleRect(0, 0, 64, 64), 20);
+        EXPECT_GT(canvas.CountNot(WHITE), 0) << name;
+    }
+}
+
+}  // namespace
