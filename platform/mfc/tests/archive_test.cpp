@@ -438,3 +438,45 @@ TEST(ArchiveRoundTrip, SmallBufferOverADiskFileGivesTheSameBytes)
     ASSERT_TRUE(back);
     EXPECT_EQ(StoreObject(back.get()), inMemory);
 }
+
+TEST(ArchiveModes, ObjectsOfClassesWithoutASchemaAreNotWritten)
+{
+    CTestDynamic dynamic;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    try
+    {
+        ar.WriteObject(&dynamic);
+        ADD_FAILURE();
+    }
+    catch (CArchiveException* e)
+    {
+        EXPECT_EQ(e->m_cause, CArchiveException::badClass);
+        e->Delete();
+    }
+}
+
+TEST(ArchiveModes, MappedObjectsAreWrittenAsReferences)
+{
+    CTestItem outside("outside");
+    CTestItem item("in");
+    item.m_parent = &outside;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.MapObject(&outside); // index 1
+        ar.WriteObject(&item);  // class 2, object 3, parent written as 1
+    }
+    Bytes got(file.GetBytes(), file.GetBytes() + file.GetLength());
+    Bytes expected;
+    PutNewClass(expected, 0x03E9, "CTestItem");
+    PutItemFields(expected, "in", 0, 0.0, 0x0001, 0);
+    EXPECT_EQ(got, expected);
+
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    ar.MapObject(&outside);
+    std::unique_ptr<CObject> back(ar.ReadObject(RUNTIME_CLASS(CTestItem)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(((CTestItem*)back.get())->m_parent, &outside);
+}
