@@ -68,9 +68,8 @@ class Entries : public FileTest
 TEST_F(Entries, TheProgramsSequenceByOrdinal)
 {
     // Load at the file's own depth, palette, paint, free: the clipart and start-up painters.
+    LeadRegisterModule();
     HMODULE module = LoadLibraryA(LEAD_MODULE_NAME);
-    if (!module)
-        module = (LeadRegisterModule(), LoadLibraryA(LEAD_MODULE_NAME));
     ASSERT_TRUE(module);
     auto init = LeadProcAddress<LEADINITBITMAPPROC>(module, 2);
     auto release = LeadProcAddress<LEADFREEBITMAPPROC>(module, 6);
