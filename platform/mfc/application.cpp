@@ -21,8 +21,14 @@ CCmdTarget::~CCmdTarget() = default;
 
 CWinThread::CWinThread() = default;
 CWinThread::~CWinThread() = default;
-BOOL CWinThread::InitInstance() { return FALSE; }
-int CWinThread::ExitInstance() { return 0; }
+BOOL CWinThread::InitInstance()
+{
+    return FALSE;
+}
+int CWinThread::ExitInstance()
+{
+    return 0;
+}
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_hInstance(GetModuleHandleA(NULL)), m_pszAppName(NULL), m_pszExeName(NULL),
@@ -39,8 +45,8 @@ CWinApp::~CWinApp()
 {
     if (g_app == this)
         g_app = nullptr;
-    for (LPCTSTR* field : {&m_pszAppName, &m_pszExeName, &m_pszProfileName, &m_pszRegistryKey,
-                           &m_pszHelpFilePath})
+    for (LPCTSTR* field :
+         {&m_pszAppName, &m_pszExeName, &m_pszProfileName, &m_pszRegistryKey, &m_pszHelpFilePath})
         SetOwnedString(field, NULL);
 }
 
@@ -112,16 +118,25 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
     return MessageBoxA(NULL, lpszPrompt, m_pszAppName, nType);
 }
 
-CWinApp* AFXAPI AfxGetApp() { return g_app; }
+CWinApp* AFXAPI AfxGetApp()
+{
+    return g_app;
+}
 
-LPCTSTR AFXAPI AfxGetAppName() { return g_app != nullptr ? g_app->m_pszAppName : ""; }
+LPCTSTR AFXAPI AfxGetAppName()
+{
+    return g_app != nullptr ? g_app->m_pszAppName : "";
+}
 
 HINSTANCE AFXAPI AfxGetInstanceHandle()
 {
     return g_app != nullptr ? g_app->m_hInstance : GetModuleHandleA(NULL);
 }
 
-HINSTANCE AFXAPI AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
+HINSTANCE AFXAPI AfxGetResourceHandle()
+{
+    return AfxGetInstanceHandle();
+}
 
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
 {

@@ -87,7 +87,10 @@ CArchive::~CArchive()
     m_pFile = NULL;
 }
 
-BOOL CArchive::IsBufferEmpty() const { return m_lpBufCur == m_lpBufMax; }
+BOOL CArchive::IsBufferEmpty() const
+{
+    return m_lpBufCur == m_lpBufMax;
+}
 
 UINT CArchive::GetObjectSchema()
 {
@@ -282,7 +285,10 @@ void CArchive::Close()
     m_pFile = NULL;
 }
 
-void CArchive::Abort() { m_pFile = NULL; }
+void CArchive::Abort()
+{
+    m_pFile = NULL;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Scalars, little-endian.

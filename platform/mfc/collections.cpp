@@ -18,7 +18,10 @@ CObList::CObList(int nBlockSize)
 {
 }
 
-CObList::~CObList() { RemoveAll(); }
+CObList::~CObList()
+{
+    RemoveAll();
+}
 
 // Nodes come from blocks of m_nBlockSize; slot 0 of each block links the blocks.
 CObList::CNode* CObList::NewNode(CNode* pPrev, CNode* pNext)
@@ -371,13 +374,21 @@ void ArrayRemoveAt(T* data, int& size, int index, int count)
 } // namespace
 
 #define IMPLEMENT_ARRAY(CLASS, TYPE)                                                               \
-    CLASS::CLASS() : m_pData(NULL), m_nSize(0), m_nMaxSize(0), m_nGrowBy(0) {}                     \
-    CLASS::~CLASS() { delete[] m_pData; }                                                          \
+    CLASS::CLASS() : m_pData(NULL), m_nSize(0), m_nMaxSize(0), m_nGrowBy(0)                        \
+    {                                                                                              \
+    }                                                                                              \
+    CLASS::~CLASS()                                                                                \
+    {                                                                                              \
+        delete[] m_pData;                                                                          \
+    }                                                                                              \
     void CLASS::SetSize(int nNewSize, int nGrowBy)                                                 \
     {                                                                                              \
         ArraySetSize(m_pData, m_nSize, m_nMaxSize, m_nGrowBy, nNewSize, nGrowBy);                  \
     }                                                                                              \
-    void CLASS::FreeExtra() { ArrayFreeExtra(m_pData, m_nSize, m_nMaxSize); }                      \
+    void CLASS::FreeExtra()                                                                        \
+    {                                                                                              \
+        ArrayFreeExtra(m_pData, m_nSize, m_nMaxSize);                                              \
+    }                                                                                              \
     TYPE CLASS::GetAt(int nIndex) const                                                            \
     {                                                                                              \
         ASSERT(nIndex >= 0 && nIndex < m_nSize);                                                   \
@@ -425,7 +436,10 @@ void ArrayRemoveAt(T* data, int& size, int index, int count)
     {                                                                                              \
         ArrayInsertAt(m_pData, m_nSize, m_nMaxSize, m_nGrowBy, nIndex, newElement, nCount);        \
     }                                                                                              \
-    void CLASS::RemoveAt(int nIndex, int nCount) { ArrayRemoveAt(m_pData, m_nSize, nIndex, nCount); } \
+    void CLASS::RemoveAt(int nIndex, int nCount)                                                   \
+    {                                                                                              \
+        ArrayRemoveAt(m_pData, m_nSize, nIndex, nCount);                                           \
+    }                                                                                              \
     void CLASS::InsertAt(int nStartIndex, CLASS* pNewArray)                                        \
     {                                                                                              \
         ASSERT(pNewArray != NULL && pNewArray != this && nStartIndex >= 0);                        \

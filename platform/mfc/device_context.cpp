@@ -9,7 +9,9 @@ IMPLEMENT_DYNCREATE(CDC, CObject)
 using mfc_detail::Maps;
 using mfc_detail::WrapperFor;
 
-CDC::CDC() : m_hDC(NULL), m_hAttribDC(NULL), m_bPrinting(FALSE) {}
+CDC::CDC() : m_hDC(NULL), m_hAttribDC(NULL), m_bPrinting(FALSE)
+{
+}
 
 CDC::~CDC()
 {
@@ -55,16 +57,28 @@ HDC CDC::Detach()
     return hDC;
 }
 
-void CDC::SetAttribDC(HDC hDC) { m_hAttribDC = hDC; }
-void CDC::SetOutputDC(HDC hDC) { m_hDC = hDC; }
-void CDC::ReleaseAttribDC() { m_hAttribDC = NULL; }
-void CDC::ReleaseOutputDC() { m_hDC = NULL; }
+void CDC::SetAttribDC(HDC hDC)
+{
+    m_hAttribDC = hDC;
+}
+void CDC::SetOutputDC(HDC hDC)
+{
+    m_hDC = hDC;
+}
+void CDC::ReleaseAttribDC()
+{
+    m_hAttribDC = NULL;
+}
+void CDC::ReleaseOutputDC()
+{
+    m_hDC = NULL;
+}
 
 BOOL CDC::CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput,
                    const void* lpInitData)
 {
-    return Attach(::CreateDCA(lpszDriverName, lpszDeviceName, lpszOutput,
-                              (const DEVMODEA*)lpInitData));
+    return Attach(
+        ::CreateDCA(lpszDriverName, lpszDeviceName, lpszOutput, (const DEVMODEA*)lpInitData));
 }
 
 BOOL CDC::CreateIC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput,
@@ -85,9 +99,18 @@ BOOL CDC::DeleteDC()
     return ::DeleteDC(Detach());
 }
 
-int CDC::SaveDC() { return ::SaveDC(m_hDC); }
-BOOL CDC::RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
-int CDC::GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hAttribDC, nIndex); }
+int CDC::SaveDC()
+{
+    return ::SaveDC(m_hDC);
+}
+BOOL CDC::RestoreDC(int nSavedDC)
+{
+    return ::RestoreDC(m_hDC, nSavedDC);
+}
+int CDC::GetDeviceCaps(int nIndex) const
+{
+    return ::GetDeviceCaps(m_hAttribDC, nIndex);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Objects
@@ -117,7 +140,10 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 {
     return WrapperFor<CBitmap>(::SelectObject(m_hDC, HandleOf(pBitmap)));
 }
-int CDC::SelectObject(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, (HRGN)HandleOf(pRgn)); }
+int CDC::SelectObject(CRgn* pRgn)
+{
+    return ::SelectClipRgn(m_hDC, (HRGN)HandleOf(pRgn));
+}
 CGdiObject* CDC::SelectObject(CGdiObject* pObject)
 {
     return CGdiObject::FromHandle(::SelectObject(m_hDC, HandleOf(pObject)));
@@ -134,8 +160,14 @@ CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
     return WrapperFor<CPalette>(
         ::SelectPalette(m_hDC, (HPALETTE)HandleOf(pPalette), bForceBackground));
 }
-UINT CDC::RealizePalette() { return ::RealizePalette(m_hDC); }
-CPen* CDC::GetCurrentPen() const { return WrapperFor<CPen>(::GetCurrentObject(m_hDC, OBJ_PEN)); }
+UINT CDC::RealizePalette()
+{
+    return ::RealizePalette(m_hDC);
+}
+CPen* CDC::GetCurrentPen() const
+{
+    return WrapperFor<CPen>(::GetCurrentObject(m_hDC, OBJ_PEN));
+}
 CBrush* CDC::GetCurrentBrush() const
 {
     return WrapperFor<CBrush>(::GetCurrentObject(m_hDC, OBJ_BRUSH));
@@ -152,18 +184,54 @@ CBitmap* CDC::GetCurrentBitmap() const
 // ---------------------------------------------------------------------------------------------
 // Colours and modes
 
-COLORREF CDC::GetBkColor() const { return ::GetBkColor(m_hAttribDC); }
-int CDC::GetBkMode() const { return ::GetBkMode(m_hAttribDC); }
-int CDC::GetPolyFillMode() const { return ::GetPolyFillMode(m_hAttribDC); }
-int CDC::GetROP2() const { return ::GetROP2(m_hAttribDC); }
-int CDC::GetStretchBltMode() const { return ::GetStretchBltMode(m_hAttribDC); }
-COLORREF CDC::GetTextColor() const { return ::GetTextColor(m_hAttribDC); }
-COLORREF CDC::SetBkColor(COLORREF crColor) { return ::SetBkColor(m_hDC, crColor); }
-int CDC::SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
-int CDC::SetPolyFillMode(int nPolyFillMode) { return ::SetPolyFillMode(m_hDC, nPolyFillMode); }
-int CDC::SetROP2(int nDrawMode) { return ::SetROP2(m_hDC, nDrawMode); }
-int CDC::SetStretchBltMode(int nStretchMode) { return ::SetStretchBltMode(m_hDC, nStretchMode); }
-COLORREF CDC::SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
+COLORREF CDC::GetBkColor() const
+{
+    return ::GetBkColor(m_hAttribDC);
+}
+int CDC::GetBkMode() const
+{
+    return ::GetBkMode(m_hAttribDC);
+}
+int CDC::GetPolyFillMode() const
+{
+    return ::GetPolyFillMode(m_hAttribDC);
+}
+int CDC::GetROP2() const
+{
+    return ::GetROP2(m_hAttribDC);
+}
+int CDC::GetStretchBltMode() const
+{
+    return ::GetStretchBltMode(m_hAttribDC);
+}
+COLORREF CDC::GetTextColor() const
+{
+    return ::GetTextColor(m_hAttribDC);
+}
+COLORREF CDC::SetBkColor(COLORREF crColor)
+{
+    return ::SetBkColor(m_hDC, crColor);
+}
+int CDC::SetBkMode(int nBkMode)
+{
+    return ::SetBkMode(m_hDC, nBkMode);
+}
+int CDC::SetPolyFillMode(int nPolyFillMode)
+{
+    return ::SetPolyFillMode(m_hDC, nPolyFillMode);
+}
+int CDC::SetROP2(int nDrawMode)
+{
+    return ::SetROP2(m_hDC, nDrawMode);
+}
+int CDC::SetStretchBltMode(int nStretchMode)
+{
+    return ::SetStretchBltMode(m_hDC, nStretchMode);
+}
+COLORREF CDC::SetTextColor(COLORREF crColor)
+{
+    return ::SetTextColor(m_hDC, crColor);
+}
 COLORREF CDC::GetNearestColor(COLORREF crColor) const
 {
     return ::GetNearestColor(m_hAttribDC, crColor);
@@ -172,7 +240,10 @@ COLORREF CDC::GetNearestColor(COLORREF crColor) const
 // ---------------------------------------------------------------------------------------------
 // Mapping
 
-int CDC::GetMapMode() const { return ::GetMapMode(m_hAttribDC); }
+int CDC::GetMapMode() const
+{
+    return ::GetMapMode(m_hAttribDC);
+}
 CPoint CDC::GetViewportOrg() const
 {
     POINT p = {0, 0};
@@ -197,7 +268,10 @@ CSize CDC::GetWindowExt() const
     ::GetWindowExtEx(m_hAttribDC, &s);
     return s;
 }
-int CDC::SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
+int CDC::SetMapMode(int nMapMode)
+{
+    return ::SetMapMode(m_hDC, nMapMode);
+}
 CPoint CDC::SetViewportOrg(int x, int y)
 {
     POINT p = {0, 0};
@@ -234,8 +308,14 @@ CSize CDC::SetWindowExt(int cx, int cy)
     ::SetWindowExtEx(m_hDC, cx, cy, &s);
     return s;
 }
-void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const { ::DPtoLP(m_hAttribDC, lpPoints, nCount); }
-void CDC::DPtoLP(LPRECT lpRect) const { ::DPtoLP(m_hAttribDC, (LPPOINT)lpRect, 2); }
+void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const
+{
+    ::DPtoLP(m_hAttribDC, lpPoints, nCount);
+}
+void CDC::DPtoLP(LPRECT lpRect) const
+{
+    ::DPtoLP(m_hAttribDC, (LPPOINT)lpRect, 2);
+}
 void CDC::DPtoLP(LPSIZE lpSize) const
 {
     POINT p[2] = {{0, 0}, {lpSize->cx, lpSize->cy}};
@@ -243,8 +323,14 @@ void CDC::DPtoLP(LPSIZE lpSize) const
     lpSize->cx = p[1].x - p[0].x;
     lpSize->cy = p[1].y - p[0].y;
 }
-void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const { ::LPtoDP(m_hAttribDC, lpPoints, nCount); }
-void CDC::LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hAttribDC, (LPPOINT)lpRect, 2); }
+void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const
+{
+    ::LPtoDP(m_hAttribDC, lpPoints, nCount);
+}
+void CDC::LPtoDP(LPRECT lpRect) const
+{
+    ::LPtoDP(m_hAttribDC, (LPPOINT)lpRect, 2);
+}
 void CDC::LPtoDP(LPSIZE lpSize) const
 {
     POINT p[2] = {{0, 0}, {lpSize->cx, lpSize->cy}};
@@ -256,10 +342,22 @@ void CDC::LPtoDP(LPSIZE lpSize) const
 // ---------------------------------------------------------------------------------------------
 // Clipping
 
-int CDC::GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
-BOOL CDC::PtVisible(int x, int y) const { return ::PtVisible(m_hDC, x, y); }
-BOOL CDC::PtVisible(POINT point) const { return ::PtVisible(m_hDC, point.x, point.y); }
-BOOL CDC::RectVisible(LPCRECT lpRect) const { return ::RectVisible(m_hDC, lpRect); }
+int CDC::GetClipBox(LPRECT lpRect) const
+{
+    return ::GetClipBox(m_hDC, lpRect);
+}
+BOOL CDC::PtVisible(int x, int y) const
+{
+    return ::PtVisible(m_hDC, x, y);
+}
+BOOL CDC::PtVisible(POINT point) const
+{
+    return ::PtVisible(m_hDC, point.x, point.y);
+}
+BOOL CDC::RectVisible(LPCRECT lpRect) const
+{
+    return ::RectVisible(m_hDC, lpRect);
+}
 int CDC::SelectClipRgn(CRgn* pRgn)
 {
     return ::SelectClipRgn(m_hDC, pRgn != NULL ? (HRGN)pRgn->m_hObject : NULL);
@@ -284,8 +382,14 @@ int CDC::IntersectClipRect(LPCRECT lpRect)
 {
     return ::IntersectClipRect(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
-int CDC::OffsetClipRgn(int x, int y) { return ::OffsetClipRgn(m_hDC, x, y); }
-int CDC::OffsetClipRgn(SIZE size) { return ::OffsetClipRgn(m_hDC, size.cx, size.cy); }
+int CDC::OffsetClipRgn(int x, int y)
+{
+    return ::OffsetClipRgn(m_hDC, x, y);
+}
+int CDC::OffsetClipRgn(SIZE size)
+{
+    return ::OffsetClipRgn(m_hDC, size.cx, size.cy);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Lines and shapes
@@ -302,7 +406,10 @@ CPoint CDC::MoveTo(int x, int y)
     ::MoveToEx(m_hDC, x, y, &p);
     return p;
 }
-BOOL CDC::LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
+BOOL CDC::LineTo(int x, int y)
+{
+    return ::LineTo(m_hDC, x, y);
+}
 BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
     return ::Arc(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
@@ -312,7 +419,10 @@ BOOL CDC::Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
     return ::Arc(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x,
                  ptStart.y, ptEnd.x, ptEnd.y);
 }
-BOOL CDC::Polyline(const POINT* lpPoints, int nCount) { return ::Polyline(m_hDC, lpPoints, nCount); }
+BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
+{
+    return ::Polyline(m_hDC, lpPoints, nCount);
+}
 BOOL CDC::PolyPolyline(const POINT* lpPoints, const DWORD* lpPolyPoints, int nCount)
 {
     return ::PolyPolyline(m_hDC, lpPoints, lpPolyPoints, (DWORD)nCount);
@@ -338,8 +448,14 @@ void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush)
 {
     ::FrameRect(m_hDC, lpRect, (HBRUSH)HandleOf(pBrush));
 }
-void CDC::InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
-void CDC::DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
+void CDC::InvertRect(LPCRECT lpRect)
+{
+    ::InvertRect(m_hDC, lpRect);
+}
+void CDC::DrawFocusRect(LPCRECT lpRect)
+{
+    ::DrawFocusRect(m_hDC, lpRect);
+}
 BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush)
 {
     return ::FillRgn(m_hDC, (HRGN)HandleOf(pRgn), (HBRUSH)HandleOf(pBrush));
@@ -348,8 +464,14 @@ BOOL CDC::FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight)
 {
     return ::FrameRgn(m_hDC, (HRGN)HandleOf(pRgn), (HBRUSH)HandleOf(pBrush), nWidth, nHeight);
 }
-BOOL CDC::InvertRgn(CRgn* pRgn) { return ::InvertRgn(m_hDC, (HRGN)HandleOf(pRgn)); }
-BOOL CDC::PaintRgn(CRgn* pRgn) { return ::PaintRgn(m_hDC, (HRGN)HandleOf(pRgn)); }
+BOOL CDC::InvertRgn(CRgn* pRgn)
+{
+    return ::InvertRgn(m_hDC, (HRGN)HandleOf(pRgn));
+}
+BOOL CDC::PaintRgn(CRgn* pRgn)
+{
+    return ::PaintRgn(m_hDC, (HRGN)HandleOf(pRgn));
+}
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 {
@@ -383,7 +505,10 @@ BOOL CDC::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
     return ::Chord(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
 }
-BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
+BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
+{
+    return ::Ellipse(m_hDC, x1, y1, x2, y2);
+}
 BOOL CDC::Ellipse(LPCRECT lpRect)
 {
     return ::Ellipse(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
@@ -397,12 +522,18 @@ BOOL CDC::Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
     return ::Pie(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x,
                  ptStart.y, ptEnd.x, ptEnd.y);
 }
-BOOL CDC::Polygon(const POINT* lpPoints, int nCount) { return ::Polygon(m_hDC, lpPoints, nCount); }
+BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
+{
+    return ::Polygon(m_hDC, lpPoints, nCount);
+}
 BOOL CDC::PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount)
 {
     return ::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount);
 }
-BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) { return ::Rectangle(m_hDC, x1, y1, x2, y2); }
+BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
+{
+    return ::Rectangle(m_hDC, x1, y1, x2, y2);
+}
 BOOL CDC::Rectangle(LPCRECT lpRect)
 {
     return ::Rectangle(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
@@ -427,8 +558,8 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                  DWORD dwRop)
 {
-    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC != NULL ? pSrcDC->m_hDC : NULL, xSrc,
-                    ySrc, dwRop);
+    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC != NULL ? pSrcDC->m_hDC : NULL, xSrc, ySrc,
+                    dwRop);
 }
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                      int nSrcWidth, int nSrcHeight, DWORD dwRop)
@@ -436,14 +567,26 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
     return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC != NULL ? pSrcDC->m_hDC : NULL, xSrc,
                         ySrc, nSrcWidth, nSrcHeight, dwRop);
 }
-COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
-COLORREF CDC::GetPixel(POINT point) const { return ::GetPixel(m_hDC, point.x, point.y); }
-COLORREF CDC::SetPixel(int x, int y, COLORREF crColor) { return ::SetPixel(m_hDC, x, y, crColor); }
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    return ::GetPixel(m_hDC, x, y);
+}
+COLORREF CDC::GetPixel(POINT point) const
+{
+    return ::GetPixel(m_hDC, point.x, point.y);
+}
+COLORREF CDC::SetPixel(int x, int y, COLORREF crColor)
+{
+    return ::SetPixel(m_hDC, x, y, crColor);
+}
 COLORREF CDC::SetPixel(POINT point, COLORREF crColor)
 {
     return ::SetPixel(m_hDC, point.x, point.y, crColor);
 }
-BOOL CDC::FloodFill(int x, int y, COLORREF crColor) { return ::FloodFill(m_hDC, x, y, crColor); }
+BOOL CDC::FloodFill(int x, int y, COLORREF crColor)
+{
+    return ::FloodFill(m_hDC, x, y, crColor);
+}
 BOOL CDC::ExtFloodFill(int x, int y, COLORREF crColor, UINT nFillType)
 {
     return ::ExtFloodFill(m_hDC, x, y, crColor, nFillType);
@@ -460,8 +603,8 @@ BOOL CDC::TextOut(int x, int y, const CString& str)
 {
     return TextOut(x, y, (LPCTSTR)str, str.GetLength());
 }
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString,
-                     UINT nCount, LPINT lpDxWidths)
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
+                     LPINT lpDxWidths)
 {
     return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, lpszString, nCount, lpDxWidths);
 }
@@ -498,8 +641,14 @@ CSize CDC::GetOutputTextExtent(const CString& str) const
 {
     return GetOutputTextExtent((LPCTSTR)str, str.GetLength());
 }
-UINT CDC::GetTextAlign() const { return ::GetTextAlign(m_hAttribDC); }
-UINT CDC::SetTextAlign(UINT nFlags) { return ::SetTextAlign(m_hDC, nFlags); }
+UINT CDC::GetTextAlign() const
+{
+    return ::GetTextAlign(m_hAttribDC);
+}
+UINT CDC::SetTextAlign(UINT nFlags)
+{
+    return ::SetTextAlign(m_hDC, nFlags);
+}
 int CDC::GetTextFace(int nCount, LPTSTR lpszFacename) const
 {
     return ::GetTextFaceA(m_hAttribDC, nCount, lpszFacename);
@@ -531,17 +680,47 @@ BOOL CDC::GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const
 // ---------------------------------------------------------------------------------------------
 // Paths and metafiles
 
-BOOL CDC::AbortPath() { return ::AbortPath(m_hDC); }
-BOOL CDC::BeginPath() { return ::BeginPath(m_hDC); }
-BOOL CDC::CloseFigure() { return ::CloseFigure(m_hDC); }
-BOOL CDC::EndPath() { return ::EndPath(m_hDC); }
-BOOL CDC::FillPath() { return ::FillPath(m_hDC); }
-BOOL CDC::FlattenPath() { return ::FlattenPath(m_hDC); }
-BOOL CDC::StrokeAndFillPath() { return ::StrokeAndFillPath(m_hDC); }
-BOOL CDC::StrokePath() { return ::StrokePath(m_hDC); }
-BOOL CDC::SelectClipPath(int nMode) { return ::SelectClipPath(m_hDC, nMode); }
+BOOL CDC::AbortPath()
+{
+    return ::AbortPath(m_hDC);
+}
+BOOL CDC::BeginPath()
+{
+    return ::BeginPath(m_hDC);
+}
+BOOL CDC::CloseFigure()
+{
+    return ::CloseFigure(m_hDC);
+}
+BOOL CDC::EndPath()
+{
+    return ::EndPath(m_hDC);
+}
+BOOL CDC::FillPath()
+{
+    return ::FillPath(m_hDC);
+}
+BOOL CDC::FlattenPath()
+{
+    return ::FlattenPath(m_hDC);
+}
+BOOL CDC::StrokeAndFillPath()
+{
+    return ::StrokeAndFillPath(m_hDC);
+}
+BOOL CDC::StrokePath()
+{
+    return ::StrokePath(m_hDC);
+}
+BOOL CDC::SelectClipPath(int nMode)
+{
+    return ::SelectClipPath(m_hDC, nMode);
+}
 int CDC::GetPath(LPPOINT lpPoints, LPBYTE lpTypes, int nCount) const
 {
     return ::GetPath(m_hDC, lpPoints, lpTypes, nCount);
 }
-BOOL CDC::PlayMetaFile(HMETAFILE hMF) { return ::PlayMetaFile(m_hDC, hMF); }
+BOOL CDC::PlayMetaFile(HMETAFILE hMF)
+{
+    return ::PlayMetaFile(m_hDC, hMF);
+}

@@ -22,7 +22,9 @@ BOOL CopyMessage(const char* text, LPTSTR buffer, UINT size)
 }
 } // namespace
 
-CException::CException() : CException(TRUE) {}
+CException::CException() : CException(TRUE)
+{
+}
 
 CException::CException(BOOL bAutoDelete)
     : m_bAutoDelete(bAutoDelete), m_nHandlerDepth(0), m_bDeletePending(FALSE)
@@ -86,7 +88,9 @@ CMemoryException::CMemoryException() = default;
 CNotSupportedException::CNotSupportedException() = default;
 CResourceException::CResourceException() = default;
 
-CFileException::CFileException(int cause, LONG lOsError) : m_cause(cause), m_lOsError(lOsError) {}
+CFileException::CFileException(int cause, LONG lOsError) : m_cause(cause), m_lOsError(lOsError)
+{
+}
 
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext)
 {
@@ -165,7 +169,9 @@ void PASCAL CFileException::ThrowOsError(LONG lOsError, LPCTSTR lpszFileName)
         AfxThrowFileException(OsErrorToException(lOsError), lOsError, lpszFileName);
 }
 
-CArchiveException::CArchiveException(int cause) : m_cause(cause) {}
+CArchiveException::CArchiveException(int cause) : m_cause(cause)
+{
+}
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext)
 {
@@ -190,11 +196,20 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* 
     return CopyMessage(text, lpszError, nMaxError);
 }
 
-void AFXAPI AfxThrowMemoryException() { throw new CMemoryException; }
+void AFXAPI AfxThrowMemoryException()
+{
+    throw new CMemoryException;
+}
 
-void AFXAPI AfxThrowNotSupportedException() { throw new CNotSupportedException; }
+void AFXAPI AfxThrowNotSupportedException()
+{
+    throw new CNotSupportedException;
+}
 
-void AFXAPI AfxThrowResourceException() { throw new CResourceException; }
+void AFXAPI AfxThrowResourceException()
+{
+    throw new CResourceException;
+}
 
 void AFXAPI AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName)
 {

@@ -59,12 +59,18 @@ std::string Resolve(LPCTSTR path)
 }
 } // namespace
 
-CString mfc::ResolveFilePath(LPCTSTR lpszPath) { return CString(Resolve(lpszPath).c_str()); }
+CString mfc::ResolveFilePath(LPCTSTR lpszPath)
+{
+    return CString(Resolve(lpszPath).c_str());
+}
 
 // ---------------------------------------------------------------------------------------------
 // CTime
 
-CTime PASCAL CTime::GetCurrentTime() { return CTime(std::time(nullptr)); }
+CTime PASCAL CTime::GetCurrentTime()
+{
+    return CTime(std::time(nullptr));
+}
 
 namespace
 {
@@ -77,20 +83,45 @@ struct tm LocalParts(time_t t)
 }
 } // namespace
 
-int CTime::GetYear() const { return LocalParts(m_time).tm_year + 1900; }
-int CTime::GetMonth() const { return LocalParts(m_time).tm_mon + 1; }
-int CTime::GetDay() const { return LocalParts(m_time).tm_mday; }
-int CTime::GetHour() const { return LocalParts(m_time).tm_hour; }
-int CTime::GetMinute() const { return LocalParts(m_time).tm_min; }
-int CTime::GetSecond() const { return LocalParts(m_time).tm_sec; }
-int CTime::GetDayOfWeek() const { return LocalParts(m_time).tm_wday + 1; }
+int CTime::GetYear() const
+{
+    return LocalParts(m_time).tm_year + 1900;
+}
+int CTime::GetMonth() const
+{
+    return LocalParts(m_time).tm_mon + 1;
+}
+int CTime::GetDay() const
+{
+    return LocalParts(m_time).tm_mday;
+}
+int CTime::GetHour() const
+{
+    return LocalParts(m_time).tm_hour;
+}
+int CTime::GetMinute() const
+{
+    return LocalParts(m_time).tm_min;
+}
+int CTime::GetSecond() const
+{
+    return LocalParts(m_time).tm_sec;
+}
+int CTime::GetDayOfWeek() const
+{
+    return LocalParts(m_time).tm_wday + 1;
+}
 
 // ---------------------------------------------------------------------------------------------
 // CFile
 
-CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE) {}
+CFile::CFile() : m_hFile(hFileNull), m_bCloseOnDelete(FALSE)
+{
+}
 
-CFile::CFile(int hFile) : m_hFile(hFile), m_bCloseOnDelete(TRUE) {}
+CFile::CFile(int hFile) : m_hFile(hFile), m_bCloseOnDelete(TRUE)
+{
+}
 
 CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags) : CFile()
 {
@@ -335,11 +366,15 @@ CString CFile::GetFileName() const
 
 mfc::SafeSaveFile::SafeSaveFile() = default;
 
-mfc::SafeSaveFile::~SafeSaveFile() { Abort(); }
+mfc::SafeSaveFile::~SafeSaveFile()
+{
+    Abort();
+}
 
 BOOL mfc::SafeSaveFile::Open(LPCTSTR lpszTargetName, UINT, CFileException* pError)
 {
-    auto fail = [&](int error) {
+    auto fail = [&](int error)
+    {
         if (pError != NULL)
         {
             pError->m_cause = CFileException::OsErrorToException(error);
@@ -411,7 +446,10 @@ void mfc::SafeSaveFile::Commit()
     m_strFileName = m_strTarget;
 }
 
-void mfc::SafeSaveFile::Close() { Commit(); }
+void mfc::SafeSaveFile::Close()
+{
+    Commit();
+}
 
 void mfc::SafeSaveFile::Abort()
 {
@@ -428,7 +466,9 @@ void mfc::SafeSaveFile::Abort()
 
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
-CMemFile::CMemFile(UINT) : m_position(0) {}
+CMemFile::CMemFile(UINT) : m_position(0)
+{
+}
 
 CMemFile::CMemFile(const BYTE* lpBuffer, UINT nBufferSize, UINT)
     : m_data(lpBuffer, lpBuffer + (lpBuffer != NULL ? nBufferSize : 0)), m_position(0)
@@ -437,12 +477,15 @@ CMemFile::CMemFile(const BYTE* lpBuffer, UINT nBufferSize, UINT)
 
 CMemFile::~CMemFile() = default;
 
-DWORD CMemFile::GetPosition() const { return (DWORD)m_position; }
+DWORD CMemFile::GetPosition() const
+{
+    return (DWORD)m_position;
+}
 
 LONG CMemFile::Seek(LONG lOff, UINT nFrom)
 {
-    long long base = nFrom == current ? (long long)m_position
-                                      : (nFrom == end ? (long long)m_data.size() : 0);
+    long long base =
+        nFrom == current ? (long long)m_position : (nFrom == end ? (long long)m_data.size() : 0);
     long long target = base + lOff;
     if (target < 0 || target > (long long)LONG_MAX)
         AfxThrowFileException(CFileException::badSeek, EINVAL);
@@ -456,7 +499,10 @@ void CMemFile::SetLength(DWORD dwNewLen)
     m_position = std::min(m_position, m_data.size());
 }
 
-DWORD CMemFile::GetLength() const { return (DWORD)m_data.size(); }
+DWORD CMemFile::GetLength() const
+{
+    return (DWORD)m_data.size();
+}
 
 UINT CMemFile::Read(void* lpBuf, UINT nCount)
 {
@@ -480,7 +526,9 @@ void CMemFile::Write(const void* lpBuf, UINT nCount)
     m_position += nCount;
 }
 
-void CMemFile::Flush() {}
+void CMemFile::Flush()
+{
+}
 
 void CMemFile::Close()
 {
@@ -488,4 +536,7 @@ void CMemFile::Close()
     m_position = 0;
 }
 
-void CMemFile::Abort() { Close(); }
+void CMemFile::Abort()
+{
+    Close();
+}

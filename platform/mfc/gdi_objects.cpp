@@ -64,9 +64,14 @@ using mfc_detail::WrapperFor;
 // ---------------------------------------------------------------------------------------------
 // CGdiObject
 
-CGdiObject::CGdiObject() : m_hObject(NULL), m_bStock(FALSE) {}
+CGdiObject::CGdiObject() : m_hObject(NULL), m_bStock(FALSE)
+{
+}
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject()
+{
+    DeleteObject();
+}
 
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
 {
@@ -134,7 +139,10 @@ int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
     return ::GetObjectA(m_hObject, nCount, lpObject);
 }
 
-UINT CGdiObject::GetObjectType() const { return (UINT)::GetObjectType(m_hObject); }
+UINT CGdiObject::GetObjectType() const
+{
+    return (UINT)::GetObjectType(m_hObject);
+}
 
 BOOL CGdiObject::CreateStockObject(int nIndex)
 {
@@ -147,7 +155,10 @@ BOOL CGdiObject::CreateStockObject(int nIndex)
 // ---------------------------------------------------------------------------------------------
 // The kinds.
 
-CPen* PASCAL CPen::FromHandle(HPEN hPen) { return WrapperFor<CPen>(hPen); }
+CPen* PASCAL CPen::FromHandle(HPEN hPen)
+{
+    return WrapperFor<CPen>(hPen);
+}
 CPen::CPen() = default;
 CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor)
 {
@@ -167,12 +178,18 @@ BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount,
                      const DWORD* lpStyle)
 {
-    return Attach(::ExtCreatePen((DWORD)nPenStyle, (DWORD)nWidth, pLogBrush, (DWORD)nStyleCount,
-                                 lpStyle));
+    return Attach(
+        ::ExtCreatePen((DWORD)nPenStyle, (DWORD)nWidth, pLogBrush, (DWORD)nStyleCount, lpStyle));
 }
-BOOL CPen::CreatePenIndirect(LPLOGPEN lpLogPen) { return Attach(::CreatePenIndirect(lpLogPen)); }
+BOOL CPen::CreatePenIndirect(LPLOGPEN lpLogPen)
+{
+    return Attach(::CreatePenIndirect(lpLogPen));
+}
 
-CBrush* PASCAL CBrush::FromHandle(HBRUSH hBrush) { return WrapperFor<CBrush>(hBrush); }
+CBrush* PASCAL CBrush::FromHandle(HBRUSH hBrush)
+{
+    return WrapperFor<CBrush>(hBrush);
+}
 CBrush::CBrush() = default;
 CBrush::CBrush(COLORREF crColor)
 {
@@ -189,7 +206,10 @@ CBrush::CBrush(CBitmap* pBitmap)
     if (!CreatePatternBrush(pBitmap))
         AfxThrowResourceException();
 }
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor)
+{
+    return Attach(::CreateSolidBrush(crColor));
+}
 BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor)
 {
     return Attach(::CreateHatchBrush(nIndex, crColor));
@@ -207,7 +227,10 @@ BOOL CBrush::CreateSysColorBrush(int nIndex)
     return Attach(::CreateSolidBrush(::GetSysColor(nIndex)));
 }
 
-CFont* PASCAL CFont::FromHandle(HFONT hFont) { return WrapperFor<CFont>(hFont); }
+CFont* PASCAL CFont::FromHandle(HFONT hFont)
+{
+    return WrapperFor<CFont>(hFont);
+}
 CFont::CFont() = default;
 BOOL CFont::CreateFontIndirect(const LOGFONTA* lpLogFont)
 {
@@ -215,15 +238,18 @@ BOOL CFont::CreateFontIndirect(const LOGFONTA* lpLogFont)
 }
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                        BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                       BYTE nPitchAndFamily, LPCTSTR lpszFacename)
+                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                       LPCTSTR lpszFacename)
 {
     return Attach(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic,
                                 bUnderline, cStrikeOut, nCharSet, nOutPrecision, nClipPrecision,
                                 nQuality, nPitchAndFamily, lpszFacename));
 }
 
-CBitmap* PASCAL CBitmap::FromHandle(HBITMAP hBitmap) { return WrapperFor<CBitmap>(hBitmap); }
+CBitmap* PASCAL CBitmap::FromHandle(HBITMAP hBitmap)
+{
+    return WrapperFor<CBitmap>(hBitmap);
+}
 CBitmap::CBitmap() = default;
 BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
 {
@@ -259,7 +285,10 @@ DWORD CBitmap::GetBitmapBits(DWORD dwCount, LPVOID lpBits) const
     return (DWORD)::GetBitmapBits((HBITMAP)m_hObject, (LONG)dwCount, lpBits);
 }
 
-CPalette* PASCAL CPalette::FromHandle(HPALETTE hPalette) { return WrapperFor<CPalette>(hPalette); }
+CPalette* PASCAL CPalette::FromHandle(HPALETTE hPalette)
+{
+    return WrapperFor<CPalette>(hPalette);
+}
 CPalette::CPalette() = default;
 BOOL CPalette::CreatePalette(LPLOGPALETTE lpLogPalette)
 {
@@ -286,13 +315,19 @@ UINT CPalette::GetNearestPaletteIndex(COLORREF crColor) const
     return ::GetNearestPaletteIndex((HPALETTE)m_hObject, crColor);
 }
 
-CRgn* PASCAL CRgn::FromHandle(HRGN hRgn) { return WrapperFor<CRgn>(hRgn); }
+CRgn* PASCAL CRgn::FromHandle(HRGN hRgn)
+{
+    return WrapperFor<CRgn>(hRgn);
+}
 CRgn::CRgn() = default;
 BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
 {
     return Attach(::CreateRectRgn(x1, y1, x2, y2));
 }
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) { return Attach(::CreateRectRgnIndirect(lpRect)); }
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect)
+{
+    return Attach(::CreateRectRgnIndirect(lpRect));
+}
 BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2)
 {
     return Attach(::CreateEllipticRgn(x1, y1, x2, y2));
@@ -305,8 +340,7 @@ BOOL CRgn::CreatePolygonRgn(LPPOINT lpPoints, int nCount, int nMode)
 {
     return Attach(::CreatePolygonRgn(lpPoints, nCount, nMode));
 }
-BOOL CRgn::CreatePolyPolygonRgn(LPPOINT lpPoints, LPINT lpPolyCounts, int nCount,
-                                int nPolyFillMode)
+BOOL CRgn::CreatePolyPolygonRgn(LPPOINT lpPoints, LPINT lpPolyCounts, int nCount, int nPolyFillMode)
 {
     return Attach(::CreatePolyPolygonRgn(lpPoints, lpPolyCounts, nCount, nPolyFillMode));
 }
@@ -339,12 +373,27 @@ BOOL CRgn::EqualRgn(CRgn* pRgn) const
 {
     return ::EqualRgn((HRGN)m_hObject, (HRGN)pRgn->m_hObject);
 }
-int CRgn::OffsetRgn(int x, int y) { return ::OffsetRgn((HRGN)m_hObject, x, y); }
-int CRgn::OffsetRgn(POINT point) { return ::OffsetRgn((HRGN)m_hObject, point.x, point.y); }
-int CRgn::GetRgnBox(LPRECT lpRect) const { return ::GetRgnBox((HRGN)m_hObject, lpRect); }
-BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion((HRGN)m_hObject, x, y); }
+int CRgn::OffsetRgn(int x, int y)
+{
+    return ::OffsetRgn((HRGN)m_hObject, x, y);
+}
+int CRgn::OffsetRgn(POINT point)
+{
+    return ::OffsetRgn((HRGN)m_hObject, point.x, point.y);
+}
+int CRgn::GetRgnBox(LPRECT lpRect) const
+{
+    return ::GetRgnBox((HRGN)m_hObject, lpRect);
+}
+BOOL CRgn::PtInRegion(int x, int y) const
+{
+    return ::PtInRegion((HRGN)m_hObject, x, y);
+}
 BOOL CRgn::PtInRegion(POINT point) const
 {
     return ::PtInRegion((HRGN)m_hObject, point.x, point.y);
 }
-BOOL CRgn::RectInRegion(LPCRECT lpRect) const { return ::RectInRegion((HRGN)m_hObject, lpRect); }
+BOOL CRgn::RectInRegion(LPCRECT lpRect) const
+{
+    return ::RectInRegion((HRGN)m_hObject, lpRect);
+}

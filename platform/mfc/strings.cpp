@@ -7,26 +7,44 @@
 
 namespace
 {
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c; }
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+}
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+}
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
-int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
-const char* OrEmpty(LPCTSTR s) { return s == NULL ? "" : s; }
+int Sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+const char* OrEmpty(LPCTSTR s)
+{
+    return s == NULL ? "" : s;
+}
 } // namespace
 
 CString::CString() = default;
 CString::CString(const CString& stringSrc) = default;
-CString::CString(CString&& stringSrc) noexcept : m_data(std::move(stringSrc.m_data)) {}
-CString::CString(LPCTSTR lpsz) : m_data(OrEmpty(lpsz)) {}
+CString::CString(CString&& stringSrc) noexcept : m_data(std::move(stringSrc.m_data))
+{
+}
+CString::CString(LPCTSTR lpsz) : m_data(OrEmpty(lpsz))
+{
+}
 CString::CString(LPCTSTR lpch, int nLength)
 {
     if (lpch != NULL && nLength > 0)
         m_data.assign(lpch, (size_t)nLength);
 }
-CString::CString(const unsigned char* psz) : m_data(OrEmpty((const char*)psz)) {}
+CString::CString(const unsigned char* psz) : m_data(OrEmpty((const char*)psz))
+{
+}
 CString::CString(TCHAR ch, int nRepeat)
 {
     if (nRepeat > 0)
@@ -34,7 +52,10 @@ CString::CString(TCHAR ch, int nRepeat)
 }
 CString::~CString() = default;
 
-void CString::Empty() { m_data.clear(); }
+void CString::Empty()
+{
+    m_data.clear();
+}
 
 TCHAR CString::GetAt(int nIndex) const
 {
@@ -65,7 +86,10 @@ const CString& CString::operator=(LPCTSTR lpsz)
     m_data.swap(copy);
     return *this;
 }
-const CString& CString::operator=(const unsigned char* psz) { return *this = (LPCTSTR)psz; }
+const CString& CString::operator=(const unsigned char* psz)
+{
+    return *this = (LPCTSTR)psz;
+}
 const CString& CString::operator=(TCHAR ch)
 {
     m_data.assign(1, ch);
@@ -120,7 +144,10 @@ CString AFXAPI operator+(LPCTSTR lpsz, const CString& string)
     return s;
 }
 
-int CString::Compare(LPCTSTR lpsz) const { return Sign(std::strcmp(m_data.c_str(), OrEmpty(lpsz))); }
+int CString::Compare(LPCTSTR lpsz) const
+{
+    return Sign(std::strcmp(m_data.c_str(), OrEmpty(lpsz)));
+}
 
 int CString::CompareNoCase(LPCTSTR lpsz) const
 {
@@ -137,7 +164,10 @@ int CString::CompareNoCase(LPCTSTR lpsz) const
     }
 }
 
-int CString::Collate(LPCTSTR lpsz) const { return Compare(lpsz); }
+int CString::Collate(LPCTSTR lpsz) const
+{
+    return Compare(lpsz);
+}
 
 CString CString::Mid(int nFirst, int nCount) const
 {
@@ -153,9 +183,15 @@ CString CString::Mid(int nFirst, int nCount) const
     return CString(m_data.c_str() + nFirst, nCount);
 }
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
+CString CString::Mid(int nFirst) const
+{
+    return Mid(nFirst, GetLength());
+}
 
-CString CString::Left(int nCount) const { return Mid(0, nCount); }
+CString CString::Left(int nCount) const
+{
+    return Mid(0, nCount);
+}
 
 CString CString::Right(int nCount) const
 {
@@ -189,7 +225,10 @@ void CString::MakeLower()
         c = FoldAscii(c);
 }
 
-void CString::MakeReverse() { std::reverse(m_data.begin(), m_data.end()); }
+void CString::MakeReverse()
+{
+    std::reverse(m_data.begin(), m_data.end());
+}
 
 void CString::TrimRight()
 {
@@ -308,7 +347,10 @@ int CString::Delete(int nIndex, int nCount)
     return GetLength();
 }
 
-int CString::Find(TCHAR ch) const { return Find(ch, 0); }
+int CString::Find(TCHAR ch) const
+{
+    return Find(ch, 0);
+}
 
 int CString::Find(TCHAR ch, int nStart) const
 {
@@ -320,7 +362,10 @@ int CString::Find(TCHAR ch, int nStart) const
     return hit == std::string::npos ? -1 : (int)hit;
 }
 
-int CString::Find(LPCTSTR lpszSub) const { return Find(lpszSub, 0); }
+int CString::Find(LPCTSTR lpszSub) const
+{
+    return Find(lpszSub, 0);
+}
 
 int CString::Find(LPCTSTR lpszSub, int nStart) const
 {
@@ -414,25 +459,87 @@ LPTSTR CString::GetBufferSetLength(int nNewLength)
     return m_data.data();
 }
 
-void CString::FreeExtra() { m_data.shrink_to_fit(); }
-LPTSTR CString::LockBuffer() { return m_data.data(); }
-void CString::UnlockBuffer() {}
+void CString::FreeExtra()
+{
+    m_data.shrink_to_fit();
+}
+LPTSTR CString::LockBuffer()
+{
+    return m_data.data();
+}
+void CString::UnlockBuffer()
+{
+}
 
-BOOL AFXAPI operator==(const CString& s1, const CString& s2) { return s1.str() == s2.str(); }
-BOOL AFXAPI operator==(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) == 0; }
-BOOL AFXAPI operator==(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) == 0; }
-BOOL AFXAPI operator!=(const CString& s1, const CString& s2) { return !(s1 == s2); }
-BOOL AFXAPI operator!=(const CString& s1, LPCTSTR s2) { return !(s1 == s2); }
-BOOL AFXAPI operator!=(LPCTSTR s1, const CString& s2) { return !(s1 == s2); }
-BOOL AFXAPI operator<(const CString& s1, const CString& s2) { return s1.Compare(s2) < 0; }
-BOOL AFXAPI operator<(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) < 0; }
-BOOL AFXAPI operator<(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) > 0; }
-BOOL AFXAPI operator>(const CString& s1, const CString& s2) { return s1.Compare(s2) > 0; }
-BOOL AFXAPI operator>(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) > 0; }
-BOOL AFXAPI operator>(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) < 0; }
-BOOL AFXAPI operator<=(const CString& s1, const CString& s2) { return s1.Compare(s2) <= 0; }
-BOOL AFXAPI operator<=(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) <= 0; }
-BOOL AFXAPI operator<=(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) >= 0; }
-BOOL AFXAPI operator>=(const CString& s1, const CString& s2) { return s1.Compare(s2) >= 0; }
-BOOL AFXAPI operator>=(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) >= 0; }
-BOOL AFXAPI operator>=(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) <= 0; }
+BOOL AFXAPI operator==(const CString& s1, const CString& s2)
+{
+    return s1.str() == s2.str();
+}
+BOOL AFXAPI operator==(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) == 0;
+}
+BOOL AFXAPI operator==(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) == 0;
+}
+BOOL AFXAPI operator!=(const CString& s1, const CString& s2)
+{
+    return !(s1 == s2);
+}
+BOOL AFXAPI operator!=(const CString& s1, LPCTSTR s2)
+{
+    return !(s1 == s2);
+}
+BOOL AFXAPI operator!=(LPCTSTR s1, const CString& s2)
+{
+    return !(s1 == s2);
+}
+BOOL AFXAPI operator<(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) < 0;
+}
+BOOL AFXAPI operator<(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) < 0;
+}
+BOOL AFXAPI operator<(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) > 0;
+}
+BOOL AFXAPI operator>(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) > 0;
+}
+BOOL AFXAPI operator>(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) > 0;
+}
+BOOL AFXAPI operator>(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) < 0;
+}
+BOOL AFXAPI operator<=(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) <= 0;
+}
+BOOL AFXAPI operator<=(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) <= 0;
+}
+BOOL AFXAPI operator<=(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) >= 0;
+}
+BOOL AFXAPI operator>=(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) >= 0;
+}
+BOOL AFXAPI operator>=(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) >= 0;
+}
+BOOL AFXAPI operator>=(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) <= 0;
+}

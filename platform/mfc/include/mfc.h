@@ -5,12 +5,12 @@
 
 #include <win32.h>
 
-#include "mfc_core.h"
-#include "mfc_string.h"
-#include "mfc_exceptions.h"
-#include "mfc_geometry.h"
-#include "mfc_collections.h"
-#include "mfc_file.h"
-#include "mfc_archive.h"
 #include "mfc_app.h"
+#include "mfc_archive.h"
+#include "mfc_collections.h"
+#include "mfc_core.h"
+#include "mfc_exceptions.h"
+#include "mfc_file.h"
 #include "mfc_gdi.h"
+#include "mfc_geometry.h"
+#include "mfc_string.h"

@@ -18,7 +18,8 @@
 // must name an entry of the right kind (class or object) and of the class the caller expects,
 // object nesting is bounded; each failure throws CArchiveException, never crashes. When an
 // exception leaves the ReadObject that created an object, that object is deleted (nobody else
-// holds it yet).
+// holds it yet), and the archive reads no more objects: references into what was deleted
+// cannot be handed out.
 #pragma once
 
 #include "mfc_core.h"
@@ -80,8 +81,8 @@ public:
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     void WriteObject(const CObject* pOb);
     // Class records alone.
-    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = NULL,
-                             UINT* pSchema = NULL, DWORD* pObTag = NULL);
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = NULL, UINT* pSchema = NULL,
+                             DWORD* pObTag = NULL);
     void WriteClass(const CRuntimeClass* pClassRef);
     // Gives an object an index without writing it (as if it were already in the stream).
     void MapObject(const CObject* pOb);

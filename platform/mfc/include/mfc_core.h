@@ -46,8 +46,8 @@ struct CRuntimeClass
 {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                        // 0xFFFF: not serializable
-    CObject* (*m_pfnCreateObject)();       // null: cannot be created by name
+    UINT m_wSchema;                  // 0xFFFF: not serializable
+    CObject* (*m_pfnCreateObject)(); // null: cannot be created by name
     CRuntimeClass* m_pBaseClass;
 
     // A new default-constructed object, owned by the caller; null when the class has no
@@ -114,21 +114,30 @@ public:                                                                         
     friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb);
 
 #define AFX_IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, wSchema, pfnNew)                  \
-    CRuntimeClass class_name::class##class_name = {#class_name, (int)sizeof(class_name),           \
-                                                   (UINT)(wSchema), pfnNew,                        \
-                                                   RUNTIME_CLASS(base_class_name), NULL};          \
+    CRuntimeClass class_name::class##class_name = {                                                \
+        #class_name, (int)sizeof(class_name),        (UINT)(wSchema),                              \
+        pfnNew,      RUNTIME_CLASS(base_class_name), NULL};                                        \
     static const AFX_CLASSINIT _init_##class_name(&class_name::class##class_name);                 \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    CRuntimeClass* class_name::GetRuntimeClass() const                                             \
+    {                                                                                              \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     AFX_IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, 0xFFFF, NULL)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
-    CObject* PASCAL class_name::CreateObject() { return new class_name; }                          \
+    CObject* PASCAL class_name::CreateObject()                                                     \
+    {                                                                                              \
+        return new class_name;                                                                     \
+    }                                                                                              \
     AFX_IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                     \
-    CObject* PASCAL class_name::CreateObject() { return new class_name; }                          \
+    CObject* PASCAL class_name::CreateObject()                                                     \
+    {                                                                                              \
+        return new class_name;                                                                     \
+    }                                                                                              \
     AFX_IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, wSchema, class_name::CreateObject)    \
     CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb)                                    \
     {                                                                                              \

@@ -65,9 +65,9 @@ class CBrush : public CGdiObject
 public:
     static CBrush* PASCAL FromHandle(HBRUSH hBrush);
     CBrush();
-    explicit CBrush(COLORREF crColor);           // throws CResourceException on failure
-    CBrush(int nIndex, COLORREF crColor);        // hatched
-    explicit CBrush(CBitmap* pBitmap);           // pattern
+    explicit CBrush(COLORREF crColor);    // throws CResourceException on failure
+    CBrush(int nIndex, COLORREF crColor); // hatched
+    explicit CBrush(CBitmap* pBitmap);    // pattern
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
     BOOL CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
@@ -86,8 +86,8 @@ public:
     BOOL CreateFontIndirect(const LOGFONTA* lpLogFont);
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                     BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                    BYTE nPitchAndFamily, LPCTSTR lpszFacename);
+                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                    LPCTSTR lpszFacename);
     operator HFONT() const { return (HFONT)(m_hObject); }
     int GetLogFont(LOGFONTA* pLogFont) { return GetObject(sizeof(LOGFONTA), pLogFont); }
 };
@@ -121,7 +121,8 @@ public:
     BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
     operator HPALETTE() const { return (HPALETTE)(m_hObject); }
     int GetEntryCount();
-    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
+    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
+                           LPPALETTEENTRY lpPaletteColors) const;
     UINT SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors);
     UINT GetNearestPaletteIndex(COLORREF crColor) const;
 };

@@ -16,8 +16,14 @@ void Put(Bytes& b, std::initializer_list<int> bytes)
     for (int v : bytes)
         b.push_back((BYTE)v);
 }
-void PutWord(Bytes& b, WORD w) { Put(b, {w & 0xFF, w >> 8}); }
-void PutDword(Bytes& b, DWORD d) { Put(b, {int(d & 0xFF), int((d >> 8) & 0xFF), int((d >> 16) & 0xFF), int(d >> 24)}); }
+void PutWord(Bytes& b, WORD w)
+{
+    Put(b, {w & 0xFF, w >> 8});
+}
+void PutDword(Bytes& b, DWORD d)
+{
+    Put(b, {int(d & 0xFF), int((d >> 8) & 0xFF), int((d >> 16) & 0xFF), int(d >> 24)});
+}
 void PutNewClass(Bytes& b, WORD schema, const std::string& name)
 {
     PutWord(b, 0xFFFF);
@@ -264,7 +270,8 @@ std::vector<HostileCase> HostileCases()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArchiveHostile, ::testing::ValuesIn(HostileCases()),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                         [](const ::testing::TestParamInfo<HostileCase>& info)
+                         {
                              std::string name;
                              for (const char* p = info.param.what; *p != '\0'; ++p)
                                  name += std::isalnum((unsigned char)*p) ? *p : '_';

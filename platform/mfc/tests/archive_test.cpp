@@ -19,9 +19,18 @@ void Put(Bytes& b, std::initializer_list<int> bytes)
     for (int v : bytes)
         b.push_back((BYTE)v);
 }
-void PutWord(Bytes& b, WORD w) { Put(b, {w & 0xFF, w >> 8}); }
-void PutDword(Bytes& b, DWORD d) { Put(b, {int(d & 0xFF), int((d >> 8) & 0xFF), int((d >> 16) & 0xFF), int(d >> 24)}); }
-void PutText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+void PutWord(Bytes& b, WORD w)
+{
+    Put(b, {w & 0xFF, w >> 8});
+}
+void PutDword(Bytes& b, DWORD d)
+{
+    Put(b, {int(d & 0xFF), int((d >> 8) & 0xFF), int((d >> 16) & 0xFF), int(d >> 24)});
+}
+void PutText(Bytes& b, const std::string& s)
+{
+    b.insert(b.end(), s.begin(), s.end());
+}
 void PutDouble(Bytes& b, double d)
 {
     std::uint64_t u;

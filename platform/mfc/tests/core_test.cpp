@@ -101,26 +101,22 @@ TEST(Exceptions, ThrowLastHandsTheSameExceptionOn)
 {
     CException* inner = nullptr;
     CException* outer = nullptr;
-    TRY
-    {
-        TRY
-        {
-            AfxThrowMemoryException();
-        }
-        CATCH_ALL(e)
-        {
-            inner = e;
-            THROW_LAST();
-        }
-        END_CATCH_ALL
-    }
-    CATCH(CMemoryException, e)
-    {
-        outer = e;
-    }
-    END_CATCH
-    EXPECT_NE(inner, nullptr);
-    EXPECT_EQ(inner, outer);
+    TRY{TRY{AfxThrowMemoryException();
+}
+CATCH_ALL(e)
+{
+    inner = e;
+    THROW_LAST();
+}
+END_CATCH_ALL
+}
+CATCH(CMemoryException, e)
+{
+    outer = e;
+}
+END_CATCH
+EXPECT_NE(inner, nullptr);
+EXPECT_EQ(inner, outer);
 }
 
 TEST(Exceptions, PlainCatchDeletesWithDelete)

@@ -21,10 +21,7 @@ protected:
         ASSERT_NE(mkdtemp(base.data()), nullptr);
         m_folder = base;
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
     std::string Path(const char* name) const { return m_folder + "/" + name; }
     std::string Contents(const std::string& path) const
     {

@@ -69,7 +69,8 @@ TEST(FuzzSeeds, SeedsReadBackCleanly)
         const char* name;
         std::vector<BYTE> bytes;
     };
-    Seed seeds[] = {{"tree.bin", TreeSeed()}, {"sheet.bin", SheetSeed()}, {"loose.bin", LooseSeed()}};
+    Seed seeds[] = {
+        {"tree.bin", TreeSeed()}, {"sheet.bin", SheetSeed()}, {"loose.bin", LooseSeed()}};
     for (const Seed& seed : seeds)
     {
         if (folder != nullptr)

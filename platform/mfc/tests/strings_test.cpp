@@ -8,7 +8,7 @@
 TEST(CStringTest, ConstructionAndLength)
 {
     EXPECT_TRUE(CString().IsEmpty());
-    EXPECT_EQ(CString((LPCTSTR)nullptr).GetLength(), 0);
+    EXPECT_EQ(CString((LPCTSTR) nullptr).GetLength(), 0);
     EXPECT_EQ(CString('x', 3), "xxx");
     EXPECT_EQ(CString("abcdef", 3), "abc");
     CString s("hello");

@@ -5,15 +5,24 @@ namespace
 int g_live = 0;
 }
 
-int LiveTestObjects() { return g_live; }
+int LiveTestObjects()
+{
+    return g_live;
+}
 
 IMPLEMENT_SERIAL(CTestItem, CObject, VERSIONABLE_SCHEMA | 1001)
 IMPLEMENT_SERIAL(CTestDerived, CTestItem, VERSIONABLE_SCHEMA | 1001)
 IMPLEMENT_SERIAL(CTestSheet, CObject, 2)
 IMPLEMENT_DYNCREATE(CTestDynamic, CObject)
 
-CTestItem::CTestItem() { ++g_live; }
-CTestItem::CTestItem(LPCTSTR name) : m_name(name) { ++g_live; }
+CTestItem::CTestItem()
+{
+    ++g_live;
+}
+CTestItem::CTestItem(LPCTSTR name) : m_name(name)
+{
+    ++g_live;
+}
 CTestItem::~CTestItem()
 {
     POSITION pos = m_children.GetHeadPosition();
@@ -71,7 +80,10 @@ void CTestDerived::Serialize(CArchive& ar)
         ar >> m_flags;
 }
 
-CTestSheet::CTestSheet() { ++g_live; }
+CTestSheet::CTestSheet()
+{
+    ++g_live;
+}
 CTestSheet::~CTestSheet()
 {
     for (int i = 0; i < m_slots.GetSize(); i++)
@@ -103,8 +115,14 @@ void CTestSheet::Serialize(CArchive& ar)
     }
 }
 
-CTestDynamic::CTestDynamic() { ++g_live; }
-CTestDynamic::~CTestDynamic() { --g_live; }
+CTestDynamic::CTestDynamic()
+{
+    ++g_live;
+}
+CTestDynamic::~CTestDynamic()
+{
+    --g_live;
+}
 
 std::vector<BYTE> StoreObject(const CObject* object)
 {
