@@ -99,6 +99,18 @@ void CBusinessCardProject::CreateDefaultContents()
 namespace
 {
 
+// The size a copy's text was fitted to becomes its own: the sheet has no margins of its
+// own, so the later layout of the sheet would give the text back its full size.
+int KeepFittedTextSize(CDrawable* object, void*)
+{
+    if (object->IsKindOf(RUNTIME_CLASS(CText)))
+    {
+        CText* text = static_cast<CText*>(object);
+        text->SetPointSize(text->m_font.lfHeight);
+    }
+    return 1;
+}
+
 int FitCardToMargins(CDrawable* object, void* data)
 {
     if (!object->IsKindOf(RUNTIME_CLASS(CBusinessCardProject)))
@@ -115,6 +127,7 @@ int FitCardToMargins(CDrawable* object, void* data)
     copy->SetMargins(CDoubleRect(0, 0, 0, 0));
     copy->SetOffset(CDoublePoint(0, 0));
     copy->ScaleBy(factor);
+    copy->ForEach(KeepFittedTextSize, nullptr);
     copy->SetOffset(target);
     copy->Refit(0);
     return 0;
@@ -162,7 +175,7 @@ CProject* CBusinessCardProject::CreatePrintProject(const CardGrid& grid)
     }
     CDoubleRect margins = GetMargins();
     sheet->SetMargins(CDoubleRect(0, 0, 0, 0));
-    sheet->ForEach(static_cast<DrawableVisitor>(FitCardToMargins), static_cast<void*>(&margins));
+    sheet->ForEach(FitCardToMargins, static_cast<void*>(&margins));
 
     if (m_paperStyle && m_paperStyle->Printable && m_attached &&
         m_attached->IsKindOf(RUNTIME_CLASS(CClipart)))

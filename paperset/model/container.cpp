@@ -148,21 +148,9 @@ void CContainer::SavePersonalField(const char* section)
         child->SavePersonalField(section);
 }
 
-void CContainer::ForEach(DrawableCallback callback, void* argument)
-{
-    callback(this, argument);
-    for (CDrawable* child : Snapshot(m_children))
-    {
-        if (CContainer* nested = AsContainer(child))
-            nested->ForEach(callback, argument);
-        else
-            callback(child, argument);
-    }
-}
-
 int CContainer::ForEach(DrawableVisitor fn, void* data)
 {
-    if (!fn(this, data))
+    if (!fn || !fn(this, data))
         return 0;
     for (CDrawable* child : Snapshot(m_children))
     {
@@ -174,13 +162,10 @@ int CContainer::ForEach(DrawableVisitor fn, void* data)
     return 1;
 }
 
-CDrawable* CContainer::FindFirst(DrawablePredicate predicate, void* argument)
-{
-    return FindFirst(predicate, argument, TRUE);
-}
-
 CDrawable* CContainer::FindFirst(DrawablePredicate fn, void* data, BOOL forward)
 {
+    if (!fn)
+        return nullptr;
     if (fn(this, data))
         return this;
     POSITION pos = forward ? m_children.GetHeadPosition() : m_children.GetTailPosition();

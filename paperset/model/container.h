@@ -4,9 +4,6 @@
 
 #include "drawable.h"
 
-// A visitor that may reject: 0 stops a container's walk before its children.
-typedef int (*DrawableVisitor)(CDrawable* object, void* data);
-
 class CContainer : public CDrawable {
     DECLARE_SERIAL(CContainer)
 public:
@@ -25,10 +22,11 @@ public:
     int CountObjects() override;
     void LoadPersonalField(const char* section) override;
     void SavePersonalField(const char* section) override;
-    // A walk whose callback cannot reject: the container, then every child (nested
-    // containers walked the same way).
-    void ForEach(DrawableCallback callback, void* argument) override;
-    CDrawable* FindFirst(DrawablePredicate predicate, void* argument) override;
+    // Returns 0 when the visitor rejects the container itself (no child visited), else 1.
+    int ForEach(DrawableVisitor visitor, void* data) override;
+    // The first drawable the predicate accepts, the container itself first; children
+    // searched from the head (forward) or from the tail.
+    CDrawable* FindFirst(DrawablePredicate predicate, void* data, BOOL forward = TRUE) override;
     void Refit(int flag) override;
     void UpdateBoundsFromOutput() override;
     void ScaleBy(CDoublePoint factors) override;
@@ -48,11 +46,6 @@ public:
     virtual void DeleteAll();
     virtual void Reorder(CDrawable* obj, BOOL forward, BOOL far);
 
-    // Returns 0 when fn rejects the container itself (no child visited), else 1.
-    int ForEach(DrawableVisitor fn, void* data);
-    // The first drawable fn accepts, the container itself first; children searched from
-    // the head (forward) or from the tail.
-    CDrawable* FindFirst(DrawablePredicate fn, void* data, BOOL forward);
     // Calls fn with each child in list order (no descent).
     void ForEachChild(DrawableCallback fn, void* data);
     CDrawable* GetFirstChild() const;

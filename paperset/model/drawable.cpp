@@ -63,6 +63,12 @@ void CDrawable::Serialize(CArchive& ar)
     m_border.Serialize(ar);
     m_shadow.Serialize(ar);
     CObject* parent = ar.ReadObject(RUNTIME_CLASS(CDrawable));
+    // A parent is written before its children, so it can only be a reference back to an
+    // object already read; one made by this read would belong to nobody.
+    if (parent != nullptr && ar.WasLastObjectNew()) {
+        delete parent;
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    }
     if (parent == this)
         AfxThrowArchiveException(CArchiveException::badIndex);
     m_parent = static_cast<CDrawable*>(parent);
@@ -79,6 +85,10 @@ void CDrawable::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex);
     delete m_attached;
     m_attached = static_cast<CDrawable*>(attached);
+    // The attached object's parent is set only while it is drawn; a stored one could name
+    // an object that does not outlive it.
+    if (m_attached != nullptr)
+        m_attached->m_parent = nullptr;
     delete m_tracker;
     m_tracker = nullptr;
     m_outputRect = CDoubleRect();
@@ -202,15 +212,15 @@ void CDrawable::SetPersonalField(const char* section, const char* fieldName, con
 void CDrawable::Show() { m_visible = 1; }
 void CDrawable::Hide() { m_visible = 0; }
 
-void CDrawable::ForEach(DrawableCallback callback, void* argument)
+int CDrawable::ForEach(DrawableVisitor visitor, void* data)
 {
-    if (callback != nullptr)
-        callback(this, argument);
+    return visitor != nullptr && visitor(this, data) != 0 ? 1 : 0;
 }
 
-CDrawable* CDrawable::FindFirst(DrawablePredicate predicate, void* argument)
+CDrawable* CDrawable::FindFirst(DrawablePredicate predicate, void* data, BOOL forward)
 {
-    return predicate != nullptr && predicate(this, argument) ? this : nullptr;
+    (void)forward;
+    return predicate != nullptr && predicate(this, data) ? this : nullptr;
 }
 
 void CDrawable::SetText(const CString& text) { (void)text; }

@@ -11,6 +11,8 @@ class CModelHost;
 class CDrawable;
 
 typedef void (*DrawableCallback)(CDrawable* object, void* argument);
+// A visitor that may reject: 0 stops a container's walk before its children.
+typedef int (*DrawableVisitor)(CDrawable* object, void* data);
 typedef BOOL (*DrawablePredicate)(CDrawable* object, void* argument);
 
 enum DrawableFlag : DWORD {
@@ -82,8 +84,12 @@ public:
     virtual void SetPersonalField(const char* section, const char* fieldName, const char* defaultText);
     virtual void Show();
     virtual void Hide();
-    virtual void ForEach(DrawableCallback callback, void* argument);
-    virtual CDrawable* FindFirst(DrawablePredicate predicate, void* argument);
+    // Visits the object (containers then their contents); 0 when the visitor rejects the
+    // object itself, else 1.
+    virtual int ForEach(DrawableVisitor visitor, void* data);
+    // The object when the predicate accepts it; containers search their contents from the
+    // head (forward) or the tail.
+    virtual CDrawable* FindFirst(DrawablePredicate predicate, void* data, BOOL forward = TRUE);
     virtual void SetText(const CString& text);
     virtual CString GetText();
     virtual int GetVerticalAlignment();

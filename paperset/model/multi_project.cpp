@@ -234,10 +234,11 @@ CDrawable* CWebSiteProject::Clone() const
 namespace
 {
 
-void CollectAnnotation(CDrawable* object, void* data)
+int CollectAnnotation(CDrawable* object, void* data)
 {
     if (object->IsKindOf(RUNTIME_CLASS(CAnnotationText)))
         static_cast<std::vector<CDrawable*>*>(data)->push_back(object);
+    return 1;
 }
 
 } // namespace
@@ -248,7 +249,7 @@ void CWebSiteProject::AnnotateCurrentPage()
     if (!page || page == this)
         return;
     std::vector<CDrawable*> annotations;
-    page->ForEach(static_cast<DrawableCallback>(CollectAnnotation), static_cast<void*>(&annotations));
+    page->ForEach(CollectAnnotation, static_cast<void*>(&annotations));
     for (CDrawable* annotation : annotations)
     {
         if (annotation->m_parent && annotation->m_parent->IsKindOf(RUNTIME_CLASS(CContainer)))

@@ -20,11 +20,12 @@ struct CenterState {
     CDoubleRect rect;
 };
 
-void CenterObject(CDrawable* object, void* data)
+int CenterObject(CDrawable* object, void* data)
 {
     CenterState* state = static_cast<CenterState*>(data);
     if (object != state->page)
         object->AlignTo(ALIGN_CENTER, state->rect);
+    return 1;
 }
 
 
@@ -33,7 +34,7 @@ void CenterObject(CDrawable* object, void* data)
 void CenterObjectsOnPage(CProject* page, const CDoubleRect& rect)
 {
     CenterState state{page, rect};
-    page->ForEach(static_cast<DrawableCallback>(CenterObject), static_cast<void*>(&state));
+    page->ForEach(CenterObject, static_cast<void*>(&state));
 }
 
 CLetterProject::~CLetterProject() = default;

@@ -1,5 +1,6 @@
 #include "paper_style_db.h"
 
+#include "drawable.h"
 #include "filename.h"
 #include "paperset/resources/string_table.h"
 
@@ -89,6 +90,13 @@ void ReadDatabaseObjects(CArchive& ar, const CRuntimeClass* objectClass,
         if (!ar.WasLastObjectNew())
         {
             // A second reference to an element would be deleted twice.
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        }
+        // An element stands alone: a drawable naming another element as its parent would
+        // keep a pointer into an object that may be deleted before it.
+        if (object->IsKindOf(RUNTIME_CLASS(CDrawable)) && static_cast<CDrawable*>(object)->m_parent)
+        {
+            owned.unused.push_back(object);
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         }
         if (i < count)

@@ -186,6 +186,9 @@ BOOL CTemplateDatabase::AddTemplate(CProject* project)
         return FALSE;
     }
     project->SetName(name);
+    // A template stands alone in its file; a parent it was copied with would be stored with
+    // it, and such a file is refused when read.
+    project->SetParent(nullptr);
     if (position < m_templateCount)
         delete m_templateArray.GetAt(position);
     m_templateArray.SetAtGrow(position, owned.release());

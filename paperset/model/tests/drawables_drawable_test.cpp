@@ -1,4 +1,5 @@
 #include "drawables_support.h"
+#include "paperset/model/container.h"
 #include "paperset/model/shapes.h"
 #include "paperset/model/tracker.h"
 
@@ -98,15 +99,29 @@ TEST_F(DrawableTest, AttachedObjectAndParentReferencesRoundTrip)
     EXPECT_EQ(StoreObject(d), bytes);
 
     // A child whose parent is stored first comes back pointing at that very object.
-    CCircle circle;
-    CRectangle holder;
-    circle.m_parent = &holder;
-    std::vector<uint8_t> two = StoreObject(&circle);
+    CContainer holder;
+    holder.AddTail(new CCircle);
+    std::vector<uint8_t> two = StoreObject(&holder);
     std::unique_ptr<CObject> back(LoadObject(two, RUNTIME_CLASS(CDrawable)));
-    CDrawable* c = static_cast<CDrawable*>(back.get());
-    ASSERT_NE(c->m_parent, nullptr);
-    EXPECT_TRUE(c->m_parent->IsKindOf(RUNTIME_CLASS(CRectangle)));
-    delete c->m_parent;
+    CContainer* h = static_cast<CContainer*>(back.get());
+    ASSERT_EQ(h->GetChildCount(), 1);
+    EXPECT_TRUE(h->GetChild(0)->IsKindOf(RUNTIME_CLASS(CCircle)));
+    EXPECT_EQ(h->GetChild(0)->m_parent, h);
+    EXPECT_EQ(StoreObject(h), two);
+
+    // A parent stored inside its child's record would be owned by nobody: refused.
+    CCircle circle;
+    CRectangle stranger;
+    circle.m_parent = &stranger;
+    std::vector<uint8_t> orphaned = StoreObject(&circle);
+    bool refused = false;
+    try {
+        delete LoadObject(orphaned, RUNTIME_CLASS(CDrawable));
+    } catch (CArchiveException* e) {
+        e->Delete();
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
 }
 
 bool LoadFails(const std::vector<uint8_t>& bytes)

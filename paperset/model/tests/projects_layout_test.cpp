@@ -478,26 +478,14 @@ private:
     CBitmap* m_old = nullptr;
 };
 
-// A drawable that paints its output rectangle in one colour (the drawing tests do not rely on
-// the shapes' own rendering).
-class CSwatch : public CDrawable {
-public:
-    explicit CSwatch(COLORREF colour) : m_colour(colour) {}
-    CSwatch(const CSwatch& other) : CDrawable(other), m_colour(other.m_colour) {}
-    CDrawable* Clone() const override { return new CSwatch(*this); }
-    void DrawShape(CDrawContext* context) override
-    {
-        CRect r = GetOutputRect().ToRect();
-        context->GetDC()->FillSolidRect(&r, m_colour);
-    }
-
-private:
-    COLORREF m_colour;
-};
-
+// A rectangle filled in one colour, drawn by the shape itself.
 CDrawable* FilledBox(double l, double t, double r, double b, COLORREF colour)
 {
-    CSwatch* box = new CSwatch(colour);
+    CRectangle* box = new CRectangle();
+    CShading fill;
+    fill.m_kind = SHADING_SOLID;
+    fill.m_color1 = colour;
+    box->SetFill(fill);
     box->SetBounds(CDoubleRect(l, t, r, b));
     return box;
 }
