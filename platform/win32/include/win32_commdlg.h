@@ -80,6 +80,8 @@ typedef NMHDR* LPNMHDR;
 #define stc10 0x0449
 #define stc11 0x044a
 #define stc12 0x044b
+#define stc13 0x044c
+#define stc14 0x044d
 #define stc32 0x045f
 #define lst1 0x0460
 #define lst2 0x0461
@@ -629,7 +631,7 @@ void ResetPrintJobLog();
 
 enum class CommonDialogKind
 {
-    None,
+    NotCommon,
     Open,
     Save,
     Print,
