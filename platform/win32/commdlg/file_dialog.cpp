@@ -26,14 +26,14 @@ namespace
 // The dialog's own layout, in dialog units of its 8-point "MS Sans Serif".
 const DialogItem FILE_ITEMS[] = {
     DlgLText("Look &in:", stc4, 7, 8, 42, 8),
-    DlgControl("combobox", nullptr, cmb2, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    DlgControl("combobox", nullptr, cmb2, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
                52, 6, 221, 120),
     DlgListBox(lst1, 7, 22, 266, 88,
                LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | WS_GROUP),
     DlgLText("File &name:", stc3, 7, 118, 50, 8),
     DlgEditText(edt1, 60, 116, 154, 12, ES_AUTOHSCROLL | WS_GROUP),
     DlgLText("Files of &type:", stc2, 7, 134, 50, 8),
-    DlgControl("combobox", nullptr, cmb1, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    DlgControl("combobox", nullptr, cmb1, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
                60, 132, 154, 100),
     DlgAutoCheckBox("Open as &read-only", chx1, 60, 149, 100, 10, WS_GROUP),
     DlgDefPushButton("&Open", IDOK, 220, 115, 53, 14, WS_GROUP),

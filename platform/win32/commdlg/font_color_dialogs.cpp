@@ -21,22 +21,23 @@ namespace
 
 const DialogItem FONT_ITEMS[] = {
     DlgLText("&Font:", stc1, 7, 7, 98, 9),
-    DlgComboBox(cmb1, 7, 16, 98, 76, CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_SORT | WS_VSCROLL | WS_GROUP),
+    DlgComboBox(cmb1, 7, 16, 98, 76, CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_SORT | WS_GROUP),
     DlgLText("Font st&yle:", stc2, 110, 7, 74, 9),
-    DlgComboBox(cmb2, 110, 16, 74, 76, CBS_SIMPLE | CBS_AUTOHSCROLL | WS_VSCROLL | WS_GROUP),
+    DlgComboBox(cmb2, 110, 16, 74, 76, CBS_SIMPLE | CBS_AUTOHSCROLL | WS_GROUP),
     DlgLText("&Size:", stc3, 189, 7, 34, 9),
-    DlgComboBox(cmb3, 189, 16, 34, 76, CBS_SIMPLE | CBS_AUTOHSCROLL | WS_VSCROLL | WS_GROUP),
+    DlgComboBox(cmb3, 189, 16, 34, 76, CBS_SIMPLE | CBS_AUTOHSCROLL | WS_GROUP),
     DlgDefPushButton("OK", IDOK, 231, 16, 45, 14, WS_GROUP),
     DlgPushButton("Cancel", IDCANCEL, 231, 32, 45, 14, WS_GROUP),
     DlgPushButton("&Help", pshHelp, 231, 48, 45, 14, WS_GROUP),
-    DlgGroupBox("Effects", grp1, 7, 97, 98, 72, WS_GROUP),
     DlgAutoCheckBox("Stri&keout", chx1, 13, 110, 49, 10, WS_TABSTOP),
     DlgAutoCheckBox("&Underline", chx2, 13, 123, 51, 10),
     DlgLText("&Color:", stc4, 13, 136, 30, 9),
-    DlgControl("combobox", nullptr, cmb4, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    DlgControl("combobox", nullptr, cmb4, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
                13, 146, 82, 100),
-    DlgGroupBox("Sample", grp2, 110, 97, 116, 43, WS_GROUP),
     DlgCText("AaBbYyZz", stc5, 116, 106, 104, 30, SS_NOPREFIX | SS_CENTERIMAGE),
+    // Group boxes last: below the controls they frame, so clicks reach those controls.
+    DlgGroupBox("Effects", grp1, 7, 97, 98, 72, WS_GROUP),
+    DlgGroupBox("Sample", grp2, 110, 97, 116, 43, WS_GROUP),
 };
 const DialogTemplate FONT_TEMPLATE{"Font",
                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK |

@@ -16,9 +16,8 @@ namespace
 {
 
 const DialogItem PRINT_ITEMS[] = {
-    DlgGroupBox("Printer", grp4, 7, 4, 274, 72),
     DlgLText("&Name:", stc6, 15, 19, 36, 8),
-    DlgControl("combobox", nullptr, cmb4, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    DlgControl("combobox", nullptr, cmb4, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
                54, 17, 160, 120),
     DlgPushButton("&Properties...", psh2, 222, 16, 52, 14),
     DlgLText("Type:", stc7, 15, 36, 36, 8),
@@ -26,10 +25,9 @@ const DialogItem PRINT_ITEMS[] = {
     DlgLText("Where:", stc10, 15, 48, 36, 8),
     DlgLText("", stc14, 54, 48, 160, 8, SS_NOPREFIX),
     DlgLText("Print &quality:", stc9, 15, 61, 48, 8),
-    DlgControl("combobox", nullptr, cmb1, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    DlgControl("combobox", nullptr, cmb1, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
                66, 59, 70, 80),
     DlgAutoCheckBox("Print to fi&le", chx1, 222, 60, 56, 10),
-    DlgGroupBox("Print range", grp1, 7, 80, 136, 64),
     DlgAutoRadioButton("&All", rad1, 15, 93, 64, 10, WS_GROUP | WS_TABSTOP),
     DlgAutoRadioButton("Pa&ges", rad3, 15, 109, 36, 10),
     DlgAutoRadioButton("&Selection", rad2, 15, 125, 64, 10),
@@ -37,13 +35,16 @@ const DialogItem PRINT_ITEMS[] = {
     DlgEditText(edt1, 73, 108, 24, 12, ES_NUMBER | WS_GROUP),
     DlgLText("&to:", stc3, 101, 110, 12, 8),
     DlgEditText(edt2, 114, 108, 24, 12, ES_NUMBER),
-    DlgGroupBox("Copies", grp2, 149, 80, 132, 64),
     DlgLText("Number of &copies:", stc5, 157, 95, 68, 8),
     DlgEditText(edt3, 230, 93, 32, 12, ES_NUMBER | WS_GROUP),
     DlgAutoCheckBox("C&ollate", chx2, 157, 125, 64, 10),
     DlgDefPushButton("OK", IDOK, 175, 152, 50, 14, WS_GROUP),
     DlgPushButton("Cancel", IDCANCEL, 231, 152, 50, 14),
     DlgPushButton("&Help", pshHelp, 7, 152, 50, 14),
+    // Group boxes last: below the controls they frame, so clicks reach those controls.
+    DlgGroupBox("Printer", grp4, 7, 4, 274, 72),
+    DlgGroupBox("Print range", grp1, 7, 80, 136, 64),
+    DlgGroupBox("Copies", grp2, 149, 80, 132, 64),
 };
 const DialogTemplate PRINT_TEMPLATE{"Print",
                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK |
@@ -58,23 +59,24 @@ const DialogTemplate PRINT_TEMPLATE{"Print",
                                     std::size(PRINT_ITEMS)};
 
 const DialogItem SETUP_ITEMS[] = {
-    DlgGroupBox("Printer", grp3, 7, 4, 274, 38),
     DlgLText("&Name:", stc1, 15, 19, 36, 8),
-    DlgControl("combobox", nullptr, cmb1, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    DlgControl("combobox", nullptr, cmb1, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
                54, 17, 220, 120),
-    DlgGroupBox("Paper", grp2, 7, 46, 180, 48),
     DlgLText("Si&ze:", stc2, 15, 60, 30, 8),
-    DlgControl("combobox", nullptr, cmb2, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    DlgControl("combobox", nullptr, cmb2, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
                48, 58, 132, 120),
     DlgLText("&Source:", stc3, 15, 77, 30, 8),
-    DlgControl("combobox", nullptr, cmb3, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    DlgControl("combobox", nullptr, cmb3, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
                48, 75, 132, 60),
-    DlgGroupBox("Orientation", grp1, 193, 46, 88, 48),
     DlgAutoRadioButton("P&ortrait", rad1, 201, 60, 70, 10, WS_GROUP | WS_TABSTOP),
     DlgAutoRadioButton("L&andscape", rad2, 201, 76, 70, 10),
     DlgDefPushButton("OK", IDOK, 175, 102, 50, 14, WS_GROUP),
     DlgPushButton("Cancel", IDCANCEL, 231, 102, 50, 14),
     DlgPushButton("&Help", pshHelp, 7, 102, 50, 14),
+    // Group boxes last: below the controls they frame, so clicks reach those controls.
+    DlgGroupBox("Printer", grp3, 7, 4, 274, 38),
+    DlgGroupBox("Paper", grp2, 7, 46, 180, 48),
+    DlgGroupBox("Orientation", grp1, 193, 46, 88, 48),
 };
 const DialogTemplate SETUP_TEMPLATE{"Print Setup",
                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK |

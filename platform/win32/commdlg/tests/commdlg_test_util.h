@@ -56,6 +56,17 @@ inline void RunSteps(std::vector<std::function<void()>> steps)
     w32::HarnessSetIdleHook(next);
 }
 
+// The text shown in a drop-down list's selection.
+inline std::string ComboTextOf(HWND dialog, int id)
+{
+    LRESULT i = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+    if (i < 0)
+        return "";
+    char text[256] = "";
+    SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 class CommonDialogTest : public ::testing::Test
 {
 protected:
