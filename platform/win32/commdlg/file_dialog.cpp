@@ -613,8 +613,10 @@ void MakeChild(CFileDialog* d)
     child.m_caption = "";
     static DialogTemplate s_child;
     s_child = child;
-    CreateDialogIndirectParamA(ofn->hInstance, &s_child, d->m_dialog, ChildProc,
-                               reinterpret_cast<LPARAM>(ofn));
+    HWND made = CreateDialogIndirectParamA(ofn->hInstance, &s_child, d->m_dialog, ChildProc,
+                                           reinterpret_cast<LPARAM>(ofn));
+    if (made)
+        ShowWindow(made, SW_SHOWNA);
 }
 
 void Init(HWND hwnd, CFileDialog* d)

@@ -307,6 +307,7 @@ TEST_F(FileDialogTest, ExplorerHookWithChildTemplateWidensAndPreviews)
                                  GetWindowRect(d.m_hwnd, &hooked);
                                  HWND p = GetDlgItem(g_hook.m_child, ID_PREVIEW);
                                  ASSERT_NE(p, nullptr);
+                                 EXPECT_TRUE(IsWindowVisible(p));
                                  GetWindowRect(p, &preview);
                                  GetWindowRect(GetDlgItem(d.m_hwnd, ID_WIDE_BUTTON), &wide);
                                  GetWindowRect(GetDlgItem(d.m_hwnd, edt1), &edit);
