@@ -129,7 +129,7 @@ protected:
     }
     static CFakeNib* At(const CObjectBrushTable& table, int i) { return Fake(table.GetAt(i)); }
 
-    engine_test::CScratchFolder m_scratch;
+    kiln_test::CScratchFolder m_scratch;
 };
 
 TEST_F(BrushTableTest, SixtyFifthEntryStartsASecondBlock)

@@ -64,9 +64,9 @@ TEST_F(ObjectLayerTest, ConstructionThatRunsOutOfMemoryDestroysCleanly)
     for (int skip = 0; skip < 60; ++skip)
     {
         SCOPED_TRACE(skip);
-        engine_test::CRefusingHeap::Arm(skip, 2);
+        kiln_test::CRefusingHeap::RefuseAfter(skip, 2);
         auto* object = new CObjectLayer(700, 300, COLOR_MODE_CMYK, CColor(), 5, 3, 1);
-        engine_test::CRefusingHeap::Disarm();
+        kiln_test::CRefusingHeap::Disarm();
         if (!object)
         {
             ++failures;

@@ -33,7 +33,7 @@ protected:
     // The descriptor is really open.
     static bool IsOpen(int handle) { return handle >= 0 && ::fcntl(handle, F_GETFD) != -1; }
 
-    engine_test::CScratchFolder m_scratch;
+    kiln_test::CScratchFolder m_scratch;
 };
 
 TEST_F(OpenFileRegistryTest, OnePathSharesOneHandleUntilItsLastRelease)

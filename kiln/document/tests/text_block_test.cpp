@@ -50,7 +50,7 @@ protected:
         return block;
     }
 
-    engine_test::CScratchFolder m_scratch;
+    kiln_test::CScratchFolder m_scratch;
 };
 
 TEST_F(TextBlockTest, LinesAreStoredJoinedByCarriageReturns)

@@ -4,19 +4,17 @@
 
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/testing/files.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 // A tile handed back to the tile memory when the test drops it.
 struct CTileDeleter
@@ -93,12 +91,10 @@ class CKernelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = std::string(TEST_BINARY_DIR) + "/kernels-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_scratch.Path().empty());
         ASSERT_TRUE(BuildProductTable());
         ASSERT_TRUE(BuildUnitColorLists());
-        std::string swap = m_folder + "/Kiln.swp";
+        std::string swap = m_scratch.File("Kiln.swp");
         ASSERT_TRUE(InitTileMemory(BudgetKB(), swap.c_str(), swap.c_str()));
     }
     void TearDown() override
@@ -106,10 +102,8 @@ protected:
         ShutdownTileMemory();
         FreeUnitColorLists();
         FreeProductTable();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
     virtual long BudgetKB() const { return 4096; }
 
-    std::string m_folder;
+    kiln_test::CScratchFolder m_scratch{"kernels"};
 };

@@ -1,6 +1,6 @@
-// Fixtures of the engine and object tests: a scratch folder, a heap that refuses on demand, a
-// running tile memory with its swap files in the scratch folder, a filled registry and compound
-// table, and helpers that read and write pixels of an object's levels.
+// Fixtures of the engine and object tests: a running tile memory with its swap files in a
+// scratch folder, the refusing heap installed, a filled registry and compound table, and helpers
+// that read and write pixels of an object's levels.
 #pragma once
 
 #include "kiln/document/object_layer.h"
@@ -10,8 +10,9 @@
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/operations/tile_operation.h"
+#include "kiln/testing/files.h"
+#include "kiln/testing/refusing_heap.h"
 #include "kiln/tiles/product_table.h"
-#include "kiln/tiles/tests/scratch_folder.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_hooks.h"
 #include "kiln/tiles/tiled_image.h"
@@ -29,47 +30,6 @@
 namespace engine_test
 {
 
-using ::CScratchFolder;
-
-// The heap behind MemAlloc; while armed it refuses the next n requests after letting `skip`
-// through.
-class CRefusingHeap
-{
-public:
-    static void Install() { SetMemoryHeap(&Allocate, &Release); }
-    static void Remove()
-    {
-        Disarm();
-        SetMemoryHeap(nullptr, nullptr);
-    }
-    static void Arm(int skip, int count)
-    {
-        s_skip = skip;
-        s_count = count;
-    }
-    static void Disarm() { s_count = 0; }
-
-private:
-    static void* Allocate(std::size_t size)
-    {
-        if (s_count > 0)
-        {
-            if (s_skip > 0)
-                --s_skip;
-            else
-            {
-                --s_count;
-                return nullptr;
-            }
-        }
-        return std::malloc(size ? size : 1);
-    }
-    static void Release(void* block) { std::free(block); }
-
-    static inline int s_skip = 0;
-    static inline int s_count = 0;
-};
-
 // A running engine: tile memory, product table, the level globals, the registry and the
 // compound table, with the progress hooks cleared.
 class CEngineTest : public ::testing::Test
@@ -78,7 +38,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_scratch.Path().empty());
-        CRefusingHeap::Install();
+        kiln_test::CRefusingHeap::Install();
         ASSERT_TRUE(BuildProductTable());
         std::string swap = m_scratch.File("Kiln.swp");
         ASSERT_TRUE(InitTileMemory(BudgetKB(), swap.c_str(), swap.c_str()));
@@ -105,7 +65,7 @@ protected:
         ReleaseLevelGlobals();
         ShutdownTileMemory();
         FreeProductTable();
-        CRefusingHeap::Remove();
+        kiln_test::CRefusingHeap::Remove();
         g_objectLayerHooks = CObjectLayerHooks{};
     }
 
@@ -113,7 +73,7 @@ protected:
     virtual void RegisterFactories() {}
     virtual long BudgetKB() const { return (512 + 8) * 16; }
 
-    CScratchFolder m_scratch;
+    kiln_test::CScratchFolder m_scratch;
     COperationRegistry* m_registry = nullptr;
     CCompoundOperationTable* m_compounds = nullptr;
 };

@@ -12,7 +12,7 @@ namespace
 class FilterRunRecordTest : public ::testing::Test
 {
 protected:
-    engine_test::CScratchFolder m_scratch;
+    kiln_test::CScratchFolder m_scratch;
 };
 
 TEST_F(FilterRunRecordTest, CloneSharesTheParameterBlockAndCopiesTheColours)

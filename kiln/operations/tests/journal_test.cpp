@@ -430,9 +430,9 @@ TEST_F(JournalTest, AppendThatCannotHaveItsPageChangesNothing)
     // The next record needs a new page node and tile; refuse each in turn.
     for (int skip = 0; skip < 2; ++skip)
     {
-        engine_test::CRefusingHeap::Arm(skip, 2);
+        kiln_test::CRefusingHeap::RefuseAfter(skip, 2);
         EXPECT_FALSE(journal.Append(2, nullptr, 0));
-        engine_test::CRefusingHeap::Disarm();
+        kiln_test::CRefusingHeap::Disarm();
         EXPECT_EQ(journal.GetCount(), 4096);
         EXPECT_EQ(journal.GetPageCount(), 1);
     }

@@ -311,7 +311,7 @@ TEST_F(TileMemoryTest, TheAllocatorRetriesOnceThroughTheTileMemory)
     ASSERT_EQ(GetSpareTileBlockCount(), 1);
 
     // The heap refuses once: the spare block is given up and the second request succeeds.
-    CRefusingHeap::ArmCount(1);
+    CRefusingHeap::RefuseAfter(0, 1);
     void* block = MemAlloc(1000);
     EXPECT_NE(block, nullptr);
     EXPECT_EQ(GetSpareTileBlockCount(), 0);
@@ -319,7 +319,7 @@ TEST_F(TileMemoryTest, TheAllocatorRetriesOnceThroughTheTileMemory)
 
     // With nothing to give up there is no second request.
     int refusals = CRefusingHeap::Refusals();
-    CRefusingHeap::ArmCount(1);
+    CRefusingHeap::RefuseAfter(0, 1);
     EXPECT_EQ(MemAlloc(1000), nullptr);
     EXPECT_EQ(CRefusingHeap::Refusals(), refusals + 1);
     CRefusingHeap::Disarm();

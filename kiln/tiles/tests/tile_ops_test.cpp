@@ -249,7 +249,7 @@ TEST_F(TileOpsTest, QuarterTurnWithoutItsTemporaryFailsAndChangesNothing)
 {
     TilePtr tile(new CTile);
     FillPattern(tile.get(), 8);
-    CRefusingHeap::ArmSize(TILE_BLOCK_BYTES);
+    CRefusingHeap::RefuseSize(TILE_BLOCK_BYTES);
     EXPECT_EQ(tile->Rotate90(true), 0);
     CRefusingHeap::Disarm();
     EXPECT_TRUE(HasPattern(tile.get(), 8));

@@ -1,5 +1,5 @@
-// Fixtures of the tile tests: a scratch folder, a heap that refuses on demand, a running tile
-// memory with its swap files in the scratch folder, captured message boxes and pixel patterns.
+// Fixtures of the tile tests: a running tile memory with its swap files in a scratch folder,
+// the refusing heap installed, captured message boxes and pixel patterns.
 #pragma once
 
 #include "kiln/foundation/color_values.h"
@@ -12,7 +12,8 @@
 #include <win32.h>
 #include <win32_harness.h>
 
-#include "kiln/tiles/tests/scratch_folder.h"
+#include "kiln/testing/files.h"
+#include "kiln/testing/refusing_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -25,52 +26,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-// The heap behind MemAlloc, refusing while armed: every request, or only those of one size.
-class CRefusingHeap
-{
-public:
-    static void Install() { SetMemoryHeap(&Allocate, &Release); }
-    static void Remove()
-    {
-        Disarm();
-        SetMemoryHeap(nullptr, nullptr);
-    }
-    static void ArmAll() { s_mode = 1; }
-    static void ArmSize(std::size_t size)
-    {
-        s_mode = 2;
-        s_size = size;
-    }
-    // Refuses the next n requests of any size.
-    static void ArmCount(int n)
-    {
-        s_mode = 3;
-        s_count = n;
-    }
-    static void Disarm() { s_mode = 0; }
-    static int Refusals() { return s_refusals; }
-
-private:
-    static void* Allocate(std::size_t size)
-    {
-        bool refuse =
-            s_mode == 1 || (s_mode == 2 && size == s_size) || (s_mode == 3 && s_count > 0);
-        if (s_mode == 3 && s_count > 0)
-            --s_count;
-        if (refuse)
-        {
-            ++s_refusals;
-            return nullptr;
-        }
-        return std::malloc(size ? size : 1);
-    }
-    static void Release(void* block) { std::free(block); }
-
-    static inline int s_mode = 0;
-    static inline std::size_t s_size = 0;
-    static inline int s_count = 0;
-    static inline int s_refusals = 0;
-};
+using kiln_test::CRefusingHeap;
+using kiln_test::CScratchFolder;
 
 // Writes a pattern that no other seed gives into a tile and reads it back.
 inline void FillPattern(CTile* tile, int seed)
