@@ -235,6 +235,14 @@ TEST_F(TileMemoryTest, AFailedSwapReadFailsTheLockAndALaterLockReadsAgain)
 class TileMemoryLargeBudgetTest : public CTileMemoryTest
 {
 protected:
+    void SetUp() override
+    {
+        CTileMemoryTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The purge tests mean something only with room for one tile past the idle limit.
+        ASSERT_GE(GetTileBlocksLeft(), IDLE_TILE_LIMIT + 1);
+    }
     long BudgetKB() const override { return (IDLE_TILE_LIMIT + 16 + 8) * 16; }
 };
 
@@ -269,11 +277,6 @@ TEST_F(TileMemoryLargeBudgetTest, PurgeMakesAUniformIdleTileSolid)
     EXPECT_TRUE(PurgeIdleTile());
     EXPECT_TRUE(tiles[0]->IsSolidZero());
     EXPECT_EQ(GetSwapGrowthBytes(), 0);
-}
-
-TEST_F(TileMemoryLargeBudgetTest, PurgeTestsAreMeaningfulOnlyWithRoomFor193Tiles)
-{
-    EXPECT_GE(GetTileBlocksLeft(), IDLE_TILE_LIMIT + 1);
 }
 
 TEST_F(TileMemoryTest, FreeMemoryForAllocationGivesTheSpareBlockToTheHeapForGood)
