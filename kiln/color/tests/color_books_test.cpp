@@ -2,9 +2,9 @@
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/tests/color_test_support.h"
-#include "kiln/testing/files.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 

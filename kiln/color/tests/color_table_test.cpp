@@ -2,8 +2,8 @@
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/tests/color_test_support.h"
-#include "kiln/testing/files.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 

@@ -59,9 +59,9 @@ TEST_F(GeneratedResourcesTest, CmyTableHasThePaperAndTheInksAtItsCorners)
         int magenta, cyan, yellow;
         Rgb expected;
     } corners[] = {
-        {"paper", 0, 0, 0, {255, 255, 255}},   {"cyan", 0, 8, 0, {0, 158, 224}},
-        {"magenta", 8, 0, 0, {227, 0, 123}},   {"yellow", 0, 0, 8, {255, 237, 0}},
-        {"cyan magenta", 8, 8, 0, {44, 46, 131}}, {"cyan yellow", 0, 8, 8, {0, 148, 76}},
+        {"paper", 0, 0, 0, {255, 255, 255}},        {"cyan", 0, 8, 0, {0, 158, 224}},
+        {"magenta", 8, 0, 0, {227, 0, 123}},        {"yellow", 0, 0, 8, {255, 237, 0}},
+        {"cyan magenta", 8, 8, 0, {44, 46, 131}},   {"cyan yellow", 0, 8, 8, {0, 148, 76}},
         {"magenta yellow", 8, 0, 8, {230, 32, 40}}, {"all three", 8, 8, 8, {40, 36, 38}},
     };
     for (const auto& c : corners)
@@ -168,8 +168,8 @@ TEST_F(GeneratedResourcesTest, DefaultInksHoldTheShippedPressByteForByte)
 {
     const kiln_test::Bytes bytes = kiln_test::ReadFileBytes(INKS_FILE);
     kiln_test::Bytes expected;
-    const Rgb inks[7] = {{0, 158, 224},  {227, 0, 123}, {255, 237, 0}, {44, 46, 131},
-                         {0, 148, 76},   {230, 32, 40}, {40, 36, 38}};
+    const Rgb inks[7] = {{0, 158, 224}, {227, 0, 123}, {255, 237, 0}, {44, 46, 131},
+                         {0, 148, 76},  {230, 32, 40}, {40, 36, 38}};
     for (const Rgb& ink : inks)
     {
         kiln_test::PutUInt16(expected, static_cast<std::uint16_t>(ink.r));

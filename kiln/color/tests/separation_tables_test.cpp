@@ -1,10 +1,10 @@
 #include "kiln/color/separation_tables.h"
 
 #include "kiln/color/tests/color_test_support.h"
-#include "kiln/testing/files.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "kiln/foundation/rect_node_pool.h"
 #include "kiln/foundation/string_items.h"
 
-#include "kiln/foundation/memory.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/memory.h"
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/testing/stream_file.h"
 

@@ -10,8 +10,8 @@
 #include <win32_harness.h>
 
 #include "kiln/foundation/progress.h"
-#include "kiln/ui/meter_window.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/ui/meter_window.h"
 
 namespace
 {

@@ -201,7 +201,7 @@ protected:
 TEST_F(TextProfileTest, ReadInt)
 {
     WriteFileText(Path(), "[Other]\nCount=5\n\n[Main]\nNegative=-5\nEmpty=\nMixed=123abc\n"
-                      "Long=123456789\nSwapPrimary=77\nCount=9\n\n[Late]\nCount=3\n");
+                          "Long=123456789\nSwapPrimary=77\nCount=9\n\n[Late]\nCount=3\n");
     struct Case
     {
         const char* section;

@@ -8,8 +8,8 @@
 #include <win32_harness.h>
 
 #include "kiln/foundation/window_helpers.h"
-#include "kiln/ui/window.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/ui/window.h"
 
 namespace
 {

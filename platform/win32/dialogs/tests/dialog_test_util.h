@@ -10,6 +10,7 @@
 
 #include <win32.h>
 #include <win32_harness.h>
+
 #include "platform/win32/testing/headless_screen.h"
 
 namespace dlgtest

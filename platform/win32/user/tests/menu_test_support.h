@@ -12,6 +12,7 @@
 #include <win32_harness.h>
 
 #include "platform/win32/user/menu_internal.h"
+
 #include "platform/win32/testing/headless_screen.h"
 
 namespace menutest
