@@ -5,6 +5,7 @@
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
 
@@ -26,6 +27,8 @@ struct CTileDeleter
     }
 };
 using TilePtr = std::unique_ptr<CTile, CTileDeleter>;
+using kiln_test::PixelOf;
+using kiln_test::PixelsOf;
 
 inline TilePtr MakeSolidTile(std::uint8_t value)
 {
@@ -52,32 +55,6 @@ inline TilePtr MakePatternTile(int seed)
 {
     return MakeTile([seed](int x, int y)
                     { return (x * (seed * 2 + 1) + y * 7 + seed * 31) & 255; });
-}
-
-inline std::vector<std::uint8_t> PixelsOf(CTile* tile)
-{
-    std::vector<std::uint8_t> pixels(TILE_BLOCK_BYTES, 0);
-    if (tile->IsSolid())
-    {
-        std::fill(pixels.begin(), pixels.end(), tile->GetSolidValue());
-    }
-    else if (tile->Lock())
-    {
-        std::copy(tile->GetData(), tile->GetData() + TILE_BLOCK_BYTES, pixels.begin());
-        tile->Unlock();
-    }
-    return pixels;
-}
-
-inline int PixelOf(CTile* tile, int x, int y)
-{
-    if (tile->IsSolid())
-        return tile->GetSolidValue();
-    if (!tile->Lock())
-        return -1;
-    int v = tile->GetPixel(x, y);
-    tile->Unlock();
-    return v;
 }
 
 inline int T(int a, int b)

@@ -1,6 +1,6 @@
 // Fixtures of the engine and object tests: a running tile memory with its swap files in a
 // scratch folder, the refusing heap installed, a filled registry and compound table, and helpers
-// that read and write pixels of an object's levels.
+// over the journal and the stamps of levels.
 #pragma once
 
 #include "kiln/document/object_layer.h"
@@ -11,6 +11,7 @@
 #include "kiln/operations/operation_registry.h"
 #include "kiln/operations/tile_operation.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/level_pixels.h"
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
@@ -29,6 +30,10 @@
 
 namespace engine_test
 {
+
+using kiln_test::LevelPixel;
+using kiln_test::PaintLevel;
+using kiln_test::SetLevelPixel;
 
 // A running engine: tile memory, product table, the level globals, the registry and the
 // compound table, with the progress hooks cleared.
@@ -77,51 +82,6 @@ protected:
     COperationRegistry* m_registry = nullptr;
     CCompoundOperationTable* m_compounds = nullptr;
 };
-
-// Reading and writing single pixels of a level's current state, making planes as needed.
-inline int PixelAt(CTiledImage* level, int x, int y, int c)
-{
-    CIntPoint tile(x >> 7, y >> 7);
-    CTileStateStack* stack = level->GetTileStackAt(tile);
-    if (!stack)
-        return -1;
-    CTile* plane = c < 0 ? stack->GetMaskPlane(0) : stack->GetPlane(c, 0);
-    if (!plane)
-        return 0;
-    if (plane->IsSolid())
-        return plane->GetSolidValue();
-    if (!plane->Lock())
-        return -1;
-    int v = plane->GetPixel(x & 127, y & 127);
-    plane->Unlock();
-    return v;
-}
-
-inline void SetPixelAt(CTiledImage* level, int x, int y, int c, int value)
-{
-    CIntPoint tile(x >> 7, y >> 7);
-    CTileStateStack* stack = level->GetTileStackAt(tile);
-    ASSERT_TRUE(stack);
-    ASSERT_TRUE(stack->EnsurePlane(c, 0));
-    CTile* plane = stack->GetPlane(c, 0);
-    ASSERT_TRUE(plane->Lock());
-    plane->SetPixel(x & 127, y & 127, static_cast<std::uint8_t>(value));
-    plane->MarkDirty();
-    plane->Unlock();
-}
-
-// Fills every pixel of channel c of a level with f(x, y).
-template <typename F>
-void PaintLevel(CTiledImage* level, int c, F f)
-{
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(level->GetWidth()));
-    for (int y = 0; y < level->GetHeight(); ++y)
-    {
-        for (int x = 0; x < level->GetWidth(); ++x)
-            row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(f(x, y));
-        ASSERT_TRUE(level->PutRow(y, c, row.data()));
-    }
-}
 
 // The stamps of every tile of a level are at least n.
 inline bool AllTilesAtLeast(CTiledImage* level, int n)

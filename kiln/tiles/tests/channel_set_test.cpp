@@ -32,16 +32,6 @@ protected:
     }
 };
 
-std::uint8_t Pixel(CTile* tile, int x, int y)
-{
-    if (tile->IsSolid())
-        return tile->GetSolidValue();
-    EXPECT_TRUE(tile->Lock());
-    std::uint8_t v = tile->GetPixel(x, y);
-    tile->Unlock();
-    return v;
-}
-
 void SetPixel(CTile* tile, int x, int y, std::uint8_t value)
 {
     ASSERT_TRUE(tile->Lock());
@@ -176,9 +166,9 @@ TEST_F(ChannelSetTest, SelectedPlanesCopyAndLocksAreAllOrNothing)
     ASSERT_TRUE(target->FillPlane(2, 99));
     target->SetChannelSelected(0, false);
     ASSERT_TRUE(target->CopySelectedPlanes(*source));
-    EXPECT_EQ(Pixel(target->GetPlane(0), 5, 5), 99); // not selected: untouched
-    EXPECT_EQ(Pixel(target->GetPlane(1), 5, 5), 20);
-    EXPECT_EQ(Pixel(target->GetPlane(2), 5, 5), 0); // no source plane: cleared
+    EXPECT_EQ(PixelOf(target->GetPlane(0), 5, 5), 99); // not selected: untouched
+    EXPECT_EQ(PixelOf(target->GetPlane(1), 5, 5), 20);
+    EXPECT_EQ(PixelOf(target->GetPlane(2), 5, 5), 0); // no source plane: cleared
 
     // A missing plane fails LockAll and leaves no lock behind.
     int locks = GetOutstandingTileLocks();
@@ -293,11 +283,11 @@ TEST_F(ChannelSetTest, EffectiveMaskAvoidsCopiesWhereItCan)
     ASSERT_TRUE(set->FillPlane(3, 100));
     ASSERT_TRUE(set->GetEffectiveMask(&mask));
     EXPECT_EQ(mask, g_maskWorkTile);
-    EXPECT_EQ(Pixel(mask, 40, 40), ProductOf(200, 100));
+    EXPECT_EQ(PixelOf(mask, 40, 40), ProductOf(200, 100));
 
     ASSERT_TRUE(set->GetEffectiveMaskInRect(CIntRect(0, 0, 2, 2), &mask));
     EXPECT_EQ(mask, g_maskWorkTile);
-    EXPECT_EQ(Pixel(mask, 1, 1), ProductOf(200, 100));
+    EXPECT_EQ(PixelOf(mask, 1, 1), ProductOf(200, 100));
 }
 
 TEST_F(ChannelSetTest, TheMaskStandsForTheSelectionColour)
@@ -352,9 +342,9 @@ TEST_F(ChannelSetTest, ShiftedCopiesShiftEveryPlaneAndTheMask)
     ASSERT_TRUE(second->EnsureMaskPlane(20));
     SetPtr shifted(first->ShiftedCopyHorizontal(second.get(), 100));
     ASSERT_TRUE(shifted);
-    EXPECT_EQ(Pixel(shifted->GetPlane(0), 27, 0), 2);
-    EXPECT_EQ(Pixel(shifted->GetPlane(0), 28, 0), 1);
-    EXPECT_EQ(Pixel(shifted->GetMaskPlane(), 27, 0), 20);
+    EXPECT_EQ(PixelOf(shifted->GetPlane(0), 27, 0), 2);
+    EXPECT_EQ(PixelOf(shifted->GetPlane(0), 28, 0), 1);
+    EXPECT_EQ(PixelOf(shifted->GetMaskPlane(), 27, 0), 20);
     SetPtr vertical(first->ShiftedCopyVertical(nullptr, 128));
     ASSERT_TRUE(vertical);
     EXPECT_EQ(vertical->GetPlane(0)->GetSolidValue(), 1);
@@ -386,11 +376,11 @@ TEST_F(ChannelSetTest, AStoredSetComesBackWithItsHolesAndItsMask)
     // The solid plane was written raw and comes back resident, and collapses when evicted.
     ASSERT_NE(back->GetPlane(0), nullptr);
     EXPECT_FALSE(back->GetPlane(0)->IsSolid());
-    EXPECT_EQ(Pixel(back->GetPlane(0), 100, 100), 44);
+    EXPECT_EQ(PixelOf(back->GetPlane(0), 100, 100), 44);
     ASSERT_TRUE(back->CollapseUniformPlanes());
     EXPECT_TRUE(back->GetPlane(0)->IsSolid());
-    EXPECT_EQ(Pixel(back->GetPlane(2), 3, 4), 99);
-    EXPECT_EQ(Pixel(back->GetMaskPlane(), 0, 0), 255);
+    EXPECT_EQ(PixelOf(back->GetPlane(2), 3, 4), 99);
+    EXPECT_EQ(PixelOf(back->GetMaskPlane(), 0, 0), 255);
     CColor color;
     back->GetChannelColor(2, &color);
     EXPECT_EQ(color, CColor(7, 8, 9, 10));
@@ -475,8 +465,8 @@ TEST_F(ChannelSetTest, PlanesOpenedInPlaceStayCleanAndFileBacked)
         EXPECT_TRUE(opened->GetPlane(c)->IsFileBacked());
         EXPECT_FALSE(opened->GetPlane(c)->IsDirty());
     }
-    EXPECT_EQ(Pixel(opened->GetPlane(0), 9, 9), 12);
-    EXPECT_EQ(Pixel(opened->GetPlane(1), 5, 5), 200);
+    EXPECT_EQ(PixelOf(opened->GetPlane(0), 9, 9), 12);
+    EXPECT_EQ(PixelOf(opened->GetPlane(1), 5, 5), 200);
     ASSERT_TRUE(opened->DetachFromFile());
     EXPECT_FALSE(opened->GetPlane(1)->IsFileBacked());
     FileClose(file);
@@ -520,10 +510,10 @@ TEST_F(ChannelSetTest, IndexedConversionUsesTheShortcutAndHalfTheError)
     EXPECT_EQ(set->GetColorMode(), COLOR_MODE_INDEXED);
     ASSERT_EQ(set->GetChannelCount(), 1);
     CTile* index = set->GetPlane(0);
-    EXPECT_EQ(Pixel(index, 0, 0), 1);
+    EXPECT_EQ(PixelOf(index, 0, 0), 1);
     // White took the shortcut: nothing was looked up for its key.
     EXPECT_EQ(known[(31 << 10) | (31 << 5) | 31], 0);
-    EXPECT_EQ(Pixel(index, 0, 1), 2);
+    EXPECT_EQ(PixelOf(index, 0, 1), 2);
     // -3 / 2 = -1 went right (50 -> 49) and down (50 -> 49) before those pixels were indexed.
     int key49 = ((49 >> 3) << 10) | ((49 >> 3) << 5) | (49 >> 3);
     EXPECT_EQ(known[key49], 1);
@@ -542,9 +532,9 @@ TEST_F(ChannelSetTest, ConversionFromIndexedExpandsThroughTheTable)
     ASSERT_TRUE(set->ConvertFromIndexed(CIntRect(0, 0, 128, 128), table, COLOR_MODE_RGB));
     EXPECT_EQ(set->GetColorMode(), COLOR_MODE_RGB);
     ASSERT_EQ(set->GetChannelCount(), 3);
-    EXPECT_EQ(Pixel(set->GetPlane(0), 1, 1), 200);
-    EXPECT_EQ(Pixel(set->GetPlane(1), 1, 1), 100);
-    EXPECT_EQ(Pixel(set->GetPlane(2), 1, 1), 50);
+    EXPECT_EQ(PixelOf(set->GetPlane(0), 1, 1), 200);
+    EXPECT_EQ(PixelOf(set->GetPlane(1), 1, 1), 100);
+    EXPECT_EQ(PixelOf(set->GetPlane(2), 1, 1), 50);
     EXPECT_TRUE(set->IsChannelSelected(2));
 
     SetPtr gray(new CTileChannelSet(2, COLOR_MODE_INDEXED));
@@ -552,8 +542,8 @@ TEST_F(ChannelSetTest, ConversionFromIndexedExpandsThroughTheTable)
     ASSERT_TRUE(gray->FillPlane(1, 77));
     ASSERT_TRUE(gray->ConvertFromIndexed(CIntRect(0, 0, 128, 128), table, COLOR_MODE_GRAY));
     ASSERT_EQ(gray->GetChannelCount(), 2);
-    EXPECT_EQ(Pixel(gray->GetPlane(0), 0, 0), (30 * 200 + 59 * 100 + 11 * 50) / 100);
-    EXPECT_EQ(Pixel(gray->GetPlane(1), 0, 0), 77);
+    EXPECT_EQ(PixelOf(gray->GetPlane(0), 0, 0), (30 * 200 + 59 * 100 + 11 * 50) / 100);
+    EXPECT_EQ(PixelOf(gray->GetPlane(1), 0, 0), 77);
     EXPECT_EQ(gray->ConvertFromIndexed(CIntRect(0, 0, 1, 1), table, COLOR_MODE_HLS), 0);
 }
 

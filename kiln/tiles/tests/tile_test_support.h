@@ -13,6 +13,7 @@
 #include <win32_harness.h>
 
 #include "kiln/testing/files.h"
+#include "kiln/testing/level_pixels.h"
 #include "kiln/testing/refusing_heap.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@
 
 using kiln_test::CRefusingHeap;
 using kiln_test::CScratchFolder;
+using kiln_test::PixelOf;
+using kiln_test::PixelsOf;
 
 // Writes a pattern that no other seed gives into a tile and reads it back.
 inline void FillPattern(CTile* tile, int seed)
@@ -50,22 +53,6 @@ inline bool HasPattern(CTile* tile, int seed)
         same = p[i] == static_cast<std::uint8_t>((i * 7 + seed * 13 + (i >> 7)) & 255);
     tile->Unlock();
     return same;
-}
-
-// Every pixel of a tile, resident or solid, as a vector.
-inline std::vector<std::uint8_t> PixelsOf(CTile* tile)
-{
-    std::vector<std::uint8_t> pixels(TILE_BLOCK_BYTES, 0);
-    if (tile->IsSolid())
-    {
-        std::fill(pixels.begin(), pixels.end(), tile->GetSolidValue());
-    }
-    else if (tile->Lock())
-    {
-        std::copy(tile->GetData(), tile->GetData() + TILE_BLOCK_BYTES, pixels.begin());
-        tile->Unlock();
-    }
-    return pixels;
 }
 
 // A running tile memory in a scratch folder, the message boxes it shows collected.
