@@ -7,7 +7,6 @@
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile_startup.h"
 
-#include <fstream>
 #include <memory>
 
 namespace
@@ -660,16 +659,13 @@ TEST_F(ChannelSetTest, ContrastTablesFollowTheirFormulasAndTheFileForm)
     PackContrastTables(tables, bytes.data());
     EXPECT_EQ(bytes[256 * 4 * 7 + 256 * 2 + 100], tables[2][7][100]);
     std::string path = m_scratch.File("Contrast.tbl");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(kiln_test::WriteFileBytes(path, bytes));
     ASSERT_TRUE(LoadContrastTablesFrom(path.c_str()));
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ(g_contrastTables[t][200][17], tables[t][200][17]);
 
     // A short file fails and leaves no tables behind.
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), 1000);
+    ASSERT_TRUE(kiln_test::WriteFileBytes(path, kiln_test::Prefix(bytes, 1000)));
     EXPECT_FALSE(LoadContrastTablesFrom(path.c_str()));
     EXPECT_EQ(g_contrastTables[0], nullptr);
     SaveSelectionColorAndFreeTables();
@@ -686,17 +682,15 @@ TEST_F(ChannelSetTest, AMissingContrastFileStopsTheStartWithItsMessage)
 TEST_F(ChannelSetTest, TheGeneratedContrastFileHoldsTheFormulas)
 {
     std::string path = std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/brushes/Contrast.tbl";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!kiln_test::FileExists(path))
         GTEST_SKIP() << "no generated " << path;
-    std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const kiln_test::Bytes file = kiln_test::ReadFileBytes(path);
     ASSERT_EQ(file.size(), static_cast<std::size_t>(CONTRAST_TABLE_FILE_BYTES));
     CComputedContrastTables computed;
     std::uint8_t** const* tables = computed.m_tables;
     std::vector<std::uint8_t> bytes(CONTRAST_TABLE_FILE_BYTES);
     PackContrastTables(tables, bytes.data());
-    EXPECT_TRUE(
-        std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(file.data())));
+    EXPECT_TRUE(bytes == file);
 }
 
 TEST_F(ChannelSetTest, SelectionColourSettingsRoundTrip)
