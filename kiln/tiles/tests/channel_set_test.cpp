@@ -693,6 +693,52 @@ TEST_F(ChannelSetTest, TheGeneratedContrastFileHoldsTheFormulas)
     EXPECT_TRUE(bytes == file);
 }
 
+// The file against what the four curves must be, whatever computes them: 256 rows of the four
+// tables in turn, each row 256 bytes; row 0 changes nothing, every row rises from 0, shading
+// darkens or lightens more with each row, contrast keeps the middle and moves both halves apart
+// (raise) or together (lower).
+TEST_F(ChannelSetTest, TheGeneratedContrastFileHasTheShapeOfItsFourCurves)
+{
+    const std::string path =
+        std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/brushes/Contrast.tbl";
+    if (!kiln_test::FileExists(path))
+        GTEST_SKIP() << "no generated " << path;
+    const kiln_test::Bytes file = kiln_test::ReadFileBytes(path);
+    ASSERT_EQ(file.size(), 4u * 256u * 256u);
+    auto at = [&](int table, int row, int j)
+    { return static_cast<int>(file[static_cast<std::size_t>((row * 4 + table) * 256 + j)]); };
+    enum
+    {
+        DARKEN,
+        LIGHTEN,
+        RAISE,
+        LOWER
+    };
+    int faults = 0;
+    for (int row = 0; row < 256; ++row)
+        for (int j = 0; j < 256; ++j)
+        {
+            for (int t = 0; t < 4; ++t)
+            {
+                faults += row == 0 && at(t, row, j) != j;
+                faults += j == 0 && at(t, row, j) != 0;
+                faults += j > 0 && at(t, row, j) < at(t, row, j - 1);
+            }
+            faults += at(DARKEN, row, j) > j || at(LIGHTEN, row, j) < j;
+            faults += at(DARKEN, row, 255) != 255 || at(LIGHTEN, row, 255) != 255;
+            if (row > 0)
+                faults += at(DARKEN, row, j) > at(DARKEN, row - 1, j) ||
+                          at(LIGHTEN, row, j) < at(LIGHTEN, row - 1, j);
+            faults += at(RAISE, row, 128) != 128 || at(LOWER, row, 128) != 128;
+            faults += j < 128 ? at(RAISE, row, j) > j || at(LOWER, row, j) < j
+                              : at(RAISE, row, j) < j || at(LOWER, row, j) > j;
+        }
+    EXPECT_EQ(faults, 0);
+    // The steepest rows bend far: a mid-gray darkens below 64 and lightens above 192.
+    EXPECT_LT(at(DARKEN, 255, 128), 64);
+    EXPECT_GT(at(LIGHTEN, 255, 128), 192);
+}
+
 TEST_F(ChannelSetTest, SelectionColourSettingsRoundTrip)
 {
     SetSelectionColor(CColor(1, 2, 3, 4), COLOR_MODE_CMYK);
