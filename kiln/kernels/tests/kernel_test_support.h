@@ -1,11 +1,12 @@
-// Fixtures of the compositing and tone kernel tests: a running tile memory in a scratch
-// folder, and tiles built from patterns, values or functions of the pixel position.
+// Fixtures of the compositing and tone kernel tests: a running tile memory, and tiles built from
+// patterns, values or functions of the pixel position.
 #pragma once
 
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/tile_memory_fixture.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
 
@@ -62,25 +63,9 @@ inline int T(int a, int b)
     return a * b / 255;
 }
 
-// The tile memory running with its swap file in a fresh scratch folder.
-class CKernelTest : public ::testing::Test
+// The tile memory running with a budget of 4 MB.
+class CKernelTest : public kiln_test::CTileMemoryTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_scratch.Path().empty());
-        ASSERT_TRUE(BuildProductTable());
-        ASSERT_TRUE(BuildUnitColorLists());
-        std::string swap = m_scratch.File("Kiln.swp");
-        ASSERT_TRUE(InitTileMemory(BudgetKB(), swap.c_str(), swap.c_str()));
-    }
-    void TearDown() override
-    {
-        ShutdownTileMemory();
-        FreeUnitColorLists();
-        FreeProductTable();
-    }
-    virtual long BudgetKB() const { return 4096; }
-
-    kiln_test::CScratchFolder m_scratch{"kernels"};
+    long BudgetKB() const override { return 4096; }
 };

@@ -13,6 +13,7 @@
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/refusing_heap.h"
+#include "kiln/testing/tile_memory_fixture.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_hooks.h"
@@ -37,16 +38,14 @@ using kiln_test::SetLevelPixel;
 
 // A running engine: tile memory, product table, the level globals, the registry and the
 // compound table, with the progress hooks cleared.
-class CEngineTest : public ::testing::Test
+class CEngineTest : public kiln_test::CTileMemoryTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(m_scratch.Path().empty());
-        kiln_test::CRefusingHeap::Install();
-        ASSERT_TRUE(BuildProductTable());
-        std::string swap = m_scratch.File("Kiln.swp");
-        ASSERT_TRUE(InitTileMemory(BudgetKB(), swap.c_str(), swap.c_str()));
+        CTileMemoryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(InitLevelGlobals());
         RegisterFactories();
         m_registry = new COperationRegistry;
@@ -68,17 +67,13 @@ protected:
         ClearOperationFactories();
         g_engineProgressHooks = CEngineProgressHooks{};
         ReleaseLevelGlobals();
-        ShutdownTileMemory();
-        FreeProductTable();
-        kiln_test::CRefusingHeap::Remove();
-        g_objectLayerHooks = CObjectLayerHooks{};
+        CTileMemoryTest::TearDown();
     }
 
     // Registrations a test needs before the registry is filled.
     virtual void RegisterFactories() {}
-    virtual long BudgetKB() const { return (512 + 8) * 16; }
+    long BudgetKB() const override { return (512 + 8) * 16; }
 
-    kiln_test::CScratchFolder m_scratch;
     COperationRegistry* m_registry = nullptr;
     CCompoundOperationTable* m_compounds = nullptr;
 };

@@ -1,5 +1,4 @@
-// Fixtures of the tile tests: a running tile memory with its swap files in a scratch folder,
-// the refusing heap installed, captured message boxes and pixel patterns.
+// Fixtures of the tile tests: the shared running tile memory, and pixel patterns.
 #pragma once
 
 #include "kiln/foundation/color_values.h"
@@ -15,6 +14,7 @@
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/refusing_heap.h"
+#include "kiln/testing/tile_memory_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,48 +55,4 @@ inline bool HasPattern(CTile* tile, int seed)
     return same;
 }
 
-// A running tile memory in a scratch folder, the message boxes it shows collected.
-class CTileMemoryTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        w32::HarnessReset();
-        w32::HarnessSetMessageBoxHook(
-            [this](const w32::HarnessMessageBox& box)
-            {
-                m_boxes.push_back(box.m_text);
-                return box.m_defaultButton;
-            });
-        CRefusingHeap::Install();
-        ASSERT_FALSE(m_scratch.Path().empty());
-        ASSERT_TRUE(BuildProductTable());
-        ASSERT_TRUE(BuildUnitColorLists());
-        if (StartsTileMemory())
-        {
-            ASSERT_TRUE(InitTileMemory(BudgetKB(), PrimaryPath().c_str(), PrimaryPath().c_str()));
-        }
-    }
-    void TearDown() override
-    {
-        ShutdownTileMemory();
-        FreeUnitColorLists();
-        FreeProductTable();
-        CRefusingHeap::Remove();
-        g_tileAppHooks = CTileAppHooks{};
-        g_objectLayerHooks = CObjectLayerHooks{};
-        w32::HarnessReset();
-    }
-
-    // 64 blocks beside the eight work tiles.
-    virtual long BudgetKB() const { return (64 + 8) * 16; }
-    virtual bool StartsTileMemory() const { return true; }
-    std::string PrimaryPath() const { return m_scratch.File("Kiln.swp"); }
-    std::string PrivateFolder(const std::string& base) const
-    {
-        return base + "/kiln-" + std::to_string(geteuid());
-    }
-
-    CScratchFolder m_scratch;
-    std::vector<std::string> m_boxes;
-};
+using kiln_test::CTileMemoryTest;
