@@ -17,6 +17,9 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "platform/win32/testing/headless_screen.h"
+#include "platform/win32/testing/scratch_folder.h"
+
 namespace cdtest
 {
 
@@ -29,13 +32,6 @@ inline bool FileExists(const std::string& path)
 {
     struct stat st{};
     return stat(path.c_str(), &st) == 0;
-}
-
-inline void RemoveTree(const std::string& path)
-{
-    std::string command = "rm -rf '" + path + "'";
-    if (std::system(command.c_str()) != 0)
-        ADD_FAILURE() << "could not clear " << path;
 }
 
 // Runs one step each time the open dialogs have taken all the input queued so far, as a user
@@ -67,33 +63,30 @@ inline std::string ComboTextOf(HWND dialog, int id)
     return text;
 }
 
-class CommonDialogTest : public ::testing::Test
+class CommonDialogTest : public w32test::CDialogScreenTest
 {
 protected:
     void SetUp() override
     {
-        w32::HarnessReset();
+        w32test::CDialogScreenTest::SetUp();
         w32::HarnessResetHelpLog();
         w32::ResetPrintJobLog();
         w32::InstallCommonDialogs();
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = std::string(TEST_BINARY_DIR) + "/" + info->name();
-        RemoveTree(m_root);
-        mkdir(TEST_BINARY_DIR, 0755);
-        mkdir(m_root.c_str(), 0755);
+        m_root = m_scratch.Path();
+        ASSERT_FALSE(m_root.empty());
     }
-    void TearDown() override { w32::HarnessReset(); }
 
     // A small tree: files of several kinds and cases, two folders, a hidden file.
     void MakeTree()
     {
         for (const char* f : {"Alpha.PXD", "beta.pxd", "gamma.tif", "Notes.txt", "noext", ".hidden"})
-            WriteFile(m_root + "/" + f);
-        mkdir((m_root + "/Sub").c_str(), 0755);
-        mkdir((m_root + "/archive").c_str(), 0755);
-        WriteFile(m_root + "/Sub/inner.txt");
+            m_scratch.WriteFile(f, "x");
+        m_scratch.MakeFolder("Sub");
+        m_scratch.MakeFolder("archive");
+        m_scratch.WriteFile("Sub/inner.txt", "x");
     }
 
+    w32test::CScratchFolder m_scratch{"commdlg"};
     std::string m_root;
 };
 

@@ -20,20 +20,13 @@
 #include "platform/win32/gdi/engine.h"
 #include "platform/win32/print/pdf_writer.h"
 #include "platform/win32/print/printers.h"
+#include "platform/win32/testing/scratch_folder.h"
 
 using namespace w32;
 
 namespace
 {
 
-std::string Scratch(const std::string& name)
-{
-    std::string folder = std::string(TEST_BINARY_DIR) + "/print";
-    mkdir(folder.c_str(), 0755);
-    std::string path = folder + "/" + name;
-    std::remove(path.c_str());
-    return path;
-}
 
 struct CImage
 {
@@ -129,7 +122,11 @@ protected:
         InstallPrinting();
         ResetPrintJobLog();
         SetPrintFileQuery(nullptr);
+        ASSERT_FALSE(m_scratch.Path().empty());
     }
+    std::string Scratch(const std::string& name) const { return m_scratch / name; }
+
+    w32test::CScratchFolder m_scratch{"print"};
 };
 
 TEST_F(PrintTest, PrintToPdfIsAlwaysThereAndDefaultWithoutQueues)
