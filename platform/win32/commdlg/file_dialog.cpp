@@ -698,18 +698,32 @@ int CopyAnswer(const std::string& text, WPARAM size, LPARAM buffer)
     return static_cast<int>(text.size() + 1);
 }
 
+// The hook of a dialog without OFN_EXPLORER is the dialog's own hook: it sees the dialog's
+// messages first.
+LPOFNHOOKPROC OldStyleHook(const CFileDialog* d)
+{
+    const OPENFILENAMEA* ofn = d->m_ofn;
+    return !Explorer(d) && (ofn->Flags & OFN_ENABLEHOOK) ? ofn->lpfnHook : nullptr;
+}
+
 INT_PTR CALLBACK FileDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
     {
-        Init(hwnd, reinterpret_cast<CFileDialog*>(lParam));
+        auto* d = reinterpret_cast<CFileDialog*>(lParam);
+        Init(hwnd, d);
         SetFocus(GetDlgItem(hwnd, edt1));
         SendDlgItemMessageA(hwnd, edt1, EM_SETSEL, 0, -1);
+        if (LPOFNHOOKPROC hook = OldStyleHook(d))
+            hook(hwnd, message, wParam, reinterpret_cast<LPARAM>(d->m_ofn));
         return FALSE;
     }
     CFileDialog* d = StateOf(hwnd);
     if (!d)
         return FALSE;
+    if (LPOFNHOOKPROC hook = OldStyleHook(d); hook && message != WM_DESTROY)
+        if (UINT_PTR handled = hook(hwnd, message, wParam, lParam))
+            return static_cast<INT_PTR>(handled);
     switch (message)
     {
     case WM_COMMAND:

@@ -334,6 +334,48 @@ TEST_F(FileDialogTest, ExplorerHookWithChildTemplateWidensAndPreviews)
     UnregisterResources(module);
 }
 
+// Without OFN_EXPLORER the hook is the dialog's own and sees its messages first.
+struct COldHook
+{
+    HWND m_dialog = nullptr;
+    LPARAM m_initParam = 0;
+    int m_okSeen = 0;
+};
+COldHook g_old;
+
+UINT_PTR CALLBACK OldStyleHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+    {
+        g_old.m_dialog = hwnd;
+        g_old.m_initParam = lParam;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK && ++g_old.m_okSeen == 1)
+        return TRUE; // the first OK is the hook's own
+    return FALSE;
+}
+
+TEST_F(FileDialogTest, OldStyleHookSeesTheDialogsMessagesFirst)
+{
+    g_old = COldHook{};
+    m_ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLEHOOK;
+    m_ofn.lpfnHook = OldStyleHook;
+    HWND dialog = nullptr;
+    HarnessQueueDialogScript([&](const HarnessDialog& d)
+                             {
+                                 dialog = d.m_hwnd;
+                                 HWND h = d.m_hwnd;
+                                 RunSteps({[h] { HarnessFileDialogChoose(h, "gamma.tif"); },
+                                           [h] { HarnessPressOk(h); }});
+                             });
+    m_ofn.nFilterIndex = 3;
+    ASSERT_TRUE(GetOpenFileNameA(&m_ofn));
+    EXPECT_EQ(g_old.m_dialog, dialog);
+    EXPECT_EQ(g_old.m_initParam, reinterpret_cast<LPARAM>(&m_ofn));
+    EXPECT_EQ(g_old.m_okSeen, 2);
+    EXPECT_EQ(std::string(m_file), m_root + "/gamma.tif");
+}
+
 TEST_F(FileDialogTest, FileTitles)
 {
     struct Case
