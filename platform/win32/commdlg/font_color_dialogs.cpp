@@ -88,10 +88,11 @@ int CALLBACK CollectFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPA
     return 1;
 }
 
-int ScreenDpi(HDC printer)
+// Heights are for the printer only when its fonts are asked for; otherwise for the screen.
+int FontDpi(const CHOOSEFONTA* cf)
 {
-    if (printer)
-        return GetDeviceCaps(printer, LOGPIXELSY);
+    if (cf && cf->hDC && (cf->Flags & CF_PRINTERFONTS))
+        return GetDeviceCaps(cf->hDC, LOGPIXELSY);
     HDC screen = GetDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -138,7 +139,7 @@ bool ReadFont(HWND hwnd, CFontDialog* d, LOGFONTA* lf, int* tenths, bool tell)
     lf->lfWeight = bold ? FW_BOLD : FW_NORMAL;
     lf->lfItalic = italic ? 1 : 0;
     *tenths = static_cast<int>(std::lround(points * 10));
-    lf->lfHeight = -static_cast<LONG>(std::lround(points * ScreenDpi(cf->hDC) / 72.0));
+    lf->lfHeight = -static_cast<LONG>(std::lround(points * FontDpi(cf) / 72.0));
     lf->lfWidth = 0;
     if (cf->Flags & CF_EFFECTS)
     {
@@ -157,7 +158,7 @@ void UpdateSample(HWND hwnd, CFontDialog* d)
     int tenths = 0;
     if (!ReadFont(hwnd, d, &lf, &tenths, false))
         return;
-    lf.lfHeight = -static_cast<LONG>(std::lround(tenths / 10.0 * ScreenDpi(nullptr) / 72.0));
+    lf.lfHeight = -static_cast<LONG>(std::lround(tenths / 10.0 * FontDpi(nullptr) / 72.0));
     HFONT font = CreateFontIndirectA(&lf);
     SendDlgItemMessageA(hwnd, stc5, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (d->m_sample)
@@ -210,7 +211,7 @@ void InitFont(HWND hwnd, CFontDialog* d)
         SelectInCombo(hwnd, cmb1, lf.lfFaceName);
         int style = (lf.lfWeight >= FW_BOLD ? 2 : 0) + (lf.lfItalic ? 1 : 0);
         SelectInCombo(hwnd, cmb2, STYLES[style]);
-        int dpi = ScreenDpi(cf->hDC);
+        int dpi = FontDpi(cf);
         int points = lf.lfHeight == 0
                          ? 10
                          : static_cast<int>(std::lround(std::abs(lf.lfHeight) * 72.0 / dpi));

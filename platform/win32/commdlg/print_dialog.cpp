@@ -127,7 +127,9 @@ std::string Description(const PrinterInfo& p)
 
 void ShowPrinter(HWND hwnd, CPrintDialog* d)
 {
-    SetDlgItemTextA(hwnd, stc1 + 0, d->m_setup ? "&Name:" : Description(d->m_printer).c_str());
+    // The print dialog's printer line (a program's template may show only this).
+    if (!d->m_setup)
+        SetDlgItemTextA(hwnd, stc1, Description(d->m_printer).c_str());
     SetDlgItemTextA(hwnd, stc11, d->m_printer.m_isPdf ? "PDF file" : "CUPS queue");
     SetDlgItemTextA(hwnd, stc14, d->m_printer.m_isPdf ? "a file you name" : d->m_printer.m_port.c_str());
     int combo = d->m_setup ? cmb1 : cmb4;

@@ -334,6 +334,48 @@ TEST_F(FileDialogTest, ExplorerHookWithChildTemplateWidensAndPreviews)
     UnregisterResources(module);
 }
 
+// A child template with stc32 says where the standard controls go: here below a banner.
+constexpr int ID_BANNER = 1029;
+const DialogItem PLACED_ITEMS[] = {
+    DlgLText("Banner", ID_BANNER, 4, 2, 100, 10),
+    DlgLText("", stc32, 0, 16, 20, 20),
+};
+const DialogTemplate PLACED_TEMPLATE{"", WS_CHILD | WS_VISIBLE | DS_CONTROL, 0, 0, 120, 40,
+                                     "MS Sans Serif", 8, PLACED_ITEMS, std::size(PLACED_ITEMS)};
+
+TEST_F(FileDialogTest, Stc32PlacesTheStandardControlsInsideTheChildTemplate)
+{
+    RECT plainList{}, plainFrame{};
+    HarnessQueueDialogScript([&](const HarnessDialog& d)
+                             {
+                                 GetWindowRect(GetDlgItem(d.m_hwnd, lst1), &plainList);
+                                 GetWindowRect(d.m_hwnd, &plainFrame);
+                                 HarnessPressCancel(d.m_hwnd);
+                             });
+    EXPECT_FALSE(GetOpenFileNameA(&m_ofn));
+    m_ofn.hInstance = reinterpret_cast<HINSTANCE>(const_cast<DialogTemplate*>(&PLACED_TEMPLATE));
+    m_ofn.Flags |= OFN_ENABLETEMPLATEHANDLE;
+    RECT list{}, frame{}, banner{};
+    HarnessQueueDialogScript([&](const HarnessDialog& d)
+                             {
+                                 GetWindowRect(GetDlgItem(d.m_hwnd, lst1), &list);
+                                 GetWindowRect(d.m_hwnd, &frame);
+                                 HWND b = nullptr;
+                                 for (const HarnessDialogItem& item : HarnessDialogItems(d.m_hwnd))
+                                     if (item.m_id == ID_BANNER)
+                                         b = item.m_hwnd;
+                                 ASSERT_NE(b, nullptr);
+                                 GetWindowRect(b, &banner);
+                                 HarnessPressCancel(d.m_hwnd);
+                             });
+    EXPECT_FALSE(GetOpenFileNameA(&m_ofn));
+    int moved = (list.top - frame.top) - (plainList.top - plainFrame.top);
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(list.left - frame.left, plainList.left - plainFrame.left);
+    EXPECT_LT(banner.bottom, list.top);
+    EXPECT_EQ((frame.bottom - frame.top) - (plainFrame.bottom - plainFrame.top), moved);
+}
+
 // Without OFN_EXPLORER the hook is the dialog's own and sees its messages first.
 struct COldHook
 {

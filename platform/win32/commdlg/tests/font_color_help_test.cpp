@@ -65,6 +65,41 @@ TEST_F(FontColorHelpTest, ChooseFontStartsFromTheLogFontAndGivesTheChoiceBack)
     EXPECT_NE(cf.nFontType & BOLD_FONTTYPE, 0);
 }
 
+TEST_F(FontColorHelpTest, PrinterFontsAreSizedForThePrinter)
+{
+    HDC printer = CreateDCA("WINSPOOL", PDF_PRINTER_NAME, nullptr, nullptr);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_EQ(GetDeviceCaps(printer, LOGPIXELSY), 300);
+    struct Case
+    {
+        DWORD fonts;
+        LONG height; // 12 points
+    };
+    const Case cases[] = {{CF_BOTH, -50}, {CF_SCREENFONTS, -(12 * ScreenDpi() + 36) / 72}};
+    for (const Case& c : cases)
+    {
+        LOGFONTA lf{};
+        lf.lfHeight = c.height;
+        std::strcpy(lf.lfFaceName, "Times New Roman");
+        CHOOSEFONTA cf{};
+        cf.lStructSize = sizeof(cf);
+        cf.hDC = printer;
+        cf.lpLogFont = &lf;
+        cf.Flags = c.fonts | CF_INITTOLOGFONTSTRUCT;
+        std::string size;
+        HarnessQueueDialogScript([&](const HarnessDialog& d)
+                                 {
+                                     size = HarnessItemText(d.m_hwnd, cmb3);
+                                     HarnessPressOk(d.m_hwnd);
+                                 });
+        ASSERT_TRUE(ChooseFontA(&cf));
+        EXPECT_EQ(size, "12");
+        EXPECT_EQ(lf.lfHeight, c.height);
+        EXPECT_EQ(cf.iPointSize, 120);
+    }
+    DeleteDC(printer);
+}
+
 TEST_F(FontColorHelpTest, ChooseFontRefusesASizeThatIsNoNumber)
 {
     LOGFONTA lf{};
