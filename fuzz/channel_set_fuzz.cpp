@@ -38,12 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // what we wrote cannot be read
     }
 
-    int mode = set->GetColorMode();
+    // A mode conversion of the document converts the set's channel colours as they were read.
     for (int target = 0; target < COLOR_MODE_COUNT; ++target)
     {
-        set->SetColorMode(target);
-        set->ConvertChannelColors(mode);
-        mode = target;
+        std::unique_ptr<CTileChannelSet> converted(set->Clone());
+        if (!converted)
+            continue;
+        converted->SetColorMode(target);
+        converted->ConvertChannelColors(set->GetColorMode());
     }
     return 0;
 }

@@ -6,8 +6,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
+
+void WriteText(const char* target, const char* file, const std::string& text)
+{
+    std::ofstream out(fuzz::SeedPath(target, file), std::ios::binary | std::ios::trunc);
+    out << text;
+}
 
 void ProfileSeeds()
 {
@@ -26,6 +34,10 @@ void ProfileSeeds()
     WritePrivateProfileStringA("One", "C", "y", b.c_str());
     WritePrivateProfileStringA("Two", nullptr, nullptr, b.c_str());
     WritePrivateProfileStringA("One", "A", nullptr, b.c_str());
+
+    // Found: keys written as a comment or a section line were accepted and never read back.
+    WriteText("private_profile", "crash-comment-key.ini", "; key\nfuzz\n[fuzz]\na=1\n");
+    WriteText("private_profile", "crash-section-key.ini", "  [planted\nS\n");
 }
 
 }  // namespace
