@@ -24,5 +24,7 @@ project_fuzz_target(color_table SOURCES color_table_fuzz.cpp DEPS fuzz_kiln_tile
 project_fuzz_target(string_list SOURCES string_list_fuzz.cpp DEPS fuzz_kiln_tiles)
 project_fuzz_target(named_color_list SOURCES named_color_list_fuzz.cpp DEPS fuzz_kiln_tiles)
 project_fuzz_target(settings SOURCES settings_fuzz.cpp DEPS kiln_foundation kiln_resources win32)
+project_fuzz_target(polygon_list SOURCES polygon_list_fuzz.cpp DEPS fuzz_kiln_tiles)
+project_fuzz_target(text_block SOURCES text_block_fuzz.cpp DEPS fuzz_kiln_engine)
 
 project_fuzz_seed_writer(kiln SOURCES seeds/kiln_seeds.cpp DEPS fuzz_kiln_engine kiln_color kiln_resources win32)

@@ -8,6 +8,8 @@
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/text_block.h"
+#include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/settings.h"
@@ -281,6 +283,26 @@ void SettingsSeeds()
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+void DocumentPartSeeds()
+{
+    CTextLines* lines = new CTextLines;
+    Check(lines->SplitLines("Kiln\rLetterhead line two\r"), "lines");
+    std::unique_ptr<CTextBlock> block(
+        new CTextBlock(lines, "Liberation Sans", 1, 240, 2, COLOR_MODE_RGB, CColor(200, 10, 0, 0), 8));
+    WriteSeed("text_block", "seed-two-lines", [&](int f) { return block->Write(f); });
+
+    CPointerList polygons;
+    CPolygon* triangle = new CPolygon;
+    Check(triangle->AddPoint(CIntPoint(0, 0)) && triangle->AddPoint(CIntPoint(100, 0)) &&
+              triangle->AddPoint(CIntPoint(50, 80)),
+          "polygon");
+    Check(polygons.Append(triangle), "append");
+    Check(polygons.Append(new CPolygon), "append");
+    WriteSeed("polygon_list", "seed-triangle-and-empty",
+              [&](int f) { return polygons.WritePolygonList(f); });
+    polygons.RemoveAll(true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -298,5 +320,6 @@ int main(int argc, char** argv)
     ColorFileSeeds();
     ListSeeds();
     SettingsSeeds();
+    DocumentPartSeeds();
     return 0;
 }
