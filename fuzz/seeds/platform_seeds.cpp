@@ -2,6 +2,8 @@
 #include "fuzz/seeds/seed_writer.h"
 #include "fuzz/support/fuzz_scratch.h"
 
+#include "platform/win32/dialogs/clipboard_internal.h"
+
 #include <win32.h>
 
 #include <cstdint>
@@ -117,6 +119,38 @@ void DibSeeds()
     DeleteDC(dc);
 }
 
+// The clipboard's own picture writers: a 24-bit DIB, the PNG and the BMP file other programs
+// are given, each after the byte that tells the target which it is.
+void ClipboardSeeds()
+{
+    const int w = 6, h = 4;
+    std::vector<BYTE> rgb(w * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<BYTE>(i * 37);
+    std::vector<BYTE> dib = w32::Dib24FromRgb(w, h, rgb.data());
+    std::vector<BYTE> png;
+    w32::EncodePng(w, h, rgb.data(), &png);
+    std::vector<BYTE> bmp = w32::BmpFileFromPackedDib(dib);
+    auto seed = [](char kind, const std::vector<BYTE>& bytes)
+    {
+        std::string text(1, kind);
+        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return text;
+    };
+    WriteText("clipboard_picture", "seed-dib24", seed(0, dib));
+    WriteText("clipboard_picture", "seed-png", seed(1, png));
+    WriteText("clipboard_picture", "seed-bmp", seed(2, bmp));
+}
+
+// Drops as desktops send them.
+void UriListSeeds()
+{
+    WriteText("uri_list", "seed-two-files",
+              "# dropped\r\nfile:///home/a/Letter%20Head.ps\r\nfile://localhost/tmp/x.kiln\r\n");
+    WriteText("uri_list", "seed-mixed",
+              "http://example.org/a.png\nfile://otherhost/etc/passwd\nfile:/tmp/short%2Fform\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -124,5 +158,7 @@ int main(int argc, char** argv)
     fuzz::SetCorpusRoot(argc, argv);
     ProfileSeeds();
     DibSeeds();
+    ClipboardSeeds();
+    UriListSeeds();
     return 0;
 }
