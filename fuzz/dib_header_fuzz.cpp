@@ -46,10 +46,11 @@ size_t BitsBytes(const BITMAPINFOHEADER& h)
         return 0;
     long long width = h.biWidth;
     long long height = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
-    if (width <= 0 || width > 4096 || height <= 0 || height > 4096)
+    if (width <= 0 || width > 1024 || height <= 0 || height > 1024)
         return 0;
     size_t bytes = static_cast<size_t>((width * bpp + 31) / 32 * 4 * height);
-    return bytes <= (size_t(8) << 20) ? bytes : 0;
+    // Small enough that one input stays quick.
+    return bytes <= (size_t(256) << 10) ? bytes : 0;
 }
 
 }  // namespace

@@ -1,16 +1,8 @@
 # Readers of outside bytes in kiln.
-add_library(fuzz_kiln_tiles STATIC support/kiln_tile_engine.cpp)
-target_link_libraries(fuzz_kiln_tiles PUBLIC fuzz_support kiln_tiles kiln_foundation)
-target_compile_options(fuzz_kiln_tiles PRIVATE ${PROJECT_WARNINGS})
-
 project_fuzz_target(tile_stream SOURCES tile_stream_fuzz.cpp DEPS fuzz_kiln_tiles)
 project_fuzz_target(channel_set SOURCES channel_set_fuzz.cpp DEPS fuzz_kiln_tiles)
 project_fuzz_target(state_stack SOURCES state_stack_fuzz.cpp DEPS fuzz_kiln_tiles)
 project_fuzz_target(tiled_image_stream SOURCES tiled_image_stream_fuzz.cpp DEPS fuzz_kiln_tiles)
-
-add_library(fuzz_kiln_engine STATIC support/kiln_operation_engine.cpp)
-target_link_libraries(fuzz_kiln_engine PUBLIC fuzz_kiln_tiles kiln_document kiln_kernels kiln_operations)
-target_compile_options(fuzz_kiln_engine PRIVATE ${PROJECT_WARNINGS})
 
 project_fuzz_target(journal SOURCES journal_fuzz.cpp DEPS fuzz_kiln_tiles kiln_operations)
 project_fuzz_target(journal_replay SOURCES journal_replay_fuzz.cpp DEPS fuzz_kiln_engine)
