@@ -107,9 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         HBITMAP made = CreateDIBitmap(canvas.dc, &bmi->bmiHeader, CBM_INIT, bits.data(), bmi, usage);
         if (made)
             DeleteObject(made);
+        // Without bits only the size counts; a huge one is a real request, not a damaged one.
+        HBITMAP plain = CreateDIBitmap(canvas.dc, &bmi->bmiHeader, 0, nullptr, nullptr, usage);
+        if (plain)
+            DeleteObject(plain);
     }
-    HBITMAP plain = CreateDIBitmap(canvas.dc, &bmi->bmiHeader, 0, nullptr, nullptr, usage);
-    if (plain)
-        DeleteObject(plain);
     return 0;
 }
