@@ -15,12 +15,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 // "BlackStart", a setting every start-up reads.
 constexpr int kWrittenKey = 2040;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::string SettingsPath()
 {
@@ -53,12 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(f);
     }
 
+    // Only the settings the file holds are worth a file read each; absent ones read defaults.
+    std::vector<char> listed(32768);
+    GetPrivateProfileStringA("Main", nullptr, "", listed.data(), static_cast<DWORD>(listed.size()),
+                             path.c_str());
+    std::set<std::string> present;
+    for (const char* p = listed.data(); *p; p += std::strlen(p) + 1)
+        present.insert(Lower(p));
+
     char value[SETTING_VALUE_LENGTH + 1];
     char key[256];
     char text[64];
     for (int id = 2000; id < 4200; ++id)
     {
-        if (LoadResString(static_cast<UINT>(id), key, sizeof key) == 0)
+        if (LoadResString(static_cast<UINT>(id), key, sizeof key) == 0 ||
+            (present.count(Lower(key)) == 0 && id != kWrittenKey))
             continue;
         ReadSettingRaw(value, id, "default");
         ReadSettingBool(id, 1);
