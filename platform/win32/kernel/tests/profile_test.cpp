@@ -1,6 +1,6 @@
 #include <win32.h>
 
-#include "platform/win32/kernel/tests/scratch_folder.h"
+#include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 
 namespace
 {
+
+using w32test::CScratchFolder;
 
 class Profile : public ::testing::Test
 {
