@@ -94,7 +94,7 @@ void MakeOld(const std::string& path)
 
 TEST(PathsTest, TempPathBesideRemovesStaleTemporariesOfKilnsPattern)
 {
-    CScratchFolder scratch;
+    kiln_test::CScratchFolder scratch;
     struct Leftover
     {
         const char* name;
