@@ -6,3 +6,4 @@ list(APPEND FOLDER_DEPS win32 kiln_resources kiln_ui)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/progress_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/window_helpers_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_testing)

@@ -54,7 +54,7 @@ void ForEachTile(const CIntRect& range, Visit visit)
 std::uint32_t* RectSlot(CTiledImage* level, bool composite, int column, int row)
 {
     std::uint32_t* rowPtr =
-        composite ? level->GetChangeRectRow2(row) : level->GetChangeRectRow(row);
+        composite ? level->GetCompositeChangeRectRow(row) : level->GetChangeRectRow(row);
     return rowPtr ? rowPtr + column : nullptr;
 }
 
@@ -62,7 +62,7 @@ std::uint32_t* RectSlot(CTiledImage* level, bool composite, int column, int row)
 // replaced.
 void MarkPending(CTiledImage* level, bool composite, int column, int row, const CIntRect& part)
 {
-    CBitMatrix* map = composite ? level->GetChangeMap2() : level->GetChangeMap();
+    CBitMatrix* map = composite ? level->GetCompositeChangeMap() : level->GetChangeMap();
     std::uint32_t* slot = RectSlot(level, composite, column, row);
     if (!map || !slot)
         return;
@@ -78,7 +78,7 @@ void MarkPending(CTiledImage* level, bool composite, int column, int row, const 
 
 void SetPendingWhole(CTiledImage* level, bool composite, int column, int row)
 {
-    CBitMatrix* map = composite ? level->GetChangeMap2() : level->GetChangeMap();
+    CBitMatrix* map = composite ? level->GetCompositeChangeMap() : level->GetChangeMap();
     std::uint32_t* slot = RectSlot(level, composite, column, row);
     if (!map || !slot)
         return;
@@ -198,8 +198,9 @@ void InstallCompositingHooks()
 
 bool CLevelCompositor::HasMaps() const
 {
-    return m_level->GetChangeMap() && m_level->GetSavedChangeMap() && m_level->GetChangeMap2() &&
-           m_level->GetChangeRectRow(0) && m_level->GetChangeRectRow2(0);
+    return m_level->GetChangeMap() && m_level->GetSavedChangeMap() &&
+           m_level->GetCompositeChangeMap() && m_level->GetChangeRectRow(0) &&
+           m_level->GetCompositeChangeRectRow(0);
 }
 
 CIntRect CLevelCompositor::ClipToLevel(const CIntRect& rect) const
@@ -215,7 +216,7 @@ CIntRect CLevelCompositor::UpdateRectInPixels(int column, int row) const
 
 CIntRect CLevelCompositor::CompositeRectInPixels(int column, int row) const
 {
-    CIntRect r = CIntRect::UnpackTileRect(m_level->GetChangeRectRow2(row)[column]);
+    CIntRect r = CIntRect::UnpackTileRect(m_level->GetCompositeChangeRectRow(row)[column]);
     return CIntRect::Add(r, CTiledImage::TileOrigin(CIntPoint(column, row)));
 }
 
@@ -293,7 +294,7 @@ int CLevelCompositor::CountPendingTiles(const CIntRect& rect) const
         return 0;
     int count = 0;
     CBitMatrix* update = m_level->GetChangeMap();
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     ForEachTile(m_level->TileRangeOfRect(r),
                 [&](CIntPoint tile)
                 {
@@ -308,7 +309,7 @@ bool CLevelCompositor::IsCompositePending(int column, int row) const
 {
     if (!HasMaps() || !m_level->IsTileInGrid(column, row))
         return false;
-    return m_level->GetChangeMap2()->GetBit(column, row) == 0;
+    return m_level->GetCompositeChangeMap()->GetBit(column, row) == 0;
 }
 
 void CLevelCompositor::DiscardAllTiles()
@@ -371,14 +372,15 @@ int CLevelCompositor::FillPendingTiles(const CColor& color)
 {
     if (!HasMaps())
         return 1;
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     for (int row = 0; row < m_level->GetTileRows(); ++row)
     {
         for (int column = 0; column < m_level->GetTileColumns(); ++column)
         {
             if (composite->GetBit(column, row))
                 continue;
-            CIntRect part = CIntRect::UnpackTileRect(m_level->GetChangeRectRow2(row)[column]);
+            CIntRect part =
+                CIntRect::UnpackTileRect(m_level->GetCompositeChangeRectRow(row)[column]);
             if (!FillTileRect(CIntPoint(column, row), color, part))
                 return 0;
         }
@@ -583,7 +585,7 @@ int CLevelCompositor::RenderRect(const CIntRect& rect, const CPointerList* objec
     if (r.IsEmpty() || !HasMaps())
         return 1;
     CBitMatrix* update = m_level->GetChangeMap();
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     int ok = 1;
     ForEachTile(m_level->TileRangeOfRect(r),
                 [&](CIntPoint tile)
@@ -639,7 +641,7 @@ int CLevelCompositor::RenderTileRowSpan(int row, int first, int last, const CPoi
     first = std::max(first, 0);
     last = std::min(last, m_level->GetTileColumns() - 1);
     CBitMatrix* update = m_level->GetChangeMap();
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     int ok = 1;
     for (int column = first; column <= last && ok && !*cancel; ++column)
     {
@@ -728,7 +730,7 @@ int CLevelCompositor::CompositeSourceTile(CObjectLayer* object, int levelIndex,
     region = ClipToLevel(region);
     if (region.IsEmpty() || !HasMaps())
         return 1;
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     int ok = 1;
     ForEachTile(m_level->TileRangeOfRect(region),
                 [&](CIntPoint tile)

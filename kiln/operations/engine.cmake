@@ -25,3 +25,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/state_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tile_job_test.cpp)
 list(APPEND FOLDER_TEST_DEPS kiln_document)
+list(APPEND FOLDER_TEST_DEPS kiln_testing)

@@ -68,8 +68,10 @@ struct CSwapGuardHooks
     // The sum over every object of EstimateTransformTiles for a transform.
     long (*m_objectsTransformTiles)(CComposition* composition, const CMatrix2x2* transform);
     long (*m_cropTiles)(CObjectLayer* object, const CIntRect& rect);
-    long (*m_transformTiles)(long first, long second);
-    long (*m_transformTilesAlt)(long first, long second);
+    // The object's EstimateTransformTiles and its second estimate, EstimateTransformTilesAlt,
+    // for the resize guards.
+    long (*m_transformEstimate)(long first, long second);
+    long (*m_secondTransformEstimate)(long first, long second);
     long (*m_newSizeTiles)(CObjectLayer* object, CIntPoint newSize);
     // The sum of GetMemoryTiles over a list of objects.
     long (*m_listMemoryTiles)(CPointerList* objects);

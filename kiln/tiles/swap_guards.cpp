@@ -177,16 +177,17 @@ int CheckSwapForPyramids(int n, const CIntRect* rects, const int* counts)
 int CheckSwapForResize(long first, long second)
 {
     long available = GetAvailableSwapTiles();
-    long needed =
-        g_swapGuardHooks.m_transformTiles ? g_swapGuardHooks.m_transformTiles(first, second) : 0;
+    long needed = g_swapGuardHooks.m_transformEstimate
+                      ? g_swapGuardHooks.m_transformEstimate(first, second)
+                      : 0;
     return CheckSwapSpace(needed, available);
 }
 
 int CheckSwapForResizeAlt(long first, long second)
 {
     long available = GetAvailableSwapTiles();
-    long needed = g_swapGuardHooks.m_transformTilesAlt
-                      ? g_swapGuardHooks.m_transformTilesAlt(first, second)
+    long needed = g_swapGuardHooks.m_secondTransformEstimate
+                      ? g_swapGuardHooks.m_secondTransformEstimate(first, second)
                       : 0;
     return CheckSwapSpace(needed, available);
 }

@@ -10,6 +10,7 @@
 #include <win32_harness.h>
 
 #include "kiln/foundation/progress.h"
+#include "kiln/testing/headless_screen.h"
 #include "kiln/ui/meter_window.h"
 
 namespace
@@ -18,15 +19,12 @@ namespace
 int g_busyBegins = 0;
 int g_busyEnds = 0;
 
-class ProgressTest : public ::testing::Test
+class ProgressTest : public kiln_test::CHeadlessScreenTest
 {
 protected:
     void SetUp() override
     {
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessReset();
-        w32::HarnessSetScreenSize(640, 480);
-        w32::HarnessPumpUntilIdle();
+        CHeadlessScreenTest::SetUp();
         g_busyBegins = g_busyEnds = 0;
         SetProgressBusyHooks([] { ++g_busyBegins; }, [] { ++g_busyEnds; });
     }
@@ -36,7 +34,7 @@ protected:
             EndProgress();
         DestroyMeterWindow();
         SetProgressBusyHooks(nullptr, nullptr);
-        w32::HarnessReset();
+        CHeadlessScreenTest::TearDown();
     }
     static std::string MeterTitle()
     {

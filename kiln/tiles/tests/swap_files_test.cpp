@@ -355,6 +355,30 @@ TEST_F(SwapFilesTest, DocumentGuardsDiscardRedoAndRefreshBeforeTheyMeasure)
     EXPECT_EQ(CheckSwapForUnlinkSelected(FAKE_COMPOSITION), 1);
 }
 
+TEST_F(SwapFilesTest, ResizeGuardsEachAskTheirOwnTransformEstimate)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    SetRoom(160ull * 1024, 0); // 10 tiles
+    g_tileAppHooks.m_getOpenDocumentTiles = [] { return 0L; };
+    // The first estimate is the sum of the two values, the second their product.
+    g_swapGuardHooks.m_transformEstimate = [](long first, long second) { return first + second; };
+    g_swapGuardHooks.m_secondTransformEstimate = [](long first, long second)
+    { return first * second; };
+    const struct
+    {
+        long first, second;
+        int resize, secondResize;
+    } cases[] = {{2, 5, 1, 1}, {3, 4, 1, 0}, {10, 1, 0, 1}, {6, 6, 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+        m_boxes.clear();
+        EXPECT_EQ(CheckSwapForResize(c.first, c.second), c.resize);
+        EXPECT_EQ(CheckSwapForResizeAlt(c.first, c.second), c.secondResize);
+        EXPECT_EQ(m_boxes.size(), static_cast<std::size_t>(2 - c.resize - c.secondResize));
+    }
+}
+
 TEST_F(SwapFilesTest, PyramidGuardsCountTilesOfEveryLevel)
 {
     ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));

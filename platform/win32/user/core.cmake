@@ -19,3 +19,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/paint_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/input_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/message_box_test.cpp)
+list(APPEND FOLDER_TEST_DEPS win32_testing)
