@@ -2,7 +2,8 @@
 
 #include "kiln/color/color_files.h"
 #include "kiln/foundation/file_layer.h"
-#include "kiln/foundation/memory.h"
+#include "kiln/foundation/global_memory.h"
+#include "kiln/foundation/progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@
 CSeparationTables g_separationTables = {
     {}, {}, {}, {}, DEFAULT_BLACK_START, DEFAULT_BLACK_LIMIT, DEFAULT_BLACK_GAMMA};
 
-CSeparationHooks g_separationHooks = {nullptr, nullptr};
+CServiceSlot<ISplashStatus> g_splashStatusService("splash status");
 
 namespace
 {
@@ -83,8 +84,7 @@ inline void LookupSet(const CGridSet& set, unsigned x, unsigned y, unsigned z, u
 
 void StepProgressHook()
 {
-    if (g_separationHooks.m_stepProgress)
-        g_separationHooks.m_stepProgress();
+    StepProgress();
 }
 
 // Three locked 32 KB blocks of movable memory for the inversions.

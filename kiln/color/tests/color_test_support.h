@@ -67,7 +67,6 @@ public:
 
 private:
     CSeparationTables* m_saved;
-    CSeparationHooks m_savedHooks;
 };
 
 } // namespace color_test

@@ -2,6 +2,9 @@
 // demand for the allocation-failure paths.
 #pragma once
 
+#include "kiln/testing/engine_services.h"
+#include "kiln/tiles/tile.h"
+
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 
@@ -138,9 +141,14 @@ public:
     {
         s_allowed = allowed;
         SetMemoryHeap(Allocate, std::free);
-        SetMemoryRetryHook(nullptr);
+        // The tile memory is not running in these tests: a refusal is final.
+        g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
     }
-    ~CRefusingHeap() { SetMemoryHeap(nullptr, nullptr); }
+    ~CRefusingHeap()
+    {
+        SetMemoryHeap(nullptr, nullptr);
+        kiln_test::InstallTestServices();
+    }
     CRefusingHeap(const CRefusingHeap&) = delete;
     CRefusingHeap& operator=(const CRefusingHeap&) = delete;
 

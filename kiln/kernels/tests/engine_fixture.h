@@ -5,14 +5,14 @@
 
 #include "kernel_test_support.h"
 
+#include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/kernels/compositing.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/compound_operations.h"
-#include "kiln/operations/engine_progress.h"
 #include "kiln/operations/operation_registry.h"
-#include "kiln/operations/pixel_callback_operations.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/tiles/state_stack.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <functional>
@@ -31,7 +31,6 @@ protected:
     {
         CKernelTest::SetUp();
         ASSERT_TRUE(InitLevelGlobals());
-        InstallCompositingHooks();
         ASSERT_TRUE(RegisterToneAndMaskOperations());
         RegisterMore();
         m_registry = new COperationRegistry;
@@ -40,7 +39,6 @@ protected:
         m_compounds = new CCompoundOperationTable;
         ASSERT_TRUE(m_compounds && m_compounds->FillBuiltins());
         SetCompoundTable(m_compounds);
-        g_engineProgressHooks = CEngineProgressHooks{};
     }
     void TearDown() override
     {
@@ -50,11 +48,8 @@ protected:
         delete m_registry;
         delete m_compounds;
         ClearOperationFactories();
-        g_engineProgressHooks = CEngineProgressHooks{};
-        g_levelHooks.m_fillTileWithColor = nullptr;
-        g_compositingHooks = CCompositingHooks{};
         ReleaseLevelGlobals();
-        g_objectLayerHooks = CObjectLayerHooks{};
+        kiln_test::InstallTestServices();
         CKernelTest::TearDown();
     }
     virtual void RegisterMore() {}

@@ -2,6 +2,7 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/kernels/lut_set.h"
+#include "kiln/testing/engine_services.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -67,7 +68,7 @@ TEST_F(LutSetTest, AllocationFailureLeavesAnInvalidEmptySet)
     {
         g_allowed = allowed;
         SetMemoryHeap(&RefuseAfter, &std::free);
-        SetMemoryRetryHook(nullptr);
+        g_memoryReclaimerService.Install(&kiln_test::g_nothingToReclaim);
         {
             CChannelLutSet set(3);
             EXPECT_FALSE(set.IsValid()) << allowed;
@@ -76,7 +77,7 @@ TEST_F(LutSetTest, AllocationFailureLeavesAnInvalidEmptySet)
             set.Clear();
         }
         SetMemoryHeap(nullptr, nullptr);
-        SetMemoryRetryHook(FreeMemoryForAllocation);
+        kiln_test::InstallTestServices();
     }
 }
 

@@ -6,14 +6,14 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/operations/compound_operations.h"
-#include "kiln/operations/engine_progress.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/operations/tile_operation.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tests/scratch_folder.h"
 #include "kiln/tiles/tile.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,6 @@ protected:
         ASSERT_TRUE(m_compounds);
         ASSERT_TRUE(m_compounds->FillBuiltins());
         SetCompoundTable(m_compounds);
-        g_engineProgressHooks = CEngineProgressHooks{};
     }
     void TearDown() override
     {
@@ -101,12 +100,11 @@ protected:
         delete m_registry;
         delete m_compounds;
         ClearOperationFactories();
-        g_engineProgressHooks = CEngineProgressHooks{};
         ReleaseLevelGlobals();
         ShutdownTileMemory();
         FreeProductTable();
         CRefusingHeap::Remove();
-        g_objectLayerHooks = CObjectLayerHooks{};
+        kiln_test::InstallTestServices();
     }
 
     // Registrations a test needs before the registry is filled.

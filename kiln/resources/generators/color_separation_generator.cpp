@@ -3,12 +3,14 @@
 // Default.inks. Run as `color_separation_generator <Resource folder>`.
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/resources/generators/generator_services.h"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    InstallGeneratorServices();
     if (argc != 2)
     {
         std::fprintf(stderr, "usage: %s <Resource folder>\n", argv[0]);

@@ -4,6 +4,7 @@
 #include "kiln/color/color_files.h"
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/resources/generators/generator_services.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +52,7 @@ unsigned Ink(int percent)
 
 int main(int argc, char** argv)
 {
+    InstallGeneratorServices();
     if (argc != 2)
     {
         std::fprintf(stderr, "usage: %s <Resource folder>\n", argv[0]);

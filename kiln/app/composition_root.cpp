@@ -1,0 +1,173 @@
+#include "kiln/app/composition_root.h"
+
+#include <algorithm>
+
+#include "kiln/color/separation_tables.h"
+#include "kiln/document/brush_table.h"
+#include "kiln/document/compositing.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/document/open_file_registry.h"
+#include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/progress.h"
+#include "kiln/kernels/builtin_filters.h"
+#include "kiln/kernels/filter_operations.h"
+#include "kiln/kernels/pixel_callback_operations.h"
+#include "kiln/operations/compound_operations.h"
+#include "kiln/operations/operation_registry.h"
+#include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/swap_files.h"
+#include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_services.h"
+#include "kiln/tiles/tile_startup.h"
+#include "kiln/tiles/tiled_image.h"
+#include "kiln/ui/level_display.h"
+#include "kiln/ui/meter_window.h"
+
+namespace
+{
+
+struct CEngine
+{
+    bool m_running = false;
+    bool m_productTable = false;
+    bool m_tileMemory = false;
+    bool m_contrastTables = false;
+    bool m_levelGlobals = false;
+    COperationRegistry* m_registry = nullptr;
+    CCompoundOperationTable* m_compounds = nullptr;
+    COpenFileRegistry* m_openFiles = nullptr;
+};
+
+CEngine g_engine;
+
+// The services whose implementations come with later subsystems; each one's start-up installs
+// it here. Until then a step that needs one stops with the missing-service error.
+CServiceSlotBase* const LATER_SERVICES[] = {
+    // Application shell: the busy cursor, the frame that owns the meter, the system error
+    // dialog, the application object's memory figures and file notifications, the splash, the
+    // current tool, the display renderers, the active document of the Effects menu.
+    &g_busyCursorService,
+    &g_meterOwnerService,
+    &g_systemErrorDialogService,
+    &g_tileMemoryClientService,
+    &g_fileChangeService,
+    &g_splashStatusService,
+    &g_currentToolService,
+    &g_levelDisplayService,
+    &g_filterDocumentHostService,
+    // Documents and compositions: the swap estimates of a composition.
+    &g_swapEstimatesService,
+    // Image file formats: levels backed by large-format files, rows released while writing.
+    &g_levelFileSourceService,
+    &g_renderedRowReleaseService,
+    // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table.
+    &g_thumbnailService,
+    &g_brushStyleKernelsService,
+    &g_brushEngineService,
+    // Canvas tools: the text of text blocks.
+    &g_textRasterizerService,
+    // Editor dialogs: the parameter dialog; plug-in hosting: the filter lists.
+    &g_filterParameterDialogService,
+    &g_filterMenuListsService,
+};
+
+void StopStartedParts()
+{
+    CEngine& e = g_engine;
+    SetOpenFileRegistry(nullptr);
+    delete e.m_openFiles;
+    SetCompoundTable(nullptr);
+    delete e.m_compounds;
+    SetOperationRegistry(nullptr);
+    delete e.m_registry;
+    ClearOperationFactories();
+    if (e.m_levelGlobals)
+        ReleaseLevelGlobals();
+    if (e.m_tileMemory)
+        ShutdownTileMemory();
+    if (e.m_contrastTables)
+        SaveSelectionColorAndFreeTables();
+    if (e.m_productTable)
+        FreeProductTable();
+    e = CEngine();
+}
+
+} // namespace
+
+void InstallServices()
+{
+    g_progressService.Install(&GetNestedProgress());
+    g_progressMeterService.Install(&GetMeterWindowMeter());
+    g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
+    g_levelFillService.Install(&GetCompositingLevelFill());
+}
+
+void RemoveServices()
+{
+    g_levelFillService.Remove();
+    g_memoryReclaimerService.Remove();
+    g_progressMeterService.Remove();
+    g_progressService.Remove();
+}
+
+std::vector<std::string> ListLaterServices()
+{
+    std::vector<std::string> names;
+    for (const CServiceSlotBase* slot : LATER_SERVICES)
+        names.emplace_back(slot->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> ListMissingServices()
+{
+    std::vector<std::string> missing;
+    for (const CServiceSlotBase* slot = CServiceSlotBase::First(); slot; slot = slot->Next())
+        if (!slot->IsInstalled())
+            missing.emplace_back(slot->GetName());
+    std::sort(missing.begin(), missing.end());
+    return missing;
+}
+
+int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondarySwapPath)
+{
+    CEngine& e = g_engine;
+    if (e.m_running)
+        return 1;
+    bool ok = (e.m_productTable = BuildProductTable() != 0);
+    if (ok)
+    {
+        StartDisplayGamma();
+        ok = e.m_tileMemory = StartTileMemory(budgetKB, primarySwapPath, secondarySwapPath) != 0;
+    }
+    ok = ok && (e.m_contrastTables = StartContrastTables() != 0);
+    ok = ok && (e.m_levelGlobals = InitLevelGlobals() != 0);
+    ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
+    ok = ok && (e.m_registry = new COperationRegistry) && e.m_registry->FillBuiltins();
+    ok = ok && (e.m_compounds = new CCompoundOperationTable) && e.m_compounds->FillBuiltins();
+    ok = ok && (e.m_openFiles = new COpenFileRegistry);
+    if (!ok)
+    {
+        StopStartedParts();
+        return 0;
+    }
+    SetOperationRegistry(e.m_registry);
+    SetCompoundTable(e.m_compounds);
+    SetOpenFileRegistry(e.m_openFiles);
+    e.m_running = true;
+    return 1;
+}
+
+void StopEngine()
+{
+    if (g_engine.m_running)
+        StopStartedParts();
+}
+
+bool IsEngineRunning()
+{
+    return g_engine.m_running;
+}
