@@ -4,6 +4,7 @@
 #include "kiln/color/tests/color_test_support.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,12 @@ protected:
     {
         const std::string path = m_folder.File(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        color_test::WriteText(path, text);
+        EXPECT_TRUE(kiln_test::WriteFileText(path, text));
         return path;
     }
 
     color_test::SeparationTablesGuard m_guard;
-    color_test::ScratchFolder m_folder;
+    kiln_test::CScratchFolder m_folder;
 };
 
 TEST_F(ColorBooksTest, ABookParsedIntoNamedCmykColours)

@@ -1,6 +1,6 @@
 #include "kiln/foundation/paths.h"
 
-#include "services_scratch.h"
+#include "kiln/testing/files.h"
 
 #include <win32.h>
 
@@ -66,7 +66,7 @@ TEST(PathsTest, LongPathsAreCutToTheBuffer)
 
 TEST(PathsTest, TempPathBesideIsANewFileInTheSameFolder)
 {
-    CScratchFolder scratch;
+    kiln_test::CScratchFolder scratch;
     for (std::string target : {scratch.Path() + "/document.pxd", scratch.Path() + "\\document.pxd"})
     {
         char out[PATH_BUFFER];

@@ -23,6 +23,7 @@ struct CObjectDeleter
     void operator()(CObjectLayer* object) const { delete object; }
 };
 using ObjectPtr = std::unique_ptr<CObjectLayer, CObjectDeleter>;
+using kiln_test::LevelPixel;
 
 class CEngineFixture : public CKernelTest
 {
@@ -69,19 +70,6 @@ protected:
     CCompoundOperationTable* m_compounds = nullptr;
     std::vector<ObjectPtr> m_objects;
 };
-
-// Channel c (-1 the mask) of a level pixel in the current state; -1 when the tile cannot be
-// had, 0 for a plane not made yet.
-inline int LevelPixel(CTiledImage* level, int x, int y, int c)
-{
-    CTileStateStack* stack = level->GetTileStackAt(CIntPoint(x >> 7, y >> 7));
-    if (!stack)
-        return -1;
-    CTile* plane = c < 0 ? stack->GetMaskPlane(0) : stack->GetPlane(c, 0);
-    if (!plane)
-        return c < 0 ? -2 : 0;
-    return PixelOf(plane, x & 127, y & 127);
-}
 
 // Channel c (-1 the mask) of every pixel of a level set to f(x, y).
 inline void PaintLevel(CTiledImage* level, int c, const std::function<int(int, int)>& f)

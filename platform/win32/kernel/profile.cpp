@@ -556,11 +556,14 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
         return FALSE;
     }
     // A line break would split the line and plant keys or sections of its own; a '=' in a
-    // key or a ']' in a section name could never be read back.
+    // key or a ']' in a section name could never be read back, nor a key whose line would read
+    // as a comment (';') or plant a section ('[').
     std::string section = Trim(lpAppName);
+    std::string key = lpKeyName ? Trim(lpKeyName) : std::string();
     if (section.empty() || HasLineBreak(lpAppName) || HasLineBreak(lpKeyName) ||
         HasLineBreak(lpString) || section.find(']') != std::string::npos ||
-        (lpKeyName && (std::strchr(lpKeyName, '=') || Trim(lpKeyName).empty())))
+        (lpKeyName &&
+         (std::strchr(lpKeyName, '=') || key.empty() || key[0] == ';' || key[0] == '[')))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

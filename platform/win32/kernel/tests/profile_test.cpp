@@ -1,6 +1,6 @@
 #include <win32.h>
 
-#include "platform/win32/kernel/tests/scratch_folder.h"
+#include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 
 namespace
 {
+
+using w32test::CScratchFolder;
 
 class Profile : public ::testing::Test
 {
@@ -316,9 +318,20 @@ TEST_F(Profile, RefusedWritesLeaveTheFileAlone)
         const char* key;
         const char* value;
     } cases[] = {
-        {"S", "k", "line\nbreak"}, {"S", "k\r", "v"},   {"S]x", "k", "v"},
-        {"S", "a=b", "v"},         {"", "k", "v"},      {"S", "", "v"},
-        {"S", "  ", "v"},          {nullptr, "k", "v"}, {"S\n[Evil]", "k", "v"},
+        {"S", "k", "line\nbreak"},
+        {"S", "k\r", "v"},
+        {"S]x", "k", "v"},
+        {"S", "a=b", "v"},
+        {"", "k", "v"},
+        {"S", "", "v"},
+        {"S", "  ", "v"},
+        {nullptr, "k", "v"},
+        {"S\n[Evil]", "k", "v"},
+        // Written as a comment or a section line, such keys could never be read back.
+        {"S", ";k", "v"},
+        {"S", " \t;k", "v"},
+        {"S", "[Evil]", "v"},
+        {"S", "  [k", "v"},
     };
     for (const Refused& c : cases)
     {
