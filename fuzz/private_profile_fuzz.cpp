@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::vector<std::string> SplitList(const char* list)
 {
@@ -34,15 +33,14 @@ std::string Line(const uint8_t* data, size_t size, int index)
         start = nl + 1;
     }
     size_t end = text.find('\n', start);
-    std::string line =
-        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     line = std::string(line.c_str()); // up to the first NUL
     if (line.size() > 64)
         line.resize(64);
     return line;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -50,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* file = path.c_str();
 
     std::vector<char> big(65536);
-    GetPrivateProfileStringA(nullptr, nullptr, "", big.data(), static_cast<DWORD>(big.size()),
-                             file);
+    GetPrivateProfileStringA(nullptr, nullptr, "", big.data(), static_cast<DWORD>(big.size()), file);
     std::vector<std::string> sections = SplitList(big.data());
     for (const std::string& section : sections)
     {

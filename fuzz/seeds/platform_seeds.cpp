@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace
-{
+namespace {
 
 void ProfileSeeds()
 {
@@ -29,7 +28,7 @@ void ProfileSeeds()
     WritePrivateProfileStringA("One", "A", nullptr, b.c_str());
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

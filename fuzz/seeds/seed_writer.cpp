@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace fuzz
-{
-namespace
-{
+namespace fuzz {
+namespace {
 std::string g_root;
 }
 
@@ -28,4 +26,4 @@ std::string SeedPath(const char* target, const char* file)
     return folder + "/" + file;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

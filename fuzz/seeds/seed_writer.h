@@ -3,8 +3,7 @@
 
 #include <string>
 
-namespace fuzz
-{
+namespace fuzz {
 
 // The corpus root given on the command line; exits with a usage message when absent.
 void SetCorpusRoot(int argc, char** argv);
@@ -12,4 +11,4 @@ void SetCorpusRoot(int argc, char** argv);
 // Folder of one target's corpus (made on demand) and a file path inside it.
 std::string SeedPath(const char* target, const char* file);
 
-} // namespace fuzz
+}  // namespace fuzz

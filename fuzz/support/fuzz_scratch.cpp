@@ -7,10 +7,8 @@
 
 #include <stdlib.h>
 
-namespace fuzz
-{
-namespace
-{
+namespace fuzz {
+namespace {
 
 std::string g_scratch;
 
@@ -23,15 +21,14 @@ void RemoveScratch()
     }
 }
 
-} // namespace
+}  // namespace
 
 const std::string& ScratchFolder()
 {
     if (!g_scratch.empty())
         return g_scratch;
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fuzz-XXXXXX";
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
     {
         std::perror("fuzz scratch folder");
@@ -62,4 +59,4 @@ std::string WriteScratchFile(const char* name, const void* data, size_t size)
     return path;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

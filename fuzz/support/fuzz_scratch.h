@@ -5,12 +5,11 @@
 
 #include <string>
 
-namespace fuzz
-{
+namespace fuzz {
 
 const std::string& ScratchFolder();
 
 // Writes bytes to a file of that name in the scratch folder and returns its full path.
 std::string WriteScratchFile(const char* name, const void* data, size_t size);
 
-} // namespace fuzz
+}  // namespace fuzz

@@ -562,8 +562,8 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
     std::string key = lpKeyName ? Trim(lpKeyName) : std::string();
     if (section.empty() || HasLineBreak(lpAppName) || HasLineBreak(lpKeyName) ||
         HasLineBreak(lpString) || section.find(']') != std::string::npos ||
-        (lpKeyName &&
-         (std::strchr(lpKeyName, '=') || key.empty() || key[0] == ';' || key[0] == '[')))
+        (lpKeyName && (std::strchr(lpKeyName, '=') || key.empty() || key[0] == ';' ||
+                       key[0] == '[')))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -318,19 +318,11 @@ TEST_F(Profile, RefusedWritesLeaveTheFileAlone)
         const char* key;
         const char* value;
     } cases[] = {
-        {"S", "k", "line\nbreak"},
-        {"S", "k\r", "v"},
-        {"S]x", "k", "v"},
-        {"S", "a=b", "v"},
-        {"", "k", "v"},
-        {"S", "", "v"},
-        {"S", "  ", "v"},
-        {nullptr, "k", "v"},
-        {"S\n[Evil]", "k", "v"},
+        {"S", "k", "line\nbreak"}, {"S", "k\r", "v"},   {"S]x", "k", "v"},
+        {"S", "a=b", "v"},         {"", "k", "v"},      {"S", "", "v"},
+        {"S", "  ", "v"},          {nullptr, "k", "v"}, {"S\n[Evil]", "k", "v"},
         // Written as a comment or a section line, such keys could never be read back.
-        {"S", ";k", "v"},
-        {"S", " \t;k", "v"},
-        {"S", "[Evil]", "v"},
+        {"S", ";k", "v"},          {"S", " \t;k", "v"}, {"S", "[Evil]", "v"},
         {"S", "  [k", "v"},
     };
     for (const Refused& c : cases)
