@@ -10,6 +10,7 @@
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_registry.h"
+#include "kiln/testing/engine_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile_services.h"
@@ -25,33 +26,19 @@ struct CObjectDeleter
 using ObjectPtr = std::unique_ptr<CObjectLayer, CObjectDeleter>;
 using kiln_test::LevelPixel;
 
-class CEngineFixture : public CKernelTest
+class CEngineFixture : public kiln_test::CEngineTest
 {
 protected:
-    void SetUp() override
+    long BudgetKB() const override { return 4096; }
+    void RegisterFactories() override
     {
-        CKernelTest::SetUp();
-        ASSERT_TRUE(InitLevelGlobals());
         ASSERT_TRUE(RegisterToneAndMaskOperations());
         RegisterMore();
-        m_registry = new COperationRegistry;
-        ASSERT_TRUE(m_registry && m_registry->FillBuiltins());
-        SetOperationRegistry(m_registry);
-        m_compounds = new CCompoundOperationTable;
-        ASSERT_TRUE(m_compounds && m_compounds->FillBuiltins());
-        SetCompoundTable(m_compounds);
     }
     void TearDown() override
     {
         m_objects.clear();
-        SetOperationRegistry(nullptr);
-        SetCompoundTable(nullptr);
-        delete m_registry;
-        delete m_compounds;
-        ClearOperationFactories();
-        ReleaseLevelGlobals();
-        kiln_test::InstallTestServices();
-        CKernelTest::TearDown();
+        CEngineTest::TearDown();
     }
     virtual void RegisterMore() {}
 
@@ -66,8 +53,6 @@ protected:
         return object;
     }
 
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
     std::vector<ObjectPtr> m_objects;
 };
 
