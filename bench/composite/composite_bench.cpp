@@ -4,18 +4,19 @@
 // and by ImageMagick in the same run when those programs are installed; the ratios are printed
 // at the end. ImageMagick runs on a 3,000 x 3,000 picture, as its resource policy here holds a
 // picture in 256 MiB of memory; its figures are per megapixel all the same.
+#include "kiln/app/batch_services.h"
+#include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/kernels/blend_modes.h"
-#include "kiln/kernels/compositing.h"
 #include "kiln/kernels/filter_operations.h"
 #include "kiln/kernels/lut_set.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_registry.h"
-#include "kiln/operations/pixel_callback_operations.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile.h"
@@ -171,11 +172,11 @@ private:
             return;
         m_folder = pattern;
         std::string swap = m_folder + "/Kiln.swp";
+        InstallBatchServices();
         // Three pictures of 300 MB each stay resident.
         if (!BuildProductTable() || !BuildUnitColorLists() ||
             !InitTileMemory(3L * 1024 * 1024, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
             return;
-        InstallCompositingHooks();
         RegisterToneAndMaskOperations();
         RegisterFilterOperations();
         m_registry = new COperationRegistry;

@@ -1,46 +1,34 @@
 #include "fuzz/support/kiln_engine.h"
 
+#include "kiln/app/composition_root.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/kernels/compositing.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/kernels/filter_operations.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_registry.h"
-#include "kiln/operations/pixel_callback_operations.h"
 
 #include <cstdlib>
 
 namespace fuzz {
 namespace {
 
-COperationRegistry* g_registry = nullptr;
-CCompoundOperationTable* g_compounds = nullptr;
+bool g_operationsRunning = false;
 
 void StopOperationEngine()
 {
-    SetOperationRegistry(nullptr);
-    SetCompoundTable(nullptr);
-    delete g_registry;
-    delete g_compounds;
-    ClearOperationFactories();
+    StopOperationTables();
 }
 
 }  // namespace
 
 void StartOperationEngine()
 {
-    if (g_registry)
+    if (g_operationsRunning)
         return;
     StartTileEngine();
-    InstallCompositingHooks();
-    RegisterObjectLayerHooks();
-    if (!RegisterToneAndMaskOperations() || !RegisterFilterOperations())
+    if (!RegisterToneAndMaskOperations() || !RegisterFilterOperations() || !StartOperationTables())
         std::abort();
-    g_registry = new COperationRegistry;
-    g_compounds = new CCompoundOperationTable;
-    if (!g_registry || !g_registry->FillBuiltins() || !g_compounds || !g_compounds->FillBuiltins())
-        std::abort();
-    SetOperationRegistry(g_registry);
-    SetCompoundTable(g_compounds);
+    g_operationsRunning = true;
     std::atexit(StopOperationEngine);
 }
 

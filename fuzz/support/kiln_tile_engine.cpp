@@ -1,6 +1,8 @@
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
 
+#include "kiln/app/batch_services.h"
+
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/tiles/product_table.h"
@@ -29,6 +31,7 @@ void StartTileEngine()
 {
     if (g_tilesRunning)
         return;
+    InstallBatchServices();
     std::string swap = ScratchFolder() + "/Kiln.swp";
     // 256 blocks beside the work tiles: big inputs spill to the swap file as real ones do.
     if (!BuildProductTable() || !BuildUnitColorLists() ||

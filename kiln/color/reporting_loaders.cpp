@@ -24,8 +24,8 @@ void FormatKcbPath(char* path, unsigned nameId)
 
 void ShowStatus(unsigned id)
 {
-    if (g_separationHooks.m_showSplashStatus)
-        g_separationHooks.m_showSplashStatus(id);
+    if (ISplashStatus* splash = g_splashStatusService.Require())
+        splash->ShowSplashStatus(id);
 }
 
 void WarnUnreadableTable(unsigned modeNameId)

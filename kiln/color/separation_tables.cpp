@@ -2,7 +2,8 @@
 
 #include "kiln/color/color_files.h"
 #include "kiln/foundation/file_layer.h"
-#include "kiln/foundation/memory.h"
+#include "kiln/foundation/global_memory.h"
+#include "kiln/foundation/progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@
 CSeparationTables g_separationTables = {
     {}, {}, {}, {}, DEFAULT_BLACK_START, DEFAULT_BLACK_LIMIT, DEFAULT_BLACK_GAMMA};
 
-CSeparationHooks g_separationHooks = {nullptr, nullptr};
+CServiceSlot<ISplashStatus> g_splashStatusService("splash status");
 
 namespace
 {
@@ -79,12 +80,6 @@ inline void LookupSet(const CGridSet& set, unsigned x, unsigned y, unsigned z, u
     *out0 = output(0);
     *out1 = output(1);
     *out2 = output(2);
-}
-
-void StepProgressHook()
-{
-    if (g_separationHooks.m_stepProgress)
-        g_separationHooks.m_stepProgress();
 }
 
 // Three locked 32 KB blocks of movable memory for the inversions.
@@ -204,7 +199,7 @@ int InvertMapping(MapFn map, bool rowIsSecond, CGridSet* target)
                 target->m_grids[0][s][i][j] = static_cast<std::uint8_t>(best0);
                 target->m_grids[1][s][i][j] = static_cast<std::uint8_t>(best1);
                 target->m_grids[2][s][i][j] = static_cast<std::uint8_t>(best2);
-                StepProgressHook();
+                StepProgress();
             }
     return 1;
 }
@@ -376,7 +371,7 @@ int WriteByteTable256(int file, std::uint8_t* buffer, const std::uint8_t* table)
         std::memcpy(buffer, table + block * 16384, 16384);
         if (!FileWrite(file, buffer, 16384))
             return 0;
-        StepProgressHook();
+        StepProgress();
     }
     return 1;
 }

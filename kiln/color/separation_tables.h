@@ -3,6 +3,8 @@
 // the rebuilding of one direction by inverting the other.
 #pragma once
 
+#include "kiln/foundation/service_slot.h"
+
 #include <cstdint>
 
 // Grid points per axis; grid index n stands for the input value 32 n (0, 32, ..., 256).
@@ -103,11 +105,14 @@ int BuildCmyToRgbTables();
 int ReadByteTable256(int file, std::uint8_t* buffer, std::uint8_t* table);
 int WriteByteTable256(int file, std::uint8_t* buffer, const std::uint8_t* table);
 
-// What the separation model asks of the user interface. Both are null until the shell sets
-// them: the start-up status line and one step of the open progress level.
-struct CSeparationHooks
+// The start-up status line of the application shell's splash, which the table loaders tell what
+// they load. The inversions step the installed progress.
+class ISplashStatus
 {
-    void (*m_showSplashStatus)(unsigned stringId);
-    void (*m_stepProgress)();
+public:
+    virtual void ShowSplashStatus(unsigned stringId) = 0;
+
+protected:
+    ~ISplashStatus() = default;
 };
-extern CSeparationHooks g_separationHooks;
+extern CServiceSlot<ISplashStatus> g_splashStatusService;

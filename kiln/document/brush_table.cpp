@@ -3,7 +3,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 
-CBrushTableHooks g_brushTableHooks = {};
+CServiceSlot<IBrushEngine> g_brushEngineService("brush engine");
 
 CObjectBrushTable::CObjectBrushTable(int kilnMode) : m_kilnMode(kilnMode)
 {
@@ -16,12 +16,14 @@ CObjectBrushTable::~CObjectBrushTable()
 
 void CObjectBrushTable::Clear()
 {
+    // Entries exist only where the engine made them.
+    IBrushEngine* engine = m_count > 0 ? g_brushEngineService.Require() : nullptr;
     CBrushTableBlock* block = m_firstBlock;
     while (block)
     {
         for (CBrushNib* nib : block->m_entries)
-            if (nib && g_brushTableHooks.m_deleteNib)
-                g_brushTableHooks.m_deleteNib(nib);
+            if (nib && engine)
+                engine->DeleteNib(nib);
         CBrushTableBlock* next = block->m_next;
         MemFree(block);
         block = next;
@@ -33,15 +35,15 @@ void CObjectBrushTable::Clear()
 
 int CObjectBrushTable::Add(const CBrushDescriptor* descriptor)
 {
-    const CBrushTableHooks& hooks = g_brushTableHooks;
-    if (!descriptor || !hooks.m_makeNib || !hooks.m_deleteNib || !hooks.m_buildDabCaches)
+    IBrushEngine* engine = descriptor ? g_brushEngineService.Require() : nullptr;
+    if (!engine)
         return -1;
-    CBrushNib* nib = hooks.m_makeNib(descriptor, m_kilnMode);
+    CBrushNib* nib = engine->MakeNib(descriptor, m_kilnMode);
     if (!nib)
         return -1;
-    if (!hooks.m_buildDabCaches(nib))
+    if (!engine->BuildDabCaches(nib))
     {
-        hooks.m_deleteNib(nib);
+        engine->DeleteNib(nib);
         return -1;
     }
     CBrushTableBlock* last = m_firstBlock;
@@ -53,7 +55,7 @@ int CObjectBrushTable::Add(const CBrushDescriptor* descriptor)
         auto* block = static_cast<CBrushTableBlock*>(MemAlloc(sizeof(CBrushTableBlock)));
         if (!block)
         {
-            hooks.m_deleteNib(nib);
+            engine->DeleteNib(nib);
             return -1;
         }
         block->m_previous = last;
@@ -77,13 +79,15 @@ CBrushNib* CObjectBrushTable::GetAt(int i) const
 
 int CObjectBrushTable::Find(const CBrushDescriptor* descriptor)
 {
-    const CBrushTableHooks& hooks = g_brushTableHooks;
-    if (!descriptor || !hooks.m_getDescriptor || !hooks.m_descriptorsEqual)
+    if (!descriptor || m_count == 0)
+        return -1;
+    IBrushEngine* engine = g_brushEngineService.Require();
+    if (!engine)
         return -1;
     auto matches = [&](int i)
     {
         CBrushNib* nib = GetAt(i);
-        return nib && hooks.m_descriptorsEqual(hooks.m_getDescriptor(nib), descriptor);
+        return nib && engine->DescriptorsEqual(engine->GetDescriptor(nib), descriptor);
     };
     if (m_lastFound != -1 && m_lastFound < m_count && matches(m_lastFound))
         return m_lastFound;
@@ -102,12 +106,15 @@ int CObjectBrushTable::CopyFrom(const CObjectBrushTable& other)
     if (&other == this)
         return 1;
     Clear();
-    if (other.m_count > 0 && !g_brushTableHooks.m_getDescriptor)
+    if (other.m_count == 0)
+        return 1;
+    IBrushEngine* engine = g_brushEngineService.Require();
+    if (!engine)
         return 0;
     for (int i = 0; i < other.m_count; ++i)
     {
         CBrushNib* nib = other.GetAt(i);
-        if (!nib || Add(g_brushTableHooks.m_getDescriptor(nib)) < 0)
+        if (!nib || Add(engine->GetDescriptor(nib)) < 0)
         {
             Clear();
             return 0;
@@ -118,11 +125,10 @@ int CObjectBrushTable::CopyFrom(const CObjectBrushTable& other)
 
 int CObjectBrushTable::Transform(const CMatrix2x2& matrix)
 {
-    const CBrushTableHooks& hooks = g_brushTableHooks;
     if (m_count == 0)
         return 1;
-    if (!hooks.m_releaseDabCaches || !hooks.m_getDescriptor || !hooks.m_premultiplyTransform ||
-        !hooks.m_buildDabCaches)
+    IBrushEngine* engine = g_brushEngineService.Require();
+    if (!engine)
         return 0;
     int result = 1;
     for (int i = 0; i < m_count && result; ++i)
@@ -130,34 +136,38 @@ int CObjectBrushTable::Transform(const CMatrix2x2& matrix)
         CBrushNib* nib = GetAt(i);
         if (!nib)
             return 0;
-        hooks.m_releaseDabCaches(nib);
-        hooks.m_premultiplyTransform(hooks.m_getDescriptor(nib), matrix);
-        result = hooks.m_buildDabCaches(nib);
+        engine->ReleaseDabCaches(nib);
+        engine->PremultiplyTransform(engine->GetDescriptor(nib), matrix);
+        result = engine->BuildDabCaches(nib);
     }
     return result;
 }
 
 long CObjectBrushTable::GetMemorySize() const
 {
-    if (!g_brushTableHooks.m_dabCacheTiles)
+    if (m_count == 0)
+        return 0;
+    IBrushEngine* engine = g_brushEngineService.Require();
+    if (!engine)
         return 0;
     long total = 0;
     for (int i = 0; i < m_count; ++i)
         if (CBrushNib* nib = GetAt(i))
-            total += g_brushTableHooks.m_dabCacheTiles(nib);
+            total += engine->DabCacheTiles(nib);
     return total;
 }
 
 int CObjectBrushTable::Write(int file) const
 {
-    const CBrushTableHooks& hooks = g_brushTableHooks;
+    IBrushEngine* engine = m_count > 0 ? g_brushEngineService.Require() : nullptr;
+    if (m_count > 0 && !engine)
+        return 0;
     if (!FileWriteInt32(file, m_count, ORDER_LITTLE_ENDIAN))
         return 0;
     for (int i = 0; i < m_count; ++i)
     {
         CBrushNib* nib = GetAt(i);
-        if (!nib || !hooks.m_getDescriptor || !hooks.m_writeDescriptor ||
-            !hooks.m_writeDescriptor(hooks.m_getDescriptor(nib), file))
+        if (!nib || !engine->WriteDescriptor(engine->GetDescriptor(nib), file))
             return 0;
     }
     return 1;
@@ -165,21 +175,21 @@ int CObjectBrushTable::Write(int file) const
 
 int CObjectBrushTable::Read(int file)
 {
-    const CBrushTableHooks& hooks = g_brushTableHooks;
     Clear();
     std::int32_t n = 0;
     if (!FileReadInt32(file, &n, ORDER_LITTLE_ENDIAN) || n < 0)
         return 0;
-    if (n > 0 && (!hooks.m_newDescriptor || !hooks.m_deleteDescriptor || !hooks.m_readDescriptor))
+    IBrushEngine* engine = n > 0 ? g_brushEngineService.Require() : nullptr;
+    if (n > 0 && !engine)
         return 0;
     // Each descriptor is read before anything is made for the next, so a count larger than the
     // file can hold only ends the loop at its first short read.
     for (std::int32_t i = 0; i < n; ++i)
     {
-        CBrushDescriptor* descriptor = hooks.m_newDescriptor();
-        bool ok = descriptor && hooks.m_readDescriptor(descriptor, file) && Add(descriptor) >= 0;
+        CBrushDescriptor* descriptor = engine->NewDescriptor();
+        bool ok = descriptor && engine->ReadDescriptor(descriptor, file) && Add(descriptor) >= 0;
         if (descriptor)
-            hooks.m_deleteDescriptor(descriptor);
+            engine->DeleteDescriptor(descriptor);
         if (!ok)
         {
             Clear();

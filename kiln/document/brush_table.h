@@ -5,6 +5,7 @@
 
 #include "kiln/foundation/base_object.h"
 #include "kiln/foundation/matrix.h"
+#include "kiln/foundation/service_slot.h"
 
 #include <cstdint>
 
@@ -13,28 +14,31 @@ class CBrushNib;
 
 constexpr int BRUSH_TABLE_BLOCK_ENTRIES = 64;
 
-// What the table needs of the painting engine's brush classes; the painting engine sets these at
-// start-up. While an entry is null, the step that needs it fails.
-struct CBrushTableHooks
+// What the table needs of the painting engine's brush classes.
+class IBrushEngine
 {
+public:
     // A nib made from a copy of the descriptor, or null.
-    CBrushNib* (*m_makeNib)(const CBrushDescriptor* descriptor, int kilnMode);
-    void (*m_deleteNib)(CBrushNib* nib);
-    int (*m_buildDabCaches)(CBrushNib* nib);
-    void (*m_releaseDabCaches)(CBrushNib* nib);
-    CBrushDescriptor* (*m_getDescriptor)(CBrushNib* nib);
+    virtual CBrushNib* MakeNib(const CBrushDescriptor* descriptor, int kilnMode) = 0;
+    virtual void DeleteNib(CBrushNib* nib) = 0;
+    virtual int BuildDabCaches(CBrushNib* nib) = 0;
+    virtual void ReleaseDabCaches(CBrushNib* nib) = 0;
+    virtual CBrushDescriptor* GetDescriptor(CBrushNib* nib) = 0;
     // The 22 parameters, the dynamics table, the size exponent and the transform.
-    int (*m_descriptorsEqual)(const CBrushDescriptor* a, const CBrushDescriptor* b);
+    virtual int DescriptorsEqual(const CBrushDescriptor* a, const CBrushDescriptor* b) = 0;
     // Replaces the descriptor's transform by matrix x transform.
-    void (*m_premultiplyTransform)(CBrushDescriptor* descriptor, const CMatrix2x2& matrix);
-    long (*m_dabCacheTiles)(CBrushNib* nib);
-    CBrushDescriptor* (*m_newDescriptor)();
-    void (*m_deleteDescriptor)(CBrushDescriptor* descriptor);
-    int (*m_readDescriptor)(CBrushDescriptor* descriptor, int file);
-    int (*m_writeDescriptor)(const CBrushDescriptor* descriptor, int file);
+    virtual void PremultiplyTransform(CBrushDescriptor* descriptor, const CMatrix2x2& matrix) = 0;
+    virtual long DabCacheTiles(CBrushNib* nib) = 0;
+    virtual CBrushDescriptor* NewDescriptor() = 0;
+    virtual void DeleteDescriptor(CBrushDescriptor* descriptor) = 0;
+    virtual int ReadDescriptor(CBrushDescriptor* descriptor, int file) = 0;
+    virtual int WriteDescriptor(const CBrushDescriptor* descriptor, int file) = 0;
+
+protected:
+    ~IBrushEngine() = default;
 };
 
-extern CBrushTableHooks g_brushTableHooks;
+extern CServiceSlot<IBrushEngine> g_brushEngineService;
 
 struct CBrushTableBlock
 {

@@ -1,12 +1,12 @@
 // The object's merges of another object (its pixels through the compositing kernels, or its
 // mask by copying) over the area where the two overlap, and the recorders of the mask
 // operations.
+#include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/point_containers.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/kernels/color_range.h"
-#include "kiln/kernels/compositing.h"
 #include "kiln/operations/compound_operations.h"
-#include "kiln/operations/engine_progress.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
@@ -28,7 +28,7 @@ CIntRect OverlapTileRange(CObjectLayer* self, CObjectLayer* other)
 // Each tile of the overlap in turn: the other object's tile brought up to date, then merged;
 // a cancel poll and a progress step after each.
 template <class Merge>
-int MergeOverlap(CObjectLayer* self, CObjectLayer* other, IProgressSink* progress, int* cancelled,
+int MergeOverlap(CObjectLayer* self, CObjectLayer* other, IProgress* progress, int* cancelled,
                  Merge merge)
 {
     int localCancel = 0;
@@ -41,7 +41,7 @@ int MergeOverlap(CObjectLayer* self, CObjectLayer* other, IProgressSink* progres
             CIntPoint tile(column, row);
             if (!other->UpdateTile(tile, 0, nullptr) || !merge(tile))
                 return 0;
-            *cancel = EnginePollUserCancel();
+            *cancel = PollUserCancel();
             if (progress)
                 progress->Step();
             if (*cancel)
@@ -85,7 +85,7 @@ int CObjectLayer::CountOverlapTiles(CObjectLayer* other)
     return (range.right - range.left + 1) * (range.bottom - range.top + 1);
 }
 
-int CObjectLayer::CompositeObject(CObjectLayer* other, IProgressSink* progress, int* cancelled,
+int CObjectLayer::CompositeObject(CObjectLayer* other, IProgress* progress, int* cancelled,
                                   int transparentIndex)
 {
     return MergeOverlap(this, other, progress, cancelled,
@@ -105,7 +105,7 @@ int CObjectLayer::CompositeObjectTile(CObjectLayer* other, CIntPoint tile, int t
                          });
 }
 
-int CObjectLayer::CopyObjectMask(CObjectLayer* other, IProgressSink* progress, int* cancelled)
+int CObjectLayer::CopyObjectMask(CObjectLayer* other, IProgress* progress, int* cancelled)
 {
     return MergeOverlap(this, other, progress, cancelled,
                         [&](CIntPoint tile) { return CopyObjectMaskTile(other, tile); });

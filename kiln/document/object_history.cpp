@@ -8,8 +8,8 @@
 #include "kiln/color/separation_tables.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/operations/compound_operations.h"
-#include "kiln/operations/engine_progress.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/operations/tile_operation.h"
@@ -409,7 +409,7 @@ int CObjectLayer::IsLastStepTileLocal() const
 // --- replay ----------------------------------------------------------------------------------
 
 int CObjectLayer::RenderTileByReplay(int target, CIntPoint tile, int level, int interruptible,
-                                     int* cancelled, IProgressSink* progress, int* budget)
+                                     int* cancelled, IProgress* progress, int* budget)
 {
     // A caller without a flag or a budget of its own runs unlimited and uncancelled.
     int localCancel = 0;
@@ -480,7 +480,7 @@ int CObjectLayer::RenderTileByReplay(int target, CIntPoint tile, int level, int 
         }
         bool interruptibleRecord = operation->IsInterruptible() != 0;
         if (interruptibleRecord && interruptible)
-            *cancelled = EnginePollUserCancel();
+            *cancelled = PollUserCancel();
         if (interruptibleRecord && (*cancelled || !usable()))
             continue;
         CTileJob job(this, level, tile, e, record.m_bytes, operation, record.m_length);
@@ -594,7 +594,7 @@ int CObjectLayer::CountReplaySteps(int target, CIntPoint tile, int level, int* c
     return 1;
 }
 
-int CObjectLayer::UpdateTile(CIntPoint tile, int level, IProgressSink* progress)
+int CObjectLayer::UpdateTile(CIntPoint tile, int level, IProgress* progress)
 {
     int cancelled = 0;
     int budget = -1;
@@ -602,7 +602,7 @@ int CObjectLayer::UpdateTile(CIntPoint tile, int level, IProgressSink* progress)
 }
 
 int CObjectLayer::UpdateTileEx(CIntPoint tile, int level, int interruptible, int* cancelled,
-                               IProgressSink* progress, int* budget)
+                               IProgress* progress, int* budget)
 {
     return RenderTileByReplay(GetHistoryStep(), tile, level, interruptible, cancelled, progress,
                               budget);
@@ -742,7 +742,7 @@ int CObjectLayer::UpdateAllTiles(int* cancelled)
     *cancelled = 0;
     if (m_openFileId == NO_FILE || !m_levels)
         return 1;
-    EngineBeginProgress(IDS_READING_FILE, GetTotalTileCount(), 0);
+    BeginProgress(IDS_READING_FILE, static_cast<int>(GetTotalTileCount()), 0);
     int result = 1;
     int levelsDone = 0;
     int step = GetHistoryStep();
@@ -761,7 +761,7 @@ int CObjectLayer::UpdateAllTiles(int* cancelled)
                     CTileStateStack* stack = image->GetTileStackAt(tile);
                     result = stack && stack->DetachFromFile();
                 }
-                EngineStepProgress();
+                StepProgress();
             }
         if (result && !*cancelled)
         {
@@ -769,7 +769,7 @@ int CObjectLayer::UpdateAllTiles(int* cancelled)
             ++levelsDone;
         }
     }
-    EngineEndProgress();
+    EndProgress();
     // The entry goes only once no level can read through it any more.
     if (levelsDone == GetLevelCount())
     {

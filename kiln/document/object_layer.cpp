@@ -11,19 +11,19 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/point_containers.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/foundation/string_items.h"
-#include "kiln/operations/engine_progress.h"
 #include "kiln/operations/filter_run_record.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
 #include <cstring>
 
-CObjectServices g_objectServices = {};
+CServiceSlot<ICurrentTool> g_currentToolService("current tool");
 
 namespace
 {
@@ -36,24 +36,6 @@ constexpr int IDS_NEW_IMAGE_UNITS = 2304;
 // Canvas tools under which an object shows its untransformed rectangle.
 constexpr int TOOL_RESIZE = 1;
 constexpr int TOOL_SKEW = 9;
-
-int UpdateTileHook(CObjectLayer* object, CIntPoint tile, int levelIndex, void* progressSink)
-{
-    return object ? object->UpdateTile(tile, levelIndex, static_cast<IProgressSink*>(progressSink))
-                  : 0;
-}
-
-CTiledImage* GetLevelHook(CObjectLayer* object, int levelIndex)
-{
-    if (!object || levelIndex < 0 || levelIndex >= object->GetLevelCount())
-        return nullptr;
-    return object->GetLevel(levelIndex);
-}
-
-int GetLevelCountHook(CObjectLayer* object)
-{
-    return object ? object->GetLevelCount() : 0;
-}
 
 char* CopyText(const char* text, std::size_t limit)
 {
@@ -70,13 +52,6 @@ char* CopyText(const char* text, std::size_t limit)
 }
 
 } // namespace
-
-void RegisterObjectLayerHooks()
-{
-    g_objectLayerHooks.m_updateTile = UpdateTileHook;
-    g_objectLayerHooks.m_getLevel = GetLevelHook;
-    g_objectLayerHooks.m_getLevelCount = GetLevelCountHook;
-}
 
 CPolygonList::~CPolygonList() = default;
 CFilterRunList::~CFilterRunList() = default;
@@ -103,7 +78,6 @@ CObjectLayer::CObjectLayer(int width, int height, int colorMode, const CColor& b
       m_strokeVariation(0), m_strokeScalar(0), m_strokeOrigin(), m_lrgChannels(nullptr),
       m_openFileId(NO_FILE), m_undoCopy(nullptr)
 {
-    RegisterObjectLayerHooks();
     // Every failed allocation clears m_valid; the later steps still run, so that the
     // destructor finds each member either made or null.
     if (!(m_brushTable = new CObjectBrushTable(m_kilnMode)))
@@ -141,8 +115,9 @@ CObjectLayer::~CObjectLayer()
     if (m_textureNames)
         m_textureNames->RemoveAll(true);
     delete m_textBlock;
-    if (m_lrgChannels && g_objectServices.m_deleteLrgChannelRecord)
-        g_objectServices.m_deleteLrgChannelRecord(m_lrgChannels);
+    if (m_lrgChannels)
+        if (ILevelFileSource* files = g_levelFileSourceService.Require())
+            files->DeleteChannelRecord(m_lrgChannels);
     MemFree(m_sourcePath);
     delete m_untransformed;
     delete m_linked;
@@ -157,8 +132,9 @@ CObjectLayer::~CObjectLayer()
         m_paths->Destroy();
     delete m_paths;
     delete m_filterRuns;
-    if (m_thumbnail && g_objectServices.m_deleteThumbnail)
-        g_objectServices.m_deleteThumbnail(m_thumbnail);
+    if (m_thumbnail)
+        if (IThumbnailService* thumbnails = g_thumbnailService.Require())
+            thumbnails->Delete(m_thumbnail);
 }
 
 int CObjectLayer::BuildLevels(int width, int height, int channelCount, int colorMode,
@@ -491,7 +467,8 @@ bool CObjectLayer::ContainsPoint(CIntPoint p, int n) const
 
 CQuad CObjectLayer::GetDocumentBounds(int n) const
 {
-    int tool = g_objectServices.m_getCurrentTool ? g_objectServices.m_getCurrentTool() : -1;
+    ICurrentTool* currentTool = g_currentToolService.Require();
+    int tool = currentTool ? currentTool->GetCurrentTool() : -1;
     if (!m_untransformed || tool == TOOL_RESIZE || tool == TOOL_SKEW)
         return CQuad(GetBoundsAtLevel(n));
     CQuad q(m_untransformed->GetLevelSize(n));
@@ -554,8 +531,8 @@ void CObjectLayer::ClearMaskOutline()
     m_maskOutlineBounds = CIntRect();
 }
 
-int CObjectLayer::GetMaskBounds(CIntRect* rect, int* channelCount, int level,
-                                IProgressSink* progress, int* cancelled)
+int CObjectLayer::GetMaskBounds(CIntRect* rect, int* channelCount, int level, IProgress* progress,
+                                int* cancelled)
 {
     *rect = CIntRect();
     if (cancelled)
@@ -590,7 +567,7 @@ int CObjectLayer::GetMaskBounds(CIntRect* rect, int* channelCount, int level,
             }
             if (progress)
                 progress->Step();
-            if (EnginePollUserCancel())
+            if (PollUserCancel())
             {
                 if (cancelled)
                     *cancelled = 1;

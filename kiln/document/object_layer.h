@@ -12,6 +12,8 @@
 #include "kiln/foundation/matrix.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/real_geometry.h"
+#include "kiln/foundation/service_slot.h"
+#include "kiln/operations/history_object.h"
 
 #include <cstdint>
 
@@ -37,29 +39,18 @@ constexpr int TEXTURE_RECORD_BYTES = 62;
 constexpr int FILE_FORMAT_LRG = 4;
 constexpr int SOURCE_PATH_BUFFER = 260;
 
-// What replays report progress to: one step per executed record.
-class IProgressSink
+// The current canvas tool (ToolId) of the application shell: an object shows its untransformed
+// rectangle under most tools.
+class ICurrentTool
 {
 public:
-    virtual void Step() = 0;
+    virtual int GetCurrentTool() = 0;
 
 protected:
-    ~IProgressSink() = default;
+    ~ICurrentTool() = default;
 };
 
-// What the object asks of later subsystems; each sets its entry at start-up. A null entry means
-// that subsystem has nothing of this object yet.
-struct CObjectServices
-{
-    // Painting engine: the object's thumbnail.
-    void (*m_deleteThumbnail)(CThumbnail* thumbnail);
-    // Image file formats: the channel record of an LRG source.
-    void (*m_deleteLrgChannelRecord)(CLrgChannelRecord* record);
-    // Application shell: the current canvas tool (ToolId).
-    int (*m_getCurrentTool)();
-};
-
-extern CObjectServices g_objectServices;
+extern CServiceSlot<ICurrentTool> g_currentToolService;
 
 // The object's member lists: they delete nothing themselves; the object deletes their items.
 class CPolygonList : public CPointerList
@@ -80,7 +71,7 @@ public:
     ~CTextureNameList() override;
 };
 
-class CObjectLayer : public CBaseObject
+class CObjectLayer final : public CBaseObject, public IHistoryObject
 {
 public:
     CObjectLayer(int width, int height, int colorMode, const CColor& background, int channelCount,
@@ -103,9 +94,9 @@ public:
     int InitLevelTileMaps();
     int AllocLevelRecordTables();
 
-    int GetLevelCount() const { return m_kilnMode ? KILN_LEVEL_COUNT : 1; }
+    int GetLevelCount() const override { return m_kilnMode ? KILN_LEVEL_COUNT : 1; }
     // No bound check: 0 <= i < GetLevelCount() is the caller's duty.
-    CTiledImage* GetLevel(int i) const { return m_levels[i]; }
+    CTiledImage* GetLevel(int i) const override { return m_levels[i]; }
     CTiledImage* GetLevel0() const { return m_levels[0]; }
     int IsKilnMode() const { return m_kilnMode; }
     CIntPoint GetSize() const;
@@ -156,7 +147,7 @@ public:
     CPointBuffer* GetMaskOutlinePoints() const { return m_maskOutline; }
     void ClearMaskOutline();
     CIntRect GetMaskOutlineBounds() const { return m_maskOutlineBounds; }
-    int GetMaskBounds(CIntRect* rect, int* channelCount, int level, IProgressSink* progress,
+    int GetMaskBounds(CIntRect* rect, int* channelCount, int level, IProgress* progress,
                       int* cancelled);
     int GetUpdatedMaskBounds(const CIntRect& rect, int level, CIntRect* bounds);
 
@@ -243,7 +234,7 @@ public:
     void SetStrokeOrigin(CIntPoint p) { m_strokeOrigin = p; }
     // The 60 name bytes, then the 16-bit parameter (62 bytes).
     void GetTexture(std::uint8_t* record) const;
-    void SetTexture(const std::uint8_t* record);
+    void SetTexture(const std::uint8_t* record) override;
 
     // --- attribute snapshot (the document undo) ---
     void SnapshotAttributes();
@@ -255,12 +246,12 @@ public:
     // --- member tables ---
     COperationJournal* GetJournal() const { return m_journal; }
     CObjectBrushTable* GetBrushTable() const { return m_brushTable; }
-    CLookupTableStore* GetLookupTables() const { return m_lookupTables; }
+    CLookupTableStore* GetLookupTables() const override { return m_lookupTables; }
     CPathList* GetPathList() const { return m_paths; }
     CFilterRunList* GetFilterRuns() const { return m_filterRuns; }
     CTextureNameList* GetTextureNames() const { return m_textureNames; }
     CStringItem* GetTextureNameAt(int i) const;
-    CPolygon* GetPolygonAt(int i) const;
+    CPolygon* GetPolygonAt(int i) const override;
     int AddPolygon(CPolygon* polygon);
     CThumbnail* GetThumbnail() const { return m_thumbnail; }
     int CountOpenFileUsers(int id) const;
@@ -275,7 +266,7 @@ public:
     int RecordOperation(int id, const void* data, int length);
     // id >= 0: count int32 values; a negative id expands its compound operation (0 when the
     // compound table has no such id).
-    int RecordOperationInts(int id, const std::int32_t* values, int count);
+    int RecordOperationInts(int id, const std::int32_t* values, int count) override;
     int RecordInts(int id);
     int RecordInts(int id, int v0);
     int RecordInts(int id, int v0, int v1);
@@ -287,7 +278,7 @@ public:
     int Undo();
     int Redo();
     int DropLastStep();
-    int DiscardRedo();
+    int DiscardRedo() override;
     int SetUndoLimit(int depth);
     int RewriteRecordData(int index, const void* data, int length);
     int RecordModeConversion(int targetMode, int sourceMode);
@@ -318,11 +309,11 @@ public:
     // Brings one tile of one level through records 0 .. target. budget: -1 unlimited, else the
     // executions still allowed; a non-interruptible record never takes the last unit.
     int RenderTileByReplay(int target, CIntPoint tile, int level, int interruptible, int* cancelled,
-                           IProgressSink* progress, int* budget);
+                           IProgress* progress, int* budget);
     int CountReplaySteps(int target, CIntPoint tile, int level, int* count);
-    virtual int UpdateTile(CIntPoint tile, int level, IProgressSink* progress);
+    int UpdateTile(CIntPoint tile, int level, IProgress* progress) override;
     int UpdateTileEx(CIntPoint tile, int level, int interruptible, int* cancelled,
-                     IProgressSink* progress, int* budget);
+                     IProgress* progress, int* budget);
     int UpdateLevel(int level, int interruptible, int* cancelled);
     int CountTileUpdateSteps(CIntPoint tile, int level, int* count);
     int UpdateTilesUnderBlock(int target, CIntPoint origin, CIntPoint size, int level);
@@ -341,10 +332,10 @@ public:
     int CountOverlapTiles(CObjectLayer* other);
     int RecordFillMask(int value);
     int RecordSelectColorRange(const std::uint8_t* record);
-    int CompositeObject(CObjectLayer* other, IProgressSink* progress, int* cancelled,
+    int CompositeObject(CObjectLayer* other, IProgress* progress, int* cancelled,
                         int transparentIndex);
     int CompositeObjectTile(CObjectLayer* other, CIntPoint tile, int transparentIndex);
-    int CopyObjectMask(CObjectLayer* other, IProgressSink* progress, int* cancelled);
+    int CopyObjectMask(CObjectLayer* other, IProgress* progress, int* cancelled);
     int CopyObjectMaskTile(CObjectLayer* other, CIntPoint tile);
     int RecordRemoveMask();
     int RecordInvertMask();
@@ -432,7 +423,3 @@ private:
 // document); the previous limit.
 constexpr int DEFAULT_REPLAY_NESTING_LIMIT = 4096;
 int SetReplayNestingLimit(int limit);
-
-// Points the tile memory's object hooks at the image objects (the level's upstream copies and
-// replayed mask bounds call back into them). The object constructor makes sure of it too.
-void RegisterObjectLayerHooks();

@@ -16,8 +16,6 @@
 namespace
 {
 
-FileChangeHookFn g_fileChangeHook = nullptr;
-
 // Moves `count` bytes in pieces of FILE_BLOCK_PIECE; stops at the first incomplete piece.
 template <class Byte, class Transfer>
 int TransferInPieces(int handle, Byte* buffer, long count, Transfer transfer)
@@ -38,8 +36,8 @@ int TransferInPieces(int handle, Byte* buffer, long count, Transfer transfer)
 
 void NotifyFileChange()
 {
-    if (g_fileChangeHook)
-        g_fileChangeHook();
+    if (IFileChangeListener* listener = g_fileChangeService.Require())
+        listener->OnFileChanged();
 }
 
 void ReverseBytes(void* value, int width)
@@ -109,15 +107,7 @@ std::string FileNativePath(const char* path)
     return resolved;
 }
 
-void SetFileChangeHook(FileChangeHookFn hook)
-{
-    g_fileChangeHook = hook;
-}
-
-FileChangeHookFn GetFileChangeHook()
-{
-    return g_fileChangeHook;
-}
+CServiceSlot<IFileChangeListener> g_fileChangeService("file change listener");
 
 int FileOpen(int* handle, const char* path, int mode)
 {

@@ -2,6 +2,8 @@
 // multi-byte value. Every operation returns 1 for success and 0 for failure and shows nothing.
 #pragma once
 
+#include "kiln/foundation/service_slot.h"
+
 #include <cstdint>
 #include <string>
 
@@ -26,12 +28,17 @@ constexpr long FILE_BLOCK_PIECE = 16384;
 // A descriptor; -1 means no file.
 constexpr int NO_FILE = -1;
 
-// Called after every FileClose, FileExists (when the file opened) and FileDelete, so that the
-// application can refresh its free-space figure. The application shell sets it at start-up;
-// while it is null nothing is notified.
-using FileChangeHookFn = void (*)();
-void SetFileChangeHook(FileChangeHookFn hook);
-FileChangeHookFn GetFileChangeHook();
+// Told after every FileClose, FileExists (when the file opened) and FileDelete, so that the
+// application can refresh its free-space figure.
+class IFileChangeListener
+{
+public:
+    virtual void OnFileChanged() = 0;
+
+protected:
+    ~IFileChangeListener() = default;
+};
+extern CServiceSlot<IFileChangeListener> g_fileChangeService;
 
 // The native name of a path as the user gave it: '\' taken as a separator, and a name that
 // does not exist exactly taken from the one entry of its folder that matches without case.

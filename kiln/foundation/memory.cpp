@@ -1,4 +1,4 @@
-#include "kiln/foundation/memory.h"
+#include "kiln/foundation/global_memory.h"
 
 #include <cctype>
 #include <climits>
@@ -16,7 +16,6 @@ char g_secondarySwapDrive[3] = {0, 0, 0};
 namespace
 {
 
-MemoryRetryFn g_memoryRetryHook = nullptr;
 HeapAllocFn g_heapAlloc = nullptr;
 HeapFreeFn g_heapFree = nullptr;
 
@@ -133,15 +132,7 @@ std::int32_t SaturateKB(long long kb)
 
 } // namespace
 
-void SetMemoryRetryHook(MemoryRetryFn hook)
-{
-    g_memoryRetryHook = hook;
-}
-
-MemoryRetryFn GetMemoryRetryHook()
-{
-    return g_memoryRetryHook;
-}
+CServiceSlot<IMemoryReclaimer> g_memoryReclaimerService("memory reclaimer");
 
 void SetMemoryHeap(HeapAllocFn allocate, HeapFreeFn release)
 {
@@ -152,8 +143,12 @@ void SetMemoryHeap(HeapAllocFn allocate, HeapFreeFn release)
 void* MemAlloc(std::size_t size)
 {
     void* block = HeapAllocate(size);
-    if (!block && g_memoryRetryHook && g_memoryRetryHook() != 0)
-        block = HeapAllocate(size);
+    if (!block)
+    {
+        IMemoryReclaimer* reclaimer = g_memoryReclaimerService.Require();
+        if (reclaimer && reclaimer->ReleaseForAllocation() != 0)
+            block = HeapAllocate(size);
+    }
     if (!block)
         return nullptr;
     std::memset(block, 0, size);
@@ -167,6 +162,34 @@ void MemFree(void* block)
         return;
     --g_liveBlocks;
     HeapRelease(block);
+}
+
+int CMovableBlock::Allocate(std::size_t bytes)
+{
+    Free();
+    m_handle = AllocGlobal(bytes);
+    return m_handle ? 1 : 0;
+}
+
+void CMovableBlock::Free()
+{
+    if (m_handle)
+    {
+        HGLOBAL handle = m_handle;
+        FreeGlobal(&handle);
+        m_handle = nullptr;
+    }
+}
+
+void* CMovableBlock::Lock()
+{
+    return m_handle ? LockGlobal(m_handle) : nullptr;
+}
+
+void CMovableBlock::Unlock()
+{
+    if (m_handle)
+        UnlockGlobal(m_handle);
 }
 
 HGLOBAL AllocGlobal(std::size_t bytes)

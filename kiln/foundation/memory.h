@@ -2,7 +2,7 @@
 // memory status and the free space of the swap drives.
 #pragma once
 
-#include <win32.h>
+#include "kiln/foundation/service_slot.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +16,17 @@ extern std::int32_t g_liveGlobalHandles;
 extern char g_primarySwapDrive[3];
 extern char g_secondarySwapDrive[3];
 
-// The tile memory's FreeMemoryForAllocation: gives up one block and returns non-zero when it
-// released memory. The tile memory sets it once it is up; while null, MemAlloc does not retry.
-using MemoryRetryFn = int (*)();
-void SetMemoryRetryHook(MemoryRetryFn hook);
-MemoryRetryFn GetMemoryRetryHook();
+// What MemAlloc asks when the heap refuses: the tile memory's FreeMemoryForAllocation, which
+// gives up one block and returns non-zero when it released memory.
+class IMemoryReclaimer
+{
+public:
+    virtual int ReleaseForAllocation() = 0;
+
+protected:
+    ~IMemoryReclaimer() = default;
+};
+extern CServiceSlot<IMemoryReclaimer> g_memoryReclaimerService;
 
 // Zero-filled block of `size` bytes, or null. When the heap refuses, the tile memory is asked
 // once to give back a block and the heap is asked once more.
@@ -33,11 +39,27 @@ using HeapAllocFn = void* (*)(std::size_t size);
 using HeapFreeFn = void (*)(void* block);
 void SetMemoryHeap(HeapAllocFn allocate, HeapFreeFn release);
 
-// Movable global memory handles for large buffers; the contents are not cleared.
-HGLOBAL AllocGlobal(std::size_t bytes);
-void FreeGlobal(HGLOBAL* handle);
-void* LockGlobal(HGLOBAL handle);
-BOOL UnlockGlobal(HGLOBAL handle);
+// A movable block of global memory for large buffers (see global_memory.h for the handles
+// themselves): owns its handle, locked while in use; the contents are not cleared.
+class CMovableBlock
+{
+public:
+    CMovableBlock() = default;
+    ~CMovableBlock() { Free(); }
+    CMovableBlock(const CMovableBlock&) = delete;
+    CMovableBlock& operator=(const CMovableBlock&) = delete;
+
+    // Replaces the block held by one of `bytes` bytes; 0 when the memory is refused.
+    int Allocate(std::size_t bytes);
+    void Free();
+    // The block's bytes, or null; each Lock wants its Unlock.
+    void* Lock();
+    void Unlock();
+    bool IsAllocated() const { return m_handle != nullptr; }
+
+private:
+    void* m_handle = nullptr;
+};
 
 // Block primitives; the destination comes first. Overlapping copies behave as moves.
 void MoveMemoryBlock(void* destination, const void* source, long count);
@@ -54,10 +76,6 @@ int SetSwapDrive(const char* path, int primary);
 std::int32_t GetFreeSwapKB();
 std::int32_t GetDriveFreeKB(const char* path);
 int IsOnPrimarySwapDrive(const char* path);
-
-// Free KB from the three figures of GetDiskFreeSpaceA, saturated at the largest signed 32-bit
-// value.
-std::int32_t FreeClustersToKB(DWORD freeClusters, DWORD bytesPerSector, DWORD sectorsPerCluster);
 
 // Called last at shut-down; shows nothing. 1 when every block went back, 0 when some leaked.
 int CheckLiveBlocksAtExit();

@@ -10,8 +10,6 @@ namespace
 
 constexpr int TEXT_BUFFER = 256;
 
-SystemErrorDialogFn g_systemErrorDialog = nullptr;
-
 // Formats a string-table text with the caller's arguments into a 256-byte message.
 void FormatResString(char* message, UINT textId, va_list arguments)
 {
@@ -104,19 +102,19 @@ int ShowDebugBox(const char* format, ...)
     return ShowBox(message, "Debug", MB_OK);
 }
 
-void SetSystemErrorDialogHook(SystemErrorDialogFn hook)
-{
-    g_systemErrorDialog = hook;
-}
+CServiceSlot<ISystemErrorDialog> g_systemErrorDialogService("system error dialog");
 
 int ReportSystemError()
 {
     // A failure while the dialog is up (its own painting, say) must not stack a second one.
     static bool open = false;
-    if (!g_systemErrorDialog || open)
+    if (open)
+        return 0;
+    ISystemErrorDialog* dialog = g_systemErrorDialogService.Require();
+    if (!dialog)
         return 0;
     open = true;
-    int result = g_systemErrorDialog();
+    int result = dialog->Run();
     open = false;
     return result;
 }

@@ -4,6 +4,8 @@
 
 #include <win32.h>
 
+#include "kiln/foundation/service_slot.h"
+
 // Loads string `id` of the program's own table: at most size - 1 characters and a NUL; the
 // length, or 0 (and an empty text) when the entry does not exist.
 int LoadResString(UINT id, char* buffer, int size);
@@ -22,8 +24,16 @@ int AskSaveChanges(const char* documentName, int* save);
 // A plain box captioned "Debug" with a printf format rather than a string id.
 int ShowDebugBox(const char* format, ...);
 
-// The system error dialog of the application shell; returns its end code (0 to continue).
-// While the shell has not set it, ReportSystemError returns 0 at once.
-using SystemErrorDialogFn = int (*)();
-void SetSystemErrorDialogHook(SystemErrorDialogFn hook);
+// The system error dialog of the application shell.
+class ISystemErrorDialog
+{
+public:
+    // Its end code: 0 to continue.
+    virtual int Run() = 0;
+
+protected:
+    ~ISystemErrorDialog() = default;
+};
+extern CServiceSlot<ISystemErrorDialog> g_systemErrorDialogService;
+// The dialog's end code; 0 at once while the dialog is already open.
 int ReportSystemError();

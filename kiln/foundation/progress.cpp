@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <win32.h>
+
 #include "kiln/foundation/messages.h"
-#include "kiln/ui/meter_window.h"
 
 int g_progressLevel = -1;
 char g_progressTitles[MAX_PROGRESS_LEVELS][256];
@@ -13,11 +14,12 @@ int g_progressCounts[MAX_PROGRESS_LEVELS];
 int g_progressCancelled = 0;
 int g_progressNoCancel = 0;
 
+CServiceSlot<IProgress> g_progressService("progress");
+CServiceSlot<IProgressMeter> g_progressMeterService("progress meter");
+CServiceSlot<IBusyCursor> g_busyCursorService("busy cursor");
+
 namespace
 {
-
-ProgressBusyFn g_busyBegin = nullptr;
-ProgressBusyFn g_busyEnd = nullptr;
 
 // A stop seen once stays seen until the outermost level ends; a later level's update must not
 // clear it.
@@ -27,26 +29,25 @@ void NoteStop(int stopped)
         g_progressCancelled = stopped;
 }
 
+int UpdateMeter(const char* title, int count, int total, bool setTitle, int noCancel)
+{
+    IProgressMeter* meter = g_progressMeterService.Require();
+    return meter ? meter->Update(title, count, total, setTitle, noCancel) : 0;
+}
+
 } // namespace
 
-void SetProgressBusyHooks(ProgressBusyFn begin, ProgressBusyFn end)
+CNestedProgress& GetNestedProgress()
 {
-    g_busyBegin = begin;
-    g_busyEnd = end;
+    static CNestedProgress progress;
+    return progress;
 }
 
-int BeginProgress(UINT titleId, int total, int noCancel)
+int CNestedProgress::Begin(const char* title, int total, int noCancel)
 {
-    char title[256];
-    LoadResString(titleId, title, sizeof(title));
-    return BeginProgressText(title, total, noCancel);
-}
-
-int BeginProgressText(const char* title, int total, int noCancel)
-{
-    RegisterMeterClass();
-    CreateMeterWindow(noCancel);
-    if (!MeterWindowExists())
+    IProgressMeter* meter = g_progressMeterService.Require();
+    IBusyCursor* busy = g_busyCursorService.Require();
+    if (!meter || !busy || !meter->Open(noCancel))
         return 0;
     g_progressNoCancel = noCancel;
     if (g_progressLevel >= MAX_PROGRESS_LEVELS - 1)
@@ -56,14 +57,13 @@ int BeginProgressText(const char* title, int total, int noCancel)
                   title ? title : "");
     g_progressTotals[g_progressLevel] = total;
     g_progressCounts[g_progressLevel] = 0;
-    NoteStop(
-        UpdateMeterProgress(g_progressTitles[g_progressLevel], 0, total, true, false, noCancel));
-    if (g_progressLevel == 0 && g_busyBegin)
-        g_busyBegin();
+    NoteStop(meter->Update(g_progressTitles[g_progressLevel], 0, total, true, noCancel));
+    if (g_progressLevel == 0)
+        busy->BeginBusy();
     return 1;
 }
 
-void StepProgress()
+void CNestedProgress::Step()
 {
     if (g_progressLevel < 0)
         return;
@@ -71,36 +71,37 @@ void StepProgress()
     if (g_progressCounts[level] >= g_progressTotals[level])
         return;
     ++g_progressCounts[level];
-    NoteStop(UpdateMeterProgress(g_progressTitles[level], g_progressCounts[level],
-                                 g_progressTotals[level], false, false, g_progressNoCancel));
+    NoteStop(UpdateMeter(g_progressTitles[level], g_progressCounts[level], g_progressTotals[level],
+                         false, g_progressNoCancel));
 }
 
-void EndProgress()
+void CNestedProgress::End()
 {
     if (g_progressLevel < 0)
         return;
     int level = g_progressLevel;
     int stopped = 0;
     if (g_progressCounts[level] < g_progressTotals[level])
-        stopped = UpdateMeterProgress(g_progressTitles[level], g_progressTotals[level],
-                                      g_progressTotals[level], false, false, g_progressNoCancel);
+        stopped = UpdateMeter(g_progressTitles[level], g_progressTotals[level],
+                              g_progressTotals[level], false, g_progressNoCancel);
     --g_progressLevel;
     if (g_progressLevel < 0)
     {
-        DestroyMeterWindow();
-        if (g_busyEnd)
-            g_busyEnd();
+        if (IProgressMeter* meter = g_progressMeterService.Require())
+            meter->Close();
+        if (IBusyCursor* busy = g_busyCursorService.Require())
+            busy->EndBusy();
         g_progressCancelled = 0;
         return;
     }
     // Back in the outer level: its own title and bar again.
     int outer = g_progressLevel;
-    int again = UpdateMeterProgress(g_progressTitles[outer], g_progressCounts[outer],
-                                    g_progressTotals[outer], true, false, g_progressNoCancel);
+    int again = UpdateMeter(g_progressTitles[outer], g_progressCounts[outer],
+                            g_progressTotals[outer], true, g_progressNoCancel);
     NoteStop(stopped || again);
 }
 
-int PollUserCancel()
+int CNestedProgress::PollCancel()
 {
     if (g_progressCancelled)
         return 1;
@@ -120,4 +121,35 @@ int PollUserCancel()
     {
     }
     return 0;
+}
+
+int BeginProgress(unsigned titleId, int total, int noCancel)
+{
+    char title[256];
+    LoadResString(titleId, title, sizeof(title));
+    return BeginProgressText(title, total, noCancel);
+}
+
+int BeginProgressText(const char* title, int total, int noCancel)
+{
+    IProgress* progress = g_progressService.Require();
+    return progress ? progress->Begin(title, total, noCancel) : 0;
+}
+
+void StepProgress()
+{
+    if (IProgress* progress = g_progressService.Require())
+        progress->Step();
+}
+
+void EndProgress()
+{
+    if (IProgress* progress = g_progressService.Require())
+        progress->End();
+}
+
+int PollUserCancel()
+{
+    IProgress* progress = g_progressService.Require();
+    return progress ? progress->PollCancel() : 1;
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-CBuiltinFilterServices g_builtinFilterServices;
+CServiceSlot<IFilterDocumentHost> g_filterDocumentHostService("filter document host");
+CServiceSlot<IFilterParameterDialog> g_filterParameterDialogService("filter parameter dialog");
+CServiceSlot<IFilterMenuLists> g_filterMenuListsService("filter menu lists");
 
 namespace
 {
@@ -144,49 +146,48 @@ const CBuiltinFilterEntry g_entries[BUILTIN_FILTER_COUNT] = {
     {3705, 3736, OnFilterOffset},       {3705, 3737, OnFilterThreshold},
 };
 
-CBuiltinFilterServices& Services()
+IFilterDocumentHost* Host()
 {
-    return g_builtinFilterServices;
+    return g_filterDocumentHostService.Require();
 }
 
 CImageDocument* ActiveDocument()
 {
-    return Services().m_getActiveDocument ? Services().m_getActiveDocument() : nullptr;
+    IFilterDocumentHost* host = Host();
+    return host ? host->GetActiveDocument() : nullptr;
 }
 
+// Also the refusal when the host is missing (already reported): then nothing sounds.
 void Beep()
 {
-    if (Services().m_soundBeep)
-        Services().m_soundBeep();
+    if (IFilterDocumentHost* host = g_filterDocumentHostService.Get())
+        host->SoundBeep();
 }
 
+// The rest are reached only with a document, so with the host.
 int CommitTransforms(CImageDocument* document)
 {
-    return Services().m_commitTransforms ? Services().m_commitTransforms(document) : 0;
+    return Host()->CommitTransforms(document);
 }
 
 void BeginObjectEdit(CImageDocument* document)
 {
-    if (Services().m_beginObjectEdit)
-        Services().m_beginObjectEdit(document);
+    Host()->BeginObjectEdit(document);
 }
 
 int DocumentColorMode(CImageDocument* document)
 {
-    return Services().m_getColorMode ? Services().m_getColorMode(document) : -1;
+    return Host()->GetColorMode(document);
 }
 
 int GuardFilterRun(CImageDocument* document)
 {
-    return Services().m_checkSwapForFilterRun ? Services().m_checkSwapForFilterRun(document)
-                                              : CheckSwapForFilterRun(document);
+    return Host()->CheckSwapForFilterRun(document);
 }
 
 int GuardSelectedObjects(CImageDocument* document)
 {
-    return Services().m_checkSwapForSelectedObjects
-               ? Services().m_checkSwapForSelectedObjects(document)
-               : CheckSwapForSelectedObjects(document);
+    return Host()->CheckSwapForSelectedObjects(document);
 }
 
 const CSpecRow* FindSpecRow(BuiltinFilterCallback callback, int colorMode)
@@ -249,14 +250,10 @@ int RunParameterFilter(BuiltinFilterCallback callback, bool beepWithoutDocument,
 int RecordWithoutParameters(CImageDocument* document, int operation, int documentRefresh)
 {
     BeginObjectEdit(document);
-    CBuiltinFilterServices& s = Services();
-    if (s.m_checkpointSelectedObjects)
-        s.m_checkpointSelectedObjects(document);
-    int result = s.m_applyToSelectedObjects
-                     ? s.m_applyToSelectedObjects(document, operation, nullptr, 0)
-                     : 0;
-    if (s.m_refreshAfterFilter)
-        s.m_refreshAfterFilter(document, documentRefresh);
+    IFilterDocumentHost* host = Host();
+    host->CheckpointSelectedObjects(document);
+    int result = host->ApplyToSelectedObjects(document, operation, nullptr, 0);
+    host->RefreshAfterFilter(document, documentRefresh);
     return result;
 }
 
@@ -295,10 +292,10 @@ const CBuiltinFilterEntry* GetBuiltinFilterEntries()
 
 int RegisterBuiltinFilters(CApplication* application)
 {
-    CBuiltinFilterServices& s = Services();
-    if (!s.m_addFilter || !s.m_getFilterCount)
+    IFilterMenuLists* lists = g_filterMenuListsService.Require();
+    if (!lists)
         return 0;
-    int index = s.m_getFilterCount(application);
+    int index = lists->GetFilterCount(application);
     int result = 1;
     for (const CBuiltinFilterEntry& entry : g_entries)
     {
@@ -306,8 +303,8 @@ int RegisterBuiltinFilters(CApplication* application)
         char menuText[256] = "";
         LoadResString(static_cast<UINT>(entry.m_categoryId), category, sizeof(category));
         LoadResString(static_cast<UINT>(entry.m_menuTextId), menuText, sizeof(menuText));
-        if (!s.m_addFilter(application, category, menuText, BUILTIN_FILTER_MODULE, index,
-                           entry.m_callback, nullptr))
+        if (!lists->AddFilter(application, category, menuText, BUILTIN_FILTER_MODULE, index,
+                              entry.m_callback, nullptr))
             result = 0;
     }
     return result;
@@ -334,19 +331,18 @@ int RunBuiltinFilter(int title, const int* labels, const double* minimums, const
         return 0;
     if (DocumentColorMode(document) == COLOR_MODE_INDEXED)
     {
-        if (Services().m_recordColorTableUndo)
-            Services().m_recordColorTableUndo(document);
+        Host()->RecordColorTableUndo(document);
     }
     else
         BeginObjectEdit(document);
-    int selected =
-        Services().m_countSelectedObjects ? Services().m_countSelectedObjects(document) : 0;
+    int selected = Host()->CountSelectedObjects(document);
     if (selected <= 0)
     {
         Beep();
         return 0;
     }
-    if (!Services().m_showParameterDialog)
+    IFilterParameterDialog* dialog = g_filterParameterDialogService.Require();
+    if (!dialog)
         return 0;
     CFilterParamSpec spec;
     spec.m_title = title;
@@ -360,7 +356,7 @@ int RunBuiltinFilter(int title, const int* labels, const double* minimums, const
         spec.m_tenths[i] = tenths[i];
         spec.m_keys[i] = keys[i];
     }
-    return Services().m_showParameterDialog(document, spec);
+    return dialog->ShowParameterDialog(document, spec);
 }
 
 int GetBuiltinFilterSpec(BuiltinFilterCallback callback, int colorMode, CFilterParamSpec* spec)
@@ -454,9 +450,7 @@ int OnFilterColorize()
     if (!document)
         return 0;
     BeginObjectEdit(document);
-    if (!Services().m_applyGradient)
-        return 0;
-    return Services().m_applyGradient(document, CRealPoint(0, 0), CRealPoint(0, 0), 1);
+    return Host()->ApplyGradient(document, CRealPoint(0, 0), CRealPoint(0, 0), 1);
 }
 
 int OnFilterDiffuse()

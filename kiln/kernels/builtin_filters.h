@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kiln/foundation/real_geometry.h"
+#include "kiln/foundation/service_slot.h"
 
 #include <cstdint>
 
@@ -43,38 +44,61 @@ std::int32_t FilterFieldRecordValue(const CFilterParamSpec& spec, int field, dou
 
 using BuiltinFilterCallback = int (*)();
 
-// What the filters ask of the application, its documents, the dialogs and the filter lists.
-// Each subsystem sets its part at start-up; a missing hook makes the step that needs it fail
-// (a missing beep does nothing).
-struct CBuiltinFilterServices
+// What the filters ask of the application and its active document (the application shell and
+// the documents).
+class IFilterDocumentHost
 {
-    CImageDocument* (*m_getActiveDocument)() = nullptr;
-    void (*m_soundBeep)() = nullptr;
-    int (*m_commitTransforms)(CImageDocument* document) = nullptr;
-    void (*m_beginObjectEdit)(CImageDocument* document) = nullptr;
-    int (*m_recordColorTableUndo)(CImageDocument* document) = nullptr;
-    int (*m_getColorMode)(CImageDocument* document) = nullptr;
-    int (*m_countSelectedObjects)(CImageDocument* document) = nullptr;
-    int (*m_showParameterDialog)(CImageDocument* document, const CFilterParamSpec& spec) = nullptr;
-    int (*m_applyGradient)(CImageDocument* document, CRealPoint start, CRealPoint end,
-                           int mapFlag) = nullptr;
-    int (*m_checkpointSelectedObjects)(CImageDocument* document) = nullptr;
-    int (*m_applyToSelectedObjects)(CImageDocument* document, int operation,
-                                    const std::int32_t* parameters, int count) = nullptr;
+public:
+    virtual CImageDocument* GetActiveDocument() = 0;
+    virtual void SoundBeep() = 0;
+    virtual int CommitTransforms(CImageDocument* document) = 0;
+    virtual void BeginObjectEdit(CImageDocument* document) = 0;
+    virtual int RecordColorTableUndo(CImageDocument* document) = 0;
+    virtual int GetColorMode(CImageDocument* document) = 0;
+    virtual int CountSelectedObjects(CImageDocument* document) = 0;
+    virtual int ApplyGradient(CImageDocument* document, CRealPoint start, CRealPoint end,
+                              int mapFlag) = 0;
+    virtual int CheckpointSelectedObjects(CImageDocument* document) = 0;
+    virtual int ApplyToSelectedObjects(CImageDocument* document, int operation,
+                                       const std::int32_t* parameters, int count) = 0;
     // The document window's refresh after a filter: outlines of the selected objects, the
     // render job, the menus and, with the flag, the whole document.
-    void (*m_refreshAfterFilter)(CImageDocument* document, int documentRefresh) = nullptr;
-    // The check of swap space before a run; the tile memory's guards when not set.
-    int (*m_checkSwapForFilterRun)(CImageDocument* document) = nullptr;
-    int (*m_checkSwapForSelectedObjects)(CImageDocument* document) = nullptr;
-    // The filter category lists.
-    int (*m_getFilterCount)(CApplication* application) = nullptr;
-    int (*m_addFilter)(CApplication* application, const char* category, const char* menuText,
-                       const char* modulePath, int index, BuiltinFilterCallback callback,
-                       const char* entryName) = nullptr;
+    virtual void RefreshAfterFilter(CImageDocument* document, int documentRefresh) = 0;
+    // The swap-space checks before a run (CheckSwapForFilterRun and CheckSwapForSelectedObjects
+    // of the tile memory over the document's composition).
+    virtual int CheckSwapForFilterRun(CImageDocument* document) = 0;
+    virtual int CheckSwapForSelectedObjects(CImageDocument* document) = 0;
+
+protected:
+    ~IFilterDocumentHost() = default;
 };
 
-extern CBuiltinFilterServices g_builtinFilterServices;
+// The parameter dialog with live preview (the editor dialogs): records on OK.
+class IFilterParameterDialog
+{
+public:
+    virtual int ShowParameterDialog(CImageDocument* document, const CFilterParamSpec& spec) = 0;
+
+protected:
+    ~IFilterParameterDialog() = default;
+};
+
+// The filter category lists of the Effects menu (the plug-in hosting).
+class IFilterMenuLists
+{
+public:
+    virtual int GetFilterCount(CApplication* application) = 0;
+    virtual int AddFilter(CApplication* application, const char* category, const char* menuText,
+                          const char* modulePath, int index, BuiltinFilterCallback callback,
+                          const char* entryName) = 0;
+
+protected:
+    ~IFilterMenuLists() = default;
+};
+
+extern CServiceSlot<IFilterDocumentHost> g_filterDocumentHostService;
+extern CServiceSlot<IFilterParameterDialog> g_filterParameterDialogService;
+extern CServiceSlot<IFilterMenuLists> g_filterMenuListsService;
 
 // One row of the registration table.
 struct CBuiltinFilterEntry

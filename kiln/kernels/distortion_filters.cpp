@@ -1,9 +1,9 @@
 #include "kiln/kernels/distortion_filters.h"
 
 #include "kiln/color/color_conversion.h"
-#include "kiln/document/object_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/kernels/lut_set.h"
+#include "kiln/operations/history_object.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/tile_operation.h"
 #include "kiln/tiles/product_table.h"
@@ -373,7 +373,7 @@ int ApplyChannelTableKernel(CTile* tile, CTile*, CTile* mask, CTileJob* job, int
     int n = ReadChannelTableRecord(job->GetRecordData(), indexes);
     if (k < 0 || k >= n)
         return 1;
-    CObjectLayer* object = job->GetObject();
+    IHistoryObject* object = job->GetObject();
     CLookupTableStore* store = object ? object->GetLookupTables() : nullptr;
     if (!store)
         return 0;

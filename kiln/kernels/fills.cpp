@@ -1,11 +1,11 @@
 #include "kiln/kernels/fills.h"
 
 #include "kiln/color/color_conversion.h"
-#include "kiln/document/object_layer.h"
 #include "kiln/kernels/blend_modes.h"
 #include "kiln/kernels/gradients.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/kernels/noise_blur.h"
+#include "kiln/operations/history_object.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/tile_operation.h"
 #include "kiln/tiles/product_table.h"
@@ -118,7 +118,7 @@ bool IsBlendModeValid(int mode)
 // The record's tables from the job object's store into the set; 0 when they cannot be had.
 int FetchRecordTables(CTileJob* job, const CGradientRecord& record, CChannelLutSet* set)
 {
-    CObjectLayer* object = job->GetObject();
+    IHistoryObject* object = job->GetObject();
     CLookupTableStore* store = object ? object->GetLookupTables() : nullptr;
     if (!store || !set->IsValid())
         return 0;

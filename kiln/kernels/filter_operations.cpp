@@ -4,8 +4,8 @@
 #include "kiln/kernels/fills.h"
 #include "kiln/kernels/neighbourhood_filters.h"
 #include "kiln/kernels/noise_blur.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/operation_registry.h"
-#include "kiln/operations/pixel_callback_operations.h"
 
 namespace
 {

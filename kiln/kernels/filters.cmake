@@ -9,8 +9,7 @@ list(APPEND FOLDER_SOURCES
   builtin_filters.cpp
   filter_operations.cpp)
 # The kernels read their jobs and the objects' lookup-table stores.
-list(APPEND FOLDER_DEPS kiln_tiles kiln_color kiln_foundation kiln_operations kiln_document
-  kiln_resources)
+list(APPEND FOLDER_DEPS kiln_tiles kiln_color kiln_foundation kiln_operations kiln_resources)
 list(APPEND FOLDER_TESTS
   tests/noise_blur_test.cpp
   tests/neighbourhood_filters_test.cpp

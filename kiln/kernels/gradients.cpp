@@ -1,6 +1,6 @@
 #include "kiln/kernels/gradients.h"
 
-#include "kiln/document/object_layer.h"
+#include "kiln/operations/history_object.h"
 #include "kiln/operations/tile_operation.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -37,8 +37,8 @@ void GradientAxisSetupAt(int level, CIntPoint tilePosition, CRealPoint start, CR
                          double* ux, double* uy, double* dx, double* dy, double* half,
                          CIntPoint* tileOffset)
 {
-    CIntPoint s = CIntPoint::FromRealPoint(CObjectLayer::ScalePointToLevel(start, level));
-    CIntPoint e = CIntPoint::FromRealPoint(CObjectLayer::ScalePointToLevel(end, level));
+    CIntPoint s = CIntPoint::FromRealPoint(CRealPoint::ScaleDownPow2(start, level));
+    CIntPoint e = CIntPoint::FromRealPoint(CRealPoint::ScaleDownPow2(end, level));
     CIntPoint origin = CTiledImage::TileOrigin(tilePosition);
     // Wide: points of a damaged record saturate to the ends of int, and their sum would wrap.
     *tileOffset =

@@ -1,6 +1,6 @@
 #include "kiln/kernels/polygon_scanner.h"
 
-#include "kiln/foundation/memory.h"
+#include "kiln/foundation/global_memory.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/tiles/tile.h"
 
@@ -54,11 +54,11 @@ bool SpanReachesTile(std::int64_t first, std::int64_t last)
 
 CPolygonScanner::~CPolygonScanner()
 {
-    if (m_block)
+    if (m_block.IsAllocated())
     {
         if (m_edges)
-            UnlockGlobal(m_block);
-        FreeGlobal(&m_block);
+            m_block.Unlock();
+        m_block.Free();
     }
     m_edges = nullptr;
     m_count = 0;
@@ -66,10 +66,10 @@ CPolygonScanner::~CPolygonScanner()
 
 int CPolygonScanner::Allocate(int count)
 {
-    if (count <= 0 || m_block)
+    if (count <= 0 || m_block.IsAllocated())
         return 0;
-    m_block = AllocGlobal(sizeof(CPolygonEdge) * static_cast<std::size_t>(count));
-    if (!m_block)
+    m_block.Allocate(sizeof(CPolygonEdge) * static_cast<std::size_t>(count));
+    if (!m_block.IsAllocated())
         return 0;
     m_count = count;
     return 1;
@@ -77,19 +77,19 @@ int CPolygonScanner::Allocate(int count)
 
 int CPolygonScanner::Lock()
 {
-    if (!m_block)
+    if (!m_block.IsAllocated())
         return 0;
     if (m_edges)
         return 1;
-    m_edges = static_cast<CPolygonEdge*>(LockGlobal(m_block));
+    m_edges = static_cast<CPolygonEdge*>(m_block.Lock());
     return m_edges ? 1 : 0;
 }
 
 void CPolygonScanner::Unlock()
 {
-    if (m_block && m_edges)
+    if (m_block.IsAllocated() && m_edges)
     {
-        UnlockGlobal(m_block);
+        m_block.Unlock();
         m_edges = nullptr;
     }
 }

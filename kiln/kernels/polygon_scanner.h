@@ -5,8 +5,7 @@
 
 #include "kiln/foundation/base_object.h"
 #include "kiln/foundation/int_geometry.h"
-
-#include <win32.h>
+#include "kiln/foundation/memory.h"
 
 #include <cstdint>
 
@@ -52,7 +51,7 @@ private:
                    std::int32_t* crossings);
     void PaintColumns(int n, CTile* tile, CIntPoint origin, int v, std::int32_t* crossings);
 
-    HGLOBAL m_block = nullptr;
+    CMovableBlock m_block;
     CPolygonEdge* m_edges = nullptr;
     std::int32_t m_count = 0;
 };

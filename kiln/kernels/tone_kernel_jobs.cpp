@@ -1,8 +1,8 @@
 // The tone kernels as the operation classes call them: parameters read from the job's record.
 #include "kiln/color/color_modes.h"
-#include "kiln/document/object_layer.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/kernels/tone_kernels.h"
+#include "kiln/operations/history_object.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/tile_operation.h"
 #include "kiln/tiles/tile.h"
@@ -38,7 +38,7 @@ int FetchRecordTable(CTileJob* job, CChannelLutSet* set)
         return 0;
     const std::uint8_t* record = job->GetRecordData();
     auto index = static_cast<std::int16_t>(record[0] | (record[1] << 8));
-    CObjectLayer* object = job->GetObject();
+    IHistoryObject* object = job->GetObject();
     CLookupTableStore* store = object ? object->GetLookupTables() : nullptr;
     return store && store->GetTable(set->GetTable(0), index) ? 1 : 0;
 }

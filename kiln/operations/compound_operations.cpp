@@ -3,8 +3,8 @@
 
 #include "kiln/operations/operation_ids.h"
 
-#include "kiln/document/object_layer.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/operations/history_object.h"
 
 #include <cctype>
 #include <climits>
@@ -70,7 +70,7 @@ int CCompoundOperation::AddStep(CCompoundStep* step)
     return 1;
 }
 
-int CCompoundOperation::ApplyTo(CObjectLayer* object, const std::int32_t* parameters,
+int CCompoundOperation::ApplyTo(IHistoryObject* object, const std::int32_t* parameters,
                                 int count) const
 {
     if (!object)

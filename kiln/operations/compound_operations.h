@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class CObjectLayer;
+class IHistoryObject;
 
 class CCompoundStep : public CBaseObject
 {
@@ -56,7 +56,7 @@ public:
     // Discards the object's redo once, then records one record per step; a step that cannot be
     // evaluated or recorded ends the expansion with 0, keeping the records made so far. The
     // caller records the checkpoint that makes the whole expansion one step.
-    int ApplyTo(CObjectLayer* object, const std::int32_t* parameters, int count) const;
+    int ApplyTo(IHistoryObject* object, const std::int32_t* parameters, int count) const;
 
 private:
     CCompoundStepList m_steps;

@@ -11,9 +11,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/operation_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tile_operation.cpp)
-# The image objects record into the engine and the engine replays through them; the channel
-# operations run the channel kernels of the image processing kernels.
-list(APPEND FOLDER_DEPS kiln_foundation kiln_tiles kiln_color kiln_document kiln_kernels)
+list(APPEND FOLDER_DEPS kiln_foundation kiln_color kiln_tiles)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/channel_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/compound_test.cpp
@@ -24,5 +22,7 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/registry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/state_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tile_job_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_document)
+# The tests replay through image objects; the channel calculations' operations come with the
+# kernels.
+list(APPEND FOLDER_TEST_DEPS kiln_document kiln_kernels)
 list(APPEND FOLDER_TEST_DEPS kiln_testing)

@@ -1,7 +1,7 @@
 #include "kiln/operations/lookup_table_store.h"
 
 #include "kiln/foundation/file_layer.h"
-#include "kiln/operations/engine_progress.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/tiles/tile.h"
 
 #include <algorithm>
@@ -226,7 +226,7 @@ int CLookupTableStore::WriteStream(int file)
         page->m_page->Unlock();
         if (!page->m_page->WriteStream(file, 0))
             return 0;
-        EngineStepProgress();
+        StepProgress();
     }
     return 1;
 }
@@ -281,7 +281,7 @@ int CLookupTableStore::ReadStream(int file)
             Clear();
             return 0;
         }
-        EngineStepProgress();
+        StepProgress();
     }
     m_count = count;
     return 1;

@@ -3,7 +3,7 @@
 #include "kiln/operations/tile_operation.h"
 
 #include "kiln/foundation/file_layer.h"
-#include "kiln/operations/engine_progress.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/tiles/tile.h"
 
 #include <cstring>
@@ -341,7 +341,7 @@ int COperationJournal::WriteStream(int file)
             !FileWriteInt32(file, page->m_freeBytes, ORDER_LITTLE_ENDIAN) ||
             !page->m_page->WriteStream(file, 0))
             return 0;
-        EngineStepProgress();
+        StepProgress();
     }
     return 1;
 }
@@ -401,7 +401,7 @@ int COperationJournal::ReadStream(int file)
         LinkAtEnd(page);
         m_recordCount = first + count;
         expectedFirst = first + count;
-        EngineStepProgress();
+        StepProgress();
     }
     return expectedFirst == recordCount ? 1 : 0;
 }

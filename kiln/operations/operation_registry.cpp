@@ -1,18 +1,15 @@
 #include "kiln/operations/operation_registry.h"
 #include "kiln/operations/id_table.h"
 
+#include "kiln/foundation/progress.h"
 #include "kiln/operations/channel_operations.h"
-#include "kiln/operations/engine_progress.h"
 #include "kiln/operations/neighbourhood_operations.h"
 #include "kiln/operations/state_operations.h"
 #include "kiln/operations/tile_operation.h"
 
 #include "kiln/foundation/memory.h"
-#include "kiln/kernels/tone_kernels.h"
 
 #include <cstring>
-
-CEngineProgressHooks g_engineProgressHooks = {};
 
 // Ids 0 to 15; 21 to 30; 51 to 58; 78, 79; 60 to 63; 70 to 77; 80, 81, 82; 100 to 105; 110,
 // 111; 120 to 124; 189, 188; 130, 132; 140, 141; 151; 153 to 159; 170 to 174; 180 to 187.
@@ -83,30 +80,6 @@ CTileOperation* MakeBuiltinOperation(OperationId id)
         return new CRemoveChannelOperation;
     case OP_SET_CHANNEL_MASKS:
         return new CSetChannelMasksOperation;
-    case OP_CHANNEL_FILL:
-        return new COneChannelOperation(ChannelFillKernel);
-    case OP_CHANNEL_INVERT:
-        return new COneChannelOperation(ChannelInvertKernel);
-    case OP_CHANNEL_MAP:
-        return new COneChannelOperation(ChannelScaleKernel);
-    case OP_CHANNEL_COPY:
-        return new CTwoChannelOperation(ChannelCopyKernel);
-    case OP_CHANNEL_ADD:
-        return new CThreeChannelOperation(ChannelAddKernel);
-    case OP_CHANNEL_SUBTRACT:
-        return new CThreeChannelOperation(ChannelSubtractKernel);
-    case OP_CHANNEL_DIFFERENCE:
-        return new CThreeChannelOperation(ChannelDifferenceKernel);
-    case OP_CHANNEL_COMBINE:
-        return new CThreeChannelOperation(ChannelMultiplyKernel);
-    case OP_CHANNEL_MINIMUM:
-        return new CThreeChannelOperation(ChannelMinimumKernel);
-    case OP_CHANNEL_MAXIMUM:
-        return new CThreeChannelOperation(ChannelMaximumKernel);
-    case OP_CHANNEL_BLEND:
-        return new CThreeChannelOperation(ChannelBlendKernel);
-    case OP_CHANNEL_BLEND_MASKED:
-        return new CFourChannelOperation(ChannelBlendMaskedKernel);
     case OP_RADIAL_BLUR:
         return new CRadialBlurOperation;
     case OP_OFFSET:
@@ -142,18 +115,6 @@ bool IsBuiltinId(OperationId id)
     case OP_ADD_CHANNEL:
     case OP_REMOVE_CHANNEL:
     case OP_SET_CHANNEL_MASKS:
-    case OP_CHANNEL_FILL:
-    case OP_CHANNEL_INVERT:
-    case OP_CHANNEL_MAP:
-    case OP_CHANNEL_COPY:
-    case OP_CHANNEL_ADD:
-    case OP_CHANNEL_SUBTRACT:
-    case OP_CHANNEL_DIFFERENCE:
-    case OP_CHANNEL_COMBINE:
-    case OP_CHANNEL_MINIMUM:
-    case OP_CHANNEL_MAXIMUM:
-    case OP_CHANNEL_BLEND:
-    case OP_CHANNEL_BLEND_MASKED:
     case OP_RADIAL_BLUR:
     case OP_OFFSET:
     case OP_CONVOLVE_3X3:

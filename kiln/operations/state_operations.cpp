@@ -1,7 +1,7 @@
 #include "kiln/operations/state_operations.h"
 
 #include "kiln/color/color_modes.h"
-#include "kiln/document/object_layer.h"
+#include "kiln/operations/history_object.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -61,7 +61,7 @@ void CRedoOperation::OnTileChanged(CTileJob*)
 
 int CSetTextureOperation::Execute(CTileJob* job, int, int*)
 {
-    CObjectLayer* object = job->GetObject();
+    IHistoryObject* object = job->GetObject();
     if (!object)
         return 0;
     object->SetTexture(job->GetRecordData());

@@ -1,8 +1,8 @@
 #include "kiln/operations/tile_operation.h"
 
 #include "kiln/color/color_modes.h"
-#include "kiln/document/object_layer.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/operations/history_object.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstring>
@@ -28,7 +28,7 @@ int CTileOperation::NeedsSpareState()
     return 0;
 }
 
-int CTileOperation::NeedsPreviousState(const std::uint8_t*, CObjectLayer*)
+int CTileOperation::NeedsPreviousState(const std::uint8_t*, IHistoryObject*)
 {
     return 0;
 }
@@ -160,7 +160,7 @@ int CTileOperation::ListNeighbourTiles(CTileJob* job, CIntPoint** list, int* cou
 
 // --- the job ---------------------------------------------------------------------------------
 
-CTileJob::CTileJob(CObjectLayer* object, int level, CIntPoint tilePosition, int historyIndex,
+CTileJob::CTileJob(IHistoryObject* object, int level, CIntPoint tilePosition, int historyIndex,
                    const std::uint8_t* recordData, CTileOperation* operation, int recordLength)
     : m_object(object), m_level(level), m_tilePosition(tilePosition), m_historyIndex(historyIndex),
       m_operation(operation), m_recordData(recordData), m_recordLength(recordLength)

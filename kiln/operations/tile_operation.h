@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-class CObjectLayer;
+class IHistoryObject;
 class CTile;
 class CTileChannelSet;
 class CTileJob;
@@ -46,7 +46,7 @@ public:
     virtual void AccumulateChannels(int* colorMode, int* maskPresent, int* channelCount,
                                     int* maximumChannelCount, const std::uint8_t* record);
     virtual int NeedsSpareState();
-    virtual int NeedsPreviousState(const std::uint8_t* record, CObjectLayer* object);
+    virtual int NeedsPreviousState(const std::uint8_t* record, IHistoryObject* object);
     virtual int Execute(CTileJob* job, int interruptible, int* cancelled);
     // Lists are arrays made with MemAlloc; the caller frees them. Positions outside the grid may
     // be listed and are ignored.
@@ -94,7 +94,7 @@ private:
 class CTileJob : public CCountedAllocation
 {
 public:
-    CTileJob(CObjectLayer* object, int level, CIntPoint tilePosition, int historyIndex,
+    CTileJob(IHistoryObject* object, int level, CIntPoint tilePosition, int historyIndex,
              const std::uint8_t* recordData, CTileOperation* operation, int recordLength = 0);
     virtual ~CTileJob();
     CTileJob(const CTileJob&) = delete;
@@ -108,7 +108,7 @@ public:
     int GetSkipCount();
     void OnTileChanged();
 
-    CObjectLayer* GetObject() const { return m_object; }
+    IHistoryObject* GetObject() const { return m_object; }
     int GetLevel() const { return m_level; }
     CIntPoint GetTilePos() const { return m_tilePosition; }
     int GetHistoryIndex() const { return m_historyIndex; }
@@ -168,7 +168,7 @@ public:
     CTile* GetWrappedChannelTile(int quadrant, CIntPoint position, int c) const;
 
 private:
-    CObjectLayer* m_object;
+    IHistoryObject* m_object;
     int m_level;
     CIntPoint m_tilePosition;
     int m_historyIndex;

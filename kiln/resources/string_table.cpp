@@ -15,6 +15,7 @@ const w32::StringResource g_kilnStrings[] = {
     {1042, "An integer between '%d' and '%d' must be entered."},
     {1043, "A number between '%g' and '%g' must be entered."},
     {1044, "Invalid number.  Please enter a valid number."},
+    {1099, "Internal error: %s is not installed."},
     {2000, "Main"},
     {2010, "Kiln.ini"},
     {3083, "Save changes to Kiln Document '%s' before closing"},

@@ -1,6 +1,7 @@
 #include "kiln/testing/refusing_heap.h"
 
 #include "kiln/foundation/memory.h"
+#include "kiln/testing/engine_services.h"
 
 #include <cstdlib>
 
@@ -63,16 +64,17 @@ void Release(void* block)
 
 } // namespace
 
-CRefusingHeap::CRefusingHeap(int allowed)
+CRefusingHeap::CRefusingHeap(int allowed) : m_previousReclaimer(g_memoryReclaimerService.Get())
 {
     Install();
-    SetMemoryRetryHook(nullptr);
+    g_memoryReclaimerService.Install(&g_nothingToReclaim);
     RefuseAfter(allowed);
 }
 
 CRefusingHeap::~CRefusingHeap()
 {
     Remove();
+    g_memoryReclaimerService.Install(m_previousReclaimer);
 }
 
 void CRefusingHeap::Install()

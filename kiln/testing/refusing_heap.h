@@ -2,6 +2,8 @@
 // requests it is armed to refuse.
 #pragma once
 
+#include "kiln/foundation/memory.h"
+
 #include <climits>
 #include <cstddef>
 
@@ -14,7 +16,7 @@ public:
     static constexpr int ALWAYS = INT_MAX;
 
     // Installed for the life of the object, refusing every request after the first `allowed`.
-    // The retry hook goes, so that a refusal is final.
+    // MemAlloc's reclaimer gives nothing meanwhile, so that a refusal is final.
     explicit CRefusingHeap(int allowed);
     ~CRefusingHeap();
     CRefusingHeap(const CRefusingHeap&) = delete;
@@ -31,6 +33,9 @@ public:
     static void RefuseSize(std::size_t size);
     static void Disarm();
     static int Refusals();
+
+private:
+    IMemoryReclaimer* m_previousReclaimer;
 };
 
 } // namespace kiln_test

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "kiln/foundation/color_values.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
-#include "kiln/tiles/tile_hooks.h"
 
 #include <win32.h>
 #include <win32_harness.h>
@@ -51,8 +51,7 @@ protected:
         FreeUnitColorLists();
         FreeProductTable();
         CRefusingHeap::Remove();
-        g_tileAppHooks = CTileAppHooks{};
-        g_objectLayerHooks = CObjectLayerHooks{};
+        InstallTestServices();
         w32::HarnessReset();
     }
 

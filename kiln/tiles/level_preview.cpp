@@ -2,13 +2,14 @@
 // brush-style walks.
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/rgba_bitmap.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/foundation/progress.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,19 +32,15 @@ struct CThumbnailTarget : CPreviewTarget
     explicit CThumbnailTarget(CThumbnail* thumbnail) : m_thumbnail(thumbnail) {}
     bool ClearAndLock() override
     {
-        return g_levelHooks.m_thumbnailClear && g_levelHooks.m_thumbnailLock &&
-               g_levelHooks.m_thumbnailPlanePtr && g_levelHooks.m_thumbnailClear(m_thumbnail) &&
-               g_levelHooks.m_thumbnailLock(m_thumbnail);
+        m_service = g_thumbnailService.Require();
+        return m_service && m_service->Clear(m_thumbnail) && m_service->Lock(m_thumbnail);
     }
-    void Unlock() override
-    {
-        if (g_levelHooks.m_thumbnailUnlock)
-            g_levelHooks.m_thumbnailUnlock(m_thumbnail);
-    }
+    void Unlock() override { m_service->Unlock(m_thumbnail); }
     std::uint8_t* Channel(int x, int y, int channel) override
     {
-        return g_levelHooks.m_thumbnailPlanePtr(m_thumbnail, x, y, channel);
+        return m_service->PlanePointer(m_thumbnail, x, y, channel);
     }
+    IThumbnailService* m_service = nullptr;
 };
 
 struct CBitmapTarget : CPreviewTarget
@@ -304,7 +301,7 @@ int CTiledImage::AccumulateHistogram(const CIntRect& tileRange, long* counts, in
         {
             if (progress)
                 progress(progressData);
-            stop = LevelPollUserCancel();
+            stop = PollUserCancel();
             CTileChannelSet* state = GetState(c, r, 0);
             if (!state)
                 return 0;
@@ -404,15 +401,15 @@ int CTiledImage::GetMaskBoundsAtStamp(const CIntRect& area, CIntRect* bounds, in
 
 int CTiledImage::GetMaskBoundsReplayed(CIntRect* bounds, int* channelCount, int levelIndex,
                                        void (*progress)(void*), void* progressData, int* cancelled,
-                                       CObjectLayer* object)
+                                       ILevelOwner* object)
 {
     CIntRect result;
-    bool ok = g_objectLayerHooks.m_updateTile != nullptr;
+    bool ok = object != nullptr;
     int stop = 0;
     for (int r = 0; ok && !stop && r < m_gridSize.y; ++r)
         for (int c = 0; ok && !stop && c < m_gridSize.x; ++c)
         {
-            if (!g_objectLayerHooks.m_updateTile(object, CIntPoint(c, r), levelIndex, nullptr))
+            if (!object->UpdateTile(CIntPoint(c, r), levelIndex, nullptr))
                 return 0;
             CTileChannelSet* state = GetState(c, r, 0);
             if (!state || !state->GetMaskPlane())
@@ -420,7 +417,7 @@ int CTiledImage::GetMaskBoundsReplayed(CIntRect* bounds, int* channelCount, int 
             if (channelCount)
                 *channelCount = state->GetChannelCount();
             UniteBounds(&result, state->GetMaskPlane(), TileOrigin(CIntPoint(c, r)), &ok);
-            stop = LevelPollUserCancel();
+            stop = PollUserCancel();
             if (progress)
                 progress(progressData);
         }
@@ -474,7 +471,7 @@ int CTiledImage::FillPaddedWithMasks(CPaddedTile* padded, CIntPoint tile)
 
 int CTiledImage::ApplyStyle(const CIntRect& area, int kernel, const int* parameters)
 {
-    auto fn = g_levelHooks.m_styleKernels[kernel];
+    IBrushStyleKernels* kernels = nullptr;
     CIntRect range = TileRangeOfRect(area);
     for (int r = range.top; r <= range.bottom; ++r)
         for (int c = range.left; c <= range.right; ++c)
@@ -486,13 +483,15 @@ int CTiledImage::ApplyStyle(const CIntRect& area, int kernel, const int* paramet
             CTile* coverage = current->GetCoveragePlane();
             if (!coverage || coverage->IsSolidZero())
                 continue;
-            if (!SavePreviousStateAt(c, r) || !fn)
+            if (!kernels && !(kernels = g_brushStyleKernelsService.Require()))
+                return 0;
+            if (!SavePreviousStateAt(c, r))
                 return 0;
             CTileChannelSet* previous = stack->GetUndoCount() > 0 ? stack->GetState(1) : current;
             CIntPoint tile(c, r);
             CIntRect rect = CIntRect::Subtract(CIntRect::Intersect(area, GetTilePixelRect(tile)),
                                                TileOrigin(tile));
-            if (!fn(current, previous, rect, parameters))
+            if (!kernels->ApplyStyle(kernel, current, previous, rect, parameters))
                 return 0;
         }
     return 1;

@@ -1,10 +1,11 @@
 // CTiledImage: rows, areas, levels and neighbourhoods moved between tiles and other memory.
 #include "kiln/tiles/product_table.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/foundation/progress.h"
 
 #include <algorithm>
 #include <cstring>
@@ -511,9 +512,9 @@ int CTiledImage::CopyIntoLevel(CTiledImage* target, CIntPoint offset, int pollCa
                                       0))
                     return 0;
             }
-            LevelStepProgress();
+            StepProgress();
             if (pollCancel)
-                stop = LevelPollUserCancel();
+                stop = PollUserCancel();
         }
     if (cancelled)
         *cancelled = stop;
@@ -557,7 +558,7 @@ int CTiledImage::ReduceTileFrom(CTiledImage* finer, int column, int row, int c, 
         {
             int result = WriteReducedTileSources(CIntPoint(column, row), sink, keepPlanes);
             if (!keepPlanes)
-                LevelStepProgress();
+                StepProgress();
             return result;
         }
     }
@@ -606,9 +607,9 @@ int CTiledImage::ReduceAllFrom(CTiledImage* finer, int pollCancel, int* cancelle
         {
             if (!ReduceTileAllChannelsFrom(finer, c, r, planeCount, colorMode, sink, keepPlanes))
                 return 0;
-            LevelStepProgress();
+            StepProgress();
             if (pollCancel)
-                stop = LevelPollUserCancel();
+                stop = PollUserCancel();
         }
     if (cancelled)
         *cancelled = stop;
@@ -617,17 +618,19 @@ int CTiledImage::ReduceAllFrom(CTiledImage* finer, int pollCancel, int* cancelle
 
 int CTiledImage::WriteReducedTileSources(CIntPoint position, CReductionSink* sink, int keepPlanes)
 {
-    if (!sink || !g_objectLayerHooks.m_getLevel || !g_levelHooks.m_writeLrgTile)
+    if (!sink || !sink->m_object)
+        return 0;
+    ILevelFileSource* files = g_levelFileSourceService.Require();
+    if (!files)
         return 0;
     int level = sink->m_levelIndex;
-    CTiledImage* finer = g_objectLayerHooks.m_getLevel(sink->m_object, level - 1);
+    CTiledImage* finer = sink->m_object->GetLevel(level - 1);
     if (!finer)
         return 0;
     int result = 1;
     auto write = [&](CTiledImage* of, int index, CIntPoint p)
     {
-        result = g_levelHooks.m_writeLrgTile(sink->m_object, sink->m_file, index, p.x, p.y,
-                                             sink->m_value);
+        result = files->WriteTile(sink->m_object, sink->m_file, index, p.x, p.y, sink->m_value);
         if (result && !keepPlanes && of->HasTileAt(p))
             of->m_tiles[p.y][p.x]->GetState(0)->DeletePlanes();
         return result != 0;
@@ -640,8 +643,7 @@ int CTiledImage::WriteReducedTileSources(CIntPoint position, CReductionSink* sin
         if (finer->IsTileInGrid(p) && !write(finer, level - 1, p))
             return 0;
     }
-    int levels =
-        g_objectLayerHooks.m_getLevelCount ? g_objectLayerHooks.m_getLevelCount(sink->m_object) : 0;
+    int levels = sink->m_object->GetLevelCount();
     if (level + 1 == levels)
         write(this, level, position);
     return result;

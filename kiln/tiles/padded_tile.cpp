@@ -8,28 +8,28 @@
 #include <cstdlib>
 #include <cstring>
 
-CPaddedTile::CPaddedTile(int border) : m_data(nullptr), m_memory(nullptr), m_border(border)
+CPaddedTile::CPaddedTile(int border) : m_data(nullptr), m_border(border)
 {
     if (border < 0)
     {
         m_border = 0;
         return;
     }
-    m_memory = AllocGlobal(static_cast<std::size_t>(GetSize()));
-    if (!m_memory)
+    m_memory.Allocate(static_cast<std::size_t>(GetSize()));
+    if (!m_memory.IsAllocated())
         return;
-    m_data = static_cast<std::uint8_t*>(LockGlobal(m_memory));
+    m_data = static_cast<std::uint8_t*>(m_memory.Lock());
     if (!m_data)
-        FreeGlobal(&m_memory);
+        m_memory.Free();
 }
 
 CPaddedTile::~CPaddedTile()
 {
-    if (m_memory)
+    if (m_memory.IsAllocated())
     {
         if (m_data)
-            UnlockGlobal(m_memory);
-        FreeGlobal(&m_memory);
+            m_memory.Unlock();
+        m_memory.Free();
     }
 }
 

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "kiln/foundation/base_object.h"
+#include "kiln/foundation/memory.h"
 #include "kiln/tiles/tile.h"
-
-#include <win32.h>
 
 #include <cstdint>
 
@@ -21,7 +20,7 @@ public:
     CPaddedTile(const CPaddedTile&) = delete;
     CPaddedTile& operator=(const CPaddedTile&) = delete;
 
-    bool IsValid() const { return m_memory != nullptr && m_data != nullptr; }
+    bool IsValid() const { return m_memory.IsAllocated() && m_data != nullptr; }
     std::uint8_t* GetData() const { return m_data; }
     int GetBorder() const { return m_border; }
     int GetStride() const { return TILE_SIZE + 2 * m_border; }
@@ -70,6 +69,6 @@ private:
     CIntRect AreaOf(int i, int j, const CIntRect& r) const;
 
     std::uint8_t* m_data;
-    HGLOBAL m_memory;
+    CMovableBlock m_memory;
     std::int32_t m_border;
 };

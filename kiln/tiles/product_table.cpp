@@ -1,6 +1,6 @@
 #include "kiln/tiles/product_table.h"
 
-#include "kiln/foundation/memory.h"
+#include "kiln/foundation/global_memory.h"
 
 std::uint8_t* g_productTable = nullptr;
 

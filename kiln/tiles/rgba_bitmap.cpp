@@ -5,40 +5,39 @@
 #include <cstring>
 
 CRgbaBitmap::CRgbaBitmap(int width, int height)
-    : m_size(width > 0 ? width : 0, height > 0 ? height : 0), m_memory(nullptr), m_pixels(nullptr),
-      m_lockCount(0)
+    : m_size(width > 0 ? width : 0, height > 0 ? height : 0), m_pixels(nullptr), m_lockCount(0)
 {
     if (m_size.x == 0 || m_size.y == 0)
         return;
     std::size_t bytes = static_cast<std::size_t>(m_size.x) * static_cast<std::size_t>(m_size.y) * 4;
-    m_memory = AllocGlobal(bytes);
-    if (!m_memory)
+    m_memory.Allocate(bytes);
+    if (!m_memory.IsAllocated())
         return;
-    if (void* p = LockGlobal(m_memory))
+    if (void* p = m_memory.Lock())
     {
         std::memset(p, 0, bytes);
-        UnlockGlobal(m_memory);
+        m_memory.Unlock();
     }
     else
-        FreeGlobal(&m_memory);
+        m_memory.Free();
 }
 
 CRgbaBitmap::~CRgbaBitmap()
 {
-    if (!m_memory)
+    if (!m_memory.IsAllocated())
         return;
     while (m_lockCount > 0)
         Unlock();
-    FreeGlobal(&m_memory);
+    m_memory.Free();
 }
 
 bool CRgbaBitmap::Lock()
 {
-    if (!m_memory)
+    if (!m_memory.IsAllocated())
         return false;
     if (m_lockCount == 0)
     {
-        m_pixels = static_cast<std::uint8_t*>(LockGlobal(m_memory));
+        m_pixels = static_cast<std::uint8_t*>(m_memory.Lock());
         if (!m_pixels)
             return false;
     }
@@ -52,7 +51,7 @@ void CRgbaBitmap::Unlock()
         return;
     if (--m_lockCount == 0)
     {
-        UnlockGlobal(m_memory);
+        m_memory.Unlock();
         m_pixels = nullptr;
     }
 }

@@ -4,8 +4,7 @@
 
 #include "kiln/foundation/base_object.h"
 #include "kiln/foundation/int_geometry.h"
-
-#include <win32.h>
+#include "kiln/foundation/memory.h"
 
 #include <cstdint>
 
@@ -18,7 +17,7 @@ public:
     CRgbaBitmap(const CRgbaBitmap&) = delete;
     CRgbaBitmap& operator=(const CRgbaBitmap&) = delete;
 
-    bool IsValid() const { return m_memory != nullptr; }
+    bool IsValid() const { return m_memory.IsAllocated(); }
     // Every pixel (red, green, blue) with alpha 255; false when the memory cannot be locked.
     bool Fill(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     int GetRowBytes() const { return m_size.x * 4; }
@@ -35,7 +34,7 @@ public:
 
 private:
     CIntPoint m_size;
-    HGLOBAL m_memory;
+    CMovableBlock m_memory;
     std::uint8_t* m_pixels;
     int m_lockCount;
 };

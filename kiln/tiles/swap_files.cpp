@@ -4,7 +4,7 @@
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tile_strings.h"
 
 #include <cerrno>
@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CSwapGuardHooks g_swapGuardHooks = {};
+CServiceSlot<ISwapEstimates> g_swapEstimatesService("swap estimates");
 
 namespace
 {
@@ -228,8 +228,8 @@ CSwapSlot* WriteNewSwapSlot(const std::uint8_t* pixels)
     slot->m_file = file;
     slot->m_next = nullptr;
     ++g_appendedSlots;
-    if (g_tileAppHooks.m_updateSwapSpaceDisplay)
-        g_tileAppHooks.m_updateSwapSpaceDisplay();
+    if (ITileMemoryClient* client = g_tileMemoryClientService.Require())
+        client->UpdateSwapSpaceDisplay();
     return slot;
 }
 
@@ -277,14 +277,19 @@ long GetSwapCapacityTiles()
 long GetAvailableSwapTiles()
 {
     long long available = GetSwapCapacityTiles();
-    if (g_tileAppHooks.m_getOpenDocumentTiles)
-        available -= g_tileAppHooks.m_getOpenDocumentTiles();
+    ITileMemoryClient* client = g_tileMemoryClientService.Require();
+    if (!client)
+        return 0;
+    available -= client->GetOpenDocumentTiles();
     return SaturatingSum(available);
 }
 
 int CheckSwapSpace(long neededTiles, long availableTiles)
 {
-    if (g_tileAppHooks.m_isSwapCheckOn && !g_tileAppHooks.m_isSwapCheckOn())
+    ITileMemoryClient* client = g_tileMemoryClientService.Require();
+    if (!client)
+        return 0;
+    if (!client->IsSwapCheckOn())
         return 1;
     if (availableTiles >= neededTiles)
         return 1;

@@ -2,6 +2,8 @@
 // that commands ask before they make many new tile states.
 #pragma once
 
+#include "kiln/foundation/service_slot.h"
+
 #include "kiln/tiles/tile.h"
 
 class CComposition;
@@ -50,34 +52,38 @@ enum SwapEstimate
     SWAP_ESTIMATE_UNLINK,
 };
 
-// What the guards ask of documents and objects; the document subsystem sets these. A guard
-// whose hook is missing counts nothing for it.
-struct CSwapGuardHooks
+// What the guards ask of documents and objects: the estimates of the document's composition.
+// Opaque pointers: the implementer knows their classes.
+class ISwapEstimates
 {
-    CComposition* (*m_getComposition)(CImageDocument* document);
-    void (*m_discardRedoOfAllObjects)(CComposition* composition);
-    void (*m_refreshMemorySize)(CImageDocument* document);
-    // One estimate of one object, and its sum over the objects of a composition (the
-    // selected ones when selectedOnly is set). flag is the argument of the Plus estimate.
-    long (*m_objectEstimate)(CObjectLayer* object, SwapEstimate kind, int flag);
-    long (*m_sumEstimates)(CComposition* composition, int selectedOnly, SwapEstimate kind,
-                           int flag);
-    long (*m_compositionMemoryTiles)(CComposition* composition);
+public:
+    virtual CComposition* GetComposition(CImageDocument* document) = 0;
+    virtual void DiscardRedoOfAllObjects(CComposition* composition) = 0;
+    virtual void RefreshMemorySize(CImageDocument* document) = 0;
+    // One estimate of one object, and its sum over the objects of a composition (the selected
+    // ones when selectedOnly is set). flag is the argument of the Plus estimate.
+    virtual long ObjectEstimate(CObjectLayer* object, SwapEstimate kind, int flag) = 0;
+    virtual long SumEstimates(CComposition* composition, int selectedOnly, SwapEstimate kind,
+                              int flag) = 0;
+    virtual long CompositionMemoryTiles(CComposition* composition) = 0;
     // The composite image's EstimateResizeTiles at a new size.
-    long (*m_compositeResizeTiles)(CComposition* composition, CIntPoint newSize);
+    virtual long CompositeResizeTiles(CComposition* composition, CIntPoint newSize) = 0;
     // The sum over every object of EstimateTransformTiles for a transform.
-    long (*m_objectsTransformTiles)(CComposition* composition, const CMatrix2x2* transform);
-    long (*m_cropTiles)(CObjectLayer* object, const CIntRect& rect);
+    virtual long ObjectsTransformTiles(CComposition* composition, const CMatrix2x2* transform) = 0;
+    virtual long CropTiles(CObjectLayer* object, const CIntRect& rect) = 0;
     // The object's EstimateTransformTiles and its second estimate, EstimateTransformTilesAlt,
     // for the resize guards.
-    long (*m_transformEstimate)(long first, long second);
-    long (*m_secondTransformEstimate)(long first, long second);
-    long (*m_newSizeTiles)(CObjectLayer* object, CIntPoint newSize);
+    virtual long TransformEstimate(long first, long second) = 0;
+    virtual long SecondTransformEstimate(long first, long second) = 0;
+    virtual long NewSizeTiles(CObjectLayer* object, CIntPoint newSize) = 0;
     // The sum of GetMemoryTiles over a list of objects.
-    long (*m_listMemoryTiles)(CPointerList* objects);
+    virtual long ListMemoryTiles(CPointerList* objects) = 0;
+
+protected:
+    ~ISwapEstimates() = default;
 };
 
-extern CSwapGuardHooks g_swapGuardHooks;
+extern CServiceSlot<ISwapEstimates> g_swapEstimatesService;
 
 // The guards: 1 when the command may go on, 0 after message 1047 or 1048.
 int CheckSwapForSelectedObjects(CImageDocument* document);

@@ -31,11 +31,32 @@ long long TilesOfSize(CIntPoint size)
     return static_cast<long long>(grid.x) * grid.y;
 }
 
+// Set when a guard needed the estimates and they were not installed: the guard then refuses
+// after the internal-error message instead of passing on an estimate of nothing.
+bool g_estimatesMissing = false;
+
+ISwapEstimates* Estimates()
+{
+    ISwapEstimates* estimates = g_swapEstimatesService.Require();
+    if (!estimates)
+        g_estimatesMissing = true;
+    return estimates;
+}
+
+int Guard(long needed, long available)
+{
+    if (g_estimatesMissing)
+    {
+        g_estimatesMissing = false;
+        return 0;
+    }
+    return CheckSwapSpace(needed, available);
+}
+
 CComposition* CompositionOf(CImageDocument* document)
 {
-    if (!document || !g_swapGuardHooks.m_getComposition)
-        return nullptr;
-    return g_swapGuardHooks.m_getComposition(document);
+    ISwapEstimates* estimates = document ? Estimates() : nullptr;
+    return estimates ? estimates->GetComposition(document) : nullptr;
 }
 
 // The steps before a guard over the selected objects of a document: the redo steps of every
@@ -43,32 +64,31 @@ CComposition* CompositionOf(CImageDocument* document)
 CComposition* Prepare(CImageDocument* document, bool refresh)
 {
     CComposition* composition = CompositionOf(document);
-    if (composition && g_swapGuardHooks.m_discardRedoOfAllObjects)
-        g_swapGuardHooks.m_discardRedoOfAllObjects(composition);
-    if (refresh && document && g_swapGuardHooks.m_refreshMemorySize)
-        g_swapGuardHooks.m_refreshMemorySize(document);
+    ISwapEstimates* estimates = composition || (refresh && document) ? Estimates() : nullptr;
+    if (composition && estimates)
+        estimates->DiscardRedoOfAllObjects(composition);
+    if (refresh && document && estimates)
+        estimates->RefreshMemorySize(document);
     return composition;
 }
 
 long SumEstimates(CComposition* composition, int selectedOnly, SwapEstimate kind, int flag = 0)
 {
-    if (!composition || !g_swapGuardHooks.m_sumEstimates)
-        return 0;
-    return g_swapGuardHooks.m_sumEstimates(composition, selectedOnly, kind, flag);
+    ISwapEstimates* estimates = composition ? Estimates() : nullptr;
+    return estimates ? estimates->SumEstimates(composition, selectedOnly, kind, flag) : 0;
 }
 
 long ObjectEstimate(CObjectLayer* object, SwapEstimate kind)
 {
-    if (!object || !g_swapGuardHooks.m_objectEstimate)
-        return 0;
-    return g_swapGuardHooks.m_objectEstimate(object, kind, 0);
+    ISwapEstimates* estimates = object ? Estimates() : nullptr;
+    return estimates ? estimates->ObjectEstimate(object, kind, 0) : 0;
 }
 
 int DocumentGuard(CImageDocument* document, bool refresh, SwapEstimate kind, int flag = 0)
 {
     CComposition* composition = Prepare(document, refresh);
     long available = GetAvailableSwapTiles();
-    return CheckSwapSpace(SumEstimates(composition, 1, kind, flag), available);
+    return Guard(SumEstimates(composition, 1, kind, flag), available);
 }
 
 } // namespace
@@ -92,7 +112,7 @@ int CheckSwapForObject(CImageDocument* document, CObjectLayer* object)
 {
     Prepare(document, true);
     long available = GetAvailableSwapTiles();
-    return CheckSwapSpace(ObjectEstimate(object, SWAP_ESTIMATE_PUSH_WITH_MASK), available);
+    return Guard(ObjectEstimate(object, SWAP_ESTIMATE_PUSH_WITH_MASK), available);
 }
 
 int CheckSwapForSelectedChannels(CImageDocument* document, int flag)
@@ -104,15 +124,15 @@ int CheckSwapForObjectList(CPointerList* objects)
 {
     long available = GetAvailableSwapTiles();
     long needed = 0;
-    if (objects && g_swapGuardHooks.m_listMemoryTiles)
-        needed = g_swapGuardHooks.m_listMemoryTiles(objects);
-    return CheckSwapSpace(needed, available);
+    if (ISwapEstimates* estimates = objects ? Estimates() : nullptr)
+        needed = estimates->ListMemoryTiles(objects);
+    return Guard(needed, available);
 }
 
 int CheckSwapForObjectCopy(CObjectLayer* object)
 {
     long available = GetAvailableSwapTiles();
-    return CheckSwapSpace(ObjectEstimate(object, SWAP_ESTIMATE_MEMORY), available);
+    return Guard(ObjectEstimate(object, SWAP_ESTIMATE_MEMORY), available);
 }
 
 int CheckSwapForPyramid(CIntPoint size, int planes, int levels)
@@ -124,22 +144,22 @@ int CheckSwapForPyramid(CIntPoint size, int planes, int levels)
         needed += static_cast<long long>(planes) * TilesOfSize(size);
         size = CIntPoint(size.x / 2, size.y / 2);
     }
-    return CheckSwapSpace(Saturate(needed), available);
+    return Guard(Saturate(needed), available);
 }
 
 int CheckSwapForSelectedFullSize(CComposition* composition)
 {
     long available = GetAvailableSwapTiles();
-    return CheckSwapSpace(SumEstimates(composition, 1, SWAP_ESTIMATE_FULL_SIZE), available);
+    return Guard(SumEstimates(composition, 1, SWAP_ESTIMATE_FULL_SIZE), available);
 }
 
 int CheckSwapForComposition(CComposition* composition)
 {
     long available = GetAvailableSwapTiles();
     long needed = 0;
-    if (composition && g_swapGuardHooks.m_compositionMemoryTiles)
-        needed = g_swapGuardHooks.m_compositionMemoryTiles(composition);
-    return CheckSwapSpace(needed, available);
+    if (ISwapEstimates* estimates = composition ? Estimates() : nullptr)
+        needed = estimates->CompositionMemoryTiles(composition);
+    return Guard(needed, available);
 }
 
 int CheckSwapForCompositionResize(CComposition* composition, CIntPoint newSize,
@@ -147,22 +167,24 @@ int CheckSwapForCompositionResize(CComposition* composition, CIntPoint newSize,
 {
     long available = GetAvailableSwapTiles();
     long long needed = 0;
-    if (composition && g_swapGuardHooks.m_compositeResizeTiles)
-        needed += g_swapGuardHooks.m_compositeResizeTiles(composition, newSize);
-    if (composition && transform && g_swapGuardHooks.m_objectsTransformTiles)
-        needed += g_swapGuardHooks.m_objectsTransformTiles(composition, transform);
+    if (ISwapEstimates* estimates = composition ? Estimates() : nullptr)
+    {
+        needed += estimates->CompositeResizeTiles(composition, newSize);
+        if (transform)
+            needed += estimates->ObjectsTransformTiles(composition, transform);
+    }
     if (needed < 0)
         needed = 0;
-    return CheckSwapSpace(Saturate(needed), available);
+    return Guard(Saturate(needed), available);
 }
 
 int CheckSwapForObjectCrop(CObjectLayer* object, const CIntRect& rect)
 {
     long available = GetAvailableSwapTiles();
     long needed = 0;
-    if (object && g_swapGuardHooks.m_cropTiles)
-        needed = g_swapGuardHooks.m_cropTiles(object, rect);
-    return CheckSwapSpace(needed, available);
+    if (ISwapEstimates* estimates = object ? Estimates() : nullptr)
+        needed = estimates->CropTiles(object, rect);
+    return Guard(needed, available);
 }
 
 int CheckSwapForPyramids(int n, const CIntRect* rects, const int* counts)
@@ -171,32 +193,30 @@ int CheckSwapForPyramids(int n, const CIntRect* rects, const int* counts)
     long long needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (static_cast<long long>(counts[i]) + 1) * TilesOfSize(rects[i].GetSize());
-    return CheckSwapSpace(Saturate(needed), available);
+    return Guard(Saturate(needed), available);
 }
 
 int CheckSwapForResize(long first, long second)
 {
     long available = GetAvailableSwapTiles();
-    long needed = g_swapGuardHooks.m_transformEstimate
-                      ? g_swapGuardHooks.m_transformEstimate(first, second)
-                      : 0;
-    return CheckSwapSpace(needed, available);
+    ISwapEstimates* estimates = Estimates();
+    long needed = estimates ? estimates->TransformEstimate(first, second) : 0;
+    return Guard(needed, available);
 }
 
 int CheckSwapForResizeAlt(long first, long second)
 {
     long available = GetAvailableSwapTiles();
-    long needed = g_swapGuardHooks.m_secondTransformEstimate
-                      ? g_swapGuardHooks.m_secondTransformEstimate(first, second)
-                      : 0;
-    return CheckSwapSpace(needed, available);
+    ISwapEstimates* estimates = Estimates();
+    long needed = estimates ? estimates->SecondTransformEstimate(first, second) : 0;
+    return Guard(needed, available);
 }
 
 int CheckSwapForUnlinkedObjects(CComposition* composition, int selectedOnly)
 {
     long available = GetAvailableSwapTiles();
-    return CheckSwapSpace(SumEstimates(composition, selectedOnly ? 1 : 0, SWAP_ESTIMATE_UNLINKED),
-                          available);
+    return Guard(SumEstimates(composition, selectedOnly ? 1 : 0, SWAP_ESTIMATE_UNLINKED),
+                 available);
 }
 
 int CheckSwapForUnlinkSelected(CComposition* composition)
@@ -205,16 +225,16 @@ int CheckSwapForUnlinkSelected(CComposition* composition)
     long needed = SumEstimates(composition, 1, SWAP_ESTIMATE_UNLINK);
     if (needed < 0)
         needed = 0;
-    return CheckSwapSpace(needed, available);
+    return Guard(needed, available);
 }
 
 int CheckSwapForObjectNewSize(CObjectLayer* object, CIntPoint newSize)
 {
     long available = GetAvailableSwapTiles();
     long needed = 0;
-    if (object && g_swapGuardHooks.m_newSizeTiles)
-        needed = g_swapGuardHooks.m_newSizeTiles(object, newSize);
-    return CheckSwapSpace(needed, available);
+    if (ISwapEstimates* estimates = object ? Estimates() : nullptr)
+        needed = estimates->NewSizeTiles(object, newSize);
+    return Guard(needed, available);
 }
 
 namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kiln/foundation/base_object.h"
+#include "kiln/foundation/memory.h"
 #include "kiln/tiles/tile_geometry.h"
 
 #include <cstddef>
@@ -174,6 +175,9 @@ void UnlockTilePair(CTile* a, CTile* b);
 int InitTileMemory(long budgetKB, const char* primarySwapPath, const char* secondarySwapPath);
 void ShutdownTileMemory();
 int FreeMemoryForAllocation();
+// FreeMemoryForAllocation as MemAlloc's reclaimer; it gives nothing while the tile memory is not
+// running.
+IMemoryReclaimer& GetTileMemoryReclaimer();
 int PurgeIdleTile();
 CTile* TakeOldestTile();
 int HasIdleTiles();

@@ -1,8 +1,8 @@
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 
-#include "kiln/foundation/memory.h"
+#include "kiln/foundation/global_memory.h"
 #include "kiln/foundation/messages.h"
 
 #include <cstring>
@@ -15,8 +15,7 @@ CTile* g_levelWorkTile = nullptr;
 CTile* g_maskWorkTile = nullptr;
 CTile* g_jobWorkTiles[4] = {nullptr, nullptr, nullptr, nullptr};
 
-CTileAppHooks g_tileAppHooks = {};
-CObjectLayerHooks g_objectLayerHooks = {};
+CServiceSlot<ITileMemoryClient> g_tileMemoryClientService("tile memory client");
 
 namespace
 {
@@ -41,8 +40,8 @@ const bool g_rowOffsetsReady = []
 
 void NotifyTileMemoryChanged()
 {
-    if (g_tileAppHooks.m_onTileMemoryChanged)
-        g_tileAppHooks.m_onTileMemoryChanged();
+    if (ITileMemoryClient* client = g_tileMemoryClientService.Require())
+        client->OnTileMemoryChanged();
 }
 
 void FreeBlockToHeap(CTileBlock* block)
@@ -588,8 +587,6 @@ int InitTileMemory(long budgetKB, const char* primarySwapPath, const char* secon
 
     g_tileMemoryRunning = true;
     InitTileBlockPool(budgetKB);
-    // From here on an allocation that the heap refuses may take a block from the tiles.
-    SetMemoryRetryHook(FreeMemoryForAllocation);
     if (!OpenSwapFiles(primarySwapPath, secondarySwapPath))
     {
         ShutdownTileMemory();
@@ -621,10 +618,31 @@ CTile* NewLockedTile()
 void ShutdownTileMemory()
 {
     DeleteWorkTiles();
-    SetMemoryRetryHook(nullptr);
     FreeSpareTileBlocks();
     g_tileBlocksLeft = 0;
     g_tileMemoryRunning = false;
     CloseSwapFiles();
     FreePackBuffer();
+}
+
+namespace
+{
+
+// While the tile memory runs, an allocation that the heap refuses may take a block from the
+// tiles; before and after, there is nothing to give.
+class CTileMemoryReclaimer final : public IMemoryReclaimer
+{
+public:
+    int ReleaseForAllocation() override
+    {
+        return g_tileMemoryRunning ? FreeMemoryForAllocation() : 0;
+    }
+};
+
+} // namespace
+
+IMemoryReclaimer& GetTileMemoryReclaimer()
+{
+    static CTileMemoryReclaimer reclaimer;
+    return reclaimer;
 }

@@ -1,18 +1,23 @@
 // CTiledImage: structure, tile sources, stamps, geometry and the document stream.
 #include "kiln/tiles/tiled_image.h"
 
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/bit_matrix.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/foundation/progress.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-CLevelHooks g_levelHooks = {};
+CServiceSlot<ILevelFill> g_levelFillService("level fill");
+CServiceSlot<ITextRasterizer> g_textRasterizerService("text rasterizer");
+CServiceSlot<ILevelFileSource> g_levelFileSourceService("level file source");
+CServiceSlot<IThumbnailService> g_thumbnailService("thumbnails");
+CServiceSlot<IBrushStyleKernels> g_brushStyleKernelsService("brush style kernels");
 
 namespace
 {
@@ -126,13 +131,6 @@ CTiledImage::~CTiledImage()
     FreeReductionCounts();
 }
 
-int CTiledImage::DrawToDC(HDC dc, const CIntRect& source, const CIntRect& destination)
-{
-    if (!g_levelHooks.m_drawToDC)
-        return 0;
-    return g_levelHooks.m_drawToDC(this, dc, source, destination);
-}
-
 // --- optional tables -------------------------------------------------------------------------
 
 int CTiledImage::AllocCoverageGrid()
@@ -239,7 +237,7 @@ void CTiledImage::CopyChangeMap()
 
 // --- sources ---------------------------------------------------------------------------------
 
-void CTiledImage::SetUpstream(CObjectLayer* object, int levelIndex, CIntPoint offset)
+void CTiledImage::SetUpstream(ILevelOwner* object, int levelIndex, CIntPoint offset)
 {
     m_upstream = object;
     m_upstreamLevel = levelIndex;
@@ -318,23 +316,25 @@ CTileStateStack* CTiledImage::CreateNewTile(int column, int row, int planeCount,
         CTileChannelSet* state = stack->GetState(0);
         int n = GetModeChannelCount(colorMode);
         CColor color;
-        if (g_levelHooks.m_getTextBlockColor)
-            g_levelHooks.m_getTextBlockColor(m_textBlock, &color);
-        ok = AllocateStatePlanes(tile) && state->GetChannelCount() > n &&
-             g_levelHooks.m_rasterizeTextTile != nullptr;
+        ITextRasterizer* text = g_textRasterizerService.Require();
+        if (text)
+            text->GetTextBlockColor(m_textBlock, &color);
+        ok = text && AllocateStatePlanes(tile) && state->GetChannelCount() > n;
         for (int i = 0; ok && i < n; ++i)
             ok =
                 state->GetPlane(i)->Fill(static_cast<std::uint8_t>(color.GetChannel(i) & 255)) != 0;
         if (ok)
         {
             state->SetChannelBit0(n, true);
-            ok = g_levelHooks.m_rasterizeTextTile(state->GetPlane(n), column, row, m_textLevel,
-                                                  m_textBlock) != 0;
+            ok = text->RasterizeTextTile(state->GetPlane(n), column, row, m_textLevel,
+                                         m_textBlock) != 0;
         }
     }
     else if (m_fillNewTiles)
-        ok = g_levelHooks.m_fillTileWithColor &&
-             g_levelHooks.m_fillTileWithColor(this, tile, &m_fillColor);
+    {
+        ILevelFill* fill = g_levelFillService.Require();
+        ok = fill && fill->FillTileWithColor(this, tile, m_fillColor);
+    }
     if (!ok)
     {
         DeleteTileAt(column, row);
@@ -348,15 +348,14 @@ CTileStateStack* CTiledImage::CreateTileFromUpstream(int column, int row)
     auto* stack = new CTileStateStack(m_planeCount, m_colorMode, m_statesPerTile);
     if (!stack)
         return nullptr;
-    if (!stack->IsValid() || !stack->EnsureAllPlanes() || !g_objectLayerHooks.m_getLevel ||
-        !g_objectLayerHooks.m_updateTile)
+    if (!stack->IsValid() || !stack->EnsureAllPlanes() || !m_upstream)
     {
         delete stack;
         return nullptr;
     }
     CTileChannelSet* state = stack->GetState(0);
     int n = state->GetChannelCount();
-    CTiledImage* upstream = g_objectLayerHooks.m_getLevel(m_upstream, m_upstreamLevel);
+    CTiledImage* upstream = m_upstream->GetLevel(m_upstreamLevel);
     bool ok = upstream != nullptr;
     CIntPoint o = CIntPoint::ScaleDownPow2(m_upstreamOffset, m_upstreamLevel);
     CIntPoint tile(column, row);
@@ -367,7 +366,7 @@ CTileStateStack* CTiledImage::CreateTileFromUpstream(int column, int row)
         for (int uc = range.left; ok && uc <= range.right; ++uc)
         {
             CIntPoint utile(uc, ur);
-            ok = g_objectLayerHooks.m_updateTile(m_upstream, utile, m_upstreamLevel, nullptr) != 0;
+            ok = m_upstream->UpdateTile(utile, m_upstreamLevel, nullptr) != 0;
             CTileStateStack* ustack = ok ? upstream->GetTileStack(uc, ur) : nullptr;
             ok = ok && ustack;
             if (!ok)
@@ -422,18 +421,18 @@ CTileStateStack* CTiledImage::CreateTileFromUpstream(int column, int row)
 
 CTileStateStack* CTiledImage::LoadFileTile(int column, int row)
 {
-    if (!m_lrgChannels || !m_fileTileOffsets || !g_levelHooks.m_lrgChannelCount ||
-        !g_levelHooks.m_lrgColorMode)
+    if (!m_lrgChannels || !m_fileTileOffsets)
+        return nullptr;
+    ILevelFileSource* source = g_levelFileSourceService.Require();
+    if (!source)
         return nullptr;
     if (!FileSeek(m_file, m_fileTileOffsets[row][column], SEEK_FROM_START))
         return nullptr;
-    CTileChannelSet* set =
-        CTileChannelSet::CreateFromFile(m_file, g_levelHooks.m_lrgChannelCount(m_lrgChannels),
-                                        g_levelHooks.m_lrgColorMode(m_lrgChannels));
+    CTileChannelSet* set = CTileChannelSet::CreateFromFile(
+        m_file, source->GetChannelCount(m_lrgChannels), source->GetColorMode(m_lrgChannels));
     if (!set)
         return nullptr;
-    if (g_levelHooks.m_applyLrgChannelRecord)
-        g_levelHooks.m_applyLrgChannelRecord(m_lrgChannels, set);
+    source->ApplyChannelRecord(m_lrgChannels, set);
     auto* stack = new CTileStateStack(m_statesPerTile, set);
     if (!stack)
     {
@@ -812,8 +811,8 @@ int CTiledImage::WriteTiles(int file, int* cancelled)
                     *cancelled = 0;
                 return 0;
             }
-            stop = LevelPollUserCancel();
-            LevelStepProgress();
+            stop = PollUserCancel();
+            StepProgress();
         }
     if (cancelled)
         *cancelled = stop;
@@ -848,8 +847,8 @@ int CTiledImage::ReadTiles(int file, int* cancelled)
             }
             DeleteTileAt(c, r);
             m_tiles[r][c] = stack;
-            stop = LevelPollUserCancel();
-            LevelStepProgress();
+            stop = PollUserCancel();
+            StepProgress();
         }
     if (cancelled)
         *cancelled = stop;

@@ -11,14 +11,12 @@
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/state_stack.h"
 
-#include <win32.h>
-
 #include <cstdint>
 
 class CBitMatrix;
 class CColorTable;
 class CLrgChannelRecord;
-class CObjectLayer;
+class ILevelOwner;
 class CPointBuffer;
 class CRgbaBitmap;
 class CTextBlock;
@@ -38,58 +36,11 @@ inline CIntPoint TileGridSizeFor(CIntPoint size)
 // The LRG writer's record that reductions hand finished tiles to.
 struct CReductionSink
 {
-    CObjectLayer* m_object;
+    ILevelOwner* m_object;
     int m_levelIndex;
     int m_file;
     int m_value;
 };
-
-// What the level asks of the neighbouring subsystems; each sets its hooks at start-up. A missing
-// hook makes the step that needs it fail, never crash.
-struct CLevelHooks
-{
-    // Image kernels: fill a new tile's planes with a colour.
-    int (*m_fillTileWithColor)(CTiledImage* level, CIntPoint tile, const CColor* color);
-    // Canvas tools: draw a text block's text of a tile position at a level into a plane; the
-    // colour of the block's text.
-    int (*m_rasterizeTextTile)(CTile* plane, int column, int row, int levelIndex,
-                               CTextBlock* textBlock);
-    void (*m_getTextBlockColor)(CTextBlock* textBlock, CColor* color);
-    // Image file formats: the LRG channel record and the tile writer.
-    int (*m_lrgChannelCount)(CLrgChannelRecord* record);
-    int (*m_lrgColorMode)(CLrgChannelRecord* record);
-    void (*m_applyLrgChannelRecord)(CLrgChannelRecord* record, CTileChannelSet* set);
-    int (*m_writeLrgTile)(CObjectLayer* object, int file, int levelIndex, int column, int row,
-                          int planeFlag);
-    // Painting engine: the 64 x 64 three-plane thumbnail and the brush-style kernels.
-    int (*m_thumbnailClear)(CThumbnail* thumbnail);
-    int (*m_thumbnailLock)(CThumbnail* thumbnail);
-    void (*m_thumbnailUnlock)(CThumbnail* thumbnail);
-    std::uint8_t* (*m_thumbnailPlanePtr)(CThumbnail* thumbnail, int x, int y, int plane);
-    // Style kernels by style number 1..6; index 0 is the hue-protected noise kernel.
-    int (*m_styleKernels[7])(CTileChannelSet* current, CTileChannelSet* previous,
-                             const CIntRect& rect, const int* parameters);
-    // Messages and progress: one step of the progress meter, and whether the user asked to
-    // stop (StepProgress and PollUserCancel of the foundation).
-    void (*m_stepProgress)();
-    int (*m_pollUserCancel)();
-    // Display code: the body of DrawToDC.
-    int (*m_drawToDC)(CTiledImage* level, HDC dc, const CIntRect& source,
-                      const CIntRect& destination);
-};
-
-extern CLevelHooks g_levelHooks;
-
-// The progress hooks when they are set; nothing and "no stop" otherwise.
-inline void LevelStepProgress()
-{
-    if (g_levelHooks.m_stepProgress)
-        g_levelHooks.m_stepProgress();
-}
-inline int LevelPollUserCancel()
-{
-    return g_levelHooks.m_pollUserCancel ? g_levelHooks.m_pollUserCancel() : 0;
-}
 
 class CTiledImage : public CCountedAllocation
 {
@@ -101,7 +52,6 @@ public:
     CTiledImage& operator=(const CTiledImage&) = delete;
 
     virtual void SetLrgChannelRecord(CLrgChannelRecord* record) { m_lrgChannels = record; }
-    virtual int DrawToDC(HDC dc, const CIntRect& source, const CIntRect& destination);
 
     bool IsValid() const { return m_valid != 0; }
 
@@ -132,7 +82,7 @@ public:
     }
 
     // Sources; these only store.
-    void SetUpstream(CObjectLayer* object, int levelIndex, CIntPoint offset);
+    void SetUpstream(ILevelOwner* object, int levelIndex, CIntPoint offset);
     void SetSourceLevel(CTiledImage* level);
     void SetTextBlock(CTextBlock* textBlock, int levelIndex);
     void SetFillNewTiles(int flag) { m_fillNewTiles = flag; }
@@ -227,7 +177,7 @@ public:
 
     // Rarely used accessors.
     void Reserved() {}
-    CObjectLayer* GetUpstreamObject() const { return m_upstream; }
+    ILevelOwner* GetUpstreamObject() const { return m_upstream; }
     int GetUpstreamLevel() const { return m_upstreamLevel; }
     CLrgChannelRecord* GetLrgChannelRecord() const { return m_lrgChannels; }
     int GetPlaneCount() const { return m_planeCount; }
@@ -304,7 +254,7 @@ public:
     int GetMaskBoundsAtStamp(const CIntRect& area, CIntRect* bounds, int stamp);
     int GetMaskBoundsReplayed(CIntRect* bounds, int* channelCount, int levelIndex,
                               void (*progress)(void*), void* progressData, int* cancelled,
-                              CObjectLayer* object);
+                              ILevelOwner* object);
     int TraceMaskOutline(const CIntRect& area, CPointBuffer* points);
     int FillPaddedWithMasks(CPaddedTile* padded, CIntPoint tile);
     int ApplyFastStyle(const CIntRect& area, const int parameters[4]);
@@ -352,7 +302,7 @@ private:
     CTiledImage* m_sourceLevel;
     CTileStateStack* m_sourceTemplate;
     CLrgChannelRecord* m_lrgChannels;
-    CObjectLayer* m_upstream;
+    ILevelOwner* m_upstream;
     std::int32_t m_upstreamLevel;
     CIntPoint m_upstreamOffset;
     CIntRect m_requiredTiles;

@@ -27,7 +27,6 @@ struct CMeter
 };
 
 CMeter g_meter;
-MeterOwnerFn g_meterOwner = nullptr;
 
 void DrawBar(HDC dc, bool frame)
 {
@@ -121,7 +120,7 @@ bool LookForStop()
         if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) && PtInRect(&stop, cursor))
             return true;
     }
-    return PollUserCancel() != 0;
+    return GetNestedProgress().PollCancel() != 0;
 }
 
 void SetTitle(const char* title)
@@ -134,9 +133,33 @@ void SetTitle(const char* title)
 
 } // namespace
 
-void SetMeterOwnerHook(MeterOwnerFn owner)
+CServiceSlot<IMeterOwner> g_meterOwnerService("meter owner");
+
+namespace
 {
-    g_meterOwner = owner;
+
+class CMeterWindowMeter final : public IProgressMeter
+{
+public:
+    int Open(int noCancel) override
+    {
+        RegisterMeterClass();
+        CreateMeterWindow(noCancel);
+        return MeterWindowExists() ? 1 : 0;
+    }
+    int Update(const char* title, int count, int total, bool setTitle, int noCancel) override
+    {
+        return UpdateMeterProgress(title, count, total, setTitle, false, noCancel);
+    }
+    void Close() override { DestroyMeterWindow(); }
+};
+
+} // namespace
+
+IProgressMeter& GetMeterWindowMeter()
+{
+    static CMeterWindowMeter meter;
+    return meter;
 }
 
 void RegisterMeterClass()
@@ -155,7 +178,8 @@ int CreateMeterWindow(int noCancel)
     if (g_meter.m_window && IsWindow(g_meter.m_window))
         return 1;
     g_meter = CMeter();
-    HWND owner = g_meterOwner ? g_meterOwner() : GetActiveWindow();
+    IMeterOwner* ownerService = g_meterOwnerService.Require();
+    HWND owner = ownerService ? ownerService->GetMeterOwner() : nullptr;
     int x = (GetSystemMetrics(SM_CXSCREEN) - METER_WIDTH) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - METER_HEIGHT) / 2;
     HINSTANCE instance = GetModuleHandleA(nullptr);

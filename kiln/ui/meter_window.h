@@ -4,6 +4,9 @@
 
 #include <win32.h>
 
+#include "kiln/foundation/progress.h"
+#include "kiln/foundation/service_slot.h"
+
 // The Stop button's id inside the meter window.
 constexpr int METER_STOP_ID = 1;
 
@@ -28,7 +31,17 @@ int UpdateMeterProgress(const char* title, int count, int total, bool setTitle, 
 bool MeterWindowExists();
 HWND GetMeterWindow();
 
-// Who owns the meter: the application shell sets the frame window's getter; until then the
-// active window owns it.
-using MeterOwnerFn = HWND (*)();
-void SetMeterOwnerHook(MeterOwnerFn owner);
+// Who owns the meter: the frame window of the application shell.
+class IMeterOwner
+{
+public:
+    virtual HWND GetMeterOwner() = 0;
+
+protected:
+    ~IMeterOwner() = default;
+};
+extern CServiceSlot<IMeterOwner> g_meterOwnerService;
+
+// The meter window as the nested progress shows itself in it (UpdateMeterProgress without
+// closing when full).
+IProgressMeter& GetMeterWindowMeter();

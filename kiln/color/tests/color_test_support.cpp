@@ -1,4 +1,5 @@
 #include "kiln/color/tests/color_test_support.h"
+#include "kiln/testing/engine_services.h"
 
 #include <win32.h>
 #include <win32_harness.h>
@@ -78,15 +79,14 @@ void FillLinearRgbToCmy(CGridSet* set)
             }
 }
 
-SeparationTablesGuard::SeparationTablesGuard()
-    : m_saved(new CSeparationTables(g_separationTables)), m_savedHooks(g_separationHooks)
+SeparationTablesGuard::SeparationTablesGuard() : m_saved(new CSeparationTables(g_separationTables))
 {
 }
 
 SeparationTablesGuard::~SeparationTablesGuard()
 {
     g_separationTables = *m_saved;
-    g_separationHooks = m_savedHooks;
+    kiln_test::InstallTestServices();
     delete m_saved;
 }
 

@@ -45,7 +45,6 @@ public:
 
 private:
     CSeparationTables* m_saved;
-    CSeparationHooks m_savedHooks;
 };
 
 } // namespace color_test

@@ -4,6 +4,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
@@ -342,8 +343,7 @@ protected:
         std::filesystem::remove(m_kcbFolder + "KilnCMY.kcb");
         std::filesystem::remove(m_kcbFolder + "KilnRGB.kcb");
         RemoveSettingsFile();
-        g_statusIds.clear();
-        g_separationHooks.m_showSplashStatus = [](unsigned id) { g_statusIds.push_back(id); };
+        kiln_test::TestServices().m_splashStatus.m_ids.clear();
     }
     void TearDown() override
     {
@@ -363,14 +363,11 @@ protected:
         std::filesystem::remove(std::string(folder) + "/Kiln.ini");
     }
 
-    static std::vector<unsigned> g_statusIds;
     kiln_test::CScratchFolder m_programFolder{"program"};
     std::string m_kcbFolder;
     std::string m_resourceFolder;
     bool m_madeResourceFolder = false;
 };
-
-std::vector<unsigned> StartupTablesTest::g_statusIds;
 
 TEST_F(StartupTablesTest, MissingTablesWarnAndLeaveTheGridsInForce)
 {
@@ -386,7 +383,7 @@ TEST_F(StartupTablesTest, MissingTablesWarnAndLeaveTheGridsInForce)
               "Cannot read CMYK color table.  Color conversions will not be accurate.");
     EXPECT_EQ(color_test::Messages()[1].m_text,
               "Cannot read RGB color table.  Color conversions will not be accurate.");
-    EXPECT_EQ(g_statusIds,
+    EXPECT_EQ(kiln_test::TestServices().m_splashStatus.m_ids,
               (std::vector<unsigned>{IDS_READING_CMYK_TABLES, IDS_READING_RGB_TABLES}));
 }
 
@@ -434,10 +431,8 @@ TEST_F(StartupTablesTest, DefaultBlackSettingsWhenNoneAreStored)
 
 TEST_F(SeparationTest, InversionsRecoverALinearModel)
 {
-    int steps = 0;
-    static int* counter;
-    counter = &steps;
-    g_separationHooks.m_stepProgress = [] { ++*counter; };
+    int& steps = kiln_test::TestServices().m_progress.m_steps;
+    steps = 0;
 
     color_test::FillLinearCmyToRgb(&g_separationTables.m_cmyToRgb);
     ASSERT_EQ(BuildRgbToCmyTables(), 1);

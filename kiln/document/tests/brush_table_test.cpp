@@ -52,68 +52,83 @@ CBrushDescriptor* Opaque(CFakeDescriptor* d)
 int g_liveNibs = 0;
 int g_failBuildOnSize = -1;
 
-const CBrushTableHooks FAKE_HOOKS = {
-    [](const CBrushDescriptor* d, int kilnMode) -> CBrushNib*
+// The painting engine's brush classes as fakes: a nib holds a copy of its descriptor.
+class CFakeBrushEngine final : public IBrushEngine
+{
+public:
+    CBrushNib* MakeNib(const CBrushDescriptor* d, int kilnMode) override
     {
+        if (m_refuseNibs)
+            return nullptr;
         auto* nib = new CFakeNib;
         nib->m_descriptor = *Fake(d);
         nib->m_kilnMode = kilnMode;
         ++g_liveNibs;
         return Opaque(nib);
-    },
-    [](CBrushNib* nib)
+    }
+    void DeleteNib(CBrushNib* nib) override
     {
         --g_liveNibs;
         delete Fake(nib);
-    },
-    [](CBrushNib* nib) -> int
+    }
+    int BuildDabCaches(CBrushNib* nib) override
     {
         if (Fake(nib)->m_descriptor.m_size == g_failBuildOnSize)
             return 0;
         Fake(nib)->m_cached = true;
         return 1;
-    },
-    [](CBrushNib* nib) { Fake(nib)->m_cached = false; },
-    [](CBrushNib* nib) -> CBrushDescriptor* { return Opaque(&Fake(nib)->m_descriptor); },
-    [](const CBrushDescriptor* a, const CBrushDescriptor* b) -> int
+    }
+    void ReleaseDabCaches(CBrushNib* nib) override { Fake(nib)->m_cached = false; }
+    CBrushDescriptor* GetDescriptor(CBrushNib* nib) override
+    {
+        return Opaque(&Fake(nib)->m_descriptor);
+    }
+    int DescriptorsEqual(const CBrushDescriptor* a, const CBrushDescriptor* b) override
     {
         return Fake(a)->m_size == Fake(b)->m_size &&
                CMatrix2x2::Equals(Fake(a)->m_matrix, Fake(b)->m_matrix);
-    },
-    [](CBrushDescriptor* d, const CMatrix2x2& m)
+    }
+    void PremultiplyTransform(CBrushDescriptor* d, const CMatrix2x2& m) override
     {
         CMatrix2x2 t = Fake(d)->m_matrix;
         Fake(d)->m_matrix =
             CMatrix2x2(m.a11 * t.a11 + m.a12 * t.a21, m.a11 * t.a12 + m.a12 * t.a22,
                        m.a21 * t.a11 + m.a22 * t.a21, m.a21 * t.a12 + m.a22 * t.a22);
-    },
-    [](CBrushNib* nib) -> long { return Fake(nib)->m_descriptor.m_size / 10; },
-    []() -> CBrushDescriptor* { return Opaque(new CFakeDescriptor); },
-    [](CBrushDescriptor* d) { delete Fake(d); },
-    [](CBrushDescriptor* d, int file) -> int
+    }
+    long DabCacheTiles(CBrushNib* nib) override { return Fake(nib)->m_descriptor.m_size / 10; }
+    CBrushDescriptor* NewDescriptor() override { return Opaque(new CFakeDescriptor); }
+    void DeleteDescriptor(CBrushDescriptor* d) override { delete Fake(d); }
+    int ReadDescriptor(CBrushDescriptor* d, int file) override
     {
         std::int32_t size = 0;
         if (!FileReadInt32(file, &size, ORDER_LITTLE_ENDIAN))
             return 0;
         Fake(d)->m_size = size;
         return 1;
-    },
-    [](const CBrushDescriptor* d, int file) -> int
-    { return FileWriteInt32(file, Fake(d)->m_size, ORDER_LITTLE_ENDIAN); },
+    }
+    int WriteDescriptor(const CBrushDescriptor* d, int file) override
+    {
+        return FileWriteInt32(file, Fake(d)->m_size, ORDER_LITTLE_ENDIAN);
+    }
+
+    bool m_refuseNibs = false;
 };
+
+CFakeBrushEngine g_fakeBrushEngine;
 
 class BrushTableTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g_brushTableHooks = FAKE_HOOKS;
+        g_fakeBrushEngine.m_refuseNibs = false;
+        g_brushEngineService.Install(&g_fakeBrushEngine);
         g_liveNibs = 0;
         g_failBuildOnSize = -1;
     }
     void TearDown() override
     {
-        g_brushTableHooks = CBrushTableHooks{};
+        g_brushEngineService.Remove();
         EXPECT_EQ(g_liveNibs, 0);
     }
     CFakeDescriptor Size(int size)
@@ -175,7 +190,7 @@ TEST_F(BrushTableTest, AddThatCannotBuildItsCachesLeavesTheTableUnchanged)
     CFakeDescriptor bad = Size(9);
     EXPECT_EQ(table.Add(Of(bad)), -1);
     EXPECT_EQ(table.GetCount(), 1);
-    g_brushTableHooks.m_makeNib = nullptr;
+    g_fakeBrushEngine.m_refuseNibs = true;
     EXPECT_EQ(table.Add(Of(d)), -1);
 }
 

@@ -105,7 +105,7 @@ public:
 class CPreviousStateOperation : public CTileOperation
 {
 public:
-    int NeedsPreviousState(const std::uint8_t*, CObjectLayer*) override { return 1; }
+    int NeedsPreviousState(const std::uint8_t*, IHistoryObject*) override { return 1; }
 };
 
 // Reads the tile to its right as of its record.
@@ -574,7 +574,7 @@ TEST_F(HistoryTest, CancelBeforeAnInterruptibleRecordKeepsTheStamp)
     Make(100, 100, 2);
     ASSERT_TRUE(m_object->RecordInts(OP_ADD_NOISE));
     ASSERT_TRUE(m_object->RecordInts(OP_STROKE));
-    g_engineProgressHooks.m_pollUserCancel = [] { return 1; };
+    kiln_test::TestServices().m_progress.m_stopFromPoll = 1;
     int budget = -1;
     int cancelled = 0;
     ASSERT_TRUE(Replay(1, CIntPoint(0, 0), &budget, 1, &cancelled));

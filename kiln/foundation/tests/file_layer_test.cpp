@@ -1,4 +1,5 @@
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/engine_services.h"
 
 #include "kiln/testing/files.h"
 
@@ -17,10 +18,12 @@ using kiln_test::ReadFileBytes;
 using kiln_test::WriteFileBytes;
 
 int g_notifications = 0;
-void CountNotification()
+class CCountingListener final : public IFileChangeListener
 {
-    ++g_notifications;
-}
+public:
+    void OnFileChanged() override { ++g_notifications; }
+};
+CCountingListener g_countingListener;
 
 class FileLayerTest : public ::testing::Test
 {
@@ -28,9 +31,9 @@ protected:
     void SetUp() override
     {
         g_notifications = 0;
-        SetFileChangeHook(CountNotification);
+        g_fileChangeService.Install(&g_countingListener);
     }
-    void TearDown() override { SetFileChangeHook(nullptr); }
+    void TearDown() override { kiln_test::InstallTestServices(); }
 
     // Writes through `write`, checks the bytes on disk, reads them back through `read`.
     template <typename Write, typename Read>
@@ -445,8 +448,13 @@ TEST_F(FileLayerTest, CloseExistsAndDeleteNotifyRenameDoesNot)
     EXPECT_EQ(FileClose(NO_FILE), 0);
     EXPECT_EQ(g_notifications, 5);
 
-    SetFileChangeHook(nullptr);
-    EXPECT_EQ(FileExists(m_scratch.File("x").c_str()), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            g_fileChangeService.Remove();
+            FileDelete(renamed.c_str());
+        },
+        "file change listener is not installed");
 }
 
 TEST_F(FileLayerTest, SeekTellAndPositionedTransfers)

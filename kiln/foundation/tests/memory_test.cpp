@@ -1,4 +1,6 @@
-#include "kiln/foundation/memory.h"
+#include "kiln/foundation/global_memory.h"
+#include "kiln/testing/engine_services.h"
+#include "kiln/tiles/tile.h"
 
 #include "kiln/testing/files.h"
 
@@ -39,6 +41,13 @@ int TestRetry()
     return g_retryAnswer;
 }
 
+class CTestReclaimer final : public IMemoryReclaimer
+{
+public:
+    int ReleaseForAllocation() override { return TestRetry(); }
+};
+CTestReclaimer g_testReclaimer;
+
 class MemoryTest : public ::testing::Test
 {
 protected:
@@ -49,12 +58,13 @@ protected:
         g_retryAnswer = 0;
         g_retryCalls = 0;
         SetMemoryHeap(TestHeapAlloc, std::free);
-        SetMemoryRetryHook(nullptr);
+        // The tile memory is not running here: a refusal is final.
+        g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
     }
     void TearDown() override
     {
         SetMemoryHeap(nullptr, nullptr);
-        SetMemoryRetryHook(nullptr);
+        kiln_test::InstallTestServices();
         w32::SetTestDiskSpace(false, 0, 0);
         w32::SetTestMemoryStatus(nullptr);
         SetSwapDrive(nullptr, 1);
@@ -106,7 +116,10 @@ TEST_F(MemoryTest, OneRetryThroughTheTileMemory)
         g_heapCalls = 0;
         g_retryCalls = 0;
         g_retryAnswer = c.hookAnswer;
-        SetMemoryRetryHook(c.hook ? TestRetry : nullptr);
+        if (c.hook)
+            g_memoryReclaimerService.Install(&g_testReclaimer);
+        else
+            g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
         std::int32_t before = g_liveBlocks;
         unsigned char* block = static_cast<unsigned char*>(MemAlloc(64));
         EXPECT_EQ(block != nullptr, c.block);
@@ -120,7 +133,7 @@ TEST_F(MemoryTest, OneRetryThroughTheTileMemory)
         }
         MemFree(block);
     }
-    EXPECT_EQ(GetMemoryRetryHook(), TestRetry);
+    EXPECT_EQ(g_memoryReclaimerService.Get(), &g_testReclaimer);
 }
 
 TEST_F(MemoryTest, ChunkedCopyAndFill)

@@ -2,6 +2,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/units.h"
+#include "kiln/testing/engine_services.h"
 
 #include <win32.h>
 #include <win32_harness.h>
@@ -33,7 +34,7 @@ protected:
     void TearDown() override
     {
         w32::HarnessReset();
-        SetSystemErrorDialogHook(nullptr);
+        kiln_test::InstallTestServices();
         w32::SetTestDiskSpace(false, 0, 0);
         w32::SetTestMemoryStatus(nullptr);
         SetSwapDrive(nullptr, 1);
@@ -129,27 +130,32 @@ TEST_F(MessageBoxesTest, DebugBoxAndSystemError)
     EXPECT_EQ(m_boxes[0].m_text, "5 tiles");
     EXPECT_EQ(m_boxes[0].m_type & ICONS, 0u);
 
-    EXPECT_EQ(ReportSystemError(), 0) << "no shell: nothing to show";
-    SetSystemErrorDialogHook([] { return 1; });
+    // The dialog's end code comes back.
+    kiln_test::CTestSystemErrorDialog& shellDialog = kiln_test::TestServices().m_systemErrorDialog;
+    EXPECT_EQ(ReportSystemError(), 0);
+    shellDialog.m_result = 1;
     EXPECT_EQ(ReportSystemError(), 1);
+    EXPECT_EQ(shellDialog.m_runs, 2);
 
     // A report while the dialog is open shows nothing more and returns 0.
-    static int calls = 0;
-    static int nested = -1;
-    calls = 0;
-    SetSystemErrorDialogHook(
-        []
+    class CNestingDialog final : public ISystemErrorDialog
+    {
+    public:
+        int Run() override
         {
-            ++calls;
-            nested = ReportSystemError();
+            ++m_calls;
+            m_nested = ReportSystemError();
             return 1;
-        });
+        }
+        int m_calls = 0;
+        int m_nested = -1;
+    } dialog;
+    g_systemErrorDialogService.Install(&dialog);
     EXPECT_EQ(ReportSystemError(), 1);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(dialog.m_calls, 1);
+    EXPECT_EQ(dialog.m_nested, 0);
     EXPECT_EQ(ReportSystemError(), 1) << "closed again: the next report opens it";
-    EXPECT_EQ(calls, 2);
-    SetSystemErrorDialogHook(nullptr);
+    EXPECT_EQ(dialog.m_calls, 2);
 }
 
 TEST_F(MessageBoxesTest, SizeRangeMessages)

@@ -10,6 +10,7 @@
 #include <win32_harness.h>
 
 #include "kiln/foundation/progress.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/meter_window.h"
 
@@ -19,6 +20,14 @@ namespace
 int g_busyBegins = 0;
 int g_busyEnds = 0;
 
+class CCountingBusyCursor final : public IBusyCursor
+{
+public:
+    void BeginBusy() override { ++g_busyBegins; }
+    void EndBusy() override { ++g_busyEnds; }
+};
+CCountingBusyCursor g_countingBusyCursor;
+
 class ProgressTest : public kiln_test::CHeadlessScreenTest
 {
 protected:
@@ -26,14 +35,16 @@ protected:
     {
         CHeadlessScreenTest::SetUp();
         g_busyBegins = g_busyEnds = 0;
-        SetProgressBusyHooks([] { ++g_busyBegins; }, [] { ++g_busyEnds; });
+        g_progressService.Install(&GetNestedProgress());
+        g_progressMeterService.Install(&GetMeterWindowMeter());
+        g_busyCursorService.Install(&g_countingBusyCursor);
     }
     void TearDown() override
     {
         while (g_progressLevel >= 0)
             EndProgress();
         DestroyMeterWindow();
-        SetProgressBusyHooks(nullptr, nullptr);
+        kiln_test::InstallTestServices();
         CHeadlessScreenTest::TearDown();
     }
     static std::string MeterTitle()

@@ -2,8 +2,8 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/kernels/filter_operations.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/operation_ids.h"
-#include "kiln/operations/pixel_callback_operations.h"
 #include "kiln/operations/tests/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,32 +34,38 @@ struct CFakeWorld
     int m_filterCount = 7;
     CObjectLayer* m_object = nullptr;
     int m_beeps = 0;
+    bool m_refuseFilters = false;
 };
 
 CFakeWorld* g_world = nullptr;
 CImageDocument* const FAKE_DOCUMENT = reinterpret_cast<CImageDocument*>(0x1000);
 
-void InstallFakes(CFakeWorld* world)
+// The application, its document, the parameter dialog and the filter lists, answering from the
+// fake world.
+class CFakeFilterHost final : public IFilterDocumentHost,
+                              public IFilterParameterDialog,
+                              public IFilterMenuLists
 {
-    g_world = world;
-    CBuiltinFilterServices& s = g_builtinFilterServices;
-    s = CBuiltinFilterServices();
-    s.m_getActiveDocument = []() { return g_world->m_hasDocument ? FAKE_DOCUMENT : nullptr; };
-    s.m_soundBeep = []() { ++g_world->m_beeps; };
-    s.m_commitTransforms = [](CImageDocument*)
+public:
+    CImageDocument* GetActiveDocument() override
+    {
+        return g_world->m_hasDocument ? FAKE_DOCUMENT : nullptr;
+    }
+    void SoundBeep() override { ++g_world->m_beeps; }
+    int CommitTransforms(CImageDocument*) override
     {
         g_world->m_calls.push_back("commit");
         return g_world->m_commit;
-    };
-    s.m_beginObjectEdit = [](CImageDocument*) { g_world->m_calls.push_back("edit"); };
-    s.m_recordColorTableUndo = [](CImageDocument*)
+    }
+    void BeginObjectEdit(CImageDocument*) override { g_world->m_calls.push_back("edit"); }
+    int RecordColorTableUndo(CImageDocument*) override
     {
         g_world->m_calls.push_back("tableundo");
         return 1;
-    };
-    s.m_getColorMode = [](CImageDocument*) { return g_world->m_colorMode; };
-    s.m_countSelectedObjects = [](CImageDocument*) { return g_world->m_selected; };
-    s.m_showParameterDialog = [](CImageDocument*, const CFilterParamSpec& spec)
+    }
+    int GetColorMode(CImageDocument*) override { return g_world->m_colorMode; }
+    int CountSelectedObjects(CImageDocument*) override { return g_world->m_selected; }
+    int ShowParameterDialog(CImageDocument*, const CFilterParamSpec& spec) override
     {
         g_world->m_calls.push_back("dialog");
         g_world->m_dialogs.push_back(spec);
@@ -74,59 +80,77 @@ void InstallFakes(CFakeWorld* world)
             return g_world->m_object->RecordOperationInts(spec.m_operation, values, n);
         }
         return 1;
-    };
-    s.m_applyGradient = [](CImageDocument*, CRealPoint a, CRealPoint b, int flag)
+    }
+    int ApplyGradient(CImageDocument*, CRealPoint a, CRealPoint b, int flag) override
     {
         g_world->m_calls.push_back("gradient " + std::to_string(flag) +
                                    (a.x == 0 && a.y == 0 && b.x == 0 && b.y == 0 ? " origin" : ""));
         return 1;
-    };
-    s.m_checkpointSelectedObjects = [](CImageDocument*)
+    }
+    int CheckpointSelectedObjects(CImageDocument*) override
     {
         g_world->m_calls.push_back("checkpoint");
         return 1;
-    };
-    s.m_applyToSelectedObjects =
-        [](CImageDocument*, int operation, const std::int32_t* values, int count)
+    }
+    int ApplyToSelectedObjects(CImageDocument*, int operation, const std::int32_t* values,
+                               int count) override
     {
         g_world->m_calls.push_back("apply");
         g_world->m_applied.push_back(operation);
         if (g_world->m_object)
             return g_world->m_object->RecordOperationInts(operation, values, count);
         return 1;
-    };
-    s.m_refreshAfterFilter = [](CImageDocument*, int whole)
-    { g_world->m_calls.push_back(whole ? "refresh document" : "refresh"); };
-    s.m_checkSwapForFilterRun = [](CImageDocument*)
+    }
+    void RefreshAfterFilter(CImageDocument*, int whole) override
+    {
+        g_world->m_calls.push_back(whole ? "refresh document" : "refresh");
+    }
+    int CheckSwapForFilterRun(CImageDocument*) override
     {
         g_world->m_calls.push_back("swap run");
         return g_world->m_swapFilterRun;
-    };
-    s.m_checkSwapForSelectedObjects = [](CImageDocument*)
+    }
+    int CheckSwapForSelectedObjects(CImageDocument*) override
     {
         g_world->m_calls.push_back("swap selected");
         return g_world->m_swapSelected;
-    };
-    s.m_getFilterCount = [](CApplication*) { return g_world->m_filterCount; };
-    s.m_addFilter = [](CApplication*, const char* category, const char* menu, const char* module,
-                       int index, BuiltinFilterCallback callback, const char* entry)
+    }
+    int GetFilterCount(CApplication*) override { return g_world->m_filterCount; }
+    int AddFilter(CApplication*, const char* category, const char* menu, const char* module,
+                  int index, BuiltinFilterCallback callback, const char* entry) override
     {
+        if (g_world->m_refuseFilters)
+            return 0;
         g_world->m_filters.push_back(std::string(category) + "|" + menu + "|" + module +
                                      (entry ? "|entry" : "") + (callback ? "" : "|null"));
         g_world->m_indexes.push_back(index);
         return 1;
-    };
+    }
+};
+
+CFakeFilterHost g_fakeFilterHost;
+
+void InstallFakes(CFakeWorld* world)
+{
+    g_world = world;
+    g_filterDocumentHostService.Install(&g_fakeFilterHost);
+    g_filterParameterDialogService.Install(&g_fakeFilterHost);
+    g_filterMenuListsService.Install(&g_fakeFilterHost);
+}
+
+void RemoveFakes()
+{
+    g_filterDocumentHostService.Remove();
+    g_filterParameterDialogService.Remove();
+    g_filterMenuListsService.Remove();
+    g_world = nullptr;
 }
 
 class BuiltinFiltersTest : public ::testing::Test
 {
 protected:
     void SetUp() override { InstallFakes(&m_world); }
-    void TearDown() override
-    {
-        g_builtinFilterServices = CBuiltinFilterServices();
-        g_world = nullptr;
-    }
+    void TearDown() override { RemoveFakes(); }
     CFakeWorld m_world;
 };
 
@@ -147,7 +171,7 @@ TEST_F(BuiltinFiltersTest, RegistersTwentyEightEntriesWithOneIndex)
     EXPECT_EQ(m_world.m_filters[0], "&Sharpen|&Basic...|Test");
     EXPECT_EQ(m_world.m_filters[13], "&Distort|Whirl&pool...|Test");
     EXPECT_EQ(m_world.m_filters[27], "&Other|&Threshold...|Test");
-    g_builtinFilterServices.m_addFilter = nullptr;
+    m_world.m_refuseFilters = true;
     EXPECT_FALSE(RegisterBuiltinFilters(nullptr));
 }
 
@@ -341,8 +365,7 @@ protected:
     void TearDown() override
     {
         delete m_object;
-        g_builtinFilterServices = CBuiltinFilterServices();
-        g_world = nullptr;
+        RemoveFakes();
         CEngineTest::TearDown();
     }
     std::vector<int> Ids() { return JournalIds(m_object->GetJournal(), m_registry); }

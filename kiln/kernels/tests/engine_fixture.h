@@ -5,14 +5,15 @@
 
 #include "kernel_test_support.h"
 
+#include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/kernels/compositing.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/compound_operations.h"
-#include "kiln/operations/engine_progress.h"
 #include "kiln/operations/operation_registry.h"
-#include "kiln/operations/pixel_callback_operations.h"
+#include "kiln/testing/engine_fixture.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/tiles/state_stack.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <functional>
@@ -25,38 +26,19 @@ struct CObjectDeleter
 using ObjectPtr = std::unique_ptr<CObjectLayer, CObjectDeleter>;
 using kiln_test::LevelPixel;
 
-class CEngineFixture : public CKernelTest
+class CEngineFixture : public kiln_test::CEngineTest
 {
 protected:
-    void SetUp() override
+    long BudgetKB() const override { return 4096; }
+    void RegisterFactories() override
     {
-        CKernelTest::SetUp();
-        ASSERT_TRUE(InitLevelGlobals());
-        InstallCompositingHooks();
         ASSERT_TRUE(RegisterToneAndMaskOperations());
         RegisterMore();
-        m_registry = new COperationRegistry;
-        ASSERT_TRUE(m_registry && m_registry->FillBuiltins());
-        SetOperationRegistry(m_registry);
-        m_compounds = new CCompoundOperationTable;
-        ASSERT_TRUE(m_compounds && m_compounds->FillBuiltins());
-        SetCompoundTable(m_compounds);
-        g_engineProgressHooks = CEngineProgressHooks{};
     }
     void TearDown() override
     {
         m_objects.clear();
-        SetOperationRegistry(nullptr);
-        SetCompoundTable(nullptr);
-        delete m_registry;
-        delete m_compounds;
-        ClearOperationFactories();
-        g_engineProgressHooks = CEngineProgressHooks{};
-        g_levelHooks.m_fillTileWithColor = nullptr;
-        g_compositingHooks = CCompositingHooks{};
-        ReleaseLevelGlobals();
-        g_objectLayerHooks = CObjectLayerHooks{};
-        CKernelTest::TearDown();
+        CEngineTest::TearDown();
     }
     virtual void RegisterMore() {}
 
@@ -71,8 +53,6 @@ protected:
         return object;
     }
 
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
     std::vector<ObjectPtr> m_objects;
 };
 

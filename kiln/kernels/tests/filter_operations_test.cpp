@@ -3,8 +3,8 @@
 #include "kiln/kernels/distortion_filters.h"
 #include "kiln/kernels/fills.h"
 #include "kiln/kernels/noise_blur.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/lookup_table_store.h"
-#include "kiln/operations/pixel_callback_operations.h"
 #include "kiln/operations/tests/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"

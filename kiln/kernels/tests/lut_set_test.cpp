@@ -2,6 +2,7 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/kernels/lut_set.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/refusing_heap.h"
 
 #include <cmath>
@@ -66,7 +67,6 @@ TEST_F(LutSetTest, AllocationFailureLeavesAnInvalidEmptySet)
             set.SetLevels(0, 255, 0, 255, 0, 1.0);
             set.Clear();
         }
-        SetMemoryRetryHook(FreeMemoryForAllocation);
     }
 }
 

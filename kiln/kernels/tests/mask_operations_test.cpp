@@ -6,8 +6,8 @@
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/units.h"
 #include "kiln/kernels/color_range.h"
+#include "kiln/kernels/mask_operations.h"
 #include "kiln/kernels/polygon_scanner.h"
-#include "kiln/operations/mask_operations.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 

@@ -3,6 +3,7 @@
 #include "engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@ class ChannelOperationTest : public CEngineTest
 protected:
     void RegisterFactories() override
     {
+        // The channel calculations' operations come with their kernels.
+        ASSERT_TRUE(RegisterToneAndMaskOperations());
         RegisterOperationFactory(FAILING_INVERT,
                                  []() -> CTileOperation*
                                  { return new COneChannelOperation(FailingInvertKernel); });

@@ -6,17 +6,18 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/operations/compound_operations.h"
-#include "kiln/operations/engine_progress.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/operations/tile_operation.h"
+#include "kiln/testing/engine_fixture.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/testing/tile_memory_fixture.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <gtest/gtest.h>
@@ -37,45 +38,11 @@ using kiln_test::PaintLevel;
 using kiln_test::SetLevelPixel;
 
 // A running engine: tile memory, product table, the level globals, the registry and the
-// compound table, with the progress hooks cleared.
-class CEngineTest : public kiln_test::CTileMemoryTest
+// compound table.
+class CEngineTest : public kiln_test::CEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        CTileMemoryTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(InitLevelGlobals());
-        RegisterFactories();
-        m_registry = new COperationRegistry;
-        ASSERT_TRUE(m_registry);
-        ASSERT_TRUE(m_registry->FillBuiltins());
-        SetOperationRegistry(m_registry);
-        m_compounds = new CCompoundOperationTable;
-        ASSERT_TRUE(m_compounds);
-        ASSERT_TRUE(m_compounds->FillBuiltins());
-        SetCompoundTable(m_compounds);
-        g_engineProgressHooks = CEngineProgressHooks{};
-    }
-    void TearDown() override
-    {
-        SetOperationRegistry(nullptr);
-        SetCompoundTable(nullptr);
-        delete m_registry;
-        delete m_compounds;
-        ClearOperationFactories();
-        g_engineProgressHooks = CEngineProgressHooks{};
-        ReleaseLevelGlobals();
-        CTileMemoryTest::TearDown();
-    }
-
-    // Registrations a test needs before the registry is filled.
-    virtual void RegisterFactories() {}
     long BudgetKB() const override { return (512 + 8) * 16; }
-
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
 };
 
 // The stamps of every tile of a level are at least n.

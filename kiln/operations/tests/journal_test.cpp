@@ -265,10 +265,8 @@ TEST_F(JournalTest, StreamRoundTripOverSeveralPages)
         ASSERT_TRUE(journal.Append(static_cast<std::int16_t>(i % 91), bytes.data(), i % 30));
     }
     ASSERT_GT(journal.GetPageCount(), 1);
-    int steps = 0;
-    static int* s_steps;
-    s_steps = &steps;
-    g_engineProgressHooks.m_stepProgress = [] { ++*s_steps; };
+    int& steps = kiln_test::TestServices().m_progress.m_steps;
+    steps = 0;
     auto stream = Stream(journal);
     EXPECT_EQ(steps, journal.GetPageCount());
     COperationJournal read;

@@ -117,14 +117,14 @@ TEST_F(RegistryTest, IdsWithoutAnOperationKeepTheirPositionWithNone)
     COperationRegistry registry;
     ASSERT_TRUE(registry.FillBuiltins());
     // Built here: state, channel-structure and neighbourhood operations.
-    for (int id : {0,  4,  5,  6,  11, 14, 15, 51, 56, 57, 58, 60, 61,  62,  63, 70,
-                   71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 111, 170, 182})
+    for (int id : {0, 4, 5, 6, 11, 14, 15, 51, 56, 57, 58, 78, 79, 80, 81, 82, 111, 170, 182})
     {
         SCOPED_TRACE(id);
         EXPECT_NE(registry.GetOperation(registry.FindPosition(id)), nullptr);
     }
-    // Supplied by later parts of the program.
-    for (int id : {1, 7, 9, 13, 21, 100, 110, 183, 187, 189})
+    // Supplied by later parts of the program (the channel calculations 60-63 and 70-77 by the
+    // kernels, with their kernels).
+    for (int id : {1, 7, 9, 13, 21, 60, 63, 70, 77, 100, 110, 183, 187, 189})
     {
         SCOPED_TRACE(id);
         EXPECT_EQ(registry.GetOperation(registry.FindPosition(id)), nullptr);

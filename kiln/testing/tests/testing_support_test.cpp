@@ -3,6 +3,7 @@
 // reader the bytes it is given.
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/testing/stream_file.h"
 
@@ -33,8 +34,12 @@ std::vector<bool> Grants(int n, std::size_t size = 16)
 class RefusingHeapTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetMemoryRetryHook(nullptr); }
-    void TearDown() override { CRefusingHeap::Remove(); }
+    void SetUp() override { g_memoryReclaimerService.Install(&kiln_test::g_nothingToReclaim); }
+    void TearDown() override
+    {
+        CRefusingHeap::Remove();
+        kiln_test::InstallTestServices();
+    }
 };
 
 TEST_F(RefusingHeapTest, RefusesTheArmedRequestsAndCountsThem)

@@ -110,20 +110,20 @@ struct CFakeThumbnail
 
 TEST_F(LevelPreviewTest, ThumbnailsAreDrawnThroughThePaintingEnginesPicture)
 {
-    g_levelHooks.m_thumbnailClear = [](CThumbnail* t)
+    g_levelFakes.m_thumbnailClear = [](CThumbnail* t)
     {
         auto* f = reinterpret_cast<CFakeThumbnail*>(t);
         std::memset(f->planes, 255, sizeof(f->planes));
         return 1;
     };
-    g_levelHooks.m_thumbnailLock = [](CThumbnail* t)
+    g_levelFakes.m_thumbnailLock = [](CThumbnail* t)
     {
         ++reinterpret_cast<CFakeThumbnail*>(t)->locks;
         return 1;
     };
-    g_levelHooks.m_thumbnailUnlock = [](CThumbnail* t)
+    g_levelFakes.m_thumbnailUnlock = [](CThumbnail* t)
     { --reinterpret_cast<CFakeThumbnail*>(t)->locks; };
-    g_levelHooks.m_thumbnailPlanePtr = [](CThumbnail* t, int x, int y, int plane)
+    g_levelFakes.m_thumbnailPlanePtr = [](CThumbnail* t, int x, int y, int plane)
     { return &reinterpret_cast<CFakeThumbnail*>(t)->planes[plane][y * 64 + x]; };
     LevelPtr level = MakeLevel(128, 256); // taller than wide
     PaintLevel(level.get(), 0, [](int, int y) { return y & 255; });
@@ -134,7 +134,7 @@ TEST_F(LevelPreviewTest, ThumbnailsAreDrawnThroughThePaintingEnginesPicture)
     EXPECT_EQ(thumbnail.planes[0][10 * 64 + 15], 255);
     EXPECT_EQ(thumbnail.planes[1][10 * 64 + 16], 40);
     EXPECT_EQ(thumbnail.planes[2][10 * 64 + 48], 255);
-    g_levelHooks.m_thumbnailLock = nullptr;
+    g_levelFakes.m_thumbnailLock = nullptr;
     EXPECT_EQ(level->RenderThumbnail(reinterpret_cast<CThumbnail*>(&thumbnail), nullptr, 64, 64),
               0);
 }
@@ -240,7 +240,8 @@ TEST_F(LevelPreviewTest, MaskBoundsUniteTheTilesAndStayInTheImage)
 
     static int updates = 0;
     updates = 0;
-    g_objectLayerHooks.m_updateTile = [](CObjectLayer*, CIntPoint, int, void*)
+    CFakeLevelOwner owner;
+    owner.m_updateTile = [](CFakeLevelOwner*, CIntPoint, int)
     {
         ++updates;
         return 1;
@@ -248,7 +249,7 @@ TEST_F(LevelPreviewTest, MaskBoundsUniteTheTilesAndStayInTheImage)
     int channels = 0;
     int cancelled = -1;
     ASSERT_TRUE(
-        level->GetMaskBoundsReplayed(&bounds, &channels, 0, nullptr, nullptr, &cancelled, nullptr));
+        level->GetMaskBoundsReplayed(&bounds, &channels, 0, nullptr, nullptr, &cancelled, &owner));
     EXPECT_EQ(updates, 9);
     EXPECT_EQ(channels, 1);
     EXPECT_EQ(bounds, CIntRect(10, 20, 300, 300));
@@ -295,7 +296,7 @@ TEST_F(LevelPreviewTest, BrushStylesRunOnlyWhereTheStrokeLeftCoverage)
     LevelPtr level = MakeLevel(300, 100, 1, COLOR_MODE_GRAY, 3);
     g_styleCalls = 0;
     for (int style = 0; style <= 6; ++style)
-        g_levelHooks.m_styleKernels[style] = [](CTileChannelSet* current, CTileChannelSet* previous,
+        g_levelFakes.m_styleKernels[style] = [](CTileChannelSet* current, CTileChannelSet* previous,
                                                 const CIntRect& rect, const int* parameters)
         {
             ++g_styleCalls;
@@ -321,7 +322,7 @@ TEST_F(LevelPreviewTest, BrushStylesRunOnlyWhereTheStrokeLeftCoverage)
     ASSERT_TRUE(level->ApplyYiqStyle(CIntRect(0, 0, 300, 100), parameters));
     ASSERT_TRUE(level->ApplyNoiseStyle(CIntRect(0, 0, 300, 100), parameters, 1));
     EXPECT_EQ(g_styleCalls, 6);
-    g_levelHooks.m_styleKernels[4] = nullptr;
+    g_levelFakes.m_styleKernels[4] = nullptr;
     EXPECT_EQ(level->ApplyNoiseStyle(CIntRect(0, 0, 300, 100), parameters, 0), 0);
 }
 

@@ -1,6 +1,8 @@
 // Fakes of the neighbours a level asks, and small helpers to build and read levels.
 #pragma once
 
+#include "level_fakes.h"
+
 #include "tile_test_support.h"
 
 #include "kiln/color/color_conversion.h"
@@ -45,10 +47,11 @@ inline LevelPtr MakeLevel(int width, int height, int planes = 1, int mode = COLO
 class CLevelTest : public CTileMemoryTest
 {
 protected:
-    void TearDown() override
+    void TearDown() override { CTileMemoryTest::TearDown(); }
+    void SetUp() override
     {
-        g_levelHooks = CLevelHooks{};
-        CTileMemoryTest::TearDown();
+        CTileMemoryTest::SetUp();
+        g_levelFakes.Install();
     }
     long BudgetKB() const override { return (256 + 8) * 16; }
 };

@@ -207,9 +207,7 @@ TEST_F(LevelTransferTest, CopyIntoLevelReadsAtTheOffset)
     for (auto [x, y] : {std::pair{0, 0}, std::pair{99, 199}, std::pair{50, 130}})
         EXPECT_EQ(LevelPixel(target.get(), x, y), ((x + 150) * 3 + y + 20) & 255);
 
-    static int polls = 0;
-    polls = 0;
-    g_levelHooks.m_pollUserCancel = [] { return ++polls == 1 ? 1 : 0; };
+    kiln_test::TestServices().m_progress.m_stopFromPoll = 1;
     LevelPtr stopped = MakeLevel(300, 300);
     EXPECT_EQ(source->CopyIntoLevel(stopped.get(), CIntPoint(0, 0), 1, &cancelled), 0);
     EXPECT_EQ(cancelled, 1);
@@ -265,9 +263,10 @@ TEST_F(LevelTransferTest, FinishedReducedTilesGoToTheWriterAndGiveUpTheirPlanes)
     CFakeWriter writer{{finer.get(), coarser.get()}, {}};
     static CFakeWriter* current = nullptr;
     current = &writer;
-    g_objectLayerHooks.m_getLevel = [](CObjectLayer*, int index) { return current->levels[index]; };
-    g_objectLayerHooks.m_getLevelCount = [](CObjectLayer*) { return 2; };
-    g_levelHooks.m_writeLrgTile = [](CObjectLayer*, int, int level, int column, int row, int)
+    CFakeLevelOwner owner;
+    owner.m_getLevel = [](const CFakeLevelOwner*, int index) { return current->levels[index]; };
+    owner.m_getLevelCount = [](const CFakeLevelOwner*) { return 2; };
+    g_levelFakes.m_writeLrgTile = [](ILevelOwner*, int, int level, int column, int row, int)
     {
         current->written.push_back(std::to_string(level) + ":" + std::to_string(column) + "," +
                                    std::to_string(row));
@@ -275,7 +274,7 @@ TEST_F(LevelTransferTest, FinishedReducedTilesGoToTheWriterAndGiveUpTheirPlanes)
     };
     PaintLevel(finer.get(), 0, [](int x, int) { return x & 255; });
     ASSERT_TRUE(coarser->AllocReductionCounts());
-    CReductionSink sink{reinterpret_cast<CObjectLayer*>(&writer), 1, NO_FILE, 0};
+    CReductionSink sink{&owner, 1, NO_FILE, 0};
     ASSERT_TRUE(coarser->ReduceRowFrom(finer.get(), 0, 0, 1, COLOR_MODE_GRAY, &sink, 0));
     EXPECT_EQ(writer.written, (std::vector<std::string>{"0:0,0", "0:1,0", "1:0,0"}));
     // Written tiles dropped their planes, the last level's own tile too.
@@ -290,7 +289,7 @@ TEST_F(LevelTransferTest, FinishedReducedTilesGoToTheWriterAndGiveUpTheirPlanes)
     ASSERT_TRUE(coarser->ReduceRowFrom(finer.get(), 0, 0, 1, COLOR_MODE_GRAY, &sink, 1));
     EXPECT_EQ(LevelPixel(finer.get(), 200, 0), 200);
     EXPECT_EQ(LevelPixel(coarser.get(), 100, 0), (200 + 201 + 200 + 201) >> 2);
-    g_levelHooks.m_writeLrgTile = [](CObjectLayer*, int, int, int, int, int) { return 0; };
+    g_levelFakes.m_writeLrgTile = [](ILevelOwner*, int, int, int, int, int) { return 0; };
     ASSERT_TRUE(coarser->AllocReductionCounts());
     EXPECT_EQ(coarser->ReduceRowFrom(finer.get(), 0, 0, 1, COLOR_MODE_GRAY, &sink, 1), 0);
     coarser->FreeReductionCounts();

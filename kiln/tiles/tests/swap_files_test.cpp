@@ -5,6 +5,7 @@
 #include "kiln/foundation/settings.h"
 
 #include <fstream>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +24,6 @@ protected:
         w32::SetTestMemoryStatus(nullptr);
         SetSwapDrive(nullptr, 1);
         SetSwapDrive(nullptr, 0);
-        g_swapGuardHooks = CSwapGuardHooks{};
         CTileMemoryTest::TearDown();
     }
     std::vector<std::uint8_t> Block(std::uint8_t value)
@@ -230,7 +230,7 @@ TEST_F(SwapFilesTest, CheckSwapSpaceNamesTheMissingRoom)
             EXPECT_TRUE(m_boxes.empty());
         }
     }
-    g_tileAppHooks.m_isSwapCheckOn = [] { return 0; };
+    kiln_test::TestServices().m_tileMemoryClient.m_swapCheckOn = 0;
     m_boxes.clear();
     EXPECT_EQ(CheckSwapSpace(1000, 0), 1);
     EXPECT_TRUE(m_boxes.empty());
@@ -254,7 +254,7 @@ TEST_F(SwapFilesTest, CapacityCountsFreeRoomAndFreeSlotsAndSaturates)
 
     // The open documents' tiles are spoken for.
     SetRoom(160ull * 1024, 0);
-    g_tileAppHooks.m_getOpenDocumentTiles = [] { return 4L; };
+    kiln_test::TestServices().m_tileMemoryClient.m_openDocumentTiles = 4;
     EXPECT_EQ(GetAvailableSwapTiles(), 11 - 4);
 }
 
@@ -270,27 +270,119 @@ CComposition* const FAKE_COMPOSITION = reinterpret_cast<CComposition*>(0x10);
 CImageDocument* const FAKE_DOCUMENT = reinterpret_cast<CImageDocument*>(0x20);
 CObjectLayer* const FAKE_OBJECT = reinterpret_cast<CObjectLayer*>(0x30);
 
+// The estimates of the document's composition, answering through functions a test sets; an
+// answer left unset is an estimate of nothing.
+struct CFakeEstimates final : ISwapEstimates
+{
+    std::function<CComposition*(CImageDocument*)> m_getComposition;
+    std::function<void(CComposition*)> m_discardRedoOfAllObjects;
+    std::function<void(CImageDocument*)> m_refreshMemorySize;
+    std::function<long(CObjectLayer*, SwapEstimate, int)> m_objectEstimate;
+    std::function<long(CComposition*, int, SwapEstimate, int)> m_sumEstimates;
+    std::function<long(CComposition*)> m_compositionMemoryTiles;
+    std::function<long(CComposition*, CIntPoint)> m_compositeResizeTiles;
+    std::function<long(CComposition*, const CMatrix2x2*)> m_objectsTransformTiles;
+    std::function<long(CObjectLayer*, const CIntRect&)> m_cropTiles;
+    std::function<long(long, long)> m_transformEstimate;
+    std::function<long(long, long)> m_secondTransformEstimate;
+    std::function<long(CObjectLayer*, CIntPoint)> m_newSizeTiles;
+    std::function<long(CPointerList*)> m_listMemoryTiles;
+
+    CComposition* GetComposition(CImageDocument* d) override
+    {
+        return m_getComposition ? m_getComposition(d) : nullptr;
+    }
+    void DiscardRedoOfAllObjects(CComposition* c) override
+    {
+        if (m_discardRedoOfAllObjects)
+            m_discardRedoOfAllObjects(c);
+    }
+    void RefreshMemorySize(CImageDocument* d) override
+    {
+        if (m_refreshMemorySize)
+            m_refreshMemorySize(d);
+    }
+    long ObjectEstimate(CObjectLayer* o, SwapEstimate k, int f) override
+    {
+        return m_objectEstimate ? m_objectEstimate(o, k, f) : 0;
+    }
+    long SumEstimates(CComposition* c, int s, SwapEstimate k, int f) override
+    {
+        return m_sumEstimates ? m_sumEstimates(c, s, k, f) : 0;
+    }
+    long CompositionMemoryTiles(CComposition* c) override
+    {
+        return m_compositionMemoryTiles ? m_compositionMemoryTiles(c) : 0;
+    }
+    long CompositeResizeTiles(CComposition* c, CIntPoint s) override
+    {
+        return m_compositeResizeTiles ? m_compositeResizeTiles(c, s) : 0;
+    }
+    long ObjectsTransformTiles(CComposition* c, const CMatrix2x2* t) override
+    {
+        return m_objectsTransformTiles ? m_objectsTransformTiles(c, t) : 0;
+    }
+    long CropTiles(CObjectLayer* o, const CIntRect& r) override
+    {
+        return m_cropTiles ? m_cropTiles(o, r) : 0;
+    }
+    long TransformEstimate(long a, long b) override
+    {
+        return m_transformEstimate ? m_transformEstimate(a, b) : 0;
+    }
+    long SecondTransformEstimate(long a, long b) override
+    {
+        return m_secondTransformEstimate ? m_secondTransformEstimate(a, b) : 0;
+    }
+    long NewSizeTiles(CObjectLayer* o, CIntPoint s) override
+    {
+        return m_newSizeTiles ? m_newSizeTiles(o, s) : 0;
+    }
+    long ListMemoryTiles(CPointerList* l) override
+    {
+        return m_listMemoryTiles ? m_listMemoryTiles(l) : 0;
+    }
+};
+CFakeEstimates g_fakeEstimates;
+
+// The application's figures, with the open documents' tiles answered by a function.
+struct CFakeTileClient final : ITileMemoryClient
+{
+    std::function<long()> m_getOpenDocumentTiles;
+    void OnTileMemoryChanged() override {}
+    void UpdateSwapSpaceDisplay() override {}
+    int IsSwapCheckOn() override { return 1; }
+    long GetOpenDocumentTiles() override
+    {
+        return m_getOpenDocumentTiles ? m_getOpenDocumentTiles() : 0;
+    }
+};
+CFakeTileClient g_fakeTileClient;
+
 void InstallGuardFakes()
 {
     g_log = CGuardLog{};
-    g_swapGuardHooks.m_getComposition = [](CImageDocument*) { return FAKE_COMPOSITION; };
-    g_swapGuardHooks.m_discardRedoOfAllObjects = [](CComposition*)
+    g_fakeEstimates = CFakeEstimates();
+    g_swapEstimatesService.Install(&g_fakeEstimates);
+    g_fakeTileClient = CFakeTileClient();
+    g_tileMemoryClientService.Install(&g_fakeTileClient);
+    g_fakeEstimates.m_getComposition = [](CImageDocument*) { return FAKE_COMPOSITION; };
+    g_fakeEstimates.m_discardRedoOfAllObjects = [](CComposition*)
     { g_log.steps.push_back("discard"); };
-    g_swapGuardHooks.m_refreshMemorySize = [](CImageDocument*)
-    { g_log.steps.push_back("refresh"); };
-    g_swapGuardHooks.m_sumEstimates =
+    g_fakeEstimates.m_refreshMemorySize = [](CImageDocument*) { g_log.steps.push_back("refresh"); };
+    g_fakeEstimates.m_sumEstimates =
         [](CComposition*, int selectedOnly, SwapEstimate kind, int flag)
     {
         g_log.steps.push_back("sum " + std::to_string(selectedOnly) + " " + std::to_string(kind) +
                               " " + std::to_string(flag));
         return g_log.estimate;
     };
-    g_swapGuardHooks.m_objectEstimate = [](CObjectLayer*, SwapEstimate kind, int)
+    g_fakeEstimates.m_objectEstimate = [](CObjectLayer*, SwapEstimate kind, int)
     {
         g_log.steps.push_back("object " + std::to_string(kind));
         return g_log.estimate;
     };
-    g_tileAppHooks.m_getOpenDocumentTiles = []
+    g_fakeTileClient.m_getOpenDocumentTiles = []
     {
         g_log.steps.push_back("available");
         return 0L;
@@ -359,10 +451,10 @@ TEST_F(SwapFilesTest, ResizeGuardsEachAskTheirOwnTransformEstimate)
 {
     ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
     SetRoom(160ull * 1024, 0); // 10 tiles
-    g_tileAppHooks.m_getOpenDocumentTiles = [] { return 0L; };
+    InstallGuardFakes();
     // The first estimate is the sum of the two values, the second their product.
-    g_swapGuardHooks.m_transformEstimate = [](long first, long second) { return first + second; };
-    g_swapGuardHooks.m_secondTransformEstimate = [](long first, long second)
+    g_fakeEstimates.m_transformEstimate = [](long first, long second) { return first + second; };
+    g_fakeEstimates.m_secondTransformEstimate = [](long first, long second)
     { return first * second; };
     const struct
     {
@@ -398,9 +490,10 @@ TEST_F(SwapFilesTest, PyramidGuardsCountTilesOfEveryLevel)
     SetRoom(8ull * 16 * 1024, 0);
     EXPECT_EQ(CheckSwapForPyramids(2, rects, counts), 0);
 
-    // Missing hooks count nothing; a negative resize estimate counts as nothing.
+    // Estimates of nothing count nothing; a negative resize estimate counts as nothing.
+    InstallGuardFakes();
     EXPECT_EQ(CheckSwapForComposition(FAKE_COMPOSITION), 1);
-    g_swapGuardHooks.m_compositeResizeTiles = [](CComposition*, CIntPoint) { return -100L; };
+    g_fakeEstimates.m_compositeResizeTiles = [](CComposition*, CIntPoint) { return -100L; };
     CMatrix2x2 identity;
     EXPECT_EQ(CheckSwapForCompositionResize(FAKE_COMPOSITION, CIntPoint(10, 10), &identity), 1);
 }

@@ -307,7 +307,7 @@ TEST_F(TileMemoryTest, FreeMemoryForAllocationWritesAChangedVictimToSwap)
 
 TEST_F(TileMemoryTest, TheAllocatorRetriesOnceThroughTheTileMemory)
 {
-    EXPECT_EQ(GetMemoryRetryHook(), &FreeMemoryForAllocation);
+    EXPECT_EQ(g_memoryReclaimerService.Get(), &GetTileMemoryReclaimer());
     TilePtr tile(new CTile);
     FillPattern(tile.get(), 1);
     tile->Fill(1);
@@ -366,9 +366,8 @@ TEST_F(TileMemoryTest, DeletingAHeldTileGivesBackItsBlockAndLocks)
 
 TEST_F(TileMemoryTest, ChangesOfThePoolAreReportedToTheApplication)
 {
-    static int changes = 0;
+    int& changes = kiln_test::TestServices().m_tileMemoryClient.m_changes;
     changes = 0;
-    g_tileAppHooks.m_onTileMemoryChanged = [] { ++changes; };
     TilePtr tile(new CTile);
     ASSERT_TRUE(tile->Lock()); // a new block
     tile->Unlock();
@@ -392,7 +391,7 @@ TEST_F(TileMemoryStartTest, APrimarySwapFileThatCannotBeMadeFailsTheStartCleanly
     EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + bad + "'");
     EXPECT_EQ(g_tilePackBuffer, nullptr);
     EXPECT_EQ(g_brushWorkTile, nullptr);
-    EXPECT_EQ(GetMemoryRetryHook(), nullptr);
+    EXPECT_EQ(GetTileMemoryReclaimer().ReleaseForAllocation(), 0) << "nothing to give";
     EXPECT_EQ(g_liveBlocks, liveBlocks);
     EXPECT_EQ(g_liveGlobalHandles, liveHandles);
 }
@@ -408,7 +407,7 @@ TEST_F(TileMemoryStartTest, ShutdownReleasesEverythingTheStartMade)
     EXPECT_FALSE(std::filesystem::exists(made));
     EXPECT_EQ(g_liveBlocks, liveBlocks);
     EXPECT_EQ(g_liveGlobalHandles, liveHandles);
-    EXPECT_EQ(GetMemoryRetryHook(), nullptr);
+    EXPECT_EQ(GetTileMemoryReclaimer().ReleaseForAllocation(), 0) << "nothing to give";
 }
 
 TEST_F(TileMemoryStartTest, ATileOutlivingTheTileMemoryGivesItsMemoryToTheHeap)

@@ -3,10 +3,11 @@
 
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
-#include "kiln/tiles/tile_hooks.h"
+#include "kiln/tiles/tile_services.h"
 
 #include <win32.h>
 #include <win32_harness.h>

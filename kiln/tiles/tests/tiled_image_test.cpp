@@ -140,7 +140,7 @@ TEST_F(TiledImageTest, ANewTileReadsZerosOrTheFillColour)
     filled->SetFillNewTiles(1);
     EXPECT_EQ(filled->GetTileStack(0, 0), nullptr); // no fill routine yet: the tile is not made
     EXPECT_FALSE(filled->HasTile(0, 0));
-    g_levelHooks.m_fillTileWithColor = FakeFillTileWithColor;
+    g_levelFakes.m_fillTileWithColor = FakeFillTileWithColor;
     ASSERT_NE(filled->GetTileStack(0, 0), nullptr);
     EXPECT_EQ(LevelPixel(filled.get(), 5, 5, 0), 200);
     EXPECT_EQ(LevelPixel(filled.get(), 5, 5, 1), 100);
@@ -153,9 +153,9 @@ int g_rasterCalls = 0;
 TEST_F(TiledImageTest, TextTilesTakeTheTextColourAndACoverageChannel)
 {
     g_rasterCalls = 0;
-    g_levelHooks.m_getTextBlockColor = [](CTextBlock*, CColor* color)
+    g_levelFakes.m_getTextBlockColor = [](CTextBlock*, CColor* color)
     { *color = CColor(9, 8, 7, 0); };
-    g_levelHooks.m_rasterizeTextTile =
+    g_levelFakes.m_rasterizeTextTile =
         [](CTile* plane, int column, int, int levelIndex, CTextBlock*)
     {
         if (++g_rasterCalls == 1)
@@ -356,27 +356,31 @@ TEST_F(TiledImageTest, UpstreamTilesCopyTheShiftedPixelsOfTheOtherObject)
     LevelPtr source = MakeLevel(400, 400, 1, COLOR_MODE_GRAY);
     PaintLevel(source.get(), 0, [](int x, int y) { return (x + 3 * y) & 255; });
     ASSERT_TRUE(source->GetTileStack(1, 1)->EnsureMaskPlane(77));
-    CFakeObject object{source.get(), 0};
-    g_objectLayerHooks.m_getLevel = [](CObjectLayer* o, int)
-    { return reinterpret_cast<CFakeObject*>(o)->level; };
-    g_objectLayerHooks.m_updateTile = [](CObjectLayer* o, CIntPoint, int, void*)
+    static int updates = 0;
+    updates = 0;
+    CTiledImage* sourceLevel = source.get();
+    static CTiledImage* s_level = nullptr;
+    s_level = sourceLevel;
+    CFakeLevelOwner object;
+    object.m_getLevel = [](const CFakeLevelOwner*, int) { return s_level; };
+    object.m_updateTile = [](CFakeLevelOwner*, CIntPoint, int)
     {
-        ++reinterpret_cast<CFakeObject*>(o)->updates;
+        ++updates;
         return 1;
     };
     LevelPtr level = MakeLevel(100, 100, 1, COLOR_MODE_GRAY);
     // Offset (200, 90) at full size, level 0.
-    level->SetUpstream(reinterpret_cast<CObjectLayer*>(&object), 0, CIntPoint(200, 90));
+    level->SetUpstream(&object, 0, CIntPoint(200, 90));
     ASSERT_NE(level->GetTileStack(0, 0), nullptr);
-    EXPECT_EQ(object.updates, 4); // the tile covers four upstream tiles
+    EXPECT_EQ(updates, 4); // the tile covers four upstream tiles
     for (auto [x, y] : {std::pair{0, 0}, std::pair{55, 37}, std::pair{99, 99}, std::pair{127, 127}})
         EXPECT_EQ(LevelPixel(level.get(), x, y), (200 + x + 3 * (90 + y)) & 255) << x << "," << y;
     ASSERT_NE(level->GetTileStack(0, 0)->GetMaskPlane(), nullptr);
 
     // A failed update leaves the position empty.
     LevelPtr again = MakeLevel(100, 100, 1, COLOR_MODE_GRAY);
-    again->SetUpstream(reinterpret_cast<CObjectLayer*>(&object), 0, CIntPoint(0, 0));
-    g_objectLayerHooks.m_updateTile = [](CObjectLayer*, CIntPoint, int, void*) { return 0; };
+    again->SetUpstream(&object, 0, CIntPoint(0, 0));
+    object.m_updateTile = [](CFakeLevelOwner*, CIntPoint, int) { return 0; };
     EXPECT_EQ(again->GetTileStack(0, 0), nullptr);
     EXPECT_FALSE(again->HasTile(0, 0));
 }
@@ -404,13 +408,13 @@ TEST_F(TiledImageTest, FileTilesAreOpenedInPlaceFromTheirRecords)
         ASSERT_TRUE(written->GetState(c, 0, 0)->WritePlanes(file, 1));
     }
     CFakeLrgRecord record{2, COLOR_MODE_GRAY};
-    g_levelHooks.m_lrgChannelCount = [](CLrgChannelRecord* r)
+    g_levelFakes.m_lrgChannelCount = [](CLrgChannelRecord* r)
     { return reinterpret_cast<CFakeLrgRecord*>(r)->count; };
-    g_levelHooks.m_lrgColorMode = [](CLrgChannelRecord* r)
+    g_levelFakes.m_lrgColorMode = [](CLrgChannelRecord* r)
     { return reinterpret_cast<CFakeLrgRecord*>(r)->mode; };
     static int applied = 0;
     applied = 0;
-    g_levelHooks.m_applyLrgChannelRecord = [](CLrgChannelRecord*, CTileChannelSet* set)
+    g_levelFakes.m_applyLrgChannelRecord = [](CLrgChannelRecord*, CTileChannelSet* set)
     {
         ++applied;
         set->SetChannelBit1(1, true);

@@ -5,6 +5,7 @@
 
 #include "platform/win32/gdi/engine.h"
 #include "platform/win32/user/wm_harness_internal.h"
+#include "platform/win32/user/wm_hooks.h"
 #include "platform/win32/user/wm_internal.h"
 
 namespace w32
@@ -442,7 +443,7 @@ void HarnessReset()
     h.m_boxLog.clear();
     h.m_beeps.clear();
     h.m_idleHook = nullptr;
-    HarnessResetDialogs();
+    ResetWindowManagerPartsForHarness();
     CWindowState* desktop = FindWindowState(wm.m_desktop);
     desktop->m_update.Clear();
     InvalidateRect(nullptr, nullptr, TRUE);

@@ -57,8 +57,20 @@ void SetRemoteHooks(const RemoteHooks& hooks);
 const RemoteHooks& GetRemoteHooks();
 
 // Defined by the menus, MDI and inter-process parts; the window manager calls it once when it
-// starts, so that their hooks and system classes are in place before any window exists.
+// starts, so that their hooks and system classes are in place before any window exists. It
+// then starts the parts added below.
 void StartWindowManagerParts();
+
+// A part of the layer above the window manager (the dialog manager and its controls) that starts
+// with it and is reset with the harness. The part adds itself; adding one twice adds it once,
+// and a part added after the start is started at once.
+struct WindowManagerPart
+{
+    void (*m_start)() = nullptr;
+    void (*m_harnessReset)() = nullptr;
+};
+void AddWindowManagerPart(const WindowManagerPart& part);
+void ResetWindowManagerPartsForHarness();
 
 // Registers a class that every module finds by name (as "MDICLIENT", "button", "edit" are on
 // Windows). UnregisterClassA never removes it. Registering the same name again replaces the

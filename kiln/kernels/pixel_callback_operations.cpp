@@ -1,4 +1,4 @@
-#include "kiln/operations/pixel_callback_operations.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/memory.h"

@@ -1,4 +1,4 @@
-#include "kiln/foundation/window_helpers.h"
+#include "kiln/ui/window_helpers.h"
 
 #include <cstdio>
 #include <string>

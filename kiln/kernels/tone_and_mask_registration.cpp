@@ -1,10 +1,11 @@
 // The registry factories of the operations whose kernels are the tone and colour adjustments,
-// the mode conversions and the mask kernels.
+// the channel calculations, the mode conversions and the mask kernels.
+#include "kiln/kernels/mask_operations.h"
+#include "kiln/kernels/mode_conversion_operations.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/kernels/tone_kernels.h"
-#include "kiln/operations/mask_operations.h"
-#include "kiln/operations/mode_conversion_operations.h"
+#include "kiln/operations/channel_operations.h"
 #include "kiln/operations/operation_registry.h"
-#include "kiln/operations/pixel_callback_operations.h"
 
 namespace
 {
@@ -25,6 +26,12 @@ template <class T>
 CTileOperation* Make()
 {
     return new T;
+}
+
+template <class T, auto K>
+CTileOperation* MakeChannel()
+{
+    return new T(K);
 }
 
 struct CRegistration
@@ -54,6 +61,18 @@ const CRegistration g_registrations[] = {
                                           HueSaturationKernelCmyk>},
     {OP_CONVOLVE_5X5, Make<CConvolve5Operation>},
     {OP_SET_CHANNEL_EXTREME, MakePixelCallback<SetChannelExtremeKernel>},
+    {OP_CHANNEL_FILL, MakeChannel<COneChannelOperation, ChannelFillKernel>},
+    {OP_CHANNEL_INVERT, MakeChannel<COneChannelOperation, ChannelInvertKernel>},
+    {OP_CHANNEL_MAP, MakeChannel<COneChannelOperation, ChannelScaleKernel>},
+    {OP_CHANNEL_COPY, MakeChannel<CTwoChannelOperation, ChannelCopyKernel>},
+    {OP_CHANNEL_ADD, MakeChannel<CThreeChannelOperation, ChannelAddKernel>},
+    {OP_CHANNEL_SUBTRACT, MakeChannel<CThreeChannelOperation, ChannelSubtractKernel>},
+    {OP_CHANNEL_DIFFERENCE, MakeChannel<CThreeChannelOperation, ChannelDifferenceKernel>},
+    {OP_CHANNEL_COMBINE, MakeChannel<CThreeChannelOperation, ChannelMultiplyKernel>},
+    {OP_CHANNEL_MINIMUM, MakeChannel<CThreeChannelOperation, ChannelMinimumKernel>},
+    {OP_CHANNEL_MAXIMUM, MakeChannel<CThreeChannelOperation, ChannelMaximumKernel>},
+    {OP_CHANNEL_BLEND, MakeChannel<CThreeChannelOperation, ChannelBlendKernel>},
+    {OP_CHANNEL_BLEND_MASKED, MakeChannel<CFourChannelOperation, ChannelBlendMaskedKernel>},
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "kiln/operations/mode_conversion_operations.h"
+#include "kiln/kernels/mode_conversion_operations.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"

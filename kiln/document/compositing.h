@@ -9,26 +9,32 @@
 
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/int_geometry.h"
+#include "kiln/foundation/service_slot.h"
+#include "kiln/tiles/tile_services.h"
 
 #include <cstdint>
 
 class CObjectLayer;
 class CPointerList;
 class CTiledImage;
-class IProgressSink;
+class IProgress;
 
-// What the compositing asks of the file formats: release the rendered tiles of a Kiln-mode
-// object's level above a pixel row while a file is being written. Null: nothing released.
-struct CCompositingHooks
+// What the compositing asks of the file formats while a file is being written: release the
+// rendered tiles of a Kiln-mode object's level above a pixel row.
+class IRenderedRowRelease
 {
-    void (*m_releaseRenderedObjectRows)(CObjectLayer* object, int y, int level);
+public:
+    virtual void ReleaseRenderedObjectRows(CObjectLayer* object, int y, int level) = 0;
+
+protected:
+    ~IRenderedRowRelease() = default;
 };
 
-extern CCompositingHooks g_compositingHooks;
+extern CServiceSlot<IRenderedRowRelease> g_renderedRowReleaseService;
 
-// The colour fill of new tiles, set into the level hooks of the tile memory.
+// The colour fill of new tiles, and the same as the tile memory's level fill.
 int FillTileWithColor(CTiledImage* level, CIntPoint tile, const CColor* color);
-void InstallCompositingHooks();
+ILevelFill& GetCompositingLevelFill();
 
 class CLevelCompositor
 {
@@ -56,7 +62,7 @@ public:
     // Budget: -1 unlimited, else the records still allowed; null is unlimited.
     int RenderRect(const CIntRect& rect, const CPointerList* objects, int levelIndex,
                    const CColor& background, int showMask, int pollCancel, int* cancelled,
-                   IProgressSink* progress, int* budget, int matteIndex);
+                   IProgress* progress, int* budget, int matteIndex);
     int RenderTileRowSpan(int row, int first, int last, const CPointerList* objects, int levelIndex,
                           const CColor& background, int showMask, int pollCancel, int* cancelled,
                           int keepObjectTiles, int matteIndex);
@@ -78,10 +84,10 @@ public:
     // Steps of the passes.
     int UpdateObjectsUnderTile(CIntPoint tile, const CPointerList* objects, int levelIndex,
                                const CIntRect& update, int pollCancel, int* cancelled,
-                               IProgressSink* progress, int* budget);
+                               IProgress* progress, int* budget);
     static int UpdateObjectTiles(CObjectLayer* object, int levelIndex, const CIntRect& tileRect,
                                  const CIntRect& update, int pollCancel, int* cancelled,
-                                 IProgressSink* progress, int* budget);
+                                 IProgress* progress, int* budget);
     int CompositeObjectsIntoTile(CIntPoint tile, const CPointerList* objects, int levelIndex,
                                  const CColor& background, const CIntRect& composite, int showMask,
                                  int pollCancel, int* cancelled, int matteIndex);

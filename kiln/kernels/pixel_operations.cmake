@@ -6,5 +6,4 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mode_conversion_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixel_callback_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tone_and_mask_registration.cpp)
-# The operations call the kernels, which read their jobs: the two libraries call each other.
-list(APPEND FOLDER_DEPS kiln_kernels)
+list(APPEND FOLDER_DEPS kiln_foundation kiln_color kiln_tiles kiln_operations)

@@ -1,4 +1,6 @@
-#include "kiln/kernels/compositing.h"
+#include "kiln/document/compositing.h"
+
+#include "kiln/foundation/progress.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
@@ -13,7 +15,7 @@
 
 #include <algorithm>
 
-CCompositingHooks g_compositingHooks = {};
+CServiceSlot<IRenderedRowRelease> g_renderedRowReleaseService("rendered row release");
 
 namespace
 {
@@ -182,16 +184,31 @@ int CompositeStateTile(CTileChannelSet* target, CTiledImage* objectLevel, CIntPo
 
 } // namespace
 
-// --- hooks -------------------------------------------------------------------------------------
+// --- the level fill ------------------------------------------------------------------------------
 
 int FillTileWithColor(CTiledImage* level, CIntPoint tile, const CColor* color)
 {
     return color ? CLevelCompositor(level).FillTile(tile, *color) : 0;
 }
 
-void InstallCompositingHooks()
+namespace
 {
-    g_levelHooks.m_fillTileWithColor = FillTileWithColor;
+
+class CCompositingLevelFill final : public ILevelFill
+{
+public:
+    int FillTileWithColor(CTiledImage* level, CIntPoint tile, const CColor& color) override
+    {
+        return ::FillTileWithColor(level, tile, &color);
+    }
+};
+
+} // namespace
+
+ILevelFill& GetCompositingLevelFill()
+{
+    static CCompositingLevelFill fill;
+    return fill;
 }
 
 // --- the tile maps -------------------------------------------------------------------------------
@@ -384,7 +401,7 @@ int CLevelCompositor::FillPendingTiles(const CColor& color)
             if (!FillTileRect(CIntPoint(column, row), color, part))
                 return 0;
         }
-        LevelStepProgress();
+        StepProgress();
     }
     return 1;
 }
@@ -415,7 +432,7 @@ bool CLevelCompositor::IsObjectOpaqueOver(const CIntRect& rect, CObjectLayer* ob
 
 int CLevelCompositor::UpdateObjectTiles(CObjectLayer* object, int levelIndex,
                                         const CIntRect& tileRect, const CIntRect& update,
-                                        int pollCancel, int* cancelled, IProgressSink* progress,
+                                        int pollCancel, int* cancelled, IProgress* progress,
                                         int* budget)
 {
     CIntRect region = CIntRect::Intersect(
@@ -443,7 +460,7 @@ int CLevelCompositor::UpdateObjectTiles(CObjectLayer* object, int levelIndex,
 
 int CLevelCompositor::UpdateObjectsUnderTile(CIntPoint tile, const CPointerList* objects,
                                              int levelIndex, const CIntRect& update, int pollCancel,
-                                             int* cancelled, IProgressSink* progress, int* budget)
+                                             int* cancelled, IProgress* progress, int* budget)
 {
     ClearCancel(cancelled);
     CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
@@ -484,7 +501,7 @@ int CLevelCompositor::CompositeObjectIntoTile(CIntPoint tile, CObjectLayer* obje
         return 1;
     if (pollCancel && cancelled)
     {
-        *cancelled = LevelPollUserCancel();
+        *cancelled = PollUserCancel();
         if (*cancelled)
             return 1;
     }
@@ -575,8 +592,7 @@ int CLevelCompositor::CountObjectStepsUnderTile(CIntPoint tile, const CPointerLi
 
 int CLevelCompositor::RenderRect(const CIntRect& rect, const CPointerList* objects, int levelIndex,
                                  const CColor& background, int showMask, int pollCancel,
-                                 int* cancelled, IProgressSink* progress, int* budget,
-                                 int matteIndex)
+                                 int* cancelled, IProgress* progress, int* budget, int matteIndex)
 {
     int localCancel = 0;
     int* cancel = cancelled ? cancelled : &localCancel;
@@ -662,7 +678,7 @@ int CLevelCompositor::RenderTileRowSpan(int row, int first, int last, const CPoi
             if (ok && !*cancel)
                 composite->SetBit(column, row, 1);
         }
-        LevelStepProgress();
+        StepProgress();
     }
     if (ok && !*cancel && !keepObjectTiles)
     {
@@ -672,8 +688,8 @@ int CLevelCompositor::RenderTileRowSpan(int row, int first, int last, const CPoi
             CObjectLayer* object = objects->GetObjectAt(i);
             if (!object || !object->IsKilnMode())
                 continue;
-            if (g_compositingHooks.m_releaseRenderedObjectRows)
-                g_compositingHooks.m_releaseRenderedObjectRows(object, row * TILE_SIZE, levelIndex);
+            if (IRenderedRowRelease* release = g_renderedRowReleaseService.Require())
+                release->ReleaseRenderedObjectRows(object, row * TILE_SIZE, levelIndex);
             if (row == m_level->GetTileRows() - 1)
                 object->DiscardLevelTiles(levelIndex);
         }

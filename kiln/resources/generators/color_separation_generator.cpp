@@ -1,6 +1,7 @@
 // Writes the separation tables and the ink set that kiln ships with: KilnCMY.kcb from the
 // default ink set through the ink model builder, KilnRGB.kcb by inverting it, and
 // Default.inks. Run as `color_separation_generator <Resource folder>`.
+#include "kiln/app/batch_services.h"
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    InstallBatchServices();
     if (argc != 2)
     {
         std::fprintf(stderr, "usage: %s <Resource folder>\n", argv[0]);

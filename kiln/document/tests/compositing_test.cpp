@@ -1,5 +1,5 @@
 // Objects composited into a composite image through its tile maps, and the object merges.
-#include "engine_fixture.h"
+#include "kiln/kernels/tests/engine_fixture.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
@@ -387,7 +387,7 @@ TEST_F(CompositingTest, CopyObjectMask)
 
 TEST_F(CompositingTest, MergesStopAtACancel)
 {
-    g_engineProgressHooks.m_pollUserCancel = []() { return 1; };
+    kiln_test::TestServices().m_progress.m_stopFromPoll = 1;
     CObjectLayer* target = Solid(400, 128, CIntPoint(0, 0), {10, 10, 10});
     CObjectLayer* other = Solid(400, 128, CIntPoint(0, 0), {20, 20, 20});
     int cancelled = 0;

@@ -1,4 +1,5 @@
 // Writes Contrast.tbl into the brushes folder of the resource folder named on the command line.
+#include "kiln/app/batch_services.h"
 #include "kiln/tiles/channel_set.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    InstallBatchServices();
     if (argc < 2)
     {
         std::fprintf(stderr, "usage: %s <resource folder>\n", argv[0]);

@@ -1,11 +1,11 @@
-#include "kiln/operations/mask_operations.h"
+#include "kiln/kernels/mask_operations.h"
 
 #include "kiln/color/color_modes.h"
-#include "kiln/document/object_layer.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/units.h"
 #include "kiln/kernels/color_range.h"
 #include "kiln/kernels/polygon_scanner.h"
+#include "kiln/operations/history_object.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/product_table.h"
@@ -126,13 +126,13 @@ int CMaskFromPathOperation::Execute(CTileJob* job, int, int*)
         value = 255 - value;
         combine = 0;
     }
-    CObjectLayer* object = job->GetObject();
+    IHistoryObject* object = job->GetObject();
     CPolygon* polygon = object ? object->GetPolygonAt(index) : nullptr;
     // A record naming a polygon the object does not hold (a damaged document) changes nothing.
     if (!polygon)
         return 1;
     const int level = job->GetLevel();
-    CIntRect shape = CObjectLayer::ScaleRectToLevel(polygon->GetBounds(), level).ToIntRectOutward();
+    CIntRect shape = CRealRect::ScaleDownPow2(polygon->GetBounds(), level).ToIntRectOutward();
 
     CTileChannelSet* state = job->GetState();
     if (!state || !state->EnsureMaskPlane(0))
@@ -150,7 +150,15 @@ int CMaskFromPathOperation::Execute(CTileJob* job, int, int*)
     CPolygon scaled;
     if (!scaled.CopyFrom(*polygon))
         return 0;
-    scaled.ScaleToLevel(object, level);
+    // The objects' own point scaling between levels: halving per level.
+    struct CPyramidScale
+    {
+        static CRealPoint ScalePointToLevel(CRealPoint p, int n)
+        {
+            return CRealPoint::ScaleDownPow2(p, n);
+        }
+    } scale;
+    scaled.ScaleToLevel(&scale, level);
     if (!mask->Lock())
         return 0;
     int ok = 1;

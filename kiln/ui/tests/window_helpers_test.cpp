@@ -7,9 +7,9 @@
 #include <win32.h>
 #include <win32_harness.h>
 
-#include "kiln/foundation/window_helpers.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/window.h"
+#include "kiln/ui/window_helpers.h"
 
 namespace
 {

@@ -1,0 +1,203 @@
+#include "kiln/app/composition_root.h"
+
+#include <algorithm>
+
+#include "kiln/color/separation_tables.h"
+#include "kiln/document/brush_table.h"
+#include "kiln/document/compositing.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/document/open_file_registry.h"
+#include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/progress.h"
+#include "kiln/kernels/builtin_filters.h"
+#include "kiln/kernels/filter_operations.h"
+#include "kiln/kernels/pixel_callback_operations.h"
+#include "kiln/operations/compound_operations.h"
+#include "kiln/operations/operation_registry.h"
+#include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/swap_files.h"
+#include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_services.h"
+#include "kiln/tiles/tile_startup.h"
+#include "kiln/tiles/tiled_image.h"
+#include "kiln/ui/level_display.h"
+#include "kiln/ui/meter_window.h"
+
+namespace
+{
+
+struct CEngine
+{
+    bool m_running = false;
+    bool m_productTable = false;
+    bool m_tileMemory = false;
+    bool m_contrastTables = false;
+    bool m_levelGlobals = false;
+    COpenFileRegistry* m_openFiles = nullptr;
+};
+
+CEngine g_engine;
+
+struct COperationTables
+{
+    COperationRegistry* m_registry = nullptr;
+    CCompoundOperationTable* m_compounds = nullptr;
+};
+
+COperationTables g_tables;
+
+// The services whose implementations come with later subsystems; each one's start-up installs
+// it here. Until then a step that needs one stops with the missing-service error.
+CServiceSlotBase* const LATER_SERVICES[] = {
+    // Application shell: the busy cursor, the frame that owns the meter, the system error
+    // dialog, the application object's memory figures and file notifications, the splash, the
+    // current tool, the display renderers, the active document of the Effects menu.
+    &g_busyCursorService,
+    &g_meterOwnerService,
+    &g_systemErrorDialogService,
+    &g_tileMemoryClientService,
+    &g_fileChangeService,
+    &g_splashStatusService,
+    &g_currentToolService,
+    &g_levelDisplayService,
+    &g_filterDocumentHostService,
+    // Documents and compositions: the swap estimates of a composition.
+    &g_swapEstimatesService,
+    // Image file formats: levels backed by large-format files, rows released while writing.
+    &g_levelFileSourceService,
+    &g_renderedRowReleaseService,
+    // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table.
+    &g_thumbnailService,
+    &g_brushStyleKernelsService,
+    &g_brushEngineService,
+    // Canvas tools: the text of text blocks.
+    &g_textRasterizerService,
+    // Editor dialogs: the parameter dialog; plug-in hosting: the filter lists.
+    &g_filterParameterDialogService,
+    &g_filterMenuListsService,
+};
+
+void StopStartedParts()
+{
+    CEngine& e = g_engine;
+    SetOpenFileRegistry(nullptr);
+    delete e.m_openFiles;
+    StopOperationTables();
+    if (e.m_levelGlobals)
+        ReleaseLevelGlobals();
+    if (e.m_tileMemory)
+        ShutdownTileMemory();
+    if (e.m_contrastTables)
+        SaveSelectionColorAndFreeTables();
+    if (e.m_productTable)
+        FreeProductTable();
+    e = CEngine();
+}
+
+} // namespace
+
+void InstallServices()
+{
+    g_progressService.Install(&GetNestedProgress());
+    g_progressMeterService.Install(&GetMeterWindowMeter());
+    g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
+    g_levelFillService.Install(&GetCompositingLevelFill());
+}
+
+void RemoveServices()
+{
+    g_levelFillService.Remove();
+    g_memoryReclaimerService.Remove();
+    g_progressMeterService.Remove();
+    g_progressService.Remove();
+}
+
+std::vector<std::string> ListLaterServices()
+{
+    std::vector<std::string> names;
+    for (const CServiceSlotBase* slot : LATER_SERVICES)
+        names.emplace_back(slot->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> ListMissingServices()
+{
+    std::vector<std::string> missing;
+    for (const CServiceSlotBase* slot = CServiceSlotBase::First(); slot; slot = slot->Next())
+        if (!slot->IsInstalled())
+            missing.emplace_back(slot->GetName());
+    std::sort(missing.begin(), missing.end());
+    return missing;
+}
+
+int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondarySwapPath)
+{
+    CEngine& e = g_engine;
+    if (e.m_running)
+        return 1;
+    bool ok = (e.m_productTable = BuildProductTable() != 0);
+    if (ok)
+    {
+        StartDisplayGamma();
+        ok = e.m_tileMemory = StartTileMemory(budgetKB, primarySwapPath, secondarySwapPath) != 0;
+    }
+    ok = ok && (e.m_contrastTables = StartContrastTables() != 0);
+    ok = ok && (e.m_levelGlobals = InitLevelGlobals() != 0);
+    ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
+    ok = ok && StartOperationTables();
+    ok = ok && (e.m_openFiles = new COpenFileRegistry);
+    if (!ok)
+    {
+        StopStartedParts();
+        return 0;
+    }
+    SetOpenFileRegistry(e.m_openFiles);
+    e.m_running = true;
+    return 1;
+}
+
+void StopEngine()
+{
+    if (g_engine.m_running)
+        StopStartedParts();
+}
+
+bool IsEngineRunning()
+{
+    return g_engine.m_running;
+}
+
+int StartOperationTables()
+{
+    COperationTables& t = g_tables;
+    if (t.m_registry)
+        return 1;
+    t.m_registry = new COperationRegistry;
+    t.m_compounds = new CCompoundOperationTable;
+    if (!t.m_registry || !t.m_compounds || !t.m_registry->FillBuiltins() ||
+        !t.m_compounds->FillBuiltins())
+    {
+        delete t.m_registry;
+        delete t.m_compounds;
+        t = COperationTables();
+        return 0;
+    }
+    SetOperationRegistry(t.m_registry);
+    SetCompoundTable(t.m_compounds);
+    return 1;
+}
+
+void StopOperationTables()
+{
+    COperationTables& t = g_tables;
+    SetCompoundTable(nullptr);
+    SetOperationRegistry(nullptr);
+    delete t.m_compounds;
+    delete t.m_registry;
+    t = COperationTables();
+    ClearOperationFactories();
+}

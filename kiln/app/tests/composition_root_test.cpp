@@ -1,0 +1,163 @@
+// The composition root: what it installs, what is left for later subsystems, the engine started
+// and stopped through it with no service missing, and the error of a service left out.
+#include "kiln/app/composition_root.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kiln/document/compositing.h"
+#include "kiln/document/open_file_registry.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/progress.h"
+#include "kiln/operations/compound_operations.h"
+#include "kiln/operations/operation_ids.h"
+#include "kiln/operations/operation_registry.h"
+#include "kiln/testing/engine_services.h"
+#include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_services.h"
+#include "kiln/ui/meter_window.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The services whose subsystems are not built yet, with the shell's: what the root leaves out.
+const std::vector<std::string> LATER_SERVICES = {
+    "brush engine",         "brush style kernels",
+    "busy cursor",          "current tool",
+    "file change listener", "filter document host",
+    "filter menu lists",    "filter parameter dialog",
+    "level display",        "level file source",
+    "meter owner",          "rendered row release",
+    "splash status",        "swap estimates",
+    "system error dialog",  "text rasterizer",
+    "thumbnails",           "tile memory client",
+};
+
+class CompositionRootTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        StopEngine();
+        kiln_test::InstallTestServices();
+    }
+
+    // Contrast.tbl where the program's resource folder would be, beside this test program.
+    static void PlaceResourceFolder()
+    {
+        fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
+        fs::path brushes = program / "Resource" / "brushes";
+        fs::create_directories(brushes);
+        fs::copy_file(fs::path(PROJECT_BINARY_ROOT) / "kiln/Resource/brushes/Contrast.tbl",
+                      brushes / "Contrast.tbl", fs::copy_options::overwrite_existing);
+    }
+    static std::string SwapPath(const char* name)
+    {
+        const char* temp = std::getenv("TMPDIR");
+        return std::string(temp && *temp ? temp : "/tmp") + "/" + name;
+    }
+};
+
+TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
+{
+    kiln_test::RemoveTestServices();
+    InstallServices();
+    EXPECT_EQ(g_progressService.Get(), &GetNestedProgress());
+    EXPECT_EQ(g_progressMeterService.Get(), &GetMeterWindowMeter());
+    EXPECT_EQ(g_memoryReclaimerService.Get(), &GetTileMemoryReclaimer());
+    EXPECT_EQ(g_levelFillService.Get(), &GetCompositingLevelFill());
+    EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
+    EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
+
+    RemoveServices();
+    std::vector<std::string> all = LATER_SERVICES;
+    for (const char* name : {"level fill", "memory reclaimer", "progress", "progress meter"})
+        all.emplace_back(name);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
+}
+
+TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
+{
+    PlaceResourceFolder();
+    // The test set-up stands in for the shell's services; what is left, the services of the
+    // later subsystems, only work this start does not do asks for (else it would stop here).
+    const std::vector<std::string> leftOut = {
+        "brush engine",
+        "brush style kernels",
+        "filter document host",
+        "filter menu lists",
+        "filter parameter dialog",
+        "level display",
+        "level file source",
+        "rendered row release",
+        "swap estimates",
+        "text rasterizer",
+        "thumbnails",
+    };
+    EXPECT_EQ(ListMissingServices(), leftOut);
+    std::string primary = SwapPath("primary.swp");
+    std::string secondary = SwapPath("secondary.swp");
+    ASSERT_EQ(StartEngine(8192, primary.c_str(), secondary.c_str()), 1);
+    EXPECT_TRUE(IsEngineRunning());
+    ASSERT_NE(GetOperationRegistry(), nullptr);
+    EXPECT_TRUE(GetOperationRegistry()->Contains(OP_CHANNEL_INVERT))
+        << "the kernels' operations are registered before the registry is filled";
+    EXPECT_TRUE(GetOperationRegistry()->Contains(OP_INVERT));
+    EXPECT_NE(GetCompoundTable(), nullptr);
+    EXPECT_NE(GetOpenFileRegistry(), nullptr);
+    EXPECT_EQ(StartEngine(8192, primary.c_str(), secondary.c_str()), 1) << "a second start is none";
+
+    StopEngine();
+    EXPECT_FALSE(IsEngineRunning());
+    EXPECT_EQ(GetOperationRegistry(), nullptr);
+    EXPECT_EQ(GetCompoundTable(), nullptr);
+    EXPECT_EQ(GetOpenFileRegistry(), nullptr);
+    EXPECT_EQ(GetOperationFactory(OP_INVERT), nullptr);
+    StopEngine(); // nothing left to stop
+}
+
+TEST_F(CompositionRootTest, AFailedStartStopsWhatHadStarted)
+{
+    // A swap folder that does not exist: the start fails at the tile memory, after the product
+    // table and the gamma tables, and takes back what it made.
+    int liveBlocks = g_liveBlocks;
+    int liveHandles = g_liveGlobalHandles;
+    std::string missing = SwapPath("no/such/folder/Kiln.swp");
+    EXPECT_EQ(StartEngine(8192, missing.c_str(), missing.c_str()), 0);
+    EXPECT_FALSE(IsEngineRunning());
+    EXPECT_EQ(GetOperationRegistry(), nullptr);
+    EXPECT_EQ(GetOpenFileRegistry(), nullptr);
+    EXPECT_EQ(GetTileMemoryReclaimer().ReleaseForAllocation(), 0) << "the tile memory is down";
+    EXPECT_EQ(g_liveBlocks, liveBlocks);
+    EXPECT_EQ(g_liveGlobalHandles, liveHandles) << "the product table went again";
+}
+
+using CompositionRootDeathTest = CompositionRootTest;
+
+TEST_F(CompositionRootDeathTest, AServiceLeftOutIsAClearInternalError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            g_progressService.Remove();
+            StepProgress();
+        },
+        "the service progress is not installed");
+    EXPECT_DEATH(
+        {
+            g_systemErrorDialogService.Remove();
+            ReportSystemError();
+        },
+        "the service system error dialog is not installed");
+}
+
+} // namespace
