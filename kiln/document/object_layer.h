@@ -328,6 +328,28 @@ public:
     int BeginFullResolutionReplay();
     int EndFullResolutionReplay();
 
+    // --- transforms, defined with the transform engine ---
+    // Transforms by b on top of the current matrix, binding every level lazily to the
+    // untransformed copy; a total of the identity restores the copy. A failure after the levels
+    // were rebuilt rolls back to the old matrix, levels and recorded geometry.
+    int TransformObjectLevels(const CMatrix2x2& b, int interpolate, int* cancelled);
+    // Makes level 0 of the transform by b now from the untransformed copy. *backup (cleared on
+    // every failure) receives the previous levels and belongs to the caller.
+    int TransformFromOriginal(const CMatrix2x2& b, int interpolate, IProgress* progress,
+                              int* cancelled, CObjectLayer** backup);
+    // Rebuilds the levels empty at the new size and rewrites the recorded geometry by the scale;
+    // the matrix and the untransformed copy are left alone.
+    int TransformObject(CIntPoint size, CRealPoint scale, int interpolate);
+    // 128 x 128 tiles the transform by b will hold.
+    long EstimateTransformSize(const CMatrix2x2& b) const;
+    int RestoreUntransformedCopy();
+    // A cancel is a failure with the object unchanged (*cancelled set).
+    int MakeUntransformedCopy(int* cancelled);
+    // The geometry rewrites of a transform from the current matrix m to the new total n.
+    int TransformAnchorPoints(const CMatrix2x2& m, const CMatrix2x2& n);
+    int RewriteRecordedGeometry(const CMatrix2x2& m, const CMatrix2x2& n);
+    int TransformObjectOutlines(const CMatrix2x2& m, const CMatrix2x2& n);
+
     // --- compositing and mask methods, defined with the compositing kernels ---
     int CountOverlapTiles(CObjectLayer* other);
     int RecordFillMask(int value);
