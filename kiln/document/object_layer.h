@@ -349,6 +349,9 @@ public:
     int TransformAnchorPoints(const CMatrix2x2& m, const CMatrix2x2& n);
     int RewriteRecordedGeometry(const CMatrix2x2& m, const CMatrix2x2& n);
     int TransformObjectOutlines(const CMatrix2x2& m, const CMatrix2x2& n);
+    // The file the base image is read from again: path (copied), format id, reader option and
+    // row count. 0 when the path cannot be copied.
+    int SetSourceFile(const char* path, int format, int option, int rowCount);
 
     // --- compositing and mask methods, defined with the compositing kernels ---
     int CountOverlapTiles(CObjectLayer* other);
