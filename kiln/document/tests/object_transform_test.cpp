@@ -1,0 +1,288 @@
+// Lazy object transforms: levels bound to the untransformed copy, the rewrite of recorded
+// geometry, Untransform, and the rollback of a failing transform.
+#include "kiln/document/object_layer.h"
+#include "kiln/document/object_transform.h"
+
+#include "../../operations/tests/engine_test_support.h"
+
+#include "kiln/color/color_modes.h"
+#include "kiln/document/path_collection.h"
+#include "kiln/document/path_list.h"
+#include "kiln/foundation/point_containers.h"
+#include "kiln/operations/operation_ids.h"
+#include "kiln/tiles/state_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using engine_test::CEngineTest;
+using engine_test::PaintLevel;
+using engine_test::PixelAt;
+
+int Source(int x, int y)
+{
+    return (x * 7 + y * 3) & 255;
+}
+
+class ObjectTransformTest : public CEngineTest
+{
+protected:
+    long BudgetKB() const override { return (2048 + 8) * 16; }
+    // A grey object painted with Source at level 0 (and its reduced levels in Kiln mode), with a
+    // source file and no history, so that the untransformed copy takes its levels.
+    std::unique_ptr<CObjectLayer> Make(int w, int h, int kilnMode)
+    {
+        std::unique_ptr<CObjectLayer> object(
+            new CObjectLayer(w, h, COLOR_MODE_GRAY, CColor(), 1, 2, kilnMode));
+        EXPECT_TRUE(object && object->IsValid());
+        PaintLevel(object->GetLevel0(), 0, Source);
+        if (kilnMode)
+        {
+            int cancelled = 0;
+            EXPECT_TRUE(object->BuildReducedLevels(0, &cancelled, nullptr));
+        }
+        EXPECT_TRUE(object->SetSourceFile("/nowhere/base.png", 1, 0, h));
+        return object;
+    }
+    // The journal's record i as stored.
+    std::vector<std::uint8_t> Record(CObjectLayer* object, int i)
+    {
+        std::uint8_t bytes[256];
+        int position = 0, length = 0;
+        EXPECT_TRUE(object->GetJournal()->GetRecord(i, &position, bytes, &length));
+        return std::vector<std::uint8_t>(bytes, bytes + length);
+    }
+    void AppendGradient(CObjectLayer* object, CRealPoint a, CRealPoint b)
+    {
+        std::uint8_t bytes[120] = {};
+        std::memcpy(bytes + 88, &a.x, 8);
+        std::memcpy(bytes + 96, &a.y, 8);
+        std::memcpy(bytes + 104, &b.x, 8);
+        std::memcpy(bytes + 112, &b.y, 8);
+        ASSERT_TRUE(object->GetJournal()->Append(
+            static_cast<std::int16_t>(m_registry->FindPosition(OP_GRADIENT_FILL)), bytes, 120));
+    }
+    static CRealPoint GradientPoint(const std::vector<std::uint8_t>& r, int at)
+    {
+        CRealPoint p;
+        std::memcpy(&p.x, r.data() + at, 8);
+        std::memcpy(&p.y, r.data() + at + 8, 8);
+        return p;
+    }
+    // The level pixel as the 24.8 sampling rule (nearest) reads it from the source level.
+    static int Nearest(const std::int32_t* inv, CTiledImage* source, int X, int Y)
+    {
+        const std::int64_t sx = std::int64_t(inv[0]) * X + std::int64_t(inv[1]) * Y + inv[2];
+        const std::int64_t sy = std::int64_t(inv[3]) * X + std::int64_t(inv[4]) * Y + inv[5];
+        if (sx < 0 || sy < 0 || sx >= source->GetWidth() * 256LL ||
+            sy >= source->GetHeight() * 256LL)
+            return 0;
+        return PixelAt(source, int(sx >> 8), int(sy >> 8), 0);
+    }
+};
+
+const CMatrix2x2 CLOCKWISE(0, -1, 1, 0);
+
+TEST_F(ObjectTransformTest, QuarterTurnAtLevelZeroAndAReducedLevel)
+{
+    std::unique_ptr<CObjectLayer> object = Make(300, 200, 1);
+    CTiledImage* base2 = object->GetLevel(2);
+    std::vector<int> reduced;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 75; ++x)
+            reduced.push_back(PixelAt(base2, x, y, 0));
+    int cancelled = 1;
+    ASSERT_TRUE(object->TransformObjectLevels(CLOCKWISE, 0, &cancelled));
+    EXPECT_EQ(cancelled, 0);
+    ASSERT_NE(object->GetUntransformedCopy(), nullptr);
+    EXPECT_EQ(object->GetSize(), CIntPoint(200, 300));
+    EXPECT_EQ(object->GetTransform(), CLOCKWISE);
+    int wrong = 0;
+    for (int Y = 0; Y < 300; ++Y)
+        for (int X = 0; X < 200; ++X)
+            wrong += PixelAt(object->GetLevel0(), X, Y, 0) != Source(Y, 199 - X);
+    EXPECT_EQ(wrong, 0) << "every pixel of the turn, the edges included";
+    ASSERT_EQ(object->GetLevelSize(2), CIntPoint(50, 75));
+    wrong = 0;
+    for (int Y = 0; Y < 75; ++Y)
+        for (int X = 0; X < 50; ++X)
+            wrong += PixelAt(object->GetLevel(2), X, Y, 0) != reduced[(49 - X) * 75 + Y];
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ObjectTransformTest, ArbitraryRotationReadsTheCopyThroughTheLevelInverse)
+{
+    std::unique_ptr<CObjectLayer> object = Make(150, 100, 0);
+    CMatrix2x2 rotation;
+    rotation.SetRotation(0.4);
+    int cancelled = 0;
+    ASSERT_TRUE(object->TransformObjectLevels(rotation, 0, &cancelled));
+    CTiledImage* level = object->GetLevel0();
+    CTiledImage* source = object->GetUntransformedCopy()->GetLevel0();
+    EXPECT_EQ(level->GetSourceLevel(), source);
+    EXPECT_EQ(object->GetSize(),
+              CMatrix2x2::TransformedExtent(rotation, CIntPoint(150, 100)));
+    const std::int32_t* inv = level->GetInverseTransform();
+    int wrong = 0;
+    for (int Y = 0; Y < object->GetSize().y; Y += 2)
+        for (int X = 0; X < object->GetSize().x; X += 2)
+            wrong += PixelAt(level, X, Y, 0) != Nearest(inv, source, X, Y);
+    EXPECT_EQ(wrong, 0);
+    // The centre pixel of the source lands on the centre of the rotated object.
+    const CIntPoint s = object->GetSize();
+    const std::int64_t cx = (std::int64_t(inv[0]) * ((s.x - 1) / 2) +
+                             std::int64_t(inv[1]) * ((s.y - 1) / 2) + inv[2]) >> 8;
+    EXPECT_NEAR(double(cx), 74.5, 1.5);
+}
+
+TEST_F(ObjectTransformTest, TransformAndItsInverseRestoreTheCopyAndTheGeometry)
+{
+    std::unique_ptr<CObjectLayer> object = Make(300, 200, 0);
+    AppendGradient(object.get(), CRealPoint(10, 20), CRealPoint(250.7, 180.2));
+    object->SetAnchorA(CIntPoint(10, 20), 0);
+    object->SetHasAnchorA(1);
+    auto* polygon = new CPolygon;
+    ASSERT_TRUE(polygon->AddRealPoint(CRealPoint(10, 20)));
+    ASSERT_EQ(object->AddPolygon(polygon), 0) << "the index of the first polygon";
+    auto* collection = new CPathCollection;
+    ASSERT_TRUE(collection->AddAnchorToLastPath(CRealPoint(10, 20)));
+    ASSERT_TRUE(collection->AddAnchorToLastPath(CRealPoint(30, 20)));
+    ASSERT_TRUE(object->GetPathList()->Append(collection));
+    CTiledImage* base = object->GetLevel0();
+
+    // The journal holds a record, so the copy cannot be the levels of a reopened source: a
+    // plain object is transformed through its generators instead.
+    object->SetSourceFile(nullptr, FILE_FORMAT_LRG, 0, 0);
+    int cancelled = 0;
+    ASSERT_TRUE(object->TransformObjectLevels(CLOCKWISE, 1, &cancelled));
+    const std::vector<std::uint8_t> turned = Record(object.get(), 0);
+    EXPECT_EQ(GradientPoint(turned, 88), CRealPoint(179, 10));
+    EXPECT_EQ(GradientPoint(turned, 104), CRealPoint(18, 250)) << "199 - 180.2, truncated";
+    EXPECT_EQ(object->GetAnchorAAtLevel(0), CIntPoint(179, 10));
+    EXPECT_EQ(polygon->GetRealPoint(0), CRealPoint(179, 10));
+    EXPECT_EQ(collection->GetPath(0)->GetAnchor(1)->GetAnchor(), CRealPoint(179, 30));
+    EXPECT_DOUBLE_EQ(collection->GetBounds().top, 10.0);
+
+    ASSERT_TRUE(object->TransformObjectLevels(CMatrix2x2::Inverse(CLOCKWISE), 1, &cancelled));
+    EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
+    EXPECT_TRUE(object->GetTransform().IsIdentity());
+    EXPECT_EQ(object->GetSize(), CIntPoint(300, 200));
+    const std::vector<std::uint8_t> back = Record(object.get(), 0);
+    EXPECT_EQ(GradientPoint(back, 88), CRealPoint(10, 20));
+    EXPECT_EQ(GradientPoint(back, 104), CRealPoint(250, 181)) << "whole pixels of the turned point";
+    EXPECT_EQ(object->GetAnchorAAtLevel(0), CIntPoint(10, 20));
+    EXPECT_EQ(collection->GetPath(0)->GetAnchor(1)->GetAnchor(), CRealPoint(30, 20));
+    EXPECT_NE(object->GetLevel0(), base) << "the copy's levels came back";
+}
+
+TEST_F(ObjectTransformTest, UntransformGivesBackTheBaseLevels)
+{
+    std::unique_ptr<CObjectLayer> object = Make(130, 90, 0);
+    CTiledImage* base = object->GetLevel0();
+    int cancelled = 0;
+    ASSERT_TRUE(object->TransformObjectLevels(CMatrix2x2(1.5, 0, 0, 1.5), 1, &cancelled));
+    EXPECT_EQ(object->GetUntransformedCopy()->GetLevel0(), base);
+    EXPECT_EQ(object->EstimateTransformSize(CMatrix2x2()), 4) << "the 195 x 135 grid";
+    ASSERT_TRUE(object->RestoreUntransformedCopy());
+    EXPECT_EQ(object->GetLevel0(), base);
+    EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
+    EXPECT_EQ(object->GetSize(), CIntPoint(130, 90));
+    EXPECT_EQ(PixelAt(base, 129, 89, 0), Source(129, 89));
+    EXPECT_TRUE(object->RestoreUntransformedCopy()) << "nothing to restore";
+    EXPECT_EQ(object->EstimateTransformSize(CMatrix2x2(2, 0, 0, 2)), 3 * 2 + 2 * 1);
+}
+
+TEST_F(ObjectTransformTest, ScaleFactorsPickTheSourceLevels)
+{
+    struct Case
+    {
+        double scale;
+        int level, source;
+    } cases[] = {
+        {2.0, 3, 3}, {0.5, 3, 3}, {2.0001, 3, 2}, {2.0001, 0, 0}, {4.5, 3, 1}, {0.3, 2, 3},
+        {0.1, 5, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        std::unique_ptr<CObjectLayer> object = Make(256, 256, 1);
+        int cancelled = 0;
+        ASSERT_TRUE(
+            object->TransformObjectLevels(CMatrix2x2(c.scale, 0, 0, c.scale), 0, &cancelled));
+        EXPECT_EQ(object->GetLevel(c.level)->GetSourceLevel(),
+                  object->GetUntransformedCopy()->GetLevel(c.source))
+            << "level " << c.level;
+    }
+}
+
+TEST_F(ObjectTransformTest, FailingRewriteRollsEverythingBack)
+{
+    std::unique_ptr<CObjectLayer> object = Make(200, 100, 0);
+    object->SetSourceFile(nullptr, FILE_FORMAT_LRG, 0, 0);
+    AppendGradient(object.get(), CRealPoint(3, 4), CRealPoint(5, 6));
+    // A stroke whose brush is not in the table: the rewrite must fail.
+    std::uint8_t stroke[56] = {};
+    const std::int16_t brush = 5;
+    std::memcpy(stroke + 32, &brush, 2);
+    ASSERT_TRUE(object->GetJournal()->Append(
+        static_cast<std::int16_t>(m_registry->FindPosition(OP_STROKE_PARAMS)), stroke, 56));
+    object->SetAnchorA(CIntPoint(7, 8), 0);
+    object->SetHasAnchorA(1);
+    CTiledImage* level = object->GetLevel0();
+    const std::vector<std::uint8_t> before = Record(object.get(), 0);
+    int cancelled = 0;
+    EXPECT_FALSE(object->TransformObjectLevels(CLOCKWISE, 0, &cancelled));
+    EXPECT_EQ(object->GetLevel0(), level);
+    EXPECT_TRUE(object->GetTransform().IsIdentity());
+    EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
+    EXPECT_EQ(object->GetSize(), CIntPoint(200, 100));
+    EXPECT_EQ(Record(object.get(), 0), before);
+    EXPECT_EQ(object->GetAnchorAAtLevel(0), CIntPoint(7, 8));
+    EXPECT_EQ(PixelAt(level, 150, 99, 0), Source(150, 99));
+}
+
+TEST_F(ObjectTransformTest, TransformObjectRescalesTheGeometryOnly)
+{
+    std::unique_ptr<CObjectLayer> object = Make(100, 50, 0);
+    object->SetSourceFile(nullptr, FILE_FORMAT_LRG, 0, 0);
+    AppendGradient(object.get(), CRealPoint(10, 10), CRealPoint(90, 40));
+    ASSERT_TRUE(object->TransformObject(CIntPoint(200, 100), CRealPoint(2, 2), 1));
+    EXPECT_EQ(object->GetSize(), CIntPoint(200, 100));
+    EXPECT_TRUE(object->GetTransform().IsIdentity());
+    EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
+    const std::vector<std::uint8_t> r = Record(object.get(), 0);
+    // A pure scale keeps the frames' origin: every point is doubled.
+    EXPECT_EQ(GradientPoint(r, 88), CRealPoint(20, 20));
+    EXPECT_EQ(GradientPoint(r, 104), CRealPoint(180, 80));
+}
+
+TEST_F(ObjectTransformTest, TransformFromOriginalMakesLevelZeroAndHandsBackTheBackup)
+{
+    std::unique_ptr<CObjectLayer> object = Make(140, 60, 0);
+    int cancelled = 0;
+    CObjectLayer* backup = reinterpret_cast<CObjectLayer*>(1);
+    EXPECT_FALSE(object->TransformFromOriginal(CLOCKWISE, 0, nullptr, &cancelled, &backup));
+    EXPECT_EQ(backup, nullptr) << "cleared on a failure";
+    ASSERT_TRUE(object->TransformObjectLevels(CMatrix2x2(-1, 0, 0, 1), 0, &cancelled));
+    CTiledImage* flipped = object->GetLevel0();
+    ASSERT_TRUE(object->TransformFromOriginal(CLOCKWISE, 0, nullptr, &cancelled, &backup));
+    std::unique_ptr<CObjectLayer> kept(backup);
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->GetLevel0(), flipped);
+    EXPECT_EQ(object->GetSize(), CIntPoint(60, 140));
+    // A flip then a clockwise turn: target (X, Y) shows source (139 - Y, 59 - X).
+    int wrong = 0;
+    for (int Y = 0; Y < 140; ++Y)
+        for (int X = 0; X < 60; ++X)
+            wrong += PixelAt(object->GetLevel0(), X, Y, 0) != Source(139 - Y, 59 - X);
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace
