@@ -26,6 +26,7 @@ class CPathCollection;
 class CPathList;
 class CPointBuffer;
 class CPolygon;
+class CPxdRecord;
 class CStringItem;
 class CTextBlock;
 class CThumbnail;
@@ -93,6 +94,7 @@ public:
     void DeleteUndoCopy();
     int InitLevelTileMaps();
     int AllocLevelRecordTables();
+    void FreeLevelRecordTables();
 
     int GetLevelCount() const override { return m_kilnMode ? KILN_LEVEL_COUNT : 1; }
     // No bound check: 0 <= i < GetLevelCount() is the caller's duty.
@@ -372,7 +374,19 @@ public:
     int RecordMaskToChannel(int channel);
     int RecordFeather(int level, int radius);
 
+    // --- the document file record, defined with the PXD format ---
+    int AddSourcesToPxdRecord(CPxdRecord* record);
+    int GetPxdProgressCount() const;
+    int GetPxdIndex() const { return m_pxdIndex; }
+    // Discards the redo steps first.
+    int WriteObjectRecord(int file, int* cancelled);
+    int WriteObjectAttributes(int file, int* cancelled);
+    friend CObjectLayer* ReadObjectRecordBody(int file, CPxdRecord* record, int* cancelled);
+    friend CObjectLayer* ReadObjectRecord(int file, CPxdRecord* record, int* cancelled);
+
 private:
+    // The common end of the outline mask recorders: bounds, one copy in the path list, record.
+    int RecordOutlineMask(CPathCollection* collection, int mode, int discardRedo);
     int RewindLevels();
     bool IsOperationAvailable(int id, const void* data, int length) const;
 

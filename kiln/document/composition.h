@@ -1,0 +1,183 @@
+// CComposition: the content of one image document. It holds the ordered objects (index 0 the
+// bottom), the composite image they are blended into, the named paths, the colour table of an
+// indexed document, resolution and units, the level shown and the brush nib. It never blends
+// pixels itself: every change marks rectangles in the composite's levels, and the render passes
+// re-composite the marked tiles later.
+#pragma once
+
+#include "kiln/document/path_list.h"
+#include "kiln/foundation/color_values.h"
+#include "kiln/foundation/int_geometry.h"
+#include "kiln/foundation/pointer_list.h"
+#include "kiln/foundation/service_slot.h"
+
+class CBrushNib;
+class CColorTable;
+class CObjectLayer;
+class CPathCollection;
+
+// The objects of a composition, a copy list or the object clipboard. Destroying the list
+// deletes nothing; RemoveAll(true) deletes the objects.
+class CObjectList : public CPointerList
+{
+public:
+    CObjectLayer* GetObjectAt(int i) const { return static_cast<CObjectLayer*>(GetAt(i)); }
+};
+
+// The brush nib of a document, made from the application's current brush (the painting engine).
+class IBrushNibSource
+{
+public:
+    virtual CBrushNib* MakeBrushNib(int kilnMode) = 0;
+    virtual void DeleteBrushNib(CBrushNib* nib) = 0;
+
+protected:
+    ~IBrushNibSource() = default;
+};
+
+extern CServiceSlot<IBrushNibSource> g_brushNibService;
+
+constexpr unsigned IDS_DEFAULT_OBJECT_NAME = 3090;
+
+class CComposition
+{
+public:
+    // Takes ownership of the colour table (may be null). When the composite image cannot be
+    // made, GetCompositeImage() is null and the caller deletes the composition.
+    CComposition(int width, int height, int documentUnit, double resolution, int resolutionUnit,
+                 int colorMode, const CColor& background, int kilnMode, CColorTable* colorTable);
+    ~CComposition();
+    CComposition(const CComposition&) = delete;
+    CComposition& operator=(const CComposition&) = delete;
+
+    int RebuildBrushNib();
+
+    // --- accessors ---
+    int IsKilnMode() const { return m_kilnMode; }
+    int GetLevelCount() const;
+    int GetDocumentUnit() const { return m_documentUnit; }
+    double GetResolution() const { return m_resolution; }
+    int GetResolutionUnit() const { return m_resolutionUnit; }
+    int GetColorMode() const;
+    CColorTable* GetColorTable() const { return m_colorTable; }
+    int GetMatteIndex() const;
+    int GetSwatchesShowColorTable() const { return m_swatchesShowColorTable; }
+    CObjectLayer* GetCompositeImage() const { return m_compositeImage; }
+    int GetMaskMode() const { return m_maskMode; }
+    CPathList* GetPathList() { return &m_pathList; }
+    const CPathList* GetPathList() const { return &m_pathList; }
+    int GetCurrentPathIndex() const { return m_currentPath; }
+    CPathCollection* GetCurrentPathEntry() const;
+    int GetClippingPathIndex() const { return m_clippingPath; }
+    CPathCollection* GetClippingPath() const;
+    CObjectList* GetObjectList() const { return m_objects; }
+    int GetObjectCount() const;
+    // Null outside 0 .. count - 1.
+    CObjectLayer* GetObject(int i) const;
+    int GetViewLevel() const { return m_viewLevel; }
+    int GetFitLevel() const { return m_fitLevel; }
+    int GetViewLevelWidth() const;
+    int GetViewLevelHeight() const;
+    CIntRect GetViewLevelRect() const;
+    CIntPoint GetViewLevelSize() const;
+    CColor GetBackgroundColor() const { return m_backgroundColor; }
+    int GetTransformOutlines() const { return m_transformOutlines; }
+    CBrushNib* GetBrushNib() const { return m_brushNib; }
+    CIntPoint PointToViewLevel(CIntPoint point, int level) const;
+
+    // --- setters ---
+    void SetMaskMode(int mode) { m_maskMode = mode; }
+    void SetResolution(double resolution) { m_resolution = resolution; }
+    void SetResolutionUnit(int unit) { m_resolutionUnit = unit; }
+    void SetDocumentUnit(int unit) { m_documentUnit = unit; }
+    void SetKilnMode(int flag) { m_kilnMode = flag ? 1 : 0; }
+    void SetCurrentPathIndex(int index) { m_currentPath = index; }
+    void SetClippingPathIndex(int index) { m_clippingPath = index; }
+    void SetSwatchesShowColorTable(int flag) { m_swatchesShowColorTable = flag; }
+    void SetViewLevelRaw(int level);
+    void SetFitLevel(int level);
+    // Neither deletes what it replaces.
+    void SetCompositeImage(CObjectLayer* composite) { m_compositeImage = composite; }
+    void SetObjectList(CObjectList* list) { m_objects = list; }
+    // Takes ownership of the table; the old one is deleted.
+    void SetColorTable(CColorTable* table);
+    void SyncBackgroundToVoidIndex();
+    int SetColorMode(int colorMode);
+    void SetViewLevel(int level);
+    // Insert: the collection is inserted at the index and owned by the list. Otherwise the
+    // collection at the index becomes a copy of it and the caller keeps it.
+    int PutPath(int index, CPathCollection* collection, int insert);
+    void SetTransformOutlines(int flag);
+    void SetAllSelected(int flag);
+    int MarkObjectsModified(int flag);
+    int SetUndoLimitOfAllObjects(int depth);
+    int SetUndoCountOfAllObjects(int count);
+
+    // --- objects ---
+    // Takes ownership of the object when it returns 1; on 0 the object stays the caller's.
+    int AddObject(CObjectLayer* object, CIntPoint position);
+    int AddObjectAsIs(CObjectLayer* object);
+    // The objects of the list become the composition's (the list is emptied).
+    int AddObjectList(CObjectList* list);
+    // The selected objects leave the composition and belong to the caller.
+    void DetachSelectedObjects();
+    int CutSelectedObjects(CObjectList* list);
+    int SelectAllObjects();
+    int DeselectAllObjects();
+
+    // --- selection queries ---
+    int CountSelectedObjects() const;
+    int CountSelectedLockedObjects() const;
+    CObjectLayer* GetTopSelectedObject() const;
+    int AnySelectedHasMask() const;
+    int AnySelectedMaskInRect(const CIntRect& rect) const;
+    int AnySelectedChangedSinceCheckpoint() const;
+    int CanUndoSelected() const;
+    int CanRedoSelected() const;
+    CObjectLayer* FindObjectWithAnchorA() const;
+    int IsModified() const;
+    int CountObjectsUsingOpenFile(int openFileId) const;
+
+    // --- hit tests (points at the view level; bounds include their far edges) ---
+    CObjectLayer* HitTestObject(CIntPoint point) const;
+    CObjectLayer* HitTestSelectedObject(CIntPoint point) const;
+    CObjectLayer* GetTopVisibleObjectAt(CIntPoint point) const;
+
+    // --- recording on the selected objects ---
+    // 1 only when every selected object took its checkpoint; each is marked modified anyway.
+    int CheckpointSelectedObjects(int share);
+
+    // --- marking ---
+    // Marks the object's bounds in the composite's levels; alsoComposite marks the composite
+    // maps as well as the update maps.
+    void UpdateCompositeForObject(CObjectLayer* object, int alsoComposite);
+    void UpdateCompositeRect(const CIntRect& level0Rect, int alsoComposite);
+
+    // The PXD writer's progress total.
+    int GetPxdProgressTotal() const;
+
+private:
+    int TakeObject(CObjectLayer* object);
+    CObjectLayer* MakeComposite(int width, int height, int colorMode) const;
+    void InstallComposite(CObjectLayer* composite);
+    CIntRect ObjectBoundsAtView(const CObjectLayer* object) const;
+
+    int m_kilnMode;
+    int m_documentUnit;
+    int m_resolutionUnit;
+    double m_resolution;
+    CColorTable* m_colorTable;
+    int m_swatchesShowColorTable;
+    CObjectLayer* m_compositeImage;
+    int m_maskMode;
+    CPathList m_pathList;
+    int m_currentPath;
+    int m_clippingPath;
+    CObjectList* m_objects;
+    int m_viewLevel;
+    int m_fitLevel;
+    CColor m_backgroundColor;
+    int m_transformOutlines;
+    int m_objectNameCounter;
+    CBrushNib* m_brushNib;
+};
