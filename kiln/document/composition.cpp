@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-CServiceSlot<IBrushNibSource> g_brushNibService("the brush nibs of documents");
+CServiceSlot<IBrushNibSource> g_brushNibService("brush nibs");
 
 CComposition::CComposition(int width, int height, int documentUnit, double resolution,
                            int resolutionUnit, int colorMode, const CColor& background,

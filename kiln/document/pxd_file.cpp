@@ -24,8 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CServiceSlot<IPxdSourceFiles> g_pxdSourceFilesService("the source files of PXD documents");
-CServiceSlot<IThumbnailRecords> g_thumbnailRecordsService("the thumbnail records of objects");
+CServiceSlot<IPxdSourceFiles> g_pxdSourceFilesService("pxd source files");
+CServiceSlot<IThumbnailRecords> g_thumbnailRecordsService("thumbnail records");
 
 namespace
 {
