@@ -6,7 +6,9 @@
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/outline_source.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
@@ -63,10 +65,12 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     // Image file formats: levels backed by large-format files, rows released while writing.
     &g_levelFileSourceService,
     &g_renderedRowReleaseService,
-    // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table.
+    // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
+    // their footprints.
     &g_thumbnailService,
     &g_brushStyleKernelsService,
     &g_brushEngineService,
+    &g_brushFootprintService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Editor dialogs: the parameter dialog; plug-in hosting: the filter lists.
@@ -103,10 +107,12 @@ void InstallServices()
     g_progressMeterService.Install(&GetMeterWindowMeter());
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
     g_levelFillService.Install(&GetCompositingLevelFill());
+    g_outlineSourceService.Install(&GetDocumentOutlineSource());
 }
 
 void RemoveServices()
 {
+    g_outlineSourceService.Remove();
     g_levelFillService.Remove();
     g_memoryReclaimerService.Remove();
     g_progressMeterService.Remove();

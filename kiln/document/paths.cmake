@@ -1,5 +1,7 @@
 # The Bezier path model: anchors, paths and path collections with their file record, the ".pth"
 # file and the EPS clip text.
-list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/path_model.cpp)
-list(APPEND FOLDER_DEPS kiln_foundation kiln_tiles)
-list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/path_model_test.cpp)
+list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/path_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/outline_source.cpp)
+list(APPEND FOLDER_DEPS kiln_foundation kiln_tiles kiln_kernels)
+list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/path_model_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/outline_mask_test.cpp)
