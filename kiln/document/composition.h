@@ -39,6 +39,10 @@ extern CServiceSlot<IBrushNibSource> g_brushNibService;
 
 constexpr unsigned IDS_DEFAULT_OBJECT_NAME = 3090;
 
+class CComposition;
+// Every object's level 0 computed from its history and detached from its source file.
+int ConvertToDirectMode(CComposition* composition, int* cancelled);
+
 class CComposition
 {
 public:
@@ -153,11 +157,68 @@ public:
     void UpdateCompositeForObject(CObjectLayer* object, int alsoComposite);
     void UpdateCompositeRect(const CIntRect& level0Rect, int alsoComposite);
 
+    // --- alignment, stacking and moves of the selected objects ---
+    void AlignLeft();
+    void AlignRight();
+    void AlignTop();
+    void AlignBottom();
+    void AlignCenter();
+    void CenterToPage();
+    void BringToFront();
+    void MoveForward();
+    void MoveBackward();
+    void SendToBack();
+    // The selected objects go directly below the object at the index; an index naming no
+    // object moves nothing.
+    void MoveSelectedBelowObject(int index);
+    // Offsets at the view level.
+    void MoveSelectedObjects(CIntPoint offset);
+    void MoveSelectedUnlocked(CIntPoint offset);
+
+    // --- render passes and compositing ---
+    // Every visible object enters full-resolution replay; on a failure the objects already
+    // begun leave it again.
+    int BeginRenderPass();
+    int EndRenderPass();
+    // The stale tiles of a rectangle at a level, inside a render pass.
+    int RenderRect(const CIntRect& rect, int level, int* cancelled);
+    // The stale tiles of a rectangle at the view level; budget -1 (or null) unlimited, else the
+    // tiles still allowed. objects null: the composition's own.
+    int RecompositeRect(const CIntRect& rect, int pollCancel, int* cancelled,
+                        const CObjectList* objects, int* budget);
+    int CompositeViewRectNow(const CIntRect& rect);
+    int RecompositeLevel(int level, int* cancelled);
+    int CompositeLevelRow(int level, int row, int* cancelled, int keepObjectTiles);
+    int CompositeLevelRowSpan(int level, int row, int first, int last, int* cancelled,
+                              int keepObjectTiles);
+    int UpdateSelectedObjects();
+    int UpdateAllObjects();
+
     // The PXD writer's progress total.
     int GetPxdProgressTotal() const;
 
 private:
     int TakeObject(CObjectLayer* object);
+    int UpdateObjects(int selectedOnly);
+    enum AlignKind
+    {
+        ALIGN_LEFT,
+        ALIGN_RIGHT,
+        ALIGN_TOP,
+        ALIGN_BOTTOM,
+        ALIGN_CENTER,
+        ALIGN_PAGE_CENTER
+    };
+    enum StackKind
+    {
+        STACK_FRONT,
+        STACK_FORWARD,
+        STACK_BACKWARD,
+        STACK_BACK
+    };
+    void Align(int kind);
+    void Restack(int kind);
+    void MoveObjectMarked(CObjectLayer* object, CIntPoint offset, int level);
     CObjectLayer* MakeComposite(int width, int height, int colorMode) const;
     void InstallComposite(CObjectLayer* composite);
     CIntRect ObjectBoundsAtView(const CObjectLayer* object) const;
