@@ -6,6 +6,7 @@
 #include "../../operations/tests/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/document/brush_table.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/document/path_list.h"
 #include "kiln/foundation/point_containers.h"
@@ -283,6 +284,114 @@ TEST_F(ObjectTransformTest, TransformFromOriginalMakesLevelZeroAndHandsBackTheBa
         for (int X = 0; X < 60; ++X)
             wrong += PixelAt(object->GetLevel0(), X, Y, 0) != Source(139 - Y, 59 - X);
     EXPECT_EQ(wrong, 0);
+}
+
+// A brush is its size: a nib is the descriptor itself, the dabs are stored at level 0, half a
+// dab is (2, 2) whatever the matrix and the footprint 4 x 4.
+struct CFakeBrush
+{
+    CMatrix2x2 matrix;
+};
+
+class CFakeBrushes final : public IBrushEngine, public IBrushFootprint
+{
+public:
+    CBrushNib* MakeNib(const CBrushDescriptor* d, int) override
+    {
+        return reinterpret_cast<CBrushNib*>(
+            new CFakeBrush(*reinterpret_cast<const CFakeBrush*>(d)));
+    }
+    void DeleteNib(CBrushNib* nib) override { delete reinterpret_cast<CFakeBrush*>(nib); }
+    int BuildDabCaches(CBrushNib*) override { return 1; }
+    void ReleaseDabCaches(CBrushNib*) override {}
+    CBrushDescriptor* GetDescriptor(CBrushNib* nib) override
+    {
+        return reinterpret_cast<CBrushDescriptor*>(nib);
+    }
+    int DescriptorsEqual(const CBrushDescriptor*, const CBrushDescriptor*) override { return 0; }
+    void PremultiplyTransform(CBrushDescriptor* d, const CMatrix2x2& m) override
+    {
+        auto* brush = reinterpret_cast<CFakeBrush*>(d);
+        brush->matrix = CMatrix2x2::Multiply(m, brush->matrix);
+    }
+    long DabCacheTiles(CBrushNib*) override { return 0; }
+    CBrushDescriptor* NewDescriptor() override
+    {
+        return reinterpret_cast<CBrushDescriptor*>(new CFakeBrush);
+    }
+    void DeleteDescriptor(CBrushDescriptor* d) override { delete reinterpret_cast<CFakeBrush*>(d); }
+    int ReadDescriptor(CBrushDescriptor*, int) override { return 0; }
+    int WriteDescriptor(const CBrushDescriptor*, int) override { return 0; }
+
+    int GetSizeScaleExponent(CBrushNib*) override { return 0; }
+    CRealPoint GetDabHalfExtent(CBrushNib*, const CMatrix2x2&, int) override
+    {
+        return CRealPoint(2, 2);
+    }
+    CIntPoint GetFootprint(CBrushNib*, int) override { return CIntPoint(4, 4); }
+};
+
+TEST_F(ObjectTransformTest, StrokeDabsAndBoundsMoveIntoTheNewFrame)
+{
+    CFakeBrushes brushes;
+    g_brushEngineService.Install(&brushes);
+    g_brushFootprintService.Install(&brushes);
+    {
+        std::unique_ptr<CObjectLayer> object = Make(300, 200, 0);
+        object->SetSourceFile(nullptr, FILE_FORMAT_LRG, 0, 0);
+        CFakeBrush brush;
+        ASSERT_EQ(object->GetBrushTable()->Add(reinterpret_cast<CBrushDescriptor*>(&brush)), 0);
+        COperationJournal* journal = object->GetJournal();
+        auto position = [&](int id) { return static_cast<std::int16_t>(m_registry->FindPosition(id)); };
+        // Params (count 2: one bounds group of one dab), bounds, the dab, then the extent.
+        std::uint8_t params[56] = {};
+        const std::int32_t count = 2;
+        std::memcpy(params + 16, &count, 4);
+        ASSERT_TRUE(journal->Append(position(OP_STROKE_PARAMS), params, 56));
+        std::uint8_t bounds[20] = {};
+        const std::int32_t dabs = 1;
+        std::memcpy(bounds + 16, &dabs, 4);
+        ASSERT_TRUE(journal->Append(position(OP_STROKE_BOUNDS), bounds, 20));
+        // The dab at (10.5, -1.5): x = 10 * 256 + 128, y = -384 = -2 * 256 + 128.
+        std::uint8_t dab[6] = {};
+        const std::int16_t hx = 10, hy = -2;
+        std::memcpy(dab, &hx, 2);
+        dab[2] = 128;
+        std::memcpy(dab + 3, &hy, 2);
+        dab[5] = 128;
+        ASSERT_TRUE(journal->Append(position(OP_STROKE), dab, 6));
+        std::uint8_t extent[24] = {};
+        ASSERT_TRUE(journal->Append(position(OP_STROKE_EXTENT), extent, 24));
+
+        // A horizontal flip of the 300-wide object: x -> 299 - x, so the dab's centre
+        // (12.5, 0.5) goes to (286.5, 0.5) and its corner to (284.5, -1.5).
+        int cancelled = 0;
+        ASSERT_TRUE(object->TransformObjectLevels(CMatrix2x2(-1, 0, 0, 1), 0, &cancelled));
+        const std::vector<std::uint8_t> moved = Record(object.get(), 2);
+        std::int16_t nx = 0, ny = 0;
+        std::memcpy(&nx, moved.data(), 2);
+        std::memcpy(&ny, moved.data() + 3, 2);
+        EXPECT_EQ(nx * 256 + moved[2], 284 * 256 + 128);
+        EXPECT_EQ(ny, -2) << "-1.5 is stored as high part -2";
+        EXPECT_EQ(moved[5], 128) << "and low part 128";
+        // The group's rectangle: the 4 x 4 footprint at (284.5, -1.5), outwards.
+        const std::vector<std::uint8_t> group = Record(object.get(), 1);
+        std::int32_t r[4];
+        std::memcpy(r, group.data(), 16);
+        EXPECT_EQ(r[0], 284); // left
+        EXPECT_EQ(r[1], -2);  // top
+        EXPECT_EQ(r[2], 3);   // bottom
+        EXPECT_EQ(r[3], 289); // right
+        const std::vector<std::uint8_t> stroke = Record(object.get(), 0);
+        EXPECT_EQ(std::memcmp(stroke.data(), group.data(), 16), 0) << "the stroke's union";
+        const std::vector<std::uint8_t> after = Record(object.get(), 3);
+        EXPECT_EQ(std::memcmp(after.data(), group.data(), 16), 0) << "the extent that follows";
+        EXPECT_EQ(reinterpret_cast<CFakeBrush*>(object->GetBrushTable()->GetAt(0))->matrix,
+                  CMatrix2x2(-1, 0, 0, 1))
+            << "the brush follows the transform";
+    }
+    g_brushFootprintService.Remove();
+    g_brushEngineService.Remove();
 }
 
 } // namespace
