@@ -120,27 +120,33 @@ TEST_F(ObjectTransformTest, QuarterTurnAtLevelZeroAndAReducedLevel)
 
 TEST_F(ObjectTransformTest, ArbitraryRotationReadsTheCopyThroughTheLevelInverse)
 {
-    std::unique_ptr<CObjectLayer> object = Make(150, 100, 0);
+    std::unique_ptr<CObjectLayer> object = Make(300, 200, 1);
     CMatrix2x2 rotation;
     rotation.SetRotation(0.4);
     int cancelled = 0;
     ASSERT_TRUE(object->TransformObjectLevels(rotation, 0, &cancelled));
-    CTiledImage* level = object->GetLevel0();
-    CTiledImage* source = object->GetUntransformedCopy()->GetLevel0();
-    EXPECT_EQ(level->GetSourceLevel(), source);
     EXPECT_EQ(object->GetSize(),
-              CMatrix2x2::TransformedExtent(rotation, CIntPoint(150, 100)));
-    const std::int32_t* inv = level->GetInverseTransform();
-    int wrong = 0;
-    for (int Y = 0; Y < object->GetSize().y; Y += 2)
-        for (int X = 0; X < object->GetSize().x; X += 2)
-            wrong += PixelAt(level, X, Y, 0) != Nearest(inv, source, X, Y);
-    EXPECT_EQ(wrong, 0);
-    // The centre pixel of the source lands on the centre of the rotated object.
-    const CIntPoint s = object->GetSize();
-    const std::int64_t cx = (std::int64_t(inv[0]) * ((s.x - 1) / 2) +
-                             std::int64_t(inv[1]) * ((s.y - 1) / 2) + inv[2]) >> 8;
-    EXPECT_NEAR(double(cx), 74.5, 1.5);
+              CMatrix2x2::TransformedExtent(rotation, CIntPoint(300, 200)));
+    for (int levelIndex : {0, 2})
+    {
+        SCOPED_TRACE(levelIndex);
+        CTiledImage* level = object->GetLevel(levelIndex);
+        CTiledImage* source = object->GetUntransformedCopy()->GetLevel(levelIndex);
+        ASSERT_EQ(level->GetSourceLevel(), source) << "a rotation keeps the scale";
+        const std::int32_t* inv = level->GetInverseTransform();
+        int wrong = 0;
+        for (int Y = 0; Y < level->GetHeight(); Y += 2)
+            for (int X = 0; X < level->GetWidth(); X += 2)
+                wrong += PixelAt(level, X, Y, 0) != Nearest(inv, source, X, Y);
+        EXPECT_EQ(wrong, 0);
+        // The source's centre pixel lands on the centre of the rotated level.
+        const double cx = ((level->GetWidth() - 1) / 2.0 * inv[0] +
+                           (level->GetHeight() - 1) / 2.0 * inv[1] + inv[2]) / 256.0;
+        const double cy = ((level->GetWidth() - 1) / 2.0 * inv[3] +
+                           (level->GetHeight() - 1) / 2.0 * inv[4] + inv[5]) / 256.0;
+        EXPECT_NEAR(cx, (source->GetWidth() - 1) / 2.0, 1.0);
+        EXPECT_NEAR(cy, (source->GetHeight() - 1) / 2.0, 1.0);
+    }
 }
 
 TEST_F(ObjectTransformTest, TransformAndItsInverseRestoreTheCopyAndTheGeometry)
