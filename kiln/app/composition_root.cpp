@@ -5,9 +5,11 @@
 #include "kiln/color/separation_tables.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
@@ -65,6 +67,12 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     // Image file formats: levels backed by large-format files, rows released while writing.
     &g_levelFileSourceService,
     &g_renderedRowReleaseService,
+    // The source files of PXD documents.
+    &g_pxdSourceFilesService,
+    // Painting engine: the thumbnail records of objects; the application object: the brush
+    // nibs and the interpolation preference of documents.
+    &g_thumbnailRecordsService,
+    &g_documentApplicationService,
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
     // their footprints.
     &g_thumbnailService,

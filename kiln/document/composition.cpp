@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-CServiceSlot<IBrushNibSource> g_brushNibService("brush nibs");
+CServiceSlot<IDocumentApplication> g_documentApplicationService("document application");
 
 CComposition::CComposition(int width, int height, int documentUnit, double resolution,
                            int resolutionUnit, int colorMode, const CColor& background,
@@ -35,7 +35,7 @@ CComposition::~CComposition()
         m_objects->RemoveAll(true);
     delete m_objects;
     if (m_brushNib)
-        if (IBrushNibSource* nibs = g_brushNibService.Require())
+        if (IDocumentApplication* nibs = g_documentApplicationService.Require())
             nibs->DeleteBrushNib(m_brushNib);
     delete m_colorTable;
     m_pathList.Destroy();
@@ -62,7 +62,7 @@ void CComposition::InstallComposite(CObjectLayer* composite)
 
 int CComposition::RebuildBrushNib()
 {
-    IBrushNibSource* nibs = g_brushNibService.Require();
+    IDocumentApplication* nibs = g_documentApplicationService.Require();
     if (!nibs)
         return 0;
     if (m_brushNib)

@@ -8,8 +8,11 @@
 #include "kiln/document/path_list.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/int_geometry.h"
+#include "kiln/foundation/matrix.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/service_slot.h"
+
+#include <cstdint>
 
 class CBrushNib;
 class CColorTable;
@@ -24,18 +27,20 @@ public:
     CObjectLayer* GetObjectAt(int i) const { return static_cast<CObjectLayer*>(GetAt(i)); }
 };
 
-// The brush nib of a document, made from the application's current brush (the painting engine).
-class IBrushNibSource
+// What a document asks of the application object: the brush nib made from the application's
+// current brush (the painting engine), and the BiLinear preference of transforms.
+class IDocumentApplication
 {
 public:
     virtual CBrushNib* MakeBrushNib(int kilnMode) = 0;
     virtual void DeleteBrushNib(CBrushNib* nib) = 0;
+    virtual int GetBilinear() = 0;
 
 protected:
-    ~IBrushNibSource() = default;
+    ~IDocumentApplication() = default;
 };
 
-extern CServiceSlot<IBrushNibSource> g_brushNibService;
+extern CServiceSlot<IDocumentApplication> g_documentApplicationService;
 
 constexpr unsigned IDS_DEFAULT_OBJECT_NAME = 3090;
 
@@ -157,6 +162,36 @@ public:
     void UpdateCompositeForObject(CObjectLayer* object, int alsoComposite);
     void UpdateCompositeRect(const CIntRect& level0Rect, int alsoComposite);
 
+    // --- whole-image changes: all objects change, or none ---
+    int ResizeImage(CIntPoint size, int scaleObjects);
+    int RotateImage90(int clockwise);
+    int RebuildCompositeImage();
+    // A checkpoint and a recorded conversion on every object; on a failure the objects keep
+    // their histories as they were and the composite its mode.
+    int ConvertColorMode(int colorMode);
+    // The composite at the new size, every object moved by the offset at level 0.
+    int ResizeCanvas(CIntPoint size, CIntPoint offset);
+
+    // --- recording on the selected objects; each stops at the first failure ---
+    int ApplyToSelectedObjects(int id, const std::int32_t* values, int count);
+    int RecordOnSelectedObjects(int id, const void* data, int length);
+    int RedoSelectedObjects();
+    void DiscardRedoOfAllObjects();
+    int FlipSelectedHorizontal(int interpolate);
+    int FlipSelectedVertical(int interpolate);
+    void DiscardLevelTiles(int level);
+
+    // --- marks and counts ---
+    void UpdateCompositeForAllObjects(int alsoComposite);
+    void UpdateCompositeForMaskedObjects(int alsoComposite);
+    void MarkCompositeDirty();
+    void MarkCompositeRectDirty(const CIntRect& rect, int alsoComposite);
+    void ResetCompositeLevel();
+    void ResetCompositeOutside(const CIntRect& rect);
+    long CountSelectedTiles() const;
+    long CountAllTiles() const;
+    long GetCompositeTileCount(int level) const;
+
     // --- alignment, stacking and moves of the selected objects ---
     void AlignLeft();
     void AlignRight();
@@ -200,6 +235,12 @@ public:
 private:
     int TakeObject(CObjectLayer* object);
     int UpdateObjects(int selectedOnly);
+    int GetTransformInterpolation() const;
+    template <class TPlace>
+    int TransformAllObjects(const CMatrix2x2& m, TPlace place);
+    template <class TRecord>
+    int RecordOnSelected(TRecord record);
+    int FlipSelected(int horizontal, int interpolate);
     enum AlignKind
     {
         ALIGN_LEFT,

@@ -32,7 +32,7 @@ namespace
 
 constexpr int LE = ORDER_LITTLE_ENDIAN;
 // Limits of what a damaged file may ask to be built.
-constexpr int MAX_LEVEL_DIMENSION = 1 << 20;
+constexpr int MAX_LEVEL_DIMENSION = 1 << 17;
 constexpr int MAX_STORED_CHANNELS = 32;
 constexpr int MAX_STORED_UNDO_DEPTH = 64;
 constexpr int BLEND_MODE_COUNT = 7;
@@ -449,9 +449,9 @@ CObjectLayer* ReadObjectRecordBody(int file, CPxdRecord* record, int* cancelled)
     object->m_pxdIndex = head.m_pxdIndex;
     object->m_sourceOption = head.m_sourceOption;
 
-    int ok = ReadMatrix(file, &object->m_transform) && ReadFlag(file, &object->m_interpolate);
-    // The transform is applied once the data is in: the stored pixels are the untransformed ones.
-    object->m_savedTransform = object->m_transform;
+    CMatrix2x2 transform;
+    int interpolate = 0;
+    int ok = ReadMatrix(file, &transform) && ReadFlag(file, &interpolate);
     int hasLinked = 0;
     if (ok)
         ok = ReadFlag(file, &hasLinked);
@@ -531,6 +531,25 @@ CObjectLayer* ReadObjectRecordBody(int file, CPxdRecord* record, int* cancelled)
                 object->m_thumbnail = thumbnail;
         }
     }
+    // The stored object is the untransformed one: its data is read into the copy the transform
+    // keeps, and its history already holds the transformed geometry. The attributes are in
+    // first, so the copy is made with the object's fill source.
+    if (ok && !*cancelled && !transform.IsIdentity())
+    {
+        const CIntPoint extent = CMatrix2x2::TransformedExtent(transform, head.m_size);
+        if (transform.IsSingular() || extent.x > MAX_LEVEL_DIMENSION ||
+            extent.y > MAX_LEVEL_DIMENSION)
+        {
+            delete object;
+            return nullptr;
+        }
+        ok = object->TransformObjectLevels(transform, interpolate, cancelled);
+        object->SetModified(0);
+        if (*cancelled)
+            ok = 0;
+    }
+    else if (ok)
+        object->m_interpolate = interpolate;
     if (!ok)
     {
         delete object;
@@ -564,19 +583,13 @@ CObjectLayer* ReadObjectRecord(int file, CPxdRecord* record, int* cancelled)
     }
     else
     {
-        ok = object->GetLevel0()->ReadTiles(file, cancelled);
+        CObjectLayer* stored = object->m_untransformed ? object->m_untransformed : object;
+        ok = stored->GetLevel0()->ReadTiles(file, cancelled);
         // A stop keeps the tiles read so far; the caller sees the flag.
         if (!ok && *cancelled)
             ok = 1;
         if (ok && !*cancelled)
-            ok = HasChannelsOf(object);
-    }
-    if (ok && !*cancelled && !object->m_transform.IsIdentity())
-    {
-        const CMatrix2x2 m = object->m_transform;
-        object->m_transform = CMatrix2x2();
-        ok = object->TransformObjectLevels(m, object->m_interpolate, cancelled) && !*cancelled;
-        object->SetModified(0);
+            ok = HasChannelsOf(stored);
     }
     if (!ok)
     {

@@ -31,16 +31,17 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet, with the shell's: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "brush engine",         "brush footprints",
-    "brush style kernels",  "busy cursor",
-    "current tool",         "file change listener",
-    "filter document host", "filter menu lists",
-    "filter parameter dialog", "level display",
-    "level file source",    "meter owner",
-    "rendered row release", "splash status",
-    "swap estimates",       "system error dialog",
-    "text rasterizer",      "thumbnails",
-    "tile memory client",
+    "brush engine",           "brush footprints",
+    "brush style kernels",    "busy cursor",
+    "current tool",           "document application",
+    "file change listener",   "filter document host",
+    "filter menu lists",      "filter parameter dialog",
+    "level display",          "level file source",
+    "meter owner",            "pxd source files",
+    "rendered row release",   "splash status",
+    "swap estimates",         "system error dialog",
+    "text rasterizer",        "thumbnail records",
+    "thumbnails",             "tile memory client",
 };
 
 class CompositionRootTest : public ::testing::Test

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class CTestBrushNibs final : public IBrushNibSource
+class CTestDocumentApplication final : public IDocumentApplication
 {
 public:
     CBrushNib* MakeBrushNib(int) override
@@ -19,6 +19,8 @@ public:
         return m_refuse ? nullptr : reinterpret_cast<CBrushNib*>(&m_nibBytes[m_made % 4]);
     }
     void DeleteBrushNib(CBrushNib*) override { ++m_deleted; }
+    int GetBilinear() override { return m_bilinear; }
+    int m_bilinear = 0;
     int m_made = 0;
     int m_deleted = 0;
     bool m_refuse = false;
@@ -50,14 +52,14 @@ protected:
     void SetUp() override
     {
         CEngineFixture::SetUp();
-        g_brushNibService.Install(&m_nibs);
+        g_documentApplicationService.Install(&m_nibs);
         g_thumbnailRecordsService.Install(&m_thumbnails);
         kiln_test::TestServices().m_currentTool.m_tool = -1;
         g_currentToolService.Install(&kiln_test::TestServices().m_currentTool);
     }
     void TearDown() override
     {
-        g_brushNibService.Remove();
+        g_documentApplicationService.Remove();
         g_thumbnailRecordsService.Remove();
         CEngineFixture::TearDown();
     }
@@ -76,6 +78,6 @@ protected:
         EXPECT_TRUE(object->IsValid());
         return object;
     }
-    CTestBrushNibs m_nibs;
+    CTestDocumentApplication m_nibs;
     CTestThumbnailRecords m_thumbnails;
 };

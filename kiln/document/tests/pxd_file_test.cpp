@@ -15,6 +15,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -358,6 +359,101 @@ TEST_F(PxdFileTest, KilnObjectsWithoutSourcesKeepTheirHistoryAndOutlines)
     std::string again = PathOf("kiln2.pxd");
     ASSERT_TRUE(WritePxdFile(back.get(), again.c_str(), &cancelled));
     EXPECT_EQ(ReadBytes(path), ReadBytes(again));
+}
+
+TEST_F(PxdFileTest, ATransformedObjectIsStoredUntransformedAndTransformedAgainOnReading)
+{
+    CompositionPtr c = MakeComposition(512, 512, COLOR_MODE_RGB, 1);
+    CObjectLayer* object = NewObject(120, 80, COLOR_MODE_RGB, 1);
+    object->SetFillSource(1);
+    ASSERT_TRUE(object->RecordCheckpoint(0));
+    ASSERT_TRUE(object->RecordInts(OP_INVERT));
+    ASSERT_TRUE(c->AddObject(object, CIntPoint(7, 9)));
+    CMatrix2x2 m(1.5, 0.25, 0.0, 2.0);
+    int cancelled = 0;
+    ASSERT_TRUE(object->TransformObjectLevels(m, 1, &cancelled));
+    const CIntPoint transformed = object->GetSize();
+    std::string path = PathOf("transformed.pxd");
+    ASSERT_TRUE(WritePxdFile(c.get(), path.c_str(), &cancelled));
+    Bytes b = ReadBytes(path);
+    // The object record's size field follows the Kiln flag, after the position.
+    const std::size_t record = 48 + 4 + 8 + 4 + 8 + 8;
+    EXPECT_EQ(IntAt(b, record + 4), 120);
+    EXPECT_EQ(IntAt(b, record + 8), 80);
+    CompositionPtr back = Read(path);
+    ASSERT_NE(back, nullptr);
+    CObjectLayer* read = back->GetObject(0);
+    EXPECT_EQ(read->GetSize(), transformed);
+    ASSERT_NE(read->GetUntransformedCopy(), nullptr);
+    EXPECT_EQ(read->GetUntransformedCopy()->GetSize(), CIntPoint(120, 80));
+    EXPECT_TRUE(CMatrix2x2::Equals(read->GetTransform(), m));
+    EXPECT_FALSE(read->IsModified());
+    EXPECT_EQ(read->GetJournal()->GetCount(), object->GetJournal()->GetCount());
+    ASSERT_TRUE(UpdateLevelTiles(read, 0));
+    ASSERT_TRUE(UpdateLevelTiles(object, 0));
+    for (CIntPoint p : {CIntPoint(60, 60), CIntPoint(100, 40), CIntPoint(2, 150)})
+        EXPECT_EQ(LevelPixel(read->GetLevel0(), p.x, p.y, 1),
+                  LevelPixel(object->GetLevel0(), p.x, p.y, 1))
+            << p.x << "," << p.y;
+}
+
+// Source files as the file formats would open them: a Kiln-mode object of the asked depth.
+class CTestSourceFiles final : public IPxdSourceFiles
+{
+public:
+    int RelinkPxdSources(CPxdRecord* record, const char*) override
+    {
+        m_relinkedEntries = record->GetCount();
+        return m_relink;
+    }
+    CObjectLayer* OpenImageFileAsObject(const char* path, int formatId, int undoDepth, int,
+                                        int kilnMode) override
+    {
+        m_opened.push_back(std::string(path) + "#" + std::to_string(formatId));
+        auto* object = new CObjectLayer(64, 64, COLOR_MODE_RGB, CColor(0, 0, 0, 0), 3, undoDepth,
+                                        kilnMode);
+        object->SetSourceFile(path, formatId, 0, 0);
+        return object;
+    }
+    int m_relink = 1;
+    int m_relinkedEntries = -1;
+    std::vector<std::string> m_opened;
+};
+
+TEST_F(PxdFileTest, KilnObjectsShareOneSourceEntryPerExactPath)
+{
+    CompositionPtr c = MakeComposition(256, 256, COLOR_MODE_RGB, 1);
+    const char* paths[] = {"/images/Sky.lrg", "/images/Sky.lrg", "/images/sky.lrg"};
+    for (const char* source : paths)
+    {
+        CObjectLayer* object = NewObject(64, 64, COLOR_MODE_RGB, 1);
+        ASSERT_TRUE(object->SetSourceFile(source, FILE_FORMAT_LRG, 0, 0));
+        ASSERT_TRUE(c->AddObject(object, CIntPoint(0, 0)));
+    }
+    std::string path = PathOf("sources.pxd");
+    int cancelled = 0;
+    ASSERT_TRUE(WritePxdFile(c.get(), path.c_str(), &cancelled));
+    EXPECT_EQ(c->GetObject(0)->GetPxdIndex(), 1);
+    EXPECT_EQ(c->GetObject(1)->GetPxdIndex(), 1);
+    EXPECT_EQ(c->GetObject(2)->GetPxdIndex(), 2);
+    Bytes b = ReadBytes(path);
+    EXPECT_EQ(IntAt(b, 48), 2);
+    const std::string tail = "/images/Sky.lrg";
+    const std::string names = tail + '\0' + "/images/sky.lrg" + '\0';
+    ASSERT_GE(b.size(), names.size());
+    EXPECT_EQ(std::string(b.end() - static_cast<long>(names.size()), b.end()), names);
+
+    CTestSourceFiles sources;
+    g_pxdSourceFilesService.Install(&sources);
+    CompositionPtr back = Read(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(sources.m_relinkedEntries, 2);
+    const std::vector<std::string> opened = {"/images/Sky.lrg#4", "/images/Sky.lrg#4",
+                                             "/images/sky.lrg#4"};
+    EXPECT_EQ(sources.m_opened, opened);
+    sources.m_relink = 0;
+    EXPECT_EQ(Read(path), nullptr) << "a refused relink fails the read";
+    g_pxdSourceFilesService.Remove();
 }
 
 TEST_F(PxdFileTest, SourceRecordSharesEqualPathsOnlyByteForByte)
