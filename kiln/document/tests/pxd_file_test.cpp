@@ -3,6 +3,7 @@
 #include "composition_fixture.h"
 
 #include "kiln/color/color_table.h"
+#include "kiln/document/anchor_point.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/text_block.h"
@@ -454,6 +455,64 @@ TEST_F(PxdFileTest, KilnObjectsShareOneSourceEntryPerExactPath)
     sources.m_relink = 0;
     EXPECT_EQ(Read(path), nullptr) << "a refused relink fails the read";
     g_pxdSourceFilesService.Remove();
+}
+
+// One path with a curve, its handles and a second, open path.
+CPathCollection* CurvedPaths()
+{
+    auto* c = new CPathCollection;
+    c->SetName("Curves");
+    c->AddAnchorToLastPath(CRealPoint(10, 20));
+    c->AddAnchorToLastPath(CRealPoint(300, 20));
+    c->AddAnchorToLastPath(CRealPoint(300, 250));
+    CAnchorPoint* a = c->GetPath(0)->GetAnchor(1);
+    a->SetOutHandle(CRealPoint(40, 0));
+    a->SetInHandle(CRealPoint(-40, -3));
+    c->GetPath(0)->SetClosed(1);
+    c->GetPath(0)->SetEnded(1);
+    c->AddAnchorToLastPath(CRealPoint(5, 5));
+    c->AddAnchorToLastPath(CRealPoint(6, 900));
+    return c;
+}
+
+TEST_F(PxdFileTest, PathsComeBackEqualFromDocumentObjectAndPathFiles)
+{
+    struct Case
+    {
+        const char* what;
+        double resolution;
+        int resolutionUnit;
+    };
+    const Case cases[] = {{"72 ppi", 72.0, 0}, {"300 ppi", 300.0, 0}, {"118 ppcm", 118.0, 1}};
+    for (const Case& k : cases)
+    {
+        CompositionPtr c(new CComposition(400, 400, 1, k.resolution, k.resolutionUnit,
+                                          COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 1,
+                                          nullptr));
+        CPathCollection* named = CurvedPaths();
+        ASSERT_GE(named->GetCount(), 2);
+        ASSERT_TRUE(c->PutPath(0, named, 1));
+        CObjectLayer* object = NewObject(64, 64, COLOR_MODE_RGB, 1);
+        ASSERT_TRUE(c->AddObject(object, CIntPoint(0, 0)));
+        CPathCollection* outline = CurvedPaths();
+        ASSERT_GE(object->GetPathList()->FindOrAdd(*outline), 0);
+        std::string path = PathOf("paths.pxd");
+        int cancelled = 0;
+        ASSERT_TRUE(WritePxdFile(c.get(), path.c_str(), &cancelled));
+        CompositionPtr back = Read(path);
+        ASSERT_NE(back, nullptr) << k.what;
+        ASSERT_EQ(back->GetPathList()->GetCount(), 1);
+        EXPECT_TRUE(back->GetPathList()->GetAt(0)->Equals(*named)) << k.what << " document";
+        ASSERT_EQ(back->GetObject(0)->GetPathList()->GetCount(), 1);
+        EXPECT_TRUE(back->GetObject(0)->GetPathList()->GetAt(0)->Equals(*outline))
+            << k.what << " object";
+        std::string pth = PathOf("paths.pth");
+        ASSERT_TRUE(back->GetPathList()->GetAt(0)->WritePathFile(pth.c_str()));
+        CPathCollection fromFile;
+        ASSERT_TRUE(fromFile.ReadPathFile(pth.c_str()));
+        EXPECT_TRUE(fromFile.Equals(*named)) << k.what << " path file";
+        delete outline;
+    }
 }
 
 TEST_F(PxdFileTest, SourceRecordSharesEqualPathsOnlyByteForByte)
