@@ -374,6 +374,26 @@ public:
     int RecordMaskToChannel(int channel);
     int RecordFeather(int level, int radius);
 
+    // --- memory estimates, in 16 KB tile planes; nothing is allocated ---
+    long GetHistoryMemorySize() const;
+    long GetObjectMemorySize() const;
+    long GetLinkedMemorySize(int channels) const;
+    long EstimateStepMemory() const;
+    long EstimateFilterMemory() const;
+    long EstimateFilterMemoryEx(int flag) const;
+    long EstimateMaskMemory() const;
+    long EstimateLevel0Copy() const;
+    long EstimateUntransformedCopy() const;
+    // May be negative; the caller limits the sum.
+    long EstimateUntransformRestore() const;
+    long EstimateResizeMemory(CIntPoint size) const;
+    // Negative when the new size is smaller.
+    long EstimateResizeGrowth(CIntPoint size) const;
+    long EstimateTransformMemory(const CMatrix2x2& matrix) const;
+    long EstimateTransformLevel0(const CMatrix2x2& matrix) const;
+    // Leaves the ranges of its step count behind in the levels.
+    long EstimateRenderMemory(const CIntRect& rect);
+
     // --- the document file record, defined with the PXD format ---
     int AddSourcesToPxdRecord(CPxdRecord* record);
     int GetPxdProgressCount() const;
@@ -385,6 +405,9 @@ public:
     friend CObjectLayer* ReadObjectRecord(int file, CPxdRecord* record, int* cancelled);
 
 private:
+    long PyramidTiles(CIntPoint size) const;
+    long AllPlanesOrChannels() const;
+    long CurrentChannels() const;
     // The common end of the outline mask recorders: bounds, one copy in the path list, record.
     int RecordOutlineMask(CPathCollection* collection, int mode, int discardRedo);
     int RewindLevels();
