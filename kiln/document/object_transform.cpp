@@ -5,6 +5,7 @@
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/document/path_list.h"
+#include "kiln/document/pxd_file.h"
 #include "kiln/document/text_block.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
@@ -523,8 +524,17 @@ int CObjectLayer::MakeUntransformedCopy(int* cancelled)
     }
     else if (m_journal && (m_journal->GetCount() > 0 || m_sourceFormat == FILE_FORMAT_LRG))
     {
-        // Reopening the source file as an object comes with the file formats.
-        return 0;
+        // The base image is the source file opened again; nothing has moved yet, so a failure
+        // (or a stop while the file is read) leaves the object as it was.
+        IPxdSourceFiles* files = g_pxdSourceFilesService.Require();
+        copy = files ? files->OpenImageFileAsObject(m_sourcePath, m_sourceFormat, 1,
+                                                     m_sourceOption, m_kilnMode)
+                     : nullptr;
+        if (!copy || !copy->IsValid() || copy->GetLevelCount() != GetLevelCount())
+        {
+            delete copy;
+            return 0;
+        }
     }
     else
     {

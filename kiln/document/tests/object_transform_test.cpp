@@ -9,6 +9,7 @@
 #include "kiln/document/brush_table.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/document/path_list.h"
+#include "kiln/document/pxd_file.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/tiles/state_stack.h"
@@ -398,6 +399,54 @@ TEST_F(ObjectTransformTest, StrokeDabsAndBoundsMoveIntoTheNewFrame)
     }
     g_brushFootprintService.Remove();
     g_brushEngineService.Remove();
+}
+
+// The formats' reopening of a source file: a painted object of the given size, or nothing.
+class CFakeSourceFiles final : public IPxdSourceFiles
+{
+public:
+    int RelinkPxdSources(CPxdRecord*, const char*) override { return 1; }
+    CObjectLayer* OpenImageFileAsObject(const char*, int, int undoDepth, int, int kilnMode) override
+    {
+        ++m_opened;
+        if (m_refuse)
+            return nullptr;
+        auto* object = new CObjectLayer(120, 80, COLOR_MODE_GRAY, CColor(), 1, undoDepth, kilnMode);
+        PaintLevel(object->GetLevel0(), 0, Source);
+        return object;
+    }
+    bool m_refuse = false;
+    int m_opened = 0;
+};
+
+TEST_F(ObjectTransformTest, WithAHistoryTheCopyIsTheSourceFileOpenedAgain)
+{
+    CFakeSourceFiles files;
+    g_pxdSourceFilesService.Install(&files);
+    {
+        std::unique_ptr<CObjectLayer> object(
+            new CObjectLayer(120, 80, COLOR_MODE_GRAY, CColor(), 1, 2, 0));
+        ASSERT_TRUE(object->SetSourceFile("/pictures/base.tif", 3, 0, 80));
+        AppendGradient(object.get(), CRealPoint(1, 2), CRealPoint(3, 4));
+        CTiledImage* level = object->GetLevel0();
+        int cancelled = 0;
+        files.m_refuse = true;
+        EXPECT_FALSE(object->TransformObjectLevels(CLOCKWISE, 0, &cancelled));
+        EXPECT_EQ(object->GetLevel0(), level);
+        EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
+        EXPECT_EQ(GradientPoint(Record(object.get(), 0), 88), CRealPoint(1, 2));
+
+        files.m_refuse = false;
+        ASSERT_TRUE(object->TransformObjectLevels(CLOCKWISE, 0, &cancelled));
+        EXPECT_EQ(files.m_opened, 2);
+        ASSERT_EQ(object->GetSize(), CIntPoint(80, 120));
+        int wrong = 0;
+        for (int Y = 0; Y < 120; ++Y)
+            for (int X = 0; X < 80; ++X)
+                wrong += PixelAt(object->GetLevel0(), X, Y, 0) != Source(Y, 79 - X);
+        EXPECT_EQ(wrong, 0) << "the turn reads the reopened base image";
+    }
+    g_pxdSourceFilesService.Remove();
 }
 
 } // namespace
