@@ -71,6 +71,7 @@ public:
     CBrushNib* MakeBrushNib(int) override { return reinterpret_cast<CBrushNib*>(&m_byte); }
     void DeleteBrushNib(CBrushNib*) override {}
     int GetBilinear() override { return 1; }
+    int GetObjectSelection() override { return 1; }
     char m_byte = 0;
 };
 

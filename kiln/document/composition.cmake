@@ -5,6 +5,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/composition_arrange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/composition_geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/composition_render.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/composition_selection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_estimates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/outline_masks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pxd_file.cpp)
@@ -13,6 +14,7 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_arrange_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_geometry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_render_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/composition_selection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/object_estimates_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/pxd_file_test.cpp)

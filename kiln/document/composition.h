@@ -35,6 +35,8 @@ public:
     virtual CBrushNib* MakeBrushNib(int kilnMode) = 0;
     virtual void DeleteBrushNib(CBrushNib* nib) = 0;
     virtual int GetBilinear() = 0;
+    // A click on the canvas selects objects.
+    virtual int GetObjectSelection() = 0;
 
 protected:
     ~IDocumentApplication() = default;
@@ -192,6 +194,26 @@ public:
     long CountAllTiles() const;
     long GetCompositeTileCount(int level) const;
 
+    // --- the selected objects' masks, undo, Untransform, selection by a click, Drop ---
+    int SelectAllInSelected();
+    int SelectColorRangeInSelected(const std::uint8_t* record);
+    int FeatherSelected(int radius);
+    int InvertMaskOfSelected();
+    int RemoveMaskOfSelected();
+    // Nothing happens without a current path collection.
+    int MaskSelectedFromPath(int mode);
+    int ChannelToMaskOfTop(int channel, int mode);
+    int MaskToChannelOfTop(int channel);
+    int UndoSelectedObjects();
+    // Each object keeps its centre.
+    int UntransformSelected();
+    // 1 when a visible object lies under the point at the view level.
+    int SelectObjectAt(CIntPoint point, int extend);
+    // Direct mode: each selected object is composited into the unselected object below it that
+    // it overlaps and leaves the composition; the caller's undo record takes the dropped
+    // objects. On a failure or stop the targets are undone.
+    int DropObjects(int* cancelled);
+
     // --- alignment, stacking and moves of the selected objects ---
     void AlignLeft();
     void AlignRight();
@@ -241,6 +263,9 @@ private:
     template <class TRecord>
     int RecordOnSelected(TRecord record);
     int FlipSelected(int horizontal, int interpolate);
+    template <class TRecord>
+    int MaskOnSelected(int needsMask, TRecord record);
+    CObjectLayer* FindDropTarget(int i) const;
     enum AlignKind
     {
         ALIGN_LEFT,

@@ -218,6 +218,11 @@ int CComposition::RecordOnSelectedObjects(int id, const void* data, int length)
     return RecordOnSelected([&](CObjectLayer* o) { return o->RecordOperation(id, data, length); });
 }
 
+int CComposition::UndoSelectedObjects()
+{
+    return RecordOnSelected([](CObjectLayer* o) { return o->Undo(); });
+}
+
 int CComposition::RedoSelectedObjects()
 {
     return RecordOnSelected([](CObjectLayer* o) { return o->Redo(); });

@@ -20,6 +20,8 @@ public:
     }
     void DeleteBrushNib(CBrushNib*) override { ++m_deleted; }
     int GetBilinear() override { return m_bilinear; }
+    int GetObjectSelection() override { return m_objectSelection; }
+    int m_objectSelection = 1;
     int m_bilinear = 0;
     int m_made = 0;
     int m_deleted = 0;
@@ -40,6 +42,17 @@ public:
     int m_reads = 0;
 };
 
+// Source files cannot be opened again in these tests unless a test puts in its own stand-in.
+class CRefusingSourceFiles final : public IPxdSourceFiles
+{
+public:
+    int RelinkPxdSources(CPxdRecord*, const char*) override { return 0; }
+    CObjectLayer* OpenImageFileAsObject(const char*, int, int, int, int) override
+    {
+        return nullptr;
+    }
+};
+
 struct CCompositionDeleter
 {
     void operator()(CComposition* c) const { delete c; }
@@ -52,8 +65,9 @@ protected:
     void SetUp() override
     {
         CEngineFixture::SetUp();
-        g_documentApplicationService.Install(&m_nibs);
+        g_documentApplicationService.Install(&m_application);
         g_thumbnailRecordsService.Install(&m_thumbnails);
+        g_pxdSourceFilesService.Install(&m_sourceFiles);
         kiln_test::TestServices().m_currentTool.m_tool = -1;
         g_currentToolService.Install(&kiln_test::TestServices().m_currentTool);
     }
@@ -61,6 +75,7 @@ protected:
     {
         g_documentApplicationService.Remove();
         g_thumbnailRecordsService.Remove();
+        g_pxdSourceFilesService.Remove();
         CEngineFixture::TearDown();
     }
     CompositionPtr MakeComposition(int width, int height, int mode = COLOR_MODE_RGB, int kiln = 0)
@@ -78,6 +93,7 @@ protected:
         EXPECT_TRUE(object->IsValid());
         return object;
     }
-    CTestDocumentApplication m_nibs;
+    CTestDocumentApplication m_application;
     CTestThumbnailRecords m_thumbnails;
+    CRefusingSourceFiles m_sourceFiles;
 };

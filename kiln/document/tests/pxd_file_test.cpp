@@ -454,7 +454,7 @@ TEST_F(PxdFileTest, KilnObjectsShareOneSourceEntryPerExactPath)
     EXPECT_EQ(sources.m_opened, opened);
     sources.m_relink = 0;
     EXPECT_EQ(Read(path), nullptr) << "a refused relink fails the read";
-    g_pxdSourceFilesService.Remove();
+    g_pxdSourceFilesService.Install(&m_sourceFiles);
 }
 
 // One path with a curve, its handles and a second, open path.
