@@ -6,6 +6,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/composition_geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/composition_render.cpp
   ${CMAKE_CURRENT_LIST_DIR}/composition_selection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/object_copies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_estimates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/outline_masks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pxd_file.cpp)
@@ -16,5 +17,6 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_render_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_selection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/object_copies_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/object_estimates_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/pxd_file_test.cpp)

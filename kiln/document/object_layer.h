@@ -374,6 +374,18 @@ public:
     int RecordMaskToChannel(int channel);
     int RecordFeather(int level, int radius);
 
+    // --- copies ---
+    // A new object the caller owns, or null: the pixels of a source file are opened again, a
+    // pending transform is made again, and withHistory copies every history table (the counts
+    // of undo and redo start at 0). The source's redo steps are discarded.
+    CObjectLayer* Clone(int* cancelled, int undoDepth, int withHistory);
+    // Same size and kind of tile, no pixels, no history; the caller owns it.
+    CObjectLayer* CreateBlankCopy(int kilnMode) const;
+    CObjectLayer* CreateBlankLike() const;
+    void CopyAttributesFrom(const CObjectLayer& other);
+    // 0 when the open-file registry cannot open the path; the object is then unchanged.
+    int AttachSourceFile(const char* path);
+
     // --- memory estimates, in 16 KB tile planes; nothing is allocated ---
     long GetHistoryMemorySize() const;
     long GetObjectMemorySize() const;
@@ -405,6 +417,7 @@ public:
     friend CObjectLayer* ReadObjectRecord(int file, CPxdRecord* record, int* cancelled);
 
 private:
+    void CopyCopySet(const CObjectLayer& from);
     long PyramidTiles(CIntPoint size) const;
     long AllPlanesOrChannels() const;
     long CurrentChannels() const;
