@@ -71,6 +71,14 @@ function(project_benchmark name)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  # kiln's benchmarks are programs without a user interface: they install its batch services
+  # (kiln/app/batch_services.h) before they start the engine.
+  foreach(dep ${A_DEPS})
+    if(dep MATCHES "^kiln_")
+      list(APPEND A_DEPS kiln_app)
+      break()
+    endif()
+  endforeach()
   add_executable(bench-${name} ${A_SOURCES})
   target_include_directories(bench-${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(bench-${name} PRIVATE ${A_DEPS} benchmark::benchmark)
@@ -107,3 +115,63 @@ macro(project_fragment_library target)
     endif()
   endif()
 endmacro()
+
+# project_fuzz_target(<name> SOURCES <files...> [DEPS <targets...>])
+# Called from a fragment fuzz/<area>.cmake. With PROJECT_FUZZ (clang) it builds the libFuzzer
+# program fuzz-<name>; in a test build it links the same function to a plain driver and
+# registers a test (label `fuzz`) that runs it over every file of fuzz/corpus/<name>/.
+function(project_fuzz_target name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  # A target that reaches kiln code runs with kiln's batch services.
+  foreach(dep ${A_DEPS})
+    if(dep MATCHES "^(fuzz_)?kiln_")
+      list(APPEND A_SOURCES ${PROJECT_SOURCE_DIR}/fuzz/support/kiln_services.cpp)
+      list(APPEND A_DEPS kiln_app)
+      break()
+    endif()
+  endforeach()
+  if(PROJECT_FUZZ)
+    set(target fuzz-${name})
+    add_executable(${target} ${A_SOURCES})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  elseif(PROJECT_TESTS)
+    set(target fuzz-${name})
+    add_executable(${target} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/driver/regression_main.cpp)
+  else()
+    return()
+  endif()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${PROJECT_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} fuzz_support Threads::Threads)
+  if(PROJECT_TESTS)
+    set(scratch ${CMAKE_BINARY_DIR}/test-scratch/fuzz-${name})
+    file(MAKE_DIRECTORY ${scratch})
+    if(PROJECT_FUZZ)
+      # -runs=0 only replays the given inputs; the driver's checks for a missing or empty
+      # corpus belong to the test build.
+      set(command ${target} -runs=0 ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    else()
+      set(command ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    endif()
+    add_test(NAME fuzz-${name} COMMAND ${command} WORKING_DIRECTORY ${scratch})
+    set_tests_properties(fuzz-${name} PROPERTIES
+      LABELS fuzz
+      TIMEOUT 600
+      ENVIRONMENT "WIN32_HOST=headless;TMPDIR=${scratch};XDG_CONFIG_HOME=${scratch}"
+      ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+  endif()
+endfunction()
+
+# project_fuzz_seed_writer(<name> SOURCES <files...> DEPS <targets...>)
+# A small program, built in test builds and run by hand as `fuzz-seeds-<name> fuzz/corpus`,
+# that writes seed inputs with the project's own writers; its output is committed.
+function(project_fuzz_seed_writer name)
+  if(NOT PROJECT_TESTS OR PROJECT_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(fuzz-seeds-${name} ${A_SOURCES})
+  target_include_directories(fuzz-seeds-${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(fuzz-seeds-${name} PRIVATE ${PROJECT_WARNINGS})
+  target_link_libraries(fuzz-seeds-${name} PRIVATE ${A_DEPS} fuzz_support Threads::Threads)
+endfunction()

@@ -3,12 +3,19 @@
 # Sourced by ./run and ./test.
 PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 libx11-dev googletest
-  libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth)
+  libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth libcups2-dev)
+# Only ./test needs these: the print tests read printed PDF pages back with pdftoppm.
+PROJECT_TEST_PACKAGES=(poppler-utils)
+# Only tools/fuzz needs these: ./test runs the fuzz targets through a plain driver built with g++.
+PROJECT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
+# ensure_packages [PACKAGE...]: the given packages, or the build's list when none are given.
 ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PROJECT_PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${PROJECT_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi

@@ -1,5 +1,6 @@
 // CmykToRgb and RgbToCmyk over a 4,096 x 4,096 image's worth of pixels, with the shipped
 // tables (built from the default inks) and the default black curve.
+#include "kiln/app/batch_services.h"
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
 
@@ -31,6 +32,7 @@ void SetUpTables()
     static bool done = false;
     if (done)
         return;
+    InstallBatchServices();
     BuildDefaultCmyToRgbTables();
     BuildRgbToCmyTables();
     SetBlackSettings(DEFAULT_BLACK_START, DEFAULT_BLACK_LIMIT, DEFAULT_BLACK_GAMMA);

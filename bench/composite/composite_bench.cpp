@@ -4,6 +4,7 @@
 // and by ImageMagick in the same run when those programs are installed; the ratios are printed
 // at the end. ImageMagick runs on a 3,000 x 3,000 picture, as its resource policy here holds a
 // picture in 256 MiB of memory; its figures are per megapixel all the same.
+#include "kiln/app/batch_services.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/color_values.h"
@@ -171,11 +172,11 @@ private:
             return;
         m_folder = pattern;
         std::string swap = m_folder + "/Kiln.swp";
+        InstallBatchServices();
         // Three pictures of 300 MB each stay resident.
         if (!BuildProductTable() || !BuildUnitColorLists() ||
             !InitTileMemory(3L * 1024 * 1024, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
             return;
-        InstallCompositingHooks();
         RegisterToneAndMaskOperations();
         RegisterFilterOperations();
         m_registry = new COperationRegistry;

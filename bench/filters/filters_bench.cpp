@@ -3,6 +3,7 @@
 // median of radius 2, in megapixels a second. The same filters run by vips and ImageMagick on
 // the same picture in the same run, with one thread and with all, when those programs are
 // installed; the ratios are printed at the end.
+#include "kiln/app/batch_services.h"
 #include "kiln/kernels/neighbourhood_filters.h"
 #include "kiln/kernels/noise_blur.h"
 #include "kiln/tiles/padded_tile.h"
@@ -376,6 +377,7 @@ BENCHMARK(BM_External)
 
 int main(int argc, char** argv)
 {
+    InstallBatchServices();
     BuildProductTable();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,10 @@
 // Replaying an object's history: a journal of 50 per-channel records brought through every tile
 // of a 10,000 x 10,000 RGB object at level 0 and at level 3, and the memory the undo states of
 // the object hold against the number of tiles touched, for two image sizes.
+#include "kiln/app/batch_services.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/tiles/product_table.h"
@@ -37,6 +39,9 @@ public:
         if (::mkdtemp(pattern.data()))
             m_folder = pattern;
         std::string swap = m_folder + "/Kiln.swp";
+        InstallBatchServices();
+        // The channel calculations' operations come with the kernels.
+        RegisterToneAndMaskOperations();
         m_ok = BuildProductTable() &&
                InitTileMemory(3L * 1024 * 1024, swap.c_str(), swap.c_str()) && InitLevelGlobals();
         m_registry = new COperationRegistry;

@@ -4,6 +4,7 @@
 // unlocking of resident tiles.
 //
 // The swap file goes to $KILN_BENCH_DIR, else $TMPDIR, else /tmp.
+#include "kiln/app/batch_services.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
@@ -162,6 +163,7 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
     std::string swap = folder.path + "/Kiln.swp";
     ResetPeak();
     long startKB = StatusKB("VmRSS:");
+    InstallBatchServices();
     if (!BuildProductTable() || !InitTileMemory(BUDGET_KB, swap.c_str(), swap.c_str()))
     {
         state.SkipWithError("the tile memory did not start");
@@ -245,6 +247,7 @@ void BM_LockUnlockResident(benchmark::State& state)
 {
     CBenchFolder folder;
     std::string swap = folder.path + "/Kiln.swp";
+    InstallBatchServices();
     if (!InitTileMemory(16 * 1024, swap.c_str(), swap.c_str()))
     {
         state.SkipWithError("the tile memory did not start");

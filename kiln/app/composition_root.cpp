@@ -40,12 +40,18 @@ struct CEngine
     bool m_tileMemory = false;
     bool m_contrastTables = false;
     bool m_levelGlobals = false;
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
     COpenFileRegistry* m_openFiles = nullptr;
 };
 
 CEngine g_engine;
+
+struct COperationTables
+{
+    COperationRegistry* m_registry = nullptr;
+    CCompoundOperationTable* m_compounds = nullptr;
+};
+
+COperationTables g_tables;
 
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
@@ -91,11 +97,7 @@ void StopStartedParts()
     CEngine& e = g_engine;
     SetOpenFileRegistry(nullptr);
     delete e.m_openFiles;
-    SetCompoundTable(nullptr);
-    delete e.m_compounds;
-    SetOperationRegistry(nullptr);
-    delete e.m_registry;
-    ClearOperationFactories();
+    StopOperationTables();
     if (e.m_levelGlobals)
         ReleaseLevelGlobals();
     if (e.m_tileMemory)
@@ -160,16 +162,13 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
     ok = ok && (e.m_contrastTables = StartContrastTables() != 0);
     ok = ok && (e.m_levelGlobals = InitLevelGlobals() != 0);
     ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
-    ok = ok && (e.m_registry = new COperationRegistry) && e.m_registry->FillBuiltins();
-    ok = ok && (e.m_compounds = new CCompoundOperationTable) && e.m_compounds->FillBuiltins();
+    ok = ok && StartOperationTables();
     ok = ok && (e.m_openFiles = new COpenFileRegistry);
     if (!ok)
     {
         StopStartedParts();
         return 0;
     }
-    SetOperationRegistry(e.m_registry);
-    SetCompoundTable(e.m_compounds);
     SetOpenFileRegistry(e.m_openFiles);
     e.m_running = true;
     return 1;
@@ -184,4 +183,35 @@ void StopEngine()
 bool IsEngineRunning()
 {
     return g_engine.m_running;
+}
+
+int StartOperationTables()
+{
+    COperationTables& t = g_tables;
+    if (t.m_registry)
+        return 1;
+    t.m_registry = new COperationRegistry;
+    t.m_compounds = new CCompoundOperationTable;
+    if (!t.m_registry || !t.m_compounds || !t.m_registry->FillBuiltins() ||
+        !t.m_compounds->FillBuiltins())
+    {
+        delete t.m_registry;
+        delete t.m_compounds;
+        t = COperationTables();
+        return 0;
+    }
+    SetOperationRegistry(t.m_registry);
+    SetCompoundTable(t.m_compounds);
+    return 1;
+}
+
+void StopOperationTables()
+{
+    COperationTables& t = g_tables;
+    SetCompoundTable(nullptr);
+    SetOperationRegistry(nullptr);
+    delete t.m_compounds;
+    delete t.m_registry;
+    t = COperationTables();
+    ClearOperationFactories();
 }

@@ -56,7 +56,7 @@ void ForEachTile(const CIntRect& range, Visit visit)
 std::uint32_t* RectSlot(CTiledImage* level, bool composite, int column, int row)
 {
     std::uint32_t* rowPtr =
-        composite ? level->GetChangeRectRow2(row) : level->GetChangeRectRow(row);
+        composite ? level->GetCompositeChangeRectRow(row) : level->GetChangeRectRow(row);
     return rowPtr ? rowPtr + column : nullptr;
 }
 
@@ -64,7 +64,7 @@ std::uint32_t* RectSlot(CTiledImage* level, bool composite, int column, int row)
 // replaced.
 void MarkPending(CTiledImage* level, bool composite, int column, int row, const CIntRect& part)
 {
-    CBitMatrix* map = composite ? level->GetChangeMap2() : level->GetChangeMap();
+    CBitMatrix* map = composite ? level->GetCompositeChangeMap() : level->GetChangeMap();
     std::uint32_t* slot = RectSlot(level, composite, column, row);
     if (!map || !slot)
         return;
@@ -80,7 +80,7 @@ void MarkPending(CTiledImage* level, bool composite, int column, int row, const 
 
 void SetPendingWhole(CTiledImage* level, bool composite, int column, int row)
 {
-    CBitMatrix* map = composite ? level->GetChangeMap2() : level->GetChangeMap();
+    CBitMatrix* map = composite ? level->GetCompositeChangeMap() : level->GetChangeMap();
     std::uint32_t* slot = RectSlot(level, composite, column, row);
     if (!map || !slot)
         return;
@@ -215,8 +215,9 @@ ILevelFill& GetCompositingLevelFill()
 
 bool CLevelCompositor::HasMaps() const
 {
-    return m_level->GetChangeMap() && m_level->GetSavedChangeMap() && m_level->GetChangeMap2() &&
-           m_level->GetChangeRectRow(0) && m_level->GetChangeRectRow2(0);
+    return m_level->GetChangeMap() && m_level->GetSavedChangeMap() &&
+           m_level->GetCompositeChangeMap() && m_level->GetChangeRectRow(0) &&
+           m_level->GetCompositeChangeRectRow(0);
 }
 
 CIntRect CLevelCompositor::ClipToLevel(const CIntRect& rect) const
@@ -232,7 +233,7 @@ CIntRect CLevelCompositor::UpdateRectInPixels(int column, int row) const
 
 CIntRect CLevelCompositor::CompositeRectInPixels(int column, int row) const
 {
-    CIntRect r = CIntRect::UnpackTileRect(m_level->GetChangeRectRow2(row)[column]);
+    CIntRect r = CIntRect::UnpackTileRect(m_level->GetCompositeChangeRectRow(row)[column]);
     return CIntRect::Add(r, CTiledImage::TileOrigin(CIntPoint(column, row)));
 }
 
@@ -310,7 +311,7 @@ int CLevelCompositor::CountPendingTiles(const CIntRect& rect) const
         return 0;
     int count = 0;
     CBitMatrix* update = m_level->GetChangeMap();
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     ForEachTile(m_level->TileRangeOfRect(r),
                 [&](CIntPoint tile)
                 {
@@ -325,7 +326,7 @@ bool CLevelCompositor::IsCompositePending(int column, int row) const
 {
     if (!HasMaps() || !m_level->IsTileInGrid(column, row))
         return false;
-    return m_level->GetChangeMap2()->GetBit(column, row) == 0;
+    return m_level->GetCompositeChangeMap()->GetBit(column, row) == 0;
 }
 
 void CLevelCompositor::DiscardAllTiles()
@@ -388,14 +389,15 @@ int CLevelCompositor::FillPendingTiles(const CColor& color)
 {
     if (!HasMaps())
         return 1;
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     for (int row = 0; row < m_level->GetTileRows(); ++row)
     {
         for (int column = 0; column < m_level->GetTileColumns(); ++column)
         {
             if (composite->GetBit(column, row))
                 continue;
-            CIntRect part = CIntRect::UnpackTileRect(m_level->GetChangeRectRow2(row)[column]);
+            CIntRect part =
+                CIntRect::UnpackTileRect(m_level->GetCompositeChangeRectRow(row)[column]);
             if (!FillTileRect(CIntPoint(column, row), color, part))
                 return 0;
         }
@@ -599,7 +601,7 @@ int CLevelCompositor::RenderRect(const CIntRect& rect, const CPointerList* objec
     if (r.IsEmpty() || !HasMaps())
         return 1;
     CBitMatrix* update = m_level->GetChangeMap();
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     int ok = 1;
     ForEachTile(m_level->TileRangeOfRect(r),
                 [&](CIntPoint tile)
@@ -655,7 +657,7 @@ int CLevelCompositor::RenderTileRowSpan(int row, int first, int last, const CPoi
     first = std::max(first, 0);
     last = std::min(last, m_level->GetTileColumns() - 1);
     CBitMatrix* update = m_level->GetChangeMap();
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     int ok = 1;
     for (int column = first; column <= last && ok && !*cancel; ++column)
     {
@@ -744,7 +746,7 @@ int CLevelCompositor::CompositeSourceTile(CObjectLayer* object, int levelIndex,
     region = ClipToLevel(region);
     if (region.IsEmpty() || !HasMaps())
         return 1;
-    CBitMatrix* composite = m_level->GetChangeMap2();
+    CBitMatrix* composite = m_level->GetCompositeChangeMap();
     int ok = 1;
     ForEachTile(m_level->TileRangeOfRect(region),
                 [&](CIntPoint tile)

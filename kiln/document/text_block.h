@@ -34,7 +34,6 @@ public:
     CTextBlock& operator=(const CTextBlock&) = delete;
 
     CTextBlock* Clone() const;
-    bool IsValid() const { return true; }
 
     CTextLines* GetTextLines() const { return m_lines; }
     // The buffer holds TEXT_FACE_BUFFER characters.

@@ -2,3 +2,4 @@
 list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/progress.cpp)
 list(APPEND FOLDER_DEPS win32 kiln_resources)
 list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/progress_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_testing)

@@ -28,7 +28,10 @@ private:
     static inline CServiceSlotBase* s_first = nullptr;
 };
 
-// One installed service of interface T; the slot never owns it.
+// One installed service of interface T; the slot never owns it. Slots are globals: their
+// service pointer is zero-initialised before any code runs and the constructor leaves it
+// alone, so a service installed by another global's initialiser stays installed whatever the
+// order of initialisation.
 template <class T>
 class CServiceSlot final : public CServiceSlotBase
 {
@@ -51,5 +54,5 @@ public:
     T* Get() const { return m_service; }
 
 private:
-    T* m_service = nullptr;
+    T* m_service;
 };

@@ -19,3 +19,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/settings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/string_resources_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/units_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_testing)

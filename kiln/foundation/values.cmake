@@ -23,3 +23,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/pointer_list_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/real_geometry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/sorting_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_testing)

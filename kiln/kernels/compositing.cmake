@@ -21,3 +21,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/polygon_scanner_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tone_kernels_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tone_operations_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_testing)

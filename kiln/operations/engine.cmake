@@ -25,3 +25,4 @@ list(APPEND FOLDER_TESTS
 # The tests replay through image objects; the channel calculations' operations come with the
 # kernels.
 list(APPEND FOLDER_TEST_DEPS kiln_document kiln_kernels)
+list(APPEND FOLDER_TEST_DEPS kiln_testing)

@@ -2,5 +2,5 @@
 # memory.
 kiln_resource_generator(contrast_table_generator
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/generators/contrast_table_generator.cpp
-  DEPS kiln_tiles
+  DEPS kiln_tiles kiln_app
   OUTPUTS brushes/Contrast.tbl)

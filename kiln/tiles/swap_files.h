@@ -71,9 +71,10 @@ public:
     // The sum over every object of EstimateTransformTiles for a transform.
     virtual long ObjectsTransformTiles(CComposition* composition, const CMatrix2x2* transform) = 0;
     virtual long CropTiles(CObjectLayer* object, const CIntRect& rect) = 0;
-    // The object estimates EstimateTransformTiles and EstimateTransformTilesAlt of two values.
-    virtual long EstimateTransformTiles(long first, long second) = 0;
-    virtual long EstimateTransformTilesAlt(long first, long second) = 0;
+    // The object's EstimateTransformTiles and its second estimate, EstimateTransformTilesAlt,
+    // for the resize guards.
+    virtual long TransformEstimate(long first, long second) = 0;
+    virtual long SecondTransformEstimate(long first, long second) = 0;
     virtual long NewSizeTiles(CObjectLayer* object, CIntPoint newSize) = 0;
     // The sum of GetMemoryTiles over a list of objects.
     virtual long ListMemoryTiles(CPointerList* objects) = 0;

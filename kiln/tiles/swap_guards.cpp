@@ -200,7 +200,7 @@ int CheckSwapForResize(long first, long second)
 {
     long available = GetAvailableSwapTiles();
     ISwapEstimates* estimates = Estimates();
-    long needed = estimates ? estimates->EstimateTransformTiles(first, second) : 0;
+    long needed = estimates ? estimates->TransformEstimate(first, second) : 0;
     return Guard(needed, available);
 }
 
@@ -208,7 +208,7 @@ int CheckSwapForResizeAlt(long first, long second)
 {
     long available = GetAvailableSwapTiles();
     ISwapEstimates* estimates = Estimates();
-    long needed = estimates ? estimates->EstimateTransformTilesAlt(first, second) : 0;
+    long needed = estimates ? estimates->SecondTransformEstimate(first, second) : 0;
     return Guard(needed, available);
 }
 

@@ -66,7 +66,6 @@ public:
     bool IsFileBacked() const { return (m_flags & TILE_FLAG_FILE_BACKED) != 0; }
     bool IsSolidZero() const { return IsSolid() && m_solidValue == 0; }
     bool IsSolidFull() const { return IsSolid() && m_solidValue == 255; }
-    bool IsValid() const { return true; }
     bool IsLocked() const { return m_lockCount > 0; }
     bool IsResident() const { return m_block != nullptr; }
     int GetLockCount() const { return m_lockCount; }

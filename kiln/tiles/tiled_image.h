@@ -70,12 +70,14 @@ public:
     std::int32_t* GetStampRow(int row) const { return m_stamps[row]; }
     CBitMatrix* GetChangeMap() const { return m_changeMap; }
     CBitMatrix* GetSavedChangeMap() const { return m_savedChangeMap; }
-    CBitMatrix* GetChangeMap2() const { return m_changeMap2; }
+    // The second map and rectangles belong to the composite: per tile, the part that still
+    // waits to be brought into the composite image.
+    CBitMatrix* GetCompositeChangeMap() const { return m_changeMap2; }
     std::uint32_t* GetChangeRectRow(int row) const
     {
         return m_changeRects ? m_changeRects[row] : nullptr;
     }
-    std::uint32_t* GetChangeRectRow2(int row) const
+    std::uint32_t* GetCompositeChangeRectRow(int row) const
     {
         return m_changeRects2 ? m_changeRects2[row] : nullptr;
     }

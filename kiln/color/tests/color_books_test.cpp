@@ -4,6 +4,7 @@
 #include "kiln/color/tests/color_test_support.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,12 @@ protected:
     {
         const std::string path = m_folder.File(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        color_test::WriteText(path, text);
+        EXPECT_TRUE(kiln_test::WriteFileText(path, text));
         return path;
     }
 
     color_test::SeparationTablesGuard m_guard;
-    color_test::ScratchFolder m_folder;
+    kiln_test::CScratchFolder m_folder;
 };
 
 TEST_F(ColorBooksTest, ABookParsedIntoNamedCmykColours)
@@ -295,6 +296,29 @@ TEST_F(ColorBooksTest, LinesAndTextsAreBounded)
     // The rest of the long name does not spill into the next entry; line ends lose their CR.
     EXPECT_STREQ(books.GetEntryAt(1)->GetName(), "Second");
     EXPECT_EQ(books.GetEntryAt(1)->GetColor().GetChannel(0), 10);
+}
+
+TEST_F(ColorBooksTest, LaterAboutMessageBlocksAppendWithinTheBuffer)
+{
+    // Each block alone fits; together they would run past the message into the prefix.
+    std::string text = "ACF 1.0 About\nPrefix: P\n";
+    for (int block = 0; block < 3; ++block)
+    {
+        text += "AboutMessage: \n";
+        for (int i = 0; i < 4; ++i)
+            text += std::string(90, static_cast<char>('a' + block)) + "\n";
+        text += "Names: x\n";
+    }
+    text += "Entries: 1\nData:\n0 0 0 0 One\n";
+    Write("about.acf", text);
+    CColorBooks books(m_folder.Path().c_str());
+    ASSERT_EQ(books.GetEntryCount(), 1);
+    std::string about = books.GetAboutMessage();
+    EXPECT_LT(about.size(), static_cast<std::size_t>(COLOR_BOOK_ABOUT_BYTES));
+    // The first block whole, then lines of the second while they fit.
+    EXPECT_EQ(about.substr(0, 360), std::string(360, 'a'));
+    EXPECT_EQ(about.substr(360), std::string(90, 'b'));
+    EXPECT_STREQ(books.GetPrefix(), " P");
 }
 
 TEST_F(ColorBooksTest, PercentagesStayWithinTheirRange)

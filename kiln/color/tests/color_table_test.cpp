@@ -3,6 +3,7 @@
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/tests/color_test_support.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ protected:
         return result;
     }
 
-    color_test::ScratchFolder m_folder;
+    kiln_test::CScratchFolder m_folder;
 };
 
 TEST_F(ColorTableFileTest, RecordWrittenAndReadBack)
@@ -196,7 +197,7 @@ TEST_F(ColorTableFileTest, RecordWrittenAndReadBack)
     ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
     ASSERT_EQ(table.Write(file), 1);
     FileClose(file);
-    std::vector<std::uint8_t> bytes = color_test::ReadBytes(path);
+    std::vector<std::uint8_t> bytes = kiln_test::ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(COLOR_TABLE_RECORD_BYTES));
     EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8)),
               (std::vector<std::uint8_t>{255, 0, 0, 0, 17, 0, 0, 0}));
@@ -246,7 +247,7 @@ TEST_F(ColorTableFileTest, DamagedRecordsLeaveTheTableAsItWas)
     for (const Case& c : cases)
     {
         const std::string path = m_folder.File("damaged.ctb");
-        color_test::WriteBytes(path, c.bytes);
+        EXPECT_TRUE(kiln_test::WriteFileBytes(path, c.bytes));
         CColorTable table;
         table.SetCube666();
         table.SetVoidIndex(7);
@@ -272,7 +273,7 @@ TEST_F(ColorTableFileTest, BmpColourTable)
     ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
     ASSERT_EQ(table.WriteBmpColorTable(file), 1);
     FileClose(file);
-    std::vector<std::uint8_t> bytes = color_test::ReadBytes(path);
+    std::vector<std::uint8_t> bytes = kiln_test::ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(BMP_COLOR_TABLE_BYTES));
     EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8)),
               (std::vector<std::uint8_t>{3, 2, 1, 0, 0, 0, 0, 0}));
@@ -283,7 +284,7 @@ TEST_F(ColorTableFileTest, BmpColourTable)
 TEST_F(ColorTableFileTest, WritesToAFileOpenForReadingFail)
 {
     const std::string path = m_folder.File("read-only.ctb");
-    color_test::WriteBytes(path, {1});
+    EXPECT_TRUE(kiln_test::WriteFileBytes(path, {1}));
     int file = NO_FILE;
     ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
     CColorTable table;

@@ -4,13 +4,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace color_test
 {
@@ -31,48 +25,6 @@ int BeepCount()
 void ClearMessages()
 {
     w32::HarnessReset();
-}
-
-ScratchFolder::ScratchFolder(const char* name)
-{
-    std::string base = std::string(TEST_BINARY_DIR) + "/" + name + "-XXXXXX";
-    std::vector<char> pattern(base.begin(), base.end());
-    pattern.push_back(0);
-    std::filesystem::create_directories(TEST_BINARY_DIR);
-    char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    m_path = made ? made : base;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>());
-}
-
-bool FileExistsOnDisk(const std::string& path)
-{
-    return std::filesystem::exists(path);
 }
 
 void FillPattern(CGridSet* set, int seed)

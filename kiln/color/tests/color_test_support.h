@@ -1,5 +1,5 @@
-// Shared fixtures of the colour tests: scratch folders, files built in code, deterministic
-// separation grids and the message boxes and beeps the code under test gives.
+// Shared fixtures of the colour tests: deterministic separation grids, the guard of the
+// separation model, and the message boxes and beeps the code under test gives.
 #pragma once
 
 #include "kiln/color/separation_tables.h"
@@ -23,28 +23,6 @@ struct ShownMessage
 std::vector<ShownMessage> Messages();
 int BeepCount();
 void ClearMessages();
-
-// A fresh, empty folder below the test program's scratch folder, removed by the destructor.
-class ScratchFolder
-{
-public:
-    explicit ScratchFolder(const char* name);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    // Path of a file inside the folder.
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-void WriteText(const std::string& path, const std::string& text);
-std::vector<std::uint8_t> ReadBytes(const std::string& path);
-bool FileExistsOnDisk(const std::string& path);
 
 // A grid set whose byte at (output, slice, row, column) is a fixed function of the position,
 // so that any misplaced byte shows.

@@ -2,6 +2,7 @@
 
 #include "kiln/color/separation_tables.h"
 #include "kiln/color/tests/color_test_support.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -312,11 +313,11 @@ bool SameRecord(const CInkFileRecord& a, const CInkFileRecord& b)
 
 TEST(InkFileTest, WrittenAndReadBackByteForByte)
 {
-    color_test::ScratchFolder folder("ink-file");
+    kiln_test::CScratchFolder folder("ink-file");
     const std::string path = folder.File("Press.ink");
     const CInkFileRecord record = SampleRecord();
     ASSERT_EQ(WriteInkSetFile(path.c_str(), record), 1);
-    std::vector<std::uint8_t> bytes = color_test::ReadBytes(path);
+    std::vector<std::uint8_t> bytes = kiln_test::ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(INK_FILE_BYTES));
     std::vector<std::uint8_t> expected;
     for (int ink = 0; ink < INK_COUNT; ++ink)
@@ -334,12 +335,12 @@ TEST(InkFileTest, WrittenAndReadBackByteForByte)
     EXPECT_TRUE(SameRecord(back, record));
     const std::string again = folder.File("Again.ink");
     ASSERT_EQ(WriteInkSetFile(again.c_str(), back), 1);
-    EXPECT_EQ(color_test::ReadBytes(again), bytes);
+    EXPECT_EQ(kiln_test::ReadFileBytes(again), bytes);
 }
 
 TEST(InkFileTest, HighBytesAndTrailingBytesAreIgnored)
 {
-    color_test::ScratchFolder folder("ink-high");
+    kiln_test::CScratchFolder folder("ink-high");
     std::vector<std::uint8_t> bytes(60, 0xFF);
     for (int n = 0; n < 42; n += 2)
         bytes[n] = static_cast<std::uint8_t>(n);
@@ -347,7 +348,7 @@ TEST(InkFileTest, HighBytesAndTrailingBytesAreIgnored)
         bytes[n] = 0;
     bytes[42] = 5;
     const std::string path = folder.File("High.ink");
-    color_test::WriteBytes(path, bytes);
+    EXPECT_TRUE(kiln_test::WriteFileBytes(path, bytes));
     CInkFileRecord record{};
     ASSERT_EQ(ReadInkSetFile(path.c_str(), &record), 1);
     EXPECT_EQ(record.m_inks[0][0], 0);
@@ -359,7 +360,7 @@ TEST(InkFileTest, HighBytesAndTrailingBytesAreIgnored)
 
 TEST(InkFileTest, DamagedFilesLeaveTheRecordAsItWas)
 {
-    color_test::ScratchFolder folder("ink-damaged");
+    kiln_test::CScratchFolder folder("ink-damaged");
     const struct
     {
         const char* name;
@@ -369,7 +370,9 @@ TEST(InkFileTest, DamagedFilesLeaveTheRecordAsItWas)
     {
         const std::string path = folder.File(c.name);
         if (c.size >= 0)
-            color_test::WriteBytes(path, std::vector<std::uint8_t>(c.size, 0x11));
+        {
+            EXPECT_TRUE(kiln_test::WriteFileBytes(path, std::vector<std::uint8_t>(c.size, 0x11)));
+        }
         CInkFileRecord record = SampleRecord();
         EXPECT_EQ(ReadInkSetFile(path.c_str(), &record), 0) << c.name;
         EXPECT_TRUE(SameRecord(record, SampleRecord())) << c.name;

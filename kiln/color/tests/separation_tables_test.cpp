@@ -5,6 +5,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/engine_services.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -209,13 +210,13 @@ std::vector<std::uint8_t> KcbPattern(int seed)
 
 TEST_F(SeparationTest, KeyTableFileLayout)
 {
-    color_test::ScratchFolder folder("kcb-layout");
+    kiln_test::CScratchFolder folder("kcb-layout");
     const std::string path = folder.File("Layout.kcb");
     std::memset(&g_separationTables.m_rgbToCmy, 0, sizeof(CGridSet));
     // Output 2 (yellow) at slice 5 of grid point row 4, column 7.
     g_separationTables.m_rgbToCmy.m_grids[2][5][4][7] = 0xAB;
     ASSERT_EQ(WriteKcbRgbFile(path.c_str()), 1);
-    std::vector<std::uint8_t> bytes = color_test::ReadBytes(path);
+    std::vector<std::uint8_t> bytes = kiln_test::ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(KCB_FILE_BYTES));
     for (int n = 0; n < KCB_FILE_BYTES; ++n)
         EXPECT_EQ(bytes[n], n == (4 * 9 + 7) * 27 + 2 * 9 + 5 ? 0xAB : 0) << "byte " << n;
@@ -223,13 +224,13 @@ TEST_F(SeparationTest, KeyTableFileLayout)
 
 TEST_F(SeparationTest, KeyTablesReadAndWriteBackByteForByte)
 {
-    color_test::ScratchFolder folder("kcb-round-trip");
+    kiln_test::CScratchFolder folder("kcb-round-trip");
     for (bool cmy : {false, true})
     {
         const std::string in = folder.File(cmy ? "In.cmy.kcb" : "In.rgb.kcb");
         const std::string out = folder.File(cmy ? "Out.cmy.kcb" : "Out.rgb.kcb");
         const std::vector<std::uint8_t> pattern = KcbPattern(cmy ? 3 : 8);
-        color_test::WriteBytes(in, pattern);
+        EXPECT_TRUE(kiln_test::WriteFileBytes(in, pattern));
         std::memset(&g_separationTables, 0, 3 * sizeof(CGridSet));
         ASSERT_EQ(cmy ? ReadKcbCmyFile(in.c_str()) : ReadKcbRgbFile(in.c_str()), 1);
         if (cmy)
@@ -241,25 +242,25 @@ TEST_F(SeparationTest, KeyTablesReadAndWriteBackByteForByte)
             EXPECT_TRUE(color_test::SameGrids(g_separationTables.m_rgbToCmy, zero));
         }
         ASSERT_EQ(cmy ? WriteKcbCmyFile(out.c_str()) : WriteKcbRgbFile(out.c_str()), 1);
-        EXPECT_EQ(color_test::ReadBytes(out), pattern);
+        EXPECT_EQ(kiln_test::ReadFileBytes(out), pattern);
     }
 }
 
 TEST_F(SeparationTest, OnlyTheEditSetIsWritten)
 {
-    color_test::ScratchFolder folder("kcb-edit");
+    kiln_test::CScratchFolder folder("kcb-edit");
     color_test::FillPattern(&g_separationTables.m_cmyToRgbEdit, 1);
     color_test::FillPattern(&g_separationTables.m_cmyToRgb, 2);
     const std::string path = folder.File("Edit.kcb");
     ASSERT_EQ(WriteKcbCmyFile(path.c_str()), 1);
     std::vector<std::uint8_t> expected(KCB_FILE_BYTES);
     g_separationTables.m_cmyToRgbEdit.ToKcbBytes(expected.data());
-    EXPECT_EQ(color_test::ReadBytes(path), expected);
+    EXPECT_EQ(kiln_test::ReadFileBytes(path), expected);
 }
 
 TEST_F(SeparationTest, DamagedKeyTablesChangeNoGrid)
 {
-    color_test::ScratchFolder folder("kcb-damaged");
+    kiln_test::CScratchFolder folder("kcb-damaged");
     struct Case
     {
         const char* name;
@@ -277,7 +278,7 @@ TEST_F(SeparationTest, DamagedKeyTablesChangeNoGrid)
         if (c.size >= 0)
         {
             bytes.resize(static_cast<std::size_t>(c.size), 0xEE);
-            color_test::WriteBytes(path, bytes);
+            EXPECT_TRUE(kiln_test::WriteFileBytes(path, bytes));
         }
         for (bool cmy : {false, true})
         {
@@ -307,14 +308,14 @@ TEST_F(SeparationTest, DamagedKeyTablesChangeNoGrid)
 
 TEST_F(SeparationTest, AFailedWriteKeepsThePreviousFile)
 {
-    color_test::ScratchFolder folder("kcb-write");
+    kiln_test::CScratchFolder folder("kcb-write");
     EXPECT_EQ(WriteKcbRgbFile(folder.File("no-such-folder/Table.kcb").c_str()), 0);
     // The target is a folder: the rename fails and the folder and the rest stay as they were.
     const std::string blocked = folder.File("blocked.kcb");
     std::filesystem::create_directory(blocked);
-    color_test::WriteBytes(blocked + "/keep", {1, 2, 3});
+    EXPECT_TRUE(kiln_test::WriteFileBytes(blocked + "/keep", {1, 2, 3}));
     EXPECT_EQ(WriteKcbCmyFile(blocked.c_str()), 0);
-    EXPECT_EQ(color_test::ReadBytes(blocked + "/keep"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(kiln_test::ReadFileBytes(blocked + "/keep"), (std::vector<std::uint8_t>{1, 2, 3}));
     // No temporary file is left behind.
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
@@ -362,7 +363,7 @@ protected:
         std::filesystem::remove(std::string(folder) + "/Kiln.ini");
     }
 
-    color_test::ScratchFolder m_programFolder{"program"};
+    kiln_test::CScratchFolder m_programFolder{"program"};
     std::string m_kcbFolder;
     std::string m_resourceFolder;
     bool m_madeResourceFolder = false;
@@ -388,8 +389,8 @@ TEST_F(StartupTablesTest, MissingTablesWarnAndLeaveTheGridsInForce)
 
 TEST_F(StartupTablesTest, ReadsBothTablesAndTheBlackSettings)
 {
-    color_test::WriteBytes(m_kcbFolder + "KilnCMY.kcb", KcbPattern(1));
-    color_test::WriteBytes(m_kcbFolder + "KilnRGB.kcb", KcbPattern(2));
+    EXPECT_TRUE(kiln_test::WriteFileBytes(m_kcbFolder + "KilnCMY.kcb", KcbPattern(1)));
+    EXPECT_TRUE(kiln_test::WriteFileBytes(m_kcbFolder + "KilnRGB.kcb", KcbPattern(2)));
     WriteSettingInt(IDS_BLACK_START, 30);
     WriteSettingInt(IDS_BLACK_LIMIT, 70);
     WriteSettingDouble(IDS_BLACK_GAMMA, 1.5);
@@ -471,7 +472,7 @@ TEST_F(SeparationTest, InversionsRecoverALinearModel)
 
 TEST(ByteTable256Test, FourBlocksThroughABuffer)
 {
-    color_test::ScratchFolder folder("byte-table");
+    kiln_test::CScratchFolder folder("byte-table");
     const std::string path = folder.File("table.bin");
     std::vector<std::uint8_t> table(65536), buffer(16384), back(65536);
     for (int i = 0; i < 65536; ++i)
@@ -486,7 +487,7 @@ TEST(ByteTable256Test, FourBlocksThroughABuffer)
     EXPECT_EQ(back, table);
 
     // A file one block short fails.
-    color_test::WriteBytes(path, std::vector<std::uint8_t>(3 * 16384 + 100, 1));
+    EXPECT_TRUE(kiln_test::WriteFileBytes(path, std::vector<std::uint8_t>(3 * 16384 + 100, 1)));
     ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
     EXPECT_EQ(ReadByteTable256(file, buffer.data(), back.data()), 0);
     FileClose(file);

@@ -3,11 +3,10 @@
 #include "../../operations/tests/engine_test_support.h"
 
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -144,7 +143,7 @@ protected:
     }
     static CFakeNib* At(const CObjectBrushTable& table, int i) { return Fake(table.GetAt(i)); }
 
-    engine_test::CScratchFolder m_scratch;
+    kiln_test::CStreamFile m_stream;
 };
 
 TEST_F(BrushTableTest, SixtyFifthEntryStartsASecondBlock)
@@ -235,23 +234,8 @@ TEST_F(BrushTableTest, CopyAddsANibForEveryEntry)
 
 TEST_F(BrushTableTest, StreamRoundTripAndDamagedStreams)
 {
-    std::string path = m_scratch.File("brushes.bin");
-    auto write = [&](const std::vector<std::int32_t>& values)
-    {
-        int file = NO_FILE;
-        ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
-        for (std::int32_t v : values)
-            ASSERT_TRUE(FileWriteInt32(file, v, ORDER_LITTLE_ENDIAN));
-        FileClose(file);
-    };
-    auto read = [&](CObjectBrushTable& table)
-    {
-        int file = NO_FILE;
-        EXPECT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
-        int result = table.Read(file);
-        FileClose(file);
-        return result;
-    };
+    auto read = [&](CObjectBrushTable& table, const kiln_test::Bytes& bytes)
+    { return m_stream.ReadBack(bytes, [&](int file) { return table.Read(file); }); };
     {
         CObjectBrushTable table(0);
         for (int size : {5, 6, 7})
@@ -259,12 +243,10 @@ TEST_F(BrushTableTest, StreamRoundTripAndDamagedStreams)
             CFakeDescriptor d = Size(size);
             ASSERT_GE(table.Add(Of(d)), 0);
         }
-        int file = NO_FILE;
-        ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
-        ASSERT_TRUE(table.Write(file));
-        FileClose(file);
+        const kiln_test::Bytes bytes =
+            m_stream.Written([&](int file) { return table.Write(file); });
         CObjectBrushTable back(0);
-        ASSERT_TRUE(read(back));
+        ASSERT_TRUE(read(back, bytes));
         ASSERT_EQ(back.GetCount(), 3);
         EXPECT_EQ(At(back, 2)->m_descriptor.m_size, 7);
     }
@@ -282,11 +264,13 @@ TEST_F(BrushTableTest, StreamRoundTripAndDamagedStreams)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        write(c.values);
+        kiln_test::Bytes bytes;
+        for (std::int32_t v : c.values)
+            kiln_test::PutInt32(bytes, v);
         CObjectBrushTable table(0);
         CFakeDescriptor d = Size(1);
         ASSERT_GE(table.Add(Of(d)), 0);
-        EXPECT_EQ(read(table), c.result);
+        EXPECT_EQ(read(table, bytes), c.result);
         EXPECT_EQ(table.GetCount(), c.count);
     }
 }

@@ -18,7 +18,7 @@ namespace
 
 using engine_test::CEngineTest;
 using engine_test::JournalIds;
-using engine_test::PixelAt;
+using engine_test::LevelPixel;
 
 struct CExecution
 {
@@ -199,7 +199,7 @@ protected:
     std::vector<int> Ids() { return JournalIds(m_object->GetJournal(), m_registry); }
     int Count(CIntPoint tile = CIntPoint(0, 0))
     {
-        return PixelAt(m_object->GetLevel(0), tile.x * 128, tile.y * 128, 0);
+        return LevelPixel(m_object->GetLevel(0), tile.x * 128, tile.y * 128, 0);
     }
     int Replay(int target, CIntPoint tile, int* budget, int interruptible = 0,
                int* cancelled = nullptr)

@@ -23,8 +23,8 @@ namespace
 {
 
 using engine_test::CEngineTest;
+using engine_test::LevelPixel;
 using engine_test::PaintLevel;
-using engine_test::PixelAt;
 
 class ObjectLayerTest : public CEngineTest
 {
@@ -64,9 +64,9 @@ TEST_F(ObjectLayerTest, ConstructionThatRunsOutOfMemoryDestroysCleanly)
     for (int skip = 0; skip < 60; ++skip)
     {
         SCOPED_TRACE(skip);
-        engine_test::CRefusingHeap::Arm(skip, 2);
+        kiln_test::CRefusingHeap::RefuseAfter(skip, 2);
         auto* object = new CObjectLayer(700, 300, COLOR_MODE_CMYK, CColor(), 5, 3, 1);
-        engine_test::CRefusingHeap::Disarm();
+        kiln_test::CRefusingHeap::Disarm();
         if (!object)
         {
             ++failures;
@@ -297,9 +297,9 @@ TEST_F(ObjectLayerTest, ReducedLevelsAreMadeFromLevelZero)
     ASSERT_TRUE(object->BuildReducedLevels(0, &cancelled, &level));
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(level, 6);
-    EXPECT_EQ(PixelAt(object->GetLevel(1), 10, 10, 0), 40);
-    EXPECT_EQ(PixelAt(object->GetLevel(1), 100, 10, 0), 200);
-    EXPECT_EQ(PixelAt(object->GetLevel(3), 5, 5, 0), 40);
+    EXPECT_EQ(LevelPixel(object->GetLevel(1), 10, 10, 0), 40);
+    EXPECT_EQ(LevelPixel(object->GetLevel(1), 100, 10, 0), 200);
+    EXPECT_EQ(LevelPixel(object->GetLevel(3), 5, 5, 0), 40);
 }
 
 TEST_F(ObjectLayerTest, MemberTables)
@@ -374,7 +374,7 @@ TEST_F(ObjectLayerTest, SameHistoryAtTwoLevelsGivesTheReducedResult)
             {
                 int sx = (((x - dx) % w) + w) % w;
                 int sy = (((y - dy) % h) + h) % h;
-                if (PixelAt(image, x, y, 0) != pattern(sx * scale, sy * scale))
+                if (LevelPixel(image, x, y, 0) != pattern(sx * scale, sy * scale))
                     ++wrong;
             }
         EXPECT_EQ(wrong, 0);
@@ -389,7 +389,7 @@ TEST_F(ObjectLayerTest, SameHistoryAtTwoLevelsGivesTheReducedResult)
         ASSERT_TRUE(object->UpdateLevel(level, 0, &cancelled));
         CTiledImage* image = object->GetLevel(level);
         int scale = 1 << level;
-        EXPECT_EQ(PixelAt(image, 17, 9, 0), pattern(17 * scale, 9 * scale));
+        EXPECT_EQ(LevelPixel(image, 17, 9, 0), pattern(17 * scale, 9 * scale));
         EXPECT_FALSE(image->GetTileStack(0, 0)->IsChannelSelected(3));
     }
 }

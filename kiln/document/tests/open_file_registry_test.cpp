@@ -1,12 +1,10 @@
 #include "kiln/document/open_file_registry.h"
 
-#include "../../operations/tests/engine_test_support.h"
-
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include <fcntl.h>
@@ -27,13 +25,12 @@ protected:
     }
     void Touch(const std::string& name)
     {
-        std::ofstream out(m_scratch.File(name), std::ios::binary);
-        out << "KILN";
+        ASSERT_TRUE(kiln_test::WriteFileText(m_scratch.File(name), "KILN"));
     }
     // The descriptor is really open.
     static bool IsOpen(int handle) { return handle >= 0 && ::fcntl(handle, F_GETFD) != -1; }
 
-    engine_test::CScratchFolder m_scratch;
+    kiln_test::CScratchFolder m_scratch;
 };
 
 TEST_F(OpenFileRegistryTest, OnePathSharesOneHandleUntilItsLastRelease)

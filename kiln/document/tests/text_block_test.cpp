@@ -1,14 +1,11 @@
 #include "kiln/document/text_block.h"
 
-#include "../../operations/tests/engine_test_support.h"
-
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/string_items.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,30 +24,14 @@ protected:
     }
     std::vector<std::uint8_t> Write(const CTextBlock& block)
     {
-        std::string path = m_scratch.File("text.bin");
-        int file = NO_FILE;
-        EXPECT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
-        EXPECT_TRUE(block.Write(file));
-        FileClose(file);
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+        return m_stream.Written([&](int file) { return block.Write(file); });
     }
     CTextBlock* Read(const std::vector<std::uint8_t>& bytes)
     {
-        std::string path = m_scratch.File("read.bin");
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        }
-        int file = NO_FILE;
-        EXPECT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
-        CTextBlock* block = ReadTextBlock(file);
-        FileClose(file);
-        return block;
+        return m_stream.ReadBack(bytes, [](int file) { return ReadTextBlock(file); });
     }
 
-    engine_test::CScratchFolder m_scratch;
+    kiln_test::CStreamFile m_stream;
 };
 
 TEST_F(TextBlockTest, LinesAreStoredJoinedByCarriageReturns)

@@ -1,15 +1,17 @@
 #include "kiln/foundation/color_values.h"
 
-#include "values_fixtures.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/testing/refusing_heap.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using values_test::Bytes;
-using values_test::CRefusingHeap;
-using values_test::CStreamFile;
+using kiln_test::Bytes;
+using kiln_test::CRefusingHeap;
+using kiln_test::CStreamFile;
 
 namespace
 {
@@ -135,7 +137,7 @@ TEST(ColorStreamTest, FourLittleEndianChannels)
     EXPECT_EQ(c, back);
     for (std::size_t length = 0; length < bytes.size(); ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(bytes, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(bytes, length)));
         CColor partial;
         EXPECT_EQ(0, partial.Read(file.Handle())) << length;
     }
@@ -250,7 +252,7 @@ TEST(NamedColorListTest, RoundTripAndDamagedLists)
 
     for (std::size_t length = 0; length < bytes.size(); ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(bytes, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(bytes, length)));
         EXPECT_EQ(0, back.ReadNamedColorList(file.Handle())) << length;
         EXPECT_EQ(0, back.GetCount()) << length;
     }

@@ -1,31 +1,21 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/testing/engine_services.h"
 
-#include "services_scratch.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-std::vector<unsigned char> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
+using kiln_test::ReadFileBytes;
+using kiln_test::WriteFileBytes;
 
 int g_notifications = 0;
 class CCountingListener final : public IFileChangeListener
@@ -54,13 +44,13 @@ protected:
         ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_CREATE), 1);
         EXPECT_EQ(write(handle), 1);
         FileClose(handle);
-        EXPECT_EQ(ReadAll(path), expected);
+        EXPECT_EQ(ReadFileBytes(path), expected);
         ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_READ), 1);
         read(handle);
         FileClose(handle);
     }
 
-    CScratchFolder m_scratch;
+    kiln_test::CScratchFolder m_scratch;
 };
 
 struct Int32Case
@@ -191,7 +181,7 @@ TEST_F(FileLayerTest, BoolStoresOneForAnyNonZeroFlag)
     }
     // Any stored non-zero value reads true.
     std::string path = m_scratch.File("bool.bin");
-    WriteAll(path, {0, 0, 0, 9});
+    WriteFileBytes(path, {0, 0, 0, 9});
     int handle;
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_READ), 1);
     bool back = false;
@@ -216,7 +206,7 @@ TEST_F(FileLayerTest, NativeInt32IsLittleEndian)
 TEST_F(FileLayerTest, ShortReadsFail)
 {
     std::string path = m_scratch.File("short.bin");
-    WriteAll(path, {1, 2, 3});
+    WriteFileBytes(path, {1, 2, 3});
     int handle;
     auto reopen = [&]
     {
@@ -271,7 +261,7 @@ TEST_F(FileLayerTest, CountsAboveSixtyFourKMoveInFull)
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_CREATE), 1);
     EXPECT_EQ(FileWrite(handle, data.data(), long(data.size())), 1);
     FileClose(handle);
-    EXPECT_EQ(ReadAll(path), data);
+    EXPECT_EQ(ReadFileBytes(path), data);
 
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_READ), 1);
     std::vector<unsigned char> back(data.size());
@@ -299,7 +289,7 @@ TEST_F(FileLayerTest, Int32ArraysAboveSixtyFourKInBothOrders)
         FileClose(handle);
         EXPECT_EQ(values, original) << "the caller's array comes back unchanged";
 
-        std::vector<unsigned char> bytes = ReadAll(path);
+        std::vector<unsigned char> bytes = ReadFileBytes(path);
         ASSERT_EQ(bytes.size(), 80000u);
         std::uint32_t v1 = std::uint32_t(original[1]);
         if (order == ORDER_LITTLE_ENDIAN)
@@ -325,7 +315,7 @@ TEST_F(FileLayerTest, BlockTransfersStopAtTheFirstShortPiece)
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_CREATE), 1);
     EXPECT_EQ(FileWriteBlock(handle, data.data(), long(data.size())), 1);
     FileClose(handle);
-    EXPECT_EQ(ReadAll(path), data);
+    EXPECT_EQ(ReadFileBytes(path), data);
 
     std::vector<unsigned char> back(data.size());
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_READ), 1);
@@ -335,7 +325,7 @@ TEST_F(FileLayerTest, BlockTransfersStopAtTheFirstShortPiece)
 
     // 20,000 bytes: the second piece of 16,384 comes back short and the read fails.
     data.resize(20000);
-    WriteAll(path, data);
+    WriteFileBytes(path, data);
     std::fill(back.begin(), back.end(), 0xEE);
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_READ), 1);
     EXPECT_EQ(FileReadBlock(handle, back.data(), 40000), 0);
@@ -353,7 +343,7 @@ TEST_F(FileLayerTest, BlockTransfersStopAtTheFirstShortPiece)
 TEST_F(FileLayerTest, NegativeCountsAreRefused)
 {
     std::string path = m_scratch.File("neg.bin");
-    WriteAll(path, {1, 2, 3, 4, 5, 6, 7, 8});
+    WriteFileBytes(path, {1, 2, 3, 4, 5, 6, 7, 8});
     int handle;
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_UPDATE), 1);
     unsigned char bytes[8];
@@ -364,13 +354,13 @@ TEST_F(FileLayerTest, NegativeCountsAreRefused)
     EXPECT_EQ(FileWriteInt32Array(handle, values, -1, ORDER_BIG_ENDIAN), 0);
     EXPECT_EQ(FileRead(handle, bytes, 0), 1);
     FileClose(handle);
-    EXPECT_EQ(ReadAll(path).size(), 8u);
+    EXPECT_EQ(ReadFileBytes(path).size(), 8u);
 }
 
 TEST_F(FileLayerTest, OpenModes)
 {
     std::string path = m_scratch.File("modes.bin");
-    WriteAll(path, {1, 2, 3, 4});
+    WriteFileBytes(path, {1, 2, 3, 4});
     int handle = 0;
 
     // Update keeps the contents and starts at 0.
@@ -384,13 +374,13 @@ TEST_F(FileLayerTest, OpenModes)
     unsigned char nine = 9;
     EXPECT_EQ(FileWrite(handle, &nine, 1), 1);
     FileClose(handle);
-    EXPECT_EQ(ReadAll(path), (std::vector<unsigned char>{1, 9, 3, 4}));
+    EXPECT_EQ(ReadFileBytes(path), (std::vector<unsigned char>{1, 9, 3, 4}));
 
     // Create truncates; its handle is write-only.
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_CREATE), 1);
     EXPECT_EQ(FileRead(handle, &first, 1), 0);
     FileClose(handle);
-    EXPECT_TRUE(ReadAll(path).empty());
+    EXPECT_TRUE(ReadFileBytes(path).empty());
 
     // Read opens only what exists and cannot write.
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_READ), 1);
@@ -415,7 +405,7 @@ TEST_F(FileLayerTest, OpenModes)
 TEST_F(FileLayerTest, BackslashesAndWrongCaseFindTheFile)
 {
     std::filesystem::create_directory(m_scratch.File("Sub"));
-    WriteAll(m_scratch.File("Sub/Data.BIN"), {5, 6});
+    WriteFileBytes(m_scratch.File("Sub/Data.BIN"), {5, 6});
     std::string windowsStyle = m_scratch.Path() + "\\sub\\data.bin";
     int handle;
     ASSERT_EQ(FileOpen(&handle, windowsStyle.c_str(), OPEN_READ), 1);
@@ -470,7 +460,7 @@ TEST_F(FileLayerTest, CloseExistsAndDeleteNotifyRenameDoesNot)
 TEST_F(FileLayerTest, SeekTellAndPositionedTransfers)
 {
     std::string path = m_scratch.File("seek.bin");
-    WriteAll(path, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    WriteFileBytes(path, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     int handle;
     ASSERT_EQ(FileOpen(&handle, path.c_str(), OPEN_UPDATE), 1);
 
@@ -507,7 +497,7 @@ TEST_F(FileLayerTest, SeekTellAndPositionedTransfers)
     EXPECT_EQ(FileGetLength(handle, &length), 1);
     EXPECT_EQ(length, 10);
     FileClose(handle);
-    EXPECT_EQ(ReadAll(path)[2], 0xAA);
+    EXPECT_EQ(ReadFileBytes(path)[2], 0xAA);
 
     long position = 0;
     EXPECT_EQ(FileTell(NO_FILE, &position), 0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <win32_harness.h>
+
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -37,9 +39,13 @@ DirectMeasure MeasureDirectly(const char* text, int weight, bool italic, int siz
     return out;
 }
 
-TEST(FontMeasure, ScreenResolution)
+TEST(FontMeasure, ScreenResolutionFollowsTheScreen)
 {
-    EXPECT_EQ(GetScreenDpiX(), 96);
+    for (int dpi : {120, 72, 96})
+    {
+        w32::HarnessSetScreenLogPixels(dpi);
+        EXPECT_EQ(GetScreenDpiX(), dpi);
+    }
 }
 
 struct FlagCase

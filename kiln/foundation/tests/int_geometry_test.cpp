@@ -1,6 +1,7 @@
 #include "kiln/foundation/int_geometry.h"
 
-#include "values_fixtures.h"
+#include "kiln/foundation/file_layer.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 #include <sstream>
 #include <vector>
 
-using values_test::Bytes;
-using values_test::CStreamFile;
+using kiln_test::Bytes;
+using kiln_test::CStreamFile;
 
 namespace
 {
@@ -378,14 +379,14 @@ TEST(IntGeometryStreamTest, TruncatedStreamsFailAndLeaveTheValue)
     const Bytes rect = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
     for (std::size_t length = 0; length < rect.size(); ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(rect, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(rect, length)));
         CIntRect r(9, 9, 9, 9);
         EXPECT_EQ(0, r.Read(file.Handle())) << length;
         EXPECT_EQ(CIntRect(9, 9, 9, 9), r) << length;
     }
     for (std::size_t length = 0; length < 8; ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(rect, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(rect, length)));
         CIntPoint p(9, 9);
         EXPECT_EQ(0, p.Read(file.Handle())) << length;
         EXPECT_EQ(CIntPoint(9, 9), p) << length;

@@ -1,15 +1,17 @@
 #include "kiln/foundation/matrix.h"
 
-#include "values_fixtures.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/testing/refusing_heap.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-using values_test::Bytes;
-using values_test::CRefusingHeap;
-using values_test::CStreamFile;
+using kiln_test::Bytes;
+using kiln_test::CRefusingHeap;
+using kiln_test::CStreamFile;
 
 namespace
 {
@@ -123,7 +125,7 @@ TEST(Matrix2x2StreamTest, IdentityIsFourFixedPointValues)
     Bytes expected;
     for (std::int32_t v : {256, 0, 0, 256})
     {
-        values_test::PutInt32(expected, v);
+        kiln_test::PutInt32(expected, v);
     }
     EXPECT_EQ(expected, bytes);
 }
@@ -136,7 +138,7 @@ TEST(Matrix2x2StreamTest, RoundTripAndTruncation)
     Bytes expected;
     for (std::int32_t v : {384, -64, 768, -512})
     {
-        values_test::PutInt32(expected, v);
+        kiln_test::PutInt32(expected, v);
     }
     EXPECT_EQ(expected, bytes);
     ASSERT_EQ(1, file.Load(bytes));
@@ -145,7 +147,7 @@ TEST(Matrix2x2StreamTest, RoundTripAndTruncation)
     EXPECT_EQ(m, back);
     for (std::size_t length = 0; length < bytes.size(); ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(bytes, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(bytes, length)));
         CMatrix2x2 partial(9, 9, 9, 9);
         EXPECT_EQ(0, partial.Read(file.Handle())) << length;
         EXPECT_EQ(CMatrix2x2(9, 9, 9, 9), partial) << length;

@@ -2,7 +2,7 @@
 #include "kiln/testing/engine_services.h"
 #include "kiln/tiles/tile.h"
 
-#include "services_scratch.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -250,7 +250,7 @@ TEST_F(MemoryTest, FreeSpaceSaturatesInsteadOfOverflowing)
 
 TEST_F(MemoryTest, SwapDrivesAndFreeSwapSpace)
 {
-    CScratchFolder scratch;
+    kiln_test::CScratchFolder scratch;
     MEMORYSTATUS status = {};
     status.dwLength = sizeof(status);
     status.dwTotalPageFile = SIZE_T(1) << 30; // 1,048,576 KB
@@ -282,7 +282,7 @@ TEST_F(MemoryTest, SwapDrivesAndFreeSwapSpace)
 
 TEST_F(MemoryTest, DriveFreeSpaceLeavesTheCurrentFolder)
 {
-    CScratchFolder scratch;
+    kiln_test::CScratchFolder scratch;
     w32::SetTestDiskSpace(true, 5ull << 20, 50ull << 20);
     char before[4096];
     ASSERT_NE(getcwd(before, sizeof(before)), nullptr);
@@ -301,7 +301,7 @@ TEST_F(MemoryTest, DriveFreeSpaceLeavesTheCurrentFolder)
 
 TEST_F(MemoryTest, PrimarySwapDrive)
 {
-    CScratchFolder scratch;
+    kiln_test::CScratchFolder scratch;
     SetSwapDrive("C:\\swap\\", 1);
     EXPECT_EQ(IsOnPrimarySwapDrive("c:\\pictures\\a.tif"), 1);
     EXPECT_EQ(IsOnPrimarySwapDrive("D:\\pictures\\a.tif"), 0);

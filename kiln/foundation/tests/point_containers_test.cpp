@@ -4,7 +4,9 @@
 #include "kiln/foundation/matrix.h"
 #include "kiln/foundation/pointer_list.h"
 
-#include "values_fixtures.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/testing/refusing_heap.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-using values_test::Bytes;
-using values_test::CRefusingHeap;
-using values_test::CStreamFile;
+using kiln_test::Bytes;
+using kiln_test::CRefusingHeap;
+using kiln_test::CStreamFile;
 
 namespace
 {
@@ -137,7 +139,7 @@ TEST_F(PolygonTest, StreamFormInSubPixels)
     Bytes expected;
     for (std::int32_t v : {2, 256, 512, 768, 1024})
     {
-        values_test::PutInt32(expected, v);
+        kiln_test::PutInt32(expected, v);
     }
     EXPECT_EQ(expected, bytes);
 
@@ -154,17 +156,17 @@ TEST_F(PolygonTest, DamagedStreamsLeaveAnEmptyPolygon)
     Bytes full;
     for (std::int32_t v : {2, 256, 512, 768, 1024})
     {
-        values_test::PutInt32(full, v);
+        kiln_test::PutInt32(full, v);
     }
     Bytes negative;
-    values_test::PutInt32(negative, -5);
+    kiln_test::PutInt32(negative, -5);
     Bytes huge;
-    values_test::PutInt32(huge, 0x7FFFFFFF);
-    values_test::PutInt32(huge, 1);
+    kiln_test::PutInt32(huge, 0x7FFFFFFF);
+    kiln_test::PutInt32(huge, 1);
     std::vector<std::pair<std::string, Bytes>> cases;
     for (std::size_t length = 0; length < full.size(); ++length)
     {
-        cases.emplace_back("cut at " + std::to_string(length), values_test::Prefix(full, length));
+        cases.emplace_back("cut at " + std::to_string(length), kiln_test::Prefix(full, length));
     }
     cases.emplace_back("negative count", negative);
     cases.emplace_back("huge count", huge);
@@ -205,7 +207,7 @@ TEST_F(PolygonTest, PolygonListsRoundTripAndFailWhole)
 
     for (std::size_t length = 0; length < bytes.size(); ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(bytes, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(bytes, length)));
         EXPECT_EQ(0, back.ReadPolygonList(file.Handle())) << length;
         EXPECT_EQ(0, back.GetCount()) << length;
     }

@@ -4,7 +4,10 @@
 #include "kiln/foundation/rect_node_pool.h"
 #include "kiln/foundation/string_items.h"
 
-#include "values_fixtures.h"
+#include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/memory.h"
+#include "kiln/testing/refusing_heap.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +15,9 @@
 #include <string>
 #include <vector>
 
-using values_test::Bytes;
-using values_test::CRefusingHeap;
-using values_test::CStreamFile;
+using kiln_test::Bytes;
+using kiln_test::CRefusingHeap;
+using kiln_test::CStreamFile;
 
 namespace
 {
@@ -340,7 +343,7 @@ TEST(PointerListStreamTest, TypedReadersWritersAndCopiesFollowOnePattern)
     Bytes expected;
     for (std::int32_t v : {3, 15, 16, 17})
     {
-        values_test::PutInt32(expected, v);
+        kiln_test::PutInt32(expected, v);
     }
     EXPECT_EQ(expected, written);
 
@@ -372,7 +375,7 @@ TEST(PointerListStreamTest, TypedReadersWritersAndCopiesFollowOnePattern)
     Bytes expectedRecords;
     for (std::int32_t v : {3, 5, 6, 7})
     {
-        values_test::PutInt32(expectedRecords, v);
+        kiln_test::PutInt32(expectedRecords, v);
     }
     EXPECT_EQ(expectedRecords, records);
     ASSERT_EQ(1, file.Load(records));
@@ -400,12 +403,12 @@ TEST(PointerListStreamTest, AReaderThatFailsLeavesTheListEmpty)
     Bytes full;
     for (std::int32_t v : {3, 15, 16, 17})
     {
-        values_test::PutInt32(full, v);
+        kiln_test::PutInt32(full, v);
     }
     // Every cut of the stream: n = 3 with fewer than three items, or no count at all.
     for (std::size_t length = 0; length < full.size(); ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(full, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(full, length)));
         CPointerList list;
         CFakeRecord* stale = new CFakeRecord;
         ASSERT_EQ(1, list.Append(stale));
@@ -413,7 +416,7 @@ TEST(PointerListStreamTest, AReaderThatFailsLeavesTheListEmpty)
         EXPECT_EQ(0, list.GetCount()) << length;
     }
     Bytes negative;
-    values_test::PutInt32(negative, -1);
+    kiln_test::PutInt32(negative, -1);
     ASSERT_EQ(1, file.Load(negative));
     CPointerList list;
     EXPECT_EQ(0, list.ReadFilterOpList<CFakeRecord>(file.Handle()));
@@ -532,12 +535,12 @@ TEST(StringItemListTest, StreamRoundTripAndDamage)
     CStreamFile file;
     const Bytes bytes = file.Written([&](int handle) { return list.WriteStringItemList(handle); });
     Bytes expected;
-    values_test::PutInt32(expected, 3);
-    values_test::PutInt32(expected, 11);
-    values_test::PutText(expected, "Texture one");
-    values_test::PutInt32(expected, 0);
-    values_test::PutInt32(expected, 1);
-    values_test::PutText(expected, "x");
+    kiln_test::PutInt32(expected, 3);
+    kiln_test::PutInt32(expected, 11);
+    kiln_test::PutText(expected, "Texture one");
+    kiln_test::PutInt32(expected, 0);
+    kiln_test::PutInt32(expected, 1);
+    kiln_test::PutText(expected, "x");
     EXPECT_EQ(expected, bytes);
 
     ASSERT_EQ(1, file.Load(bytes));
@@ -549,7 +552,7 @@ TEST(StringItemListTest, StreamRoundTripAndDamage)
 
     for (std::size_t length = 0; length < bytes.size(); ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(bytes, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(bytes, length)));
         EXPECT_EQ(0, back.ReadStringItemList(file.Handle())) << length;
         EXPECT_EQ(0, back.GetCount()) << length;
     }

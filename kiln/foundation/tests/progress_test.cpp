@@ -11,6 +11,7 @@
 
 #include "kiln/foundation/progress.h"
 #include "kiln/testing/engine_services.h"
+#include "kiln/testing/headless_screen.h"
 #include "kiln/ui/meter_window.h"
 
 namespace
@@ -27,15 +28,12 @@ public:
 };
 CCountingBusyCursor g_countingBusyCursor;
 
-class ProgressTest : public ::testing::Test
+class ProgressTest : public kiln_test::CHeadlessScreenTest
 {
 protected:
     void SetUp() override
     {
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessReset();
-        w32::HarnessSetScreenSize(640, 480);
-        w32::HarnessPumpUntilIdle();
+        CHeadlessScreenTest::SetUp();
         g_busyBegins = g_busyEnds = 0;
         g_progressService.Install(&GetNestedProgress());
         g_progressMeterService.Install(&GetMeterWindowMeter());
@@ -47,7 +45,7 @@ protected:
             EndProgress();
         DestroyMeterWindow();
         kiln_test::InstallTestServices();
-        w32::HarnessReset();
+        CHeadlessScreenTest::TearDown();
     }
     static std::string MeterTitle()
     {

@@ -1,14 +1,14 @@
 #include "kiln/foundation/real_geometry.h"
 
-#include "values_fixtures.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-using values_test::Bytes;
-using values_test::CStreamFile;
+using kiln_test::Bytes;
+using kiln_test::CStreamFile;
 
 namespace
 {
@@ -196,8 +196,8 @@ TEST(RealGeometryStreamTest, PointIsTwoFixedPointValues)
     CStreamFile file;
     const Bytes bytes = file.Written([](int handle) { return CRealPoint(1.5, -2).Write(handle); });
     Bytes expected;
-    values_test::PutInt32(expected, 384);
-    values_test::PutInt32(expected, -512);
+    kiln_test::PutInt32(expected, 384);
+    kiln_test::PutInt32(expected, -512);
     EXPECT_EQ(expected, bytes);
 
     ASSERT_EQ(1, file.Load(bytes));
@@ -212,8 +212,8 @@ TEST(RealGeometryStreamTest, FixedPointKeepsEighthBitsAndTruncates)
     const Bytes bytes =
         file.Written([](int handle) { return CRealPoint(0.999, -0.001).Write(handle); });
     Bytes expected;
-    values_test::PutInt32(expected, 255);
-    values_test::PutInt32(expected, 0);
+    kiln_test::PutInt32(expected, 255);
+    kiln_test::PutInt32(expected, 0);
     EXPECT_EQ(expected, bytes);
     ASSERT_EQ(1, file.Load(bytes));
     CRealPoint back;
@@ -225,11 +225,11 @@ TEST(RealGeometryStreamTest, TruncatedPointFailsAndLeavesTheValue)
 {
     CStreamFile file;
     Bytes full;
-    values_test::PutInt32(full, 384);
-    values_test::PutInt32(full, -512);
+    kiln_test::PutInt32(full, 384);
+    kiln_test::PutInt32(full, -512);
     for (std::size_t length = 0; length < full.size(); ++length)
     {
-        ASSERT_EQ(1, file.Load(values_test::Prefix(full, length)));
+        ASSERT_EQ(1, file.Load(kiln_test::Prefix(full, length)));
         CRealPoint p(7, 7);
         EXPECT_EQ(0, p.Read(file.Handle())) << length;
         EXPECT_EQ(CRealPoint(7, 7), p) << length;

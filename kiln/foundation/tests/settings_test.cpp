@@ -2,16 +2,17 @@
 
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/messages.h"
-#include "services_scratch.h"
+#include "kiln/testing/files.h"
 
 #include <win32.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
@@ -31,19 +32,8 @@ const w32::StringResource g_testKeys[] = {
     {KEY_DOUBLE, "TestDouble"}, {KEY_STRING, "TestString"}, {KEY_COLOR, "TestColor"},
 };
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using kiln_test::ReadFileText;
+using kiln_test::WriteFileText;
 
 class SettingsTest : public ::testing::Test
 {
@@ -81,7 +71,7 @@ TEST_F(SettingsTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt)
     EXPECT_FALSE(std::ifstream(m_iniPath).good());
 
     EXPECT_NE(WriteSettingInt(KEY_INT, 12), 0);
-    std::string file = ReadText(m_iniPath);
+    std::string file = ReadFileText(m_iniPath);
     EXPECT_NE(file.find("[Main]"), std::string::npos) << file;
     EXPECT_NE(file.find("TestInt=12"), std::string::npos) << file;
     EXPECT_EQ(ReadSettingInt(KEY_INT, 42), 12);
@@ -206,13 +196,13 @@ class TextProfileTest : public ::testing::Test
 {
 protected:
     std::string Path() const { return m_scratch.File("profile.txt"); }
-    CScratchFolder m_scratch;
+    kiln_test::CScratchFolder m_scratch;
 };
 
 TEST_F(TextProfileTest, ReadInt)
 {
-    WriteText(Path(), "[Other]\nCount=5\n\n[Main]\nNegative=-5\nEmpty=\nMixed=123abc\n"
-                      "Long=123456789\nSwapPrimary=77\nCount=9\n\n[Late]\nCount=3\n");
+    WriteFileText(Path(), "[Other]\nCount=5\n\n[Main]\nNegative=-5\nEmpty=\nMixed=123abc\n"
+                          "Long=123456789\nSwapPrimary=77\nCount=9\n\n[Late]\nCount=3\n");
     struct Case
     {
         const char* section;
@@ -233,7 +223,7 @@ TEST_F(TextProfileTest, ReadInt)
 
 TEST_F(TextProfileTest, ReadString)
 {
-    WriteText(Path(), "[Main]\nName=a=b\nFolder=/tmp/xyz12");
+    WriteFileText(Path(), "[Main]\nName=a=b\nFolder=/tmp/xyz12");
     char out[8];
     EXPECT_EQ(ReadTextProfileString("Main", "Name", "dflt", out, sizeof(out), Path().c_str()), 3);
     EXPECT_STREQ(out, "a=b");
@@ -281,9 +271,9 @@ TEST_F(TextProfileTest, WriteKeepsEveryOtherLine)
         SCOPED_TRACE(c.name);
         std::remove(Path().c_str());
         if (c.before)
-            WriteText(Path(), c.before);
+            WriteFileText(Path(), c.before);
         EXPECT_EQ(WriteTextProfileString(c.section, c.key, c.value, Path().c_str()), 1);
-        EXPECT_EQ(ReadText(Path()), c.after);
+        EXPECT_EQ(ReadFileText(Path()), c.after);
     }
     // Nothing but the profile is left in the folder.
     std::size_t files = 0;
@@ -301,7 +291,7 @@ TEST_F(TextProfileTest, WriteKeepsEveryOtherLine)
 TEST_F(TextProfileTest, ReadLineIsBoundedByTheBuffer)
 {
     std::string longLine(200, 'z');
-    WriteText(Path(), longLine + "\nshort\r\nlast");
+    WriteFileText(Path(), longLine + "\nshort\r\nlast");
     std::FILE* file = std::fopen(Path().c_str(), "r");
     ASSERT_NE(file, nullptr);
     char buffer[80];
@@ -313,6 +303,22 @@ TEST_F(TextProfileTest, ReadLineIsBoundedByTheBuffer)
     EXPECT_STREQ(buffer, "last");
     EXPECT_EQ(ReadTextProfileLine(file, buffer, sizeof(buffer)), 0);
     std::fclose(file);
+}
+
+TEST_F(TextProfileTest, AWriteRemovesTheFilesStaleTemporariesOnly)
+{
+    auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 10);
+    for (const char* name : {".profile.txt.Ab12Cd", ".other.txt.Ab12Cd", ".profile.txt.Ab12C"})
+    {
+        std::ofstream(m_scratch.File(name)) << "left";
+        std::filesystem::last_write_time(m_scratch.File(name), old);
+    }
+    std::ofstream(m_scratch.File(".profile.txt.Xy98Zw")) << "a save under way";
+    ASSERT_EQ(WriteTextProfileString("Main", "K", "v", Path().c_str()), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_scratch.File(".profile.txt.Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".other.txt.Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".profile.txt.Ab12C")));
+    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".profile.txt.Xy98Zw")));
 }
 
 TEST_F(TextProfileTest, TempNameIsANewFileBesideThePath)

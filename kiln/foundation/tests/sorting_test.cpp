@@ -1,6 +1,6 @@
 #include "kiln/foundation/sorting.h"
 
-#include "values_fixtures.h"
+#include "kiln/testing/refusing_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using values_test::CRefusingHeap;
+using kiln_test::CRefusingHeap;
 
 namespace
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <win32.h>
+
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -282,10 +284,20 @@ TEST(UnitsTest, CopySuffixFitsThirtyTwoCharacters)
     }
 }
 
-TEST(UnitsTest, BusyWaitOfNothingReturns)
+// On the stopped virtual clock a wait for no time or less can only end by not waiting at all;
+// on the real clock a wait lasts at least its length.
+TEST(UnitsTest, BusyWaitLastsItsLengthAndNoTimeForNoneOrLess)
 {
+    w32::SetTestClock(true);
+    const DWORD stopped = GetTickCount();
     BusyWait(0);
     BusyWait(-5);
+    EXPECT_EQ(GetTickCount(), stopped);
+    w32::SetTestClock(false);
+
+    const DWORD start = GetTickCount();
+    BusyWait(20);
+    EXPECT_GE(GetTickCount() - start, 20u);
 }
 
 } // namespace

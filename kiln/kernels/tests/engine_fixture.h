@@ -10,6 +10,7 @@
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_registry.h"
+#include "kiln/testing/engine_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile_services.h"
@@ -23,34 +24,21 @@ struct CObjectDeleter
     void operator()(CObjectLayer* object) const { delete object; }
 };
 using ObjectPtr = std::unique_ptr<CObjectLayer, CObjectDeleter>;
+using kiln_test::LevelPixel;
 
-class CEngineFixture : public CKernelTest
+class CEngineFixture : public kiln_test::CEngineTest
 {
 protected:
-    void SetUp() override
+    long BudgetKB() const override { return 4096; }
+    void RegisterFactories() override
     {
-        CKernelTest::SetUp();
-        ASSERT_TRUE(InitLevelGlobals());
         ASSERT_TRUE(RegisterToneAndMaskOperations());
         RegisterMore();
-        m_registry = new COperationRegistry;
-        ASSERT_TRUE(m_registry && m_registry->FillBuiltins());
-        SetOperationRegistry(m_registry);
-        m_compounds = new CCompoundOperationTable;
-        ASSERT_TRUE(m_compounds && m_compounds->FillBuiltins());
-        SetCompoundTable(m_compounds);
     }
     void TearDown() override
     {
         m_objects.clear();
-        SetOperationRegistry(nullptr);
-        SetCompoundTable(nullptr);
-        delete m_registry;
-        delete m_compounds;
-        ClearOperationFactories();
-        ReleaseLevelGlobals();
-        kiln_test::InstallTestServices();
-        CKernelTest::TearDown();
+        CEngineTest::TearDown();
     }
     virtual void RegisterMore() {}
 
@@ -65,23 +53,8 @@ protected:
         return object;
     }
 
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
     std::vector<ObjectPtr> m_objects;
 };
-
-// Channel c (-1 the mask) of a level pixel in the current state; -1 when the tile cannot be
-// had, 0 for a plane not made yet.
-inline int LevelPixel(CTiledImage* level, int x, int y, int c)
-{
-    CTileStateStack* stack = level->GetTileStackAt(CIntPoint(x >> 7, y >> 7));
-    if (!stack)
-        return -1;
-    CTile* plane = c < 0 ? stack->GetMaskPlane(0) : stack->GetPlane(c, 0);
-    if (!plane)
-        return c < 0 ? -2 : 0;
-    return PixelOf(plane, x & 127, y & 127);
-}
 
 // Channel c (-1 the mask) of every pixel of a level set to f(x, y).
 inline void PaintLevel(CTiledImage* level, int c, const std::function<int(int, int)>& f)

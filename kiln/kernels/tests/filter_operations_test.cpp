@@ -19,8 +19,8 @@ namespace
 {
 
 using engine_test::CEngineTest;
+using engine_test::LevelPixel;
 using engine_test::PaintLevel;
-using engine_test::PixelAt;
 
 int Pattern(int x, int y)
 {
@@ -111,7 +111,7 @@ TEST_F(FilterOperationsTest, SolarizeAndGaussianReplayThroughTheEngine)
     MakeSolarizeTable(table);
     for (int y : {0, 100, 219})
         for (int x : {0, 128, 299})
-            ASSERT_EQ(PixelAt(level, x, y, 1), table[Pattern(x, y)]);
+            ASSERT_EQ(LevelPixel(level, x, y, 1), table[Pattern(x, y)]);
 
     // Gaussian blur of radius 1: the two tent passes, each truncating.
     ASSERT_TRUE(Record(OP_COMPOUND_GAUSSIAN_BLUR, {1}));
@@ -122,7 +122,7 @@ TEST_F(FilterOperationsTest, SolarizeAndGaussianReplayThroughTheEngine)
         for (int x : {1, 127, 128, 298})
         {
             int expected = (vertical(x - 1, y) + 2 * vertical(x, y) + vertical(x + 1, y)) / 4;
-            ASSERT_EQ(PixelAt(level, x, y, 0), expected) << x << "," << y;
+            ASSERT_EQ(LevelPixel(level, x, y, 0), expected) << x << "," << y;
         }
 }
 
@@ -142,7 +142,7 @@ TEST_F(FilterOperationsTest, CylinderReadsAcrossTilesAndReleasesItsLocks)
         for (int x : {0, 150, 201, 399})
         {
             CIntPoint source = CylinderSourcePoint(CIntPoint(x, y), k, center);
-            ASSERT_EQ(PixelAt(level, x, y, 2), Pattern(source.x, source.y)) << x << "," << y;
+            ASSERT_EQ(LevelPixel(level, x, y, 2), Pattern(source.x, source.y)) << x << "," << y;
         }
 }
 
@@ -158,8 +158,8 @@ TEST_F(FilterOperationsTest, DistortionsOnAOnePixelLevelKeepThePixel)
     ASSERT_TRUE(Record(OP_FISH_EYE, {100}));
     ASSERT_TRUE(Record(OP_CYLINDER, {100}));
     ASSERT_TRUE(UpdateLevel(6));
-    EXPECT_EQ(PixelAt(level, 0, 0, 0), 77);
-    EXPECT_EQ(PixelAt(level, 0, 0, 2), 77);
+    EXPECT_EQ(LevelPixel(level, 0, 0, 0), 77);
+    EXPECT_EQ(LevelPixel(level, 0, 0, 2), 77);
 }
 
 TEST_F(FilterOperationsTest, FillAndThresholdRecords)
@@ -173,15 +173,15 @@ TEST_F(FilterOperationsTest, FillAndThresholdRecords)
     WriteFillRecord(fill, bytes);
     ASSERT_TRUE(m_object->RecordOperation(OP_MODEL_CALLBACK_186, bytes, FILL_RECORD_BYTES));
     ASSERT_TRUE(UpdateLevel(0));
-    EXPECT_EQ(PixelAt(level, 10, 10, 0), 255);
-    EXPECT_EQ(PixelAt(level, 199, 149, 1), 128);
-    EXPECT_EQ(PixelAt(level, 50, 60, 2), 0);
+    EXPECT_EQ(LevelPixel(level, 10, 10, 0), 255);
+    EXPECT_EQ(LevelPixel(level, 199, 149, 1), 128);
+    EXPECT_EQ(LevelPixel(level, 50, 60, 2), 0);
     ASSERT_TRUE(Record(OP_THRESHOLD, {100}));
     ASSERT_TRUE(UpdateLevel(0));
     std::uint16_t y, i, q;
     RgbToYiq(255, 128, 0, &y, &i, &q);
     int white = (y >> 8) > 100 ? 255 : 0;
-    EXPECT_EQ(PixelAt(level, 10, 10, 2), white);
+    EXPECT_EQ(LevelPixel(level, 10, 10, 2), white);
 }
 
 TEST_F(FilterOperationsTest, AddNoiseReplaysTheSameGrainAtLevelOne)
@@ -195,8 +195,8 @@ TEST_F(FilterOperationsTest, AddNoiseReplaysTheSameGrainAtLevelOne)
     // Tile (1, 0) is seeded 1: amount 50 halved once is 25.
     SeedFilterRandom(1);
     int expected = std::clamp(128 + DrawFilterRandom() % 50 - 25, 0, 255);
-    EXPECT_EQ(PixelAt(level, 128, 0, 0), expected);
-    EXPECT_EQ(PixelAt(level, 128, 0, 1), expected) << "grey noise: every channel alike";
+    EXPECT_EQ(LevelPixel(level, 128, 0, 0), expected);
+    EXPECT_EQ(LevelPixel(level, 128, 0, 1), expected) << "grey noise: every channel alike";
 }
 
 TEST_F(FilterOperationsTest, IdentitySettingsOfTheDistortions)
@@ -214,14 +214,14 @@ TEST_F(FilterOperationsTest, IdentitySettingsOfTheDistortions)
     int wrong = 0;
     for (int y = 0; y < 200; y += 3)
         for (int x = 0; x < 300; x += 3)
-            if (PixelAt(level, x, y, 1) != Pattern(x, y))
+            if (LevelPixel(level, x, y, 1) != Pattern(x, y))
                 ++wrong;
     EXPECT_EQ(wrong, 0);
     // One mirror: column 0 takes the last column.
     ASSERT_TRUE(Record(OP_DISTORT_188, {}));
     ASSERT_TRUE(UpdateLevel(0));
-    EXPECT_EQ(PixelAt(level, 0, 7, 0), Pattern(299, 7));
-    EXPECT_EQ(PixelAt(level, 299, 7, 0), Pattern(0, 7));
+    EXPECT_EQ(LevelPixel(level, 0, 7, 0), Pattern(299, 7));
+    EXPECT_EQ(LevelPixel(level, 299, 7, 0), Pattern(0, 7));
 }
 
 TEST_F(FilterOperationsTest, RippleAndWaveMoveRowsAndKeepTheCentreRow)
@@ -238,9 +238,9 @@ TEST_F(FilterOperationsTest, RippleAndWaveMoveRowsAndKeepTheCentreRow)
         {
             CIntPoint s = WaveSourcePoint(CIntPoint(x, y), 20, f, CIntPoint(130, 100));
             int expected = s.x >= 0 && s.x < 260 ? Pattern(s.x, s.y) : 0;
-            ASSERT_EQ(PixelAt(level, x, y, 0), expected) << x << "," << y;
+            ASSERT_EQ(LevelPixel(level, x, y, 0), expected) << x << "," << y;
         }
-    EXPECT_EQ(PixelAt(level, 17, 100, 0), Pattern(17, 100));
+    EXPECT_EQ(LevelPixel(level, 17, 100, 0), Pattern(17, 100));
 }
 
 // Tables interned in the object's store; their indexes.
@@ -275,20 +275,20 @@ TEST_F(FilterOperationsTest, GradientFillAndGradientMapFetchTheirTables)
     WriteGradientRecord(record, bytes);
     ASSERT_TRUE(m_object->RecordOperation(OP_GRADIENT_FILL, bytes, GRADIENT_RECORD_BYTES));
     ASSERT_TRUE(UpdateLevel(0));
-    EXPECT_EQ(PixelAt(level, 0, 3, 0), 0);
-    EXPECT_EQ(PixelAt(level, 50, 3, 0), 128);
-    EXPECT_EQ(PixelAt(level, 50, 3, 1), 127);
-    EXPECT_EQ(PixelAt(level, 250, 3, 0), 255);
-    EXPECT_EQ(PixelAt(level, 250, 3, 2), 40);
+    EXPECT_EQ(LevelPixel(level, 0, 3, 0), 0);
+    EXPECT_EQ(LevelPixel(level, 50, 3, 0), 128);
+    EXPECT_EQ(LevelPixel(level, 50, 3, 1), 127);
+    EXPECT_EQ(LevelPixel(level, 250, 3, 0), 255);
+    EXPECT_EQ(LevelPixel(level, 250, 3, 2), 40);
 
     // The gradient map takes the colour of each pixel's grey.
     ASSERT_TRUE(m_object->RecordOperation(OP_CONVERT_PIXELS, bytes, GRADIENT_RECORD_BYTES));
     ASSERT_TRUE(UpdateLevel(0));
     std::uint16_t g;
     RgbToGray(128, 127, 40, &g);
-    EXPECT_EQ(PixelAt(level, 50, 3, 0), g);
-    EXPECT_EQ(PixelAt(level, 50, 3, 1), 255 - g);
-    EXPECT_EQ(PixelAt(level, 50, 3, 2), 40);
+    EXPECT_EQ(LevelPixel(level, 50, 3, 0), g);
+    EXPECT_EQ(LevelPixel(level, 50, 3, 1), 255 - g);
+    EXPECT_EQ(LevelPixel(level, 50, 3, 2), 40);
 
     // A table index the store does not hold fails the record rather than painting garbage.
     bytes[0] = 0x7F;
@@ -312,9 +312,9 @@ TEST_F(FilterOperationsTest, ChannelTablesWithOneTableChangeOnlyTheFirstChannel)
     ASSERT_TRUE(UpdateLevel(0));
     for (int x : {0, 139})
     {
-        EXPECT_EQ(PixelAt(level, x, 129, 0), 255 - Pattern(x, 129));
-        EXPECT_EQ(PixelAt(level, x, 129, 1), Pattern(x, 129));
-        EXPECT_EQ(PixelAt(level, x, 129, 2), Pattern(x, 129));
+        EXPECT_EQ(LevelPixel(level, x, 129, 0), 255 - Pattern(x, 129));
+        EXPECT_EQ(LevelPixel(level, x, 129, 1), Pattern(x, 129));
+        EXPECT_EQ(LevelPixel(level, x, 129, 2), Pattern(x, 129));
     }
 }
 

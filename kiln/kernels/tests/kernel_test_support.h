@@ -1,22 +1,22 @@
-// Fixtures of the compositing and tone kernel tests: a running tile memory in a scratch
-// folder, and tiles built from patterns, values or functions of the pixel position.
+// Fixtures of the compositing and tone kernel tests: a running tile memory, and tiles built from
+// patterns, values or functions of the pixel position.
 #pragma once
 
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/testing/files.h"
+#include "kiln/testing/level_pixels.h"
+#include "kiln/testing/tile_memory_fixture.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 // A tile handed back to the tile memory when the test drops it.
 struct CTileDeleter
@@ -28,6 +28,8 @@ struct CTileDeleter
     }
 };
 using TilePtr = std::unique_ptr<CTile, CTileDeleter>;
+using kiln_test::PixelOf;
+using kiln_test::PixelsOf;
 
 inline TilePtr MakeSolidTile(std::uint8_t value)
 {
@@ -56,60 +58,14 @@ inline TilePtr MakePatternTile(int seed)
                     { return (x * (seed * 2 + 1) + y * 7 + seed * 31) & 255; });
 }
 
-inline std::vector<std::uint8_t> PixelsOf(CTile* tile)
-{
-    std::vector<std::uint8_t> pixels(TILE_BLOCK_BYTES, 0);
-    if (tile->IsSolid())
-    {
-        std::fill(pixels.begin(), pixels.end(), tile->GetSolidValue());
-    }
-    else if (tile->Lock())
-    {
-        std::copy(tile->GetData(), tile->GetData() + TILE_BLOCK_BYTES, pixels.begin());
-        tile->Unlock();
-    }
-    return pixels;
-}
-
-inline int PixelOf(CTile* tile, int x, int y)
-{
-    if (tile->IsSolid())
-        return tile->GetSolidValue();
-    if (!tile->Lock())
-        return -1;
-    int v = tile->GetPixel(x, y);
-    tile->Unlock();
-    return v;
-}
-
 inline int T(int a, int b)
 {
     return a * b / 255;
 }
 
-// The tile memory running with its swap file in a fresh scratch folder.
-class CKernelTest : public ::testing::Test
+// The tile memory running with a budget of 4 MB.
+class CKernelTest : public kiln_test::CTileMemoryTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = std::string(TEST_BINARY_DIR) + "/kernels-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        ASSERT_TRUE(BuildProductTable());
-        ASSERT_TRUE(BuildUnitColorLists());
-        std::string swap = m_folder + "/Kiln.swp";
-        ASSERT_TRUE(InitTileMemory(BudgetKB(), swap.c_str(), swap.c_str()));
-    }
-    void TearDown() override
-    {
-        ShutdownTileMemory();
-        FreeUnitColorLists();
-        FreeProductTable();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    virtual long BudgetKB() const { return 4096; }
-
-    std::string m_folder;
+    long BudgetKB() const override { return 4096; }
 };

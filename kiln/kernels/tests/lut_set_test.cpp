@@ -3,6 +3,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/testing/engine_services.h"
+#include "kiln/testing/refusing_heap.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -54,30 +55,18 @@ TEST_F(LutSetTest, ConstructionIdentityClearAndCopy)
 }
 
 // MemAlloc refusing the n-th request: the set is invalid and keeps nothing.
-int g_allowed = 0;
-void* RefuseAfter(std::size_t size)
-{
-    if (g_allowed-- <= 0)
-        return nullptr;
-    return std::malloc(size ? size : 1);
-}
-
 TEST_F(LutSetTest, AllocationFailureLeavesAnInvalidEmptySet)
 {
     for (int allowed : {0, 1, 2})
     {
-        g_allowed = allowed;
-        SetMemoryHeap(&RefuseAfter, &std::free);
-        g_memoryReclaimerService.Install(&kiln_test::g_nothingToReclaim);
         {
+            kiln_test::CRefusingHeap heap(allowed);
             CChannelLutSet set(3);
             EXPECT_FALSE(set.IsValid()) << allowed;
             set.SetIdentity();
             set.SetLevels(0, 255, 0, 255, 0, 1.0);
             set.Clear();
         }
-        SetMemoryHeap(nullptr, nullptr);
-        kiln_test::InstallTestServices();
     }
 }
 

@@ -15,8 +15,8 @@ namespace
 {
 
 using engine_test::CEngineTest;
+using engine_test::LevelPixel;
 using engine_test::PaintLevel;
-using engine_test::PixelAt;
 
 // Inverts, but fails on the pass given by g_failOnPass (counting from 0).
 int g_pass = 0;
@@ -98,7 +98,7 @@ TEST_F(ChannelOperationTest, EveryChannelOperationAtItsPosition)
         ASSERT_TRUE(m_object->RecordOperationInts(c.id, c.parameters.data(),
                                                   static_cast<int>(c.parameters.size())));
         ASSERT_TRUE(Update());
-        EXPECT_EQ(PixelAt(Level(), 9, 9, c.channel), c.expected);
+        EXPECT_EQ(LevelPixel(Level(), 9, 9, c.channel), c.expected);
     }
 }
 
@@ -109,9 +109,9 @@ TEST_F(ChannelOperationTest, FillOfEveryColourChannelLeavesAdditionalChannelsAlo
     ASSERT_TRUE(m_object->RecordInts(OP_CHANNEL_FILL, -1, 0x1C8));
     ASSERT_TRUE(Update());
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(PixelAt(Level(), 5, 5, c), 0xC8);
-    EXPECT_EQ(PixelAt(Level(), 5, 5, 4), 9);
-    EXPECT_EQ(PixelAt(Level(), 5, 5, 5), 0);
+        EXPECT_EQ(LevelPixel(Level(), 5, 5, c), 0xC8);
+    EXPECT_EQ(LevelPixel(Level(), 5, 5, 4), 9);
+    EXPECT_EQ(LevelPixel(Level(), 5, 5, 5), 0);
     CTileOperation* operation = m_registry->GetOperation(m_registry->FindPosition(OP_CHANNEL_FILL));
     EXPECT_TRUE(operation->NeedsSpareState());
 }
@@ -132,9 +132,9 @@ TEST_F(ChannelOperationTest, EveryPassReadsThePlanesEarlierPassesWrote)
             int pass0 = std::min(255, ch1 + ch2 + 3);
             int pass1 = std::min(255, ch1 + ch2 + 3);
             int pass2 = std::min(255, pass1 + pass1 + 3);
-            EXPECT_EQ(PixelAt(Level(), x, y, 0), pass0);
-            EXPECT_EQ(PixelAt(Level(), x, y, 1), pass1);
-            EXPECT_EQ(PixelAt(Level(), x, y, 2), pass2);
+            EXPECT_EQ(LevelPixel(Level(), x, y, 0), pass0);
+            EXPECT_EQ(LevelPixel(Level(), x, y, 1), pass1);
+            EXPECT_EQ(LevelPixel(Level(), x, y, 2), pass2);
         }
 }
 
@@ -186,9 +186,9 @@ TEST_F(ChannelOperationTest, FixedTargetWithAnEveryChannelSourceReadsChannelZero
     PaintLevel(Level(), 0, [](int x, int y) { return x ^ y; });
     ASSERT_TRUE(m_object->RecordInts(OP_CHANNEL_COPY, -1, 2));
     ASSERT_TRUE(Update());
-    EXPECT_EQ(PixelAt(Level(), 7, 3, 2), 7 ^ 3);
-    EXPECT_EQ(PixelAt(Level(), 100, 64, 2), 100 ^ 64);
-    EXPECT_EQ(PixelAt(Level(), 100, 64, 1), 0);
+    EXPECT_EQ(LevelPixel(Level(), 7, 3, 2), 7 ^ 3);
+    EXPECT_EQ(LevelPixel(Level(), 100, 64, 2), 100 ^ 64);
+    EXPECT_EQ(LevelPixel(Level(), 100, 64, 1), 0);
 }
 
 TEST_F(ChannelOperationTest, SolidMixingChannelBlendsByItsValue)
@@ -200,7 +200,7 @@ TEST_F(ChannelOperationTest, SolidMixingChannelBlendsByItsValue)
     ASSERT_TRUE(m_object->RecordInts(OP_CHANNEL_BLEND_MASKED, 0, 1, 2, 3));
     ASSERT_TRUE(Update());
     int expected = ProductOf(255 - 128, 200) + ProductOf(128, 40);
-    EXPECT_EQ(PixelAt(Level(), 3, 3, 3), expected);
+    EXPECT_EQ(LevelPixel(Level(), 3, 3, 3), expected);
 }
 
 TEST_F(ChannelOperationTest, TilesOutsideTheSelectionChangeAllTheSame)
@@ -209,7 +209,7 @@ TEST_F(ChannelOperationTest, TilesOutsideTheSelectionChangeAllTheSame)
     ASSERT_TRUE(Level()->GetTileStack(0, 0)->EnsureMaskPlane(0));
     ASSERT_TRUE(m_object->RecordInts(OP_CHANNEL_FILL, 1, 77));
     ASSERT_TRUE(Update());
-    EXPECT_EQ(PixelAt(Level(), 0, 0, 1), 77);
+    EXPECT_EQ(LevelPixel(Level(), 0, 0, 1), 77);
 }
 
 TEST_F(ChannelOperationTest, ChannelThatNamesNoPlaneFailsTheRecordWithoutAChange)
@@ -219,7 +219,7 @@ TEST_F(ChannelOperationTest, ChannelThatNamesNoPlaneFailsTheRecordWithoutAChange
     ASSERT_TRUE(m_object->RecordInts(OP_CHANNEL_COPY, 0, 7));
     EXPECT_FALSE(Update());
     EXPECT_EQ(Level()->GetTileStampAt(0, 0), 0);
-    EXPECT_EQ(PixelAt(Level(), 0, 0, 0), 11);
+    EXPECT_EQ(LevelPixel(Level(), 0, 0, 0), 11);
 }
 
 TEST_F(ChannelOperationTest, FailingPassLeavesTheTileAsBeforeAndTheRetryAppliesOnce)
@@ -233,15 +233,15 @@ TEST_F(ChannelOperationTest, FailingPassLeavesTheTileAsBeforeAndTheRetryAppliesO
     g_failOnPass = 2;
     EXPECT_FALSE(Update());
     EXPECT_EQ(Level()->GetTileStampAt(0, 0), 0);
-    EXPECT_EQ(PixelAt(Level(), 1, 1, 0), 10);
-    EXPECT_EQ(PixelAt(Level(), 1, 1, 1), 20);
-    EXPECT_EQ(PixelAt(Level(), 1, 1, 2), 30);
+    EXPECT_EQ(LevelPixel(Level(), 1, 1, 0), 10);
+    EXPECT_EQ(LevelPixel(Level(), 1, 1, 1), 20);
+    EXPECT_EQ(LevelPixel(Level(), 1, 1, 2), 30);
     g_failOnPass = -1;
     ASSERT_TRUE(Update());
     EXPECT_EQ(Level()->GetTileStampAt(0, 0), 1);
-    EXPECT_EQ(PixelAt(Level(), 1, 1, 0), 245);
-    EXPECT_EQ(PixelAt(Level(), 1, 1, 1), 235);
-    EXPECT_EQ(PixelAt(Level(), 1, 1, 2), 225);
+    EXPECT_EQ(LevelPixel(Level(), 1, 1, 0), 245);
+    EXPECT_EQ(LevelPixel(Level(), 1, 1, 1), 235);
+    EXPECT_EQ(LevelPixel(Level(), 1, 1, 2), 225);
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "kiln/operations/filter_run_record.h"
 
-#include "engine_test_support.h"
-
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,7 @@ namespace
 class FilterRunRecordTest : public ::testing::Test
 {
 protected:
-    engine_test::CScratchFolder m_scratch;
+    kiln_test::CStreamFile m_stream;
 };
 
 TEST_F(FilterRunRecordTest, CloneSharesTheParameterBlockAndCopiesTheColours)
@@ -40,17 +39,10 @@ TEST_F(FilterRunRecordTest, StreamHoldsTheTwoColoursOnly)
     CFilterRunRecord record(block, 1);
     record.SetFirstColor(CColor(10, 20, 30, 40));
     record.SetSecondColor(CColor(50, 60, 70, 80));
-    std::string path = m_scratch.File("run.bin");
-    int file = NO_FILE;
-    ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
-    ASSERT_TRUE(record.WriteStream(file));
-    long length = 0;
-    ASSERT_TRUE(FileTell(file, &length));
-    EXPECT_EQ(length, 16);
-    FileClose(file);
-    ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
-    CFilterRunRecord* read = CFilterRunRecord::ReadFromStream(file);
-    FileClose(file);
+    const kiln_test::Bytes bytes =
+        m_stream.Written([&](int file) { return record.WriteStream(file); });
+    EXPECT_EQ(bytes.size(), 16u);
+    CFilterRunRecord* read = m_stream.ReadBack(bytes, &CFilterRunRecord::ReadFromStream);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetFlag(), 0);
     EXPECT_EQ(read->GetParameterData(), nullptr);
@@ -62,19 +54,22 @@ TEST_F(FilterRunRecordTest, StreamHoldsTheTwoColoursOnly)
     delete read;
 }
 
-TEST_F(FilterRunRecordTest, StreamEndingAfterTheFirstColourGivesNoRecord)
+TEST_F(FilterRunRecordTest, StreamCutAnywhereGivesNoRecord)
 {
     CFilterRunRecord record;
     record.SetFirstColor(CColor(1, 1, 1, 1));
-    std::string path = m_scratch.File("short.bin");
-    int file = NO_FILE;
-    ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
-    CColor first(1, 1, 1, 1);
-    ASSERT_TRUE(first.Write(file));
-    FileClose(file);
-    ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
-    EXPECT_EQ(CFilterRunRecord::ReadFromStream(file), nullptr);
-    FileClose(file);
+    record.SetSecondColor(CColor(2, 2, 2, 2));
+    const kiln_test::Bytes full =
+        m_stream.Written([&](int file) { return record.WriteStream(file); });
+    ASSERT_EQ(full.size(), 16u);
+    // Eight bytes end after the first colour.
+    for (std::size_t length = 0; length < full.size(); ++length)
+    {
+        CFilterRunRecord* read =
+            m_stream.ReadBack(kiln_test::Prefix(full, length), &CFilterRunRecord::ReadFromStream);
+        EXPECT_EQ(read, nullptr) << length;
+        delete read;
+    }
 }
 
 } // namespace

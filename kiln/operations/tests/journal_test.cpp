@@ -3,18 +3,19 @@
 #include "engine_test_support.h"
 
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
 {
 
 using engine_test::CEngineTest;
+using kiln_test::PutInt32At;
+using kiln_test::PutUInt16At;
 
 std::vector<std::uint8_t> Bytes(int n, int seed)
 {
@@ -39,47 +40,16 @@ protected:
     }
 
     int m_baseLocks = 0;
-    std::vector<std::uint8_t> ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
     std::vector<std::uint8_t> Stream(COperationJournal& journal)
     {
-        std::string path = m_scratch.File("journal.bin");
-        int file = NO_FILE;
-        EXPECT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
-        EXPECT_TRUE(journal.WriteStream(file));
-        FileClose(file);
-        return ReadFile(path);
+        return m_stream.Written([&](int file) { return journal.WriteStream(file); });
     }
     int ReadBack(COperationJournal& journal, const std::vector<std::uint8_t>& bytes)
     {
-        std::string path = m_scratch.File("damaged.bin");
-        WriteFile(path, bytes);
-        int file = NO_FILE;
-        EXPECT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
-        int result = journal.ReadStream(file);
-        FileClose(file);
-        return result;
+        return m_stream.ReadBack(bytes, [&](int file) { return journal.ReadStream(file); });
     }
-    static void PutInt32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b[at + static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 255);
-    }
-    static void PutUInt16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
-    {
-        b[at] = static_cast<std::uint8_t>(v & 255);
-        b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
+
+    kiln_test::CStreamFile m_stream;
 };
 
 TEST_F(JournalTest, AppendAndGetRoundTripPositionsAndBytes)
@@ -358,21 +328,21 @@ TEST_F(JournalTest, DamagedStreamsAreRefusedWithoutReadingOutsideThePage)
         EXPECT_EQ(read.GetCount(), 3);
     }
     static const CDamage damages[] = {
-        {"negative page count", [](auto& s) { PutInt32(s, PAGE_COUNT_AT, -1); }},
-        {"more records than pages hold", [](auto& s) { PutInt32(s, RECORD_COUNT_AT, 5000); }},
-        {"negative record count", [](auto& s) { PutInt32(s, RECORD_COUNT_AT, -3); }},
-        {"record count above the pages'", [](auto& s) { PutInt32(s, RECORD_COUNT_AT, 4); }},
-        {"record count below the pages'", [](auto& s) { PutInt32(s, RECORD_COUNT_AT, 2); }},
-        {"first index not in sequence", [](auto& s) { PutInt32(s, FIRST_AT, 1); }},
-        {"page count above a page's room", [](auto& s) { PutUInt16(s, COUNT_AT, 5000); }},
-        {"page count above its offsets", [](auto& s) { PutUInt16(s, COUNT_AT, 4); }},
-        {"free bytes not matching", [](auto& s) { PutInt32(s, FREE_AT, 16000); }},
-        {"free bytes negative", [](auto& s) { PutInt32(s, FREE_AT, -8); }},
+        {"negative page count", [](auto& s) { PutInt32At(s, PAGE_COUNT_AT, -1); }},
+        {"more records than pages hold", [](auto& s) { PutInt32At(s, RECORD_COUNT_AT, 5000); }},
+        {"negative record count", [](auto& s) { PutInt32At(s, RECORD_COUNT_AT, -3); }},
+        {"record count above the pages'", [](auto& s) { PutInt32At(s, RECORD_COUNT_AT, 4); }},
+        {"record count below the pages'", [](auto& s) { PutInt32At(s, RECORD_COUNT_AT, 2); }},
+        {"first index not in sequence", [](auto& s) { PutInt32At(s, FIRST_AT, 1); }},
+        {"page count above a page's room", [](auto& s) { PutUInt16At(s, COUNT_AT, 5000); }},
+        {"page count above its offsets", [](auto& s) { PutUInt16At(s, COUNT_AT, 4); }},
+        {"free bytes not matching", [](auto& s) { PutInt32At(s, FREE_AT, 16000); }},
+        {"free bytes negative", [](auto& s) { PutInt32At(s, FREE_AT, -8); }},
         {"unknown tile kind", [](auto& s) { s[KIND_AT] = 9; }},
-        {"record longer than 256 bytes", [](auto& s) { PutUInt16(s, PLANE_AT, 16000); }},
-        {"offset past the page end", [](auto& s) { PutUInt16(s, PLANE_AT, 65000); }},
-        {"offsets out of order", [](auto& s) { PutUInt16(s, PLANE_AT + 2, 16380); }},
-        {"record inside the offset table", [](auto& s) { PutUInt16(s, PLANE_AT + 4, 2); }},
+        {"record longer than 256 bytes", [](auto& s) { PutUInt16At(s, PLANE_AT, 16000); }},
+        {"offset past the page end", [](auto& s) { PutUInt16At(s, PLANE_AT, 65000); }},
+        {"offsets out of order", [](auto& s) { PutUInt16At(s, PLANE_AT + 2, 16380); }},
+        {"record inside the offset table", [](auto& s) { PutUInt16At(s, PLANE_AT + 4, 2); }},
         {"cut inside the plane", [](auto& s) { s.resize(PLANE_AT + 100); }},
         {"cut inside a page header", [](auto& s) { s.resize(FREE_AT + 1); }},
         {"cut after the counts", [](auto& s) { s.resize(8); }},
@@ -399,20 +369,20 @@ TEST_F(JournalTest, SolidPageIsReadAsOneValueAndChecked)
 {
     // A page stored as one value 0 claims records whose offsets are all 0: refused.
     std::vector<std::uint8_t> bytes(8 + 10 + 2, 0);
-    PutInt32(bytes, 0, 1);
-    PutInt32(bytes, 4, 1);
-    PutInt32(bytes, 8, 0);
-    PutUInt16(bytes, 12, 1);
-    PutInt32(bytes, 14, 0);
+    PutInt32At(bytes, 0, 1);
+    PutInt32At(bytes, 4, 1);
+    PutInt32At(bytes, 8, 0);
+    PutUInt16At(bytes, 12, 1);
+    PutInt32At(bytes, 14, 0);
     bytes[18] = TILE_STREAM_SOLID;
     bytes[19] = 0;
     COperationJournal read;
     EXPECT_FALSE(ReadBack(read, bytes));
     EXPECT_EQ(read.GetCount(), 0);
     // An empty page stored as one value is sound.
-    PutInt32(bytes, 4, 0);
-    PutUInt16(bytes, 12, 0);
-    PutInt32(bytes, 14, 16384);
+    PutInt32At(bytes, 4, 0);
+    PutUInt16At(bytes, 12, 0);
+    PutInt32At(bytes, 14, 16384);
     EXPECT_TRUE(ReadBack(read, bytes));
     EXPECT_EQ(read.GetCount(), 0);
     EXPECT_EQ(read.GetPageCount(), 1);
@@ -428,9 +398,9 @@ TEST_F(JournalTest, AppendThatCannotHaveItsPageChangesNothing)
     // The next record needs a new page node and tile; refuse each in turn.
     for (int skip = 0; skip < 2; ++skip)
     {
-        engine_test::CRefusingHeap::Arm(skip, 2);
+        kiln_test::CRefusingHeap::RefuseAfter(skip, 2);
         EXPECT_FALSE(journal.Append(2, nullptr, 0));
-        engine_test::CRefusingHeap::Disarm();
+        kiln_test::CRefusingHeap::Disarm();
         EXPECT_EQ(journal.GetCount(), 4096);
         EXPECT_EQ(journal.GetPageCount(), 1);
     }

@@ -3,13 +3,12 @@
 #include "engine_test_support.h"
 
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/stream_file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -36,29 +35,14 @@ protected:
     }
     std::vector<std::uint8_t> Stream(CLookupTableStore& store)
     {
-        std::string path = m_scratch.File("tables.bin");
-        int file = NO_FILE;
-        EXPECT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
-        EXPECT_TRUE(store.WriteStream(file));
-        FileClose(file);
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+        return m_stream.Written([&](int file) { return store.WriteStream(file); });
     }
     int ReadBack(CLookupTableStore& store, const std::vector<std::uint8_t>& bytes)
     {
-        std::string path = m_scratch.File("damaged.bin");
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        }
-        int file = NO_FILE;
-        EXPECT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
-        int result = store.ReadStream(file);
-        FileClose(file);
-        return result;
+        return m_stream.ReadBack(bytes, [&](int file) { return store.ReadStream(file); });
     }
 
+    kiln_test::CStreamFile m_stream;
     int m_baseLocks = 0;
 };
 

@@ -16,8 +16,8 @@ namespace
 {
 
 using engine_test::CEngineTest;
+using engine_test::LevelPixel;
 using engine_test::PaintLevel;
-using engine_test::PixelAt;
 
 int Pattern(int x, int y)
 {
@@ -83,12 +83,12 @@ TEST_F(NeighbourhoodTest, OffsetWrapsAroundAtTheLevelsOwnSize)
         int wrong = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (PixelAt(level, x, y, 1) !=
+                if (LevelPixel(level, x, y, 1) !=
                     Pattern(Wrap(x - c.shiftX, w), Wrap(y - c.shiftY, h)))
                     ++wrong;
         EXPECT_EQ(wrong, 0);
         // Channel 3 is not selected and stays.
-        EXPECT_EQ(PixelAt(level, 3, 4, 3), Pattern(3, 4));
+        EXPECT_EQ(LevelPixel(level, 3, 4, 3), Pattern(3, 4));
     }
 }
 
@@ -184,12 +184,12 @@ TEST_F(NeighbourhoodTest, ConvolutionReadsAcrossTilesAndRepeatsTheImageEdge)
         int wrong = 0;
         for (int y = 0; y < 150; ++y)
             for (int x = 0; x < 200; ++x)
-                if (PixelAt(level, x, y, 0) !=
+                if (LevelPixel(level, x, y, 0) !=
                     Convolve(c.weights, c.divisor, c.offset, x, y, 200, 150, Pattern))
                 {
                     if (++wrong < 5)
                         ADD_FAILURE()
-                            << x << "," << y << " got " << PixelAt(level, x, y, 0) << " want "
+                            << x << "," << y << " got " << LevelPixel(level, x, y, 0) << " want "
                             << Convolve(c.weights, c.divisor, c.offset, x, y, 200, 150, Pattern);
                 }
         EXPECT_EQ(wrong, 0);
@@ -205,9 +205,9 @@ TEST_F(NeighbourhoodTest, ConvolutionOfAUniformImageLeavesItAlone)
     const std::int32_t values[] = {1, 1, 1, 1, 8, 1, 1, 1, 1, 16, 0};
     ASSERT_TRUE(m_object->RecordOperationInts(OP_CONVOLVE_3X3, values, 11));
     ASSERT_TRUE(UpdateLevel(0));
-    EXPECT_EQ(PixelAt(level, 0, 0, 2), 100);
-    EXPECT_EQ(PixelAt(level, 299, 139, 2), 100);
-    EXPECT_EQ(PixelAt(level, 128, 64, 2), 100);
+    EXPECT_EQ(LevelPixel(level, 0, 0, 2), 100);
+    EXPECT_EQ(LevelPixel(level, 299, 139, 2), 100);
+    EXPECT_EQ(LevelPixel(level, 128, 64, 2), 100);
 }
 
 TEST_F(NeighbourhoodTest, ConvolutionMixesThroughTheSelectionMask)
@@ -221,14 +221,14 @@ TEST_F(NeighbourhoodTest, ConvolutionMixesThroughTheSelectionMask)
     const std::int32_t values[] = {0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0};
     ASSERT_TRUE(m_object->RecordOperationInts(OP_CONVOLVE_3X3, values, 11));
     ASSERT_TRUE(UpdateLevel(0));
-    EXPECT_EQ(PixelAt(level, 10, 10, 0), MixThroughMask(200, 100, 64));
-    EXPECT_EQ(PixelAt(level, 129, 129, 0), 100);
+    EXPECT_EQ(LevelPixel(level, 10, 10, 0), MixThroughMask(200, 100, 64));
+    EXPECT_EQ(LevelPixel(level, 129, 129, 0), 100);
     // A tile whose mask is solid 0 is passed over.
     ASSERT_TRUE(level->GetTileStack(1, 1)->GetMaskPlane(0)->Fill(0));
     ASSERT_TRUE(m_object->RecordOperationInts(OP_CONVOLVE_3X3, values, 11));
     ASSERT_TRUE(UpdateLevel(0));
-    EXPECT_EQ(PixelAt(level, 129, 129, 0), 100);
-    EXPECT_EQ(PixelAt(level, 0, 129, 0), 50);
+    EXPECT_EQ(LevelPixel(level, 129, 129, 0), 100);
+    EXPECT_EQ(LevelPixel(level, 0, 129, 0), 50);
 }
 
 // Radial blur by its definition: copies rotated about the level's centre in 8.8 fixed point.
@@ -274,7 +274,7 @@ TEST_F(NeighbourhoodTest, RadialBlurAveragesTheCopiesThatStayInsideTheLevel)
         int wrong = 0;
         for (int y = 0; y < 140; y += 3)
             for (int x = 0; x < 150; x += 3)
-                if (PixelAt(level, x, y, 1) !=
+                if (LevelPixel(level, x, y, 1) !=
                     RadialBlur(c.angle, c.copies, x, y, 150, 140, Pattern))
                     ++wrong;
         EXPECT_EQ(wrong, 0);
@@ -288,8 +288,8 @@ TEST_F(NeighbourhoodTest, RadialBlurWithNoCopiesKeepsEveryPixel)
     PaintLevel(level, 0, Pattern);
     ASSERT_TRUE(m_object->RecordInts(OP_RADIAL_BLUR, 45, 0));
     ASSERT_TRUE(UpdateLevel(0));
-    EXPECT_EQ(PixelAt(level, 139, 0, 0), Pattern(139, 0));
-    EXPECT_EQ(PixelAt(level, 70, 70, 0), Pattern(70, 70));
+    EXPECT_EQ(LevelPixel(level, 139, 0, 0), Pattern(139, 0));
+    EXPECT_EQ(LevelPixel(level, 70, 70, 0), Pattern(70, 70));
 }
 
 TEST_F(NeighbourhoodTest, RecordsThatCanNeverExecuteAreRefused)
@@ -322,8 +322,8 @@ TEST_F(NeighbourhoodTest, ADamagedRecordReplaysAsANoOpAndLaterRecordsStillApply)
     ASSERT_TRUE(m_object->RewriteRecordData(1, copies, 8));
     ASSERT_TRUE(UpdateLevel(0));
     EXPECT_TRUE(engine_test::AllTilesAtLeast(level, 3));
-    EXPECT_EQ(PixelAt(level, 5, 5, 0), Pattern(5, 5));
-    EXPECT_EQ(PixelAt(level, 200, 130, 0), Pattern(200, 130));
+    EXPECT_EQ(LevelPixel(level, 5, 5, 0), Pattern(5, 5));
+    EXPECT_EQ(LevelPixel(level, 200, 130, 0), Pattern(200, 130));
     EXPECT_EQ(level->GetTileStack(1, 0)->GetChannelFlag(0), 99);
 }
 

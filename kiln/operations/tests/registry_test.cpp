@@ -161,12 +161,12 @@ TEST_F(RegistryTest, FactoryThatCannotMakeItsOperationFailsTheFill)
 
 TEST_F(RegistryTest, FillFailsCleanlyWhenMemoryRunsOut)
 {
-    engine_test::CRefusingHeap::Install();
+    kiln_test::CRefusingHeap::Install();
     int failures = 0;
     for (int skip = 0; skip < 40; ++skip)
     {
         SCOPED_TRACE(skip);
-        engine_test::CRefusingHeap::Arm(skip, 1);
+        kiln_test::CRefusingHeap::RefuseAfter(skip, 1);
         auto* registry = new COperationRegistry;
         if (registry)
         {
@@ -176,9 +176,9 @@ TEST_F(RegistryTest, FillFailsCleanlyWhenMemoryRunsOut)
                 ++failures;
             delete registry;
         }
-        engine_test::CRefusingHeap::Disarm();
+        kiln_test::CRefusingHeap::Disarm();
     }
-    engine_test::CRefusingHeap::Remove();
+    kiln_test::CRefusingHeap::Remove();
     EXPECT_GT(failures, 10);
 }
 

@@ -234,9 +234,9 @@ TEST_F(StateOperationTest, AddChannelThatCannotMakeItsPlaneLeavesNoChannelBehind
     {
         SCOPED_TRACE(skip);
         int before = State()->GetChannelCount();
-        engine_test::CRefusingHeap::Arm(skip, 2);
+        kiln_test::CRefusingHeap::RefuseAfter(skip, 2);
         int ok = Run(OP_ADD_CHANNEL, Ints({7}), 4);
-        engine_test::CRefusingHeap::Disarm();
+        kiln_test::CRefusingHeap::Disarm();
         EXPECT_EQ(State()->GetChannelCount(), before + (ok ? 1 : 0));
         failures += ok ? 0 : 1;
     }

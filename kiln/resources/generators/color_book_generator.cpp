@@ -1,10 +1,10 @@
 // Writes the colour book kiln ships with, colors/KilnProcess.acf: process inks and their
 // overprints in steps, each with its CMYK percentages and the RGB colour the default
 // separation tables show it as. Run as `color_book_generator <Resource folder>`.
+#include "kiln/app/batch_services.h"
 #include "kiln/color/color_files.h"
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
-#include "kiln/resources/generators/generator_services.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +52,7 @@ unsigned Ink(int percent)
 
 int main(int argc, char** argv)
 {
-    InstallGeneratorServices();
+    InstallBatchServices();
     if (argc != 2)
     {
         std::fprintf(stderr, "usage: %s <Resource folder>\n", argv[0]);

@@ -1,16 +1,16 @@
 // Writes the separation tables and the ink set that kiln ships with: KilnCMY.kcb from the
 // default ink set through the ink model builder, KilnRGB.kcb by inverting it, and
 // Default.inks. Run as `color_separation_generator <Resource folder>`.
+#include "kiln/app/batch_services.h"
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
-#include "kiln/resources/generators/generator_services.h"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv)
 {
-    InstallGeneratorServices();
+    InstallBatchServices();
     if (argc != 2)
     {
         std::fprintf(stderr, "usage: %s <Resource folder>\n", argv[0]);

@@ -1,5 +1,5 @@
 // Writes Contrast.tbl into the brushes folder of the resource folder named on the command line.
-#include "kiln/resources/generators/generator_services.h"
+#include "kiln/app/batch_services.h"
 #include "kiln/tiles/channel_set.h"
 
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    InstallGeneratorServices();
+    InstallBatchServices();
     if (argc < 2)
     {
         std::fprintf(stderr, "usage: %s <resource folder>\n", argv[0]);

@@ -7,7 +7,6 @@
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile_startup.h"
 
-#include <fstream>
 #include <memory>
 
 namespace
@@ -31,16 +30,6 @@ protected:
         return file;
     }
 };
-
-std::uint8_t Pixel(CTile* tile, int x, int y)
-{
-    if (tile->IsSolid())
-        return tile->GetSolidValue();
-    EXPECT_TRUE(tile->Lock());
-    std::uint8_t v = tile->GetPixel(x, y);
-    tile->Unlock();
-    return v;
-}
 
 void SetPixel(CTile* tile, int x, int y, std::uint8_t value)
 {
@@ -176,9 +165,9 @@ TEST_F(ChannelSetTest, SelectedPlanesCopyAndLocksAreAllOrNothing)
     ASSERT_TRUE(target->FillPlane(2, 99));
     target->SetChannelSelected(0, false);
     ASSERT_TRUE(target->CopySelectedPlanes(*source));
-    EXPECT_EQ(Pixel(target->GetPlane(0), 5, 5), 99); // not selected: untouched
-    EXPECT_EQ(Pixel(target->GetPlane(1), 5, 5), 20);
-    EXPECT_EQ(Pixel(target->GetPlane(2), 5, 5), 0); // no source plane: cleared
+    EXPECT_EQ(PixelOf(target->GetPlane(0), 5, 5), 99); // not selected: untouched
+    EXPECT_EQ(PixelOf(target->GetPlane(1), 5, 5), 20);
+    EXPECT_EQ(PixelOf(target->GetPlane(2), 5, 5), 0); // no source plane: cleared
 
     // A missing plane fails LockAll and leaves no lock behind.
     int locks = GetOutstandingTileLocks();
@@ -293,11 +282,11 @@ TEST_F(ChannelSetTest, EffectiveMaskAvoidsCopiesWhereItCan)
     ASSERT_TRUE(set->FillPlane(3, 100));
     ASSERT_TRUE(set->GetEffectiveMask(&mask));
     EXPECT_EQ(mask, g_maskWorkTile);
-    EXPECT_EQ(Pixel(mask, 40, 40), ProductOf(200, 100));
+    EXPECT_EQ(PixelOf(mask, 40, 40), ProductOf(200, 100));
 
     ASSERT_TRUE(set->GetEffectiveMaskInRect(CIntRect(0, 0, 2, 2), &mask));
     EXPECT_EQ(mask, g_maskWorkTile);
-    EXPECT_EQ(Pixel(mask, 1, 1), ProductOf(200, 100));
+    EXPECT_EQ(PixelOf(mask, 1, 1), ProductOf(200, 100));
 }
 
 TEST_F(ChannelSetTest, TheMaskStandsForTheSelectionColour)
@@ -352,9 +341,9 @@ TEST_F(ChannelSetTest, ShiftedCopiesShiftEveryPlaneAndTheMask)
     ASSERT_TRUE(second->EnsureMaskPlane(20));
     SetPtr shifted(first->ShiftedCopyHorizontal(second.get(), 100));
     ASSERT_TRUE(shifted);
-    EXPECT_EQ(Pixel(shifted->GetPlane(0), 27, 0), 2);
-    EXPECT_EQ(Pixel(shifted->GetPlane(0), 28, 0), 1);
-    EXPECT_EQ(Pixel(shifted->GetMaskPlane(), 27, 0), 20);
+    EXPECT_EQ(PixelOf(shifted->GetPlane(0), 27, 0), 2);
+    EXPECT_EQ(PixelOf(shifted->GetPlane(0), 28, 0), 1);
+    EXPECT_EQ(PixelOf(shifted->GetMaskPlane(), 27, 0), 20);
     SetPtr vertical(first->ShiftedCopyVertical(nullptr, 128));
     ASSERT_TRUE(vertical);
     EXPECT_EQ(vertical->GetPlane(0)->GetSolidValue(), 1);
@@ -386,17 +375,54 @@ TEST_F(ChannelSetTest, AStoredSetComesBackWithItsHolesAndItsMask)
     // The solid plane was written raw and comes back resident, and collapses when evicted.
     ASSERT_NE(back->GetPlane(0), nullptr);
     EXPECT_FALSE(back->GetPlane(0)->IsSolid());
-    EXPECT_EQ(Pixel(back->GetPlane(0), 100, 100), 44);
+    EXPECT_EQ(PixelOf(back->GetPlane(0), 100, 100), 44);
     ASSERT_TRUE(back->CollapseUniformPlanes());
     EXPECT_TRUE(back->GetPlane(0)->IsSolid());
-    EXPECT_EQ(Pixel(back->GetPlane(2), 3, 4), 99);
-    EXPECT_EQ(Pixel(back->GetMaskPlane(), 0, 0), 255);
+    EXPECT_EQ(PixelOf(back->GetPlane(2), 3, 4), 99);
+    EXPECT_EQ(PixelOf(back->GetMaskPlane(), 0, 0), 255);
     CColor color;
     back->GetChannelColor(2, &color);
     EXPECT_EQ(color, CColor(7, 8, 9, 10));
     EXPECT_EQ(back->GetChannelFlag(1), 66);
     EXPECT_FALSE(back->TestChannelBit5(1));
     EXPECT_TRUE(back->TestChannelBit5(0));
+}
+
+TEST_F(ChannelSetTest, StoredColoursAreBoundToTheSetsModeAndConvertSafely)
+{
+    struct Case
+    {
+        int mode;
+        CColor stored;
+        CColor read;
+    } cases[] = {
+        {COLOR_MODE_RGB, CColor(510, 0, 0, 0), CColor(255, 0, 0, 0)},
+        {COLOR_MODE_CMYK, CColor(300, 256, 1, 65535), CColor(255, 255, 1, 255)},
+        {COLOR_MODE_HLS, CColor(65535, 510, 7, 0), CColor(65535, 510, 7, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        SetPtr set(new CTileChannelSet(GetModeChannelCount(c.mode) + 1, c.mode));
+        set->SetChannelColor(GetModeChannelCount(c.mode), c.stored);
+        int file = OpenScratch("colours", OPEN_UPDATE);
+        ASSERT_TRUE(set->Write(file));
+        ASSERT_TRUE(FileSeek(file, 0, SEEK_FROM_START));
+        SetPtr back(CTileChannelSet::Read(file));
+        FileClose(file);
+        ASSERT_TRUE(back);
+        CColor color;
+        back->GetChannelColor(GetModeChannelCount(c.mode), &color);
+        EXPECT_EQ(color, c.read);
+        // Into every other mode, as a mode conversion of the document would.
+        for (int target = 0; target < COLOR_MODE_INDEXED; ++target)
+        {
+            SetPtr converted(back->Clone());
+            ASSERT_TRUE(converted);
+            converted->SetColorMode(target);
+            converted->ConvertChannelColors(c.mode);
+        }
+    }
 }
 
 TEST_F(ChannelSetTest, DamagedSetsAreRefusedWithoutLeaks)
@@ -475,8 +501,8 @@ TEST_F(ChannelSetTest, PlanesOpenedInPlaceStayCleanAndFileBacked)
         EXPECT_TRUE(opened->GetPlane(c)->IsFileBacked());
         EXPECT_FALSE(opened->GetPlane(c)->IsDirty());
     }
-    EXPECT_EQ(Pixel(opened->GetPlane(0), 9, 9), 12);
-    EXPECT_EQ(Pixel(opened->GetPlane(1), 5, 5), 200);
+    EXPECT_EQ(PixelOf(opened->GetPlane(0), 9, 9), 12);
+    EXPECT_EQ(PixelOf(opened->GetPlane(1), 5, 5), 200);
     ASSERT_TRUE(opened->DetachFromFile());
     EXPECT_FALSE(opened->GetPlane(1)->IsFileBacked());
     FileClose(file);
@@ -520,10 +546,10 @@ TEST_F(ChannelSetTest, IndexedConversionUsesTheShortcutAndHalfTheError)
     EXPECT_EQ(set->GetColorMode(), COLOR_MODE_INDEXED);
     ASSERT_EQ(set->GetChannelCount(), 1);
     CTile* index = set->GetPlane(0);
-    EXPECT_EQ(Pixel(index, 0, 0), 1);
+    EXPECT_EQ(PixelOf(index, 0, 0), 1);
     // White took the shortcut: nothing was looked up for its key.
     EXPECT_EQ(known[(31 << 10) | (31 << 5) | 31], 0);
-    EXPECT_EQ(Pixel(index, 0, 1), 2);
+    EXPECT_EQ(PixelOf(index, 0, 1), 2);
     // -3 / 2 = -1 went right (50 -> 49) and down (50 -> 49) before those pixels were indexed.
     int key49 = ((49 >> 3) << 10) | ((49 >> 3) << 5) | (49 >> 3);
     EXPECT_EQ(known[key49], 1);
@@ -542,9 +568,9 @@ TEST_F(ChannelSetTest, ConversionFromIndexedExpandsThroughTheTable)
     ASSERT_TRUE(set->ConvertFromIndexed(CIntRect(0, 0, 128, 128), table, COLOR_MODE_RGB));
     EXPECT_EQ(set->GetColorMode(), COLOR_MODE_RGB);
     ASSERT_EQ(set->GetChannelCount(), 3);
-    EXPECT_EQ(Pixel(set->GetPlane(0), 1, 1), 200);
-    EXPECT_EQ(Pixel(set->GetPlane(1), 1, 1), 100);
-    EXPECT_EQ(Pixel(set->GetPlane(2), 1, 1), 50);
+    EXPECT_EQ(PixelOf(set->GetPlane(0), 1, 1), 200);
+    EXPECT_EQ(PixelOf(set->GetPlane(1), 1, 1), 100);
+    EXPECT_EQ(PixelOf(set->GetPlane(2), 1, 1), 50);
     EXPECT_TRUE(set->IsChannelSelected(2));
 
     SetPtr gray(new CTileChannelSet(2, COLOR_MODE_INDEXED));
@@ -552,8 +578,8 @@ TEST_F(ChannelSetTest, ConversionFromIndexedExpandsThroughTheTable)
     ASSERT_TRUE(gray->FillPlane(1, 77));
     ASSERT_TRUE(gray->ConvertFromIndexed(CIntRect(0, 0, 128, 128), table, COLOR_MODE_GRAY));
     ASSERT_EQ(gray->GetChannelCount(), 2);
-    EXPECT_EQ(Pixel(gray->GetPlane(0), 0, 0), (30 * 200 + 59 * 100 + 11 * 50) / 100);
-    EXPECT_EQ(Pixel(gray->GetPlane(1), 0, 0), 77);
+    EXPECT_EQ(PixelOf(gray->GetPlane(0), 0, 0), (30 * 200 + 59 * 100 + 11 * 50) / 100);
+    EXPECT_EQ(PixelOf(gray->GetPlane(1), 0, 0), 77);
     EXPECT_EQ(gray->ConvertFromIndexed(CIntRect(0, 0, 1, 1), table, COLOR_MODE_HLS), 0);
 }
 
@@ -670,16 +696,13 @@ TEST_F(ChannelSetTest, ContrastTablesFollowTheirFormulasAndTheFileForm)
     PackContrastTables(tables, bytes.data());
     EXPECT_EQ(bytes[256 * 4 * 7 + 256 * 2 + 100], tables[2][7][100]);
     std::string path = m_scratch.File("Contrast.tbl");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(kiln_test::WriteFileBytes(path, bytes));
     ASSERT_TRUE(LoadContrastTablesFrom(path.c_str()));
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ(g_contrastTables[t][200][17], tables[t][200][17]);
 
     // A short file fails and leaves no tables behind.
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), 1000);
+    ASSERT_TRUE(kiln_test::WriteFileBytes(path, kiln_test::Prefix(bytes, 1000)));
     EXPECT_FALSE(LoadContrastTablesFrom(path.c_str()));
     EXPECT_EQ(g_contrastTables[0], nullptr);
     SaveSelectionColorAndFreeTables();
@@ -696,17 +719,61 @@ TEST_F(ChannelSetTest, AMissingContrastFileStopsTheStartWithItsMessage)
 TEST_F(ChannelSetTest, TheGeneratedContrastFileHoldsTheFormulas)
 {
     std::string path = std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/brushes/Contrast.tbl";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!kiln_test::FileExists(path))
         GTEST_SKIP() << "no generated " << path;
-    std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const kiln_test::Bytes file = kiln_test::ReadFileBytes(path);
     ASSERT_EQ(file.size(), static_cast<std::size_t>(CONTRAST_TABLE_FILE_BYTES));
     CComputedContrastTables computed;
     std::uint8_t** const* tables = computed.m_tables;
     std::vector<std::uint8_t> bytes(CONTRAST_TABLE_FILE_BYTES);
     PackContrastTables(tables, bytes.data());
-    EXPECT_TRUE(
-        std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(file.data())));
+    EXPECT_TRUE(bytes == file);
+}
+
+// The file against what the four curves must be, whatever computes them: 256 rows of the four
+// tables in turn, each row 256 bytes; row 0 changes nothing, every row rises from 0, shading
+// darkens or lightens more with each row, contrast keeps the middle and moves both halves apart
+// (raise) or together (lower).
+TEST_F(ChannelSetTest, TheGeneratedContrastFileHasTheShapeOfItsFourCurves)
+{
+    const std::string path =
+        std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/brushes/Contrast.tbl";
+    if (!kiln_test::FileExists(path))
+        GTEST_SKIP() << "no generated " << path;
+    const kiln_test::Bytes file = kiln_test::ReadFileBytes(path);
+    ASSERT_EQ(file.size(), 4u * 256u * 256u);
+    auto at = [&](int table, int row, int j)
+    { return static_cast<int>(file[static_cast<std::size_t>((row * 4 + table) * 256 + j)]); };
+    enum
+    {
+        DARKEN,
+        LIGHTEN,
+        RAISE,
+        LOWER
+    };
+    int faults = 0;
+    for (int row = 0; row < 256; ++row)
+        for (int j = 0; j < 256; ++j)
+        {
+            for (int t = 0; t < 4; ++t)
+            {
+                faults += row == 0 && at(t, row, j) != j;
+                faults += j == 0 && at(t, row, j) != 0;
+                faults += j > 0 && at(t, row, j) < at(t, row, j - 1);
+            }
+            faults += at(DARKEN, row, j) > j || at(LIGHTEN, row, j) < j;
+            faults += at(DARKEN, row, 255) != 255 || at(LIGHTEN, row, 255) != 255;
+            if (row > 0)
+                faults += at(DARKEN, row, j) > at(DARKEN, row - 1, j) ||
+                          at(LIGHTEN, row, j) < at(LIGHTEN, row - 1, j);
+            faults += at(RAISE, row, 128) != 128 || at(LOWER, row, 128) != 128;
+            faults += j < 128 ? at(RAISE, row, j) > j || at(LOWER, row, j) < j
+                              : at(RAISE, row, j) < j || at(LOWER, row, j) > j;
+        }
+    EXPECT_EQ(faults, 0);
+    // The steepest rows bend far: a mid-gray darkens below 64 and lightens above 192.
+    EXPECT_LT(at(DARKEN, 255, 128), 64);
+    EXPECT_GT(at(LIGHTEN, 255, 128), 192);
 }
 
 TEST_F(ChannelSetTest, SelectionColourSettingsRoundTrip)

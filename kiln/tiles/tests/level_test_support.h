@@ -7,11 +7,15 @@
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
+#include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <memory>
 
 using LevelPtr = std::unique_ptr<CTiledImage>;
+using kiln_test::LevelPixel;
+using kiln_test::PaintLevel;
+using kiln_test::SetLevelPixel;
 
 // The colour fill of the image kernels as the level expects it: colour channels from the
 // colour, further planes its grey value.
@@ -38,49 +42,6 @@ inline LevelPtr MakeLevel(int width, int height, int planes = 1, int mode = COLO
     LevelPtr level(new CTiledImage(width, height, planes, mode, CColor(), states));
     EXPECT_TRUE(level->IsValid());
     return level;
-}
-
-// The byte of channel c at a level pixel, current state.
-inline int LevelPixel(CTiledImage* level, int x, int y, int c = 0)
-{
-    CTileChannelSet* state = level->GetState(x >> 7, y >> 7, 0);
-    if (!state)
-        return -1;
-    CTile* plane = state->GetPlane(c);
-    if (!plane)
-        return 0;
-    if (plane->IsSolid())
-        return plane->GetSolidValue();
-    if (!plane->Lock())
-        return -1;
-    int v = plane->GetPixel(x & 127, y & 127);
-    plane->Unlock();
-    return v;
-}
-
-inline void SetLevelPixel(CTiledImage* level, int x, int y, int c, std::uint8_t value)
-{
-    CTileStateStack* stack = level->GetTileStack(x >> 7, y >> 7);
-    ASSERT_NE(stack, nullptr);
-    ASSERT_TRUE(stack->EnsurePlane(c));
-    CTile* plane = stack->GetPlane(c);
-    ASSERT_TRUE(plane->Lock());
-    plane->SetPixel(x & 127, y & 127, value);
-    plane->MarkDirty();
-    plane->Unlock();
-}
-
-// Fills channel c of every pixel with f(x, y).
-template <typename F>
-void PaintLevel(CTiledImage* level, int c, F f)
-{
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(level->GetWidth()));
-    for (int y = 0; y < level->GetHeight(); ++y)
-    {
-        for (int x = 0; x < level->GetWidth(); ++x)
-            row[x] = static_cast<std::uint8_t>(f(x, y));
-        ASSERT_TRUE(level->PutRow(y, c, row.data()));
-    }
 }
 
 class CLevelTest : public CTileMemoryTest

@@ -222,7 +222,7 @@ TEST_F(StateStackTest, SetCapacityKeepsTheStackWhenItsArraysCannotBeHad)
 {
     StackPtr stack(new CTileStateStack(1, COLOR_MODE_GRAY, 3));
     ASSERT_TRUE(stack->PushCopy());
-    CRefusingHeap::ArmAll();
+    CRefusingHeap::RefuseAll();
     EXPECT_EQ(stack->SetCapacity(7), 0);
     CRefusingHeap::Disarm();
     EXPECT_EQ(stack->GetCapacity(), 3);

@@ -283,8 +283,8 @@ struct CFakeEstimates final : ISwapEstimates
     std::function<long(CComposition*, CIntPoint)> m_compositeResizeTiles;
     std::function<long(CComposition*, const CMatrix2x2*)> m_objectsTransformTiles;
     std::function<long(CObjectLayer*, const CIntRect&)> m_cropTiles;
-    std::function<long(long, long)> m_transformTiles;
-    std::function<long(long, long)> m_transformTilesAlt;
+    std::function<long(long, long)> m_transformEstimate;
+    std::function<long(long, long)> m_secondTransformEstimate;
     std::function<long(CObjectLayer*, CIntPoint)> m_newSizeTiles;
     std::function<long(CPointerList*)> m_listMemoryTiles;
 
@@ -326,13 +326,13 @@ struct CFakeEstimates final : ISwapEstimates
     {
         return m_cropTiles ? m_cropTiles(o, r) : 0;
     }
-    long EstimateTransformTiles(long a, long b) override
+    long TransformEstimate(long a, long b) override
     {
-        return m_transformTiles ? m_transformTiles(a, b) : 0;
+        return m_transformEstimate ? m_transformEstimate(a, b) : 0;
     }
-    long EstimateTransformTilesAlt(long a, long b) override
+    long SecondTransformEstimate(long a, long b) override
     {
-        return m_transformTilesAlt ? m_transformTilesAlt(a, b) : 0;
+        return m_secondTransformEstimate ? m_secondTransformEstimate(a, b) : 0;
     }
     long NewSizeTiles(CObjectLayer* o, CIntPoint s) override
     {
@@ -445,6 +445,30 @@ TEST_F(SwapFilesTest, DocumentGuardsDiscardRedoAndRefreshBeforeTheyMeasure)
     // A negative unlink estimate counts as nothing.
     g_log.estimate = -50;
     EXPECT_EQ(CheckSwapForUnlinkSelected(FAKE_COMPOSITION), 1);
+}
+
+TEST_F(SwapFilesTest, ResizeGuardsEachAskTheirOwnTransformEstimate)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    SetRoom(160ull * 1024, 0); // 10 tiles
+    InstallGuardFakes();
+    // The first estimate is the sum of the two values, the second their product.
+    g_fakeEstimates.m_transformEstimate = [](long first, long second) { return first + second; };
+    g_fakeEstimates.m_secondTransformEstimate = [](long first, long second)
+    { return first * second; };
+    const struct
+    {
+        long first, second;
+        int resize, secondResize;
+    } cases[] = {{2, 5, 1, 1}, {3, 4, 1, 0}, {10, 1, 0, 1}, {6, 6, 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+        m_boxes.clear();
+        EXPECT_EQ(CheckSwapForResize(c.first, c.second), c.resize);
+        EXPECT_EQ(CheckSwapForResizeAlt(c.first, c.second), c.secondResize);
+        EXPECT_EQ(m_boxes.size(), static_cast<std::size_t>(2 - c.resize - c.secondResize));
+    }
 }
 
 TEST_F(SwapFilesTest, PyramidGuardsCountTilesOfEveryLevel)

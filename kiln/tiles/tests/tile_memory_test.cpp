@@ -235,6 +235,14 @@ TEST_F(TileMemoryTest, AFailedSwapReadFailsTheLockAndALaterLockReadsAgain)
 class TileMemoryLargeBudgetTest : public CTileMemoryTest
 {
 protected:
+    void SetUp() override
+    {
+        CTileMemoryTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The purge tests mean something only with room for one tile past the idle limit.
+        ASSERT_GE(GetTileBlocksLeft(), IDLE_TILE_LIMIT + 1);
+    }
     long BudgetKB() const override { return (IDLE_TILE_LIMIT + 16 + 8) * 16; }
 };
 
@@ -269,11 +277,6 @@ TEST_F(TileMemoryLargeBudgetTest, PurgeMakesAUniformIdleTileSolid)
     EXPECT_TRUE(PurgeIdleTile());
     EXPECT_TRUE(tiles[0]->IsSolidZero());
     EXPECT_EQ(GetSwapGrowthBytes(), 0);
-}
-
-TEST_F(TileMemoryLargeBudgetTest, PurgeTestsAreMeaningfulOnlyWithRoomFor193Tiles)
-{
-    EXPECT_GE(GetTileBlocksLeft(), IDLE_TILE_LIMIT + 1);
 }
 
 TEST_F(TileMemoryTest, FreeMemoryForAllocationGivesTheSpareBlockToTheHeapForGood)
@@ -311,7 +314,7 @@ TEST_F(TileMemoryTest, TheAllocatorRetriesOnceThroughTheTileMemory)
     ASSERT_EQ(GetSpareTileBlockCount(), 1);
 
     // The heap refuses once: the spare block is given up and the second request succeeds.
-    CRefusingHeap::ArmCount(1);
+    CRefusingHeap::RefuseAfter(0, 1);
     void* block = MemAlloc(1000);
     EXPECT_NE(block, nullptr);
     EXPECT_EQ(GetSpareTileBlockCount(), 0);
@@ -319,7 +322,7 @@ TEST_F(TileMemoryTest, TheAllocatorRetriesOnceThroughTheTileMemory)
 
     // With nothing to give up there is no second request.
     int refusals = CRefusingHeap::Refusals();
-    CRefusingHeap::ArmCount(1);
+    CRefusingHeap::RefuseAfter(0, 1);
     EXPECT_EQ(MemAlloc(1000), nullptr);
     EXPECT_EQ(CRefusingHeap::Refusals(), refusals + 1);
     CRefusingHeap::Disarm();

@@ -31,16 +31,6 @@ TilePtr MakeSolid(std::uint8_t value)
     return tile;
 }
 
-std::uint8_t PixelAt(CTile* tile, int x, int y)
-{
-    if (tile->IsSolid())
-        return tile->GetSolidValue();
-    EXPECT_TRUE(tile->Lock());
-    std::uint8_t v = tile->GetPixel(x, y);
-    tile->Unlock();
-    return v;
-}
-
 struct CCombineCase
 {
     const char* name;
@@ -82,13 +72,13 @@ TEST_F(TileOpsTest, CombiningRulesGiveTheSameValueWhateverIsSolid)
         // A solid source over a resident target.
         target = MakeResident(c.target, 0);
         ASSERT_TRUE(c.op(target.get(), source.get()));
-        EXPECT_EQ(PixelAt(target.get(), 5, 5), c.expected);
+        EXPECT_EQ(PixelOf(target.get(), 5, 5), c.expected);
         EXPECT_TRUE(target->IsDirty());
         // Two resident tiles.
         target = MakeResident(c.target, 0);
         TilePtr resident = MakeResident(c.source, 1);
         ASSERT_TRUE(c.op(target.get(), resident.get()));
-        EXPECT_EQ(PixelAt(target.get(), 5, 5), c.expected);
+        EXPECT_EQ(PixelOf(target.get(), 5, 5), c.expected);
         EXPECT_EQ(target->GetLockCount(), 0);
         EXPECT_EQ(resident->GetLockCount(), 0);
     }
@@ -102,7 +92,7 @@ TEST_F(TileOpsTest, MultiplyingBySolidExtremesTakesTheShortWay)
     TilePtr full = MakeSolid(255);
     ASSERT_TRUE(target->MultiplyBy(full.get()));
     EXPECT_FALSE(target->IsDirty());
-    EXPECT_EQ(PixelAt(target.get(), 3, 3), 200);
+    EXPECT_EQ(PixelOf(target.get(), 3, 3), 200);
 
     TilePtr zero = MakeSolid(0);
     ASSERT_TRUE(target->MultiplyBy(zero.get()));
@@ -115,14 +105,14 @@ TEST_F(TileOpsTest, BlendMaskedAndMergeThroughMaskUseTheirOwnArithmetic)
     TilePtr source = MakeResident(255, 255);
     TilePtr mask = MakeResident(128, 0);
     ASSERT_TRUE(target->BlendMasked(source.get(), mask.get()));
-    EXPECT_EQ(PixelAt(target.get(), 1, 0), 128); // T[127][0] + T[128][255]
-    EXPECT_EQ(PixelAt(target.get(), 0, 0), 0);   // mask 0 keeps the target
+    EXPECT_EQ(PixelOf(target.get(), 1, 0), 128); // T[127][0] + T[128][255]
+    EXPECT_EQ(PixelOf(target.get(), 0, 0), 0);   // mask 0 keeps the target
 
     TilePtr solidMask = MakeSolid(64);
     TilePtr plain = MakeResident(200, 200);
     TilePtr other = MakeResident(100, 100);
     ASSERT_TRUE(plain->BlendMasked(other.get(), solidMask.get()));
-    EXPECT_EQ(PixelAt(plain.get(), 9, 9), 174);
+    EXPECT_EQ(PixelOf(plain.get(), 9, 9), 174);
 
     TilePtr p = MakeResident(200, 200);
     TilePtr o = MakeResident(100, 100);
@@ -142,24 +132,24 @@ TEST_F(TileOpsTest, RectangleVariantsClipAndLeaveTheRestAlone)
 {
     TilePtr target = MakeSolid(10);
     ASSERT_TRUE(target->FillRect(99, CIntRect(-5, -5, 3, 3)));
-    EXPECT_EQ(PixelAt(target.get(), 2, 2), 99);
-    EXPECT_EQ(PixelAt(target.get(), 3, 2), 10);
-    EXPECT_EQ(PixelAt(target.get(), 2, 3), 10);
+    EXPECT_EQ(PixelOf(target.get(), 2, 2), 99);
+    EXPECT_EQ(PixelOf(target.get(), 3, 2), 10);
+    EXPECT_EQ(PixelOf(target.get(), 2, 3), 10);
 
     TilePtr source = MakeSolid(5);
     ASSERT_TRUE(target->AddSaturatingInRect(source.get(), CIntRect(120, 120, 200, 200)));
-    EXPECT_EQ(PixelAt(target.get(), 127, 127), 15);
-    EXPECT_EQ(PixelAt(target.get(), 119, 127), 10);
+    EXPECT_EQ(PixelOf(target.get(), 127, 127), 15);
+    EXPECT_EQ(PixelOf(target.get(), 119, 127), 10);
 
     TilePtr pattern = MakeResident(50, 7);
     ASSERT_TRUE(target->CopyFromRect(pattern.get(), CIntRect(0, 0, 1, 1)));
-    EXPECT_EQ(PixelAt(target.get(), 0, 0), 7);
+    EXPECT_EQ(PixelOf(target.get(), 0, 0), 7);
     ASSERT_TRUE(target->MaximumInRect(pattern.get(), CIntRect(0, 10, 128, 11)));
-    EXPECT_EQ(PixelAt(target.get(), 40, 10), 50);
+    EXPECT_EQ(PixelOf(target.get(), 40, 10), 50);
     ASSERT_TRUE(target->MinimumInRect(MakeSolid(1).get(), CIntRect(0, 11, 128, 12)));
-    EXPECT_EQ(PixelAt(target.get(), 40, 11), 1);
+    EXPECT_EQ(PixelOf(target.get(), 40, 11), 1);
     ASSERT_TRUE(target->MultiplyByInRect(MakeSolid(128).get(), CIntRect(0, 12, 128, 13)));
-    EXPECT_EQ(PixelAt(target.get(), 40, 12), 5); // T[10][128]
+    EXPECT_EQ(PixelOf(target.get(), 40, 12), 5); // T[10][128]
 
     // The whole-tile rectangle takes the whole-tile path: an unlocked target becomes solid.
     ASSERT_TRUE(target->FillRect(3, CIntRect(0, 0, TILE_SIZE, TILE_SIZE)));
@@ -218,10 +208,10 @@ TEST_F(TileOpsTest, SolidTilesOnlyChangeTheirValue)
 
     TilePtr resident = MakeResident(100, 0);
     ASSERT_TRUE(resident->Invert());
-    EXPECT_EQ(PixelAt(resident.get(), 0, 0), 255);
-    EXPECT_EQ(PixelAt(resident.get(), 1, 0), 155);
+    EXPECT_EQ(PixelOf(resident.get(), 0, 0), 255);
+    EXPECT_EQ(PixelOf(resident.get(), 1, 0), 155);
     ASSERT_TRUE(resident->Scale(0));
-    EXPECT_EQ(PixelAt(resident.get(), 0, 0), 0);
+    EXPECT_EQ(PixelOf(resident.get(), 0, 0), 0);
 }
 
 TEST_F(TileOpsTest, FlipsAndQuarterTurnsMoveEachPixelWhereTheRuleSays)
@@ -233,23 +223,23 @@ TEST_F(TileOpsTest, FlipsAndQuarterTurnsMoveEachPixelWhereTheRuleSays)
     tile->Unlock();
 
     ASSERT_TRUE(tile->Rotate90(true)); // (x, y) -> (127 - y, x)
-    EXPECT_EQ(PixelAt(tile.get(), 117, 3), 200);
+    EXPECT_EQ(PixelOf(tile.get(), 117, 3), 200);
     ASSERT_TRUE(tile->Rotate90(false)); // and back
-    EXPECT_EQ(PixelAt(tile.get(), 3, 10), 200);
+    EXPECT_EQ(PixelOf(tile.get(), 3, 10), 200);
     ASSERT_TRUE(tile->Rotate90(false)); // (x, y) -> (y, 127 - x)
-    EXPECT_EQ(PixelAt(tile.get(), 10, 124), 200);
+    EXPECT_EQ(PixelOf(tile.get(), 10, 124), 200);
     ASSERT_TRUE(tile->Rotate90(true));
     ASSERT_TRUE(tile->FlipHorizontal());
-    EXPECT_EQ(PixelAt(tile.get(), 124, 10), 200);
+    EXPECT_EQ(PixelOf(tile.get(), 124, 10), 200);
     ASSERT_TRUE(tile->FlipVertical());
-    EXPECT_EQ(PixelAt(tile.get(), 124, 117), 200);
+    EXPECT_EQ(PixelOf(tile.get(), 124, 117), 200);
 }
 
 TEST_F(TileOpsTest, QuarterTurnWithoutItsTemporaryFailsAndChangesNothing)
 {
     TilePtr tile(new CTile);
     FillPattern(tile.get(), 8);
-    CRefusingHeap::ArmSize(TILE_BLOCK_BYTES);
+    CRefusingHeap::RefuseSize(TILE_BLOCK_BYTES);
     EXPECT_EQ(tile->Rotate90(true), 0);
     CRefusingHeap::Disarm();
     EXPECT_TRUE(HasPattern(tile.get(), 8));
@@ -267,18 +257,18 @@ TEST_F(TileOpsTest, ReduceQuadrantsHalvesEachSourceIntoItsQuarter)
     TilePtr target(new CTile);
     CTile* const quad[4] = {nullptr, source.get(), nullptr, nullptr};
     ASSERT_TRUE(target->ReduceQuadrants(quad));
-    EXPECT_EQ(PixelAt(target.get(), 10, 10), 0);
-    EXPECT_EQ(PixelAt(target.get(), 10, 100), 0);
+    EXPECT_EQ(PixelOf(target.get(), 10, 10), 0);
+    EXPECT_EQ(PixelOf(target.get(), 10, 100), 0);
     // out(x, y) = (s(2x, 2y) + s(2x + 1, 2y) + s(2x, 2y + 1) + s(2x + 1, 2y + 1)) >> 2
-    EXPECT_EQ(PixelAt(target.get(), 64 + 5, 7), (24 + 25 + 25 + 26) >> 2);
+    EXPECT_EQ(PixelOf(target.get(), 64 + 5, 7), (24 + 25 + 25 + 26) >> 2);
 
     TilePtr solid = MakeSolid(40);
     ASSERT_TRUE(target->ReduceIntoAllQuadrants(solid.get()));
     EXPECT_TRUE(target->IsSolid());
     EXPECT_EQ(target->GetSolidValue(), 40);
     ASSERT_TRUE(target->ReduceIntoTopLeft(solid.get()));
-    EXPECT_EQ(PixelAt(target.get(), 0, 0), 40);
-    EXPECT_EQ(PixelAt(target.get(), 64, 0), 0);
+    EXPECT_EQ(PixelOf(target.get(), 0, 0), 40);
+    EXPECT_EQ(PixelOf(target.get(), 64, 0), 0);
 }
 
 TEST_F(TileOpsTest, EnlargeBlockScalesOneBlockOverTheTile)
@@ -292,13 +282,13 @@ TEST_F(TileOpsTest, EnlargeBlockScalesOneBlockOverTheTile)
     source->Unlock();
     TilePtr target(new CTile);
     ASSERT_TRUE(target->EnlargeBlock(source.get(), 1, 0, 1));
-    EXPECT_EQ(PixelAt(target.get(), 0, 0), 64);
-    EXPECT_EQ(PixelAt(target.get(), 1, 0), 64);
-    EXPECT_EQ(PixelAt(target.get(), 2, 50), 65);
-    EXPECT_EQ(PixelAt(target.get(), 127, 127), 127);
+    EXPECT_EQ(PixelOf(target.get(), 0, 0), 64);
+    EXPECT_EQ(PixelOf(target.get(), 1, 0), 64);
+    EXPECT_EQ(PixelOf(target.get(), 2, 50), 65);
+    EXPECT_EQ(PixelOf(target.get(), 127, 127), 127);
     // k is taken modulo 32 and column and row stay inside the source.
     ASSERT_TRUE(target->EnlargeBlock(source.get(), 9, 9, 33));
-    EXPECT_EQ(PixelAt(target.get(), 0, 0), 64);
+    EXPECT_EQ(PixelOf(target.get(), 0, 0), 64);
 }
 
 TEST_F(TileOpsTest, ShiftsTakeTheWindowOfTheStripOfTwoTiles)
@@ -318,13 +308,13 @@ TEST_F(TileOpsTest, ShiftsTakeTheWindowOfTheStripOfTwoTiles)
 
     TilePtr target(new CTile);
     ASSERT_TRUE(target->ShiftHorizontal(first.get(), second.get(), 28));
-    EXPECT_EQ(PixelAt(target.get(), 0, 5), 128 + 28);
-    EXPECT_EQ(PixelAt(target.get(), 99, 5), 128 + 127);
-    EXPECT_EQ(PixelAt(target.get(), 100, 5), 0);
-    EXPECT_EQ(PixelAt(target.get(), 127, 5), 27);
+    EXPECT_EQ(PixelOf(target.get(), 0, 5), 128 + 28);
+    EXPECT_EQ(PixelOf(target.get(), 99, 5), 128 + 127);
+    EXPECT_EQ(PixelOf(target.get(), 100, 5), 0);
+    EXPECT_EQ(PixelOf(target.get(), 127, 5), 27);
 
     ASSERT_TRUE(target->ShiftVertical(first.get(), second.get(), 128));
-    EXPECT_EQ(PixelAt(target.get(), 9, 0), 9);
+    EXPECT_EQ(PixelOf(target.get(), 9, 0), 9);
 
     TilePtr solid = MakeSolid(7);
     ASSERT_TRUE(target->ShiftHorizontal(solid.get(), nullptr, 10));
@@ -332,10 +322,10 @@ TEST_F(TileOpsTest, ShiftsTakeTheWindowOfTheStripOfTwoTiles)
     ASSERT_TRUE(target->ShiftHorizontal(solid.get(), MakeSolid(7).get(), 10));
     EXPECT_TRUE(target->IsSolid());
     ASSERT_TRUE(target->ShiftVertical(solid.get(), second.get(), 100));
-    EXPECT_EQ(PixelAt(target.get(), 3, 28), 7); // rows 28 .. 127 from the solid first
-    EXPECT_EQ(PixelAt(target.get(), 3, 127), 7);
-    EXPECT_EQ(PixelAt(target.get(), 3, 27), 131); // rows 0 .. 27 from the second's rows 100 ..
-    EXPECT_EQ(PixelAt(target.get(), 3, 0), 131);
+    EXPECT_EQ(PixelOf(target.get(), 3, 28), 7); // rows 28 .. 127 from the solid first
+    EXPECT_EQ(PixelOf(target.get(), 3, 127), 7);
+    EXPECT_EQ(PixelOf(target.get(), 3, 27), 131); // rows 0 .. 27 from the second's rows 100 ..
+    EXPECT_EQ(PixelOf(target.get(), 3, 0), 131);
     EXPECT_EQ(target->ShiftHorizontal(first.get(), second.get(), 0), 0);
     EXPECT_EQ(target->ShiftHorizontal(first.get(), second.get(), 129), 0);
 }
@@ -352,12 +342,12 @@ TEST_F(TileOpsTest, ExtendEdgesRepeatsTheRectanglesBorder)
     ASSERT_TRUE(tile->ExtendEdges(CIntRect(0, 0, 100, 128)));
     for (int y : {0, 50, 127})
         for (int x : {100, 127})
-            EXPECT_EQ(PixelAt(tile.get(), x, y), static_cast<std::uint8_t>(99 + y));
+            EXPECT_EQ(PixelOf(tile.get(), x, y), static_cast<std::uint8_t>(99 + y));
     ASSERT_TRUE(tile->ExtendEdges(CIntRect(10, 20, 30, 40)));
-    EXPECT_EQ(PixelAt(tile.get(), 0, 0), 30); // corner (10, 20)
-    EXPECT_EQ(PixelAt(tile.get(), 127, 127), 29 + 39);
-    EXPECT_EQ(PixelAt(tile.get(), 0, 20), 30); // row 20 left of the rectangle
-    EXPECT_EQ(PixelAt(tile.get(), 15, 0), 35);
+    EXPECT_EQ(PixelOf(tile.get(), 0, 0), 30); // corner (10, 20)
+    EXPECT_EQ(PixelOf(tile.get(), 127, 127), 29 + 39);
+    EXPECT_EQ(PixelOf(tile.get(), 0, 20), 30); // row 20 left of the rectangle
+    EXPECT_EQ(PixelOf(tile.get(), 15, 0), 35);
 }
 
 TEST_F(TileOpsTest, NonZeroBoundsAndRegionTests)
@@ -420,7 +410,7 @@ TEST_F(TileOpsTest, ConvertToGrayWeighsTheRgbPlanes)
     CTile* planes[3] = {r.get(), g.get(), b.get()};
     TilePtr target(new CTile);
     ASSERT_TRUE(target->ConvertToGray(planes, 0));
-    EXPECT_EQ(PixelAt(target.get(), 7, 7), (30 * 200 + 59 * 100 + 11 * 50) / 100);
+    EXPECT_EQ(PixelOf(target.get(), 7, 7), (30 * 200 + 59 * 100 + 11 * 50) / 100);
     TilePtr gray = MakeSolid(200);
     CTile* grayPlanes[1] = {gray.get()};
     ASSERT_TRUE(target->ConvertToGray(grayPlanes, 2));

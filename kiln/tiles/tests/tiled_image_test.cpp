@@ -284,7 +284,7 @@ TEST_F(TiledImageTest, ChangeMapsStartWithTheWholeTileAndKeepTheOriginPixel)
     EXPECT_EQ(level->GetChangeMap()->GetWidth(), 3);
     EXPECT_EQ(level->GetChangeMap()->GetHeight(), 2);
     EXPECT_EQ(level->GetChangeRectRow(1)[2], 0x00007F7Fu);
-    EXPECT_EQ(level->GetChangeRectRow2(0)[0], 0x00007F7Fu);
+    EXPECT_EQ(level->GetCompositeChangeRectRow(0)[0], 0x00007F7Fu);
     // A one-pixel change at a tile's origin is a change, not the empty word.
     std::uint32_t word = CIntRect::PackTileRect(CIntRect(0, 0, 1, 1));
     EXPECT_NE(word, 0u);

@@ -1,10 +1,12 @@
 // The dialog-item helpers on a real dialog: combo entries counted from 1, texts and numbers,
 // check states with the focus, item places, dialog points, centring and the shared colours.
-#include "kiln/ui/tests/ui_test_util.h"
+#include <win32.h>
+#include <win32_harness.h>
 
 #include <string>
 #include <vector>
 
+#include "kiln/testing/headless_screen.h"
 #include "kiln/ui/dialog_items.h"
 #include "kiln/ui/ui_colors.h"
 
@@ -52,12 +54,12 @@ INT_PTR CALLBACK Proc(HWND, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-class DialogItemsTest : public UiTest
+class DialogItemsTest : public kiln_test::CDialogScreenTest
 {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
+        CDialogScreenTest::SetUp();
         g_editCodes.clear();
         m_dialog = CreateDialogIndirectParamA(nullptr, &TEMPLATE, nullptr, Proc, 0);
         ShowWindow(m_dialog, SW_SHOW);

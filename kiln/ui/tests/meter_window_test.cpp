@@ -1,21 +1,23 @@
 // The progress meter window: its layout, the title and bar, closing when full, and the three
 // ways the user stops it.
-#include "kiln/ui/tests/ui_test_util.h"
+#include <win32.h>
+#include <win32_harness.h>
 
 #include <string>
 
+#include "kiln/testing/headless_screen.h"
 #include "kiln/ui/meter_window.h"
 
 namespace
 {
 
-class MeterWindowTest : public UiTest
+class MeterWindowTest : public kiln_test::CDialogScreenTest
 {
 protected:
     void TearDown() override
     {
         DestroyMeterWindow();
-        UiTest::TearDown();
+        CDialogScreenTest::TearDown();
     }
     static HWND Child(int index)
     {

@@ -7,6 +7,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "kiln/testing/headless_screen.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -46,14 +47,12 @@ HWND Make(const char* cls, DWORD style, int x, int y, int w, int h, HWND parent,
     return hwnd;
 }
 
-class WindowHelpersTest : public ::testing::Test
+class WindowHelpersTest : public kiln_test::CHeadlessScreenTest
 {
 protected:
     void SetUp() override
     {
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessReset();
-        w32::HarnessSetScreenSize(640, 480);
+        CHeadlessScreenTest::SetUp();
         // The class names carry the product title; with none in the table they start with ':'.
         m_frame = Make(":Frame", WS_OVERLAPPED | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 600, 400,
                        nullptr, nullptr);
@@ -63,7 +62,6 @@ protected:
             m_client = Make("MDICLIENT", WS_CHILD | WS_VISIBLE, 0, 0, 500, 350, m_frame, nullptr);
         w32::HarnessPumpUntilIdle();
     }
-    void TearDown() override { w32::HarnessReset(); }
     HWND m_frame = nullptr;
     HWND m_client = nullptr;
 };

@@ -15,6 +15,8 @@ namespace w32
 // Sets the virtual screen's size; the desktop follows and top-level windows get
 // WM_DISPLAYCHANGE, as when a display changes mode.
 void HarnessSetScreenSize(int width, int height);
+// Sets LOGPIXELSX and LOGPIXELSY of the screen (96 until set).
+void HarnessSetScreenLogPixels(int dpi);
 
 // Turns the virtual clock on (GetTickCount stops following real time) and back off.
 void HarnessUseVirtualClock(bool on);

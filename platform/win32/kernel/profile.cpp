@@ -208,6 +208,12 @@ public:
             content += line.text;
             content += m_eol;
         }
+        {
+            size_t cut = target.find_last_of('/');
+            std::string folder = cut == std::string::npos ? "." : target.substr(0, cut + 1);
+            std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+            w32::RemoveStaleTemporaries(folder.c_str(), (base + ".").c_str());
+        }
         std::string pattern = target + ".XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
@@ -556,11 +562,14 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
         return FALSE;
     }
     // A line break would split the line and plant keys or sections of its own; a '=' in a
-    // key or a ']' in a section name could never be read back.
+    // key or a ']' in a section name could never be read back, nor a key whose line would read
+    // as a comment (';') or plant a section ('[').
     std::string section = Trim(lpAppName);
+    std::string key = lpKeyName ? Trim(lpKeyName) : std::string();
     if (section.empty() || HasLineBreak(lpAppName) || HasLineBreak(lpKeyName) ||
         HasLineBreak(lpString) || section.find(']') != std::string::npos ||
-        (lpKeyName && (std::strchr(lpKeyName, '=') || Trim(lpKeyName).empty())))
+        (lpKeyName && (std::strchr(lpKeyName, '=') || key.empty() || key[0] == ';' ||
+                       key[0] == '[')))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

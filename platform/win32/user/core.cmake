@@ -16,5 +16,6 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/messages_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/paint_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/input_test.cpp)
+list(APPEND FOLDER_TEST_DEPS win32_testing)
 # The scenario and MDI tests open message boxes and standard controls.
 list(APPEND FOLDER_TEST_DEPS win32_dialogs)

@@ -9,3 +9,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/mdi_client_test.cpp
   # A program shell built on frames, documents, the loop filters and the thread timer.
   ${CMAKE_CURRENT_LIST_DIR}/tests/shell_scenario_test.cpp)
+list(APPEND FOLDER_TEST_DEPS win32_testing)

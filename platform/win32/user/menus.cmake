@@ -19,3 +19,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/menu_track_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/menu_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ipc_windows_test.cpp)
+list(APPEND FOLDER_TEST_DEPS win32_testing)

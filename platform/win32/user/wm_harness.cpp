@@ -193,6 +193,11 @@ void HarnessSetScreenSize(int width, int height)
     ApplyScreenSize(width, height);
 }
 
+void HarnessSetScreenLogPixels(int dpi)
+{
+    SetScreenLogPixels(dpi);
+}
+
 void HarnessUseVirtualClock(bool on)
 {
     SetTestClock(on);

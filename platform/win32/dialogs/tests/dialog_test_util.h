@@ -11,6 +11,8 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "platform/win32/testing/headless_screen.h"
+
 namespace dlgtest
 {
 
@@ -147,22 +149,17 @@ inline std::pair<DWORD, DWORD> Selection(HWND edit)
     return {from, to};
 }
 
-class DialogTest : public ::testing::Test
+class DialogTest : public w32test::CDialogScreenTest
 {
 protected:
     void SetUp() override
     {
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessReset();
-        w32::HarnessResetDialogs();
-        w32::HarnessSetScreenSize(640, 480);
-        w32::HarnessPumpUntilIdle();
+        CDialogScreenTest::SetUp();
         Notes().clear();
     }
     void TearDown() override
     {
-        w32::HarnessReset();
-        w32::HarnessResetDialogs();
+        CDialogScreenTest::TearDown();
         Notes().clear();
     }
 };

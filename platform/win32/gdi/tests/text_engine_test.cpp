@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -50,6 +51,11 @@ struct DecodeCase
     std::string bytes;
     std::vector<char32_t> codes;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DecodeTextTest : public ::testing::TestWithParam<DecodeCase>
 {
@@ -128,6 +134,11 @@ struct FaceCase
     int pitchAndFamily;
     const char* family;
 };
+
+void PrintTo(const FaceCase& c, std::ostream* os)
+{
+    *os << c.face;
+}
 
 class FaceMapTest : public ::testing::TestWithParam<FaceCase>
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,16 @@ int Width(const std::string& text)
 
 struct PrefixCase
 {
+    const char* name;
     std::string text;
     UINT format;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const PrefixCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PrefixTest : public ::testing::TestWithParam<PrefixCase>
 {
@@ -99,19 +106,26 @@ TEST_P(PrefixTest, LinesAndPrefixes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefixTest,
-    ::testing::Values(PrefixCase{"&File", 0, {"_File"}},
-                      PrefixCase{"Save &As...", 0, {"Save _As..."}}, PrefixCase{"A&&B", 0, {"A&B"}},
-                      PrefixCase{"A&&&B", 0, {"A&_B"}}, PrefixCase{"end&", 0, {"end"}},
-                      PrefixCase{"&File", DT_NOPREFIX, {"&File"}},
-                      PrefixCase{"&File", DT_HIDEPREFIX, {"File"}},
-                      PrefixCase{"&\xC3\xA9t\xE9", 0, {"_\xC3\xA9t\xC3\xA9"}},
-                      PrefixCase{"one\r\ntwo\nthree\rfour", 0, {"one", "two", "three", "four"}},
-                      PrefixCase{"one\r\n\r\ntwo", 0, {"one", "", "two"}},
-                      PrefixCase{"trailing\n", 0, {"trailing"}}, PrefixCase{"\n", 0, {""}},
-                      PrefixCase{"", 0, {}}, PrefixCase{"one\r\ntwo", DT_SINGLELINE, {"onetwo"}},
-                      PrefixCase{"a\tb", DT_EXPANDTABS, {"a|b"}}, PrefixCase{"a\tb", 0, {"a\tb"}},
-                      PrefixCase{"\t&x", DT_EXPANDTABS, {"_x"}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    ::testing::Values(
+        PrefixCase{"AmpersandUnderlinesTheNextLetter", "&File", 0, {"_File"}},
+        PrefixCase{"PrefixInsideTheText", "Save &As...", 0, {"Save _As..."}},
+        PrefixCase{"DoubledAmpersandIsOne", "A&&B", 0, {"A&B"}},
+        PrefixCase{"DoubledAmpersandThenPrefix", "A&&&B", 0, {"A&_B"}},
+        PrefixCase{"TrailingAmpersandVanishes", "end&", 0, {"end"}},
+        PrefixCase{"NoPrefixKeepsTheAmpersand", "&File", DT_NOPREFIX, {"&File"}},
+        PrefixCase{"HidePrefixDropsTheUnderline", "&File", DT_HIDEPREFIX, {"File"}},
+        PrefixCase{"PrefixBeforeUtf8AndLatin1Text", "&\xC3\xA9t\xE9", 0, {"_\xC3\xA9t\xC3\xA9"}},
+        PrefixCase{
+            "EveryKindOfLineBreak", "one\r\ntwo\nthree\rfour", 0, {"one", "two", "three", "four"}},
+        PrefixCase{"EmptyLineBetweenBreaks", "one\r\n\r\ntwo", 0, {"one", "", "two"}},
+        PrefixCase{"TrailingBreakAddsNoLine", "trailing\n", 0, {"trailing"}},
+        PrefixCase{"LoneBreakIsOneEmptyLine", "\n", 0, {""}},
+        PrefixCase{"EmptyTextHasNoLines", "", 0, {}},
+        PrefixCase{"SingleLineDropsTheBreaks", "one\r\ntwo", DT_SINGLELINE, {"onetwo"}},
+        PrefixCase{"ExpandedTab", "a\tb", DT_EXPANDTABS, {"a|b"}},
+        PrefixCase{"TabKeptWithoutExpandTabs", "a\tb", 0, {"a\tb"}},
+        PrefixCase{"PrefixAfterAnExpandedTab", "\t&x", DT_EXPANDTABS, {"_x"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawTextLayout, TabsGoToTheNextStop)
 {
@@ -130,10 +144,16 @@ TEST(DrawTextLayout, TabsGoToTheNextStop)
 
 struct WrapCase
 {
+    const char* name;
     std::string text;
     std::string widthOf; // the line width: the width of this text
     std::vector<std::string> lines;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WrapTest : public ::testing::TestWithParam<WrapCase>
 {
@@ -147,16 +167,23 @@ TEST_P(WrapTest, BreaksBetweenWords)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrapTest,
-    ::testing::Values(WrapCase{"one two three", "one two", {"one two", "three"}},
-                      WrapCase{"one two three", "one two thre", {"one two", "three"}},
-                      WrapCase{"one two three", "one two three", {"one two three"}},
-                      WrapCase{"one   two", "one", {"one", "two"}},
-                      WrapCase{"a verylongwordhere b", "a very", {"a", "verylongwordhere", "b"}},
-                      WrapCase{"verylongword", "very", {"verylongword"}},
-                      WrapCase{"  lead word", "  lead", {"  lead", "word"}},
-                      WrapCase{"one two\nthree four", "one two", {"one two", "three", "four"}},
-                      WrapCase{"x y", "", {"x", "y"}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    ::testing::Values(
+        WrapCase{"BreaksAtTheLastBlankThatFits", "one two three", "one two", {"one two", "three"}},
+        WrapCase{"LineJustShortOfAWord", "one two three", "one two thre", {"one two", "three"}},
+        WrapCase{"WholeTextFitsExactly", "one two three", "one two three", {"one two three"}},
+        WrapCase{"RunOfBlanksIsOneBreak", "one   two", "one", {"one", "two"}},
+        WrapCase{"LongWordGetsALineOfItsOwn",
+                 "a verylongwordhere b",
+                 "a very",
+                 {"a", "verylongwordhere", "b"}},
+        WrapCase{"WordLongerThanTheLineIsNotCut", "verylongword", "very", {"verylongword"}},
+        WrapCase{"LeadingBlanksStay", "  lead word", "  lead", {"  lead", "word"}},
+        WrapCase{"ExplicitBreakThenWrap",
+                 "one two\nthree four",
+                 "one two",
+                 {"one two", "three", "four"}},
+        WrapCase{"NoWidthPutsEachWordOnALine", "x y", "", {"x", "y"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawTextLayout, SingleLineNeverWraps)
 {

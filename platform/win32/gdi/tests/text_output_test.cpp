@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ struct ExtentCase
     bool italic;
     const char* text;
 };
+
+void PrintTo(const ExtentCase& c, std::ostream* os)
+{
+    *os << c.face << " " << c.height << " \"" << c.text << "\"";
+}
 
 class ExtentTest : public ::testing::TestWithParam<ExtentCase>
 {

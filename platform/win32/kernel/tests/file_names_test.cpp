@@ -1,11 +1,13 @@
 #include <win32.h>
 
-#include "platform/win32/kernel/tests/scratch_folder.h"
+#include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+
+using w32test::CScratchFolder;
 
 struct WildcardCase
 {

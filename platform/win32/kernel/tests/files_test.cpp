@@ -1,6 +1,6 @@
 #include <win32.h>
 
-#include "platform/win32/kernel/tests/scratch_folder.h"
+#include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 namespace
 {
+
+using w32test::CScratchFolder;
 
 // Restores the current folder when a test has moved it.
 class CCurrentFolderGuard

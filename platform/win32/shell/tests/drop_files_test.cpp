@@ -6,6 +6,8 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "platform/win32/testing/headless_screen.h"
+
 namespace
 {
 
@@ -32,14 +34,12 @@ LRESULT CALLBACK DropProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-class DropTest : public ::testing::Test
+class DropTest : public w32test::CHeadlessScreenTest
 {
 protected:
     void SetUp() override
     {
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessReset();
-        w32::HarnessSetScreenSize(640, 480);
+        CHeadlessScreenTest::SetUp();
         static bool registered = false;
         if (!registered)
         {
@@ -62,7 +62,7 @@ protected:
     {
         for (HDROP d : Drops())
             DragFinish(d);
-        w32::HarnessReset();
+        CHeadlessScreenTest::TearDown();
     }
 
     POINT ClientPoint(HWND hwnd, int x, int y)

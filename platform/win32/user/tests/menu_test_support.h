@@ -13,6 +13,8 @@
 
 #include "platform/win32/user/menu_internal.h"
 
+#include "platform/win32/testing/headless_screen.h"
+
 namespace menutest
 {
 
@@ -111,15 +113,12 @@ inline POINT Centre(const RECT& r)
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-class MenuTest : public ::testing::Test
+class MenuTest : public w32test::CHeadlessScreenTest
 {
 protected:
     void SetUp() override
     {
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessReset();
-        w32::HarnessSetScreenSize(640, 480);
-        w32::HarnessPumpUntilIdle();
+        CHeadlessScreenTest::SetUp();
         // Other tests of the window manager put hooks of their own in place.
         w32::InstallMenuHooks();
         RegisterFrameClass();
@@ -129,7 +128,7 @@ protected:
     void TearDown() override
     {
         Reaction() = nullptr;
-        w32::HarnessReset();
+        CHeadlessScreenTest::TearDown();
         Log().clear();
     }
 

@@ -12,6 +12,8 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "platform/win32/testing/headless_screen.h"
+
 namespace wmtest
 {
 
@@ -198,15 +200,12 @@ inline void HarnessAdvanceClockNoPump(DWORD ms)
     w32::AdvanceTestClock(ms);
 }
 
-class WmTest : public ::testing::Test
+class WmTest : public w32test::CHeadlessScreenTest
 {
 protected:
     void SetUp() override
     {
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessReset();
-        w32::HarnessSetScreenSize(640, 480);
-        w32::HarnessPumpUntilIdle();
+        CHeadlessScreenTest::SetUp();
         RegisterTestClasses();
         Log().clear();
         Names().clear();
@@ -214,7 +213,7 @@ protected:
     }
     void TearDown() override
     {
-        w32::HarnessReset();
+        CHeadlessScreenTest::TearDown();
         Log().clear();
         Names().clear();
     }

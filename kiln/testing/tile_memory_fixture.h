@@ -1,0 +1,72 @@
+// A running tile memory for the tests of the folders that build on it (they link kiln_tiles
+// themselves): its swap file in a scratch folder of the test's own, the refusing heap behind
+// MemAlloc, the product table and unit colour lists built, and the message boxes the code under
+// test shows collected.
+#pragma once
+
+#include "kiln/foundation/color_values.h"
+#include "kiln/testing/engine_services.h"
+#include "kiln/testing/files.h"
+#include "kiln/testing/refusing_heap.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tile.h"
+
+#include <win32.h>
+#include <win32_harness.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace kiln_test
+{
+
+class CTileMemoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        w32::HarnessReset();
+        w32::HarnessSetMessageBoxHook(
+            [this](const w32::HarnessMessageBox& box)
+            {
+                m_boxes.push_back(box.m_text);
+                return box.m_defaultButton;
+            });
+        CRefusingHeap::Install();
+        ASSERT_FALSE(m_scratch.Path().empty());
+        ASSERT_TRUE(BuildProductTable());
+        ASSERT_TRUE(BuildUnitColorLists());
+        if (StartsTileMemory())
+        {
+            ASSERT_TRUE(InitTileMemory(BudgetKB(), PrimaryPath().c_str(), PrimaryPath().c_str()));
+        }
+    }
+    void TearDown() override
+    {
+        ShutdownTileMemory();
+        FreeUnitColorLists();
+        FreeProductTable();
+        CRefusingHeap::Remove();
+        InstallTestServices();
+        w32::HarnessReset();
+    }
+
+    // 64 blocks beside the eight work tiles.
+    virtual long BudgetKB() const { return (64 + 8) * 16; }
+    virtual bool StartsTileMemory() const { return true; }
+    std::string PrimaryPath() const { return m_scratch.File("Kiln.swp"); }
+    // The private folder the swap files take below a base folder.
+    std::string PrivateFolder(const std::string& base) const
+    {
+        return base + "/kiln-" + std::to_string(geteuid());
+    }
+
+    CScratchFolder m_scratch;
+    std::vector<std::string> m_boxes;
+};
+
+} // namespace kiln_test
