@@ -97,15 +97,19 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
         "brush engine",
+        "brush footprints",
         "brush style kernels",
+        "document application",
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",
         "level display",
         "level file source",
+        "pxd source files",
         "rendered row release",
         "swap estimates",
         "text rasterizer",
+        "thumbnail records",
         "thumbnails",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);

@@ -187,7 +187,7 @@ TEST_F(CompositionTest, AddingAnObjectMarksItsAreaOnEveryLevel)
             for (int column = 0; column < level->GetTileColumns(); ++column)
             {
                 level->GetChangeMap()->SetBit(column, row, 1);
-                level->GetChangeMap2()->SetBit(column, row, 1);
+                level->GetCompositeChangeMap()->SetBit(column, row, 1);
             }
     }
     ASSERT_EQ(CLevelCompositor(composite->GetLevel(0)).CountPendingTiles(CIntRect(0, 0, 1024, 1024)), 0);

@@ -80,10 +80,10 @@ TEST_F(CopiesTest, AttachingASourceFileTheRegistryCannotOpenFails)
     COpenFileRegistry* previous = GetOpenFileRegistry();
     SetOpenFileRegistry(&registry);
     std::unique_ptr<CObjectLayer> object(NewObject(64, 64, COLOR_MODE_RGB, 1));
-    const std::string missing = m_folder + "/missing.lrg";
+    const std::string missing = m_scratch.File("missing.lrg");
     EXPECT_FALSE(object->AttachSourceFile(missing.c_str()));
     EXPECT_EQ(object->GetOpenFileId(), NO_FILE);
-    const std::string present = m_folder + "/present.lrg";
+    const std::string present = m_scratch.File("present.lrg");
     std::ofstream(present) << "pixels";
     EXPECT_TRUE(object->AttachSourceFile(present.c_str()));
     EXPECT_NE(object->GetOpenFileId(), NO_FILE);

@@ -62,7 +62,7 @@ std::string NameOf(const CObjectLayer* object)
 class PxdFileTest : public CCompositionFixture
 {
 protected:
-    std::string PathOf(const char* name) const { return m_folder + "/" + name; }
+    std::string PathOf(const char* name) const { return m_scratch.File(name); }
 
     // A 300 x 200 RGB document: two objects with known pixels, one named, one hidden and
     // half opaque, and a named path.
