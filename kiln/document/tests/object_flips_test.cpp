@@ -16,7 +16,7 @@ namespace
 
 using engine_test::CEngineTest;
 using engine_test::PaintLevel;
-using engine_test::PixelAt;
+using engine_test::LevelPixel;
 
 int Source(int x, int y)
 {
@@ -98,7 +98,7 @@ TEST_F(ObjectFlipsTest, EveryPixelLandsWhereTheMoveSends)
                 for (int X = 0; X < target.x; ++X)
                 {
                     const CIntPoint s = move.from(X, Y, size.x, size.y);
-                    wrong += PixelAt(object->GetLevel0(), X, Y, 0) != Source(s.x, s.y);
+                    wrong += LevelPixel(object->GetLevel0(), X, Y, 0) != Source(s.x, s.y);
                 }
             EXPECT_EQ(wrong, 0);
         }
@@ -125,7 +125,7 @@ TEST_F(ObjectFlipsTest, TwoFlipsAndFourTurnsGiveBackThePixels)
     int wrong = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
-            wrong += PixelAt(object->GetLevel0(), x, y, 0) != Source(x, y);
+            wrong += LevelPixel(object->GetLevel0(), x, y, 0) != Source(x, y);
     EXPECT_EQ(wrong, 0);
 }
 
@@ -140,8 +140,8 @@ TEST_F(ObjectFlipsTest, ACancelLeavesTheObjectAsItWas)
     std::unique_ptr<CObjectLayer> kept(backup);
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(object->GetLevel0(), before);
-    EXPECT_EQ(PixelAt(before, 0, 0, 0), Source(0, 0));
-    EXPECT_EQ(PixelAt(before, 299, 199, 0), Source(299, 199));
+    EXPECT_EQ(LevelPixel(before, 0, 0, 0), Source(0, 0));
+    EXPECT_EQ(LevelPixel(before, 299, 199, 0), Source(299, 199));
 }
 
 TEST_F(ObjectFlipsTest, KilnModeObjectsAreRefused)

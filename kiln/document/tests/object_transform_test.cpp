@@ -26,7 +26,7 @@ namespace
 
 using engine_test::CEngineTest;
 using engine_test::PaintLevel;
-using engine_test::PixelAt;
+using engine_test::LevelPixel;
 
 int Source(int x, int y)
 {
@@ -86,7 +86,7 @@ protected:
         if (sx < 0 || sy < 0 || sx >= source->GetWidth() * 256LL ||
             sy >= source->GetHeight() * 256LL)
             return 0;
-        return PixelAt(source, int(sx >> 8), int(sy >> 8), 0);
+        return LevelPixel(source, int(sx >> 8), int(sy >> 8), 0);
     }
 };
 
@@ -99,7 +99,7 @@ TEST_F(ObjectTransformTest, QuarterTurnAtLevelZeroAndAReducedLevel)
     std::vector<int> reduced;
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 75; ++x)
-            reduced.push_back(PixelAt(base2, x, y, 0));
+            reduced.push_back(LevelPixel(base2, x, y, 0));
     int cancelled = 1;
     ASSERT_TRUE(object->TransformObjectLevels(CLOCKWISE, 0, &cancelled));
     EXPECT_EQ(cancelled, 0);
@@ -109,13 +109,13 @@ TEST_F(ObjectTransformTest, QuarterTurnAtLevelZeroAndAReducedLevel)
     int wrong = 0;
     for (int Y = 0; Y < 300; ++Y)
         for (int X = 0; X < 200; ++X)
-            wrong += PixelAt(object->GetLevel0(), X, Y, 0) != Source(Y, 199 - X);
+            wrong += LevelPixel(object->GetLevel0(), X, Y, 0) != Source(Y, 199 - X);
     EXPECT_EQ(wrong, 0) << "every pixel of the turn, the edges included";
     ASSERT_EQ(object->GetLevelSize(2), CIntPoint(50, 75));
     wrong = 0;
     for (int Y = 0; Y < 75; ++Y)
         for (int X = 0; X < 50; ++X)
-            wrong += PixelAt(object->GetLevel(2), X, Y, 0) != reduced[(49 - X) * 75 + Y];
+            wrong += LevelPixel(object->GetLevel(2), X, Y, 0) != reduced[(49 - X) * 75 + Y];
     EXPECT_EQ(wrong, 0);
 }
 
@@ -138,7 +138,7 @@ TEST_F(ObjectTransformTest, ArbitraryRotationReadsTheCopyThroughTheLevelInverse)
         int wrong = 0;
         for (int Y = 0; Y < level->GetHeight(); Y += 2)
             for (int X = 0; X < level->GetWidth(); X += 2)
-                wrong += PixelAt(level, X, Y, 0) != Nearest(inv, source, X, Y);
+                wrong += LevelPixel(level, X, Y, 0) != Nearest(inv, source, X, Y);
         EXPECT_EQ(wrong, 0);
         // The source's centre pixel lands on the centre of the rotated level.
         const double cx = ((level->GetWidth() - 1) / 2.0 * inv[0] +
@@ -202,7 +202,7 @@ TEST_F(ObjectTransformTest, UntransformGivesBackTheBaseLevels)
     EXPECT_EQ(object->GetLevel0(), base);
     EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
     EXPECT_EQ(object->GetSize(), CIntPoint(130, 90));
-    EXPECT_EQ(PixelAt(base, 129, 89, 0), Source(129, 89));
+    EXPECT_EQ(LevelPixel(base, 129, 89, 0), Source(129, 89));
     EXPECT_TRUE(object->RestoreUntransformedCopy()) << "nothing to restore";
     EXPECT_EQ(object->EstimateTransformSize(CMatrix2x2(2, 0, 0, 2)), 3 * 2 + 2 * 1);
 }
@@ -253,7 +253,7 @@ TEST_F(ObjectTransformTest, FailingRewriteRollsEverythingBack)
     EXPECT_EQ(object->GetSize(), CIntPoint(200, 100));
     EXPECT_EQ(Record(object.get(), 0), before);
     EXPECT_EQ(object->GetAnchorAAtLevel(0), CIntPoint(7, 8));
-    EXPECT_EQ(PixelAt(level, 150, 99, 0), Source(150, 99));
+    EXPECT_EQ(LevelPixel(level, 150, 99, 0), Source(150, 99));
 }
 
 TEST_F(ObjectTransformTest, TransformObjectRescalesTheGeometryOnly)
@@ -289,7 +289,7 @@ TEST_F(ObjectTransformTest, TransformFromOriginalMakesLevelZeroAndHandsBackTheBa
     int wrong = 0;
     for (int Y = 0; Y < 140; ++Y)
         for (int X = 0; X < 60; ++X)
-            wrong += PixelAt(object->GetLevel0(), X, Y, 0) != Source(139 - Y, 59 - X);
+            wrong += LevelPixel(object->GetLevel0(), X, Y, 0) != Source(139 - Y, 59 - X);
     EXPECT_EQ(wrong, 0);
 }
 
@@ -443,7 +443,7 @@ TEST_F(ObjectTransformTest, WithAHistoryTheCopyIsTheSourceFileOpenedAgain)
         int wrong = 0;
         for (int Y = 0; Y < 120; ++Y)
             for (int X = 0; X < 80; ++X)
-                wrong += PixelAt(object->GetLevel0(), X, Y, 0) != Source(Y, 79 - X);
+                wrong += LevelPixel(object->GetLevel0(), X, Y, 0) != Source(Y, 79 - X);
         EXPECT_EQ(wrong, 0) << "the turn reads the reopened base image";
     }
     g_pxdSourceFilesService.Remove();

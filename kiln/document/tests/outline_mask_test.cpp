@@ -19,7 +19,7 @@ namespace
 {
 
 using engine_test::CEngineTest;
-using engine_test::PixelAt;
+using engine_test::LevelPixel;
 
 class OutlineMaskTest : public CEngineTest
 {
@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(square->UpdateBounds(m_object.get()));
         ASSERT_TRUE(m_object->GetPathList()->Append(square));
     }
-    int Mask(int level, int x, int y) { return PixelAt(m_object->GetLevel(level), x, y, -1); }
+    int Mask(int level, int x, int y) { return LevelPixel(m_object->GetLevel(level), x, y, -1); }
     int Update(int level, CIntPoint tile = CIntPoint(0, 0))
     {
         return m_object->UpdateTile(tile, level, nullptr);

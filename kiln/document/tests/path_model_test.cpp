@@ -2,7 +2,7 @@
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/point_containers.h"
-#include "kiln/tiles/tests/scratch_folder.h"
+#include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+using kiln_test::CScratchFolder;
 
 namespace
 {

@@ -174,7 +174,7 @@ TEST_F(ChannelOperationTest, TargetThatIsAlsoASourceReadsItsOldValues)
         int wrong = 0;
         for (int y = 0; y < 128; y += 7)
             for (int x = 0; x < 128; x += 5)
-                if (PixelAt(Level(), x, y, target) != c.expected(ch0(x, y), ch1(x, y), ch2(x, y)))
+                if (LevelPixel(Level(), x, y, target) != c.expected(ch0(x, y), ch1(x, y), ch2(x, y)))
                     ++wrong;
         EXPECT_EQ(wrong, 0);
     }
