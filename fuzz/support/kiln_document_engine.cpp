@@ -193,6 +193,9 @@ void StartKilnDocumentEngine()
     Require(g_compounds->FillBuiltins(), "compound table");
     SetCompoundTable(g_compounds);
     std::atexit(StopEngine);
+    // The readers' refusals show message boxes; the first one sets up the font engine's caches,
+    // which live as long as the process and must not count against the first input.
+    ShowErrorBox(IDS_CANNOT_READ_FILE);
 }
 
 }  // namespace fuzz
