@@ -5,8 +5,12 @@
 #include "kiln/color/separation_tables.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/pxd_file.h"
+#include "kiln/document/outline_source.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
@@ -69,10 +73,18 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     // Image file formats: levels backed by large-format files, rows released while writing.
     &g_levelFileSourceService,
     &g_renderedRowReleaseService,
-    // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table.
+    // The source files of PXD documents.
+    &g_pxdSourceFilesService,
+    // Painting engine: the thumbnail records of objects; the application object: the brush
+    // nibs and the interpolation preference of documents.
+    &g_thumbnailRecordsService,
+    &g_documentApplicationService,
+    // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
+    // their footprints.
     &g_thumbnailService,
     &g_brushStyleKernelsService,
     &g_brushEngineService,
+    &g_brushFootprintService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Editor dialogs: the parameter dialog; plug-in hosting: the filter lists.
@@ -105,10 +117,12 @@ void InstallServices()
     g_progressMeterService.Install(&GetMeterWindowMeter());
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
     g_levelFillService.Install(&GetCompositingLevelFill());
+    g_outlineSourceService.Install(&GetDocumentOutlineSource());
 }
 
 void RemoveServices()
 {
+    g_outlineSourceService.Remove();
     g_levelFillService.Remove();
     g_memoryReclaimerService.Remove();
     g_progressMeterService.Remove();

@@ -250,6 +250,12 @@ int CObjectLayer::AllocLevelRecordTables()
     return 1;
 }
 
+void CObjectLayer::FreeLevelRecordTables()
+{
+    for (int i = 0; m_levels && i < GetLevelCount(); ++i)
+        m_levels[i]->FreeFileTileTable();
+}
+
 // --- levels and sizes ------------------------------------------------------------------------
 
 CIntPoint CObjectLayer::GetSize() const

@@ -26,6 +26,7 @@ class CPathCollection;
 class CPathList;
 class CPointBuffer;
 class CPolygon;
+class CPxdRecord;
 class CStringItem;
 class CTextBlock;
 class CThumbnail;
@@ -93,6 +94,7 @@ public:
     void DeleteUndoCopy();
     int InitLevelTileMaps();
     int AllocLevelRecordTables();
+    void FreeLevelRecordTables();
 
     int GetLevelCount() const override { return m_kilnMode ? KILN_LEVEL_COUNT : 1; }
     // No bound check: 0 <= i < GetLevelCount() is the caller's duty.
@@ -328,6 +330,31 @@ public:
     int BeginFullResolutionReplay();
     int EndFullResolutionReplay();
 
+    // --- transforms, defined with the transform engine ---
+    // Transforms by b on top of the current matrix, binding every level lazily to the
+    // untransformed copy; a total of the identity restores the copy. A failure after the levels
+    // were rebuilt rolls back to the old matrix, levels and recorded geometry.
+    int TransformObjectLevels(const CMatrix2x2& b, int interpolate, int* cancelled);
+    // Makes level 0 of the transform by b now from the untransformed copy. *backup (cleared on
+    // every failure) receives the previous levels and belongs to the caller.
+    int TransformFromOriginal(const CMatrix2x2& b, int interpolate, IProgress* progress,
+                              int* cancelled, CObjectLayer** backup);
+    // Rebuilds the levels empty at the new size and rewrites the recorded geometry by the scale;
+    // the matrix and the untransformed copy are left alone.
+    int TransformObject(CIntPoint size, CRealPoint scale, int interpolate);
+    // 128 x 128 tiles the transform by b will hold.
+    long EstimateTransformSize(const CMatrix2x2& b) const;
+    int RestoreUntransformedCopy();
+    // A cancel is a failure with the object unchanged (*cancelled set).
+    int MakeUntransformedCopy(int* cancelled);
+    // The geometry rewrites of a transform from the current matrix m to the new total n.
+    int TransformAnchorPoints(const CMatrix2x2& m, const CMatrix2x2& n);
+    int RewriteRecordedGeometry(const CMatrix2x2& m, const CMatrix2x2& n);
+    int TransformObjectOutlines(const CMatrix2x2& m, const CMatrix2x2& n);
+    // The file the base image is read from again: path (copied), format id, reader option and
+    // row count. 0 when the path cannot be copied.
+    int SetSourceFile(const char* path, int format, int option, int rowCount);
+
     // --- compositing and mask methods, defined with the compositing kernels ---
     int CountOverlapTiles(CObjectLayer* other);
     int RecordFillMask(int value);
@@ -347,7 +374,55 @@ public:
     int RecordMaskToChannel(int channel);
     int RecordFeather(int level, int radius);
 
+    // --- copies ---
+    // A new object the caller owns, or null: the pixels of a source file are opened again, a
+    // pending transform is made again, and withHistory copies every history table (the counts
+    // of undo and redo start at 0). The source's redo steps are discarded.
+    CObjectLayer* Clone(int* cancelled, int undoDepth, int withHistory);
+    // Same size and kind of tile, no pixels, no history; the caller owns it.
+    CObjectLayer* CreateBlankCopy(int kilnMode) const;
+    CObjectLayer* CreateBlankLike() const;
+    void CopyAttributesFrom(const CObjectLayer& other);
+    // 0 when the open-file registry cannot open the path; the object is then unchanged.
+    int AttachSourceFile(const char* path);
+
+    // --- memory estimates, in 16 KB tile planes; nothing is allocated ---
+    long GetHistoryMemorySize() const;
+    long GetObjectMemorySize() const;
+    long GetLinkedMemorySize(int channels) const;
+    long EstimateStepMemory() const;
+    long EstimateFilterMemory() const;
+    long EstimateFilterMemoryEx(int flag) const;
+    long EstimateMaskMemory() const;
+    long EstimateLevel0Copy() const;
+    long EstimateUntransformedCopy() const;
+    // May be negative; the caller limits the sum.
+    long EstimateUntransformRestore() const;
+    long EstimateResizeMemory(CIntPoint size) const;
+    // Negative when the new size is smaller.
+    long EstimateResizeGrowth(CIntPoint size) const;
+    long EstimateTransformMemory(const CMatrix2x2& matrix) const;
+    long EstimateTransformLevel0(const CMatrix2x2& matrix) const;
+    // Leaves the ranges of its step count behind in the levels.
+    long EstimateRenderMemory(const CIntRect& rect);
+
+    // --- the document file record, defined with the PXD format ---
+    int AddSourcesToPxdRecord(CPxdRecord* record);
+    int GetPxdProgressCount() const;
+    int GetPxdIndex() const { return m_pxdIndex; }
+    // Discards the redo steps first.
+    int WriteObjectRecord(int file, int* cancelled);
+    int WriteObjectAttributes(int file, int* cancelled);
+    friend CObjectLayer* ReadObjectRecordBody(int file, CPxdRecord* record, int* cancelled);
+    friend CObjectLayer* ReadObjectRecord(int file, CPxdRecord* record, int* cancelled);
+
 private:
+    void CopyCopySet(const CObjectLayer& from);
+    long PyramidTiles(CIntPoint size) const;
+    long AllPlanesOrChannels() const;
+    long CurrentChannels() const;
+    // The common end of the outline mask recorders: bounds, one copy in the path list, record.
+    int RecordOutlineMask(CPathCollection* collection, int mode, int discardRedo);
     int RewindLevels();
     bool IsOperationAvailable(int id, const void* data, int length) const;
 

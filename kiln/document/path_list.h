@@ -30,6 +30,8 @@ public:
     int FindOrAdd(const CPathCollection& collection);
     int Transform(const CMatrix2x2& m1, CRealPoint o1, const CMatrix2x2& m2, CRealPoint o2);
     int UpdateBounds(CObjectLayer* object);
-    int Read(int file);
-    int Write(int file) const;
+    // The count and the collection records, coordinates scaled by resolution / 72: objects
+    // store their outlines at 72, documents their named paths at their pixels per inch.
+    int Read(int file, double resolution = 72.0);
+    int Write(int file, double resolution = 72.0) const;
 };

@@ -98,6 +98,81 @@ int CInvertMaskOperation::Execute(CTileJob* job, int, int*)
     return mask ? mask->Invert() : 1;
 }
 
+// --- 24 -----------------------------------------------------------------------------------------
+
+CServiceSlot<IOutlineSource> g_outlineSourceService("outline source");
+
+void CMaskFromOutlineOperation::AccumulateChannels(int*, int* maskPresent, int* count,
+                                                   int* maximum, const std::uint8_t*)
+{
+    AddMask(maskPresent, count, maximum);
+}
+
+int CMaskFromOutlineOperation::IsRecordExecutable(const std::uint8_t* record, int)
+{
+    int mode = ReadInt(record, 2);
+    return mode >= 0 && mode <= 2;
+}
+
+int CMaskFromOutlineOperation::Execute(CTileJob* job, int, int*)
+{
+    const int index = job->GetIntParam(0);
+    const int mode = job->GetIntParam(2);
+    if (mode < 0 || mode > 2)
+        return 0;
+    int value = std::clamp(job->GetIntParam(1), 0, 255);
+    int combine = 1;
+    if (mode == 2)
+    {
+        value = 255 - value;
+        combine = 0;
+    }
+    IOutlineSource* outlines = g_outlineSourceService.Require();
+    IHistoryObject* object = job->GetObject();
+    if (!outlines || !object)
+        return 0;
+    CRealRect bounds;
+    // A record naming an outline the object does not hold (a damaged document) changes nothing.
+    if (!outlines->GetOutlineBounds(object, index, &bounds))
+        return 1;
+    const int level = job->GetLevel();
+    const CIntRect shape =
+        CRealRect::ScaleDownPow2(bounds, level).ToIntRectOutward().Inflate(1, 1);
+
+    CTileChannelSet* state = job->GetState();
+    if (!state || !state->EnsureMaskPlane(0))
+        return 0;
+    CTile* mask = state->GetMaskPlane();
+    const CIntRect tileRect = job->GetTilePixelRect();
+    if (!CIntRect::Intersects(shape, tileRect))
+        return mode == 0 ? mask->Clear() : 1;
+
+    const CIntPoint origin = RealToFixedPoint(CRealPoint(tileRect.left, tileRect.top));
+    if (mode == 0 && !mask->Clear())
+        return 0;
+    if (!mask->Lock())
+        return 0;
+    int ok = 1;
+    const int paths = outlines->GetOutlinePathCount(object, index);
+    for (int p = 0; ok && p < paths; ++p)
+    {
+        CPolygon polygon;
+        ok = outlines->FlattenOutlinePath(object, index, p, &polygon, job->GetTilePos(),
+                                          level);
+        if (ok && polygon.GetCount() > 1)
+        {
+            CPolygonScanner scanner;
+            ok = scanner.Allocate(polygon.GetCount()) && scanner.Lock() &&
+                 scanner.FillPolygon(polygon, mask, origin, static_cast<std::uint8_t>(value),
+                                     combine);
+            scanner.Unlock();
+        }
+    }
+    mask->MarkDirty();
+    mask->Unlock();
+    return ok && mask->CollapseIfUniform() ? 1 : 0;
+}
+
 // --- 25 -----------------------------------------------------------------------------------------
 
 void CMaskFromPathOperation::AccumulateChannels(int*, int* maskPresent, int* count, int* maximum,

@@ -3,7 +3,32 @@
 // it with a channel and soften it with two triangle-blur passes; and the 5 x 5 convolution.
 #pragma once
 
+#include "kiln/foundation/int_geometry.h"
+#include "kiln/foundation/real_geometry.h"
+#include "kiln/foundation/service_slot.h"
 #include "kiln/operations/tile_operation.h"
+
+class CPolygon;
+class IHistoryObject;
+
+// The outlines (path collections) of an object's path list as mask records draw them (the
+// document's path model).
+class IOutlineSource
+{
+public:
+    // 1 with the collection's level-0 bounds, 0 when the object holds no collection `index`.
+    virtual int GetOutlineBounds(IHistoryObject* object, int index, CRealRect* bounds) = 0;
+    virtual int GetOutlinePathCount(IHistoryObject* object, int index) = 0;
+    // Path `path` of the collection flattened, closed, for one tile at the level, in level
+    // pixels; 0 when a point cannot be stored.
+    virtual int FlattenOutlinePath(IHistoryObject* object, int index, int path, CPolygon* polygon,
+                                   CIntPoint tile, int level) = 0;
+
+protected:
+    ~IOutlineSource() = default;
+};
+
+extern CServiceSlot<IOutlineSource> g_outlineSourceService;
 
 // 21: p0 fill value (its low byte).
 class CFillMaskOperation : public CTileOperation
@@ -28,6 +53,17 @@ class CInvertMaskOperation : public CTileOperation
 {
 public:
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+};
+
+// 24: p0 index into the object's path list, p1 value, p2 mode (0 replace, 1 add, 2 subtract).
+// An outline that the object does not hold changes nothing.
+class CMaskFromOutlineOperation : public CTileOperation
+{
+public:
+    void AccumulateChannels(int* colorMode, int* maskPresent, int* channelCount,
+                            int* maximumChannelCount, const std::uint8_t* record) override;
+    int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
 };
 
 // 25: p0 index into the object's polygon list, p1 value, p2 mode (0 replace, 1 add,

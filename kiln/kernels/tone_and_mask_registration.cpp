@@ -46,6 +46,7 @@ const CRegistration g_registrations[] = {
     {OP_FILL_MASK, Make<CFillMaskOperation>},
     {OP_REMOVE_MASK, Make<CRemoveMaskOperation>},
     {OP_INVERT_MASK, Make<CInvertMaskOperation>},
+    {OP_MASK_FROM_OUTLINE, Make<CMaskFromOutlineOperation>},
     {OP_MASK_FROM_PATH, Make<CMaskFromPathOperation>},
     {OP_SELECT_COLOR_RANGE, Make<CColorRangeOperation>},
     {OP_CHANNEL_TO_MASK, Make<CChannelToMaskOperation>},

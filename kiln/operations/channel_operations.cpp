@@ -32,8 +32,29 @@ int CChannelOperation::Execute(CTileJob* job, int, int*)
             else
                 planes[k++] = plane;
         }
-        // Sources are the current planes, so a pass sees what the earlier passes wrote.
-        if (!CallKernel(planes, job))
+        // Sources are the current planes, so a pass sees what the earlier passes wrote. With a
+        // fixed target, a source that is the target itself is read as it was before the record:
+        // the kernels write the target first (channel 2 = channel 1 + channel 2 would otherwise
+        // add channel 1 to itself).
+        CTile* copies[4] = {};
+        bool ok = true;
+        if (passes == 1)
+        {
+            for (int i = 1; i < m_channelParameters && ok; ++i)
+            {
+                if (planes[i] != planes[0])
+                    continue;
+                copies[i] = new CTile;
+                ok = copies[i] && copies[i]->CopyFrom(planes[0]);
+                planes[i] = copies[i];
+            }
+        }
+        if (ok)
+            ok = CallKernel(planes, job) != 0;
+        for (CTile* copy : copies)
+            if (copy)
+                copy->Delete(1);
+        if (!ok)
             return 0;
     }
     return 1;

@@ -247,11 +247,15 @@ const w32::StringResource g_kilnStrings[] = {
     {9024, "Y"},
 
     // subsystem 6: documents, objects and composition
+    {1007, "Cannot read file"},
     {1023, "File '%s' is in use.\nPlease select another file."},
+    {1160, "Cannot read Kiln mode MAC files on a PC"},
     {2300, "NewImageWidth"},
     {2301, "NewImageHeight"},
     {2304, "NewImageUnits"},
     {3005, "Reading File..."},
+    {3006, "Writing File..."},
+    {3090, "Object"},
 
     // subsystem 7: image file formats
 

@@ -390,6 +390,20 @@ CTileChannelSet* CTileChannelSet::ShiftedCopy(const CTileChannelSet* second, int
     return copy;
 }
 
+CTileChannelSet* CTileChannelSet::Delete(CTileChannelSet* set, int flags)
+{
+    if (!set)
+        return nullptr;
+    if (flags & 1)
+    {
+        delete set;
+        return set;
+    }
+    set->DeletePlanes();
+    set->DeleteMask();
+    return set;
+}
+
 CTileChannelSet* CTileChannelSet::ShiftedCopyHorizontal(const CTileChannelSet* second, int a) const
 {
     return ShiftedCopy(second, a, true);

@@ -56,6 +56,9 @@ public:
     int CopyChannels(const CTileChannelSet& source);
     int CopySelectedPlanes(const CTileChannelSet& source);
     CTileChannelSet* Clone() const;
+    // Bit 0 of flags set: destroys the set with everything it holds and frees it; clear: empties
+    // it of its planes and mask and leaves it. The set's address either way.
+    static CTileChannelSet* Delete(CTileChannelSet* set, int flags);
     CTileChannelSet* ShiftedCopyHorizontal(const CTileChannelSet* second, int a) const;
     CTileChannelSet* ShiftedCopyVertical(const CTileChannelSet* second, int a) const;
     int DetachFromFile();

@@ -100,10 +100,12 @@ void CTiledImage::SetTransform(CIntPoint sourceSize, const CMatrix2x2& matrix, i
     m_bilinear = bilinear;
     m_matrix = matrix;
     CMatrix2x2 inverse = CMatrix2x2::Inverse(matrix);
-    CRealPoint centre(sourceSize.x / 2.0, sourceSize.y / 2.0);
-    const CRealPoint corners[4] = {CRealPoint(0, 0), CRealPoint(sourceSize.x, 0),
-                                   CRealPoint(0, sourceSize.y),
-                                   CRealPoint(sourceSize.x, sourceSize.y)};
+    // The quad runs over the outer pixel centres, so that a flip or a quarter turn lands every
+    // source pixel on a target pixel and keeps the edge rows and columns.
+    const double right = sourceSize.x - 1.0, bottom = sourceSize.y - 1.0;
+    CRealPoint centre(right / 2.0, bottom / 2.0);
+    const CRealPoint corners[4] = {CRealPoint(0, 0), CRealPoint(0, bottom),
+                                   CRealPoint(right, bottom), CRealPoint(right, 0)};
     CRealPoint minimum;
     for (int i = 0; i < 4; ++i)
     {

@@ -182,6 +182,11 @@ int CTiledImage::AllocFileTileTable()
     return m_fileTileOffsets != nullptr;
 }
 
+void CTiledImage::FreeFileTileTable()
+{
+    FreeTable(m_fileTileOffsets, m_gridSize.y);
+}
+
 std::int32_t* CTiledImage::GetFileTileRow(int row) const
 {
     return m_fileTileOffsets ? m_fileTileOffsets[row] : nullptr;

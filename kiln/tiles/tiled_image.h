@@ -63,6 +63,7 @@ public:
     int AllocReductionCounts();
     void FreeReductionCounts();
     int AllocFileTileTable();
+    void FreeFileTileTable();
     std::int32_t* GetFileTileRow(int row) const;
     int AllocChangeMaps();
     void CopyChangeMap();

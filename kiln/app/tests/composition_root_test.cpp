@@ -1,6 +1,7 @@
 // The composition root: what it installs, what is left for later subsystems, the engine started
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
+#include "kiln/document/outline_source.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,17 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet, with the shell's: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "brush engine",         "brush style kernels",
-    "busy cursor",          "current tool",
-    "file change listener", "filter document host",
-    "filter menu lists",    "filter parameter dialog",
-    "level display",        "level file source",
-    "meter owner",          "rendered row release",
-    "splash status",        "swap estimates",
-    "system error dialog",  "text rasterizer",
-    "thumbnails",           "tile memory client",
+    "brush engine",           "brush footprints",
+    "brush style kernels",    "busy cursor",
+    "current tool",           "document application",
+    "file change listener",   "filter document host",
+    "filter menu lists",      "filter parameter dialog",
+    "level display",          "level file source",
+    "meter owner",            "pxd source files",
+    "rendered row release",   "splash status",
+    "swap estimates",         "system error dialog",
+    "text rasterizer",        "thumbnail records",
+    "thumbnails",             "tile memory client",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -74,12 +77,14 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_progressMeterService.Get(), &GetMeterWindowMeter());
     EXPECT_EQ(g_memoryReclaimerService.Get(), &GetTileMemoryReclaimer());
     EXPECT_EQ(g_levelFillService.Get(), &GetCompositingLevelFill());
+    EXPECT_EQ(g_outlineSourceService.Get(), &GetDocumentOutlineSource());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"level fill", "memory reclaimer", "progress", "progress meter"})
+    for (const char* name :
+         {"level fill", "memory reclaimer", "outline source", "progress", "progress meter"})
         all.emplace_back(name);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
@@ -92,15 +97,19 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
         "brush engine",
+        "brush footprints",
         "brush style kernels",
+        "document application",
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",
         "level display",
         "level file source",
+        "pxd source files",
         "rendered row release",
         "swap estimates",
         "text rasterizer",
+        "thumbnail records",
         "thumbnails",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);

@@ -138,6 +138,48 @@ TEST_F(ChannelOperationTest, EveryPassReadsThePlanesEarlierPassesWrote)
         }
 }
 
+// A fixed target that is also a source reads that source as it was before the record.
+TEST_F(ChannelOperationTest, TargetThatIsAlsoASourceReadsItsOldValues)
+{
+    auto ch0 = [](int x, int) { return x; };
+    auto ch1 = [](int, int y) { return y; };
+    auto ch2 = [](int x, int y) { return (x * 3 + y) & 127; };
+    struct Case
+    {
+        const char* what;
+        int id;
+        std::vector<int> parameters;
+        int (*expected)(int a0, int a1, int a2);
+    } cases[] = {
+        {"ch2 = ch1 + ch2", OP_CHANNEL_ADD, {1, 2, 2, 0},
+         [](int, int a1, int a2) { return std::min(255, a1 + a2); }},
+        {"ch2 = ch2 + ch1 + 5", OP_CHANNEL_ADD, {2, 1, 2, 5},
+         [](int, int a1, int a2) { return std::min(255, a1 + a2 + 5); }},
+        {"ch1 = max(ch0, ch1)", OP_CHANNEL_MAXIMUM, {0, 1, 1, 0},
+         [](int a0, int a1, int) { return std::max(a0, a1); }},
+        {"blend of ch0 and ch1 through ch2 into ch2", OP_CHANNEL_BLEND_MASKED, {0, 1, 2, 2},
+         [](int a0, int a1, int a2) { return ProductOf(255 - a2, a0) + ProductOf(a2, a1); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Make(COLOR_MODE_RGB, 3);
+        PaintLevel(Level(), 0, ch0);
+        PaintLevel(Level(), 1, ch1);
+        PaintLevel(Level(), 2, ch2);
+        ASSERT_TRUE(m_object->RecordOperationInts(c.id, c.parameters.data(),
+                                                  static_cast<int>(c.parameters.size())));
+        ASSERT_TRUE(Update());
+        const int target = c.id == OP_CHANNEL_BLEND_MASKED ? c.parameters[3] : c.parameters[2];
+        int wrong = 0;
+        for (int y = 0; y < 128; y += 7)
+            for (int x = 0; x < 128; x += 5)
+                if (LevelPixel(Level(), x, y, target) != c.expected(ch0(x, y), ch1(x, y), ch2(x, y)))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(ChannelOperationTest, FixedTargetWithAnEveryChannelSourceReadsChannelZero)
 {
     Make(COLOR_MODE_RGB, 3);

@@ -113,19 +113,21 @@ TEST_F(LevelTransformTest, TransformedTilesAgreeWithADirectComputation)
         level->SetSourceLevel(source.get());
         level->SetTransform(CIntPoint(w, h), m, bilinear);
 
-        // The inverse in 24.8, with the offset that puts pixel (0, 0) at the minimum corner.
+        // The inverse in 24.8, with the offset that puts pixel (0, 0) at the minimum corner of
+        // the quad over the outer pixel centres.
         CMatrix2x2 inv = CMatrix2x2::Inverse(m);
+        const double cxm = (w - 1) / 2.0, cym = (h - 1) / 2.0;
         double minX = 1e9, minY = 1e9;
-        for (auto [cx, cy] : {std::pair{0.0, 0.0}, std::pair{1.0 * w, 0.0}, std::pair{0.0, 1.0 * h},
-                              std::pair{1.0 * w, 1.0 * h}})
+        for (auto [cx, cy] : {std::pair{0.0, 0.0}, std::pair{w - 1.0, 0.0}, std::pair{0.0, h - 1.0},
+                              std::pair{w - 1.0, h - 1.0}})
         {
-            double qx = m.a11 * (cx - w / 2.0) + m.a12 * (cy - h / 2.0);
-            double qy = m.a21 * (cx - w / 2.0) + m.a22 * (cy - h / 2.0);
+            double qx = m.a11 * (cx - cxm) + m.a12 * (cy - cym);
+            double qy = m.a21 * (cx - cxm) + m.a22 * (cy - cym);
             minX = std::min(minX, qx);
             minY = std::min(minY, qy);
         }
-        double tx = w / 2.0 + inv.a11 * minX + inv.a12 * minY;
-        double ty = h / 2.0 + inv.a21 * minX + inv.a22 * minY;
+        double tx = cxm + inv.a11 * minX + inv.a12 * minY;
+        double ty = cym + inv.a21 * minX + inv.a22 * minY;
         const std::int32_t* fixed = level->GetInverseTransform();
         EXPECT_EQ(fixed[0], static_cast<std::int32_t>(std::trunc(inv.a11 * 256)));
         EXPECT_EQ(fixed[1], static_cast<std::int32_t>(std::trunc(inv.a12 * 256)));
@@ -268,6 +270,63 @@ TEST_F(LevelTransformTest, TransparencyAndOpacityOfPlainTiles)
     // A colour channel that is not shown makes the tile not opaque.
     stack->SetChannelBit3(1, false);
     EXPECT_FALSE(level->IsTileOpaqueInRect(0, 0, CIntRect(0, 0, 5, 5)));
+}
+
+} // namespace
+
+namespace
+{
+
+// Flips and quarter turns by a matrix land every source pixel on a target pixel: nothing is
+// lost at the edges and nothing is mixed.
+TEST_F(LevelTransformTest, FlipsAndQuarterTurnsKeepEveryEdgePixel)
+{
+    struct Case
+    {
+        const char* what;
+        CMatrix2x2 m;
+        int w, h;
+        // The source pixel that target pixel (X, Y) shows.
+        std::pair<int, int> (*from)(int X, int Y, int w, int h);
+    } cases[] = {
+        {"horizontal flip 300 wide", CMatrix2x2(-1, 0, 0, 1), 300, 200,
+         [](int X, int Y, int w, int) { return std::pair{w - 1 - X, Y}; }},
+        {"vertical flip", CMatrix2x2(1, 0, 0, -1), 7, 5,
+         [](int X, int Y, int, int h) { return std::pair{X, h - 1 - Y}; }},
+        {"half turn", CMatrix2x2(-1, 0, 0, -1), 6, 9,
+         [](int X, int Y, int w, int h) { return std::pair{w - 1 - X, h - 1 - Y}; }},
+        {"clockwise quarter", CMatrix2x2(0, -1, 1, 0), 7, 5,
+         [](int X, int Y, int, int h) { return std::pair{Y, h - 1 - X}; }},
+        {"counter-clockwise quarter", CMatrix2x2(0, 1, -1, 0), 7, 5,
+         [](int X, int Y, int w, int) { return std::pair{w - 1 - Y, X}; }},
+    };
+    for (const Case& c : cases)
+    {
+        LevelPtr source = MakeLevel(c.w, c.h);
+        PaintLevel(source.get(), 0, SourceValue);
+        const CIntPoint extent = CMatrix2x2::TransformedExtent(c.m, CIntPoint(c.w, c.h));
+        for (int bilinear = 0; bilinear <= 1; ++bilinear)
+        {
+            SCOPED_TRACE(std::string(c.what) + (bilinear ? " bilinear" : " nearest"));
+            LevelPtr level = MakeLevel(extent.x, extent.y);
+            level->SetSourceLevel(source.get());
+            level->SetTransform(CIntPoint(c.w, c.h), c.m, bilinear);
+            int wrong = 0;
+            for (int Y = 0; Y < extent.y; ++Y)
+                for (int X = 0; X < extent.x; ++X)
+                {
+                    const auto [sx, sy] = c.from(X, Y, c.w, c.h);
+                    if (LevelPixel(level.get(), X, Y) != SourceValue(sx, sy))
+                        ++wrong;
+                }
+            EXPECT_EQ(wrong, 0);
+            if (c.w == 300)
+            {
+                EXPECT_EQ(LevelPixel(level.get(), 0, 10), SourceValue(299, 10));
+                EXPECT_EQ(LevelPixel(level.get(), 299, 10), SourceValue(0, 10));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#include "kiln/document/curve_node.h"
+
+CRealPoint CCurveNode::PointAt(double t) const
+{
+    if (!m_next)
+        return m_point;
+    const CRealPoint p0 = m_point, p1 = m_point + m_outHandle;
+    const CRealPoint p2 = m_next->m_point + m_next->m_inHandle, p3 = m_next->m_point;
+    const double u = 1.0 - t;
+    const double a = u * u * u, b = 3.0 * t * u * u, c = 3.0 * t * t * u, d = t * t * t;
+    return CRealPoint(a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+                      a * p0.y + b * p1.y + c * p2.y + d * p3.y);
+}
+
+void CCurveNode::Smooth(bool corner)
+{
+    m_inHandle = CRealPoint();
+    m_outHandle = CRealPoint();
+    if (!m_prev || !m_next || corner)
+        return;
+    const CRealPoint d = m_next->m_point - m_prev->m_point;
+    const double length = CRealPoint::Length(d);
+    if (length <= 0.0001)
+        return;
+    const CRealPoint e = CRealPoint::DivideScalar(d, length);
+    m_inHandle = CRealPoint::MultiplyScalar(e, -CRealPoint::Length(m_point - m_prev->m_point) / 3.0);
+    m_outHandle = CRealPoint::MultiplyScalar(e, CRealPoint::Length(m_next->m_point - m_point) / 3.0);
+}
+
+int CCurveNode::GetSteps() const
+{
+    if (!m_next)
+        return -1;
+    const int distance = static_cast<int>(CRealPoint::Length(m_next->m_point - m_point));
+    const int steps = distance / 5;
+    return steps < 10 ? 10 : steps;
+}
+
+bool CCurveNode::ValueAt(double x, double* y) const
+{
+    if (!m_next)
+        return false;
+    const int steps = GetSteps();
+    CRealPoint before = PointAt(0.0);
+    if (before.x >= x)
+    {
+        *y = before.y;
+        return true;
+    }
+    for (int k = 1; k <= steps; ++k)
+    {
+        const CRealPoint sample = PointAt(static_cast<double>(k) / steps);
+        if (sample.x >= x)
+        {
+            const double f = (x - before.x) / (sample.x - before.x + 0.0001);
+            *y = (1.0 - f) * before.y + f * sample.y;
+            return true;
+        }
+        before = sample;
+    }
+    return false;
+}

@@ -1,0 +1,164 @@
+// Render passes and the re-composition of view rectangles at different levels.
+#include "composition_fixture.h"
+
+#include "kiln/foundation/memory.h"
+#include "kiln/operations/operation_ids.h"
+#include "kiln/operations/operation_journal.h"
+#include "kiln/operations/operation_registry.h"
+
+#include <cstdlib>
+
+namespace
+{
+
+class RenderTest : public CCompositionFixture
+{
+protected:
+    // A Kiln-mode document with one white object turned black by a recorded inversion.
+    CompositionPtr MakeInvertedDocument()
+    {
+        CompositionPtr c = MakeComposition(1024, 1024, COLOR_MODE_RGB, 1);
+        CObjectLayer* object = NewObject(300, 200, COLOR_MODE_RGB, 1);
+        // New tiles start as the white background, as a new image's object does.
+        object->SetFillSource(1);
+        EXPECT_TRUE(object->RecordCheckpoint(0));
+        EXPECT_TRUE(object->RecordInts(OP_INVERT));
+        EXPECT_TRUE(c->AddObject(object, CIntPoint(100, 64)));
+        return c;
+    }
+    static int Pixel(const CComposition& c, int level, int x, int y, int channel = 0)
+    {
+        return LevelPixel(c.GetCompositeImage()->GetLevel(level), x, y, channel);
+    }
+};
+
+TEST_F(RenderTest, AViewRectangleIsRecompositedAtTheViewLevel)
+{
+    CompositionPtr c = MakeInvertedDocument();
+    struct Case
+    {
+        int level;
+        CIntPoint inside, outside, edge;
+    };
+    // The object covers (100, 64) - (400, 264) at level 0.
+    const Case cases[] = {
+        {0, CIntPoint(150, 100), CIntPoint(50, 50), CIntPoint(399, 263)},
+        {3, CIntPoint(18, 12), CIntPoint(5, 5), CIntPoint(48, 32)},
+    };
+    for (const Case& k : cases)
+    {
+        c->SetViewLevel(k.level);
+        ASSERT_EQ(c->GetViewLevel(), k.level);
+        int cancelled = 0;
+        ASSERT_TRUE(c->RecompositeRect(c->GetViewLevelRect(), 0, &cancelled, nullptr, nullptr));
+        EXPECT_FALSE(cancelled);
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            EXPECT_EQ(Pixel(*c, k.level, k.inside.x, k.inside.y, ch), 0) << k.level;
+            EXPECT_EQ(Pixel(*c, k.level, k.edge.x, k.edge.y, ch), 0) << k.level;
+            EXPECT_EQ(Pixel(*c, k.level, k.outside.x, k.outside.y, ch), 255) << k.level;
+        }
+        EXPECT_EQ(CLevelCompositor(c->GetCompositeImage()->GetLevel(k.level))
+                      .CountPendingTiles(c->GetViewLevelRect()),
+                  0);
+    }
+}
+
+TEST_F(RenderTest, ATileBudgetSpreadsTheWorkAndTheNextCallFinishesIt)
+{
+    CompositionPtr c = MakeInvertedDocument();
+    CTiledImage* level0 = c->GetCompositeImage()->GetLevel(0);
+    const CIntRect all = c->GetViewLevelRect();
+    int cancelled = 0;
+    int budget = 2;
+    ASSERT_TRUE(c->RecompositeRect(all, 0, &cancelled, nullptr, &budget));
+    const int left = CLevelCompositor(level0).CountPendingTiles(all);
+    EXPECT_GT(left, 0);
+    ASSERT_TRUE(c->RecompositeRect(all, 0, &cancelled, nullptr, nullptr));
+    EXPECT_EQ(CLevelCompositor(level0).CountPendingTiles(all), 0);
+    EXPECT_EQ(Pixel(*c, 0, 399, 263), 0);
+}
+
+TEST_F(RenderTest, RenderPassBracketsEveryVisibleObjectAndRestoresItsHistory)
+{
+    CompositionPtr c = MakeInvertedDocument();
+    CObjectLayer* object = c->GetObject(0);
+    CObjectLayer* hidden = NewObject(10, 10, COLOR_MODE_RGB, 1);
+    ASSERT_TRUE(hidden->RecordCheckpoint(0));
+    hidden->SetVisible(0);
+    ASSERT_TRUE(c->AddObject(hidden, CIntPoint(0, 0)));
+    const int group = GetOperationRegistry()->FindPosition(OP_GROUP_BEGIN);
+    int position = 0;
+    ASSERT_TRUE(c->BeginRenderPass());
+    EXPECT_EQ(object->GetUndoDepth(), 2);
+    EXPECT_EQ(hidden->GetUndoDepth(), 3) << "invisible objects are not touched";
+    ASSERT_TRUE(object->GetJournal()->GetPosition(0, &position));
+    EXPECT_NE(position, group);
+    ASSERT_TRUE(c->EndRenderPass());
+    EXPECT_EQ(object->GetUndoDepth(), 3);
+    ASSERT_TRUE(object->GetJournal()->GetPosition(0, &position));
+    EXPECT_EQ(position, group);
+    // RenderRect is a pass of its own around the compositing.
+    int cancelled = 0;
+    EXPECT_TRUE(c->RenderRect(CIntRect(0, 0, 1024, 1024), 0, &cancelled));
+    EXPECT_EQ(object->GetUndoDepth(), 3);
+    EXPECT_EQ(Pixel(*c, 0, 150, 100), 0);
+}
+
+// The heap behind MemAlloc refusing every request while armed.
+class CRefusingHeap
+{
+public:
+    static void Arm()
+    {
+        s_armed = true;
+        SetMemoryHeap(&Allocate, &Release);
+    }
+    static void Disarm()
+    {
+        s_armed = false;
+        SetMemoryHeap(nullptr, nullptr);
+    }
+
+private:
+    static void* Allocate(std::size_t size) { return s_armed ? nullptr : std::malloc(size ? size : 1); }
+    static void Release(void* block) { std::free(block); }
+    static inline bool s_armed = false;
+};
+
+TEST_F(RenderTest, ARenderPassThatFailsPartWayEndsTheObjectsAlreadyBegun)
+{
+    CompositionPtr c = MakeComposition(512, 512, COLOR_MODE_RGB, 1);
+    // The first begins without asking for memory: its depth is already 2.
+    auto* first = new CObjectLayer(100, 100, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3,
+                                   2, 1);
+    ASSERT_TRUE(first->IsValid());
+    ASSERT_TRUE(first->RecordCheckpoint(0));
+    ASSERT_TRUE(first->RecordInts(OP_INVERT));
+    ASSERT_TRUE(c->AddObject(first, CIntPoint(0, 0)));
+    // The second must give its tiles a smaller depth, which the refusing heap prevents.
+    CObjectLayer* second = NewObject(300, 300, COLOR_MODE_RGB, 1);
+    ASSERT_TRUE(second->RecordCheckpoint(0));
+    ASSERT_TRUE(second->RecordInts(OP_INVERT));
+    ASSERT_TRUE(UpdateLevelTiles(second, 0));
+    ASSERT_TRUE(c->AddObject(second, CIntPoint(0, 0)));
+    const int group = GetOperationRegistry()->FindPosition(OP_GROUP_BEGIN);
+
+    CRefusingHeap::Arm();
+    const int begun = c->BeginRenderPass();
+    CRefusingHeap::Disarm();
+    ASSERT_FALSE(begun) << "the refused memory must make the second object fail";
+    int position = 0;
+    ASSERT_TRUE(first->GetJournal()->GetPosition(0, &position));
+    EXPECT_EQ(position, group) << "the first object's checkpoint is back to its own id";
+    EXPECT_EQ(first->GetUndoDepth(), 2);
+    ASSERT_TRUE(second->GetJournal()->GetPosition(0, &position));
+    EXPECT_EQ(position, group) << "the object that stopped part-way is ended too";
+    EXPECT_EQ(second->GetUndoDepth(), 3);
+    // A later pass works on the restored histories.
+    ASSERT_TRUE(c->BeginRenderPass());
+    ASSERT_TRUE(c->EndRenderPass());
+    EXPECT_EQ(second->GetUndoDepth(), 3);
+}
+
+} // namespace
