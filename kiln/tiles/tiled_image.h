@@ -63,7 +63,8 @@ public:
     int AllocReductionCounts();
     void FreeReductionCounts();
     int AllocFileTileTable();
-    std::int32_t* GetFileTileRow(int row) const;
+    // One file offset per column; 64-bit, so that a file can pass 4 GB.
+    std::int64_t* GetFileTileRow(int row) const;
     int AllocChangeMaps();
     void CopyChangeMap();
     std::int32_t* GetStampRow(int row) const { return m_stamps[row]; }
@@ -293,7 +294,7 @@ private:
     std::int32_t** m_stamps;
     std::int32_t** m_dryRunStamps;
     int m_file;
-    std::int32_t** m_fileTileOffsets;
+    std::int64_t** m_fileTileOffsets;
     std::int32_t** m_reductionCounts;
     CTile*** m_coverage;
     std::int32_t m_inverse[6];

@@ -1,0 +1,10 @@
+# The LRG large-image format: header, writer with its reductions, the reader that opens files in
+# place, and the conversion of any image file to LRG.
+list(APPEND FOLDER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/lrg_header.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lrg_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lrg_writer.cpp)
+list(APPEND FOLDER_DEPS kiln_foundation kiln_color kiln_tiles kiln_document ZLIB::ZLIB)
+list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/lrg_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_testing)
