@@ -254,6 +254,11 @@ const w32::StringResource g_kilnStrings[] = {
     {3005, "Reading File..."},
 
     // subsystem 7: image file formats
+    {1002, "Out of memory"},
+    {1004, "The file is not in a format Kiln can read or write."},
+    {1005, "The file is damaged and cannot be read."},
+    {1007, "Cannot read file"},
+    {1008, "Cannot write file"},
 
     // subsystem 8: UI toolkit
     {3411, "Stop"},
