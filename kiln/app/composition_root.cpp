@@ -7,6 +7,7 @@
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/formats/lrg_file.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
@@ -66,9 +67,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_filterDocumentHostService,
     // Documents and compositions: the swap estimates of a composition.
     &g_swapEstimatesService,
-    // Image file formats: levels backed by large-format files, rows released while writing.
-    &g_levelFileSourceService,
-    &g_renderedRowReleaseService,
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table.
     &g_thumbnailService,
     &g_brushStyleKernelsService,
@@ -105,10 +103,14 @@ void InstallServices()
     g_progressMeterService.Install(&GetMeterWindowMeter());
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
     g_levelFillService.Install(&GetCompositingLevelFill());
+    g_levelFileSourceService.Install(&GetLrgLevelFileSource());
+    g_renderedRowReleaseService.Install(&GetRenderedRowRelease());
 }
 
 void RemoveServices()
 {
+    g_renderedRowReleaseService.Remove();
+    g_levelFileSourceService.Remove();
     g_levelFillService.Remove();
     g_memoryReclaimerService.Remove();
     g_progressMeterService.Remove();

@@ -12,6 +12,7 @@
 
 #include "kiln/document/compositing.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/formats/lrg_file.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
@@ -34,8 +35,7 @@ const std::vector<std::string> LATER_SERVICES = {
     "busy cursor",          "current tool",
     "file change listener", "filter document host",
     "filter menu lists",    "filter parameter dialog",
-    "level display",        "level file source",
-    "meter owner",          "rendered row release",
+    "level display",        "meter owner",
     "splash status",        "swap estimates",
     "system error dialog",  "text rasterizer",
     "thumbnails",           "tile memory client",
@@ -74,12 +74,15 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_progressMeterService.Get(), &GetMeterWindowMeter());
     EXPECT_EQ(g_memoryReclaimerService.Get(), &GetTileMemoryReclaimer());
     EXPECT_EQ(g_levelFillService.Get(), &GetCompositingLevelFill());
+    EXPECT_EQ(g_levelFileSourceService.Get(), &GetLrgLevelFileSource());
+    EXPECT_EQ(g_renderedRowReleaseService.Get(), &GetRenderedRowRelease());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"level fill", "memory reclaimer", "progress", "progress meter"})
+    for (const char* name : {"level fill", "level file source", "memory reclaimer", "progress",
+                             "progress meter", "rendered row release"})
         all.emplace_back(name);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
