@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace
 {
 constexpr unsigned IDS_WRITING_FILE = 3006;
@@ -331,6 +333,19 @@ int CLrgWriter::Finish()
     m_file = NO_FILE;
     if (!FileClose(file))
         return FILE_CANNOT_WRITE;
+    // The temporary file was made private; the finished file gets the mode of the one it
+    // replaces, or what the user's mask gives a new file.
+    struct stat old = {};
+    mode_t mode = 0;
+    if (stat(FileNativePath(m_path).c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+    else
+    {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    chmod(FileNativePath(m_tempPath).c_str(), mode);
     if (!FileRename(m_tempPath, m_path))
         return FILE_CANNOT_WRITE;
     m_tempPath[0] = 0;

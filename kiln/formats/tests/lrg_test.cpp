@@ -342,6 +342,66 @@ TEST_F(LrgTest, DirectOpenTakesLevelZeroAndSharesTheHandle)
     EXPECT_EQ(m_registry->GetEntryCount(), 0);
 }
 
+TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
+{
+    std::string path = Path("mode.lrg");
+    auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
+    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat st = {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    // A file written over keeps the mode it had.
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(LrgTest, RenderedRowsOfAKilnObjectGoWhenTheyAreDone)
+{
+    std::string path = Path("rows.lrg");
+    {
+        auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
+        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+    }
+    std::unique_ptr<CObjectLayer> kiln(OpenLrgFile(path.c_str(), 1, 1, nullptr));
+    ASSERT_TRUE(kiln);
+    CTiledImage* level = kiln->GetLevel0();
+    auto loadAll = [&]
+    {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NE(level->GetTileStack(c, r), nullptr);
+    };
+    auto rowsHeld = [&]
+    {
+        std::string held;
+        for (int r = 0; r < 3; ++r)
+            held += level->HasTile(0, r) ? '1' : '0';
+        return held;
+    };
+    loadAll();
+    int rendered = kiln->GetHistoryStep() + 1;
+    // A tile of row 0 that is not fully rendered keeps its row.
+    level->SetTileStampAt(1, 0, rendered + 1);
+    ReleaseRenderedObjectRows(kiln.get(), 200, 0);
+    EXPECT_EQ(rowsHeld(), "101"); // row 1 (top 128) went, row 2 (top 256) is below the line
+    level->SetTileStampAt(1, 0, rendered);
+    ReleaseRenderedObjectRows(kiln.get(), -1, 0); // above the object: nothing
+    EXPECT_EQ(rowsHeld(), "101");
+    ReleaseRenderedObjectRows(kiln.get(), 300, 0); // past the bottom: the whole level
+    EXPECT_EQ(rowsHeld(), "000");
+    // Released tiles read again from the file.
+    std::vector<CPlanes> expected = ExpectedPyramid(300, 300, 1, 1);
+    EXPECT_EQ(CountDifferences(level, expected[0]), 0);
+    // A Direct-mode object is never touched.
+    auto direct = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
+    ReleaseRenderedObjectRows(direct.get(), 300, 0);
+    EXPECT_TRUE(direct->GetLevel0()->HasTile(0, 0));
+}
+
 TEST_F(LrgTest, ACancelledWriteLeavesNoFile)
 {
     std::string path = Path("cancelled.lrg");
