@@ -101,6 +101,12 @@ int WriteLrgTile(ILevelOwner* owner, int file, int levelIndex, int column, int r
 int WriteLrgObject(const char* path, int loadFlag, int resolutionUnit, double resolution,
                    int* cancelled, CObjectLayer* object);
 
+// Writes an LRG file with its reduced levels from any row source, one band of tile rows at a
+// time: every row of every channel of a tile row is pulled, then the band is reduced and
+// written. FILE_OK or a result code; nothing is left at the path on failure or cancel.
+int WriteLrgFromRows(const char* path, const CImageHeader& header, IImageSource* source,
+                     int loadFlag, int* cancelled);
+
 // What an LRG file opened in place reports.
 struct CLrgOpenInfo
 {

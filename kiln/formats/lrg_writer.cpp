@@ -13,6 +13,7 @@
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstring>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -407,4 +408,65 @@ int WriteLrgObject(const char* path, int loadFlag, int resolutionUnit, double re
     if (result != FILE_OK)
         writer.Abandon();
     return result == FILE_OK;
+}
+
+// --- any row source --------------------------------------------------------------------------
+
+int WriteLrgFromRows(const char* path, const CImageHeader& header, IImageSource* source,
+                     int loadFlag, int* cancelled)
+{
+    int localCancel = 0;
+    if (!cancelled)
+        cancelled = &localCancel;
+    *cancelled = 0;
+    if (!source || header.m_width < 1 || header.m_height < 1 || header.m_width > MAX_IMAGE_SIDE ||
+        header.m_height > MAX_IMAGE_SIDE || header.m_colorMode < 0 ||
+        header.m_colorMode >= COLOR_MODE_COUNT || header.m_planes < 1 ||
+        header.m_planes > MAX_IMAGE_PLANES ||
+        header.m_planes < GetModeChannelCount(header.m_colorMode))
+        return FILE_CANNOT_WRITE;
+    CLrgChannelRecord channels(header.m_planes, header.m_colorMode);
+    std::vector<std::uint8_t> row;
+    try
+    {
+        row.resize(static_cast<std::size_t>(header.m_width));
+    }
+    catch (...)
+    {
+        return FILE_OUT_OF_MEMORY;
+    }
+    auto* level = new CTiledImage(header.m_width, header.m_height, header.m_planes,
+                                  header.m_colorMode, MakeWhiteColor(header.m_colorMode), 1);
+    if (!level || !level->IsValid() || !channels.IsValid())
+    {
+        delete level;
+        return FILE_OUT_OF_MEMORY;
+    }
+    CLrgWriter writer;
+    int result = writer.Begin(path, level, true, true, LRG_MAX_LEVELS, channels,
+                              header.m_resolutionUnit, header.m_resolution, loadFlag);
+    for (int r = 0; r < level->GetTileRows() && result == FILE_OK; ++r)
+    {
+        int top = r * TILE_SIZE;
+        int bottom = top + TILE_SIZE < header.m_height ? top + TILE_SIZE : header.m_height;
+        for (int y = top; y < bottom && result == FILE_OK; ++y)
+            for (int c = 0; c < header.m_planes && result == FILE_OK; ++c)
+            {
+                result = source->GetRow(y, c, row.data());
+                if (result == FILE_OK && !level->PutRow(y, c, row.data()))
+                    result = FILE_OUT_OF_MEMORY;
+            }
+        if (result == FILE_OK)
+            result = writer.FinishTileRow(r);
+        if (result == FILE_OK && source->IsCancelled())
+        {
+            *cancelled = 1;
+            result = FILE_CANCELLED;
+        }
+    }
+    if (result == FILE_OK)
+        result = writer.Finish();
+    if (result != FILE_OK)
+        writer.Abandon();
+    return result;
 }

@@ -585,6 +585,29 @@ TEST_F(LrgTest, AnImageFileConvertsToAPyramid)
             << "level " << i;
 }
 
+TEST_F(LrgTest, AnyRowSourceWritesAPyramid)
+{
+    formats_test::CMemoryImage image(COLOR_MODE_CMYK, 270, 140, 5);
+    for (int c = 0; c < 5; ++c)
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 270; ++x)
+                image.At(c, x, y) = PatternValue(c, x, y);
+    std::string lrg = Path("rows.lrg");
+    ASSERT_EQ(WriteLrgFromRows(lrg.c_str(), image.m_header, &image, 0, nullptr), FILE_OK);
+    std::unique_ptr<CObjectLayer> opened(OpenLrgFile(lrg.c_str(), 1, 1, nullptr));
+    ASSERT_TRUE(opened);
+    std::vector<CPlanes> expected = ExpectedPyramid(270, 140, 5, LRG_MAX_LEVELS);
+    for (int i = 0; i < LRG_MAX_LEVELS; ++i)
+        EXPECT_EQ(CountDifferences(opened->GetLevel(i), expected[static_cast<std::size_t>(i)]), 0)
+            << "level " << i;
+    // A source that fails part-way leaves nothing behind.
+    formats_test::CMemoryImage empty;
+    empty.m_header = image.m_header;
+    std::string failed = Path("failed.lrg");
+    EXPECT_NE(WriteLrgFromRows(failed.c_str(), empty.m_header, &empty, 0, nullptr), FILE_OK);
+    EXPECT_FALSE(kiln_test::FileExists(failed));
+}
+
 TEST_F(LrgTest, AConversionNeverWritesOverItsOwnSource)
 {
     formats_test::CMemoryImage image(COLOR_MODE_GRAY, 20, 20, 1);
