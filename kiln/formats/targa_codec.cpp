@@ -150,7 +150,13 @@ int CTargaReader::Run(const char* path)
     m_bytes = (m_depth + 7) / 8;
     if (!m_in.Skip(idLength))
         return FILE_CORRUPTED;
-    if (mapType == 1)
+    if (mapType == 1 && base != 1)
+    {
+        // A map beside true-colour or grey pixels is not used; only its bytes are passed.
+        if (!m_in.Skip(static_cast<std::int64_t>(m_mapLength) * ((mapDepth + 7) / 8)))
+            return FILE_CORRUPTED;
+    }
+    else if (mapType == 1)
     {
         int entryBytes = (mapDepth + 7) / 8;
         for (int i = 0; i < m_mapLength; ++i)
@@ -158,8 +164,6 @@ int CTargaReader::Run(const char* path)
             std::uint8_t e[4] = {0, 0, 0, 0};
             if (!m_in.Read(e, static_cast<std::size_t>(entryBytes)))
                 return FILE_CORRUPTED;
-            if (base != 1)
-                continue;
             if (entryBytes == 2)
             {
                 int v = e[0] | (e[1] << 8);

@@ -587,6 +587,13 @@ TEST_F(CodecTest, DamagedHeadersGiveTheirResultCodes)
     tgaShort[2] = 2;
     tgaShort[12] = 200;
     tgaShort[16] = 24;
+    // A colour map beside true-colour pixels, with entries of 64 bits, running past the file.
+    Bytes tgaUnusedMap = tgaType;
+    tgaUnusedMap[1] = 1;
+    tgaUnusedMap[2] = 2;
+    tgaUnusedMap[5] = 0xF5;
+    tgaUnusedMap[7] = 64;
+    tgaUnusedMap[16] = 24;
     Bytes pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, 0};
     Bytes tiffMagic = {'I', 'I', 42, 0, 0xFF, 0xFF, 0xFF, 0x7F};
     const struct
@@ -607,6 +614,7 @@ TEST_F(CodecTest, DamagedHeadersGiveTheirResultCodes)
         {"depth.tga", FILE_FORMAT_TARGA, tgaDepth, FILE_INVALID_FORMAT},
         {"map.tga", FILE_FORMAT_TARGA, tgaMap, FILE_INVALID_FORMAT},
         {"short.tga", FILE_FORMAT_TARGA, tgaShort, FILE_CORRUPTED},
+        {"unusedmap.tga", FILE_FORMAT_TARGA, tgaUnusedMap, FILE_CORRUPTED},
         {"sig.png", FILE_FORMAT_PNG, pngSignature, FILE_INVALID_FORMAT},
         {"zip.jpg", FILE_FORMAT_JPEG, notBmp, FILE_INVALID_FORMAT},
         {"ifd.tif", FILE_FORMAT_TIFF, tiffMagic, FILE_CORRUPTED},
