@@ -271,13 +271,13 @@ int DecodeLrgHeader(const std::uint8_t bytes[LRG_HEADER_BYTES], std::int64_t fil
             return FILE_CORRUPTED;
     }
     int last = h.m_levelCount - 1;
-    std::int64_t tablesEnd =
-        h.m_tableOffsets[last] + 8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]);
+    std::int64_t tablesEnd = h.m_tableOffsets[last] +
+                             8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]);
     if (fileLength < tablesEnd)
         return FILE_CORRUPTED;
-    if (h.m_pathBlockOffset != 0 &&
-        (h.m_pathBlockOffset < tablesEnd || h.m_pathBlockLength < 0 ||
-         h.m_pathBlockOffset > fileLength || h.m_pathBlockLength > fileLength - h.m_pathBlockOffset))
+    if (h.m_pathBlockOffset != 0 && (h.m_pathBlockOffset < tablesEnd || h.m_pathBlockLength < 0 ||
+                                     h.m_pathBlockOffset > fileLength ||
+                                     h.m_pathBlockLength > fileLength - h.m_pathBlockOffset))
         return FILE_CORRUPTED;
     if (h.m_pathBlockOffset == 0 && h.m_pathBlockLength != 0)
         return FILE_CORRUPTED;

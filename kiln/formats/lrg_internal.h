@@ -28,8 +28,8 @@ public:
 
     // level0 is borrowed unless ownLevel0 is set; releaseLevel0 lets written rows of level 0 go
     // (their tiles can be made again from the level's sources).
-    int Build(CTiledImage* level0, bool ownLevel0, bool releaseLevel0, int levels,
-              int channelCount, int colorMode, const CLrgHeader& layout);
+    int Build(CTiledImage* level0, bool ownLevel0, bool releaseLevel0, int levels, int channelCount,
+              int colorMode, const CLrgHeader& layout);
 
     int UpdateTile(CIntPoint tile, int level, IProgress* progress) override;
     CTiledImage* GetLevel(int i) const override { return m_levels[i]; }
@@ -65,9 +65,9 @@ public:
     CLrgWriter& operator=(const CLrgWriter&) = delete;
 
     // FILE_OK or a result code.
-    int Begin(const char* path, CTiledImage* level0, bool ownLevel0, bool releaseLevel0,
-              int levels, const CLrgChannelRecord& channels, int resolutionUnit,
-              double resolution, int loadFlag);
+    int Begin(const char* path, CTiledImage* level0, bool ownLevel0, bool releaseLevel0, int levels,
+              const CLrgChannelRecord& channels, int resolutionUnit, double resolution,
+              int loadFlag);
     // Every row of level-0 tile row `row` holds its pixels now.
     int FinishTileRow(int row);
     // Writes what is left, the header again, and renames the file into place.

@@ -94,15 +94,16 @@ CObjectLayer* OpenLrgFile(const char* path, int undoDepth, int kilnMode, CLrgOpe
     if (result != FILE_OK)
         return fail(result, nullptr);
     int last = h.m_levelCount - 1;
-    std::int64_t tablesEnd =
-        h.m_tableOffsets[last] + 8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]);
+    std::int64_t tablesEnd = h.m_tableOffsets[last] +
+                             8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]);
 
-    auto* object = new CObjectLayer(h.m_width, h.m_height, h.m_colorMode,
-                                    MakeWhiteColor(h.m_colorMode), h.m_channelCount,
-                                    undoDepth < 1 ? 1 : undoDepth, kilnMode ? 1 : 0);
+    auto* object =
+        new CObjectLayer(h.m_width, h.m_height, h.m_colorMode, MakeWhiteColor(h.m_colorMode),
+                         h.m_channelCount, undoDepth < 1 ? 1 : undoDepth, kilnMode ? 1 : 0);
     if (!object || !object->IsValid())
         return fail(FILE_OUT_OF_MEMORY, object);
-    int levels = object->GetLevelCount() < h.m_levelCount ? object->GetLevelCount() : h.m_levelCount;
+    int levels =
+        object->GetLevelCount() < h.m_levelCount ? object->GetLevelCount() : h.m_levelCount;
     for (int i = 0; i < levels; ++i)
     {
         result = ReadLevelTable(handle, h, i, tablesEnd, length, object->GetLevel(i));
@@ -333,8 +334,8 @@ private:
         ++m_delivered[static_cast<std::size_t>(r)];
         // Reductions go top down: a bottom-up reader's rows wait until the top rows are in.
         int rows = static_cast<int>(m_delivered.size());
-        while (m_nextRow < rows &&
-               m_delivered[static_cast<std::size_t>(m_nextRow)] >= RowsInTileRow(m_nextRow) * m_planes)
+        while (m_nextRow < rows && m_delivered[static_cast<std::size_t>(m_nextRow)] >=
+                                       RowsInTileRow(m_nextRow) * m_planes)
         {
             int result = m_writer.FinishTileRow(m_nextRow++);
             if (result != FILE_OK)

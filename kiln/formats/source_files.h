@@ -4,6 +4,7 @@
 
 class CColorTable;
 class CObjectLayer;
+class CTiledImage;
 
 // A new object over the file: an LRG file (format 4) opened in place, any other format read
 // through its reader. The object remembers the file as its source (path, format, option and the
@@ -19,3 +20,9 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
 // 1 on success; 0 after a message, or with *cancel = 1 when the user stopped it.
 int ExportObjectAsLrg(CObjectLayer* object, const char* path, int loadFlag, int resolutionUnit,
                       double resolution, int* cancel);
+
+// Composites the object, brought up to date tile by tile, into a level of the composite image
+// (whose tile maps exist) with the matte index: the whole-level re-composition. 1 on success,
+// also when the user stopped it (*cancelled = 1).
+int CompositeObjectIntoLevel(CObjectLayer* object, CTiledImage* compositeLevel, int level,
+                             int* cancelled, int matteIndex);

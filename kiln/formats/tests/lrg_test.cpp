@@ -114,7 +114,8 @@ protected:
     // A Direct-mode object holding the pattern.
     std::unique_ptr<CObjectLayer> MakePatternObject(int w, int h, int mode, int planes)
     {
-        auto object = std::make_unique<CObjectLayer>(w, h, mode, MakeWhiteColor(mode), planes, 1, 0);
+        auto object =
+            std::make_unique<CObjectLayer>(w, h, mode, MakeWhiteColor(mode), planes, 1, 0);
         EXPECT_TRUE(object->IsValid());
         std::vector<std::uint8_t> row(static_cast<std::size_t>(w));
         for (int c = 0; c < planes; ++c)
@@ -166,7 +167,8 @@ CLrgHeader SampleHeader()
 std::int64_t TablesEnd(const CLrgHeader& h)
 {
     int last = h.m_levelCount - 1;
-    return h.m_tableOffsets[last] + 8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]);
+    return h.m_tableOffsets[last] +
+           8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]);
 }
 
 TEST(LrgHeaderTest, EncodesEveryFieldAndDecodesItBack)
@@ -199,7 +201,7 @@ TEST(LrgHeaderTest, EncodesEveryFieldAndDecodesItBack)
 struct CHeaderDamage
 {
     const char* name;
-    std::function<void(CLrgHeader&)> change; // applied before encoding
+    std::function<void(CLrgHeader&)> change;  // applied before encoding
     std::function<void(std::uint8_t*)> patch; // applied after encoding (breaks the check)
     std::int64_t lengthDelta;
     int expected;
@@ -228,8 +230,7 @@ TEST(LrgHeaderTest, EveryDamageGivesItsResult)
          FILE_CORRUPTED},
         {"table offset", [](CLrgHeader& h) { h.m_tableOffsets[2] += 8; }, nullptr, 0,
          FILE_CORRUPTED},
-        {"level size", [](CLrgHeader& h) { h.m_levelWidths[3] = 126; }, nullptr, 0,
-         FILE_CORRUPTED},
+        {"level size", [](CLrgHeader& h) { h.m_levelWidths[3] = 126; }, nullptr, 0, FILE_CORRUPTED},
         {"tables past the end", nullptr, nullptr, -1, FILE_CORRUPTED},
         {"path block past the end",
          [](CLrgHeader& h)
@@ -245,8 +246,8 @@ TEST(LrgHeaderTest, EveryDamageGivesItsResult)
              h.m_pathBlockLength = 1;
          },
          nullptr, 0, FILE_CORRUPTED},
-        {"path length without a block", [](CLrgHeader& h) { h.m_pathBlockLength = 4; }, nullptr,
-         0, FILE_CORRUPTED},
+        {"path length without a block", [](CLrgHeader& h) { h.m_pathBlockLength = 4; }, nullptr, 0,
+         FILE_CORRUPTED},
     };
     for (const CHeaderDamage& d : cases)
     {

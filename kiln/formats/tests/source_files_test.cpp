@@ -3,12 +3,14 @@
 #include "kiln/formats/source_files.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/testing/engine_fixture.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/tile_services.h"
@@ -81,8 +83,8 @@ TEST_F(SourceFilesTest, ARasterFileBecomesAnObjectThatRemembersIt)
     std::string bmp = WriteBmpFile("picture.bmp", 140, 300);
     int mode = -1;
     int cancel = 1;
-    std::unique_ptr<CObjectLayer> object(OpenImageFileAsObject(
-        bmp.c_str(), 1, 2, 5, 0, &mode, nullptr, nullptr, &cancel, nullptr));
+    std::unique_ptr<CObjectLayer> object(
+        OpenImageFileAsObject(bmp.c_str(), 1, 2, 5, 0, &mode, nullptr, nullptr, &cancel, nullptr));
     ASSERT_TRUE(object);
     EXPECT_EQ(cancel, 0);
     EXPECT_EQ(mode, COLOR_MODE_RGB);
@@ -98,8 +100,8 @@ TEST_F(SourceFilesTest, ARasterFileBecomesAnObjectThatRemembersIt)
 TEST_F(SourceFilesTest, DirectToKilnModeAndBackThroughAnLrgFile)
 {
     std::string bmp = WriteBmpFile("start.bmp", 260, 140);
-    std::unique_ptr<CObjectLayer> direct(OpenImageFileAsObject(
-        bmp.c_str(), 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
+    std::unique_ptr<CObjectLayer> direct(OpenImageFileAsObject(bmp.c_str(), 1, 1, 0, 0, nullptr,
+                                                               nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(direct);
     std::string lrg = m_scratch.File("kiln.lrg");
     ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, 2, 59.0, nullptr), 1);
@@ -151,6 +153,39 @@ TEST_F(SourceFilesTest, AnObjectIsNeverWrittenOverItsOwnSource)
     EXPECT_EQ(kiln_test::ReadFileBytes(lrg), before);
 }
 
+TEST_F(SourceFilesTest, AnObjectCompositesIntoAWholeLevel)
+{
+    std::string bmp = WriteBmpFile("layer.bmp", 200, 150);
+    std::unique_ptr<CObjectLayer> object(OpenImageFileAsObject(bmp.c_str(), 1, 1, 0, 0, nullptr,
+                                                               nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(object);
+    object->SetPositionAtLevel(CIntPoint(50, 60), 0);
+    CObjectLayer composite(300, 300, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 1, 0);
+    ASSERT_TRUE(composite.InitLevelTileMaps());
+    // As a re-composition does: the stale tiles take the background first.
+    ASSERT_TRUE(
+        CLevelCompositor(composite.GetLevel0()).FillPendingTiles(MakeWhiteColor(COLOR_MODE_RGB)));
+    int cancelled = 1;
+    ASSERT_EQ(CompositeObjectIntoLevel(object.get(), composite.GetLevel0(), 0, &cancelled, -1), 1);
+    EXPECT_EQ(cancelled, 0);
+    long bad = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (LevelPixel(composite.GetLevel0(), 50 + x, 60 + y, c) != Value(c, x, y))
+                    ++bad;
+    EXPECT_EQ(bad, 0);
+    // A stop asked for at the first poll ends the pass as a cancel.
+    kiln_test::TestServices().m_progress.m_stopFromPoll = 1;
+    CObjectLayer second(300, 300, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 1, 0);
+    ASSERT_TRUE(second.InitLevelTileMaps());
+    ASSERT_TRUE(
+        CLevelCompositor(second.GetLevel0()).FillPendingTiles(MakeWhiteColor(COLOR_MODE_RGB)));
+    EXPECT_EQ(CompositeObjectIntoLevel(object.get(), second.GetLevel0(), 0, &cancelled, -1), 1);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(CompositeObjectIntoLevel(object.get(), nullptr, 0, &cancelled, -1), 0);
+}
+
 TEST_F(SourceFilesTest, AFileThatCannotBeOpenedGivesItsMessageAndNoObject)
 {
     struct CCase
@@ -172,8 +207,8 @@ TEST_F(SourceFilesTest, AFileThatCannotBeOpenedGivesItsMessageAndNoObject)
             kiln_test::WriteFileBytes(path, k.bytes);
         m_boxes.clear();
         CColorTable* table = reinterpret_cast<CColorTable*>(1);
-        EXPECT_EQ(OpenImageFileAsObject(path.c_str(), k.format, 1, 0, 1, nullptr, nullptr,
-                                        nullptr, nullptr, &table),
+        EXPECT_EQ(OpenImageFileAsObject(path.c_str(), k.format, 1, 0, 1, nullptr, nullptr, nullptr,
+                                        nullptr, &table),
                   nullptr);
         EXPECT_EQ(table, nullptr);
         EXPECT_EQ(m_boxes.size(), 1u);
