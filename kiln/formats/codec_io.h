@@ -181,6 +181,14 @@ private:
     std::vector<std::uint8_t> m_buffer;
 };
 
+// Whether a file of that length can hold an image of rawBytes once unpacked, when its packing
+// shrinks data at most `ratio` times: a small damaged file claiming a vast image is refused
+// before anything is made for it.
+inline bool PlausibleForLength(std::int64_t rawBytes, std::int64_t fileLength, int ratio)
+{
+    return rawBytes / ratio <= fileLength;
+}
+
 // Rows of every plane of one image row from a source, interleaved as k bytes a pixel.
 inline int PullInterleavedRow(IImageSource* source, int row, int width, int planes,
                               std::vector<std::uint8_t>& plane, std::uint8_t* out)

@@ -130,6 +130,11 @@ int ReadJpegRows(CJpegReadState& s, IImageSink* sink)
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > MAX_IMAGE_SIDE ||
         info.image_height > MAX_IMAGE_SIDE)
         return FILE_INVALID_FORMAT;
+    // Every 8 x 8 block of every component takes at least one bit.
+    if (!PlausibleForLength(static_cast<std::int64_t>(info.image_width) * info.image_height *
+                                info.num_components,
+                            s.m_in.Length(), 1024))
+        return FILE_CORRUPTED;
     bool invert = false;
     switch (info.jpeg_color_space)
     {

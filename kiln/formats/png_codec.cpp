@@ -67,6 +67,11 @@ int ReadPngRows(CPngReadState& s, IImageSink* sink)
     CImageHeader header;
     header.m_width = static_cast<int>(width);
     header.m_height = static_cast<int>(height);
+    // Deflate packs at most about 1,032 to 1; with row filters and chunks 1,100 is safe.
+    std::int64_t raw = static_cast<std::int64_t>(width) * height *
+                       png_get_channels(png, info) * depth / 8;
+    if (!PlausibleForLength(raw, s.m_in.Length(), 1100))
+        return FILE_CORRUPTED;
     bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (depth == 16)
         png_set_scale_16(png);

@@ -71,6 +71,7 @@ private:
     int m_photometric = PHOTOMETRIC_MINISBLACK;
     bool m_separate = false;
     bool m_associated = false;
+    std::int64_t m_fileLength = 0;
     std::vector<std::uint8_t> m_pixels; // width x samples, 8 bits
     std::vector<std::uint8_t> m_plane;
 };
@@ -118,6 +119,10 @@ int CTiffReader::ReadHeader()
         return FILE_INVALID_FORMAT;
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
         return FILE_INVALID_FORMAT;
+    // LZW, the best packer of the four, shrinks data at most about 2,700 times.
+    if (!PlausibleForLength(static_cast<std::int64_t>(width) * height * samples * bits / 8,
+                            m_fileLength, 4096))
+        return FILE_CORRUPTED;
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);
     m_bits = bits;
@@ -324,6 +329,7 @@ int CTiffReader::Run(const char* path)
         if (!probe.Read(magic, 2) || !((magic[0] == 'I' && magic[1] == 'I') ||
                                        (magic[0] == 'M' && magic[1] == 'M')))
             return FILE_INVALID_FORMAT;
+        m_fileLength = probe.Length();
     }
     m_tif.reset(OpenTiff(path, "r"));
     if (!m_tif)

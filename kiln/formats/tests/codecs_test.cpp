@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -632,6 +633,65 @@ TEST_F(CodecTest, DamagedHeadersGiveTheirResultCodes)
               FILE_CANNOT_OPEN);
     EXPECT_EQ(ReadImageFile(FILE_FORMAT_GIF, Write("x.gif", notBmp).c_str(), &none),
               FILE_INVALID_FORMAT);
+}
+
+// A small file whose header claims a vast image is refused before the image is announced:
+// no packing could have made the file that small.
+TEST_F(CodecTest, VastImagesInSmallFilesAreRefusedBeforeTheyAreAnnounced)
+{
+    CMemoryImage image(COLOR_MODE_GRAY, 8, 8, 1);
+    FillPattern(image, true);
+    auto big32 = [](Bytes& b, std::size_t at, std::uint32_t v, bool bigEndian)
+    {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<std::uint8_t>(bigEndian ? v >> (24 - 8 * i) : v >> (8 * i));
+    };
+    // PNG: IHDR's width and height, with its checksum made right again.
+    std::string png = m_scratch.Path() + "/vast.png";
+    ASSERT_EQ(WritePng(png.c_str(), image.m_header, &image, CWriteOptions()), FILE_OK);
+    Bytes p = ReadFileBytes(png);
+    big32(p, 16, 200000, true);
+    big32(p, 20, 200000, true);
+    big32(p, 29, static_cast<std::uint32_t>(crc32(0, &p[12], 17)), true);
+    WriteFileBytes(png, p);
+    // JPEG: the frame header's height and width.
+    std::string jpg = m_scratch.Path() + "/vast.jpg";
+    ASSERT_EQ(WriteJpeg(jpg.c_str(), image.m_header, &image, CWriteOptions()), FILE_OK);
+    Bytes j = ReadFileBytes(jpg);
+    std::size_t sof = 2;
+    while (sof + 9 < j.size() && !(j[sof] == 0xFF && j[sof + 1] == 0xC0))
+        ++sof;
+    ASSERT_LT(sof + 9, j.size());
+    j[sof + 5] = j[sof + 7] = 0xFF;
+    j[sof + 6] = j[sof + 8] = 0xF0;
+    WriteFileBytes(jpg, j);
+    // TIFF: the directory's width and length entries.
+    std::string tif = m_scratch.Path() + "/vast.tif";
+    ASSERT_EQ(WriteTiff(tif.c_str(), image.m_header, &image, CWriteOptions()), FILE_OK);
+    Bytes t = ReadFileBytes(tif);
+    std::size_t ifd = t[4] | (t[5] << 8) | (t[6] << 16) | (t[7] << 24);
+    int entries = t[ifd] | (t[ifd + 1] << 8);
+    for (int e = 0; e < entries; ++e)
+    {
+        std::size_t at = ifd + 2 + 12 * e;
+        int tag = t[at] | (t[at + 1] << 8);
+        int type = t[at + 2] | (t[at + 3] << 8);
+        if (tag == 256 || tag == 257)
+        {
+            t[at + 2] = 4; // LONG
+            t[at + 3] = 0;
+            big32(t, at + 8, 900000, false);
+        }
+        (void)type;
+    }
+    WriteFileBytes(tif, t);
+    for (const auto& c : {std::make_pair(FILE_FORMAT_PNG, png), std::make_pair(FILE_FORMAT_JPEG, jpg),
+                          std::make_pair(FILE_FORMAT_TIFF, tif)})
+    {
+        CMemoryImage back;
+        EXPECT_EQ(ReadImageFile(c.first, c.second.c_str(), &back), FILE_CORRUPTED) << c.second;
+        EXPECT_EQ(back.m_begins, 0) << c.second;
+    }
 }
 
 TEST_F(CodecTest, PngWithABadChecksumIsCorrupted)
