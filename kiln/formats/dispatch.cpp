@@ -187,6 +187,7 @@ public:
         int band = row >> 7;
         if (band != m_band)
         {
+            ReleaseBand();
             int r = PrepareBand(band);
             if (r != FILE_OK)
                 return r;
@@ -195,6 +196,21 @@ public:
         return m_level->GetRow(row, channel, buffer) ? FILE_OK : FILE_OUT_OF_MEMORY;
     }
     bool IsCancelled() override { return m_cancel && *m_cancel; }
+
+    // A composite rendered band by band for the file keeps one band of tile rows: the band
+    // left behind is dropped and marked for rendering again, so the file's size never sets the
+    // memory used. An object's tiles are its pixels, and a composite rendered beforehand is the
+    // caller's; both stay.
+    void ReleaseBand()
+    {
+        if (m_band < 0 || m_rowSource != ROW_SOURCE_COMPOSITE)
+            return;
+        m_level->ReleaseTileRow(m_band);
+        CLevelCompositor compositor(m_level);
+        if (compositor.HasMaps())
+            compositor.InvalidateTileRow(m_band, true);
+        m_band = -1;
+    }
 
 private:
     int PrepareBand(int band)
@@ -341,6 +357,7 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     }
     CLevelRowSource source(composite, level, rowSource, composition, cancel);
     int result = WriteImageFile(format, temp, header, &source, options ? *options : defaults);
+    source.ReleaseBand();
     if (replay)
         composite->EndFullResolutionReplay();
     if (result == FILE_OK && !FileRename(temp, path))

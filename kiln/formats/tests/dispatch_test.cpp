@@ -148,6 +148,9 @@ TEST_F(DispatchTest, CompositeRowsAreRenderedBandByBandFromTheObjects)
 {
     CObjectLayer* composite = MakeObject(300, 300, COLOR_MODE_RGB, 3, 0);
     ASSERT_TRUE(composite->InitLevelTileMaps());
+    const int pendingBefore =
+        CLevelCompositor(composite->GetLevel0()).CountPendingTiles(composite->GetLevel0()->GetPixelRect());
+    ASSERT_GT(pendingBefore, 0);
     CObjectLayer* a = MakeObject(100, 150, COLOR_MODE_RGB, 3, 0);
     for (int c = 0; c < 3; ++c)
         PaintLevel(a->GetLevel0(), c, [c](int, int) { return 40 + c; });
@@ -169,6 +172,24 @@ TEST_F(DispatchTest, CompositeRowsAreRenderedBandByBandFromTheObjects)
     EXPECT_EQ(image.At(2, 109, 289), 42); // the object's last pixel, two bands down
     EXPECT_EQ(image.At(1, 110, 289), 210);
     EXPECT_EQ(image.At(1, 9, 200), 210);
+    // Only one band is kept while writing, and none after: every band was dropped and waits to
+    // be rendered again.
+    CTiledImage* level = composite->GetLevel0();
+    for (int row = 0; row < level->GetTileRows(); ++row)
+        for (int column = 0; column < level->GetTileColumns(); ++column)
+            EXPECT_FALSE(level->HasTile(column, row)) << column << "," << row;
+    EXPECT_EQ(CLevelCompositor(level).CountPendingTiles(level->GetPixelRect()), pendingBefore);
+    // Seven passes over the rows render every band seven times, to the same pixels.
+    CWriteOptions interlaced;
+    interlaced.m_interlace = 1;
+    std::string adam7 = PathOf("composite-adam7.png");
+    ASSERT_EQ(ExportImageFile(composite, adam7.c_str(), FILE_FORMAT_PNG, 3, COLOR_MODE_RGB, 1, 72,
+                              0, nullptr, ROW_SOURCE_COMPOSITE, &render, nullptr, nullptr,
+                              &interlaced),
+              1);
+    CMemoryImage again;
+    ASSERT_EQ(ReadPng(adam7.c_str(), &again), FILE_OK);
+    EXPECT_EQ(again.m_pixels, image.m_pixels);
 }
 
 TEST_F(DispatchTest, IndexedAndGreyObjectsKeepTheirTables)
