@@ -8,6 +8,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/formats/relink_sources.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
@@ -67,6 +68,8 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_filterDocumentHostService,
     // Documents and compositions: the swap estimates of a composition.
     &g_swapEstimatesService,
+    // File dialogs: where a moved source file is.
+    &g_sourceFileQuestionService,
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table.
     &g_thumbnailService,
     &g_brushStyleKernelsService,

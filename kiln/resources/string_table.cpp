@@ -252,6 +252,7 @@ const w32::StringResource g_kilnStrings[] = {
     {2301, "NewImageHeight"},
     {2304, "NewImageUnits"},
     {3005, "Reading File..."},
+    {3006, "Writing File..."},
 
     // subsystem 7: image file formats
     {1002, "Out of memory"},
@@ -259,6 +260,7 @@ const w32::StringResource g_kilnStrings[] = {
     {1005, "The file is damaged and cannot be read."},
     {1007, "Cannot read file"},
     {1008, "Cannot write file"},
+    {1162, "The file %s did not match the PXD record.\nThe file could not be read."},
 
     // subsystem 8: UI toolkit
     {3411, "Stop"},

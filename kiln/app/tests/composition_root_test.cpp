@@ -36,9 +36,10 @@ const std::vector<std::string> LATER_SERVICES = {
     "file change listener", "filter document host",
     "filter menu lists",    "filter parameter dialog",
     "level display",        "meter owner",
-    "splash status",        "swap estimates",
-    "system error dialog",  "text rasterizer",
-    "thumbnails",           "tile memory client",
+    "source file question", "splash status",
+    "swap estimates",       "system error dialog",
+    "text rasterizer",      "thumbnails",
+    "tile memory client",
 };
 
 class CompositionRootTest : public ::testing::Test
