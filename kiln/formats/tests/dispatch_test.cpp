@@ -129,6 +129,54 @@ TEST_F(DispatchTest, ObjectsRoundTripThroughEveryLosslessFormat)
     EXPECT_EQ(FolderEntries(m_scratch.Path() + "/out").size(), 4u);
 }
 
+// Every mode each format takes, written from an object and read back into one; the lossy
+// format within a tolerance on a smooth image.
+TEST_F(DispatchTest, EveryColourModeOfEveryFormatRoundTripsThroughObjects)
+{
+    const struct
+    {
+        int format;
+        int mode;
+        int channels;
+    } cases[] = {
+        {FILE_FORMAT_PNG, COLOR_MODE_GRAY, 1},  {FILE_FORMAT_PNG, COLOR_MODE_GRAY, 2},
+        {FILE_FORMAT_PNG, COLOR_MODE_RGB, 3},   {FILE_FORMAT_TIFF, COLOR_MODE_GRAY, 2},
+        {FILE_FORMAT_TIFF, COLOR_MODE_CMYK, 4}, {FILE_FORMAT_TIFF, COLOR_MODE_CMYK, 5},
+        {FILE_FORMAT_TIFF, COLOR_MODE_RGB, 7},  {FILE_FORMAT_BMP, COLOR_MODE_GRAY, 1},
+        {FILE_FORMAT_BMP, COLOR_MODE_RGB, 3},   {FILE_FORMAT_TARGA, COLOR_MODE_GRAY, 1},
+        {FILE_FORMAT_TARGA, COLOR_MODE_RGB, 3}, {FILE_FORMAT_JPEG, COLOR_MODE_GRAY, 1},
+        {FILE_FORMAT_JPEG, COLOR_MODE_RGB, 3},  {FILE_FORMAT_JPEG, COLOR_MODE_CMYK, 4},
+    };
+    for (const auto& c : cases)
+    {
+        bool lossy = c.format == FILE_FORMAT_JPEG;
+        CObjectLayer* object = MakeObject(150, 140, c.mode, c.channels, 0);
+        for (int ch = 0; ch < c.channels; ++ch)
+            PaintLevel(object->GetLevel0(), ch, [ch, lossy](int x, int y)
+                       { return lossy ? 40 + (x + y) / 2 + ch * 10 : Pattern(x, y, ch); });
+        std::string path = PathOf("modes.") + GetFileTypeExtension(c.format);
+        CWriteOptions options;
+        options.m_jpegQuality = 95;
+        ASSERT_EQ(ExportImageFile(object, path.c_str(), c.format, c.channels, c.mode, 1, 72, 0,
+                                  nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, &options),
+                  1)
+            << c.format << " " << c.mode;
+        int mode = -1;
+        CObjectLayer* back = Import(path, c.format, &mode);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(mode, c.mode) << c.format;
+        ASSERT_EQ(back->GetChannelCount(), c.channels) << c.format;
+        int worst = 0;
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int y = 0; y < 140; y += 3)
+                for (int x = 0; x < 150; x += 3)
+                    worst = std::max(worst, std::abs(LevelPixel(back->GetLevel0(), x, y, ch) -
+                                                     LevelPixel(object->GetLevel0(), x, y, ch)));
+        EXPECT_LE(worst, lossy ? 6 : 0) << "format " << c.format << " mode " << c.mode;
+    }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(DispatchTest, KilnModeImportsBuildTheReducedLevels)
 {
     CObjectLayer* object = Painted(260, 130, 3);
