@@ -82,11 +82,6 @@ inline void LookupSet(const CGridSet& set, unsigned x, unsigned y, unsigned z, u
     *out2 = output(2);
 }
 
-void StepProgressHook()
-{
-    StepProgress();
-}
-
 // Three locked 32 KB blocks of movable memory for the inversions.
 struct CSampleBlocks
 {
@@ -204,7 +199,7 @@ int InvertMapping(MapFn map, bool rowIsSecond, CGridSet* target)
                 target->m_grids[0][s][i][j] = static_cast<std::uint8_t>(best0);
                 target->m_grids[1][s][i][j] = static_cast<std::uint8_t>(best1);
                 target->m_grids[2][s][i][j] = static_cast<std::uint8_t>(best2);
-                StepProgressHook();
+                StepProgress();
             }
     return 1;
 }
@@ -376,7 +371,7 @@ int WriteByteTable256(int file, std::uint8_t* buffer, const std::uint8_t* table)
         std::memcpy(buffer, table + block * 16384, 16384);
         if (!FileWrite(file, buffer, 16384))
             return 0;
-        StepProgressHook();
+        StepProgress();
     }
     return 1;
 }

@@ -92,9 +92,22 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
 TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
 {
     PlaceResourceFolder();
-    // The test set-up stands in for the shell's services; the later subsystems' ones are only
-    // asked for by work this start does not do.
-    EXPECT_TRUE(ListMissingServices().size() < LATER_SERVICES.size());
+    // The test set-up stands in for the shell's services; what is left, the services of the
+    // later subsystems, only work this start does not do asks for (else it would stop here).
+    const std::vector<std::string> leftOut = {
+        "brush engine",
+        "brush style kernels",
+        "filter document host",
+        "filter menu lists",
+        "filter parameter dialog",
+        "level display",
+        "level file source",
+        "rendered row release",
+        "swap estimates",
+        "text rasterizer",
+        "thumbnails",
+    };
+    EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
     std::string secondary = SwapPath("secondary.swp");
     ASSERT_EQ(StartEngine(8192, primary.c_str(), secondary.c_str()), 1);
@@ -118,15 +131,18 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
 
 TEST_F(CompositionRootTest, AFailedStartStopsWhatHadStarted)
 {
-    // No resource folder for Contrast.tbl under a program folder that does not hold one: the
-    // start fails after the tile memory came up, which must go again.
-    fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
-    fs::remove_all(program / "Resource");
-    std::string primary = SwapPath("primary.swp");
-    EXPECT_EQ(StartEngine(8192, primary.c_str(), primary.c_str()), 0);
+    // A swap folder that does not exist: the start fails at the tile memory, after the product
+    // table and the gamma tables, and takes back what it made.
+    int liveBlocks = g_liveBlocks;
+    int liveHandles = g_liveGlobalHandles;
+    std::string missing = SwapPath("no/such/folder/Kiln.swp");
+    EXPECT_EQ(StartEngine(8192, missing.c_str(), missing.c_str()), 0);
     EXPECT_FALSE(IsEngineRunning());
     EXPECT_EQ(GetOperationRegistry(), nullptr);
+    EXPECT_EQ(GetOpenFileRegistry(), nullptr);
     EXPECT_EQ(GetTileMemoryReclaimer().ReleaseForAllocation(), 0) << "the tile memory is down";
+    EXPECT_EQ(g_liveBlocks, liveBlocks);
+    EXPECT_EQ(g_liveGlobalHandles, liveHandles) << "the product table went again";
 }
 
 using CompositionRootDeathTest = CompositionRootTest;
