@@ -12,6 +12,8 @@
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/foundation/color_values.h"
+#include "kiln/operations/compound_operations.h"
+#include "kiln/operations/operation_registry.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
@@ -33,8 +35,11 @@
 namespace
 {
 
-constexpr int IMAGE_SIDE = 10000;
-constexpr int LRG_SIDE = 20000;
+// FORMATS_BENCH_SCALE=n divides both sides by n for a quick run.
+const int SCALE =
+    std::getenv("FORMATS_BENCH_SCALE") ? std::atoi(std::getenv("FORMATS_BENCH_SCALE")) : 1;
+const int IMAGE_SIDE = 10000 / (SCALE > 0 ? SCALE : 1);
+const int LRG_SIDE = 20000 / (SCALE > 0 ? SCALE : 1);
 constexpr long BUDGET_KB = 256L * 1024;
 
 double Now()
@@ -156,6 +161,15 @@ int main()
     std::string folder = pattern;
     std::string swap = folder + "/Kiln.swp";
     InstallBatchServices();
+    long startKB = PeakKB();
+    // Objects bring their tiles up to date through the operation tables, empty as their
+    // histories are.
+    static COperationRegistry operations;
+    static CCompoundOperationTable compounds;
+    if (!operations.FillBuiltins() || !compounds.FillBuiltins())
+        return 1;
+    SetOperationRegistry(&operations);
+    SetCompoundTable(&compounds);
     if (!BuildProductTable() || !BuildUnitColorLists() ||
         !InitTileMemory(BUDGET_KB, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
         return 1;
@@ -201,7 +215,9 @@ int main()
         int ok = object &&
                  ExportImageFile(object, out.c_str(), k.format, 3, COLOR_MODE_RGB, unit, resolution,
                                  0, &cancel, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, nullptr);
-        double kiln = Now() - t;
+        double kiln = ok ? Now() - t : -1;
+        if (!ok)
+            std::printf("%-6s kiln could not %s the file\n", k.name, object ? "save" : "open");
         delete object;
         auto rate = [&](double seconds) { return seconds > 0 ? mpix / seconds : 0.0; };
         double v1 = vips ? TimeCommand("VIPS_CONCURRENCY=1 vips copy " + in + " " + folder +
@@ -216,10 +232,15 @@ int main()
         {
             if (seconds <= 0)
                 std::printf(" %14s", "-");
+            else if (kiln <= 0)
+                std::printf(" %8.1f %5s", rate(seconds), "-");
             else
-                std::printf(" %8.1f x%4.2f", rate(seconds), kiln > 0 ? seconds / kiln : 0.0);
+                std::printf(" %8.1f x%4.2f", rate(seconds), seconds / kiln);
         };
-        std::printf("%-6s %12.1f", k.name, ok ? rate(kiln) : 0.0);
+        if (kiln > 0)
+            std::printf("%-6s %12.1f", k.name, rate(kiln));
+        else
+            std::printf("%-6s %12s", k.name, "-");
         show(v1);
         show(vn);
         show(im);
@@ -231,9 +252,8 @@ int main()
 
     // --- LRG: write a pyramid, reopen it in place, read every tile of every level ---
     std::string lrg = folder + "/big.lrg";
-    long base = PeakKB();
     ResetPeak();
-    base = PeakKB();
+    long base = PeakKB();
     double t = Now();
     CPatternSource source(LRG_SIDE);
     int written = WriteLrgFromRows(lrg.c_str(), RgbHeader(LRG_SIDE), &source, 0, nullptr);
@@ -274,9 +294,12 @@ int main()
     std::printf("disk beside: LRG write %.2f x raw write, LRG read %.2f x raw read\n",
                 bytes / 1e6 / writeSeconds / diskWrite, bytes / 1e6 / readSeconds / diskRead);
     std::printf("peak memory over the start: write %.0f MB, read %.0f MB; tile budget %.0f MB\n",
-                writePeak / 1024.0, readPeak / 1024.0, BUDGET_KB / 1024.0);
+                (writePeak + base - startKB) / 1024.0, (readPeak + base - startKB) / 1024.0,
+                BUDGET_KB / 1024.0);
 
     SetOpenFileRegistry(nullptr);
+    SetCompoundTable(nullptr);
+    SetOperationRegistry(nullptr);
     ReleaseLevelGlobals();
     ShutdownTileMemory();
     FreeUnitColorLists();
