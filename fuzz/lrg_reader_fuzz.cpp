@@ -1,9 +1,11 @@
 // The LRG reader over any bytes: the input is the file. When it opens, every tile of every level
 // is read, so that damaged tables and records are met; then the object is given back, and the
 // file's handle with it.
+#include "fuzz/support/fuzz_scratch.h"
 #include "fuzz/support/lrg_engine.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/tiles/tiled_image.h"
 
 #include <cstdint>
 

@@ -1,9 +1,11 @@
 // Writes the LRG reader's seed inputs with kiln's own LRG writer: a few small pyramids.
 #include "fuzz/seeds/seed_writer.h"
+#include "fuzz/support/fuzz_scratch.h"
 #include "fuzz/support/lrg_engine.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/tiles/tiled_image.h"
 
 #include <cstdio>
 #include <filesystem>
