@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string path = fuzz::WriteScratchFile("input.lrg", data, size);
     CLrgOpenInfo info;
     CObjectLayer* object = OpenLrgFile(path.c_str(), 1, 1, &info);
+    delete info.m_colorTable;
     if (!object)
     {
         if (info.m_result >= 0 || GetOpenFileRegistry()->GetEntryCount() != 0)

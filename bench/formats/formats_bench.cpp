@@ -289,6 +289,7 @@ int main()
     double readSeconds = Now() - t;
     long readPeak = PeakKB() - base;
     delete opened;
+    delete info.m_colorTable;
     std::printf("LRG reopen in place: %ld tiles of 7 levels read (%ld failed), %.0f MB/s of file\n",
                 tiles, failed, bytes / 1e6 / readSeconds);
     std::printf("disk beside: LRG write %.2f x raw write, LRG read %.2f x raw read\n",

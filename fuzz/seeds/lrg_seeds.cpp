@@ -43,7 +43,7 @@ int main(int argc, char** argv)
             }
         std::string path = fuzz::SeedPath("lrg_reader", seed.file);
         std::filesystem::remove(path);
-        if (!WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, &object))
+        if (!WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, &object))
         {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;

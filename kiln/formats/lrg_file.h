@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CColor;
+class CColorTable;
 class CObjectLayer;
 class CTileChannelSet;
 class CTiledImage;
@@ -72,7 +73,13 @@ struct CLrgHeader
     std::uint32_t m_channelBits[6] = {};
     std::uint16_t m_channelColors[32][4] = {};
     std::uint8_t m_channelFlags[32] = {};
+    // An indexed image's 256 colours follow the tables.
+    int m_hasColorTable = 0;
 };
+
+constexpr int LRG_COLOR_TABLE_BYTES = 768;
+// Where the tile records may begin: behind the tables and the colour table.
+std::int64_t LrgDataStart(const CLrgHeader& header);
 
 // Level sizes, table positions and table offsets as the format fixes them from width, height
 // and level count; false for sizes outside the format.
@@ -96,10 +103,11 @@ int WriteLrgTileTable(int width, int height, int levels, int handle);
 int WriteLrgTile(ILevelOwner* owner, int file, int levelIndex, int column, int row, int packFlag);
 
 // Writes the object's level 0 in its present state (brought up to date tile by tile) as an LRG
-// file with its seven reduced levels. The file is written beside the path and renamed when
-// complete; a failure or a cancel leaves no file. 0 on failure.
+// file with its seven reduced levels, with the colour table of an indexed image (may be null).
+// The file is written beside the path and renamed when complete; a failure or a cancel leaves
+// no file. 0 on failure.
 int WriteLrgObject(const char* path, int loadFlag, int resolutionUnit, double resolution,
-                   int* cancelled, CObjectLayer* object);
+                   const CColorTable* colorTable, int* cancelled, CObjectLayer* object);
 
 // Writes an LRG file with its reduced levels from any row source, one band of tile rows at a
 // time: every row of every channel of a tile row is pulled, then the band is reduced and
@@ -114,6 +122,8 @@ struct CLrgOpenInfo
     double m_resolution = 72.0;
     int m_resolutionUnit = 1;
     int m_result = FILE_OK;
+    // A new table for a file with one (the caller owns it), else null.
+    CColorTable* m_colorTable = nullptr;
 };
 
 // A new object whose tiles load from the LRG file, its handle shared through the open-file

@@ -36,6 +36,7 @@ constexpr int AT_SIZES = 134;
 constexpr int AT_BITS = 190;
 constexpr int AT_CHANNEL_DESCRIPTIONS = 214;
 constexpr int CHANNEL_DESCRIPTION_BYTES = 9;
+constexpr int AT_COLOR_TABLE_FLAG = 502;
 constexpr int AT_CHECK = 508;
 static_assert(AT_CHANNEL_DESCRIPTIONS + 32 * CHANNEL_DESCRIPTION_BYTES <= AT_CHECK);
 
@@ -220,6 +221,7 @@ void EncodeLrgHeader(const CLrgHeader& h, std::uint8_t bytes[LRG_HEADER_BYTES])
             Put16(p + 2 * v, h.m_channelColors[c][v]);
         p[8] = h.m_channelFlags[c];
     }
+    bytes[AT_COLOR_TABLE_FLAG] = h.m_hasColorTable ? 1 : 0;
     Put32(bytes + AT_CHECK, HeaderCheck(bytes));
 }
 
@@ -270,9 +272,10 @@ int DecodeLrgHeader(const std::uint8_t bytes[LRG_HEADER_BYTES], std::int64_t fil
             h.m_levelHeights[i] != expected.m_levelHeights[i])
             return FILE_CORRUPTED;
     }
-    int last = h.m_levelCount - 1;
-    std::int64_t tablesEnd = h.m_tableOffsets[last] +
-                             8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]);
+    if (bytes[AT_COLOR_TABLE_FLAG] > 1)
+        return FILE_CORRUPTED;
+    h.m_hasColorTable = bytes[AT_COLOR_TABLE_FLAG];
+    std::int64_t tablesEnd = LrgDataStart(h);
     if (fileLength < tablesEnd)
         return FILE_CORRUPTED;
     if (h.m_pathBlockOffset != 0 && (h.m_pathBlockOffset < tablesEnd || h.m_pathBlockLength < 0 ||
@@ -292,6 +295,16 @@ int DecodeLrgHeader(const std::uint8_t bytes[LRG_HEADER_BYTES], std::int64_t fil
     }
     *out = h;
     return FILE_OK;
+}
+
+std::int64_t LrgDataStart(const CLrgHeader& h)
+{
+    int last = h.m_levelCount - 1;
+    if (last < 0 || last >= LRG_MAX_LEVELS)
+        return LRG_HEADER_BYTES;
+    return h.m_tableOffsets[last] +
+           8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]) +
+           (h.m_hasColorTable ? LRG_COLOR_TABLE_BYTES : 0);
 }
 
 // The header's channel fields and the record, both ways.

@@ -67,7 +67,7 @@ public:
     // FILE_OK or a result code.
     int Begin(const char* path, CTiledImage* level0, bool ownLevel0, bool releaseLevel0, int levels,
               const CLrgChannelRecord& channels, int resolutionUnit, double resolution,
-              int loadFlag);
+              int loadFlag, const CColorTable* colorTable);
     // Every row of level-0 tile row `row` holds its pixels now.
     int FinishTileRow(int row);
     // Writes what is left, the header again, and renames the file into place.

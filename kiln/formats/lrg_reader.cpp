@@ -4,6 +4,7 @@
 #include "kiln/formats/lrg_internal.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/color/color_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
@@ -16,6 +17,7 @@
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -93,9 +95,22 @@ CObjectLayer* OpenLrgFile(const char* path, int undoDepth, int kilnMode, CLrgOpe
     int result = DecodeLrgHeader(bytes, length, &h);
     if (result != FILE_OK)
         return fail(result, nullptr);
-    int last = h.m_levelCount - 1;
-    std::int64_t tablesEnd = h.m_tableOffsets[last] +
-                             8 * LrgTilePositions(h.m_levelWidths[last], h.m_levelHeights[last]);
+    std::int64_t tablesEnd = LrgDataStart(h);
+    CColorTable* table = nullptr;
+    if (h.m_hasColorTable)
+    {
+        std::uint8_t colors[LRG_COLOR_TABLE_BYTES];
+        if (!FileReadAt(handle, colors, LRG_COLOR_TABLE_BYTES,
+                        static_cast<long>(tablesEnd - LRG_COLOR_TABLE_BYTES)))
+            return fail(FILE_CANNOT_READ, nullptr);
+        table = new CColorTable;
+        if (!table)
+            return fail(FILE_OUT_OF_MEMORY, nullptr);
+        for (int i = 0; i < 256; ++i)
+            table->SetEntry(i, colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]);
+    }
+    // The table goes with the object, or with a failure.
+    std::unique_ptr<CColorTable> keptTable(table);
 
     auto* object =
         new CObjectLayer(h.m_width, h.m_height, h.m_colorMode, MakeWhiteColor(h.m_colorMode),
@@ -134,6 +149,7 @@ CObjectLayer* OpenLrgFile(const char* path, int undoDepth, int kilnMode, CLrgOpe
     info->m_resolution = h.m_resolution;
     info->m_resolutionUnit = h.m_resolutionUnit;
     info->m_result = FILE_OK;
+    info->m_colorTable = keptTable.release();
     return object;
 }
 
@@ -273,7 +289,9 @@ public:
         // The writer owns the level from here on, whatever Begin answers.
         m_level = level;
         int result = m_writer.Begin(m_destination, level, true, true, LRG_MAX_LEVELS, channels,
-                                    header.m_resolutionUnit, header.m_resolution, m_loadFlag);
+                                    header.m_resolutionUnit, header.m_resolution, m_loadFlag,
+                                    header.m_colorMode == COLOR_MODE_INDEXED ? header.m_colorTable
+                                                                             : nullptr);
         if (result != FILE_OK)
             m_level = nullptr;
         return result;

@@ -4,6 +4,7 @@
 #include "kiln/formats/lrg_internal.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
@@ -236,7 +237,7 @@ CLrgWriter::~CLrgWriter()
 
 int CLrgWriter::Begin(const char* path, CTiledImage* level0, bool ownLevel0, bool releaseLevel0,
                       int levels, const CLrgChannelRecord& channels, int resolutionUnit,
-                      double resolution, int loadFlag)
+                      double resolution, int loadFlag, const CColorTable* colorTable)
 {
     if (!path || std::strlen(path) >= sizeof m_path || !level0 || !channels.IsValid())
     {
@@ -251,6 +252,7 @@ int CLrgWriter::Begin(const char* path, CTiledImage* level0, bool ownLevel0, boo
                           resolution, channels);
     m_header.m_packFlag = m_packFlag;
     m_header.m_writerFlag = loadFlag;
+    m_header.m_hasColorTable = colorTable ? 1 : 0;
     if (!LayOutLrgHeader(&m_header))
     {
         if (ownLevel0)
@@ -272,6 +274,14 @@ int CLrgWriter::Begin(const char* path, CTiledImage* level0, bool ownLevel0, boo
     if (!WriteHeaderBytes(m_file, m_header) ||
         !WriteLrgTileTable(m_header.m_width, m_header.m_height, levels, m_file))
         return FILE_CANNOT_WRITE;
+    if (colorTable)
+    {
+        std::uint8_t colors[LRG_COLOR_TABLE_BYTES];
+        for (int i = 0; i < 256; ++i)
+            std::memcpy(colors + 3 * i, colorTable->GetEntry(i), 3);
+        if (!FileWrite(m_file, colors, LRG_COLOR_TABLE_BYTES))
+            return FILE_CANNOT_WRITE;
+    }
     return FILE_OK;
 }
 
@@ -370,7 +380,7 @@ void CLrgWriter::Abandon()
 // --- an object -------------------------------------------------------------------------------
 
 int WriteLrgObject(const char* path, int loadFlag, int resolutionUnit, double resolution,
-                   int* cancelled, CObjectLayer* object)
+                   const CColorTable* colorTable, int* cancelled, CObjectLayer* object)
 {
     int localCancel = 0;
     if (!cancelled)
@@ -389,7 +399,9 @@ int WriteLrgObject(const char* path, int loadFlag, int resolutionUnit, double re
     CLrgWriter writer;
     // A Kiln-mode object makes its tiles again from its sources, so written rows may go.
     if (writer.Begin(path, level0, false, object->IsKilnMode() != 0, LRG_MAX_LEVELS, channels,
-                     resolutionUnit, resolution, loadFlag) != FILE_OK)
+                     resolutionUnit, resolution, loadFlag,
+                     channels.GetColorMode() == COLOR_MODE_INDEXED ? colorTable : nullptr) !=
+        FILE_OK)
         return 0;
     writer.GetPyramid().m_updater = object;
     BeginProgress(IDS_WRITING_FILE, static_cast<int>(object->GetTotalTileCount()), 0);
@@ -443,8 +455,10 @@ int WriteLrgFromRows(const char* path, const CImageHeader& header, IImageSource*
         return FILE_OUT_OF_MEMORY;
     }
     CLrgWriter writer;
-    int result = writer.Begin(path, level, true, true, LRG_MAX_LEVELS, channels,
-                              header.m_resolutionUnit, header.m_resolution, loadFlag);
+    int result =
+        writer.Begin(path, level, true, true, LRG_MAX_LEVELS, channels, header.m_resolutionUnit,
+                     header.m_resolution, loadFlag,
+                     header.m_colorMode == COLOR_MODE_INDEXED ? header.m_colorTable : nullptr);
     for (int r = 0; r < level->GetTileRows() && result == FILE_OK; ++r)
     {
         int top = r * TILE_SIZE;

@@ -1,6 +1,7 @@
 // Objects and their source files.
 #include "kiln/formats/source_files.h"
 
+#include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_identity.h"
@@ -32,6 +33,10 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
             *resolution = info.m_resolution;
         if (resolutionUnit)
             *resolutionUnit = info.m_resolutionUnit;
+        if (colorTable)
+            *colorTable = info.m_colorTable;
+        else
+            delete info.m_colorTable;
         if (!object->SetSourceFile(path, FILE_FORMAT_LRG, option, 0))
         {
             delete object;
@@ -65,7 +70,7 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
 }
 
 int ExportObjectAsLrg(CObjectLayer* object, const char* path, int loadFlag, int resolutionUnit,
-                      double resolution, int* cancel)
+                      double resolution, const CColorTable* colorTable, int* cancel)
 {
     int localCancel = 0;
     if (!cancel)
@@ -80,7 +85,7 @@ int ExportObjectAsLrg(CObjectLayer* object, const char* path, int loadFlag, int 
         ReportFileResult(FILE_CANNOT_WRITE, path);
         return 0;
     }
-    if (WriteLrgObject(path, loadFlag, resolutionUnit, resolution, cancel, object))
+    if (WriteLrgObject(path, loadFlag, resolutionUnit, resolution, colorTable, cancel, object))
         return 1;
     if (!*cancel)
         ReportFileResult(FILE_CANNOT_WRITE, path);

@@ -19,7 +19,7 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
 // object's own source file (the same file, however named): that gives message 1008 and 0.
 // 1 on success; 0 after a message, or with *cancel = 1 when the user stopped it.
 int ExportObjectAsLrg(CObjectLayer* object, const char* path, int loadFlag, int resolutionUnit,
-                      double resolution, int* cancel);
+                      double resolution, const CColorTable* colorTable, int* cancel);
 
 // Composites the object, brought up to date tile by tile, into a level of the composite image
 // (whose tile maps exist) with the matte index: the whole-level re-composition. 1 on success,

@@ -4,6 +4,7 @@
 #include "kiln/formats/lrg_file.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/formats/codecs.h"
@@ -16,6 +17,7 @@
 #include "kiln/tiles/tile_services.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -248,6 +250,17 @@ TEST(LrgHeaderTest, EveryDamageGivesItsResult)
          nullptr, 0, FILE_CORRUPTED},
         {"path length without a block", [](CLrgHeader& h) { h.m_pathBlockLength = 4; }, nullptr, 0,
          FILE_CORRUPTED},
+        {"colour table past the end", [](CLrgHeader& h) { h.m_hasColorTable = 1; }, nullptr, 0,
+         FILE_CORRUPTED},
+        {"colour table flag 2", nullptr,
+         [](std::uint8_t* b)
+         {
+             b[502] = 2;
+             std::uint32_t check = static_cast<std::uint32_t>(crc32(0L, b, 508));
+             for (int i = 0; i < 4; ++i)
+                 b[508 + i] = static_cast<std::uint8_t>(check >> (8 * i));
+         },
+         0, FILE_CORRUPTED},
     };
     for (const CHeaderDamage& d : cases)
     {
@@ -289,7 +302,8 @@ TEST_F(LrgTest, WrittenObjectReopensInPlaceWithEveryLevel)
         {
             auto object = MakePatternObject(k.w, k.h, k.mode, k.planes);
             int cancelled = 1;
-            ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 300.0, &cancelled, object.get()));
+            ASSERT_TRUE(
+                WriteLrgObject(path.c_str(), 0, 1, 300.0, nullptr, &cancelled, object.get()));
             EXPECT_EQ(cancelled, 0);
             // A Direct-mode object keeps its pixels.
             EXPECT_EQ(LevelPixel(object->GetLevel0(), k.w - 1, k.h - 1, k.planes - 1),
@@ -324,7 +338,7 @@ TEST_F(LrgTest, DirectOpenTakesLevelZeroAndSharesTheHandle)
     std::string path = Path("shared.lrg");
     {
         auto object = MakePatternObject(200, 140, COLOR_MODE_RGB, 3);
-        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
     }
     std::unique_ptr<CObjectLayer> a(OpenLrgFile(path.c_str(), 1, 0, nullptr));
     std::unique_ptr<CObjectLayer> b(OpenLrgFile(path.c_str(), 1, 1, nullptr));
@@ -347,7 +361,7 @@ TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
 {
     std::string path = Path("mode.lrg");
     auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
-    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
     mode_t mask = umask(0);
     umask(mask);
     struct stat st = {};
@@ -355,7 +369,7 @@ TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     // A file written over keeps the mode it had.
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -365,7 +379,7 @@ TEST_F(LrgTest, RenderedRowsOfAKilnObjectGoWhenTheyAreDone)
     std::string path = Path("rows.lrg");
     {
         auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
-        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
     }
     std::unique_ptr<CObjectLayer> kiln(OpenLrgFile(path.c_str(), 1, 1, nullptr));
     ASSERT_TRUE(kiln);
@@ -409,7 +423,7 @@ TEST_F(LrgTest, ACancelledWriteLeavesNoFile)
     auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
     kiln_test::TestServices().m_progress.m_stopFromPoll = 2;
     int cancelled = 0;
-    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, 1, 72.0, &cancelled, object.get()));
+    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, &cancelled, object.get()));
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(FolderNames().size(), 1u); // only the swap folder
 }
@@ -418,7 +432,7 @@ TEST_F(LrgTest, AWriteIntoAMissingFolderFailsCleanly)
 {
     auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
     std::string path = Path("no/such/folder.lrg");
-    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
 }
 
 // --- damaged files ---------------------------------------------------------------------------
@@ -433,7 +447,7 @@ protected:
             return;
         m_path = Path("good.lrg");
         auto object = MakePatternObject(300, 200, COLOR_MODE_RGB, 3);
-        ASSERT_TRUE(WriteLrgObject(m_path.c_str(), 0, 1, 72.0, nullptr, object.get()));
+        ASSERT_TRUE(WriteLrgObject(m_path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
         m_bytes = kiln_test::ReadFileBytes(m_path);
         ASSERT_GT(m_bytes.size(), 1000u);
     }
@@ -607,6 +621,38 @@ TEST_F(LrgTest, AnyRowSourceWritesAPyramid)
     std::string failed = Path("failed.lrg");
     EXPECT_NE(WriteLrgFromRows(failed.c_str(), empty.m_header, &empty, 0, nullptr), FILE_OK);
     EXPECT_FALSE(kiln_test::FileExists(failed));
+}
+
+TEST_F(LrgTest, AnIndexedImageKeepsItsColours)
+{
+    formats_test::CMemoryImage image(COLOR_MODE_INDEXED, 150, 130, 1);
+    for (int y = 0; y < 130; ++y)
+        for (int x = 0; x < 150; ++x)
+            image.At(0, x, y) = PatternValue(0, x, y);
+    CColorTable table;
+    for (int i = 0; i < 256; ++i)
+        table.SetEntry(i, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                       static_cast<std::uint8_t>(i * 7));
+    image.SetTable(table);
+    std::string lrg = Path("indexed.lrg");
+    ASSERT_EQ(WriteLrgFromRows(lrg.c_str(), image.m_header, &image, 0, nullptr), FILE_OK);
+    CLrgOpenInfo info;
+    std::unique_ptr<CObjectLayer> opened(OpenLrgFile(lrg.c_str(), 1, 0, &info));
+    ASSERT_TRUE(opened);
+    std::unique_ptr<CColorTable> back(info.m_colorTable);
+    ASSERT_TRUE(back);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(std::memcmp(back->GetEntry(i), table.GetEntry(i), 3), 0) << i;
+    std::vector<CPlanes> expected = ExpectedPyramid(150, 130, 1, 1);
+    EXPECT_EQ(CountDifferences(opened->GetLevel0(), expected[0]), 0);
+    // An RGB file carries none.
+    formats_test::CMemoryImage rgb(COLOR_MODE_RGB, 5, 5, 3);
+    std::string plain = Path("rgb.lrg");
+    ASSERT_EQ(WriteLrgFromRows(plain.c_str(), rgb.m_header, &rgb, 0, nullptr), FILE_OK);
+    CLrgOpenInfo rgbInfo;
+    std::unique_ptr<CObjectLayer> second(OpenLrgFile(plain.c_str(), 1, 0, &rgbInfo));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(rgbInfo.m_colorTable, nullptr);
 }
 
 TEST_F(LrgTest, AConversionNeverWritesOverItsOwnSource)

@@ -104,7 +104,7 @@ TEST_F(SourceFilesTest, DirectToKilnModeAndBackThroughAnLrgFile)
                                                                nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(direct);
     std::string lrg = m_scratch.File("kiln.lrg");
-    ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, 2, 59.0, nullptr), 1);
+    ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, 2, 59.0, nullptr, nullptr), 1);
     double resolution = 0;
     int unit = 0;
     std::unique_ptr<CObjectLayer> kiln(OpenImageFileAsObject(
@@ -135,7 +135,7 @@ TEST_F(SourceFilesTest, AnObjectIsNeverWrittenOverItsOwnSource)
         std::unique_ptr<CObjectLayer> direct(OpenImageFileAsObject(
             bmp.c_str(), 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
         ASSERT_TRUE(direct);
-        ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, 1, 72.0, nullptr), 1);
+        ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, 1, 72.0, nullptr, nullptr), 1);
     }
     std::unique_ptr<CObjectLayer> kiln(OpenImageFileAsObject(
         lrg.c_str(), FILE_FORMAT_LRG, 1, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr));
@@ -147,7 +147,7 @@ TEST_F(SourceFilesTest, AnObjectIsNeverWrittenOverItsOwnSource)
     for (const std::string& target : {lrg, alias})
     {
         SCOPED_TRACE(target);
-        EXPECT_EQ(ExportObjectAsLrg(kiln.get(), target.c_str(), 0, 1, 72.0, nullptr), 0);
+        EXPECT_EQ(ExportObjectAsLrg(kiln.get(), target.c_str(), 0, 1, 72.0, nullptr, nullptr), 0);
     }
     EXPECT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(kiln_test::ReadFileBytes(lrg), before);
