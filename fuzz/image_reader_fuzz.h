@@ -4,7 +4,6 @@
 #pragma once
 
 #include "fuzz/support/fuzz_scratch.h"
-#include "fuzz/support/kiln_services.h"
 #include "kiln/formats/codecs.h"
 
 #include <cstdint>
@@ -56,7 +55,6 @@ private:
 inline int RunImageReader(int (*reader)(const char*, IImageSink*), const char* name,
                           const uint8_t* data, size_t size)
 {
-    EnsureKilnServices();
     std::string path = WriteScratchFile(name, data, size);
     CCheckingSink sink;
     int result = reader(path.c_str(), &sink);

@@ -1,7 +1,7 @@
 // Writes the image readers' seed inputs with kiln's own writers: every colour mode and layout
 // each writer makes, small.
 #include "fuzz/seeds/seed_writer.h"
-#include "fuzz/support/kiln_services.h"
+#include "kiln/app/batch_services.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/tests/codec_test_support.h"
@@ -78,7 +78,7 @@ void ForeignSeeds()
 int main(int argc, char** argv)
 {
     fuzz::SetCorpusRoot(argc, argv);
-    EnsureKilnServices();
+    InstallBatchServices();
     const CSeed seeds[] = {
         {"bmp_reader", "rgb.bmp", 1, COLOR_MODE_RGB, 3, nullptr},
         {"bmp_reader", "rgba.bmp", 1, COLOR_MODE_RGB, 4, nullptr},
