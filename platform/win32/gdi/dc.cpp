@@ -663,6 +663,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT previous)
         *previous = dc->m_state.currentPos;
     dc->m_state.currentPos = POINT{x, y};
     dc->m_stylePhase = 0;
+    dc->m_path.newFigure = true;
     return TRUE;
 }
 
