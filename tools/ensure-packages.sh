@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing (apt-get, as root).
 # Sourced by ./run and ./test.
-PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev
+PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 libx11-dev googletest
   libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth libcups2-dev libtiff-dev)
 # Only ./test needs these: the print tests read printed PDF pages back with pdftoppm.

@@ -11,6 +11,8 @@
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
+#include "kiln/formats/lrg_file.h"
+#include "kiln/formats/relink_sources.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
@@ -70,11 +72,10 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_filterDocumentHostService,
     // Documents and compositions: the swap estimates of a composition.
     &g_swapEstimatesService,
-    // Image file formats: levels backed by large-format files, rows released while writing.
-    &g_levelFileSourceService,
-    &g_renderedRowReleaseService,
     // The source files of PXD documents.
     &g_pxdSourceFilesService,
+    // File dialogs: where a moved source file is.
+    &g_sourceFileQuestionService,
     // Painting engine: the thumbnail records of objects; the application object: the brush
     // nibs and the interpolation preference of documents.
     &g_thumbnailRecordsService,
@@ -118,10 +119,14 @@ void InstallServices()
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
     g_levelFillService.Install(&GetCompositingLevelFill());
     g_outlineSourceService.Install(&GetDocumentOutlineSource());
+    g_levelFileSourceService.Install(&GetLrgLevelFileSource());
+    g_renderedRowReleaseService.Install(&GetRenderedRowRelease());
 }
 
 void RemoveServices()
 {
+    g_renderedRowReleaseService.Remove();
+    g_levelFileSourceService.Remove();
     g_outlineSourceService.Remove();
     g_levelFillService.Remove();
     g_memoryReclaimerService.Remove();

@@ -186,6 +186,14 @@ public:
     int GetSourceFormat() const { return m_sourceFormat; }
     // The source file's handle in the open-file registry; NO_FILE for none.
     int GetOpenFileId() const { return m_openFileId; }
+    int GetSourceOption() const { return m_sourceOption; }
+    int GetSourceRowCount() const { return m_sourceRowCount; }
+    // Keeps a copy of the path with the format, reader option and row count; 0 when the copy
+    // cannot be made, and then the object has no source path.
+    int SetSourceFile(const char* path, int format, int option, int rowCount);
+    // Shares the path's handle through the open-file registry and gives it to every level that
+    // has a file tile table. Returns 1 also when the file cannot be opened (nothing changes).
+    int AttachSourceFile(const char* path);
     int GetInterpolation() const { return m_interpolate; }
     CTextBlock* GetTextBlock() const { return m_textBlock; }
     void SetTextBlock(CTextBlock* block);

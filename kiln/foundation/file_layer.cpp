@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Files past 2 GB need a 64-bit off_t for lseek and fstat.
+static_assert(sizeof(off_t) >= 8, "off_t must be 64 bits");
+
 namespace
 {
 
@@ -181,7 +184,7 @@ int FileRename(const char* oldPath, const char* newPath)
     return std::rename(FileNativePath(oldPath).c_str(), FileNativePath(newPath).c_str()) == 0;
 }
 
-int FileSeek(int handle, long offset, int origin)
+int FileSeek(int handle, std::int64_t offset, int origin)
 {
     int whence;
     switch (origin)
@@ -198,10 +201,10 @@ int FileSeek(int handle, long offset, int origin)
     default:
         return 0;
     }
-    return ::lseek(handle, offset, whence) != -1;
+    return ::lseek(handle, static_cast<off_t>(offset), whence) != -1;
 }
 
-int FileTell(int handle, long* position)
+int FileTell(int handle, std::int64_t* position)
 {
     off_t at = ::lseek(handle, 0, SEEK_CUR);
     if (position)
@@ -209,7 +212,7 @@ int FileTell(int handle, long* position)
     return at != -1;
 }
 
-int FileGetLength(int handle, long* length)
+int FileGetLength(int handle, std::int64_t* length)
 {
     struct stat info;
     if (::fstat(handle, &info) != 0)
@@ -259,14 +262,14 @@ int FileWrite(int handle, const void* buffer, long count)
     return 1;
 }
 
-int FileReadAt(int handle, void* buffer, long count, long position)
+int FileReadAt(int handle, void* buffer, long count, std::int64_t position)
 {
     if (!FileSeek(handle, position, SEEK_FROM_START))
         return 0;
     return FileRead(handle, buffer, count);
 }
 
-int FileWriteAt(int handle, const void* buffer, long count, long position)
+int FileWriteAt(int handle, const void* buffer, long count, std::int64_t position)
 {
     if (!FileSeek(handle, position, SEEK_FROM_START))
         return 0;

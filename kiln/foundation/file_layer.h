@@ -52,18 +52,19 @@ int FileExists(const char* path);
 int FileDelete(const char* path);
 int FileRename(const char* oldPath, const char* newPath);
 
-// Position.
-int FileSeek(int handle, long offset, int origin);
-int FileTell(int handle, long* position);
+// Position. Offsets, positions and lengths are 64-bit everywhere, so that no file is cut at
+// 2 or 4 GB.
+int FileSeek(int handle, std::int64_t offset, int origin);
+int FileTell(int handle, std::int64_t* position);
 // The file's length in bytes, leaving the position where it was; for readers that check a
 // stored length against what the file can still hold.
-int FileGetLength(int handle, long* length);
+int FileGetLength(int handle, std::int64_t* length);
 
 // Byte runs. Counts of any size move in full; a short transfer is a failure.
 int FileRead(int handle, void* buffer, long count);
 int FileWrite(int handle, const void* buffer, long count);
-int FileReadAt(int handle, void* buffer, long count, long position);
-int FileWriteAt(int handle, const void* buffer, long count, long position);
+int FileReadAt(int handle, void* buffer, long count, std::int64_t position);
+int FileWriteAt(int handle, const void* buffer, long count, std::int64_t position);
 int FileReadBlock(int handle, void* buffer, long count);
 int FileWriteBlock(int handle, const void* buffer, long count);
 

@@ -178,7 +178,7 @@ int CTiledImage::AllocFileTileTable()
 {
     if (m_fileTileOffsets)
         return 1;
-    m_fileTileOffsets = AllocTable<std::int32_t>(m_gridSize.y, m_gridSize.x);
+    m_fileTileOffsets = AllocTable<std::int64_t>(m_gridSize.y, m_gridSize.x);
     return m_fileTileOffsets != nullptr;
 }
 
@@ -187,7 +187,7 @@ void CTiledImage::FreeFileTileTable()
     FreeTable(m_fileTileOffsets, m_gridSize.y);
 }
 
-std::int32_t* CTiledImage::GetFileTileRow(int row) const
+std::int64_t* CTiledImage::GetFileTileRow(int row) const
 {
     return m_fileTileOffsets ? m_fileTileOffsets[row] : nullptr;
 }

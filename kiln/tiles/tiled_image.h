@@ -64,7 +64,8 @@ public:
     void FreeReductionCounts();
     int AllocFileTileTable();
     void FreeFileTileTable();
-    std::int32_t* GetFileTileRow(int row) const;
+    // One file offset per column; 64-bit, so that a file can pass 4 GB.
+    std::int64_t* GetFileTileRow(int row) const;
     int AllocChangeMaps();
     void CopyChangeMap();
     std::int32_t* GetStampRow(int row) const { return m_stamps[row]; }
@@ -294,7 +295,7 @@ private:
     std::int32_t** m_stamps;
     std::int32_t** m_dryRunStamps;
     int m_file;
-    std::int32_t** m_fileTileOffsets;
+    std::int64_t** m_fileTileOffsets;
     std::int32_t** m_reductionCounts;
     CTile*** m_coverage;
     std::int32_t m_inverse[6];

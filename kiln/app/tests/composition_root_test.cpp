@@ -13,6 +13,7 @@
 
 #include "kiln/document/compositing.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/formats/lrg_file.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
@@ -36,12 +37,12 @@ const std::vector<std::string> LATER_SERVICES = {
     "current tool",           "document application",
     "file change listener",   "filter document host",
     "filter menu lists",      "filter parameter dialog",
-    "level display",          "level file source",
-    "meter owner",            "pxd source files",
-    "rendered row release",   "splash status",
-    "swap estimates",         "system error dialog",
-    "text rasterizer",        "thumbnail records",
-    "thumbnails",             "tile memory client",
+    "level display",          "meter owner",
+    "pxd source files",       "source file question",
+    "splash status",          "swap estimates",
+    "system error dialog",    "text rasterizer",
+    "thumbnail records",      "thumbnails",
+    "tile memory client",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -78,13 +79,15 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_memoryReclaimerService.Get(), &GetTileMemoryReclaimer());
     EXPECT_EQ(g_levelFillService.Get(), &GetCompositingLevelFill());
     EXPECT_EQ(g_outlineSourceService.Get(), &GetDocumentOutlineSource());
+    EXPECT_EQ(g_levelFileSourceService.Get(), &GetLrgLevelFileSource());
+    EXPECT_EQ(g_renderedRowReleaseService.Get(), &GetRenderedRowRelease());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name :
-         {"level fill", "memory reclaimer", "outline source", "progress", "progress meter"})
+    for (const char* name : {"level fill", "level file source", "memory reclaimer", "outline source",
+                             "progress", "progress meter", "rendered row release"})
         all.emplace_back(name);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
@@ -104,9 +107,8 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "filter menu lists",
         "filter parameter dialog",
         "level display",
-        "level file source",
         "pxd source files",
-        "rendered row release",
+        "source file question",
         "swap estimates",
         "text rasterizer",
         "thumbnail records",

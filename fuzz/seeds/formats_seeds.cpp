@@ -1,0 +1,107 @@
+// Writes the image readers' seed inputs with kiln's own writers: every colour mode and layout
+// each writer makes, small.
+#include "fuzz/seeds/seed_writer.h"
+#include "kiln/app/batch_services.h"
+#include "kiln/color/color_modes.h"
+#include "kiln/formats/codecs.h"
+#include "kiln/formats/tests/codec_test_support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using formats_test::CMemoryImage;
+
+struct CSeed
+{
+    const char* target;
+    const char* file;
+    int format;
+    int mode;
+    int planes;
+    void (*options)(CWriteOptions&);
+};
+
+void Write(const CSeed& seed)
+{
+    CMemoryImage image(seed.mode, 19, 11, seed.planes);
+    formats_test::FillPattern(image, seed.format == 9, seed.mode == COLOR_MODE_INDEXED ? 16 : 256);
+    CColorTable table;
+    table.SetCube666();
+    if (seed.mode == COLOR_MODE_INDEXED)
+        image.SetTable(table);
+    CWriteOptions options;
+    if (seed.options)
+        seed.options(options);
+    std::string path = fuzz::SeedPath(seed.target, seed.file);
+    std::filesystem::remove(path);
+    if (WriteImageFile(seed.format, path.c_str(), image.m_header, &image, options) != FILE_OK)
+    {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+// Layouts kiln's writers never make but other programs do: a run-length BMP and a
+// bottom-origin Targa.
+void WriteBytes(const char* target, const char* file, const std::vector<unsigned char>& bytes)
+{
+    std::string path = fuzz::SeedPath(target, file);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+        std::exit(1);
+    std::fclose(out);
+}
+
+void ForeignSeeds()
+{
+    std::vector<unsigned char> rle = {'B', 'M', 90, 0, 0, 0, 0, 0, 0, 0, 74, 0, 0, 0, 40, 0, 0, 0,
+                                      6, 0, 0, 0, 3, 0, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0, 16, 0, 0, 0,
+                                      0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 5; ++i)
+        rle.insert(rle.end(), {static_cast<unsigned char>(i * 40), 0, 0, 0});
+    rle.insert(rle.end(), {3, 1, 0, 3, 2, 3, 2, 0, 0, 0, 0, 2, 2, 1, 2, 4, 0, 1});
+    WriteBytes("bmp_reader", "rle8.bmp", rle);
+    std::vector<unsigned char> tga(18, 0);
+    tga[2] = 10; // run-length true colour, bottom origin, 16 bits
+    tga[12] = 3;
+    tga[14] = 2;
+    tga[16] = 16;
+    tga.insert(tga.end(), {0x83, 0x00, 0x7C, 0x01, 0xFF, 0x7F, 0x00, 0x00});
+    WriteBytes("targa_reader", "rle16-bottom.tga", tga);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    fuzz::SetCorpusRoot(argc, argv);
+    InstallBatchServices();
+    const CSeed seeds[] = {
+        {"bmp_reader", "rgb.bmp", 1, COLOR_MODE_RGB, 3, nullptr},
+        {"bmp_reader", "rgba.bmp", 1, COLOR_MODE_RGB, 4, nullptr},
+        {"bmp_reader", "indexed.bmp", 1, COLOR_MODE_INDEXED, 1, nullptr},
+        {"targa_reader", "rgb.tga", 6, COLOR_MODE_RGB, 3, nullptr},
+        {"targa_reader", "rgba-rle.tga", 6, COLOR_MODE_RGB, 4, [](CWriteOptions& o) { o.m_rle = 1; }},
+        {"targa_reader", "gray-rle.tga", 6, COLOR_MODE_GRAY, 1, [](CWriteOptions& o) { o.m_rle = 1; }},
+        {"targa_reader", "indexed.tga", 6, COLOR_MODE_INDEXED, 1, nullptr},
+        {"png_reader", "rgb.png", 13, COLOR_MODE_RGB, 3, nullptr},
+        {"png_reader", "rgba-adam7.png", 13, COLOR_MODE_RGB, 4, [](CWriteOptions& o) { o.m_interlace = 1; }},
+        {"png_reader", "gray-alpha.png", 13, COLOR_MODE_GRAY, 2, nullptr},
+        {"png_reader", "indexed-adam7.png", 13, COLOR_MODE_INDEXED, 1, [](CWriteOptions& o) { o.m_interlace = 1; }},
+        {"jpeg_reader", "rgb.jpg", 9, COLOR_MODE_RGB, 3, nullptr},
+        {"jpeg_reader", "gray-progressive.jpg", 9, COLOR_MODE_GRAY, 1, [](CWriteOptions& o) { o.m_progressive = 1; }},
+        {"jpeg_reader", "cmyk.jpg", 9, COLOR_MODE_CMYK, 4, nullptr},
+        {"tiff_reader", "rgb-lzw.tif", 7, COLOR_MODE_RGB, 3, nullptr},
+        {"tiff_reader", "cmyk-tiled.tif", 7, COLOR_MODE_CMYK, 5, [](CWriteOptions& o) { o.m_tiffTiled = 1; o.m_tiffCompression = TIFF_PACK_DEFLATE; }},
+        {"tiff_reader", "gray-packbits.tif", 7, COLOR_MODE_GRAY, 1, [](CWriteOptions& o) { o.m_tiffCompression = TIFF_PACK_PACKBITS; }},
+        {"tiff_reader", "indexed.tif", 7, COLOR_MODE_INDEXED, 1, [](CWriteOptions& o) { o.m_tiffCompression = TIFF_PACK_NONE; }},
+        {"tiff_reader", "rgba-assoc-big.tif", 7, COLOR_MODE_RGB, 4, [](CWriteOptions& o) { o.m_associatedAlpha = 1; o.m_bigTiff = 1; }},
+    };
+    for (const CSeed& seed : seeds)
+        Write(seed);
+    ForeignSeeds();
+    return 0;
+}

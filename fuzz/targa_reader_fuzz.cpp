@@ -1,0 +1,7 @@
+// The targa reader over any bytes (see image_reader_fuzz.h).
+#include "fuzz/image_reader_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return fuzz::RunImageReader(ReadTarga, "input.tga", data, size);
+}

@@ -1,0 +1,28 @@
+// The readers and writers of the outside formats. A reader announces the image to the sink and
+// hands over rows; a writer pulls rows from the source. Every one keeps at most a few rows in
+// memory and returns FILE_OK or a result code (image_rows.h). Writers write the path given;
+// the dispatcher makes it a temporary file beside the target.
+#pragma once
+
+#include "kiln/formats/image_rows.h"
+
+int ReadBmp(const char* path, IImageSink* sink);
+int WriteBmp(const char* path, const CImageHeader& header, IImageSource* source,
+             const CWriteOptions& options);
+int ReadTarga(const char* path, IImageSink* sink);
+int WriteTarga(const char* path, const CImageHeader& header, IImageSource* source,
+               const CWriteOptions& options);
+int ReadPng(const char* path, IImageSink* sink);
+int WritePng(const char* path, const CImageHeader& header, IImageSource* source,
+             const CWriteOptions& options);
+int ReadJpeg(const char* path, IImageSink* sink);
+int WriteJpeg(const char* path, const CImageHeader& header, IImageSource* source,
+              const CWriteOptions& options);
+int ReadTiff(const char* path, IImageSink* sink);
+int WriteTiff(const char* path, const CImageHeader& header, IImageSource* source,
+              const CWriteOptions& options);
+
+// The reader or writer of a format; FILE_INVALID_FORMAT for a format without one.
+int ReadImageFile(int format, const char* path, IImageSink* sink);
+int WriteImageFile(int format, const char* path, const CImageHeader& header,
+                   IImageSource* source, const CWriteOptions& options);

@@ -1,0 +1,378 @@
+#include "kiln/formats/dispatch.h"
+
+#include "kiln/color/color_modes.h"
+#include "kiln/color/color_table.h"
+#include "kiln/document/compositing.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/paths.h"
+#include "kiln/foundation/pointer_list.h"
+#include "kiln/formats/codecs.h"
+#include "kiln/formats/file_identity.h"
+#include "kiln/formats/file_types.h"
+#include "kiln/tiles/tiled_image.h"
+
+#include <memory>
+
+int ReadImageFile(int format, const char* path, IImageSink* sink)
+{
+    switch (format)
+    {
+    case FILE_FORMAT_BMP:
+        return ReadBmp(path, sink);
+    case FILE_FORMAT_TARGA:
+        return ReadTarga(path, sink);
+    case FILE_FORMAT_PNG:
+        return ReadPng(path, sink);
+    case FILE_FORMAT_JPEG:
+        return ReadJpeg(path, sink);
+    case FILE_FORMAT_TIFF:
+        return ReadTiff(path, sink);
+    default:
+        return FILE_INVALID_FORMAT;
+    }
+}
+
+int WriteImageFile(int format, const char* path, const CImageHeader& header,
+                   IImageSource* source, const CWriteOptions& options)
+{
+    switch (format)
+    {
+    case FILE_FORMAT_BMP:
+        return WriteBmp(path, header, source, options);
+    case FILE_FORMAT_TARGA:
+        return WriteTarga(path, header, source, options);
+    case FILE_FORMAT_PNG:
+        return WritePng(path, header, source, options);
+    case FILE_FORMAT_JPEG:
+        return WriteJpeg(path, header, source, options);
+    case FILE_FORMAT_TIFF:
+        return WriteTiff(path, header, source, options);
+    default:
+        return FILE_INVALID_FORMAT;
+    }
+}
+
+void ReportFileResult(int code, const char* path)
+{
+    char name[PATH_BUFFER];
+    switch (code)
+    {
+    case FILE_CANNOT_OPEN:
+        GetFileNamePart(name, path ? path : "");
+        ShowErrorBox(1006, name);
+        break;
+    case FILE_CANNOT_READ:
+        ShowErrorBox(1007);
+        break;
+    case FILE_OUT_OF_MEMORY:
+        ShowErrorBox(1002);
+        break;
+    case FILE_INVALID_FORMAT:
+        ShowErrorBox(1004);
+        break;
+    case FILE_CORRUPTED:
+        ShowErrorBox(1005);
+        break;
+    case FILE_CANNOT_WRITE:
+        ShowErrorBox(1008);
+        break;
+    default:
+        break;
+    }
+}
+
+int StoreFilePreview(CRgbaBitmap*, const char*)
+{
+    return 1;
+}
+
+int SetFileTypeInfo(const char*, int)
+{
+    return 1;
+}
+
+namespace
+{
+
+// Rows from a reader into level 0 of a new object made when the image is announced.
+class CObjectSink final : public IImageSink
+{
+public:
+    CObjectSink(int undoDepth, int kilnMode, int* cancel)
+        : m_undoDepth(undoDepth), m_kilnMode(kilnMode), m_cancel(cancel)
+    {
+    }
+
+    int BeginImage(const CImageHeader& header) override
+    {
+        if (m_object)
+            return FILE_CORRUPTED;
+        int mode = header.m_colorMode;
+        int base = mode == COLOR_MODE_INDEXED ? 1 : GetModeChannelCount(mode);
+        if (mode < 0 || mode >= COLOR_MODE_COUNT || header.m_width <= 0 ||
+            header.m_height <= 0 || header.m_width > MAX_IMAGE_SIDE ||
+            header.m_height > MAX_IMAGE_SIDE || header.m_planes < base ||
+            header.m_planes > MAX_IMAGE_PLANES ||
+            (mode == COLOR_MODE_INDEXED && !header.m_colorTable))
+            return FILE_INVALID_FORMAT;
+        m_header = header;
+        m_header.m_colorTable = nullptr;
+        if (header.m_colorTable)
+        {
+            m_table.reset(header.m_colorTable->Clone());
+            if (!m_table)
+                return FILE_OUT_OF_MEMORY;
+        }
+        m_object.reset(new CObjectLayer(header.m_width, header.m_height, mode,
+                                                       CColor(255, 255, 255, 0), header.m_planes,
+                                                       m_undoDepth, m_kilnMode));
+        if (!m_object || !m_object->IsValid())
+        {
+            m_object.reset();
+            return FILE_OUT_OF_MEMORY;
+        }
+        m_level = m_object->GetLevel0();
+        return FILE_OK;
+    }
+    int PutRow(int row, int channel, const std::uint8_t* bytes) override
+    {
+        if (!Inside(row, channel))
+            return FILE_CORRUPTED;
+        return m_level->PutRow(row, channel, bytes) ? FILE_OK : FILE_OUT_OF_MEMORY;
+    }
+    int PutRowInterlaced(int row, int channel, const std::uint8_t* bytes, int pass) override
+    {
+        if (!Inside(row, channel) || pass < 1 || pass > 7)
+            return FILE_CORRUPTED;
+        return m_level->PutRowInterlaced(row, channel, bytes, pass) ? FILE_OK
+                                                                    : FILE_OUT_OF_MEMORY;
+    }
+    bool IsCancelled() override { return m_cancel && *m_cancel; }
+
+    std::unique_ptr<CObjectLayer> m_object;
+    std::unique_ptr<CColorTable> m_table;
+    CImageHeader m_header;
+
+private:
+    bool Inside(int row, int channel) const
+    {
+        return m_level && row >= 0 && row < m_header.m_height && channel >= 0 &&
+               channel < m_header.m_planes;
+    }
+
+    int m_undoDepth;
+    int m_kilnMode;
+    int* m_cancel;
+    CTiledImage* m_level = nullptr;
+};
+
+// Rows of one level, brought up to date one band of tile rows at a time as the writer reaches
+// it: replayed from the object's history, composited from the objects, or taken as they are.
+class CLevelRowSource final : public IImageSource
+{
+public:
+    CLevelRowSource(CObjectLayer* object, int levelIndex, int rowSource,
+                    const CCompositeRender* composition, int* cancel)
+        : m_object(object), m_level(object->GetLevel(levelIndex)), m_levelIndex(levelIndex),
+          m_rowSource(rowSource), m_composition(composition), m_cancel(cancel)
+    {
+    }
+
+    int GetRow(int row, int channel, std::uint8_t* buffer) override
+    {
+        if (row < 0 || row >= m_level->GetHeight())
+            return FILE_CORRUPTED;
+        int band = row >> 7;
+        if (band != m_band)
+        {
+            ReleaseBand();
+            int r = PrepareBand(band);
+            if (r != FILE_OK)
+                return r;
+            m_band = band;
+        }
+        return m_level->GetRow(row, channel, buffer) ? FILE_OK : FILE_OUT_OF_MEMORY;
+    }
+    bool IsCancelled() override { return m_cancel && *m_cancel; }
+
+    // A composite rendered band by band for the file keeps one band of tile rows: the band
+    // left behind is dropped and marked for rendering again, so the file's size never sets the
+    // memory used. An object's tiles are its pixels, and a composite rendered beforehand is the
+    // caller's; both stay.
+    void ReleaseBand()
+    {
+        if (m_band < 0 || m_rowSource != ROW_SOURCE_COMPOSITE)
+            return;
+        m_level->ReleaseTileRow(m_band);
+        CLevelCompositor compositor(m_level);
+        if (compositor.HasMaps())
+            compositor.InvalidateTileRow(m_band, true);
+        m_band = -1;
+    }
+
+private:
+    int PrepareBand(int band)
+    {
+        int columns = m_level->GetTileColumns();
+        if (m_rowSource == ROW_SOURCE_OBJECT)
+        {
+            for (int column = 0; column < columns; ++column)
+                if (!m_object->UpdateTile(CIntPoint(column, band), m_levelIndex, nullptr))
+                    return FILE_OUT_OF_MEMORY;
+        }
+        else if (m_rowSource == ROW_SOURCE_COMPOSITE)
+        {
+            int cancelled = 0;
+            CLevelCompositor compositor(m_level);
+            if (!compositor.RenderTileRowSpan(band, 0, columns - 1, m_composition->m_objects,
+                                              m_levelIndex, m_composition->m_background, 0, 1,
+                                              &cancelled, 0, m_composition->m_matteIndex))
+                return cancelled ? FILE_CANCELLED : FILE_OUT_OF_MEMORY;
+            if (cancelled)
+            {
+                if (m_cancel)
+                    *m_cancel = 1;
+                return FILE_CANCELLED;
+            }
+        }
+        return FILE_OK;
+    }
+
+    CObjectLayer* m_object;
+    CTiledImage* m_level;
+    int m_levelIndex;
+    int m_rowSource;
+    const CCompositeRender* m_composition;
+    int* m_cancel;
+    int m_band = -1;
+};
+
+// Whether writing the path would replace a file an object still reads its tiles from.
+bool WouldOverwriteSource(const char* path, const CObjectLayer* object)
+{
+    if (!object || !object->IsKilnMode())
+        return false;
+    char source[SOURCE_PATH_BUFFER];
+    object->GetSourcePath(source, sizeof source);
+    return source[0] && IsSameFile(path, source);
+}
+
+} // namespace
+
+CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int kilnMode,
+                              int* colorMode, double* resolution, int* resolutionUnit, int,
+                              int* cancel, CColorTable** colorTable)
+{
+    if (colorTable)
+        *colorTable = nullptr;
+    if (!HasImageReader(format))
+    {
+        ReportFileResult(FILE_INVALID_FORMAT, path);
+        return nullptr;
+    }
+    CObjectSink sink(undoDepth, kilnMode, cancel);
+    int result = ReadImageFile(format, path, &sink);
+    if (result == FILE_OK && !sink.m_object)
+        result = FILE_CORRUPTED;
+    if (result == FILE_OK && kilnMode)
+    {
+        int cancelled = 0;
+        if (!sink.m_object->BuildReducedLevels(1, &cancelled, nullptr))
+            result = cancelled ? FILE_CANCELLED : FILE_OUT_OF_MEMORY;
+    }
+    if (result != FILE_OK)
+    {
+        if (result == FILE_CANCELLED && cancel)
+            *cancel = 1;
+        ReportFileResult(result, path);
+        return nullptr;
+    }
+    if (colorMode)
+        *colorMode = sink.m_header.m_colorMode;
+    if (resolution)
+        *resolution = sink.m_header.m_resolution;
+    if (resolutionUnit)
+        *resolutionUnit = sink.m_header.m_resolutionUnit;
+    if (colorTable)
+        *colorTable = sink.m_table.release();
+    return sink.m_object.release();
+}
+
+int ExportImageFile(CObjectLayer* composite, const char* path, int format, int channelCount,
+                    int colorMode, int resolutionUnit, double resolution, int level, int* cancel,
+                    int rowSource, const CCompositeRender* composition, const CPathCollection*,
+                    const CColorTable* colorTable, const CWriteOptions* options)
+{
+    if (cancel)
+        *cancel = 0;
+    if (!composite || !path || !*path || level < 0 || level >= composite->GetLevelCount() ||
+        (rowSource == ROW_SOURCE_COMPOSITE && (!composition || !composition->m_objects)) ||
+        rowSource < ROW_SOURCE_OBJECT || rowSource > ROW_SOURCE_COMPOSITE)
+    {
+        ReportFileResult(FILE_CANNOT_WRITE, path);
+        return 0;
+    }
+    if (!HasImageWriter(format) || !FormatSupportsImage(format, colorMode, channelCount, 0) ||
+        (colorMode == COLOR_MODE_INDEXED && !colorTable))
+    {
+        ReportFileResult(FILE_INVALID_FORMAT, path);
+        return 0;
+    }
+    // A file is compared with the sources by what it is, not by how it is spelt.
+    bool ownSource = WouldOverwriteSource(path, composite);
+    if (rowSource == ROW_SOURCE_COMPOSITE)
+        for (int i = 0; !ownSource && i < composition->m_objects->GetCount(); ++i)
+            ownSource = WouldOverwriteSource(
+                path, static_cast<const CObjectLayer*>(composition->m_objects->GetAt(i)));
+    if (ownSource)
+    {
+        char name[PATH_BUFFER];
+        GetFileNamePart(name, path);
+        ShowErrorBox(1023, name);
+        return 0;
+    }
+    CImageHeader header;
+    header.m_colorMode = colorMode;
+    header.m_width = composite->GetLevel(level)->GetWidth();
+    header.m_height = composite->GetLevel(level)->GetHeight();
+    header.m_planes = channelCount;
+    header.m_resolution = resolution;
+    header.m_resolutionUnit = resolutionUnit;
+    header.m_colorTable = colorTable;
+    CWriteOptions defaults;
+    char temp[PATH_BUFFER];
+    if (!MakeTempPathBeside(temp, path))
+    {
+        ReportFileResult(FILE_CANNOT_OPEN, path);
+        return 0;
+    }
+    bool replay = rowSource == ROW_SOURCE_OBJECT;
+    if (replay && !composite->BeginFullResolutionReplay())
+    {
+        FileDelete(temp);
+        ReportFileResult(FILE_OUT_OF_MEMORY, path);
+        return 0;
+    }
+    CLevelRowSource source(composite, level, rowSource, composition, cancel);
+    int result = WriteImageFile(format, temp, header, &source, options ? *options : defaults);
+    source.ReleaseBand();
+    if (replay)
+        composite->EndFullResolutionReplay();
+    if (result == FILE_OK && !FileRename(temp, path))
+        result = FILE_CANNOT_WRITE;
+    if (result != FILE_OK)
+    {
+        FileDelete(temp);
+        if (result == FILE_CANCELLED)
+        {
+            if (cancel)
+                *cancel = 1;
+            return 0;
+        }
+        ReportFileResult(result, path);
+        return 0;
+    }
+    return 1;
+}
