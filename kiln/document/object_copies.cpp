@@ -176,7 +176,9 @@ int CObjectLayer::AttachSourceFile(const char* path)
     if (m_openFileId != NO_FILE)
         registry->Release(m_openFileId);
     m_openFileId = handle;
+    // A level without a table has nothing it could read from the file.
     for (int i = 0; m_levels && i < GetLevelCount(); ++i)
-        m_levels[i]->SetFile(handle);
+        if (m_levels[i]->GetFileTileRow(0))
+            m_levels[i]->SetFile(handle);
     return 1;
 }

@@ -637,39 +637,6 @@ void CObjectLayer::GetSourcePath(char* buffer, int size) const
     }
 }
 
-int CObjectLayer::SetSourceFile(const char* path, int format, int option, int rowCount)
-{
-    MemFree(m_sourcePath);
-    m_sourcePath = nullptr;
-    m_sourceFormat = format;
-    m_sourceOption = option;
-    m_sourceRowCount = rowCount;
-    if (!path)
-        return 1;
-    std::size_t n = std::strlen(path) + 1;
-    m_sourcePath = static_cast<char*>(MemAlloc(n));
-    if (!m_sourcePath)
-        return 0;
-    std::memcpy(m_sourcePath, path, n);
-    return 1;
-}
-
-int CObjectLayer::AttachSourceFile(const char* path)
-{
-    COpenFileRegistry* registry = GetOpenFileRegistry();
-    int handle = NO_FILE;
-    if (!registry || !m_levels || !registry->Open(&handle, path))
-        return 1;
-    if (m_openFileId != NO_FILE)
-        registry->Release(m_openFileId);
-    m_openFileId = handle;
-    // A level without a table has nothing it could read from the file.
-    for (int i = 0; i < GetLevelCount(); ++i)
-        if (m_levels[i]->GetFileTileRow(0))
-            m_levels[i]->SetFile(handle);
-    return 1;
-}
-
 void CObjectLayer::SetTextBlock(CTextBlock* block)
 {
     m_textBlock = block;

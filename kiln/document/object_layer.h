@@ -188,12 +188,6 @@ public:
     int GetOpenFileId() const { return m_openFileId; }
     int GetSourceOption() const { return m_sourceOption; }
     int GetSourceRowCount() const { return m_sourceRowCount; }
-    // Keeps a copy of the path with the format, reader option and row count; 0 when the copy
-    // cannot be made, and then the object has no source path.
-    int SetSourceFile(const char* path, int format, int option, int rowCount);
-    // Shares the path's handle through the open-file registry and gives it to every level that
-    // has a file tile table. Returns 1 also when the file cannot be opened (nothing changes).
-    int AttachSourceFile(const char* path);
     int GetInterpolation() const { return m_interpolate; }
     CTextBlock* GetTextBlock() const { return m_textBlock; }
     void SetTextBlock(CTextBlock* block);
@@ -391,7 +385,9 @@ public:
     CObjectLayer* CreateBlankCopy(int kilnMode) const;
     CObjectLayer* CreateBlankLike() const;
     void CopyAttributesFrom(const CObjectLayer& other);
-    // 0 when the open-file registry cannot open the path; the object is then unchanged.
+    // Shares the path's handle through the open-file registry and gives it to every level that
+    // has a file tile table. 0 when the registry cannot open the path; the object is then
+    // unchanged.
     int AttachSourceFile(const char* path);
 
     // --- memory estimates, in 16 KB tile planes; nothing is allocated ---
