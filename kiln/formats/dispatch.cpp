@@ -364,8 +364,12 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     source.ReleaseBand();
     if (replay)
         composite->EndFullResolutionReplay();
-    if (result == FILE_OK && !FileRename(temp, path))
-        result = FILE_CANNOT_WRITE;
+    if (result == FILE_OK)
+    {
+        GiveModeOfReplacedFile(temp, path);
+        if (!FileRename(temp, path))
+            result = FILE_CANNOT_WRITE;
+    }
     if (result != FILE_OK)
     {
         FileDelete(temp);

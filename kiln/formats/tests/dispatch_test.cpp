@@ -18,6 +18,7 @@
 #include <tiffio.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -212,6 +213,30 @@ TEST_F(DispatchTest, ATiffWithoutChoicesKeepsItsAlphaAsTheSettingSays)
         CObjectLayer* back = Import(path, FILE_FORMAT_TIFF);
         ASSERT_TRUE(back);
         EXPECT_EQ(Mismatches(back, 4), 0);
+    }
+}
+
+TEST_F(DispatchTest, AWrittenFileTakesTheModeOfTheFileItReplaces)
+{
+    CObjectLayer* object = Painted(20, 10, 3);
+    mode_t mask = umask(0);
+    umask(mask);
+    for (int format : {FILE_FORMAT_PNG, FILE_FORMAT_BMP})
+    {
+        SCOPED_TRACE(format);
+        std::string path = PathOf(format == FILE_FORMAT_PNG ? "mode.png" : "mode.bmp");
+        struct stat st = {};
+        for (mode_t before : {mode_t(0), mode_t(0640)})
+        {
+            if (before)
+                ASSERT_EQ(chmod(path.c_str(), before), 0);
+            ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 3, COLOR_MODE_RGB, 1, 72, 0,
+                                      nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
+                                      nullptr),
+                      1);
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, before ? before : (0666 & ~mask));
+        }
     }
 }
 
