@@ -125,8 +125,11 @@ TEST_P(RoundTripTest, ReadsBackWhatWasWritten)
     EXPECT_EQ(back.m_header.m_height, c.height);
     ASSERT_EQ(back.m_header.m_planes, c.planes);
     // Targa has no resolution; a CMYK JPEG has no JFIF marker to hold it.
-    if (c.format != FILE_FORMAT_TARGA && !(c.format == FILE_FORMAT_JPEG && c.mode == COLOR_MODE_CMYK))
+    if (c.format != FILE_FORMAT_TARGA &&
+        !(c.format == FILE_FORMAT_JPEG && c.mode == COLOR_MODE_CMYK))
+    {
         EXPECT_NEAR(back.m_header.m_resolution, 300.0, 0.01);
+    }
     if (c.mode == COLOR_MODE_INDEXED)
     {
         ASSERT_NE(back.m_header.m_colorTable, nullptr);
