@@ -109,7 +109,14 @@ bool CPaletteGroupWindow::RegisterClass()
     WNDCLASSA wc{};
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (GetClassInfoA(instance, GetClassName(), &wc))
-        return true;
+    {
+        if (wc.lpfnWndProc == PanelProc)
+            return true;
+        // A class of that name with another procedure (a stand-in) gives way to the real one.
+        if (!UnregisterClassA(GetClassName(), instance))
+            return false;
+        wc = WNDCLASSA{};
+    }
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = PanelProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
@@ -561,8 +568,9 @@ int CPaletteTitleBar::OnButtonDown(CIntPoint point)
     }
     // A drag moves the group window once the button is released.
     group->BringToTop();
-    POINT start{};
-    GetCursorPos(&start);
+    // From the press itself: reading the cursor now would already see later input.
+    CIntPoint pressed = group->ClientToScreenPoint(point);
+    POINT start{pressed.x, pressed.y};
     CIntPoint offset;
     group->ConfineCursorToFrame();
     group->DrawMoveFrame(offset);
