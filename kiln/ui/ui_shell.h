@@ -1,0 +1,51 @@
+// What the UI toolkit needs of the application shell above it. The start-up installs one
+// object; every operation has a harmless answer, so the toolkit works (as in the tests) with
+// none installed or with one that answers only part.
+#pragma once
+
+#include <win32.h>
+
+class CColor;
+class CPane;
+
+// The shell's key numbers and cursor numbers, as the window procedures pass them.
+using KeyCode = int;
+using CursorId = int;
+
+class IUiShell
+{
+public:
+    virtual bool IsFullScreen() { return false; }
+    // The frame window (the parent of palette group windows), or null.
+    virtual HWND GetFrameWindow() { return nullptr; }
+    // The active document window, which stays above any window brought to the top.
+    virtual HWND GetActiveDocumentWindow() { return nullptr; }
+    // The status bar's height at the bottom of the frame's client area (0 without one).
+    virtual int GetStatusBarHeight() { return 0; }
+    // The menus follow a change of the shown palettes.
+    virtual void RefreshMenus() {}
+    // A control's help text in the status bar (null clears it).
+    virtual void ShowHelpText(const char* /*text*/) {}
+    // The Picker palette's colour in a colour mode; false when there is no Picker.
+    virtual bool GetPickerColor(int /*colorMode*/, CColor* /*color*/) { return false; }
+    virtual void SetPickerColor(int /*colorMode*/, const CColor& /*color*/) {}
+    // Brings the Picker palette to the front of its group.
+    virtual void ShowPickerPalette() {}
+    // A double click on a tool button.
+    virtual void ShowToolPalettes() {}
+    // The Tool Options palette selects its current tool's page instead of showing its
+    // controls' child windows; true when the pane is that palette and it did so.
+    virtual bool ShowToolOptionsPage(CPane* /*pane*/) { return false; }
+    // The start-up window whose status line the splash status is drawn into, or null.
+    virtual HWND GetSplashWindow() { return nullptr; }
+    // The application's current modeless dialog, forgotten when it is destroyed.
+    virtual HWND GetModelessDialog() { return nullptr; }
+    virtual void ForgetModelessDialog() {}
+
+protected:
+    ~IUiShell() = default;
+};
+
+void InstallUiShell(IUiShell* shell);
+// The installed shell, or one with the harmless answers.
+IUiShell* GetUiShell();
