@@ -184,11 +184,12 @@ int CPaddedTileOperation::Execute(CTileJob* job, int, int*)
     CTiledImage* image = job->GetImage();
     const CIntPoint tile = job->GetTilePos();
     const int n = job->GetChannelCount();
+    const int reach = m_reach ? m_reach(job) : -1;
     for (int c = 0; c < n; ++c)
     {
         if (!job->IsChannelSelected(c))
             continue;
-        if (!image->FillPaddedTile(source.get(), tile, job->GetHistoryIndex(), c) ||
+        if (!image->FillPaddedTile(source.get(), tile, job->GetHistoryIndex(), c, reach) ||
             !m_kernel(destination.get(), source.get(), mask.Get(), job) ||
             !image->StorePaddedTile(destination.get(), tile, c))
             return 0;
