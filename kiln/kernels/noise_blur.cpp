@@ -294,20 +294,35 @@ void TentRows(const std::uint8_t* p, std::ptrdiff_t step, int lanes, int count, 
     }
 }
 
-// Rows [0, rows) of columns [0, columns) of `source` into `target` as its columns.
+// The tent sums along one row: a tent of radius r is a box of r + 1 pixels ending at the pixel
+// followed by one starting there, and each box is a difference of running totals, so only the
+// totals run pixel after pixel. `p` is the row's first output pixel; r pixels either side are
+// read.
 KILN_VECTOR_CLONES
-void TransposeBlock(const std::uint8_t* source, std::ptrdiff_t sourceStride, int rows, int columns,
-                    std::uint8_t* target, std::ptrdiff_t targetStride)
+void TentAlongRow(const std::uint8_t* p, int width, int r, std::uint8_t* out)
 {
-    constexpr int B = 16;
-    for (int y0 = 0; y0 < rows; y0 += B)
-        for (int x0 = 0; x0 < columns; x0 += B)
-        {
-            const int y1 = std::min(rows, y0 + B), x1 = std::min(columns, x0 + B);
-            for (int x = x0; x < x1; ++x)
-                for (int y = y0; y < y1; ++y)
-                    target[x * targetStride + y] = source[y * sourceStride + x];
-        }
+    constexpr int MAX_SPAN = TILE_SIZE + 2 * 128 + 1;
+    std::int32_t totals[MAX_SPAN], boxes[MAX_SPAN], boxTotals[MAX_SPAN];
+    const CExactReciprocal reciprocal(static_cast<std::uint32_t>((r + 1) * (r + 1)));
+    const std::uint32_t multiplier = reciprocal.m_multiplier;
+    const int shift = reciprocal.m_shift;
+    const std::uint8_t* first = p - r;
+    const int span = width + 2 * r;
+    totals[0] = 0;
+    for (int i = 0; i < span; ++i)
+        totals[i + 1] = totals[i] + first[i];
+    // boxes[m]: the r + 1 pixels ending at output pixel m.
+    const int boxCount = width + r;
+    for (int m = 0; m < boxCount; ++m)
+        boxes[m] = totals[m + r + 1] - totals[m];
+    boxTotals[0] = 0;
+    for (int m = 0; m < boxCount; ++m)
+        boxTotals[m + 1] = boxTotals[m] + boxes[m];
+    for (int x = 0; x < width; ++x)
+    {
+        const std::uint32_t weighted = static_cast<std::uint32_t>(boxTotals[x + r + 1] - boxTotals[x]);
+        out[x] = static_cast<std::uint8_t>((std::uint64_t(weighted) * multiplier) >> shift);
+    }
 }
 
 } // namespace
@@ -330,16 +345,9 @@ int GaussianPassPadded(CPaddedTile* destination, const CPaddedTile* source, CTil
         TentRows(source->GetPixelPtr(vr.left, vr.top), stride, width, height, r, blurred,
                  TILE_SIZE);
     else
-    {
-        // Along rows the sums would run pixel after pixel: the rows are turned into columns
-        // first, so that the same row-wide steps serve.
-        alignas(32) std::uint8_t columns[(TILE_SIZE + 2 * 128) * TILE_SIZE];
-        alignas(32) std::uint8_t result[TILE_SIZE * TILE_SIZE];
-        TransposeBlock(source->GetPixelPtr(vr.left - r, vr.top), stride, height, width + 2 * r,
-                       columns, TILE_SIZE);
-        TentRows(columns + r * TILE_SIZE, TILE_SIZE, height, width, r, result, TILE_SIZE);
-        TransposeBlock(result, TILE_SIZE, width, height, blurred, TILE_SIZE);
-    }
+        for (int y = 0; y < height; ++y)
+            TentAlongRow(source->GetPixelPtr(vr.left, vr.top + y), width, r,
+                         blurred + y * TILE_SIZE);
     for (int y = 0; y < height; ++y)
     {
         const std::uint8_t* b = blurred + y * TILE_SIZE;
