@@ -345,6 +345,32 @@ std::string Expand(std::string text, const std::string& folder)
     return text;
 }
 
+// A plain copy of the same .v file by vips, with one thread and with all: its time is taken off
+// vips's filter times, so that compute is set against compute.
+double g_vipsCopySeconds[2] = {0, 0};
+
+void BM_VipsCopy(benchmark::State& state)
+{
+    const bool oneThread = state.range(0) != 0;
+    CExternalFiles& files = External();
+    if (!files.HasVips())
+    {
+        state.SkipWithError("program not installed");
+        for (auto _ : state)
+        {
+        }
+        return;
+    }
+    std::string command = std::string(oneThread ? "VIPS_CONCURRENCY=1 " : "") + "vips copy " +
+                          files.Folder() + "/in.v " + files.Folder() + "/out.v > /dev/null 2>&1";
+    for (auto _ : state)
+    {
+        double s = Seconds([&] { std::system(command.c_str()); });
+        state.SetIterationTime(s);
+        g_vipsCopySeconds[oneThread ? 1 : 0] = s;
+    }
+}
+
 void BM_External(benchmark::State& state)
 {
     const int tool = static_cast<int>(state.range(0));
@@ -377,6 +403,8 @@ void BM_External(benchmark::State& state)
             state.SkipWithError("the program failed");
             break;
         }
+        if (tool == 0)
+            s = std::max(1e-3, s - g_vipsCopySeconds[oneThread ? 1 : 0]);
         Report(state, name, s, tool == 0 ? MEGAPIXELS : MAGICK_MEGAPIXELS);
     }
 }
@@ -386,6 +414,7 @@ void BM_External(benchmark::State& state)
 BENCHMARK(BM_KilnGaussianBlur10)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KilnUnsharpMask)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KilnMedian2)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_VipsCopy)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_External)
     ->ArgsProduct({{0, 1}, {0, 1, 2}, {1, 0}})
     ->Iterations(1)

@@ -44,6 +44,12 @@ CTileOperation* MakeNeighbourhood()
     return new CNeighbourhoodOperation(FILTER_BORDER, R, M, C);
 }
 
+template <PaddedModelKernelFn R, PaddedModelKernelFn M, PaddedKernelFn C, PaddedReachFn Reach>
+CTileOperation* MakeNeighbourhoodWithin()
+{
+    return new CNeighbourhoodOperation(FILTER_BORDER, R, M, C, Reach);
+}
+
 template <DistortPrepareFn P, DistortMapFn M>
 CTileOperation* MakeDistort()
 {
@@ -73,7 +79,8 @@ const CFactoryRow g_rows[] = {
     {OP_ADD_NOISE, MakePixel<AddNoiseKernel>},
     {OP_HLS_NOISE, MakeModel<HlsNoiseKernelChannel, HlsNoiseKernelRgb, HlsNoiseKernelCmyk>},
     {OP_UNSHARP_MASK,
-     MakeNeighbourhood<UnsharpMaskKernelRgb, UnsharpMaskKernelCmyk, UnsharpMaskKernelChannel>},
+     MakeNeighbourhoodWithin<UnsharpMaskKernelRgb, UnsharpMaskKernelCmyk,
+                             UnsharpMaskKernelChannel, UnsharpReach>},
     {OP_SHARPEN_LUMINOSITY,
      MakeNeighbourhood<SharpenLuminosityKernelRgb, SharpenLuminosityKernelCmyk,
                        SharpenLuminosityKernelChannel>},

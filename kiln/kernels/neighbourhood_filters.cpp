@@ -1,13 +1,12 @@
 #include "kiln/kernels/neighbourhood_filters.h"
 
-#include "kiln/kernels/vector_support.h"
-
 #include "kiln/color/color_conversion.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/operations/tile_operation.h"
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/vector_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +39,49 @@ std::ptrdiff_t* MakeWindowOffsets(const CPaddedTile* source, int r)
     return offsets;
 }
 
-template <class Pick>
+// The window's extreme as row-wide steps: each window cell's row folded into the running
+// extremes of the whole row, the order of the folds immaterial to a maximum or a minimum.
+template <bool Maximum>
+KILN_VECTOR_CLONES void ExtremeRow(const std::uint8_t* centre, std::ptrdiff_t stride, int r,
+                                   int width, std::uint8_t* out)
+{
+    for (int x = 0; x < width; ++x)
+        out[x] = centre[x];
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+        {
+            const std::uint8_t* p = centre + dy * stride + dx;
+            for (int x = 0; x < width; ++x)
+                out[x] = Maximum ? std::max(out[x], p[x]) : std::min(out[x], p[x]);
+        }
+}
+
+template <bool Maximum>
 int ExtremePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                  const CFilterTileContext& context)
+{
+    CopyPaddedCenter(destination, source);
+    const int r = WindowRadius(context);
+    const CIntRect& vr = context.m_validRect;
+    const int width = vr.right - vr.left;
+    if (width <= 0)
+        return 1;
+    alignas(32) std::uint8_t extremes[TILE_SIZE];
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
+        const std::uint8_t* p = source->GetPixelPtr(vr.left, y);
+        std::uint8_t* out = destination->GetPixelPtr(vr.left, y);
+        ExtremeRow<Maximum>(p, source->GetStride(), r, width, extremes);
+        for (int i = 0; i < width; ++i)
+            out[i] = MaskMix(p[i], extremes[i], m, vr.left + i);
+    }
+    return 1;
+}
+
+// One pixel at a time through the window offsets: the reference of the form above.
+template <class Pick>
+int ExtremePaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context, Pick pick)
 {
     CopyPaddedCenter(destination, source);
@@ -126,15 +166,13 @@ std::uint8_t PivotMedian(const std::uint8_t* values, int n, std::uint8_t* lower,
 int MaximumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context)
 {
-    return ExtremePadded(destination, source, mask, context,
-                         [](int a, int b) { return a > b ? a : b; });
+    return ExtremePadded<true>(destination, source, mask, context);
 }
 
 int MinimumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context)
 {
-    return ExtremePadded(destination, source, mask, context,
-                         [](int a, int b) { return a < b ? a : b; });
+    return ExtremePadded<false>(destination, source, mask, context);
 }
 
 namespace
@@ -250,6 +288,20 @@ void RunMedianSteps(const CMedianNetwork::CStep* steps, int count, std::uint8_t*
 constexpr int MEDIAN_NETWORK_RADIUS = 2;
 
 } // namespace
+
+int MaximumPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                        const CFilterTileContext& context)
+{
+    return ExtremePaddedScalar(destination, source, mask, context,
+                               [](int a, int b) { return a > b ? a : b; });
+}
+
+int MinimumPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                        const CFilterTileContext& context)
+{
+    return ExtremePaddedScalar(destination, source, mask, context,
+                               [](int a, int b) { return a < b ? a : b; });
+}
 
 int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                  const CFilterTileContext& context)
@@ -687,6 +739,11 @@ int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTi
 int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
 {
     return MotionBlurPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int UnsharpReach(CTileJob* job)
+{
+    return UnsharpSettingsOf(MakeFilterContext(job)).radius;
 }
 
 int UnsharpMaskKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,

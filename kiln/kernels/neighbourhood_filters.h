@@ -29,7 +29,12 @@ int MinimumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* ma
                   const CFilterTileContext& context);
 int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                  const CFilterTileContext& context);
-// The same by counting values per byte, kept as the reference of the fast form.
+// Maximum and Minimum one pixel at a time, kept as the references of the fast forms.
+int MaximumPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                        const CFilterTileContext& context);
+int MinimumPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                        const CFilterTileContext& context);
+// Median by counting values per byte, kept as the reference of the fast form.
 int MedianPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                        const CFilterTileContext& context);
 int MosaicPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
@@ -53,6 +58,8 @@ int MedianKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTi
 int WindowReach(CTileJob* job);
 int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+// How far Unsharp Mask reads beyond the tile.
+int UnsharpReach(CTileJob* job);
 int UnsharpMaskKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,
                              CTileJob* job);
 int UnsharpMaskKernelRgb(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,

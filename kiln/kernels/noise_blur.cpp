@@ -1,7 +1,5 @@
 #include "kiln/kernels/noise_blur.h"
 
-#include "kiln/kernels/vector_support.h"
-
 #include "kiln/color/color_conversion.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/operations/tile_operation.h"
@@ -9,6 +7,7 @@
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
+#include "kiln/tiles/vector_support.h"
 
 #include <algorithm>
 #include <cmath>

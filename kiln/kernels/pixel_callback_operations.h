@@ -94,9 +94,9 @@ class CNeighbourhoodOperation : public CReadingTileOperation
 {
 public:
     CNeighbourhoodOperation(int border, PaddedModelKernelFn rgb, PaddedModelKernelFn cmyk,
-                            PaddedKernelFn channel)
+                            PaddedKernelFn channel, PaddedReachFn reach = nullptr)
         : CReadingTileOperation(NEIGHBOUR_TILES), m_rgb(rgb), m_cmyk(cmyk), m_channel(channel),
-          m_border(border)
+          m_reach(reach), m_border(border)
     {
     }
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
@@ -105,6 +105,7 @@ private:
     PaddedModelKernelFn m_rgb;
     PaddedModelKernelFn m_cmyk;
     PaddedKernelFn m_channel;
+    PaddedReachFn m_reach;
     std::int32_t m_border;
 };
 

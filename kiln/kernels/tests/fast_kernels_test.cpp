@@ -4,7 +4,7 @@
 
 #include "kiln/kernels/neighbourhood_filters.h"
 #include "kiln/kernels/noise_blur.h"
-#include "kiln/kernels/vector_support.h"
+#include "kiln/tiles/vector_support.h"
 
 #include <random>
 
@@ -132,6 +132,35 @@ TEST_F(FastKernelsTest, MedianEqualsTheCountingMedianOnRandomTiles)
                     mask->Unlock();
                     std::string what = "radius " + std::to_string(c.radius) + " spread " +
                                        std::to_string(spread) + " width " +
+                                       std::to_string(rect.right) + (masked ? " masked" : "");
+                    ExpectSameInterior(*fast, *scalar, what.c_str());
+                }
+}
+
+TEST_F(FastKernelsTest, MaximumAndMinimumEqualTheOffsetWalkOnRandomTiles)
+{
+    std::mt19937 random(11);
+    using Kernel = int (*)(CPaddedTile*, const CPaddedTile*, CTile*, const CFilterTileContext&);
+    const std::pair<Kernel, Kernel> kernels[] = {{MaximumPadded, MaximumPaddedScalar},
+                                                 {MinimumPadded, MinimumPaddedScalar}};
+    for (auto [fastKernel, scalarKernel] : kernels)
+        for (int radius : {1, 2, 5})
+            for (const CIntRect& rect : RECTS)
+                for (bool masked : {false, true})
+                {
+                    PaddedPtr source = RandomPadded(random, 256);
+                    TilePtr mask = RandomMask(random);
+                    PaddedPtr fast = RandomPadded(random, 256);
+                    PaddedPtr scalar(new CPaddedTile(128));
+                    ASSERT_TRUE(scalar->CopyFrom(*fast));
+                    CFilterTileContext context = MakeContext({radius});
+                    context.m_validRect = rect;
+                    ASSERT_TRUE(mask->Lock());
+                    CTile* m = masked ? mask.get() : nullptr;
+                    ASSERT_TRUE(fastKernel(fast.get(), source.get(), m, context));
+                    ASSERT_TRUE(scalarKernel(scalar.get(), source.get(), m, context));
+                    mask->Unlock();
+                    std::string what = "radius " + std::to_string(radius) + " width " +
                                        std::to_string(rect.right) + (masked ? " masked" : "");
                     ExpectSameInterior(*fast, *scalar, what.c_str());
                 }

@@ -314,7 +314,9 @@ TEST_F(LevelTransferTest, PaddedNeighbourhoodWithinAReachEqualsTheWholeOneThere)
                         << "reach " << reach << " at " << x << "," << y;
             // Beyond the reach the neighbours in the grid were not copied.
             if (tile.x == 1 && reach < 64)
+            {
                 EXPECT_EQ(within.GetPixel(-65, 10), 0);
+            }
         }
 }
 
