@@ -24,14 +24,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <stdlib.h>
@@ -307,6 +310,51 @@ void BM_KilnLevels(benchmark::State& state)
         benchmark::Counter(MEGAPIXELS * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The machine's limit in the same run: memcpy of the bytes of one 10,000 x 10,000 RGB picture,
+// on one core and split over every core, as bytes moved (read and written) a second.
+double g_memcpyOneCore = 0, g_memcpyAllCores = 0;
+
+void Memcpy(benchmark::State& state, int threads, double* bytesPerSecond)
+{
+    const std::size_t size = static_cast<std::size_t>(3 * MEGAPIXELS * 1e6);
+    std::vector<std::uint8_t> from(size, 1), to(size, 0);
+    for (auto _ : state)
+    {
+        double s = Seconds(
+            [&]
+            {
+                std::vector<std::thread> workers;
+                const std::size_t part = size / static_cast<std::size_t>(threads);
+                for (int t = 0; t < threads; ++t)
+                    workers.emplace_back(
+                        [&, t]
+                        {
+                            std::size_t begin = part * static_cast<std::size_t>(t);
+                            std::size_t end = t + 1 == threads ? size : begin + part;
+                            std::memcpy(to.data() + begin, from.data() + begin, end - begin);
+                        });
+                for (auto& w : workers)
+                    w.join();
+            });
+        state.SetIterationTime(s);
+        *bytesPerSecond = std::max(*bytesPerSecond, 2.0 * static_cast<double>(size) / s);
+    }
+    state.counters["GB/s"] = *bytesPerSecond / 1e9;
+}
+
+void BM_MemcpyOneCore(benchmark::State& state)
+{
+    Memcpy(state, 1, &g_memcpyOneCore);
+}
+
+void BM_MemcpyAllCores(benchmark::State& state)
+{
+    Memcpy(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+           &g_memcpyAllCores);
+}
+
+BENCHMARK(BM_MemcpyOneCore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_MemcpyAllCores)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_KilnNormal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_KilnNormalHalf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_KilnMultiply)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -429,14 +477,21 @@ void RegisterExternal(const std::string& folder)
 
 void PrintRatios()
 {
-    std::printf("\n%-12s %10s %14s %14s %14s\n", "job", "kiln MP/s", "/ vips 1 thr", "/ vips all",
-                "/ magick");
+    std::printf("\nmemcpy: one core %.1f GB/s, all cores %.1f GB/s (bytes read and written)\n",
+                g_memcpyOneCore / 1e9, g_memcpyAllCores / 1e9);
+    std::printf("\n%-12s %10s %10s %14s %14s %14s\n", "job", "kiln MP/s", "of memcpy",
+                "/ vips 1 thr", "/ vips all", "/ magick");
     for (const char* job : {"normal", "normal 50%", "multiply", "levels"})
     {
         auto kiln = g_seconds.find(job);
         if (kiln == g_seconds.end())
             continue;
-        std::printf("%-12s %10.1f", job, MEGAPIXELS / kiln->second.Mean());
+        // Bytes a pixel moves: a composite reads two RGB objects and writes one, Levels reads
+        // and writes one.
+        const double bytes = std::string(job) == "levels" ? 6.0 : 9.0;
+        const double rate = bytes * MEGAPIXELS * 1e6 / kiln->second.Mean();
+        std::printf("%-12s %10.1f %9.0f%%", job, MEGAPIXELS / kiln->second.Mean(),
+                    g_memcpyOneCore > 0 ? 100.0 * rate / g_memcpyOneCore : 0.0);
         for (const char* tool : {"vips 1 thread ", "vips all threads ", "magick "})
         {
             auto other = g_seconds.find(std::string(tool) + job);

@@ -65,17 +65,17 @@ CPicture& Picture()
     return picture;
 }
 
-// The padded tile of a tile position, the border from the neighbours and the image's edge
-// pixels repeated beyond it, as the operations fill it.
-void FillPadded(CPaddedTile* padded, const Plane& plane, int column, int row)
+// The padded tile of a tile position within `reach` pixels of the tile, from the neighbours and
+// the image's edge pixels repeated beyond it, as the operations fill it.
+void FillPadded(CPaddedTile* padded, const Plane& plane, int column, int row, int reach)
 {
-    const int x0 = column * 128 - BORDER, y0 = row * 128 - BORDER;
-    const int n = 128 + 2 * BORDER;
+    const int x0 = column * 128 - reach, y0 = row * 128 - reach;
+    const int n = 128 + 2 * reach;
     for (int j = 0; j < n; ++j)
     {
         int y = std::clamp(y0 + j, 0, SIDE - 1);
         const std::uint8_t* src = plane.data() + static_cast<std::size_t>(y) * SIDE;
-        std::uint8_t* dst = padded->GetPixelPtr(-BORDER, j - BORDER);
+        std::uint8_t* dst = padded->GetPixelPtr(-reach, j - reach);
         int left = std::max(0, -x0);
         int right = std::max(0, x0 + n - SIDE);
         int count = n - left - right;
@@ -117,7 +117,7 @@ void RunPerChannel(const Plane* in, Plane* out, Kernel kernel)
         for (int row = 0; row < TILES; ++row)
             for (int column = 0; column < TILES; ++column)
             {
-                FillPadded(source.get(), in[c], column, row);
+                FillPadded(source.get(), in[c], column, row, kernel.m_reach);
                 CFilterTileContext context = kernel.Context(column, row);
                 kernel(destination.get(), source.get(), context);
                 StoreCenter(destination.get(), out[c], column, row, context.m_validRect);
@@ -127,19 +127,29 @@ void RunPerChannel(const Plane* in, Plane* out, Kernel kernel)
 struct CGaussPass
 {
     int m_vertical;
+    int m_reach = 10;
+    bool m_scalar = false;
     CFilterTileContext Context(int column, int row) const { return ContextOf(column, row, {10}); }
     void operator()(CPaddedTile* d, CPaddedTile* s, const CFilterTileContext& context) const
     {
-        GaussianPassPadded(d, s, nullptr, context, m_vertical);
+        if (m_scalar)
+            GaussianPassPaddedScalar(d, s, nullptr, context, m_vertical);
+        else
+            GaussianPassPadded(d, s, nullptr, context, m_vertical);
     }
 };
 
 struct CMedian
 {
+    int m_reach = 2;
+    bool m_scalar = false;
     CFilterTileContext Context(int column, int row) const { return ContextOf(column, row, {2, 0}); }
     void operator()(CPaddedTile* d, CPaddedTile* s, const CFilterTileContext& context) const
     {
-        MedianPadded(d, s, nullptr, context);
+        if (m_scalar)
+            MedianPaddedScalar(d, s, nullptr, context);
+        else
+            MedianPadded(d, s, nullptr, context);
     }
 };
 
@@ -166,8 +176,10 @@ double Seconds(F f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Argument 1: the one-pixel reference kernels, for the speed-up of the vector ones.
 void BM_KilnGaussianBlur10(benchmark::State& state)
 {
+    const bool scalar = state.range(0) != 0;
     const CPicture& picture = Picture();
     Plane middle[3], out[3];
     for (int c = 0; c < 3; ++c)
@@ -180,10 +192,12 @@ void BM_KilnGaussianBlur10(benchmark::State& state)
         double s = Seconds(
             [&]
             {
-                RunPerChannel(picture.m_planes, middle, CGaussPass{1});
-                RunPerChannel(middle, out, CGaussPass{0});
+                CGaussPass first{1}, second{0};
+                first.m_scalar = second.m_scalar = scalar;
+                RunPerChannel(picture.m_planes, middle, first);
+                RunPerChannel(middle, out, second);
             });
-        Report(state, "kiln gaussian", s);
+        Report(state, scalar ? "kiln gaussian scalar" : "kiln gaussian", s);
     }
 }
 
@@ -212,7 +226,7 @@ void BM_KilnUnsharpMask(benchmark::State& state)
                     for (int column = 0; column < TILES; ++column)
                     {
                         for (int c = 0; c < 3; ++c)
-                            FillPadded(src[c], picture.m_planes[c], column, row);
+                            FillPadded(src[c], picture.m_planes[c], column, row, 2);
                         CFilterTileContext context = ContextOf(column, row, {100, 2, 0});
                         UnsharpMaskColorPadded(dst, src, 3, nullptr, context);
                         for (int c = 0; c < 3; ++c)
@@ -225,14 +239,17 @@ void BM_KilnUnsharpMask(benchmark::State& state)
 
 void BM_KilnMedian2(benchmark::State& state)
 {
+    const bool scalar = state.range(0) != 0;
     const CPicture& picture = Picture();
     Plane out[3];
     for (auto& p : out)
         p.resize(picture.m_planes[0].size());
     for (auto _ : state)
     {
-        double s = Seconds([&] { RunPerChannel(picture.m_planes, out, CMedian{}); });
-        Report(state, "kiln median", s);
+        CMedian median;
+        median.m_scalar = scalar;
+        double s = Seconds([&] { RunPerChannel(picture.m_planes, out, median); });
+        Report(state, scalar ? "kiln median scalar" : "kiln median", s);
     }
 }
 
@@ -328,6 +345,32 @@ std::string Expand(std::string text, const std::string& folder)
     return text;
 }
 
+// A plain copy of the same .v file by vips, with one thread and with all: its time is taken off
+// vips's filter times, so that compute is set against compute.
+double g_vipsCopySeconds[2] = {0, 0};
+
+void BM_VipsCopy(benchmark::State& state)
+{
+    const bool oneThread = state.range(0) != 0;
+    CExternalFiles& files = External();
+    if (!files.HasVips())
+    {
+        state.SkipWithError("program not installed");
+        for (auto _ : state)
+        {
+        }
+        return;
+    }
+    std::string command = std::string(oneThread ? "VIPS_CONCURRENCY=1 " : "") + "vips copy " +
+                          files.Folder() + "/in.v " + files.Folder() + "/out.v > /dev/null 2>&1";
+    for (auto _ : state)
+    {
+        double s = Seconds([&] { std::system(command.c_str()); });
+        state.SetIterationTime(s);
+        g_vipsCopySeconds[oneThread ? 1 : 0] = s;
+    }
+}
+
 void BM_External(benchmark::State& state)
 {
     const int tool = static_cast<int>(state.range(0));
@@ -360,15 +403,18 @@ void BM_External(benchmark::State& state)
             state.SkipWithError("the program failed");
             break;
         }
+        if (tool == 0)
+            s = std::max(1e-3, s - g_vipsCopySeconds[oneThread ? 1 : 0]);
         Report(state, name, s, tool == 0 ? MEGAPIXELS : MAGICK_MEGAPIXELS);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_KilnGaussianBlur10)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KilnGaussianBlur10)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KilnUnsharpMask)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_KilnMedian2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KilnMedian2)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_VipsCopy)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_External)
     ->ArgsProduct({{0, 1}, {0, 1, 2}, {1, 0}})
     ->Iterations(1)

@@ -64,10 +64,10 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
             if (c == 255)
                 return CompositeWithRule(destination, source, readMask, place,
                                          [](int d, int s, int m)
-                                         { return MixThroughMask(d, s, m); });
+                                         { return MixArith(d, s, m); });
             return CompositeWithRule(destination, source, readMask, place,
                                      [c](int d, int s, int m)
-                                     { return MixThroughMask(d, s, (m * c) >> 8); });
+                                     { return MixArith(d, s, (m * c) >> 8); });
         }
         // The solid-mask weight is a table product, not the shift of a mask holding pixels.
         int k = mask ? (c == 255 ? t : T(t, c)) : c;
@@ -75,10 +75,8 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
             return 1;
         if (k == 255)
             return CompositeWithRule(destination, source, nullptr, place, CopyRule{});
-        const std::uint8_t* tk = g_productTable + (k << 8);
-        const std::uint8_t* tnk = g_productTable + ((255 - k) << 8);
         return CompositeWithRule(destination, source, nullptr, place,
-                                 [tk, tnk](int d, int s, int) { return tnk[d] + tk[s]; });
+                                 [k](int d, int s, int) { return MixArith(d, s, k); });
     }
     case BLEND_MODE_ADD:
     case BLEND_MODE_SUBTRACT:
@@ -91,24 +89,25 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
             int w = T(c, t);
             if (w == 0)
                 return 1;
-            const std::uint8_t* tw = g_productTable + (w << 8);
+            const unsigned uw = static_cast<unsigned>(w);
             switch (mode)
             {
             case BLEND_MODE_ADD:
                 return CompositeWithRule(destination, source, nullptr, place,
-                                         [tw](int d, int s, int)
-                                         { return std::min(255, d + tw[s]); });
+                                         [uw](int d, int s, int)
+                                         { return std::min(255, d + ProductArith(uw, s)); });
             case BLEND_MODE_SUBTRACT:
                 return CompositeWithRule(destination, source, nullptr, place,
-                                         [tw](int d, int s, int)
-                                         { return std::max(0, d - tw[s]); });
+                                         [uw](int d, int s, int)
+                                         { return std::max(0, d - ProductArith(uw, s)); });
             case BLEND_MODE_DIFFERENCE:
                 return CompositeWithRule(destination, source, nullptr, place,
-                                         [tw](int d, int s, int) { return std::abs(d - tw[s]); });
+                                         [uw](int d, int s, int)
+                                         { return std::abs(d - ProductArith(uw, s)); });
             default:
                 return CompositeWithRule(destination, source, nullptr, place,
-                                         [tw](int d, int s, int)
-                                         { return std::max(d, int(tw[s])); });
+                                         [uw](int d, int s, int)
+                                         { return std::max(d, int(ProductArith(uw, s))); });
             }
         }
         switch (mode)
@@ -134,7 +133,7 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
     case BLEND_MODE_MULTIPLY:
     {
         // The product with the routing-weighted source, mixed in by the opacity and the mask.
-        const std::uint8_t* ta = g_productTable + (a << 8);
+        const unsigned ua = a;
         if (!pixelMask)
         {
             int k = mask ? (b == 255 ? t : T(t, b)) : b;
@@ -142,21 +141,23 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
                 return 1;
             if (k == 255)
                 return CompositeWithRule(destination, source, nullptr, place,
-                                         [ta](int d, int s, int) { return T(d, ta[s]); });
-            const std::uint8_t* tk = g_productTable + (k << 8);
-            const std::uint8_t* tnk = g_productTable + ((255 - k) << 8);
+                                         [ua](int d, int s, int)
+                                         { return ProductArith(d, ProductArith(ua, s)); });
             return CompositeWithRule(destination, source, nullptr, place,
-                                     [ta, tk, tnk](int d, int s, int)
-                                     { return tnk[d] + tk[T(d, ta[s])]; });
+                                     [ua, k](int d, int s, int)
+                                     { return MixArith(d, ProductArith(d, ProductArith(ua, s)), k); });
         }
         if (b == 255)
             return CompositeWithRule(destination, source, readMask, place,
-                                     [ta](int d, int s, int m)
-                                     { return MixThroughMask(d, T(d, ta[s]), m); });
-        const std::uint8_t* tb = g_productTable + (b << 8);
+                                     [ua](int d, int s, int m)
+                                     { return MixArith(d, ProductArith(d, ProductArith(ua, s)), m); });
+        const unsigned ub = b;
         return CompositeWithRule(destination, source, readMask, place,
-                                 [ta, tb](int d, int s, int m)
-                                 { return MixThroughMask(d, T(d, ta[s]), tb[m]); });
+                                 [ua, ub](int d, int s, int m)
+                                 {
+                                     return MixArith(d, ProductArith(d, ProductArith(ua, s)),
+                                                     ProductArith(ub, m));
+                                 });
     }
     case BLEND_MODE_MINIMUM:
     {

@@ -31,10 +31,23 @@ CTileOperation* MakePadded()
     return new CPaddedTileOperation(FILTER_BORDER, K);
 }
 
+// A kernel that reads only `Reach` pixels beyond the tile, so that only that ring is gathered.
+template <PaddedKernelFn K, PaddedReachFn Reach>
+CTileOperation* MakePaddedWithin()
+{
+    return new CPaddedTileOperation(FILTER_BORDER, K, Reach);
+}
+
 template <PaddedModelKernelFn R, PaddedModelKernelFn M, PaddedKernelFn C>
 CTileOperation* MakeNeighbourhood()
 {
     return new CNeighbourhoodOperation(FILTER_BORDER, R, M, C);
+}
+
+template <PaddedModelKernelFn R, PaddedModelKernelFn M, PaddedKernelFn C, PaddedReachFn Reach>
+CTileOperation* MakeNeighbourhoodWithin()
+{
+    return new CNeighbourhoodOperation(FILTER_BORDER, R, M, C, Reach);
 }
 
 template <DistortPrepareFn P, DistortMapFn M>
@@ -66,7 +79,8 @@ const CFactoryRow g_rows[] = {
     {OP_ADD_NOISE, MakePixel<AddNoiseKernel>},
     {OP_HLS_NOISE, MakeModel<HlsNoiseKernelChannel, HlsNoiseKernelRgb, HlsNoiseKernelCmyk>},
     {OP_UNSHARP_MASK,
-     MakeNeighbourhood<UnsharpMaskKernelRgb, UnsharpMaskKernelCmyk, UnsharpMaskKernelChannel>},
+     MakeNeighbourhoodWithin<UnsharpMaskKernelRgb, UnsharpMaskKernelCmyk,
+                             UnsharpMaskKernelChannel, UnsharpReach>},
     {OP_SHARPEN_LUMINOSITY,
      MakeNeighbourhood<SharpenLuminosityKernelRgb, SharpenLuminosityKernelCmyk,
                        SharpenLuminosityKernelChannel>},
@@ -80,12 +94,12 @@ const CFactoryRow g_rows[] = {
     // The gradient map of the Colorize filter.
     {OP_CONVERT_PIXELS,
      MakeModel<GradientMapKernelChannel, GradientMapKernelRgb, GradientMapKernelCmyk>},
-    {OP_MAXIMUM, MakePadded<MaximumKernel>},
-    {OP_MEDIAN, MakePadded<MedianKernel>},
-    {OP_MINIMUM, MakePadded<MinimumKernel>},
+    {OP_MAXIMUM, MakePaddedWithin<MaximumKernel, WindowReach>},
+    {OP_MEDIAN, MakePaddedWithin<MedianKernel, WindowReach>},
+    {OP_MINIMUM, MakePaddedWithin<MinimumKernel, WindowReach>},
     {OP_THRESHOLD, MakeModel<ThresholdKernelChannel, ThresholdKernelRgb, ThresholdKernelCmyk>},
-    {OP_GAUSSIAN_PASS_2, MakePadded<GaussianPass2Kernel>},
-    {OP_GAUSSIAN_PASS_1, MakePadded<GaussianPass1Kernel>},
+    {OP_GAUSSIAN_PASS_2, MakePaddedWithin<GaussianPass2Kernel, GaussianReach>},
+    {OP_GAUSSIAN_PASS_1, MakePaddedWithin<GaussianPass1Kernel, GaussianReach>},
     {OP_APPLY_CHANNEL_TABLES, MakeChannelTables},
     {OP_MODEL_CALLBACK_186,
      MakeModel<FillColorKernelChannel, FillColorKernelColor, FillColorKernelColor>},

@@ -6,11 +6,14 @@
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/vector_support.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -36,8 +39,49 @@ std::ptrdiff_t* MakeWindowOffsets(const CPaddedTile* source, int r)
     return offsets;
 }
 
-template <class Pick>
+// The window's extreme as row-wide steps: each window cell's row folded into the running
+// extremes of the whole row, the order of the folds immaterial to a maximum or a minimum.
+template <bool Maximum>
+KILN_VECTOR_CLONES void ExtremeRow(const std::uint8_t* centre, std::ptrdiff_t stride, int r,
+                                   int width, std::uint8_t* out)
+{
+    for (int x = 0; x < width; ++x)
+        out[x] = centre[x];
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+        {
+            const std::uint8_t* p = centre + dy * stride + dx;
+            for (int x = 0; x < width; ++x)
+                out[x] = Maximum ? std::max(out[x], p[x]) : std::min(out[x], p[x]);
+        }
+}
+
+template <bool Maximum>
 int ExtremePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                  const CFilterTileContext& context)
+{
+    CopyPaddedCenter(destination, source);
+    const int r = WindowRadius(context);
+    const CIntRect& vr = context.m_validRect;
+    const int width = vr.right - vr.left;
+    if (width <= 0)
+        return 1;
+    alignas(32) std::uint8_t extremes[TILE_SIZE];
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
+        const std::uint8_t* p = source->GetPixelPtr(vr.left, y);
+        std::uint8_t* out = destination->GetPixelPtr(vr.left, y);
+        ExtremeRow<Maximum>(p, source->GetStride(), r, width, extremes);
+        for (int i = 0; i < width; ++i)
+            out[i] = MaskMix(p[i], extremes[i], m, vr.left + i);
+    }
+    return 1;
+}
+
+// One pixel at a time through the window offsets: the reference of the form above.
+template <class Pick>
+int ExtremePaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context, Pick pick)
 {
     CopyPaddedCenter(destination, source);
@@ -122,18 +166,184 @@ std::uint8_t PivotMedian(const std::uint8_t* values, int n, std::uint8_t* lower,
 int MaximumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context)
 {
-    return ExtremePadded(destination, source, mask, context,
-                         [](int a, int b) { return a > b ? a : b; });
+    return ExtremePadded<true>(destination, source, mask, context);
 }
 
 int MinimumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context)
 {
-    return ExtremePadded(destination, source, mask, context,
-                         [](int a, int b) { return a < b ? a : b; });
+    return ExtremePadded<false>(destination, source, mask, context);
+}
+
+namespace
+{
+
+// The median of the window as a network of compare-exchanges on whole rows: Batcher's odd-even
+// merge sort of the window's values padded with 255 to a power of two, cut down to the steps
+// the middle value depends on. Steps against a padding 255 need no work, so they become
+// renamings of the slots.
+class CMedianNetwork
+{
+public:
+    enum EKind : std::uint8_t
+    {
+        BOTH,
+        MIN_ONLY,
+        MAX_ONLY
+    };
+    struct CStep
+    {
+        std::uint8_t low, high;
+        EKind kind;
+    };
+
+    explicit CMedianNetwork(int n)
+    {
+        int size = 1;
+        while (size < n)
+            size <<= 1;
+        std::vector<int> slot(static_cast<std::size_t>(size));
+        std::vector<bool> padding(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i)
+        {
+            slot[i] = i;
+            padding[i] = i >= n;
+        }
+        std::vector<CStep> forward;
+        for (int p = 1; p < size; p <<= 1)
+            for (int k = p; k >= 1; k >>= 1)
+                for (int j = k % p; j + k < size; j += 2 * k)
+                    for (int i = 0; i < std::min(k, size - j - k); ++i)
+                        if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+                        {
+                            int a = slot[i + j], b = slot[i + j + k];
+                            if (padding[b])
+                                continue;
+                            if (padding[a])
+                                std::swap(slot[i + j], slot[i + j + k]);
+                            else
+                                forward.push_back({static_cast<std::uint8_t>(a),
+                                                   static_cast<std::uint8_t>(b), BOTH});
+                        }
+        m_result = slot[n / 2];
+        std::vector<bool> needed(static_cast<std::size_t>(n));
+        needed[m_result] = true;
+        for (auto it = forward.rbegin(); it != forward.rend(); ++it)
+        {
+            bool low = needed[it->low], high = needed[it->high];
+            if (!low && !high)
+                continue;
+            m_steps.push_back({it->low, it->high, low && high ? BOTH : low ? MIN_ONLY : MAX_ONLY});
+            needed[it->low] = needed[it->high] = true;
+        }
+        std::reverse(m_steps.begin(), m_steps.end());
+    }
+
+    const std::vector<CStep>& Steps() const { return m_steps; }
+    int Result() const { return m_result; }
+
+private:
+    std::vector<CStep> m_steps;
+    int m_result = 0;
+};
+
+const CMedianNetwork& MedianNetworkOf(int r)
+{
+    static const CMedianNetwork networks[] = {CMedianNetwork(9), CMedianNetwork(25)};
+    return networks[r - 1];
+}
+
+// Runs the steps over `lanes` pixels: values[i * TILE_SIZE + x] is window cell i of pixel x.
+KILN_VECTOR_CLONES
+void RunMedianSteps(const CMedianNetwork::CStep* steps, int count, std::uint8_t* values,
+                    int lanes)
+{
+    for (int s = 0; s < count; ++s)
+    {
+        std::uint8_t* a = values + steps[s].low * TILE_SIZE;
+        std::uint8_t* b = values + steps[s].high * TILE_SIZE;
+        switch (steps[s].kind)
+        {
+        case CMedianNetwork::BOTH:
+            for (int x = 0; x < lanes; ++x)
+            {
+                std::uint8_t lo = std::min(a[x], b[x]), hi = std::max(a[x], b[x]);
+                a[x] = lo;
+                b[x] = hi;
+            }
+            break;
+        case CMedianNetwork::MIN_ONLY:
+            for (int x = 0; x < lanes; ++x)
+                a[x] = std::min(a[x], b[x]);
+            break;
+        case CMedianNetwork::MAX_ONLY:
+            for (int x = 0; x < lanes; ++x)
+                b[x] = std::max(a[x], b[x]);
+            break;
+        }
+    }
+}
+
+// The largest window the network serves; wider ones count values per byte instead.
+constexpr int MEDIAN_NETWORK_RADIUS = 2;
+
+} // namespace
+
+int MaximumPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                        const CFilterTileContext& context)
+{
+    return ExtremePaddedScalar(destination, source, mask, context,
+                               [](int a, int b) { return a > b ? a : b; });
+}
+
+int MinimumPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                        const CFilterTileContext& context)
+{
+    return ExtremePaddedScalar(destination, source, mask, context,
+                               [](int a, int b) { return a < b ? a : b; });
 }
 
 int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                 const CFilterTileContext& context)
+{
+    int r = WindowRadius(context);
+    if (r > MEDIAN_NETWORK_RADIUS || r < 1)
+        return MedianPaddedScalar(destination, source, mask, context);
+    CopyPaddedCenter(destination, source);
+    const int t = context.Param(1);
+    const CMedianNetwork& network = MedianNetworkOf(r);
+    const int side = 2 * r + 1;
+    const CIntRect& vr = context.m_validRect;
+    const int width = vr.right - vr.left;
+    if (width <= 0)
+        return 1;
+    alignas(32) std::uint8_t values[25 * TILE_SIZE];
+    for (int y = vr.top; y < vr.bottom; ++y)
+    {
+        for (int dy = 0; dy < side; ++dy)
+            for (int dx = 0; dx < side; ++dx)
+                std::memcpy(values + (dy * side + dx) * TILE_SIZE,
+                            source->GetPixelPtr(vr.left + dx - r, y + dy - r),
+                            static_cast<std::size_t>(width));
+        RunMedianSteps(network.Steps().data(), static_cast<int>(network.Steps().size()), values,
+                       width);
+        const std::uint8_t* median = values + network.Result() * TILE_SIZE;
+        const std::uint8_t* m = GetFilterMaskRow(mask, y);
+        const std::uint8_t* in = source->GetPixelPtr(vr.left, y);
+        std::uint8_t* out = destination->GetPixelPtr(vr.left, y);
+        for (int i = 0; i < width; ++i)
+        {
+            int old = in[i];
+            int v = std::abs(median[i] - old) > t ? median[i] : old;
+            out[i] = MaskMix(old, v, m, vr.left + i);
+        }
+    }
+    return 1;
+}
+
+// Counts per byte value slid along the row: the reference of the network and the form of the
+// wide windows.
+int MedianPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                  const CFilterTileContext& context)
 {
     CopyPaddedCenter(destination, source);
@@ -511,6 +721,11 @@ int MinimumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CT
     return MinimumPadded(destination, source, mask, MakeFilterContext(job));
 }
 
+int WindowReach(CTileJob* job)
+{
+    return std::max(0, WindowRadius(MakeFilterContext(job)));
+}
+
 int MedianKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
 {
     return MedianPadded(destination, source, mask, MakeFilterContext(job));
@@ -524,6 +739,11 @@ int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTi
 int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
 {
     return MotionBlurPadded(destination, source, mask, MakeFilterContext(job));
+}
+
+int UnsharpReach(CTileJob* job)
+{
+    return UnsharpSettingsOf(MakeFilterContext(job)).radius;
 }
 
 int UnsharpMaskKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,

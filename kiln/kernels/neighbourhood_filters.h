@@ -29,6 +29,14 @@ int MinimumPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* ma
                   const CFilterTileContext& context);
 int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                  const CFilterTileContext& context);
+// Maximum and Minimum one pixel at a time, kept as the references of the fast forms.
+int MaximumPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                        const CFilterTileContext& context);
+int MinimumPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                        const CFilterTileContext& context);
+// Median by counting values per byte, kept as the reference of the fast form.
+int MedianPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                       const CFilterTileContext& context);
 int MosaicPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                  const CFilterTileContext& context);
 int MotionBlurPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
@@ -46,8 +54,12 @@ int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* 
 int MaximumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int MinimumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int MedianKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+// How far Maximum, Minimum and Median read beyond the tile.
+int WindowReach(CTileJob* job);
 int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+// How far Unsharp Mask reads beyond the tile.
+int UnsharpReach(CTileJob* job);
 int UnsharpMaskKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,
                              CTileJob* job);
 int UnsharpMaskKernelRgb(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,

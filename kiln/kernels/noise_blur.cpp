@@ -7,6 +7,7 @@
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
+#include "kiln/tiles/vector_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +243,130 @@ int HlsNoiseChannelTile(CTile* tile, CTile* mask, const CFilterTileContext& cont
 
 // --- Gaussian passes ---
 
+namespace
+{
+
+// The tent sums of a pass run down `count` rows of `lanes` independent lines side by side, so
+// that every step is one loop across a row: `p` is the first lane at the first output row and
+// rows lie `step` bytes apart (r rows above and below are read); output row t goes to
+// out + t * outStep.
+KILN_VECTOR_CLONES
+void TentRows(const std::uint8_t* p, std::ptrdiff_t step, int lanes, int count, int r,
+              std::uint8_t* out, std::ptrdiff_t outStep)
+{
+    std::int32_t weighted[TILE_SIZE], left[TILE_SIZE], right[TILE_SIZE];
+    const CExactReciprocal reciprocal(static_cast<std::uint32_t>((r + 1) * (r + 1)));
+    const std::uint32_t multiplier = reciprocal.m_multiplier;
+    const int shift = reciprocal.m_shift;
+    for (int x = 0; x < lanes; ++x)
+        weighted[x] = left[x] = right[x] = 0;
+    for (int i = 0; i <= 2 * r; ++i)
+    {
+        const std::uint8_t* row = p + (i - r) * step;
+        const int w = i < r ? i + 1 : 2 * r - i + 1;
+        for (int x = 0; x < lanes; ++x)
+            weighted[x] += w * row[x];
+        if (i <= r)
+            for (int x = 0; x < lanes; ++x)
+                left[x] += row[x];
+        else
+            for (int x = 0; x < lanes; ++x)
+                right[x] += row[x];
+    }
+    for (int t = 0; t < count; ++t)
+    {
+        std::uint8_t* o = out + t * outStep;
+        for (int x = 0; x < lanes; ++x)
+            o[x] = static_cast<std::uint8_t>(
+                (std::uint64_t(static_cast<std::uint32_t>(weighted[x])) * multiplier) >> shift);
+        if (t + 1 >= count)
+            break;
+        const std::uint8_t* entering = p + (t + r + 1) * step;
+        const std::uint8_t* next = p + (t + 1) * step;
+        const std::uint8_t* leaving = p + (t - r) * step;
+        for (int x = 0; x < lanes; ++x)
+        {
+            weighted[x] += right[x] + entering[x] - left[x];
+            right[x] += entering[x] - next[x];
+            left[x] += next[x] - leaving[x];
+        }
+    }
+}
+
+// The tent sums along one row: a tent of radius r is a box of r + 1 pixels ending at the pixel
+// followed by one starting there, and each box is a difference of running totals, so only the
+// totals run pixel after pixel. `p` is the row's first output pixel; r pixels either side are
+// read.
+KILN_VECTOR_CLONES
+void TentAlongRow(const std::uint8_t* p, int width, int r, std::uint8_t* out)
+{
+    constexpr int MAX_SPAN = TILE_SIZE + 2 * 128 + 1;
+    std::int32_t totals[MAX_SPAN], boxes[MAX_SPAN], boxTotals[MAX_SPAN];
+    const CExactReciprocal reciprocal(static_cast<std::uint32_t>((r + 1) * (r + 1)));
+    const std::uint32_t multiplier = reciprocal.m_multiplier;
+    const int shift = reciprocal.m_shift;
+    const std::uint8_t* first = p - r;
+    const int span = width + 2 * r;
+    totals[0] = 0;
+    for (int i = 0; i < span; ++i)
+        totals[i + 1] = totals[i] + first[i];
+    // boxes[m]: the r + 1 pixels ending at output pixel m.
+    const int boxCount = width + r;
+    for (int m = 0; m < boxCount; ++m)
+        boxes[m] = totals[m + r + 1] - totals[m];
+    boxTotals[0] = 0;
+    for (int m = 0; m < boxCount; ++m)
+        boxTotals[m + 1] = boxTotals[m] + boxes[m];
+    for (int x = 0; x < width; ++x)
+    {
+        const std::uint32_t weighted = static_cast<std::uint32_t>(boxTotals[x + r + 1] - boxTotals[x]);
+        out[x] = static_cast<std::uint8_t>((std::uint64_t(weighted) * multiplier) >> shift);
+    }
+}
+
+} // namespace
+
 int GaussianPassPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                       const CFilterTileContext& context, int vertical)
+{
+    CopyPaddedCenter(destination, source);
+    int r = std::min(HalveForLevel(context.Param(0), context.m_level), source->GetBorder());
+    if (r <= 0)
+        return 1;
+    const CIntRect& vr = context.m_validRect;
+    const int width = vr.right - vr.left, height = vr.bottom - vr.top;
+    if (width <= 0 || height <= 0)
+        return 1;
+    const int stride = source->GetStride();
+    // The blurred valid rectangle, row-major, before the mask mixes it in.
+    alignas(32) std::uint8_t blurred[TILE_SIZE * TILE_SIZE];
+    if (vertical)
+        TentRows(source->GetPixelPtr(vr.left, vr.top), stride, width, height, r, blurred,
+                 TILE_SIZE);
+    else
+        for (int y = 0; y < height; ++y)
+            TentAlongRow(source->GetPixelPtr(vr.left, vr.top + y), width, r,
+                         blurred + y * TILE_SIZE);
+    for (int y = 0; y < height; ++y)
+    {
+        const std::uint8_t* b = blurred + y * TILE_SIZE;
+        std::uint8_t* out = destination->GetPixelPtr(vr.left, vr.top + y);
+        if (!mask)
+        {
+            std::memcpy(out, b, static_cast<std::size_t>(width));
+            continue;
+        }
+        const std::uint8_t* in = source->GetPixelPtr(vr.left, vr.top + y);
+        const std::uint8_t* m = mask->GetPixelPtr(vr.left, vr.top + y);
+        for (int x = 0; x < width; ++x)
+            out[x] = MixThroughMask(in[x], b[x], m[x]);
+    }
+    return 1;
+}
+
+// The running sums one pixel after another: the reference the fast pass is checked against.
+
+int GaussianPassPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                        const CFilterTileContext& context, int vertical)
 {
     CopyPaddedCenter(destination, source);
@@ -462,6 +586,12 @@ int GaussianPass1Kernel(CPaddedTile* destination, CPaddedTile* source, CTile* ma
 int GaussianPass2Kernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
 {
     return GaussianPassPadded(destination, source, mask, MakeFilterContext(job), 0);
+}
+
+int GaussianReach(CTileJob* job)
+{
+    CFilterTileContext context = MakeFilterContext(job);
+    return std::max(0, HalveForLevel(context.Param(0), context.m_level));
 }
 
 int DiffuseKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)

@@ -111,6 +111,9 @@ int HlsNoiseChannelTile(CTile* tile, CTile* mask, const CFilterTileContext& cont
 // vertical = 1 for the first (column) pass.
 int GaussianPassPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                        const CFilterTileContext& context, int vertical);
+// The same one pixel after another, kept as the reference of the fast pass.
+int GaussianPassPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                             const CFilterTileContext& context, int vertical);
 int DiffusePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                   const CFilterTileContext& context);
 // The offsets of Emboss for depth p0 and angle p1, kept inside the padded border.
@@ -130,6 +133,8 @@ int HlsNoiseKernelRgb(CTile** tiles, CTile* mask, CTileJob* job);
 int HlsNoiseKernelCmyk(CTile** tiles, CTile* mask, CTileJob* job);
 int GaussianPass1Kernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int GaussianPass2Kernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+// How far the Gaussian passes read beyond the tile.
+int GaussianReach(CTileJob* job);
 int DiffuseKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int EmbossKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int EmbossKernelColor(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,

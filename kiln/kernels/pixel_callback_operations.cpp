@@ -184,11 +184,12 @@ int CPaddedTileOperation::Execute(CTileJob* job, int, int*)
     CTiledImage* image = job->GetImage();
     const CIntPoint tile = job->GetTilePos();
     const int n = job->GetChannelCount();
+    const int reach = m_reach ? m_reach(job) : -1;
     for (int c = 0; c < n; ++c)
     {
         if (!job->IsChannelSelected(c))
             continue;
-        if (!image->FillPaddedTile(source.get(), tile, job->GetHistoryIndex(), c) ||
+        if (!image->FillPaddedTile(source.get(), tile, job->GetHistoryIndex(), c, reach) ||
             !m_kernel(destination.get(), source.get(), mask.Get(), job) ||
             !image->StorePaddedTile(destination.get(), tile, c))
             return 0;
@@ -211,6 +212,7 @@ int CNeighbourhoodOperation::Execute(CTileJob* job, int, int*)
     CTiledImage* image = job->GetImage();
     const CIntPoint tile = job->GetTilePos();
     const int history = job->GetHistoryIndex();
+    const int reach = m_reach ? m_reach(job) : -1;
 
     if (job->AreColorChannelsSelected() && (mode == COLOR_MODE_RGB || mode == COLOR_MODE_CMYK))
     {
@@ -224,7 +226,7 @@ int CNeighbourhoodOperation::Execute(CTileJob* job, int, int*)
             sources[c] = MakePadded(m_border);
             destinations[c] = MakePadded(m_border);
             if (!IsUsable(sources[c]) || !IsUsable(destinations[c]) ||
-                !image->FillPaddedTile(sources[c].get(), tile, history, c))
+                !image->FillPaddedTile(sources[c].get(), tile, history, c, reach))
                 return 0;
             src[c] = sources[c].get();
             dst[c] = destinations[c].get();
@@ -246,7 +248,7 @@ int CNeighbourhoodOperation::Execute(CTileJob* job, int, int*)
     {
         if (!job->IsChannelSelectedSingly(c))
             continue;
-        if (!m_channel || !image->FillPaddedTile(source.get(), tile, history, c) ||
+        if (!m_channel || !image->FillPaddedTile(source.get(), tile, history, c, reach) ||
             !m_channel(destination.get(), source.get(), mask.Get(), job) ||
             !image->StorePaddedTile(destination.get(), tile, c))
             return 0;

@@ -18,6 +18,8 @@ using PaddedKernelFn = int (*)(CPaddedTile* destination, CPaddedTile* source, CT
                                CTileJob* job);
 using PaddedModelKernelFn = int (*)(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
                                     CTileJob* job);
+// How far beyond the tile a padded kernel reads for a job, at most the border.
+using PaddedReachFn = int (*)(CTileJob* job);
 using DistortPrepareFn = int (*)(CTileJob* job, void** data);
 using DistortMapFn = int (*)(CIntPoint point, CChannelCursors<CTile>* cursors, const int* indexes,
                              CTileJob* job, void* data);
@@ -71,14 +73,18 @@ private:
 class CPaddedTileOperation : public CReadingTileOperation
 {
 public:
-    CPaddedTileOperation(int border, PaddedKernelFn kernel)
-        : CReadingTileOperation(NEIGHBOUR_TILES), m_kernel(kernel), m_border(border)
+    // reach, when given, tells how far beyond the tile the kernel reads for a job, so that only
+    // that ring is gathered.
+    CPaddedTileOperation(int border, PaddedKernelFn kernel, PaddedReachFn reach = nullptr)
+        : CReadingTileOperation(NEIGHBOUR_TILES), m_kernel(kernel), m_reach(reach),
+          m_border(border)
     {
     }
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
 
 private:
     PaddedKernelFn m_kernel;
+    PaddedReachFn m_reach;
     std::int32_t m_border;
 };
 
@@ -88,9 +94,9 @@ class CNeighbourhoodOperation : public CReadingTileOperation
 {
 public:
     CNeighbourhoodOperation(int border, PaddedModelKernelFn rgb, PaddedModelKernelFn cmyk,
-                            PaddedKernelFn channel)
+                            PaddedKernelFn channel, PaddedReachFn reach = nullptr)
         : CReadingTileOperation(NEIGHBOUR_TILES), m_rgb(rgb), m_cmyk(cmyk), m_channel(channel),
-          m_border(border)
+          m_reach(reach), m_border(border)
     {
     }
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
@@ -99,6 +105,7 @@ private:
     PaddedModelKernelFn m_rgb;
     PaddedModelKernelFn m_cmyk;
     PaddedKernelFn m_channel;
+    PaddedReachFn m_reach;
     std::int32_t m_border;
 };
 

@@ -651,8 +651,18 @@ int CTiledImage::WriteReducedTileSources(CIntPoint position, CReductionSink* sin
 
 // --- neighbourhoods --------------------------------------------------------------------------
 
-int CTiledImage::FillPaddedTile(CPaddedTile* padded, CIntPoint tile, int historyIndex, int c)
+int CTiledImage::FillPaddedTile(CPaddedTile* padded, CIntPoint tile, int historyIndex, int c,
+                                int reach)
 {
+    const int border = padded->GetBorder();
+    if (reach < 0 || reach > border)
+        reach = border;
+    // The part of the neighbour at offset i (-1, 0, 1) that lies within the reach.
+    auto span = [reach](int i, int* from, int* to)
+    {
+        *from = i < 0 ? TILE_SIZE - reach : 0;
+        *to = i > 0 ? reach : TILE_SIZE;
+    };
     CTile* centre = GetTilePlaneAtStamp(tile.x, tile.y, c, historyIndex);
     if (!centre)
         return 0;
@@ -669,7 +679,10 @@ int CTiledImage::FillPaddedTile(CPaddedTile* padded, CIntPoint tile, int history
             CIntRect valid = GetTileValidRect(p);
             if (!valid.IsFullTile() && !plane->ExtendEdges(valid))
                 return 0;
-            if (!padded->CopyTileAt(i, j, plane))
+            CIntRect needed;
+            span(i, &needed.left, &needed.right);
+            span(j, &needed.top, &needed.bottom);
+            if (!padded->CopyTileRegion(i, j, plane, needed))
                 return 0;
         }
     std::uint8_t corners[4];

@@ -3,6 +3,7 @@
 #include "kiln/color/color_conversion.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/point_containers.h"
+#include "kiln/tiles/vector_support.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -199,7 +200,72 @@ int CPaddedTile::FillFromColorPlanes(CPaddedTile* const* planes, int colorMode, 
     return 1;
 }
 
+namespace
+{
+
+// The box blur of radius r of `source` (stride `stride`, r rows and columns readable around the
+// 128 x 128 interior) into `out`: each pass's running sums kept as differences of running
+// totals along a row and as column sums carried down the rows, so that the loops run across
+// rows; the quotients by 2r + 1 are the integer division's.
+KILN_VECTOR_CLONES
+void BoxBlurPlane(const std::uint8_t* source, std::ptrdiff_t stride, int r, std::uint8_t* out,
+                  std::ptrdiff_t outStride)
+{
+    constexpr int MAX_RADIUS = 127;
+    const int n = 2 * r + 1;
+    const CExactReciprocal reciprocal(static_cast<std::uint32_t>(n));
+    const std::uint32_t multiplier = reciprocal.m_multiplier;
+    const int shift = reciprocal.m_shift;
+    // The horizontal pass of rows -r .. 127 + r, row-major.
+    alignas(32) std::uint8_t rows[(TILE_SIZE + 2 * MAX_RADIUS) * TILE_SIZE];
+    std::int32_t totals[TILE_SIZE + 2 * MAX_RADIUS + 1];
+    for (int y = -r; y < TILE_SIZE + r; ++y)
+    {
+        const std::uint8_t* p = source + y * stride - r;
+        totals[0] = 0;
+        for (int i = 0; i < TILE_SIZE + 2 * r; ++i)
+            totals[i + 1] = totals[i] + p[i];
+        std::uint8_t* row = rows + (y + r) * TILE_SIZE;
+        for (int x = 0; x < TILE_SIZE; ++x)
+            row[x] = static_cast<std::uint8_t>(
+                (std::uint64_t(static_cast<std::uint32_t>(totals[x + n] - totals[x])) *
+                 multiplier) >>
+                shift);
+    }
+    std::int32_t sums[TILE_SIZE];
+    for (int x = 0; x < TILE_SIZE; ++x)
+        sums[x] = 0;
+    for (int i = 0; i < n; ++i)
+        for (int x = 0; x < TILE_SIZE; ++x)
+            sums[x] += rows[i * TILE_SIZE + x];
+    for (int y = 0; y < TILE_SIZE; ++y)
+    {
+        std::uint8_t* o = out + y * outStride;
+        for (int x = 0; x < TILE_SIZE; ++x)
+            o[x] = static_cast<std::uint8_t>(
+                (std::uint64_t(static_cast<std::uint32_t>(sums[x])) * multiplier) >> shift);
+        if (y + 1 >= TILE_SIZE)
+            break;
+        const std::uint8_t* entering = rows + (y + 2 * r + 1) * TILE_SIZE;
+        const std::uint8_t* leaving = rows + y * TILE_SIZE;
+        for (int x = 0; x < TILE_SIZE; ++x)
+            sums[x] += entering[x] - leaving[x];
+    }
+}
+
+} // namespace
+
 int CPaddedTile::BoxBlurFrom(const CPaddedTile& source, int radius)
+{
+    int r = radius;
+    if (r < 0 || r > 127 || source.m_border < r || !source.IsValid() || !IsValid())
+        return 0;
+    BoxBlurPlane(source.GetPixelPtr(0, 0), source.GetStride(), r, GetPixelPtr(0, 0), GetStride());
+    return 1;
+}
+
+// Sums slid one pixel at a time: the reference of the form above.
+int CPaddedTile::BoxBlurFromScalar(const CPaddedTile& source, int radius)
 {
     int r = radius;
     if (r < 0 || r > 127 || source.m_border < r || !source.IsValid())

@@ -54,6 +54,8 @@ public:
     int FillFromColorPlanes(CPaddedTile* const* planes, int colorMode, int margin);
     // Separable box blur of radius r (0..127, at most the source's border) into the interior.
     int BoxBlurFrom(const CPaddedTile& source, int radius);
+    // The same one pixel after another, kept as the reference of the fast form.
+    int BoxBlurFromScalar(const CPaddedTile& source, int radius);
     // Emboss into the interior; the offsets must lie within the source's border.
     int EmbossFrom(const CPaddedTile& source, int dx, int dy, int amount);
     // The same blended with the source by a locked mask tile (255 everywhere without one).

@@ -18,6 +18,19 @@ inline std::uint8_t ProductOf(int a, int b)
     return g_productTable[(a << 8) | b];
 }
 
+// a * b / 255 for bytes, computed: the same byte as the table, in a form loops vectorise.
+inline std::uint8_t ProductArith(unsigned a, unsigned b)
+{
+    unsigned x = a * b;
+    return static_cast<std::uint8_t>((x + 1 + (x >> 8)) >> 8);
+}
+
+// MixThroughMask computed without the table or branches: the same byte for every m.
+inline std::uint8_t MixArith(unsigned oldValue, unsigned newValue, unsigned m)
+{
+    return static_cast<std::uint8_t>(ProductArith(255u - m, oldValue) + ProductArith(m, newValue));
+}
+
 // The blend of an old and a new byte by a mask or weight m: the new value for 255, the old one
 // for 0, T[255 - m][old] + T[m][new] otherwise.
 inline std::uint8_t MixThroughMask(int oldValue, int newValue, int m)

@@ -170,8 +170,9 @@ int CTile::MultiplyBy(CTile* source)
 int CTile::BlendConstant(CTile* source, int weight)
 {
     int w = weight < 0 ? 0 : (weight > 255 ? 255 : weight);
-    return Combine(source, [w](int p, int o)
-                   { return static_cast<std::uint8_t>(ProductOf(w, o) + ProductOf(255 - w, p)); });
+    const unsigned keep = 255u - static_cast<unsigned>(w), take = static_cast<unsigned>(w);
+    return Combine(source, [keep, take](unsigned p, unsigned o)
+                   { return static_cast<std::uint8_t>(ProductArith(take, o) + ProductArith(keep, p)); });
 }
 
 int CTile::BlendMasked(CTile* source, CTile* mask)
@@ -197,7 +198,7 @@ int CTile::BlendMasked(CTile* source, CTile* mask)
     const std::uint8_t* o = source->GetData();
     const std::uint8_t* m = mask->GetData();
     for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
-        p[i] = static_cast<std::uint8_t>(ProductOf(255 - m[i], p[i]) + ProductOf(m[i], o[i]));
+        p[i] = static_cast<std::uint8_t>(ProductArith(255u - m[i], p[i]) + ProductArith(m[i], o[i]));
     MarkDirty();
     Unlock();
     source->Unlock();
@@ -360,8 +361,9 @@ int CTile::Scale(int v)
     if (!Lock())
         return 0;
     std::uint8_t* p = GetData();
+    const unsigned factor = static_cast<unsigned>(s);
     for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
-        p[i] = ProductOf(p[i], s);
+        p[i] = ProductArith(p[i], factor);
     MarkDirty();
     Unlock();
     return 1;

@@ -225,8 +225,11 @@ public:
     int GatherFinerTiles(CTile* quad[4], CIntPoint doubledPosition, int c);
     int WriteReducedTileSources(CIntPoint position, CReductionSink* sink, int keepPlanes);
 
-    // Neighbourhoods of a tile as of a history index.
-    int FillPaddedTile(CPaddedTile* padded, CIntPoint tile, int historyIndex, int c);
+    // Neighbourhoods of a tile as of a history index. Only the ring of `reach` pixels around
+    // the tile is filled from neighbours in the grid (the whole border for a negative reach);
+    // the rest of their areas is left undefined.
+    int FillPaddedTile(CPaddedTile* padded, CIntPoint tile, int historyIndex, int c,
+                       int reach = -1);
     int StorePaddedTile(CPaddedTile* padded, CIntPoint tile, int c);
     int IsUniformNeighbourhood(int column, int row, int c, std::uint8_t* value);
     int IsUniformNeighbourhoodAtStamp(CIntPoint tile, int historyIndex, int c, std::uint8_t* value);

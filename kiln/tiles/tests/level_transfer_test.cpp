@@ -295,6 +295,31 @@ TEST_F(LevelTransferTest, FinishedReducedTilesGoToTheWriterAndGiveUpTheirPlanes)
     coarser->FreeReductionCounts();
 }
 
+TEST_F(LevelTransferTest, PaddedNeighbourhoodWithinAReachEqualsTheWholeOneThere)
+{
+    // A 3 x 3 grid and a centre tile with every neighbour, and an edge tile with missing ones.
+    LevelPtr level = MakeLevel(3 * 128, 300);
+    PaintLevel(level.get(), 0, [](int x, int y) { return (x * 7 + y * 13 + (x ^ y)) & 255; });
+    for (CIntPoint tile : {CIntPoint(1, 1), CIntPoint(0, 2), CIntPoint(2, 0)})
+        for (int reach : {0, 1, 5, 64})
+        {
+            CPaddedTile whole(128), within(128);
+            ASSERT_TRUE(whole.IsValid() && within.IsValid());
+            within.Clear();
+            ASSERT_TRUE(level->FillPaddedTile(&whole, tile, 0, 0));
+            ASSERT_TRUE(level->FillPaddedTile(&within, tile, 0, 0, reach));
+            for (int y = -reach; y < 128 + reach; ++y)
+                for (int x = -reach; x < 128 + reach; ++x)
+                    ASSERT_EQ(within.GetPixel(x, y), whole.GetPixel(x, y))
+                        << "reach " << reach << " at " << x << "," << y;
+            // Beyond the reach the neighbours in the grid were not copied.
+            if (tile.x == 1 && reach < 64)
+            {
+                EXPECT_EQ(within.GetPixel(-65, 10), 0);
+            }
+        }
+}
+
 TEST_F(LevelTransferTest, PaddedNeighbourhoodsRepeatTheImageEdges)
 {
     LevelPtr level = MakeLevel(200, 200);

@@ -139,6 +139,28 @@ TEST_F(PaddedTileTest, BoxBlurAveragesItsWindowAndRadiusZeroCopies)
     EXPECT_EQ(blurred.BoxBlurFrom(source, 4), 0); // the source border is too small
 }
 
+TEST_F(PaddedTileTest, BoxBlurEqualsTheOnePixelFormOnRandomTiles)
+{
+    CPaddedTile source(127);
+    ASSERT_TRUE(source.IsValid());
+    std::uint32_t seed = 7;
+    for (int i = 0; i < source.GetSize(); ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        source.GetData()[i] = static_cast<std::uint8_t>(seed >> 16);
+    }
+    for (int r : {0, 1, 2, 5, 31, 126, 127})
+    {
+        CPaddedTile fast(1), scalar(1);
+        ASSERT_TRUE(fast.BoxBlurFrom(source, r));
+        ASSERT_TRUE(scalar.BoxBlurFromScalar(source, r));
+        for (int y = 0; y < TILE_SIZE; ++y)
+            for (int x = 0; x < TILE_SIZE; ++x)
+                if (fast.GetPixel(x, y) != scalar.GetPixel(x, y))
+                    FAIL() << "radius " << r << " at " << x << "," << y;
+    }
+}
+
 TEST_F(PaddedTileTest, EmbossOfAUniformSourceIsMidGrey)
 {
     CPaddedTile source(2);

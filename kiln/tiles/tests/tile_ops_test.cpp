@@ -419,3 +419,60 @@ TEST_F(TileOpsTest, ConvertToGrayWeighsTheRgbPlanes)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(TileOpsTest, ProductArithmeticEqualsTheTableForEveryPair)
+{
+    int wrong = 0;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            wrong += ProductArith(a, b) != ProductOf(a, b);
+    EXPECT_EQ(wrong, 0);
+    for (int m = 0; m < 256; ++m)
+        for (int o = 0; o < 256; ++o)
+            for (int n = 0; n < 256; ++n)
+                wrong += MixArith(o, n, m) != MixThroughMask(o, n, m);
+    EXPECT_EQ(wrong, 0) << "the mix through a mask";
+}
+
+TilePtr MakeRandom(std::uint32_t seed)
+{
+    TilePtr tile(new CTile);
+    EXPECT_TRUE(tile->Lock());
+    for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        tile->GetData()[i] = static_cast<std::uint8_t>(seed >> 16);
+    }
+    tile->MarkDirty();
+    tile->Unlock();
+    return tile;
+}
+
+// Scale and the blends against the table lookups they used, on every pixel of random tiles.
+TEST_F(TileOpsTest, ScaleAndBlendsEqualTheTableLookups)
+{
+    for (int weight : {0, 1, 77, 128, 254, 255})
+    {
+        TilePtr scaled = MakeRandom(1), blended = MakeRandom(1), masked = MakeRandom(1);
+        TilePtr original = MakeRandom(1), other = MakeRandom(2), mask = MakeRandom(3);
+        ASSERT_TRUE(scaled->Scale(weight));
+        ASSERT_TRUE(blended->BlendConstant(other.get(), weight));
+        ASSERT_TRUE(masked->BlendMasked(other.get(), mask.get()));
+        for (int y = 0; y < TILE_SIZE; ++y)
+            for (int x = 0; x < TILE_SIZE; ++x)
+            {
+                int p = PixelOf(original.get(), x, y), o = PixelOf(other.get(), x, y);
+                int m = PixelOf(mask.get(), x, y);
+                if (PixelOf(scaled.get(), x, y) != ProductOf(p, weight) ||
+                    PixelOf(blended.get(), x, y) !=
+                        ProductOf(weight, o) + ProductOf(255 - weight, p) ||
+                    PixelOf(masked.get(), x, y) != ProductOf(255 - m, p) + ProductOf(m, o))
+                    FAIL() << "weight " << weight << " at " << x << "," << y;
+            }
+    }
+}
+
+} // namespace
