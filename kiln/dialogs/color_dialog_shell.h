@@ -1,9 +1,11 @@
 // What the colour dialogs need of the application above them. The start-up installs one
-// object; every operation has a harmless answer, so the dialogs work (as in the tests) with none
-// installed: no active document, nothing else to redraw.
+// object in g_colorDialogShellService; until then the dialogs see what a program without
+// documents has: no active document, nothing else to redraw.
 #pragma once
 
 #include <cstdint>
+
+#include "kiln/foundation/service_slot.h"
 
 class CWindow;
 
@@ -37,6 +39,9 @@ protected:
     ~IColorDialogShell() = default;
 };
 
+extern CServiceSlot<IColorDialogShell> g_colorDialogShellService;
+
+// Installs the shell in its slot; null takes it out.
 void InstallColorDialogShell(IColorDialogShell* shell);
-// The installed shell, or one with the harmless answers.
+// The installed shell, or one with the no-document answers.
 IColorDialogShell* GetColorDialogShell();

@@ -2,7 +2,7 @@
 
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
-#include "kiln/dialogs/dialog_slider.h"
+#include "kiln/ui/dialog_slider.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/tiled_image.h"

@@ -31,14 +31,15 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet, with the shell's: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "brush engine",         "brush style kernels",
-    "busy cursor",          "current tool",
-    "file change listener", "filter document host",
-    "filter menu lists",    "filter parameter dialog",
-    "level display",        "level file source",
-    "meter owner",          "rendered row release",
-    "splash status",        "swap estimates",
+    "busy cursor",          "colour dialog shell",
+    "current tool",         "file change listener",
+    "filter document host", "filter menu lists",
+    "filter parameter dialog", "level display",
+    "level file source",    "meter owner",
+    "rendered row release", "swap estimates",
     "system error dialog",  "text rasterizer",
     "thumbnails",           "tile memory client",
+    "ui shell",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -79,7 +80,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"level fill", "memory reclaimer", "progress", "progress meter"})
+    for (const char* name : {"level fill", "memory reclaimer", "progress", "progress meter", "splash status"})
         all.emplace_back(name);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
@@ -93,6 +94,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     const std::vector<std::string> leftOut = {
         "brush engine",
         "brush style kernels",
+        "colour dialog shell",
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",
@@ -102,6 +104,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "swap estimates",
         "text rasterizer",
         "thumbnails",
+        "ui shell",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
