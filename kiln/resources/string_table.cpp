@@ -9,6 +9,7 @@ const w32::StringResource g_kilnStrings[] = {
     // subsystem 1: foundation types and platform services
     {1001, "Kiln Error"},
     {1006, "Cannot open %s"},
+    {1008, "Cannot write file"},
     {1033, "Render requires %ld MB of swap space\nOnly %ld MB are available"},
     {1034, "File requires %ld MB on volume\nOnly %ld MB are available"},
     {1041, "Number out of range, nearest value will be inserted."},
@@ -71,6 +72,8 @@ const w32::StringResource g_kilnStrings[] = {
     {1055, "Cannot read ink set %s."},
     {2011, "KilnCMY.kcb"},
     {2015, "KilnRGB.kcb"},
+    {3010, "Computing RGB table..."},
+    {3011, "Computing CMYK table..."},
     {2019, "Default.inks"},
     {2040, "BlackStart"},
     {2041, "BlackLimit"},
