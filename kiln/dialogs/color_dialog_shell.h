@@ -44,9 +44,16 @@ public:
     virtual void SetCurrentTool(int /*tool*/) {}
     virtual ColorPickCallback GetColorPickCallback() { return nullptr; }
     virtual void SetColorPickCallback(ColorPickCallback /*callback*/) {}
-    // The Load (save 0) or Save As (save 1) file dialog for the key table file type (16),
-    // filling the path (size bytes); true only when the user chose a file of that type.
-    virtual bool ChooseKeyTableFile(int /*save*/, char* /*path*/, int /*size*/) { return false; }
+    // The Load (save 0) or Save As (save 1) file dialog for a file type (16 key tables, 22
+    // inks), filling the path (size bytes); true only when the user chose a file of that type.
+    virtual bool ChooseFileOfType(int /*fileType*/, int /*save*/, char* /*path*/, int /*size*/)
+    {
+        return false;
+    }
+    // The active document is in CMYK mode (the inks dialog previews only then); its window
+    // is redrawn after a preview.
+    virtual bool IsActiveDocumentCmyk() { return false; }
+    virtual void RedrawActiveDocument() {}
 
 protected:
     ~IColorDialogShell() = default;

@@ -36,11 +36,11 @@ constexpr int CELLS = GRID_POINTS * GRID_POINTS;
 
 const DialogItem RGB_ITEMS[] = {
     DlgLText("Cyan:", 6, 120, 16, 21, 8),
-    DlgEditText(TABLE_OUTPUT_0, 196, 13, 16, 12),
+    DlgEditText(TABLE_OUTPUT_0, 196, 13, 16, 12, ES_AUTOHSCROLL),
     DlgLText("Magenta:", 7, 120, 39, 36, 8),
-    DlgEditText(TABLE_OUTPUT_1, 196, 36, 16, 12),
+    DlgEditText(TABLE_OUTPUT_1, 196, 36, 16, 12, ES_AUTOHSCROLL),
     DlgLText("Yellow:", 8, 120, 62, 27, 8),
-    DlgEditText(TABLE_OUTPUT_2, 196, 59, 16, 12),
+    DlgEditText(TABLE_OUTPUT_2, 196, 59, 16, 12, ES_AUTOHSCROLL),
     DlgLText("Red:", -1, 132, 88, 22, 8),
     DlgLText("Green:", -1, 126, 106, 28, 8),
     DlgLText("Blue:", -1, 131, 124, 23, 8),
@@ -59,11 +59,11 @@ const DialogTemplate RGB_TEMPLATE{"RGB to CMY Table", DS_MODALFRAME | WS_POPUP |
 
 const DialogItem CMY_ITEMS[] = {
     DlgLText("Red:", 6, 120, 18, 21, 8),
-    DlgEditText(TABLE_OUTPUT_0, 197, 15, 16, 12),
+    DlgEditText(TABLE_OUTPUT_0, 197, 15, 16, 12, ES_AUTOHSCROLL),
     DlgLText("Green:", 7, 120, 41, 26, 8),
-    DlgEditText(TABLE_OUTPUT_1, 197, 38, 16, 12),
+    DlgEditText(TABLE_OUTPUT_1, 197, 38, 16, 12, ES_AUTOHSCROLL),
     DlgLText("Blue:", 8, 120, 64, 23, 8),
-    DlgEditText(TABLE_OUTPUT_2, 197, 61, 16, 12),
+    DlgEditText(TABLE_OUTPUT_2, 197, 61, 16, 12, ES_AUTOHSCROLL),
     DlgLText("Cyan:", -1, 132, 90, 22, 8),
     DlgLText("Magenta:", -1, 120, 108, 36, 8),
     DlgLText("Yellow:", -1, 128, 126, 28, 8),
@@ -445,7 +445,7 @@ void OnCommand(CTableDialog& t, int id)
     case TABLE_LOAD:
     {
         char path[256] = "";
-        if (GetColorDialogShell()->ChooseKeyTableFile(0, path, sizeof(path)) && kind.m_read(path))
+        if (GetColorDialogShell()->ChooseFileOfType(FILE_FORMAT_KEY_TABLE, 0, path, sizeof(path)) && kind.m_read(path))
         {
             LoadCellsFromGrids(t);
             for (auto& s : t.m_sliceSwatches)
@@ -457,7 +457,7 @@ void OnCommand(CTableDialog& t, int id)
     case TABLE_SAVE:
     {
         char path[256] = "";
-        if (GetColorDialogShell()->ChooseKeyTableFile(1, path, sizeof(path)))
+        if (GetColorDialogShell()->ChooseFileOfType(FILE_FORMAT_KEY_TABLE, 1, path, sizeof(path)))
         {
             StoreCellsToGrids(t);
             WriteTableFile(kind, path);

@@ -83,6 +83,7 @@ const w32::StringResource g_kilnStrings[] = {
     {2522, "GCRBlackLimit"},
     {2523, "GCRMaxCoverage"},
     {2524, "GCRPercent"},
+    {2530, "GeneralPreview"},
     {3050, "RGB"},
     {3051, "CMYK"},
     {3052, "HSB"},

@@ -30,7 +30,7 @@ public:
     void SetCurrentTool(int tool) override { m_tool = tool; }
     ColorPickCallback GetColorPickCallback() override { return m_pick; }
     void SetColorPickCallback(ColorPickCallback callback) override { m_pick = callback; }
-    bool ChooseKeyTableFile(int save, char* path, int size) override
+    bool ChooseFileOfType(int, int save, char* path, int size) override
     {
         m_asked.push_back(save);
         if (m_choice.empty())
