@@ -6,6 +6,7 @@
 
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/dialogs/color_dialog_common.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/color_swatch_box.h"
 #include "kiln/foundation/messages.h"
@@ -78,11 +79,7 @@ std::unique_ptr<CInksDialog> g_inks;
 
 std::string DefaultInksPath()
 {
-    char folder[PATH_BUFFER] = "";
-    GetKcbFolder(folder);
-    char name[64] = "";
-    LoadResString(IDS_DEFAULT_INKS_FILE, name, sizeof(name));
-    return std::string(folder) + name;
+    return KcbFilePath(IDS_DEFAULT_INKS_FILE);
 }
 
 int SliderWidth(const CDecimalSlider& slider)
@@ -342,12 +339,8 @@ void OnCommand(CInksDialog& t, int id)
     case INKS_GREEN:
     case INKS_BLUE:
     {
-        CDialogSlider& slider = *t.m_rgb[id - INKS_RED];
-        long typed = GetDialogItemLong(d, id);
-        if (t.m_syncing || typed == static_cast<long>(slider.GetValue()))
-            break;
-        slider.SetValue(static_cast<double>(typed), 0);
-        ApplySlidersToInk(t);
+        if (!t.m_syncing && TakeTypedSliderValue(d, id, *t.m_rgb[id - INKS_RED]))
+            ApplySlidersToInk(t);
         break;
     }
     case INKS_CYAN_GAMMA:
@@ -398,21 +391,14 @@ INT_PTR CALLBACK PrintingInksDialogProc(HWND dialog, UINT message, WPARAM wParam
         }
         return 0;
     default:
-    {
-        INT_PTR result = 0;
-        if (HandleDialogCtlColor(wParam, lParam, &result, message))
-            return result;
-        return 0;
-    }
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
 int ShowPrintingInksDialog()
 {
     RegisterPrintingInksDialog();
-    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), "INKS_DIALOG", GetUiShell()->GetFrameWindow(),
-                                     PrintingInksDialogProc, 0);
-    return result == -1 ? 0 : 1;
+    return RunColorDialog("INKS_DIALOG", PrintingInksDialogProc);
 }
 
 bool GetInksDialogSwatch(int index, RECT* rect)

@@ -10,6 +10,7 @@
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/dialogs/color_dialog_common.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/color_swatch_box.h"
 #include "kiln/foundation/messages.h"
@@ -138,11 +139,7 @@ std::unique_ptr<CTableDialog> g_table;
 
 int ReadTableFile(const CTableKind& kind)
 {
-    char folder[PATH_BUFFER] = "";
-    GetKcbFolder(folder);
-    char name[64] = "";
-    LoadResString(static_cast<UINT>(kind.m_fileStringId), name, sizeof(name));
-    return kind.m_read((std::string(folder) + name).c_str());
+    return kind.m_read(KcbFilePath(static_cast<unsigned>(kind.m_fileStringId)).c_str());
 }
 
 // Writes the grid set to the path; a failure is reported (the previous file stays).
@@ -429,11 +426,7 @@ void OnCommand(CTableDialog& t, int id)
     {
         SetFocus(d);
         StoreCellsToGrids(t);
-        char folder[PATH_BUFFER] = "";
-        GetKcbFolder(folder);
-        char name[64] = "";
-        LoadResString(static_cast<UINT>(kind.m_fileStringId), name, sizeof(name));
-        WriteTableFile(kind, (std::string(folder) + name).c_str());
+        WriteTableFile(kind, KcbFilePath(static_cast<unsigned>(kind.m_fileStringId)).c_str());
         EndDialog(d, 0);
         ReleaseTableDialog();
         break;
@@ -480,12 +473,8 @@ void OnCommand(CTableDialog& t, int id)
     {
         // The dialog's own writes (selecting a cell) never change the cell: a box that shows
         // its slider's number already is left alone, so a byte is not cut to whole percent.
-        CDialogSlider& slider = *t.m_sliders[id - TABLE_OUTPUT_0];
-        long typed = GetDialogItemLong(d, id);
-        if (t.m_syncing || typed == static_cast<long>(slider.GetValue()))
-            break;
-        slider.SetValue(static_cast<double>(typed), 0);
-        ApplySlidersToCell(t);
+        if (!t.m_syncing && TakeTypedSliderValue(d, id, *t.m_sliders[id - TABLE_OUTPUT_0]))
+            ApplySlidersToCell(t);
         break;
     }
     default:
@@ -531,21 +520,14 @@ INT_PTR TableDialogProc(const CTableKind& kind, HWND dialog, UINT message, WPARA
         }
         return 0;
     default:
-    {
-        INT_PTR result = 0;
-        if (HandleDialogCtlColor(wParam, lParam, &result, message))
-            return result;
-        return 0;
-    }
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
 int RunTableDialog(const CTableKind& kind, DLGPROC proc)
 {
     RegisterSeparationTableDialogs();
-    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), kind.m_template,
-                                     GetUiShell()->GetFrameWindow(), proc, 0);
-    return result == -1 ? 0 : 1;
+    return RunColorDialog(kind.m_template, proc);
 }
 
 } // namespace
