@@ -1,7 +1,7 @@
 // Curve records of ".crv" files: the input is one record. A record the list accepts must write
 // back to the same bytes it was read from (nodes are whole numbers) and evaluate everywhere.
 #include "fuzz/support/fuzz_scratch.h"
-#include "kiln/dialogs/curve_point_list.h"
+#include "kiln/ui/curve_point_list.h"
 #include "kiln/foundation/file_layer.h"
 
 #include <cstdint>

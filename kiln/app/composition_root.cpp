@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kiln/color/separation_tables.h"
+#include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/composition.h"
@@ -31,6 +32,8 @@
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/level_display.h"
 #include "kiln/ui/meter_window.h"
+#include "kiln/ui/ui_services.h"
+#include "kiln/ui/ui_shell.h"
 
 namespace
 {
@@ -66,7 +69,10 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_systemErrorDialogService,
     &g_tileMemoryClientService,
     &g_fileChangeService,
-    &g_splashStatusService,
+    // ... the toolkit's questions to the shell (frame, Picker, help text, splash window) and
+    // the colour dialogs' (active document, redraws).
+    &g_uiShellService,
+    &g_colorDialogShellService,
     &g_currentToolService,
     &g_levelDisplayService,
     &g_filterDocumentHostService,
@@ -121,10 +127,12 @@ void InstallServices()
     g_outlineSourceService.Install(&GetDocumentOutlineSource());
     g_levelFileSourceService.Install(&GetLrgLevelFileSource());
     g_renderedRowReleaseService.Install(&GetRenderedRowRelease());
+    g_splashStatusService.Install(&GetSplashStatusLine());
 }
 
 void RemoveServices()
 {
+    g_splashStatusService.Remove();
     g_renderedRowReleaseService.Remove();
     g_levelFileSourceService.Remove();
     g_outlineSourceService.Remove();

@@ -1,11 +1,18 @@
 // What the colour dialogs need of the application above them. The start-up installs one
-// object; every operation has a harmless answer, so the dialogs work (as in the tests) with none
-// installed: no active document, nothing else to redraw.
+// object in g_colorDialogShellService; until then the dialogs see what a program without
+// documents has: no active document, nothing else to redraw.
 #pragma once
 
 #include <cstdint>
 
+#include "kiln/foundation/service_slot.h"
+
+class CColor;
 class CWindow;
+
+// The application's colour-pick callback: the eyedropper's pick in a colour mode, a second
+// colour, and a flag that is 0 for a pick that does not count.
+using ColorPickCallback = void (*)(int mode, const CColor& color, const CColor& second, int flag);
 
 // What a document window's composition tells about its channels: the composition's colour
 // mode, how many objects are selected, and for the topmost selected object the channel count
@@ -32,11 +39,29 @@ public:
     virtual void RedrawAfterGammaChange() {}
     // The channel selection of a document window; false when it is none.
     virtual bool GetChannelSelection(CWindow* /*window*/, CChannelSelection* /*selection*/) { return false; }
+    // The application's current tool and colour-pick callback.
+    virtual int GetCurrentTool() { return 0; }
+    virtual void SetCurrentTool(int /*tool*/) {}
+    virtual ColorPickCallback GetColorPickCallback() { return nullptr; }
+    virtual void SetColorPickCallback(ColorPickCallback /*callback*/) {}
+    // The Load (save 0) or Save As (save 1) file dialog for a file type (16 key tables, 22
+    // inks), filling the path (size bytes); true only when the user chose a file of that type.
+    virtual bool ChooseFileOfType(int /*fileType*/, int /*save*/, char* /*path*/, int /*size*/)
+    {
+        return false;
+    }
+    // The active document is in CMYK mode (the inks dialog previews only then); its window
+    // is redrawn after a preview.
+    virtual bool IsActiveDocumentCmyk() { return false; }
+    virtual void RedrawActiveDocument() {}
 
 protected:
     ~IColorDialogShell() = default;
 };
 
+extern CServiceSlot<IColorDialogShell> g_colorDialogShellService;
+
+// Installs the shell in its slot; null takes it out.
 void InstallColorDialogShell(IColorDialogShell* shell);
-// The installed shell, or one with the harmless answers.
+// The installed shell, or one with the no-document answers.
 IColorDialogShell* GetColorDialogShell();

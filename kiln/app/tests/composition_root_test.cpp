@@ -34,15 +34,15 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "brush engine",           "brush footprints",
     "brush style kernels",    "busy cursor",
-    "current tool",           "document application",
-    "file change listener",   "filter document host",
-    "filter menu lists",      "filter parameter dialog",
-    "level display",          "meter owner",
-    "pxd source files",       "source file question",
-    "splash status",          "swap estimates",
+    "colour dialog shell",    "current tool",
+    "document application",   "file change listener",
+    "filter document host",   "filter menu lists",
+    "filter parameter dialog", "level display",
+    "meter owner",            "pxd source files",
+    "source file question",   "swap estimates",
     "system error dialog",    "text rasterizer",
     "thumbnail records",      "thumbnails",
-    "tile memory client",
+    "tile memory client",     "ui shell",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -87,7 +87,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"level fill", "level file source", "memory reclaimer", "outline source",
-                             "progress", "progress meter", "rendered row release"})
+                             "progress", "progress meter", "rendered row release", "splash status"})
         all.emplace_back(name);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
@@ -103,6 +103,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush footprints",
         "brush style kernels",
         "document application",
+        "colour dialog shell",
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",
@@ -113,6 +114,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "text rasterizer",
         "thumbnail records",
         "thumbnails",
+        "ui shell",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");

@@ -1,7 +1,7 @@
 // Writes the curve-record seeds with the curve list's own writer.
 #include "fuzz/seeds/seed_writer.h"
 #include "kiln/app/batch_services.h"
-#include "kiln/dialogs/curve_point_list.h"
+#include "kiln/ui/curve_point_list.h"
 #include "kiln/foundation/file_layer.h"
 
 #include <string>
