@@ -13,6 +13,7 @@
 #include "kiln/dialogs/color_dialog_common.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/color_swatch_box.h"
+#include "kiln/formats/dispatch.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"

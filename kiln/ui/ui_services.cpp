@@ -155,8 +155,3 @@ int ChooseFolder(int titleId, int flags, char* path)
     std::snprintf(path, PATH_BUFFER, "%s", chosen.c_str());
     return 1;
 }
-
-int SetFileTypeInfo(const char*, int)
-{
-    return 1;
-}

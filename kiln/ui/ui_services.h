@@ -23,6 +23,3 @@ bool IsUiDisabledForModal();
 // folder of `path` (PATH_BUFFER bytes), with a stand-in file name; OK gives the folder it was
 // in, with a trailing '/', in `path`. 1 when a folder was chosen; `path` is unchanged else.
 int ChooseFolder(int titleId, int flags, char* path);
-
-// Called after a file is written; keeps no file-type records and answers 1.
-int SetFileTypeInfo(const char* path, int fileType);

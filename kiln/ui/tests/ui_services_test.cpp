@@ -79,7 +79,6 @@ TEST_F(UiServicesTest, DestroyModelessDialogForgetsIt)
     DestroyModelessDialog();
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(m_shell.m_modeless, nullptr);
-    EXPECT_EQ(SetFileTypeInfo("/tmp/x.tga", 6), 1);
 }
 
 TEST_F(UiServicesTest, ChooseFolderGivesTheFolderTheOpenDialogWasIn)
