@@ -47,8 +47,8 @@ TilePtr RandomMask(std::mt19937& random)
         });
 }
 
-const CIntRect RECTS[] = {CIntRect(0, 0, 128, 128), CIntRect(0, 0, 37, 100),
-                          CIntRect(0, 0, 128, 1), CIntRect(0, 0, 1, 128)};
+const CIntRect RECTS[] = {CIntRect(0, 0, 128, 128), CIntRect(0, 0, 37, 100), CIntRect(0, 0, 128, 1),
+                          CIntRect(0, 0, 1, 128)};
 
 void ExpectSameInterior(const CPaddedTile& fast, const CPaddedTile& scalar, const char* what)
 {
@@ -137,11 +137,10 @@ TEST_F(FastKernelsTest, MedianEqualsTheCountingMedianOnRandomTiles)
         for (int spread : {256, 3, 1})
             for (const CIntRect& rect : RECTS)
                 for (bool masked : {false, true})
-                    CompareOnRandomTile(random, spread, rect, masked,
-                                        MakeContext({c.radius, c.threshold}, c.level),
-                                        MedianPadded, MedianPaddedScalar,
-                                        "radius " + std::to_string(c.radius) + " spread " +
-                                            std::to_string(spread));
+                    CompareOnRandomTile(
+                        random, spread, rect, masked, MakeContext({c.radius, c.threshold}, c.level),
+                        MedianPadded, MedianPaddedScalar,
+                        "radius " + std::to_string(c.radius) + " spread " + std::to_string(spread));
 }
 
 TEST_F(FastKernelsTest, MaximumAndMinimumEqualTheOffsetWalkOnRandomTiles)
