@@ -413,12 +413,15 @@ bool PrepareExternalInputs(const std::string& folder, bool vips, bool magick)
 
 void RegisterExternal(const std::string& folder)
 {
-    const bool vips = HasProgram("vips");
-    const bool magick = HasProgram("convert");
-    if ((!vips && !magick) || !PrepareExternalInputs(folder, vips, magick))
+    // A program whose inputs cannot be made (a stand-in convert, say) leaves the other.
+    const bool vips = HasProgram("vips") && PrepareExternalInputs(folder, true, false);
+    const bool magick = HasProgram("convert") && PrepareExternalInputs(folder, false, true);
+    if (!vips && !magick)
         return;
     const std::string f = folder + "/";
+    // A plain copy of the same file, taken off vips's times so that compute meets compute.
     const std::vector<CExternalJob> jobs = {
+        {"copy", "copy " + f + "a.v " + f + "out.v", ""},
         {"normal", "composite2 " + f + "a.v " + f + "b.v " + f + "out.v over",
          f + "sa.mpc " + f + "sb.mpc -compose Over -composite null:"},
         {"normal 50%", "composite2 " + f + "a.v " + f + "b50.v " + f + "out.v over",
@@ -443,7 +446,7 @@ void RegisterExternal(const std::string& folder)
                 {"vips 1 thread", "VIPS_CONCURRENCY=1 vips " + job.vips, MEGAPIXELS});
             variants.push_back({"vips all threads", "vips " + job.vips, MEGAPIXELS});
         }
-        if (magick)
+        if (magick && !job.magick.empty())
             variants.push_back(
                 {"magick", "convert " + job.magick, MAGICK_SIDE * double(MAGICK_SIDE) / 1e6});
         for (const CVariant& v : variants)
@@ -495,15 +498,19 @@ void PrintRatios()
         for (const char* tool : {"vips 1 thread ", "vips all threads ", "magick "})
         {
             auto other = g_seconds.find(std::string(tool) + job);
+            auto copy = g_seconds.find(std::string(tool) + "copy");
+            double seconds = other == g_seconds.end() ? 0 : other->second.Mean();
+            if (tool[0] == 'v' && copy != g_seconds.end())
+                seconds = std::max(1e-3, seconds - copy->second.Mean());
             if (other == g_seconds.end())
                 std::printf(" %14s", "-");
             else
-                std::printf(" %14.2f", other->second.Mean() / kiln->second.Mean());
+                std::printf(" %14.2f", seconds / kiln->second.Mean());
         }
         std::printf("\n");
     }
     std::printf("(ratio = kiln's speed over the other program's speed, both in megapixels a "
-                "second)\n");
+                "second; vips's time less a plain vips copy of the same file)\n");
 }
 
 } // namespace

@@ -63,8 +63,7 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
         {
             if (c == 255)
                 return CompositeWithRule(destination, source, readMask, place,
-                                         [](int d, int s, int m)
-                                         { return MixArith(d, s, m); });
+                                         [](int d, int s, int m) { return MixArith(d, s, m); });
             return CompositeWithRule(destination, source, readMask, place,
                                      [c](int d, int s, int m)
                                      { return MixArith(d, s, (m * c) >> 8); });
@@ -143,21 +142,21 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
                 return CompositeWithRule(destination, source, nullptr, place,
                                          [ua](int d, int s, int)
                                          { return ProductArith(d, ProductArith(ua, s)); });
-            return CompositeWithRule(destination, source, nullptr, place,
-                                     [ua, k](int d, int s, int)
-                                     { return MixArith(d, ProductArith(d, ProductArith(ua, s)), k); });
+            return CompositeWithRule(
+                destination, source, nullptr, place,
+                [ua, k](int d, int s, int)
+                { return MixArith(d, ProductArith(d, ProductArith(ua, s)), k); });
         }
         if (b == 255)
-            return CompositeWithRule(destination, source, readMask, place,
-                                     [ua](int d, int s, int m)
-                                     { return MixArith(d, ProductArith(d, ProductArith(ua, s)), m); });
+            return CompositeWithRule(
+                destination, source, readMask, place,
+                [ua](int d, int s, int m)
+                { return MixArith(d, ProductArith(d, ProductArith(ua, s)), m); });
         const unsigned ub = b;
-        return CompositeWithRule(destination, source, readMask, place,
-                                 [ua, ub](int d, int s, int m)
-                                 {
-                                     return MixArith(d, ProductArith(d, ProductArith(ua, s)),
-                                                     ProductArith(ub, m));
-                                 });
+        return CompositeWithRule(
+            destination, source, readMask, place,
+            [ua, ub](int d, int s, int m)
+            { return MixArith(d, ProductArith(d, ProductArith(ua, s)), ProductArith(ub, m)); });
     }
     case BLEND_MODE_MINIMUM:
     {

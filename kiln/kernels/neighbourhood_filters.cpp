@@ -82,7 +82,7 @@ int ExtremePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* ma
 // One pixel at a time through the window offsets: the reference of the form above.
 template <class Pick>
 int ExtremePaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
-                  const CFilterTileContext& context, Pick pick)
+                        const CFilterTileContext& context, Pick pick)
 {
     CopyPaddedCenter(destination, source);
     int r = WindowRadius(context);
@@ -255,8 +255,7 @@ const CMedianNetwork& MedianNetworkOf(int r)
 
 // Runs the steps over `lanes` pixels: values[i * TILE_SIZE + x] is window cell i of pixel x.
 KILN_VECTOR_CLONES
-void RunMedianSteps(const CMedianNetwork::CStep* steps, int count, std::uint8_t* values,
-                    int lanes)
+void RunMedianSteps(const CMedianNetwork::CStep* steps, int count, std::uint8_t* values, int lanes)
 {
     for (int s = 0; s < count; ++s)
     {
@@ -344,7 +343,7 @@ int MedianPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mas
 // Counts per byte value slid along the row: the reference of the network and the form of the
 // wide windows.
 int MedianPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
-                 const CFilterTileContext& context)
+                       const CFilterTileContext& context)
 {
     CopyPaddedCenter(destination, source);
     int r = WindowRadius(context);

@@ -319,7 +319,8 @@ void TentAlongRow(const std::uint8_t* p, int width, int r, std::uint8_t* out)
         boxTotals[m + 1] = boxTotals[m] + boxes[m];
     for (int x = 0; x < width; ++x)
     {
-        const std::uint32_t weighted = static_cast<std::uint32_t>(boxTotals[x + r + 1] - boxTotals[x]);
+        const std::uint32_t weighted =
+            static_cast<std::uint32_t>(boxTotals[x + r + 1] - boxTotals[x]);
         out[x] = static_cast<std::uint8_t>((std::uint64_t(weighted) * multiplier) >> shift);
     }
 }
@@ -367,7 +368,7 @@ int GaussianPassPadded(CPaddedTile* destination, const CPaddedTile* source, CTil
 // The running sums one pixel after another: the reference the fast pass is checked against.
 
 int GaussianPassPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
-                       const CFilterTileContext& context, int vertical)
+                             const CFilterTileContext& context, int vertical)
 {
     CopyPaddedCenter(destination, source);
     // The window must stay inside the border: radii beyond it are taken as the border.

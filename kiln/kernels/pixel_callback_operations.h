@@ -76,8 +76,7 @@ public:
     // reach, when given, tells how far beyond the tile the kernel reads for a job, so that only
     // that ring is gathered.
     CPaddedTileOperation(int border, PaddedKernelFn kernel, PaddedReachFn reach = nullptr)
-        : CReadingTileOperation(NEIGHBOUR_TILES), m_kernel(kernel), m_reach(reach),
-          m_border(border)
+        : CReadingTileOperation(NEIGHBOUR_TILES), m_kernel(kernel), m_reach(reach), m_border(border)
     {
     }
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;

@@ -21,8 +21,10 @@ inline std::uint8_t ProductOf(int a, int b)
 // a * b / 255 for bytes, computed: the same byte as the table, in a form loops vectorise.
 inline std::uint8_t ProductArith(unsigned a, unsigned b)
 {
-    unsigned x = a * b;
-    return static_cast<std::uint8_t>((x + 1 + (x >> 8)) >> 8);
+    // Every step fits 16 bits, which lets the vectoriser use 16-bit lanes.
+    const std::uint16_t x = static_cast<std::uint16_t>(a * b);
+    const std::uint16_t y = static_cast<std::uint16_t>(x + 1 + (x >> 8));
+    return static_cast<std::uint8_t>(y >> 8);
 }
 
 // MixThroughMask computed without the table or branches: the same byte for every m.

@@ -171,8 +171,9 @@ int CTile::BlendConstant(CTile* source, int weight)
 {
     int w = weight < 0 ? 0 : (weight > 255 ? 255 : weight);
     const unsigned keep = 255u - static_cast<unsigned>(w), take = static_cast<unsigned>(w);
-    return Combine(source, [keep, take](unsigned p, unsigned o)
-                   { return static_cast<std::uint8_t>(ProductArith(take, o) + ProductArith(keep, p)); });
+    return Combine(
+        source, [keep, take](unsigned p, unsigned o)
+        { return static_cast<std::uint8_t>(ProductArith(take, o) + ProductArith(keep, p)); });
 }
 
 int CTile::BlendMasked(CTile* source, CTile* mask)
@@ -198,7 +199,8 @@ int CTile::BlendMasked(CTile* source, CTile* mask)
     const std::uint8_t* o = source->GetData();
     const std::uint8_t* m = mask->GetData();
     for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
-        p[i] = static_cast<std::uint8_t>(ProductArith(255u - m[i], p[i]) + ProductArith(m[i], o[i]));
+        p[i] =
+            static_cast<std::uint8_t>(ProductArith(255u - m[i], p[i]) + ProductArith(m[i], o[i]));
     MarkDirty();
     Unlock();
     source->Unlock();

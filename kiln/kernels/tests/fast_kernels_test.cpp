@@ -6,7 +6,9 @@
 #include "kiln/kernels/noise_blur.h"
 #include "kiln/tiles/vector_support.h"
 
+#include <functional>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -45,8 +47,8 @@ TilePtr RandomMask(std::mt19937& random)
         });
 }
 
-const CIntRect RECTS[] = {CIntRect(0, 0, 128, 128), CIntRect(0, 0, 37, 100),
-                          CIntRect(0, 0, 128, 1), CIntRect(0, 0, 1, 128)};
+const CIntRect RECTS[] = {CIntRect(0, 0, 128, 128), CIntRect(0, 0, 37, 100), CIntRect(0, 0, 128, 1),
+                          CIntRect(0, 0, 1, 128)};
 
 void ExpectSameInterior(const CPaddedTile& fast, const CPaddedTile& scalar, const char* what)
 {
@@ -74,6 +76,31 @@ TEST(ExactReciprocalTest, EqualsIntegerDivisionOverTheWholeRange)
     EXPECT_EQ(largest.Divide((1u << 23) - 1), ((1u << 23) - 1) / (129u * 129u));
 }
 
+using Kernel =
+    std::function<int(CPaddedTile*, const CPaddedTile*, CTile*, const CFilterTileContext&)>;
+
+// Both kernels over one random source of the given spread into the same random destination,
+// within the rectangle and through a random mask or none; every interior pixel compared.
+void CompareOnRandomTile(std::mt19937& random, int spread, const CIntRect& rect, bool masked,
+                         CFilterTileContext context, const Kernel& fastKernel,
+                         const Kernel& scalarKernel, const std::string& what)
+{
+    PaddedPtr source = RandomPadded(random, spread);
+    TilePtr mask = RandomMask(random);
+    PaddedPtr fast = RandomPadded(random, 256);
+    PaddedPtr scalar(new CPaddedTile(128));
+    ASSERT_TRUE(scalar->CopyFrom(*fast));
+    context.m_validRect = rect;
+    ASSERT_TRUE(mask->Lock());
+    CTile* m = masked ? mask.get() : nullptr;
+    ASSERT_TRUE(fastKernel(fast.get(), source.get(), m, context));
+    ASSERT_TRUE(scalarKernel(scalar.get(), source.get(), m, context));
+    mask->Unlock();
+    std::string full = what + " width " + std::to_string(rect.right) + " height " +
+                       std::to_string(rect.bottom) + (masked ? " masked" : "");
+    ExpectSameInterior(*fast, *scalar, full.c_str());
+}
+
 TEST_F(FastKernelsTest, GaussianPassesEqualTheScalarPassOnRandomTiles)
 {
     std::mt19937 random(23);
@@ -83,23 +110,16 @@ TEST_F(FastKernelsTest, GaussianPassesEqualTheScalarPassOnRandomTiles)
             for (const CIntRect& rect : RECTS)
                 for (bool masked : {false, true})
                 {
-                    PaddedPtr source = RandomPadded(random, 256);
-                    TilePtr mask = RandomMask(random);
-                    PaddedPtr fast = RandomPadded(random, 256);
-                    PaddedPtr scalar(new CPaddedTile(128));
-                    ASSERT_TRUE(scalar->CopyFrom(*fast));
-                    CFilterTileContext context = MakeContext({radius}, radius == 10 ? 1 : 0);
-                    context.m_validRect = rect;
-                    ASSERT_TRUE(mask->Lock());
-                    CTile* m = masked ? mask.get() : nullptr;
-                    ASSERT_TRUE(GaussianPassPadded(fast.get(), source.get(), m, context, vertical));
-                    ASSERT_TRUE(
-                        GaussianPassPaddedScalar(scalar.get(), source.get(), m, context, vertical));
-                    mask->Unlock();
-                    std::string what = "radius " + std::to_string(radius) + " vertical " +
-                                       std::to_string(vertical) + " width " +
-                                       std::to_string(rect.right) + (masked ? " masked" : "");
-                    ExpectSameInterior(*fast, *scalar, what.c_str());
+                    auto fast = [vertical](CPaddedTile* d, const CPaddedTile* s, CTile* m,
+                                           const CFilterTileContext& c)
+                    { return GaussianPassPadded(d, s, m, c, vertical); };
+                    auto scalar = [vertical](CPaddedTile* d, const CPaddedTile* s, CTile* m,
+                                             const CFilterTileContext& c)
+                    { return GaussianPassPaddedScalar(d, s, m, c, vertical); };
+                    CompareOnRandomTile(random, 256, rect, masked,
+                                        MakeContext({radius}, radius == 10 ? 1 : 0), fast, scalar,
+                                        "radius " + std::to_string(radius) + " vertical " +
+                                            std::to_string(vertical));
                 }
 }
 
@@ -117,53 +137,24 @@ TEST_F(FastKernelsTest, MedianEqualsTheCountingMedianOnRandomTiles)
         for (int spread : {256, 3, 1})
             for (const CIntRect& rect : RECTS)
                 for (bool masked : {false, true})
-                {
-                    PaddedPtr source = RandomPadded(random, spread);
-                    TilePtr mask = RandomMask(random);
-                    PaddedPtr fast = RandomPadded(random, 256);
-                    PaddedPtr scalar(new CPaddedTile(128));
-                    ASSERT_TRUE(scalar->CopyFrom(*fast));
-                    CFilterTileContext context = MakeContext({c.radius, c.threshold}, c.level);
-                    context.m_validRect = rect;
-                    ASSERT_TRUE(mask->Lock());
-                    CTile* m = masked ? mask.get() : nullptr;
-                    ASSERT_TRUE(MedianPadded(fast.get(), source.get(), m, context));
-                    ASSERT_TRUE(MedianPaddedScalar(scalar.get(), source.get(), m, context));
-                    mask->Unlock();
-                    std::string what = "radius " + std::to_string(c.radius) + " spread " +
-                                       std::to_string(spread) + " width " +
-                                       std::to_string(rect.right) + (masked ? " masked" : "");
-                    ExpectSameInterior(*fast, *scalar, what.c_str());
-                }
+                    CompareOnRandomTile(
+                        random, spread, rect, masked, MakeContext({c.radius, c.threshold}, c.level),
+                        MedianPadded, MedianPaddedScalar,
+                        "radius " + std::to_string(c.radius) + " spread " + std::to_string(spread));
 }
 
 TEST_F(FastKernelsTest, MaximumAndMinimumEqualTheOffsetWalkOnRandomTiles)
 {
     std::mt19937 random(11);
-    using Kernel = int (*)(CPaddedTile*, const CPaddedTile*, CTile*, const CFilterTileContext&);
     const std::pair<Kernel, Kernel> kernels[] = {{MaximumPadded, MaximumPaddedScalar},
                                                  {MinimumPadded, MinimumPaddedScalar}};
-    for (auto [fastKernel, scalarKernel] : kernels)
+    for (const auto& [fastKernel, scalarKernel] : kernels)
         for (int radius : {1, 2, 5})
             for (const CIntRect& rect : RECTS)
                 for (bool masked : {false, true})
-                {
-                    PaddedPtr source = RandomPadded(random, 256);
-                    TilePtr mask = RandomMask(random);
-                    PaddedPtr fast = RandomPadded(random, 256);
-                    PaddedPtr scalar(new CPaddedTile(128));
-                    ASSERT_TRUE(scalar->CopyFrom(*fast));
-                    CFilterTileContext context = MakeContext({radius});
-                    context.m_validRect = rect;
-                    ASSERT_TRUE(mask->Lock());
-                    CTile* m = masked ? mask.get() : nullptr;
-                    ASSERT_TRUE(fastKernel(fast.get(), source.get(), m, context));
-                    ASSERT_TRUE(scalarKernel(scalar.get(), source.get(), m, context));
-                    mask->Unlock();
-                    std::string what = "radius " + std::to_string(radius) + " width " +
-                                       std::to_string(rect.right) + (masked ? " masked" : "");
-                    ExpectSameInterior(*fast, *scalar, what.c_str());
-                }
+                    CompareOnRandomTile(random, 256, rect, masked, MakeContext({radius}),
+                                        fastKernel, scalarKernel,
+                                        "radius " + std::to_string(radius));
 }
 
 } // namespace
