@@ -271,7 +271,6 @@ const w32::StringResource g_kilnStrings[] = {
     {1002, "Out of memory"},
     {1004, "The file is not in a format Kiln can read or write."},
     {1005, "The file is damaged and cannot be read."},
-    {1008, "Cannot write file"},
     {1162, "The file %s did not match the PXD record.\nThe file could not be read."},
 
     // subsystem 8: UI toolkit
