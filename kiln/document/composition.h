@@ -13,11 +13,13 @@
 #include "kiln/foundation/service_slot.h"
 
 #include <cstdint>
+#include <vector>
 
 class CBrushNib;
 class CColorTable;
 class CObjectLayer;
 class CPathCollection;
+class IProgress;
 
 // The objects of a composition, a copy list or the object clipboard. Destroying the list
 // deletes nothing; RemoveAll(true) deletes the objects.
@@ -37,6 +39,8 @@ public:
     virtual int GetBilinear() = 0;
     // A click on the canvas selects objects.
     virtual int GetObjectSelection() = 0;
+    // The UndoLevels preference; new objects get one more.
+    virtual int GetUndoLevels() = 0;
 
 protected:
     ~IDocumentApplication() = default;
@@ -254,7 +258,37 @@ public:
     // The PXD writer's progress total.
     int GetPxdProgressTotal() const;
 
+    // --- indexed colour, Direct mode; progress may be null ---
+    // A stop (*cancelled) or a failure leaves mode and table; the objects already converted
+    // keep their records for the document's undo.
+    int ConvertToIndexed(IProgress* progress, int* cancelled);
+    // Takes ownership of the table when it returns 1 with *cancelled clear; otherwise the
+    // table stays the caller's.
+    int ConvertToIndexedWithTable(CColorTable* table, IProgress* progress, int* cancelled);
+    // The colour table stays.
+    int ConvertFromIndexed(int targetMode, IProgress* progress, int* cancelled);
+
+    // --- new objects from the masked areas of the selected objects ---
+    // Direct mode: one object per masked selected object, appended to the list (the caller
+    // owns them) at the position of the pixels it holds; all or none. 0 when the swap space
+    // is refused.
+    int CopyMaskedAreas(CObjectList* list, IProgress* progress, int* cancelled);
+    // Kiln mode: objects linked to copies of the sources, for masks inside the rectangle at
+    // the view level; the caller owns and places them.
+    int CopyMaskedAreasLinked(CObjectList* list, const CIntRect& rect, int* cancelled);
+    // Direct mode: the masks of the selected objects are copied into the drop targets.
+    int DropSelection(int* cancelled);
+    // Each masked selected object meeting the rectangle gives its selection to a new Kiln
+    // object linked to a clone; the source's mask goes only once the new object is in.
+    int FloatSelectionKiln(const CIntRect& rect, int* cancelled);
+    int FloatSelectionDirect(IProgress* progress, int* cancelled);
+
 private:
+    struct CMaskedCopy;
+    int MakeMaskedCopies(std::vector<CMaskedCopy>* copies, IProgress* progress, int* cancelled,
+                         int* refused, int twoPasses);
+    static void DeleteCopies(std::vector<CMaskedCopy>& copies);
+    long long SumObjectTiles() const;
     int TakeObject(CObjectLayer* object);
     int UpdateObjects(int selectedOnly);
     int GetTransformInterpolation() const;

@@ -146,6 +146,9 @@ int CComposition::DropObjects(int* cancelled)
     *cancelled = 0;
     if (m_kilnMode)
         return 1;
+    // The marks tell the document's undo which objects the drop changed.
+    for (int i = 0; i < GetObjectCount(); ++i)
+        GetObject(i)->SetConversionMark(0);
     std::vector<CObjectLayer*> targets;
     long total = 0;
     for (int i = 0; i < GetObjectCount(); ++i)
@@ -160,6 +163,7 @@ int CComposition::DropObjects(int* cancelled)
                 known = known || t == target;
             if (!known)
                 targets.push_back(target);
+            target->SetConversionMark(1);
         }
     }
     if (total == 0)
