@@ -254,6 +254,10 @@ public:
                               int keepObjectTiles);
     int UpdateSelectedObjects();
     int UpdateAllObjects();
+    // After ConvertToDirectMode: every object is replaced by a one-level Direct-mode object
+    // holding its computed level 0, and the composition leaves Kiln mode. *oldList receives
+    // the previous objects (the caller owns the list and them, for undo).
+    int SwitchToDirectObjects(CObjectList** oldList);
 
     // The PXD writer's progress total.
     int GetPxdProgressTotal() const;
