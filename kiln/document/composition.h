@@ -170,6 +170,11 @@ public:
 
     // --- whole-image changes: all objects change, or none ---
     int ResizeImage(CIntPoint size, int scaleObjects);
+    // Direct mode: every object made again from its untransformed pixels; the backups of the
+    // previous levels are appended to undoList, in object order, and belong to its owner. A
+    // failure or a stop puts every object back and empties the list.
+    int ResizeImageWithUndo(CIntPoint size, int scaleObjects, IProgress* progress,
+                            CObjectList* undoList, int* cancelled);
     int RotateImage90(int clockwise);
     int RebuildCompositeImage();
     // A checkpoint and a recorded conversion on every object; on a failure the objects keep

@@ -390,6 +390,9 @@ public:
     // pending transform is made again, and withHistory copies every history table (the counts
     // of undo and redo start at 0). The source's redo steps are discarded.
     CObjectLayer* Clone(int* cancelled, int undoDepth, int withHistory);
+    // A Direct-mode copy of level 0 as it is now (pending transform coverage included), one
+    // tile state a tile; the caller owns it. Null on a failure or a stop (*cancelled).
+    CObjectLayer* MakeFlattenedCopy(int* cancelled, int undoDepth, IProgress* progress);
     // Same size and kind of tile, no pixels, no history; the caller owns it.
     CObjectLayer* CreateBlankCopy(int kilnMode) const;
     CObjectLayer* CreateBlankLike() const;
