@@ -309,6 +309,9 @@ private:
     template <class TRecord>
     int MaskOnSelected(int needsMask, TRecord record);
     CObjectLayer* FindDropTarget(int i) const;
+    // Marks and lists the drop targets of the selected objects (with a mask when maskedOnly);
+    // the tiles the drops will cover.
+    long long GatherDropTargets(int maskedOnly, std::vector<CObjectLayer*>* targets);
     enum AlignKind
     {
         ALIGN_LEFT,

@@ -14,8 +14,6 @@
 namespace
 {
 
-constexpr unsigned IDS_UPDATING_COMPOSITE_OF_DROP = 3001;
-
 int UndoDepthForNewObjects()
 {
     IDocumentApplication* application = g_documentApplicationService.Require();
@@ -252,59 +250,6 @@ int CComposition::CopyMaskedAreasLinked(CObjectList* list, const CIntRect& rect,
             return 0;
         }
     }
-    return 1;
-}
-
-int CComposition::DropSelection(int* cancelled)
-{
-    *cancelled = 0;
-    if (m_kilnMode)
-        return 1;
-    // The marks tell the document's undo which objects the drop changed.
-    for (int i = 0; i < GetObjectCount(); ++i)
-        GetObject(i)->SetConversionMark(0);
-    std::vector<CObjectLayer*> targets;
-    long long total = 0;
-    for (int i = 0; i < GetObjectCount(); ++i)
-    {
-        CObjectLayer* object = GetObject(i);
-        if (!object->IsSelected() || !object->HasMask(0))
-            continue;
-        if (CObjectLayer* target = FindDropTarget(i))
-        {
-            total += target->CountOverlapTiles(object);
-            bool known = false;
-            for (CObjectLayer* t : targets)
-                known = known || t == target;
-            if (!known)
-                targets.push_back(target);
-            target->SetConversionMark(1);
-        }
-    }
-    if (total == 0)
-        return 1;
-    for (CObjectLayer* target : targets)
-        if (!target->RecordCheckpoint(0) || !target->RecordFillMask(0))
-            return 0;
-    BeginProgress(IDS_UPDATING_COMPOSITE_OF_DROP, ClampTotal(total), 0);
-    int ok = 1;
-    for (int i = 0; ok && !*cancelled && i < GetObjectCount(); ++i)
-    {
-        CObjectLayer* object = GetObject(i);
-        if (!object->IsSelected() || !object->HasMask(0))
-            continue;
-        if (CObjectLayer* target = FindDropTarget(i))
-            ok = target->CopyObjectMask(object, nullptr, cancelled);
-    }
-    EndProgress();
-    if (!ok || *cancelled)
-    {
-        for (CObjectLayer* target : targets)
-            target->Undo();
-        return ok;
-    }
-    for (CObjectLayer* target : targets)
-        UpdateCompositeForObject(target, 1);
     return 1;
 }
 

@@ -24,6 +24,17 @@ protected:
         EXPECT_TRUE(c->AddObject(source, CIntPoint(100, 100)));
         return source;
     }
+    // The same place and mask in Kiln mode, recorded; the object is selected.
+    CObjectLayer* AddRecordedMaskSource(CComposition* c)
+    {
+        CObjectLayer* source = NewObject(200, 200, COLOR_MODE_RGB, 1);
+        if (!c->AddObject(source, CIntPoint(100, 100)) ||
+            !source->RecordMaskFromRectangle(CRealRect(10, 20, 50, 60), 0) ||
+            !UpdateLevelTiles(source, 0))
+            return nullptr;
+        source->SetSelected(1);
+        return source;
+    }
 };
 
 TEST_F(MaskedCopiesTest, ACopyHoldsTheMaskedPixelsWithTheMaskAsAChannelWhereTheyCameFrom)
@@ -83,11 +94,8 @@ TEST_F(MaskedCopiesTest, NoMaskedSelectedObjectCopiesNothingAndAStopLeavesNoCopi
 TEST_F(MaskedCopiesTest, TheLinkedCopySkipsObjectsOutsideTheRectangle)
 {
     CompositionPtr c = MakeComposition(400, 400, COLOR_MODE_RGB, 1);
-    CObjectLayer* source = NewObject(200, 200, COLOR_MODE_RGB, 1);
-    ASSERT_TRUE(c->AddObject(source, CIntPoint(100, 100)));
-    ASSERT_TRUE(source->RecordMaskFromRectangle(CRealRect(10, 20, 50, 60), 0));
-    ASSERT_TRUE(UpdateLevelTiles(source, 0));
-    source->SetSelected(1);
+    CObjectLayer* source = AddRecordedMaskSource(c.get());
+    ASSERT_NE(source, nullptr);
     CObjectList list;
     int cancelled = 0;
     ASSERT_TRUE(c->CopyMaskedAreasLinked(&list, CIntRect(0, 0, 50, 50), &cancelled));
@@ -125,11 +133,8 @@ TEST_F(MaskedCopiesTest, FloatDirectMovesTheMaskedAreaIntoANewSelectedObject)
 TEST_F(MaskedCopiesTest, FloatKilnDoesNothingInFastMaskModeAndElseKeepsTheSourceMaskUntilTheEnd)
 {
     CompositionPtr c = MakeComposition(400, 400, COLOR_MODE_RGB, 1);
-    CObjectLayer* source = NewObject(200, 200, COLOR_MODE_RGB, 1);
-    ASSERT_TRUE(c->AddObject(source, CIntPoint(100, 100)));
-    ASSERT_TRUE(source->RecordMaskFromRectangle(CRealRect(10, 20, 50, 60), 0));
-    ASSERT_TRUE(UpdateLevelTiles(source, 0));
-    source->SetSelected(1);
+    CObjectLayer* source = AddRecordedMaskSource(c.get());
+    ASSERT_NE(source, nullptr);
     int cancelled = 0;
     c->SetMaskMode(1);
     ASSERT_TRUE(c->FloatSelectionKiln(CIntRect(0, 0, 400, 400), &cancelled));
