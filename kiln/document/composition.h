@@ -125,6 +125,9 @@ public:
     void SetTransformOutlines(int flag);
     void SetAllSelected(int flag);
     int MarkObjectsModified(int flag);
+    // Every object's tile stamps become its count stamps, and the composite's changed-tile
+    // maps are kept in its second maps, so that later work counts only what comes after.
+    void SnapshotTileState();
     int SetUndoLimitOfAllObjects(int depth);
     int SetUndoCountOfAllObjects(int count);
 

@@ -165,6 +165,14 @@ int CComposition::ResizeImageWithUndo(CIntPoint size, int scaleObjects, IProgres
     return 1;
 }
 
+void CComposition::SnapshotTileState()
+{
+    for (int i = 0; i < GetObjectCount(); ++i)
+        GetObject(i)->BeginStepCount();
+    if (m_compositeImage)
+        m_compositeImage->SaveChangedTileMaps();
+}
+
 int CComposition::RotateImage90(int clockwise)
 {
     if (!m_compositeImage)

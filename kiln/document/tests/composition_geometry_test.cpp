@@ -114,6 +114,20 @@ TEST_F(GeometryTest, ResizeWithUndoRemakesEveryObjectOrPutsEveryOneBack)
     EXPECT_EQ(LevelPixel(c->GetObject(0)->GetLevel0(), 75, 10, 0), 75);
 }
 
+TEST_F(GeometryTest, ASnapshotTakesEveryObjectsTileStampsAsItsCountStamps)
+{
+    CompositionPtr c = MakeComposition(300, 300, COLOR_MODE_RGB, 1);
+    CObjectLayer* object = NewObject(200, 200, COLOR_MODE_RGB, 1);
+    ASSERT_TRUE(c->AddObject(object, CIntPoint(0, 0)));
+    ASSERT_TRUE(object->RecordFillMask(255));
+    ASSERT_TRUE(object->UpdateTile(CIntPoint(1, 1), 0, nullptr));
+    c->SnapshotTileState();
+    CTiledImage* level = object->GetLevel0();
+    for (CIntPoint tile : {CIntPoint(0, 0), CIntPoint(1, 1)})
+        EXPECT_EQ(level->GetDryRunStamp(tile), level->GetTileStamp(tile));
+    EXPECT_NE(level->GetTileStamp(CIntPoint(0, 0)), level->GetTileStamp(CIntPoint(1, 1)));
+}
+
 TEST_F(GeometryTest, ColourModeConversionRecordsOnEveryObjectOrOnNone)
 {
     CompositionPtr c = MakeComposition(64, 64, COLOR_MODE_RGB, 1);
