@@ -82,6 +82,7 @@ public:
     void DeleteBrushNib(CBrushNib*) override {}
     int GetBilinear() override { return 0; }
     int GetObjectSelection() override { return 1; }
+    int GetUndoLevels() override { return 1; }
     char m_byte = 0;
 };
 

@@ -3,17 +3,22 @@
 list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/composition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/composition_arrange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/composition_copies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/composition_geometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/composition_indexed.cpp
   ${CMAKE_CURRENT_LIST_DIR}/composition_render.cpp
   ${CMAKE_CURRENT_LIST_DIR}/composition_selection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_copies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_estimates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/object_tile_passes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/outline_masks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pxd_file.cpp)
-list(APPEND FOLDER_DEPS kiln_foundation kiln_tiles kiln_color kiln_operations)
+list(APPEND FOLDER_DEPS kiln_foundation kiln_tiles kiln_color kiln_operations kiln_kernels)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_arrange_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/composition_copies_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_geometry_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/composition_indexed_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_render_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_selection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/composition_test.cpp

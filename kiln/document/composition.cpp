@@ -266,13 +266,16 @@ int CComposition::TakeObject(CObjectLayer* object)
     {
         char part[SOURCE_PATH_BUFFER];
         GetFileNamePart(part, source);
-        std::snprintf(made, sizeof made, "%s", part);
+        // A longer file name is cut to the name's length.
+        if (std::snprintf(made, sizeof made, "%s", part) < 0)
+            made[0] = '\0';
     }
     else
     {
         char word[OBJECT_NAME_CHARS];
         LoadResString(IDS_DEFAULT_OBJECT_NAME, word, sizeof word);
-        std::snprintf(made, sizeof made, "%s %d", word, ++m_objectNameCounter);
+        if (std::snprintf(made, sizeof made, "%s %d", word, ++m_objectNameCounter) < 0)
+            made[0] = '\0';
     }
     // A name that cannot be stored leaves the object unnamed; it is still in the list.
     object->SetName(made);

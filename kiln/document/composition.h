@@ -13,11 +13,13 @@
 #include "kiln/foundation/service_slot.h"
 
 #include <cstdint>
+#include <vector>
 
 class CBrushNib;
 class CColorTable;
 class CObjectLayer;
 class CPathCollection;
+class IProgress;
 
 // The objects of a composition, a copy list or the object clipboard. Destroying the list
 // deletes nothing; RemoveAll(true) deletes the objects.
@@ -37,6 +39,8 @@ public:
     virtual int GetBilinear() = 0;
     // A click on the canvas selects objects.
     virtual int GetObjectSelection() = 0;
+    // The UndoLevels preference; new objects get one more.
+    virtual int GetUndoLevels() = 0;
 
 protected:
     ~IDocumentApplication() = default;
@@ -121,6 +125,9 @@ public:
     void SetTransformOutlines(int flag);
     void SetAllSelected(int flag);
     int MarkObjectsModified(int flag);
+    // Every object's tile stamps become its count stamps, and the composite's changed-tile
+    // maps are kept in its second maps, so that later work counts only what comes after.
+    void SnapshotTileState();
     int SetUndoLimitOfAllObjects(int depth);
     int SetUndoCountOfAllObjects(int count);
 
@@ -166,6 +173,11 @@ public:
 
     // --- whole-image changes: all objects change, or none ---
     int ResizeImage(CIntPoint size, int scaleObjects);
+    // Direct mode: every object made again from its untransformed pixels; the backups of the
+    // previous levels are appended to undoList, in object order, and belong to its owner. A
+    // failure or a stop puts every object back and empties the list.
+    int ResizeImageWithUndo(CIntPoint size, int scaleObjects, IProgress* progress,
+                            CObjectList* undoList, int* cancelled);
     int RotateImage90(int clockwise);
     int RebuildCompositeImage();
     // A checkpoint and a recorded conversion on every object; on a failure the objects keep
@@ -250,11 +262,45 @@ public:
                               int keepObjectTiles);
     int UpdateSelectedObjects();
     int UpdateAllObjects();
+    // After ConvertToDirectMode: every object is replaced by a one-level Direct-mode object
+    // holding its computed level 0, and the composition leaves Kiln mode. *oldList receives
+    // the previous objects (the caller owns the list and them, for undo).
+    int SwitchToDirectObjects(CObjectList** oldList);
 
     // The PXD writer's progress total.
     int GetPxdProgressTotal() const;
 
+    // --- indexed colour, Direct mode; progress may be null ---
+    // A stop (*cancelled) or a failure leaves mode and table; the objects already converted
+    // keep their records for the document's undo.
+    int ConvertToIndexed(IProgress* progress, int* cancelled);
+    // Takes ownership of the table when it returns 1 with *cancelled clear; otherwise the
+    // table stays the caller's.
+    int ConvertToIndexedWithTable(CColorTable* table, IProgress* progress, int* cancelled);
+    // The colour table stays.
+    int ConvertFromIndexed(int targetMode, IProgress* progress, int* cancelled);
+
+    // --- new objects from the masked areas of the selected objects ---
+    // Direct mode: one object per masked selected object, appended to the list (the caller
+    // owns them) at the position of the pixels it holds; all or none. 0 when the swap space
+    // is refused.
+    int CopyMaskedAreas(CObjectList* list, IProgress* progress, int* cancelled);
+    // Kiln mode: objects linked to copies of the sources, for masks inside the rectangle at
+    // the view level; the caller owns and places them.
+    int CopyMaskedAreasLinked(CObjectList* list, const CIntRect& rect, int* cancelled);
+    // Direct mode: the masks of the selected objects are copied into the drop targets.
+    int DropSelection(int* cancelled);
+    // Each masked selected object meeting the rectangle gives its selection to a new Kiln
+    // object linked to a clone; the source's mask goes only once the new object is in.
+    int FloatSelectionKiln(const CIntRect& rect, int* cancelled);
+    int FloatSelectionDirect(IProgress* progress, int* cancelled);
+
 private:
+    struct CMaskedCopy;
+    int MakeMaskedCopies(std::vector<CMaskedCopy>* copies, IProgress* progress, int* cancelled,
+                         int* refused, int twoPasses);
+    static void DeleteCopies(std::vector<CMaskedCopy>& copies);
+    long long SumObjectTiles() const;
     int TakeObject(CObjectLayer* object);
     int UpdateObjects(int selectedOnly);
     int GetTransformInterpolation() const;
@@ -266,6 +312,9 @@ private:
     template <class TRecord>
     int MaskOnSelected(int needsMask, TRecord record);
     CObjectLayer* FindDropTarget(int i) const;
+    // Marks and lists the drop targets of the selected objects (with a mask when maskedOnly);
+    // the tiles the drops will cover.
+    long long GatherDropTargets(int maskedOnly, std::vector<CObjectLayer*>* targets);
     enum AlignKind
     {
         ALIGN_LEFT,

@@ -94,6 +94,85 @@ int CComposition::ResizeImage(CIntPoint size, int scaleObjects)
     return 1;
 }
 
+int CComposition::ResizeImageWithUndo(CIntPoint size, int scaleObjects, IProgress* progress,
+                                      CObjectList* undoList, int* cancelled)
+{
+    *cancelled = 0;
+    if (!m_compositeImage)
+        return 0;
+    CObjectLayer* composite = MakeComposite(size.x, size.y, GetColorMode());
+    if (!composite)
+        return 0;
+    const CIntPoint old = m_compositeImage->GetSize();
+    int ok = 1;
+    if (scaleObjects)
+    {
+        CMatrix2x2 m;
+        m.SetScale(CRealPoint(static_cast<double>(size.x) / old.x,
+                              static_cast<double>(size.y) / old.y));
+        long long total = 0;
+        for (int i = 0; i < GetObjectCount(); ++i)
+            total += GetObject(i)->EstimateTransformSize(m);
+        if (progress)
+            progress->Begin("", total > 0x7fffffffLL ? 0x7fffffff : static_cast<int>(total), 0);
+        const int interpolate = GetTransformInterpolation();
+        std::vector<CObjectState> done;
+        for (int i = 0; ok && !*cancelled && i < GetObjectCount(); ++i)
+        {
+            CObjectLayer* object = GetObject(i);
+            const CIntPoint position = object->GetPositionAtLevel(0);
+            CObjectLayer* backup = nullptr;
+            ok = object->TransformFromOriginal(m, interpolate, progress, cancelled, &backup);
+            if (!ok || *cancelled)
+                break;
+            if (!undoList->Append(backup))
+            {
+                object->SwapLevelsWith(backup);
+                object->SwapTransformWith(backup);
+                delete backup;
+                ok = 0;
+                break;
+            }
+            done.push_back({object, position});
+            object->SetPositionAtLevel(
+                CIntPoint(static_cast<int>(static_cast<long long>(position.x) * size.x / old.x),
+                          static_cast<int>(static_cast<long long>(position.y) * size.y / old.y)),
+                0);
+        }
+        if (progress)
+            progress->End();
+        if (!ok || *cancelled)
+        {
+            // Every object changed so far gets its levels, matrix and place back.
+            for (std::size_t k = 0; k < done.size(); ++k)
+            {
+                auto* backup = static_cast<CObjectLayer*>(undoList->GetAt(static_cast<int>(k)));
+                if (!backup)
+                    continue;
+                done[k].m_object->SwapLevelsWith(backup);
+                done[k].m_object->SwapTransformWith(backup);
+                done[k].m_object->SetPositionAtLevel(done[k].m_position, 0);
+            }
+            undoList->RemoveAll(true);
+        }
+    }
+    if (!ok || *cancelled)
+    {
+        delete composite;
+        return ok;
+    }
+    InstallComposite(composite);
+    return 1;
+}
+
+void CComposition::SnapshotTileState()
+{
+    for (int i = 0; i < GetObjectCount(); ++i)
+        GetObject(i)->BeginStepCount();
+    if (m_compositeImage)
+        m_compositeImage->SaveChangedTileMaps();
+}
+
 int CComposition::RotateImage90(int clockwise)
 {
     if (!m_compositeImage)

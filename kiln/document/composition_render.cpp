@@ -230,3 +230,55 @@ int ConvertToDirectMode(CComposition* composition, int* cancelled)
     EndProgress();
     return ok && !*cancelled;
 }
+
+int CComposition::SwitchToDirectObjects(CObjectList** oldList)
+{
+    *oldList = nullptr;
+    auto* copies = new CObjectList;
+    if (!copies)
+        return 0;
+    auto discard = [&]()
+    {
+        copies->RemoveAll(true);
+        delete copies;
+        return 0;
+    };
+    for (int i = 0; i < GetObjectCount(); ++i)
+    {
+        CObjectLayer* copy = GetObject(i)->CreateBlankCopy(0);
+        if (!copy)
+            return discard();
+        copy->SetFillSource(1);
+        if (!copies->Append(copy))
+        {
+            delete copy;
+            return discard();
+        }
+    }
+    const CIntPoint size = m_compositeImage ? m_compositeImage->GetSize() : CIntPoint();
+    const int kilnMode = m_kilnMode;
+    m_kilnMode = 0;
+    CObjectLayer* composite = MakeComposite(size.x, size.y, GetColorMode());
+    m_kilnMode = kilnMode;
+    if (!composite)
+        return discard();
+    CObjectList* old = m_objects;
+    MarkObjectsModified(1);
+    InstallComposite(composite);
+    m_kilnMode = 0;
+    m_viewLevel = 0;
+    m_fitLevel = 0;
+    m_objects = copies;
+    for (int i = 0; i < old->GetCount(); ++i)
+    {
+        CObjectLayer* before = old->GetObjectAt(i);
+        CObjectLayer* copy = copies->GetObjectAt(i);
+        // The copy takes the computed tiles as its pixels before any record.
+        copy->GetLevel0()->SwapTiles(before->GetLevel0());
+        copy->KeepTilesAsStartingState();
+        before->GetLevel0()->ClearStamps();
+        UpdateCompositeForObject(copy, 1);
+    }
+    *oldList = old;
+    return RebuildBrushNib();
+}

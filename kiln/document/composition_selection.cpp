@@ -1,5 +1,5 @@
 // The composition's operations on the selected objects: the mask loops, undo, Untransform,
-// the click that selects an object and Drop Objects.
+// the click that selects an object, Drop Objects and Drop Selection.
 #include "kiln/document/composition.h"
 
 #include "kiln/document/object_layer.h"
@@ -11,6 +11,11 @@ namespace
 {
 
 constexpr unsigned IDS_UPDATING_COMPOSITE_OF_DROP = 3001;
+
+int ClampTotal(long long total)
+{
+    return total > 0x7fffffffLL ? 0x7fffffff : static_cast<int>(total);
+}
 
 } // namespace
 
@@ -128,6 +133,28 @@ int CComposition::SelectObjectAt(CIntPoint point, int extend)
     return 1;
 }
 
+long long CComposition::GatherDropTargets(int maskedOnly, std::vector<CObjectLayer*>* targets)
+{
+    // The marks tell the document's undo which objects the drop changed.
+    for (int i = 0; i < GetObjectCount(); ++i)
+        GetObject(i)->SetConversionMark(0);
+    long long total = 0;
+    for (int i = 0; i < GetObjectCount(); ++i)
+    {
+        CObjectLayer* object = GetObject(i);
+        if (!object->IsSelected() || (maskedOnly && !object->HasMask(0)))
+            continue;
+        if (CObjectLayer* target = FindDropTarget(i))
+        {
+            total += target->CountOverlapTiles(object);
+            if (!target->GetConversionMark())
+                targets->push_back(target);
+            target->SetConversionMark(1);
+        }
+    }
+    return total;
+}
+
 CObjectLayer* CComposition::FindDropTarget(int i) const
 {
     CObjectLayer* object = GetObject(i);
@@ -147,27 +174,13 @@ int CComposition::DropObjects(int* cancelled)
     if (m_kilnMode)
         return 1;
     std::vector<CObjectLayer*> targets;
-    long total = 0;
-    for (int i = 0; i < GetObjectCount(); ++i)
-    {
-        if (!GetObject(i)->IsSelected())
-            continue;
-        if (CObjectLayer* target = FindDropTarget(i))
-        {
-            total += target->CountOverlapTiles(GetObject(i));
-            bool known = false;
-            for (CObjectLayer* t : targets)
-                known = known || t == target;
-            if (!known)
-                targets.push_back(target);
-        }
-    }
+    const long long total = GatherDropTargets(0, &targets);
     if (total == 0)
         return 1;
     for (CObjectLayer* target : targets)
         if (!target->RecordCheckpoint(0))
             return 0;
-    BeginProgress(IDS_UPDATING_COMPOSITE_OF_DROP, total > 0x7fffffffL ? 0x7fffffff : static_cast<int>(total), 0);
+    BeginProgress(IDS_UPDATING_COMPOSITE_OF_DROP, ClampTotal(total), 0);
     std::vector<CObjectLayer*> dropped;
     int ok = 1;
     for (int i = 0; ok && !*cancelled && i < GetObjectCount(); ++i)
@@ -197,5 +210,39 @@ int CComposition::DropObjects(int* cancelled)
     }
     for (CObjectLayer* target : targets)
         target->SetSelected(1);
+    return 1;
+}
+
+int CComposition::DropSelection(int* cancelled)
+{
+    *cancelled = 0;
+    if (m_kilnMode)
+        return 1;
+    std::vector<CObjectLayer*> targets;
+    const long long total = GatherDropTargets(1, &targets);
+    if (total == 0)
+        return 1;
+    for (CObjectLayer* target : targets)
+        if (!target->RecordCheckpoint(0) || !target->RecordFillMask(0))
+            return 0;
+    BeginProgress(IDS_UPDATING_COMPOSITE_OF_DROP, ClampTotal(total), 0);
+    int ok = 1;
+    for (int i = 0; ok && !*cancelled && i < GetObjectCount(); ++i)
+    {
+        CObjectLayer* object = GetObject(i);
+        if (!object->IsSelected() || !object->HasMask(0))
+            continue;
+        if (CObjectLayer* target = FindDropTarget(i))
+            ok = target->CopyObjectMask(object, nullptr, cancelled);
+    }
+    EndProgress();
+    if (!ok || *cancelled)
+    {
+        for (CObjectLayer* target : targets)
+            target->Undo();
+        return ok;
+    }
+    for (CObjectLayer* target : targets)
+        UpdateCompositeForObject(target, 1);
     return 1;
 }

@@ -9,10 +9,13 @@
 #include "kiln/document/text_block.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/operations/filter_run_record.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
+#include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/state_stack.h"
+#include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstring>
@@ -64,6 +67,71 @@ CObjectLayer* CObjectLayer::CreateBlankLike() const
     auto* copy = new CObjectLayer(GetSize().x, GetSize().y, mode, GetBackgroundInMode(mode),
                                   stack->GetChannelCount(0), m_undoDepth, 0);
     if (copy && !copy->IsValid())
+    {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+CObjectLayer* CObjectLayer::MakeFlattenedCopy(int* cancelled, int undoDepth, IProgress* progress)
+{
+    *cancelled = 0;
+    CTileStateStack* advanced = m_levels ? m_levels[0]->GetMostAdvancedTile() : nullptr;
+    if (!advanced)
+        return nullptr;
+    const int mode = advanced->GetColorMode(0);
+    const CIntPoint size = GetSize();
+    auto* copy = new CObjectLayer(size.x, size.y, mode, GetBackgroundInMode(mode),
+                                  advanced->GetChannelCount(0), undoDepth, 0);
+    if (!copy || !copy->IsValid())
+    {
+        delete copy;
+        return nullptr;
+    }
+    copy->CopyCopySet(*this);
+    copy->SetFillSource(m_fillSource);
+    CTiledImage* from = m_levels[0];
+    CTiledImage* to = copy->m_levels[0];
+    const bool coverage = from->HasCoverageGrid();
+    int ok = copy->SetName(m_name) && (!coverage || to->AllocCoverageGrid());
+    for (int r = 0; ok && !*cancelled && r < from->GetTileRows(); ++r)
+        for (int c = 0; ok && !*cancelled && c < from->GetTileColumns(); ++c)
+        {
+            const CIntPoint tile(c, r);
+            CTileStateStack* stack = UpdateTile(tile, 0, nullptr) ? from->GetTileStackAt(tile)
+                                                                  : nullptr;
+            CTileChannelSet* state = stack ? stack->GetState(0)->Clone() : nullptr;
+            auto* kept = state ? new CTileStateStack(undoDepth, state) : nullptr;
+            if (!kept || !kept->IsValid())
+            {
+                if (kept)
+                    delete kept;
+                else
+                    delete state;
+                ok = 0;
+                break;
+            }
+            delete to->GetTileStackAt(tile);
+            to->SetTileStackAt(tile, kept);
+            if (coverage)
+                if (CTile* cover = from->GetCoverageTile(c, r))
+                {
+                    auto* copied = new CTile;
+                    if (!copied || !copied->CopyFrom(cover))
+                    {
+                        if (copied)
+                            copied->Delete(1);
+                        ok = 0;
+                        break;
+                    }
+                    to->SetCoverageTile(c, r, copied);
+                }
+            *cancelled = PollUserCancel() ? 1 : 0;
+            if (progress)
+                progress->Step();
+        }
+    if (!ok || *cancelled)
     {
         delete copy;
         return nullptr;

@@ -18,6 +18,7 @@
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
@@ -212,6 +213,30 @@ void CObjectLayer::ReleaseAll()
     if (m_levels)
         for (int i = 0; i < GetLevelCount(); ++i)
             m_levels[i]->ReleaseAllTiles();
+    ClearHistoryTables();
+}
+
+void CObjectLayer::KeepTilesAsStartingState()
+{
+    for (int i = 0; m_levels && i < GetLevelCount(); ++i)
+    {
+        CTiledImage* level = m_levels[i];
+        for (int r = 0; r < level->GetTileRows(); ++r)
+            for (int c = 0; c < level->GetTileColumns(); ++c)
+            {
+                if (CTileStateStack* stack = level->GetTileStackAt(CIntPoint(c, r)))
+                {
+                    stack->DropHistory();
+                    stack->ClearStamps();
+                }
+                level->SetTileStampAt(c, r, 0);
+            }
+    }
+    ClearHistoryTables();
+}
+
+void CObjectLayer::ClearHistoryTables()
+{
     if (m_journal)
         m_journal->Clear();
     if (m_brushTable)

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class CColorTable;
 class CFilterRunRecord;
 class CLookupTableStore;
 class CLrgChannelRecord;
@@ -91,6 +92,9 @@ public:
     int BuildReducedLevels(int interruptible, int* cancelled, int* progressLevel);
     void DeleteLevels();
     void ReleaseAll();
+    // The history goes and every tile's current state becomes its state before any record,
+    // so that pixels computed through a link stay once the link is gone.
+    void KeepTilesAsStartingState();
     void DeleteUndoCopy();
     int InitLevelTileMaps();
     int AllocLevelRecordTables();
@@ -190,9 +194,11 @@ public:
     int GetSourceRowCount() const { return m_sourceRowCount; }
     int GetInterpolation() const { return m_interpolate; }
     CTextBlock* GetTextBlock() const { return m_textBlock; }
+    // Takes ownership of the block; the one it replaces stays the caller's.
     void SetTextBlock(CTextBlock* block);
     void SetFillSource(int flag);
     int GetFillSource() const { return m_fillSource; }
+    // Takes ownership of the record; the one it replaces stays the caller's.
     void SetLrgChannels(CLrgChannelRecord* record);
     CMatrix2x2 GetTransform() const { return m_transform; }
     void SetTransform(const CMatrix2x2& m) { m_transform = m; }
@@ -200,9 +206,12 @@ public:
     CMatrix2x2 GetSavedTransform() const { return m_savedTransform; }
     CObjectLayer* GetUntransformedCopy() const { return m_untransformed; }
     CObjectLayer* GetUndoCopy() const { return m_undoCopy; }
+    // Not owned: the destructor leaves it; DeleteUndoCopy deletes it.
     void SetUndoCopy(CObjectLayer* object) { m_undoCopy = object; }
     CObjectLayer* GetLinkedObject() const { return m_linked; }
     CIntPoint GetLinkedOffset() const { return m_linkedOffset; }
+    // Takes ownership of the object (the destructor deletes it). The one it replaces is not
+    // deleted, so null unlinks an object the caller keeps.
     void SetLinkedObject(CObjectLayer* object, CIntPoint offset);
     void StoreSizeForNewImage() const;
 
@@ -256,6 +265,8 @@ public:
     CTextureNameList* GetTextureNames() const { return m_textureNames; }
     CStringItem* GetTextureNameAt(int i) const;
     CPolygon* GetPolygonAt(int i) const override;
+    // Takes ownership of the polygon when the result (its index) is >= 0; on -1 it stays the
+    // caller's.
     int AddPolygon(CPolygon* polygon);
     CThumbnail* GetThumbnail() const { return m_thumbnail; }
     int CountOpenFileUsers(int id) const;
@@ -381,6 +392,9 @@ public:
     // pending transform is made again, and withHistory copies every history table (the counts
     // of undo and redo start at 0). The source's redo steps are discarded.
     CObjectLayer* Clone(int* cancelled, int undoDepth, int withHistory);
+    // A Direct-mode copy of level 0 as it is now (pending transform coverage included), one
+    // tile state a tile; the caller owns it. Null on a failure or a stop (*cancelled).
+    CObjectLayer* MakeFlattenedCopy(int* cancelled, int undoDepth, IProgress* progress);
     // Same size and kind of tile, no pixels, no history; the caller owns it.
     CObjectLayer* CreateBlankCopy(int kilnMode) const;
     CObjectLayer* CreateBlankLike() const;
@@ -389,6 +403,18 @@ public:
     // has a file tile table. 0 when the registry cannot open the path; the object is then
     // unchanged.
     int AttachSourceFile(const char* path);
+
+    // --- passes over every level-0 tile, changing the current tile states in place ---
+    // bins: 32,768 colour bins of two 32-bit fields; the second counts the pixels.
+    int AccumulateColorHistogram(std::uint32_t* bins, IProgress* progress, int* cancelled);
+    // Index planes become planes of the target mode through the table.
+    int ExpandIndexedTiles(int targetMode, const CColorTable& table, IProgress* progress,
+                           int* cancelled);
+    // RGB or grey tiles become index planes of the table by error diffusion (another mode is
+    // recorded as a conversion to RGB first). inverse and known: 32,768 bytes each, the index
+    // chosen for a colour bin and whether it is chosen yet; filled on demand.
+    int DiffuseTilesToPalette(const CColorTable& table, std::uint8_t* inverse, std::uint8_t* known,
+                              IProgress* progress, int* cancelled);
 
     // --- memory estimates, in 16 KB tile planes; nothing is allocated ---
     long GetHistoryMemorySize() const;
@@ -421,6 +447,7 @@ public:
     friend CObjectLayer* ReadObjectRecord(int file, CPxdRecord* record, int* cancelled);
 
 private:
+    void ClearHistoryTables();
     void CopyCopySet(const CObjectLayer& from);
     long PyramidTiles(CIntPoint size) const;
     long AllPlanesOrChannels() const;

@@ -792,15 +792,36 @@ int CObjectLayer::TransformFromOriginal(const CMatrix2x2& b, int interpolate, IP
     const CMatrix2x2 n = CMatrix2x2::Multiply(b, m_transform);
     if (n.IsSingular() || !DiscardRedo())
         return 0;
-    // Making the flattened copy of an untransformed object comes with the object copies.
+    // An object never transformed is transformed from a flattened copy of its level 0, which
+    // it keeps as its untransformed copy.
+    CObjectLayer* flattened = nullptr;
     if (!m_untransformed)
-        return 0;
+    {
+        int stop = 0;
+        if (!m_levels[0]->ApplyCoverageTiles() ||
+            !(flattened = MakeFlattenedCopy(&stop, 1, progress)))
+        {
+            if (cancelled)
+                *cancelled = stop;
+            return stop ? 1 : 0;
+        }
+        m_untransformed = flattened;
+    }
+    auto dropFlattened = [&]()
+    {
+        if (flattened)
+        {
+            m_untransformed = nullptr;
+            delete flattened;
+        }
+    };
     const CIntPoint size = GetSize();
     auto* kept = new CObjectLayer(size.x, size.y, m_colorMode, m_background, m_channelCount,
                                   m_undoDepth, m_kilnMode);
     if (!kept || !kept->IsValid())
     {
         delete kept;
+        dropFlattened();
         return 0;
     }
     kept->m_transform = m_transform;
@@ -813,6 +834,7 @@ int CObjectLayer::TransformFromOriginal(const CMatrix2x2& b, int interpolate, IP
         SwapLevelsWith(kept);
         delete kept;
         m_interpolate = oldInterpolate;
+        dropFlattened();
         return result;
     };
     if (!BuildLevels(s.x, s.y, m_untransformed->GetChannelCount(), m_untransformed->GetColorMode(),

@@ -21,6 +21,7 @@ public:
     void DeleteBrushNib(CBrushNib*) override { ++m_deleted; }
     int GetBilinear() override { return m_bilinear; }
     int GetObjectSelection() override { return m_objectSelection; }
+    int GetUndoLevels() override { return 1; }
     int m_objectSelection = 1;
     int m_bilinear = 0;
     int m_made = 0;

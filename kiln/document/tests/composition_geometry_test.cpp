@@ -73,6 +73,61 @@ TEST_F(GeometryTest, ATurnOrResizeThatStopsAtAnObjectLeavesEveryObjectAsItWas)
     }
 }
 
+TEST_F(GeometryTest, ResizeWithUndoRemakesEveryObjectOrPutsEveryOneBack)
+{
+    auto build = [&]()
+    {
+        CompositionPtr c = MakeComposition(200, 200);
+        CObjectLayer* first = NewObject(100, 60);
+        PaintLevel(first->GetLevel0(), 0, [](int x, int) { return x; });
+        EXPECT_TRUE(c->AddObject(first, CIntPoint(20, 40)));
+        EXPECT_TRUE(c->AddObject(NewObject(50, 50), CIntPoint(100, 100)));
+        return c;
+    };
+    auto& progress = kiln_test::TestServices().m_progress;
+    CompositionPtr c = build();
+    CObjectList undo;
+    int cancelled = 0;
+    ASSERT_TRUE(c->ResizeImageWithUndo(CIntPoint(400, 400), 1, &progress, &undo, &cancelled));
+    const int polls = progress.m_polls;
+    EXPECT_EQ(c->GetCompositeImage()->GetSize(), CIntPoint(400, 400));
+    CObjectLayer* first = c->GetObject(0);
+    EXPECT_EQ(first->GetSize(), CIntPoint(200, 120));
+    EXPECT_EQ(first->GetPositionAtLevel(0), CIntPoint(40, 80));
+    EXPECT_EQ(c->GetObject(1)->GetPositionAtLevel(0), CIntPoint(200, 200));
+    ASSERT_EQ(undo.GetCount(), 2);
+    EXPECT_EQ(undo.GetObjectAt(0)->GetSize(), CIntPoint(100, 60)) << "the backup's old levels";
+    EXPECT_EQ(LevelPixel(first->GetLevel0(), 150, 10, 0), 75);
+    undo.RemoveAll(true);
+
+    // A stop at the last poll, in the second object: both objects are as they were.
+    c = build();
+    progress.m_polls = 0;
+    progress.m_stopFromPoll = polls;
+    EXPECT_TRUE(c->ResizeImageWithUndo(CIntPoint(400, 400), 1, &progress, &undo, &cancelled));
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(undo.GetCount(), 0);
+    EXPECT_EQ(c->GetCompositeImage()->GetSize(), CIntPoint(200, 200));
+    EXPECT_EQ(c->GetObject(0)->GetSize(), CIntPoint(100, 60));
+    EXPECT_EQ(c->GetObject(0)->GetPositionAtLevel(0), CIntPoint(20, 40));
+    EXPECT_EQ(c->GetObject(1)->GetSize(), CIntPoint(50, 50));
+    EXPECT_EQ(LevelPixel(c->GetObject(0)->GetLevel0(), 75, 10, 0), 75);
+}
+
+TEST_F(GeometryTest, ASnapshotTakesEveryObjectsTileStampsAsItsCountStamps)
+{
+    CompositionPtr c = MakeComposition(300, 300, COLOR_MODE_RGB, 1);
+    CObjectLayer* object = NewObject(200, 200, COLOR_MODE_RGB, 1);
+    ASSERT_TRUE(c->AddObject(object, CIntPoint(0, 0)));
+    ASSERT_TRUE(object->RecordFillMask(255));
+    ASSERT_TRUE(object->UpdateTile(CIntPoint(1, 1), 0, nullptr));
+    c->SnapshotTileState();
+    CTiledImage* level = object->GetLevel0();
+    for (CIntPoint tile : {CIntPoint(0, 0), CIntPoint(1, 1)})
+        EXPECT_EQ(level->GetDryRunStamp(tile), level->GetTileStamp(tile));
+    EXPECT_NE(level->GetTileStamp(CIntPoint(0, 0)), level->GetTileStamp(CIntPoint(1, 1)));
+}
+
 TEST_F(GeometryTest, ColourModeConversionRecordsOnEveryObjectOrOnNone)
 {
     CompositionPtr c = MakeComposition(64, 64, COLOR_MODE_RGB, 1);

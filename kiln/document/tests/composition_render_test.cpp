@@ -161,4 +161,35 @@ TEST_F(RenderTest, ARenderPassThatFailsPartWayEndsTheObjectsAlreadyBegun)
     EXPECT_EQ(second->GetUndoDepth(), 3);
 }
 
+TEST_F(RenderTest, DirectModeObjectsHoldTheComputedPixelsWithoutAHistory)
+{
+    CompositionPtr c = MakeComposition(300, 300, COLOR_MODE_RGB, 1);
+    CObjectLayer* object = NewObject(200, 150, COLOR_MODE_RGB, 1);
+    PaintLevel(object->GetLevel0(), 0, [](int x, int y) { return x ^ y; });
+    ASSERT_TRUE(c->AddObject(object, CIntPoint(40, 30)));
+    object->SetSelected(1);
+    ASSERT_TRUE(object->RecordMaskFromRectangle(CRealRect(10, 20, 50, 60), 0));
+    int cancelled = 0;
+    ASSERT_TRUE(ConvertToDirectMode(c.get(), &cancelled));
+    CObjectList* old = nullptr;
+    ASSERT_TRUE(c->SwitchToDirectObjects(&old));
+    ASSERT_NE(old, nullptr);
+    ASSERT_EQ(old->GetCount(), 1);
+    EXPECT_EQ(old->GetObjectAt(0), object);
+    EXPECT_FALSE(c->IsKilnMode());
+    EXPECT_EQ(c->GetCompositeImage()->GetLevelCount(), 1);
+    ASSERT_EQ(c->GetObjectCount(), 1);
+    CObjectLayer* direct = c->GetObject(0);
+    EXPECT_EQ(direct->GetLevelCount(), 1);
+    EXPECT_EQ(direct->GetJournal()->GetCount(), 0);
+    EXPECT_EQ(direct->GetPositionAtLevel(0), CIntPoint(40, 30));
+    EXPECT_TRUE(direct->IsSelected());
+    ASSERT_TRUE(UpdateLevelTiles(direct, 0));
+    EXPECT_EQ(LevelPixel(direct->GetLevel0(), 130, 140, 0), 130 ^ 140);
+    EXPECT_EQ(LevelPixel(direct->GetLevel0(), 15, 25, -1), 255) << "the recorded mask stays";
+    EXPECT_EQ(LevelPixel(direct->GetLevel0(), 5, 5, -1), 0);
+    old->RemoveAll(true);
+    delete old;
+}
+
 } // namespace

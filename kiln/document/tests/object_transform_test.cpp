@@ -276,7 +276,8 @@ TEST_F(ObjectTransformTest, TransformFromOriginalMakesLevelZeroAndHandsBackTheBa
     std::unique_ptr<CObjectLayer> object = Make(140, 60, 0);
     int cancelled = 0;
     CObjectLayer* backup = reinterpret_cast<CObjectLayer*>(1);
-    EXPECT_FALSE(object->TransformFromOriginal(CLOCKWISE, 0, nullptr, &cancelled, &backup));
+    EXPECT_FALSE(
+        object->TransformFromOriginal(CMatrix2x2(0, 0, 0, 0), 0, nullptr, &cancelled, &backup));
     EXPECT_EQ(backup, nullptr) << "cleared on a failure";
     ASSERT_TRUE(object->TransformObjectLevels(CMatrix2x2(-1, 0, 0, 1), 0, &cancelled));
     CTiledImage* flipped = object->GetLevel0();
@@ -290,6 +291,25 @@ TEST_F(ObjectTransformTest, TransformFromOriginalMakesLevelZeroAndHandsBackTheBa
     for (int Y = 0; Y < 140; ++Y)
         for (int X = 0; X < 60; ++X)
             wrong += LevelPixel(object->GetLevel0(), X, Y, 0) != Source(139 - Y, 59 - X);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ObjectTransformTest, AnObjectNeverTransformedIsTurnedFromAFlattenedCopyOfItself)
+{
+    std::unique_ptr<CObjectLayer> object = Make(140, 60, 0);
+    CTiledImage* original = object->GetLevel0();
+    int cancelled = 0;
+    CObjectLayer* backup = nullptr;
+    ASSERT_TRUE(object->TransformFromOriginal(CLOCKWISE, 0, nullptr, &cancelled, &backup));
+    std::unique_ptr<CObjectLayer> kept(backup);
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(backup->GetLevel0(), original);
+    ASSERT_NE(object->GetUntransformedCopy(), nullptr);
+    EXPECT_EQ(object->GetSize(), CIntPoint(60, 140));
+    int wrong = 0;
+    for (int Y = 0; Y < 140; ++Y)
+        for (int X = 0; X < 60; ++X)
+            wrong += LevelPixel(object->GetLevel0(), X, Y, 0) != Source(Y, 59 - X);
     EXPECT_EQ(wrong, 0);
 }
 

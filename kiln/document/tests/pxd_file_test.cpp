@@ -150,6 +150,21 @@ TEST_F(PxdFileTest, HeaderBytesOfADirectDocumentAreFixed)
     EXPECT_EQ(b, expected);
 }
 
+TEST_F(PxdFileTest, ReopeningAPxdDocumentReadsItAgainAndAStopGivesNothing)
+{
+    CompositionPtr c = MakeDocument();
+    std::string path = PathOf("reopen.pxd");
+    int cancelled = 0;
+    ASSERT_TRUE(WritePxdFile(c.get(), path.c_str(), &cancelled));
+    CompositionPtr back(ReopenDocumentFile(path.c_str(), FILE_FORMAT_PXD, &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetObjectCount(), c->GetObjectCount());
+    EXPECT_EQ(ReopenDocumentFile(path.c_str(), FILE_FORMAT_LRG, &cancelled), nullptr);
+    kiln_test::TestServices().m_progress.m_stopFromPoll = 1;
+    EXPECT_EQ(ReopenDocumentFile(path.c_str(), FILE_FORMAT_PXD, &cancelled), nullptr);
+    EXPECT_EQ(cancelled, 1);
+}
+
 TEST_F(PxdFileTest, ObjectsPathsAndAttributesReadBackEqual)
 {
     CompositionPtr c = MakeDocument();
