@@ -7,8 +7,10 @@
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/relink_sources.h"
+#include "kiln/formats/save_image_dialog.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
@@ -66,10 +68,10 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_currentToolService,
     &g_levelDisplayService,
     &g_filterDocumentHostService,
+    // The application's load flag that the Save Image dialog hands to the writers.
+    &g_loadFlagService,
     // Documents and compositions: the swap estimates of a composition.
     &g_swapEstimatesService,
-    // File dialogs: where a moved source file is.
-    &g_sourceFileQuestionService,
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table.
     &g_thumbnailService,
     &g_brushStyleKernelsService,
@@ -108,10 +110,12 @@ void InstallServices()
     g_levelFillService.Install(&GetCompositingLevelFill());
     g_levelFileSourceService.Install(&GetLrgLevelFileSource());
     g_renderedRowReleaseService.Install(&GetRenderedRowRelease());
+    g_sourceFileQuestionService.Install(&GetFileDialogSourceQuestion());
 }
 
 void RemoveServices()
 {
+    g_sourceFileQuestionService.Remove();
     g_renderedRowReleaseService.Remove();
     g_levelFileSourceService.Remove();
     g_levelFillService.Remove();

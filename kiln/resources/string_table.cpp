@@ -261,6 +261,13 @@ const w32::StringResource g_kilnStrings[] = {
     {1007, "Cannot read file"},
     {1008, "Cannot write file"},
     {1162, "The file %s did not match the PXD record.\nThe file could not be read."},
+    {2091, "ImageFolder"},
+    {3002, "Open Image"},
+    {3003, "Import Image"},
+    {3004, "Save Image"},
+    {3008, "Load Path"},
+    {3009, "Open as LRG"},
+    {3311, "Load"},
 
     // subsystem 8: UI toolkit
     {3411, "Stop"},

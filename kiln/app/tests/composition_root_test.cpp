@@ -12,7 +12,9 @@
 
 #include "kiln/document/compositing.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/formats/relink_sources.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
@@ -31,14 +33,14 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet, with the shell's: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "brush engine",         "brush style kernels",
-    "busy cursor",          "current tool",
-    "file change listener", "filter document host",
-    "filter menu lists",    "filter parameter dialog",
-    "level display",        "meter owner",
-    "source file question", "splash status",
-    "swap estimates",       "system error dialog",
-    "text rasterizer",      "thumbnails",
+    "application load flag", "brush engine",
+    "brush style kernels",   "busy cursor",
+    "current tool",          "file change listener",
+    "filter document host",  "filter menu lists",
+    "filter parameter dialog", "level display",
+    "meter owner",           "splash status",
+    "swap estimates",        "system error dialog",
+    "text rasterizer",       "thumbnails",
     "tile memory client",
 };
 
@@ -77,13 +79,14 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_levelFillService.Get(), &GetCompositingLevelFill());
     EXPECT_EQ(g_levelFileSourceService.Get(), &GetLrgLevelFileSource());
     EXPECT_EQ(g_renderedRowReleaseService.Get(), &GetRenderedRowRelease());
+    EXPECT_EQ(g_sourceFileQuestionService.Get(), &GetFileDialogSourceQuestion());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"level fill", "level file source", "memory reclaimer", "progress",
-                             "progress meter", "rendered row release"})
+                             "progress meter", "rendered row release", "source file question"})
         all.emplace_back(name);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
@@ -101,7 +104,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "filter menu lists",
         "filter parameter dialog",
         "level display",
-        "source file question",
         "swap estimates",
         "text rasterizer",
         "thumbnails",
