@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 CServiceSlot<ILoadFlagSource> g_loadFlagService("application load flag");
@@ -21,6 +22,7 @@ namespace
 
 constexpr unsigned IDS_SAVE_IMAGE_TITLE = 3004;
 constexpr unsigned IDS_INVALID_FORMAT = 1004;
+constexpr unsigned IDS_NOT_SAVED_AS_TYPE = 3012;
 constexpr int PRESET_JPEG_QUALITY = 75;
 
 // kiln's own document and large format first, then the Export menu's order.
@@ -72,6 +74,13 @@ UINT_PTR CALLBACK SaveImageHook(HWND child, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     }
     return FALSE;
+}
+
+std::string FolderOfChosen(const char* path)
+{
+    char folder[PATH_BUFFER];
+    GetFolderPart(folder, path);
+    return folder;
 }
 
 } // namespace
@@ -160,21 +169,40 @@ int RunSaveImageDialog(char* name, CSaveOptions* options)
     char chosen[PATH_BUFFER] = "";
     std::size_t given = strnlen(name, PATH_BUFFER - 1);
     std::memcpy(chosen, name, given);
-    DWORD filterIndex = request.m_filterIndex;
-    if (!RunFileDialog(request, chosen, &filterIndex))
-        return 0;
-    int format = filterIndex >= 1 && filterIndex <= state.m_formats.size()
-                     ? state.m_formats[filterIndex - 1]
-                     : state.m_current;
-    // A typed extension of another offered format is the user's choice of that format.
-    int typed = 0;
-    if (FormatFromFileName(chosen, &typed))
-        for (int offered : state.m_formats)
-            if (offered == typed)
+    for (;;)
+    {
+        DWORD filterIndex = request.m_filterIndex;
+        if (!RunFileDialog(request, chosen, &filterIndex))
+            return 0;
+        int format = filterIndex >= 1 && filterIndex <= state.m_formats.size()
+                         ? state.m_formats[filterIndex - 1]
+                         : state.m_current;
+        // A typed extension of another offered format is the user's choice of that format; one
+        // of a type the image cannot be saved as would give a file that lies about its content.
+        int typed = 0;
+        bool offered = true;
+        if (FormatFromFileName(chosen, &typed))
+        {
+            offered = false;
+            for (int each : state.m_formats)
+                if (each == typed)
+                    offered = true;
+            if (offered)
                 format = typed;
-    options->m_format = format;
-    std::memcpy(name, chosen, std::strlen(chosen) + 1);
-    return 1;
+        }
+        if (offered)
+        {
+            options->m_format = format;
+            std::memcpy(name, chosen, std::strlen(chosen) + 1);
+            return 1;
+        }
+        char shown[PATH_BUFFER];
+        GetFileNamePart(shown, chosen);
+        ShowErrorBox(IDS_NOT_SAVED_AS_TYPE, shown);
+        request.m_filterIndex = filterIndex;
+        request.m_initialFolder = FolderOfChosen(chosen);
+        std::memcpy(chosen, shown, std::strlen(shown) + 1);
+    }
 }
 
 CWriteOptions MakeWriteOptions(const CSaveOptions& options)

@@ -50,7 +50,8 @@ extern CServiceSlot<ILoadFlagSource> g_loadFlagService;
 // (the PXD document when the record allows it), the record's format chosen first. name holds
 // the default name (255 characters, 256 bytes) and receives the chosen path; the record
 // receives the format (the typed extension's when it names an offered format, else the chosen
-// filter's) and the Options choices. 0 when the user cancels.
+// filter's) and the Options choices. A typed extension of a type not offered is refused with
+// message 3012 and the dialog runs again. 0 when the user cancels.
 int RunSaveImageDialog(char* name, CSaveOptions* options);
 
 // The formats the dialog offers for the record, in the order shown.

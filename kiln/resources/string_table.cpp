@@ -267,6 +267,7 @@ const w32::StringResource g_kilnStrings[] = {
     {3004, "Save Image"},
     {3008, "Load Path"},
     {3009, "Open as LRG"},
+    {3012, "%s cannot be saved in that format.\nChoose another name or file type."},
     {3311, "Load"},
 
     // subsystem 8: UI toolkit

@@ -161,8 +161,7 @@ TEST_F(SaveImageDialogTest, ATypedExtensionOfAnOfferedFormatWins)
     const Case cases[] = {
         {"a.jpg", FILE_FORMAT_JPEG},
         {"b.BMP", FILE_FORMAT_BMP},
-        {"c.gif", FILE_FORMAT_TIFF}, // GIF cannot be written: the type list's format stays
-        {"d.v2", FILE_FORMAT_TIFF},
+        {"d.v2", FILE_FORMAT_TIFF}, // no type: the type list's
     };
     for (const Case& c : cases)
     {
@@ -267,6 +266,39 @@ TEST_F(SaveImageDialogTest, JpegAndPngOptionsReachTheWriters)
     EXPECT_EQ(write.m_jpegQuality, 90);
     EXPECT_EQ(write.m_progressive, 1);
     EXPECT_EQ(write.m_interlace, 1);
+}
+
+TEST_F(SaveImageDialogTest, AnExtensionOfATypeNotOfferedIsRefusedAndAskedAgain)
+{
+    // GIF has no writer and CMYK no PNG: neither is offered.
+    m_options.m_colorMode = COLOR_MODE_CMYK;
+    m_options.m_channelCount = 4;
+    std::string secondName;
+    int secondFilter = 0;
+    kiln_test::RunSteps({[&]
+                         {
+                             HarnessQueueDialogScript(
+                                 [&](const HarnessDialog& d)
+                                 {
+                                     HarnessFileDialogPickFilter(d.m_hwnd, FilterOf(d.m_hwnd, FILE_FORMAT_JPEG));
+                                     HarnessFileDialogChoose(d.m_hwnd, "web.png");
+                                 });
+                         },
+                         [&]
+                         {
+                             HWND d = GetActiveWindow();
+                             secondName = HarnessItemText(d, edt1);
+                             secondFilter = static_cast<int>(SendDlgItemMessageA(d, cmb1, CB_GETCURSEL, 0, 0)) + 1;
+                             EXPECT_EQ(secondFilter, FilterOf(d, FILE_FORMAT_JPEG));
+                             HarnessFileDialogChoose(d, "web");
+                         }});
+    ASSERT_EQ(RunSaveImageDialog(m_name, &m_options), 1);
+    ASSERT_EQ(HarnessMessageBoxLog().size(), 1u);
+    EXPECT_EQ(HarnessMessageBoxLog()[0].m_text,
+              "web.png cannot be saved in that format.\nChoose another name or file type.");
+    EXPECT_EQ(secondName, "web.png") << "asked again with the name given";
+    EXPECT_EQ(m_options.m_format, FILE_FORMAT_JPEG);
+    EXPECT_EQ(std::string(m_name), m_tree / "web.jpg");
 }
 
 TEST_F(SaveImageDialogTest, AnExistingFileIsReplacedOnlyAfterAsking)
