@@ -22,9 +22,11 @@ int RunFileDialog(const CFileDialogRequest& request, char* path, DWORD* filterIn
     ofn.nFilterIndex = request.m_filterIndex;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = request.m_initialFolder.empty() ? nullptr : request.m_initialFolder.c_str();
+    ofn.lpstrInitialDir =
+        request.m_initialFolder.empty() ? nullptr : request.m_initialFolder.c_str();
     ofn.lpstrTitle = request.m_title.c_str();
-    ofn.lpstrDefExt = request.m_defaultExtension.empty() ? nullptr : request.m_defaultExtension.c_str();
+    ofn.lpstrDefExt =
+        request.m_defaultExtension.empty() ? nullptr : request.m_defaultExtension.c_str();
     ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_PATHMUSTEXIST;
     if (request.m_mustExist)
         ofn.Flags |= request.m_save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;

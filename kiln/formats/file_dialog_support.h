@@ -16,7 +16,7 @@ struct CFileDialogRequest
     std::string m_initialFolder;
     // Open: the file must exist; Save: an existing file is only replaced after asking.
     bool m_mustExist = true;
-    LPOFNHOOKPROC m_hook = nullptr;     // an Explorer hook of the child dialog
+    LPOFNHOOKPROC m_hook = nullptr;        // an Explorer hook of the child dialog
     const char* m_childTemplate = nullptr; // a registered template under the standard controls
     LPARAM m_hookData = 0;
 };

@@ -81,8 +81,8 @@ int OpenImage(char* path, int* format, const std::string& title, bool refusePxd)
         return 0;
     WriteSettingString(IDS_IMAGE_FOLDER_KEY, FolderOfPath(chosen).c_str());
     int type = 0;
-    bool known = FormatFromFileName(chosen, &type) &&
-                 (IsOpenableFormat(type) || type == FILE_FORMAT_PXD);
+    bool known =
+        FormatFromFileName(chosen, &type) && (IsOpenableFormat(type) || type == FILE_FORMAT_PXD);
     if (!known && filterIndex > 1 && filterIndex <= formats.size())
     {
         // A name without a known extension is read as the type the user picked.
@@ -183,6 +183,22 @@ UINT_PTR CALLBACK FolderChoiceHook(HWND child, UINT message, WPARAM, LPARAM lPar
         ShowFolder(child);
         PostMessageA(child, WM_REFILL_FOLDER_NAME, 0, 0);
         break;
+    case CDN_FILEOK:
+    {
+        // A typed name that is neither this folder's nor an existing file's chooses nothing.
+        char spec[PATH_BUFFER] = "";
+        char chosen[PATH_BUFFER] = "";
+        SendMessageA(dialog, CDM_GETSPEC, sizeof spec, reinterpret_cast<LPARAM>(spec));
+        SendMessageA(dialog, CDM_GETFILEPATH, sizeof chosen, reinterpret_cast<LPARAM>(chosen));
+        if (std::strcmp(spec, FOLDER_CHOICE_NAME) != 0 &&
+            GetFileAttributesA(chosen) == INVALID_FILE_ATTRIBUTES)
+        {
+            MessageBeep(MB_OK);
+            SetWindowLongPtrA(child, DWLP_MSGRESULT, 1);
+            return TRUE;
+        }
+        break;
+    }
     default:
         break;
     }

@@ -26,10 +26,10 @@ constexpr unsigned IDS_NOT_SAVED_AS_TYPE = 3012;
 constexpr int PRESET_JPEG_QUALITY = 75;
 
 // kiln's own document and large format first, then the Export menu's order.
-const int SAVE_FORMAT_ORDER[] = {FILE_FORMAT_PXD,   FILE_FORMAT_LRG,    FILE_FORMAT_TIFF,
-                                 FILE_FORMAT_PICT,  FILE_FORMAT_PHOTOSHOP, FILE_FORMAT_JPEG,
-                                 FILE_FORMAT_EPS,   FILE_FORMAT_SCITEX, FILE_FORMAT_TARGA,
-                                 FILE_FORMAT_BMP,   FILE_FORMAT_GIF,    FILE_FORMAT_PNG};
+const int SAVE_FORMAT_ORDER[] = {FILE_FORMAT_PXD,  FILE_FORMAT_LRG,       FILE_FORMAT_TIFF,
+                                 FILE_FORMAT_PICT, FILE_FORMAT_PHOTOSHOP, FILE_FORMAT_JPEG,
+                                 FILE_FORMAT_EPS,  FILE_FORMAT_SCITEX,    FILE_FORMAT_TARGA,
+                                 FILE_FORMAT_BMP,  FILE_FORMAT_GIF,       FILE_FORMAT_PNG};
 
 struct CSaveImageState
 {
@@ -67,8 +67,7 @@ UINT_PTR CALLBACK SaveImageHook(HWND child, UINT message, WPARAM wParam, LPARAM 
         }
         return FALSE;
     }
-    if (message == WM_COMMAND && LOWORD(wParam) == IDC_SAVE_OPTIONS &&
-        HIWORD(wParam) == BN_CLICKED)
+    if (message == WM_COMMAND && LOWORD(wParam) == IDC_SAVE_OPTIONS && HIWORD(wParam) == BN_CLICKED)
     {
         ShowFormatOptions(GetParent(child), state->m_current, state->m_options);
         return TRUE;

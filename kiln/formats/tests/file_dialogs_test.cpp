@@ -221,9 +221,7 @@ TEST_F(FileDialogsTest, LoadDialogsTakeOnlyTheirOwnType)
         std::string folder = m_tree.Path();
         std::string typed = c.typed;
         Expect([folder, typed](HWND d)
-               {
-                   HarnessFileDialogChoose(d, (folder + "/" + typed).c_str());
-               });
+               { HarnessFileDialogChoose(d, (folder + "/" + typed).c_str()); });
         int type = c.type;
         int result = c.type == FILE_FORMAT_PATH ? ShowOpenPathDialog(m_path)
                                                 : ShowLoadFileDialog(m_path, &type, 0);
@@ -275,11 +273,22 @@ TEST_F(FileDialogsTest, SaveDialogsAreTitledByTypeAndAddItsExtension)
         const char* caption;
     };
     const Case cases[] = {
-        {"palette", FILE_FORMAT_PALETTE, nullptr, "fresh", {}, "fresh.pal", "Save Color Palette as:"},
+        {"palette",
+         FILE_FORMAT_PALETTE,
+         nullptr,
+         "fresh",
+         {},
+         "fresh.pal",
+         "Save Color Palette as:"},
         {"brush set", FILE_FORMAT_BRUSHES, nullptr, "mine", {}, "mine.brs", "Save Brush Set as:"},
         {"curve", FILE_FORMAT_CURVE, nullptr, "c", {}, "c.crv", "Save Curve as:"},
         {"levels", FILE_FORMAT_LEVELS, nullptr, "l", {}, "l.lvl", "Save Level as:"},
-        {"overwrite accepted", FILE_FORMAT_PALETTE, nullptr, "colors", {IDYES}, "colors.pal",
+        {"overwrite accepted",
+         FILE_FORMAT_PALETTE,
+         nullptr,
+         "colors",
+         {IDYES},
+         "colors.pal",
          "Save Color Palette as:"},
         {"caller's title, LRG", FILE_FORMAT_LRG, "Convert to", "big", {}, "big.lrg", "Convert to"},
     };
@@ -309,10 +318,7 @@ TEST_F(FileDialogsTest, OverwriteRefusedKeepsTheDialogOpen)
     HarnessQueueMessageBoxAnswer(IDNO);
     std::string proposed = m_tree / "colors";
     std::strcpy(m_path, proposed.c_str());
-    kiln_test::RunSteps({[this]
-                         {
-                             Expect([](HWND d) { HarnessPressOk(d); });
-                         },
+    kiln_test::RunSteps({[this] { Expect([](HWND d) { HarnessPressOk(d); }); },
                          [] { HarnessPressCancel(GetActiveWindow()); }});
     EXPECT_EQ(ShowSaveAsDialogForType(m_path, FILE_FORMAT_PALETTE), 0);
     ASSERT_EQ(HarnessMessageBoxLog().size(), 1u);
@@ -332,7 +338,8 @@ TEST_F(FileDialogsTest, ChooseFolderShowsOnlyFoldersAndAnswersTheOneMovedInto)
                              Expect(
                                  [&](HWND d)
                                  {
-                                     HWND child = kiln_test::ChildDialogWith(d, IDC_SELECTDIR_FOLDER);
+                                     HWND child =
+                                         kiln_test::ChildDialogWith(d, IDC_SELECTDIR_FOLDER);
                                      ASSERT_NE(child, nullptr);
                                      shown = HarnessItemText(child, IDC_SELECTDIR_FOLDER);
                                      HarnessFileDialogChoose(d, "Sub");
@@ -350,6 +357,17 @@ TEST_F(FileDialogsTest, ChooseFolderShowsOnlyFoldersAndAnswersTheOneMovedInto)
     EXPECT_EQ(shown, m_tree.Path());
     EXPECT_EQ(afterMove, (Entries{"../", "Deeper/"}));
     EXPECT_EQ(std::string(m_path), m_tree / "Sub");
+}
+
+TEST_F(FileDialogsTest, ChooseFolderTakesNoNameOfNothing)
+{
+    std::strcpy(m_path, m_tree.Path().c_str());
+    std::string typed = m_tree / "Sub/nope";
+    kiln_test::RunSteps(
+        {[&] { Choose(typed.c_str()); }, [] { HarnessPressCancel(GetActiveWindow()); }});
+    EXPECT_EQ(ChooseFolder(IDS_IMPORT_IMAGE_TITLE, 0, m_path), 0);
+    EXPECT_EQ(HarnessBeepLog().size(), 1u);
+    EXPECT_EQ(std::string(m_path), m_tree.Path());
 }
 
 TEST_F(FileDialogsTest, ChooseFolderCancelledKeepsThePath)
@@ -465,7 +483,8 @@ TEST_F(OptionDialogsTest, JpegQualityOutsideItsRangeIsRefusedAndTheDialogStays)
     ASSERT_EQ(ShowJpegOptionsDialog(nullptr, &quality, &progressive), 1);
     EXPECT_EQ(shown, "75");
     ASSERT_EQ(HarnessMessageBoxLog().size(), 1u);
-    EXPECT_EQ(HarnessMessageBoxLog()[0].m_text, "An integer between '1' and '100' must be entered.");
+    EXPECT_EQ(HarnessMessageBoxLog()[0].m_text,
+              "An integer between '1' and '100' must be entered.");
     EXPECT_EQ(quality, 60);
     EXPECT_EQ(progressive, 1);
 }

@@ -122,7 +122,11 @@ TEST_F(SaveImageDialogTest, OffersTheFormatsThatHoldTheImage)
          0,
          {FILE_FORMAT_LRG, FILE_FORMAT_TIFF, FILE_FORMAT_JPEG, FILE_FORMAT_TARGA, FILE_FORMAT_BMP,
           FILE_FORMAT_PNG}},
-        {"CMYK", COLOR_MODE_CMYK, 4, 1, {FILE_FORMAT_PXD, FILE_FORMAT_LRG, FILE_FORMAT_TIFF, FILE_FORMAT_JPEG}},
+        {"CMYK",
+         COLOR_MODE_CMYK,
+         4,
+         1,
+         {FILE_FORMAT_PXD, FILE_FORMAT_LRG, FILE_FORMAT_TIFF, FILE_FORMAT_JPEG}},
         {"RGB with two alpha channels", COLOR_MODE_RGB, 5, 0, {FILE_FORMAT_LRG, FILE_FORMAT_TIFF}},
     };
     for (const Case& c : cases)
@@ -207,18 +211,19 @@ TEST_F(SaveImageDialogTest, TheOptionsButtonFollowsTheFormatAndRunsItsDialog)
              char caption[64] = "";
              GetWindowTextA(options, caption, sizeof caption);
              optionsTemplate = caption;
-             SendDlgItemMessageA(options, IDC_TIFF_COMPRESSION, CB_SETCURSEL, TIFF_PACK_PACKBITS, 0);
+             SendDlgItemMessageA(options, IDC_TIFF_COMPRESSION, CB_SETCURSEL, TIFF_PACK_PACKBITS,
+                                 0);
              SendDlgItemMessageA(options, IDC_RENDER_LEVEL, CB_SETCURSEL, 2, 0);
              HarnessPressOk(options);
          },
          [&] { HarnessFileDialogChoose(GetActiveWindow(), "scan"); }});
     ASSERT_EQ(RunSaveImageDialog(m_name, &m_options), 1);
     EXPECT_EQ(enabled, (std::vector<std::pair<int, bool>>{{FILE_FORMAT_PXD, false},
-                                                           {FILE_FORMAT_LRG, false},
-                                                           {FILE_FORMAT_JPEG, true},
-                                                           {FILE_FORMAT_BMP, false},
-                                                           {FILE_FORMAT_PNG, true},
-                                                           {FILE_FORMAT_TIFF, true}}));
+                                                          {FILE_FORMAT_LRG, false},
+                                                          {FILE_FORMAT_JPEG, true},
+                                                          {FILE_FORMAT_BMP, false},
+                                                          {FILE_FORMAT_PNG, true},
+                                                          {FILE_FORMAT_TIFF, true}}));
     EXPECT_EQ(optionsTemplate, "TIFF Options");
     ASSERT_FALSE(HarnessDialogLog().empty());
     EXPECT_EQ(HarnessDialogLog()[0].m_templateName, "TIFFOPTIONS_DIALOG");
@@ -234,32 +239,32 @@ TEST_F(SaveImageDialogTest, TheOptionsButtonFollowsTheFormatAndRunsItsDialog)
 TEST_F(SaveImageDialogTest, JpegAndPngOptionsReachTheWriters)
 {
     m_options.m_format = FILE_FORMAT_JPEG;
-    kiln_test::RunSteps(
-        {[&]
-         {
-             HarnessQueueDialogScript([&](const HarnessDialog& d)
-                                      { HarnessClickItem(OptionsChild(d.m_hwnd), IDC_SAVE_OPTIONS); });
-         },
-         [&]
-         {
-             HWND options = GetActiveWindow();
-             HarnessTypeIntoItem(options, IDC_JPEG_QUALITY, "90");
-             HarnessClickItem(options, IDC_JPEG_PROGRESSIVE);
-             HarnessPressOk(options);
-         },
-         [&]
-         {
-             HWND save = GetActiveWindow();
-             HarnessFileDialogPickFilter(save, FilterOf(save, FILE_FORMAT_PNG));
-             HarnessClickItem(OptionsChild(save), IDC_SAVE_OPTIONS);
-         },
-         [&]
-         {
-             HWND options = GetActiveWindow();
-             HarnessClickItem(options, IDC_PNG_INTERLACE);
-             HarnessPressOk(options);
-         },
-         [&] { HarnessFileDialogChoose(GetActiveWindow(), "web"); }});
+    kiln_test::RunSteps({[&]
+                         {
+                             HarnessQueueDialogScript(
+                                 [&](const HarnessDialog& d)
+                                 { HarnessClickItem(OptionsChild(d.m_hwnd), IDC_SAVE_OPTIONS); });
+                         },
+                         [&]
+                         {
+                             HWND options = GetActiveWindow();
+                             HarnessTypeIntoItem(options, IDC_JPEG_QUALITY, "90");
+                             HarnessClickItem(options, IDC_JPEG_PROGRESSIVE);
+                             HarnessPressOk(options);
+                         },
+                         [&]
+                         {
+                             HWND save = GetActiveWindow();
+                             HarnessFileDialogPickFilter(save, FilterOf(save, FILE_FORMAT_PNG));
+                             HarnessClickItem(OptionsChild(save), IDC_SAVE_OPTIONS);
+                         },
+                         [&]
+                         {
+                             HWND options = GetActiveWindow();
+                             HarnessClickItem(options, IDC_PNG_INTERLACE);
+                             HarnessPressOk(options);
+                         },
+                         [&] { HarnessFileDialogChoose(GetActiveWindow(), "web"); }});
     ASSERT_EQ(RunSaveImageDialog(m_name, &m_options), 1);
     EXPECT_EQ(m_options.m_format, FILE_FORMAT_PNG);
     CWriteOptions write = MakeWriteOptions(m_options);
@@ -275,23 +280,24 @@ TEST_F(SaveImageDialogTest, AnExtensionOfATypeNotOfferedIsRefusedAndAskedAgain)
     m_options.m_channelCount = 4;
     std::string secondName;
     int secondFilter = 0;
-    kiln_test::RunSteps({[&]
-                         {
-                             HarnessQueueDialogScript(
-                                 [&](const HarnessDialog& d)
-                                 {
-                                     HarnessFileDialogPickFilter(d.m_hwnd, FilterOf(d.m_hwnd, FILE_FORMAT_JPEG));
-                                     HarnessFileDialogChoose(d.m_hwnd, "web.png");
-                                 });
-                         },
-                         [&]
-                         {
-                             HWND d = GetActiveWindow();
-                             secondName = HarnessItemText(d, edt1);
-                             secondFilter = static_cast<int>(SendDlgItemMessageA(d, cmb1, CB_GETCURSEL, 0, 0)) + 1;
-                             EXPECT_EQ(secondFilter, FilterOf(d, FILE_FORMAT_JPEG));
-                             HarnessFileDialogChoose(d, "web");
-                         }});
+    kiln_test::RunSteps(
+        {[&]
+         {
+             HarnessQueueDialogScript(
+                 [&](const HarnessDialog& d)
+                 {
+                     HarnessFileDialogPickFilter(d.m_hwnd, FilterOf(d.m_hwnd, FILE_FORMAT_JPEG));
+                     HarnessFileDialogChoose(d.m_hwnd, "web.png");
+                 });
+         },
+         [&]
+         {
+             HWND d = GetActiveWindow();
+             secondName = HarnessItemText(d, edt1);
+             secondFilter = static_cast<int>(SendDlgItemMessageA(d, cmb1, CB_GETCURSEL, 0, 0)) + 1;
+             EXPECT_EQ(secondFilter, FilterOf(d, FILE_FORMAT_JPEG));
+             HarnessFileDialogChoose(d, "web");
+         }});
     ASSERT_EQ(RunSaveImageDialog(m_name, &m_options), 1);
     ASSERT_EQ(HarnessMessageBoxLog().size(), 1u);
     EXPECT_EQ(HarnessMessageBoxLog()[0].m_text,
@@ -319,7 +325,8 @@ TEST_F(SaveImageDialogTest, AnImageNoFormatHoldsIsRefused)
     m_options.m_pxdAllowed = 0;
     EXPECT_EQ(RunSaveImageDialog(m_name, &m_options), 0);
     ASSERT_EQ(HarnessMessageBoxLog().size(), 1u);
-    EXPECT_EQ(HarnessMessageBoxLog()[0].m_text, "The file is not in a format Kiln can read or write.");
+    EXPECT_EQ(HarnessMessageBoxLog()[0].m_text,
+              "The file is not in a format Kiln can read or write.");
 }
 
 } // namespace
