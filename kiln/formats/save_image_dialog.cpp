@@ -111,11 +111,13 @@ int ShowFormatOptions(HWND owner, int format, CSaveOptions* options)
     switch (format)
     {
     case FILE_FORMAT_TIFF:
-        return ShowTiffOptionsDialog(owner, &options->m_tiffCompression, &options->m_renderLevel);
+        return ShowTiffOptionsDialog(owner, &options->m_writer.m_tiffCompression,
+                                     &options->m_renderLevel);
     case FILE_FORMAT_JPEG:
-        return ShowJpegOptionsDialog(owner, &options->m_jpegQuality, &options->m_jpegProgressive);
+        return ShowJpegOptionsDialog(owner, &options->m_jpegQuality,
+                                     &options->m_writer.m_progressive);
     case FILE_FORMAT_PNG:
-        return ShowPngOptionsDialog(owner, &options->m_pngInterlace);
+        return ShowPngOptionsDialog(owner, &options->m_writer.m_interlace);
     default:
         return 0;
     }
@@ -202,15 +204,4 @@ int RunSaveImageDialog(char* name, CSaveOptions* options)
         request.m_initialFolder = FolderOfChosen(chosen);
         std::memcpy(chosen, shown, std::strlen(shown) + 1);
     }
-}
-
-CWriteOptions MakeWriteOptions(const CSaveOptions& options)
-{
-    CWriteOptions write;
-    write.m_jpegQuality = options.m_jpegQuality;
-    write.m_progressive = options.m_jpegProgressive;
-    write.m_interlace = options.m_pngInterlace;
-    write.m_tiffCompression = options.m_tiffCompression;
-    write.m_alpha = options.m_alpha;
-    return write;
 }

@@ -1,38 +1,11 @@
 // The Save Image dialog: the system Save dialog with the formats that can hold the image and an
-// Options button for the format's own choices, and the record it fills for the writers.
+// Options button for the format's own choices, filling the save options record for the writers.
 #pragma once
 
 #include <win32.h>
 
-#include "kiln/formats/image_rows.h"
+#include "kiln/formats/object_export.h"
 #include "kiln/foundation/service_slot.h"
-
-class CColorTable;
-class CPathCollection;
-
-// What the save operations hand the dialog and the writers. An in-memory record; nothing here
-// is ever written as bytes. The pointers are borrowed.
-struct CSaveOptions
-{
-    int m_format = 0; // FileFormatId
-    int m_colorMode = 0;
-    int m_channelCount = 0;
-    double m_resolution = 0.0;
-    int m_resolutionUnit = 0; // 0 per inch, 1 per centimetre
-    int m_wholeDocument = 0;
-    int m_pxdAllowed = 0;
-    const CColorTable* m_colorTable = nullptr;
-    int m_renderLevel = 0;
-    int m_alpha = 0;
-    int m_jpegQuality = 0;
-    int m_loadFlag = 0;
-    const CPathCollection* m_clippingPath = nullptr;
-    int m_lastFlag = 0; // always 1 once prepared
-    // The format's own choices from the Options button.
-    int m_jpegProgressive = 0;
-    int m_pngInterlace = 0;
-    int m_tiffCompression = TIFF_PACK_LZW;
-};
 
 // The application's load flag, handed to the file writers.
 class ILoadFlagSource
@@ -60,6 +33,3 @@ int ListSaveImageFormats(const CSaveOptions& options, int* formats, int capacity
 int HasFormatOptions(int format);
 // Runs the format's option dialog over owner on the record; 1 on OK.
 int ShowFormatOptions(HWND owner, int format, CSaveOptions* options);
-
-// The writers' choices taken from the record.
-CWriteOptions MakeWriteOptions(const CSaveOptions& options);

@@ -401,14 +401,14 @@ TEST_F(FileDialogsTest, TheMovedSourceQuestionIsAnOpenDialogForTheEntry_sType)
     std::string document = m_tree / "doc.pxd";
     std::string moved = m_tree / "moved/part.tif";
     Choose(moved.c_str());
-    EXPECT_EQ(RelinkSourceFiles(&list, document.c_str()), 1);
+    EXPECT_EQ(RelinkPxdSources(&list, document.c_str()), 1);
     EXPECT_EQ(m_caption, "Where is 'part.tif'?");
     EXPECT_EQ(m_types, Entries{GetFileTypeFilter(FILE_FORMAT_TIFF)});
     EXPECT_EQ(list.m_paths[0], m_tree / "moved/part.tif");
 
     Cancel();
     list.m_paths = {"/nowhere/part.tif"};
-    EXPECT_EQ(RelinkSourceFiles(&list, document.c_str()), 0);
+    EXPECT_EQ(RelinkPxdSources(&list, document.c_str()), 0);
     EXPECT_EQ(list.m_paths[0], "/nowhere/part.tif");
 }
 

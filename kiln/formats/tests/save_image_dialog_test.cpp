@@ -56,7 +56,7 @@ protected:
         m_options.m_colorMode = COLOR_MODE_RGB;
         m_options.m_channelCount = 3;
         m_options.m_pxdAllowed = 1;
-        m_options.m_lastFlag = 1;
+        m_options.m_last = 1;
         m_options.m_renderLevel = 5;
         m_options.m_alpha = 0;
         m_options.m_jpegQuality = 10;
@@ -228,15 +228,13 @@ TEST_F(SaveImageDialogTest, TheOptionsButtonFollowsTheFormatAndRunsItsDialog)
     ASSERT_FALSE(HarnessDialogLog().empty());
     EXPECT_EQ(HarnessDialogLog()[0].m_templateName, "TIFFOPTIONS_DIALOG");
     EXPECT_EQ(m_options.m_format, FILE_FORMAT_TIFF);
-    EXPECT_EQ(m_options.m_tiffCompression, TIFF_PACK_PACKBITS);
+    EXPECT_EQ(m_options.m_writer.m_tiffCompression, TIFF_PACK_PACKBITS);
     EXPECT_EQ(m_options.m_renderLevel, 2);
     EXPECT_EQ(std::string(m_name), m_tree / "scan.tif");
-    CWriteOptions write = MakeWriteOptions(m_options);
-    EXPECT_EQ(write.m_tiffCompression, TIFF_PACK_PACKBITS);
-    EXPECT_EQ(write.m_alpha, 1);
+    EXPECT_EQ(m_options.m_alpha, 1);
 }
 
-TEST_F(SaveImageDialogTest, JpegAndPngOptionsReachTheWriters)
+TEST_F(SaveImageDialogTest, JpegAndPngOptionsReachTheWritersChoices)
 {
     m_options.m_format = FILE_FORMAT_JPEG;
     kiln_test::RunSteps({[&]
@@ -267,10 +265,9 @@ TEST_F(SaveImageDialogTest, JpegAndPngOptionsReachTheWriters)
                          [&] { HarnessFileDialogChoose(GetActiveWindow(), "web"); }});
     ASSERT_EQ(RunSaveImageDialog(m_name, &m_options), 1);
     EXPECT_EQ(m_options.m_format, FILE_FORMAT_PNG);
-    CWriteOptions write = MakeWriteOptions(m_options);
-    EXPECT_EQ(write.m_jpegQuality, 90);
-    EXPECT_EQ(write.m_progressive, 1);
-    EXPECT_EQ(write.m_interlace, 1);
+    EXPECT_EQ(m_options.m_jpegQuality, 90);
+    EXPECT_EQ(m_options.m_writer.m_progressive, 1);
+    EXPECT_EQ(m_options.m_writer.m_interlace, 1);
 }
 
 TEST_F(SaveImageDialogTest, AnExtensionOfATypeNotOfferedIsRefusedAndAskedAgain)
