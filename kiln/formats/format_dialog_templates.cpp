@@ -21,13 +21,13 @@ using namespace w32;
 
 constexpr DWORD MODAL_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
 constexpr DWORD CHILD_STYLE = WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_3DLOOK;
-constexpr DWORD DROP_LIST = CBS_DROPDOWNLIST | WS_VSCROLL;
+constexpr DWORD DROP_LIST = CBS_DROPDOWNLIST;
 
 const DialogItem TIFF_ITEMS[] = {
-    DlgLText("&Compression:", IDC_TIFF_COMPRESSION_LABEL, 7, 9, 50, 8),
-    DlgComboBox(IDC_TIFF_COMPRESSION, 60, 7, 93, 60, DROP_LIST),
-    DlgLText("&Render Level:", IDC_RENDER_LEVEL_LABEL, 7, 27, 50, 8),
-    DlgComboBox(IDC_RENDER_LEVEL, 60, 25, 93, 80, DROP_LIST),
+    DlgLText("&Compression:", IDC_TIFF_COMPRESSION_LABEL, 7, 9, 58, 8),
+    DlgComboBox(IDC_TIFF_COMPRESSION, 68, 7, 85, 60, DROP_LIST),
+    DlgLText("&Render Level:", IDC_RENDER_LEVEL_LABEL, 7, 27, 58, 8),
+    DlgComboBox(IDC_RENDER_LEVEL, 68, 25, 85, 80, DROP_LIST),
     DlgDefPushButton("OK", IDOK, 46, 47, 50, 14),
     DlgPushButton("Cancel", IDCANCEL, 103, 47, 50, 14),
 };
