@@ -12,6 +12,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -115,8 +116,12 @@ int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targ
     {
         if (!objects[i] || !targets[i] || !*targets[i])
             return 0;
-        // The old objects go on reading their sources until the new ones replace them.
-        if (IsSourceOfAny(targets[i], objects, count))
+        // The old objects go on reading their sources until the new ones replace them, and two
+        // objects written to one file would leave one of them lost.
+        bool shared = IsSourceOfAny(targets[i], objects, count);
+        for (int j = 0; !shared && j < i; ++j)
+            shared = std::strcmp(targets[i], targets[j]) == 0 || IsSameFile(targets[i], targets[j]);
+        if (shared)
         {
             char name[PATH_BUFFER];
             GetFileNamePart(name, targets[i]);

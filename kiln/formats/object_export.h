@@ -40,7 +40,8 @@ int ExportToFile(CObjectLayer* object, const char* path, const CSaveOptions& opt
 // Writes object i as an LRG file at targets[i] (with its reduced levels), each first to a
 // temporary file beside its target; only when every write succeeded are the targets replaced,
 // so a failure or a cancel leaves every target as it was and no temporary file behind. No
-// target may be the source file of any of the objects (message 1023). 1 on success.
+// target may be the source file of any of the objects nor another object's target (message
+// 1023). 1 on success.
 int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targets, int count,
                            int loadFlag, int resolutionUnit, double resolution,
                            const CColorTable* colorTable, int* cancel);

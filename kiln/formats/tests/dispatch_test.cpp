@@ -125,7 +125,9 @@ TEST_F(DispatchTest, ObjectsRoundTripThroughEveryLosslessFormat)
             EXPECT_EQ(back->GetChannelCount(), 4);
             EXPECT_EQ(back->GetSize(), CIntPoint(300, 200));
             if (format != FILE_FORMAT_TARGA)
+            {
                 EXPECT_NEAR(resolution, 240.0, 0.01) << format;
+            }
             EXPECT_EQ(Mismatches(back, 4), 0) << format;
         }
     }
@@ -229,7 +231,9 @@ TEST_F(DispatchTest, AWrittenFileTakesTheModeOfTheFileItReplaces)
         for (mode_t before : {mode_t(0), mode_t(0640)})
         {
             if (before)
+            {
                 ASSERT_EQ(chmod(path.c_str(), before), 0);
+            }
             ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 3, COLOR_MODE_RGB, 1, 72, 0,
                                       nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
                                       nullptr),

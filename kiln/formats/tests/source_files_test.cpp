@@ -347,11 +347,17 @@ TEST_F(SourceFilesTest, SeveralObjectsBecomeLrgFilesAllTogetherOrNotAtAll)
     ASSERT_EQ(::link(source, alias.c_str()), 0);
     const std::vector<std::uint8_t> sourceBytes = kiln_test::ReadFileBytes(source);
     const char* own[] = {oldTarget.c_str(), alias.c_str()};
-    m_boxes.clear();
-    EXPECT_EQ(WriteObjectsAsLrgFiles(objects, own, 2, 0, 1, 72.0, nullptr, nullptr), 0);
-    EXPECT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(kiln_test::ReadFileBytes(source), sourceBytes);
-    EXPECT_EQ(m_scratch.ReadFile("one.lrg"), "the user's old file");
+    // Nor may two objects go to one file, which would keep only the second.
+    const char* twice[] = {newTarget.c_str(), newTarget.c_str()};
+    for (const char* const* refused : {own, twice})
+    {
+        m_boxes.clear();
+        EXPECT_EQ(WriteObjectsAsLrgFiles(objects, refused, 2, 0, 1, 72.0, nullptr, nullptr), 0);
+        EXPECT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(kiln_test::ReadFileBytes(source), sourceBytes);
+        EXPECT_EQ(m_scratch.ReadFile("one.lrg"), "the user's old file");
+        EXPECT_FALSE(kiln_test::FileExists(newTarget));
+    }
 
     const char* targets[] = {oldTarget.c_str(), newTarget.c_str()};
     int cancel = -1;
