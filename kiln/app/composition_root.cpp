@@ -12,8 +12,10 @@
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
+#include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/relink_sources.h"
+#include "kiln/formats/save_image_dialog.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
@@ -76,12 +78,12 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_currentToolService,
     &g_levelDisplayService,
     &g_filterDocumentHostService,
+    // The application's load flag that the Save Image dialog hands to the writers.
+    &g_loadFlagService,
     // Documents and compositions: the swap estimates of a composition.
     &g_swapEstimatesService,
     // The source files of PXD documents.
     &g_pxdSourceFilesService,
-    // File dialogs: where a moved source file is.
-    &g_sourceFileQuestionService,
     // Painting engine: the thumbnail records of objects; the application object: the brush
     // nibs and the interpolation preference of documents.
     &g_thumbnailRecordsService,
@@ -128,10 +130,12 @@ void InstallServices()
     g_levelFileSourceService.Install(&GetLrgLevelFileSource());
     g_renderedRowReleaseService.Install(&GetRenderedRowRelease());
     g_splashStatusService.Install(&GetSplashStatusLine());
+    g_sourceFileQuestionService.Install(&GetFileDialogSourceQuestion());
 }
 
 void RemoveServices()
 {
+    g_sourceFileQuestionService.Remove();
     g_splashStatusService.Remove();
     g_renderedRowReleaseService.Remove();
     g_levelFileSourceService.Remove();

@@ -272,6 +272,14 @@ const w32::StringResource g_kilnStrings[] = {
     {1004, "The file is not in a format Kiln can read or write."},
     {1005, "The file is damaged and cannot be read."},
     {1162, "The file %s did not match the PXD record.\nThe file could not be read."},
+    {2091, "ImageFolder"},
+    {3002, "Open Image"},
+    {3003, "Import Image"},
+    {3004, "Save Image"},
+    {3008, "Load Path"},
+    {3009, "Open as LRG"},
+    {3012, "%s cannot be saved in that format.\nChoose another name or file type."},
+    {3311, "Load"},
 
     // subsystem 8: UI toolkit
     {3411, "Stop"},

@@ -44,6 +44,7 @@ void InstallTestServices()
     g_tileMemoryClientService.Install(&s.m_tileMemoryClient);
     g_splashStatusService.Install(&s.m_splashStatus);
     g_currentToolService.Install(&s.m_currentTool);
+    g_loadFlagService.Install(&s.m_loadFlag);
 }
 
 void RemoveTestServices()

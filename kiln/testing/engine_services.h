@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kiln/color/separation_tables.h"
+#include "kiln/formats/save_image_dialog.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
@@ -98,6 +99,14 @@ public:
     int m_tool = -1;
 };
 
+// The application's load flag as the shell would hand it to the writers.
+class CTestLoadFlag final : public ILoadFlagSource
+{
+public:
+    int GetLoadFlag() override { return m_flag; }
+    int m_flag = 0;
+};
+
 // MemAlloc's reclaimer when a refusal of the heap must be final: it gives nothing back.
 class CNothingToReclaim final : public IMemoryReclaimer
 {
@@ -117,6 +126,7 @@ struct CTestServices
     CTestTileMemoryClient m_tileMemoryClient;
     CTestSplashStatus m_splashStatus;
     CTestCurrentTool m_currentTool;
+    CTestLoadFlag m_loadFlag;
 };
 
 // The composition root's services with the test progress in place of the nested one, and the

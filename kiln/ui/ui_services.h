@@ -19,7 +19,3 @@ void DisableUiForModal();
 void EnableUiAfterModal();
 bool IsUiDisabledForModal();
 
-// The folder chooser (SELECTDIR_DIALOG): the Open dialog titled by the string, starting in the
-// folder of `path` (PATH_BUFFER bytes), with a stand-in file name; OK gives the folder it was
-// in, with a trailing '/', in `path`. 1 when a folder was chosen; `path` is unchanged else.
-int ChooseFolder(int titleId, int flags, char* path);

@@ -13,7 +13,9 @@
 
 #include "kiln/document/compositing.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/formats/relink_sources.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
@@ -32,14 +34,14 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet, with the shell's: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "brush engine",           "brush footprints",
-    "brush style kernels",    "busy cursor",
-    "colour dialog shell",    "current tool",
-    "document application",   "file change listener",
-    "filter document host",   "filter menu lists",
-    "filter parameter dialog", "level display",
-    "meter owner",            "pxd source files",
-    "source file question",   "swap estimates",
+    "application load flag",  "brush engine",
+    "brush footprints",       "brush style kernels",
+    "busy cursor",            "colour dialog shell",
+    "current tool",           "document application",
+    "file change listener",   "filter document host",
+    "filter menu lists",      "filter parameter dialog",
+    "level display",          "meter owner",
+    "pxd source files",       "swap estimates",
     "system error dialog",    "text rasterizer",
     "thumbnail records",      "thumbnails",
     "tile memory client",     "ui shell",
@@ -81,13 +83,15 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_outlineSourceService.Get(), &GetDocumentOutlineSource());
     EXPECT_EQ(g_levelFileSourceService.Get(), &GetLrgLevelFileSource());
     EXPECT_EQ(g_renderedRowReleaseService.Get(), &GetRenderedRowRelease());
+    EXPECT_EQ(g_sourceFileQuestionService.Get(), &GetFileDialogSourceQuestion());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"level fill", "level file source", "memory reclaimer", "outline source",
-                             "progress", "progress meter", "rendered row release", "splash status"})
+                             "progress", "progress meter", "rendered row release", "source file question",
+                             "splash status"})
         all.emplace_back(name);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
@@ -109,7 +113,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "filter parameter dialog",
         "level display",
         "pxd source files",
-        "source file question",
         "swap estimates",
         "text rasterizer",
         "thumbnail records",

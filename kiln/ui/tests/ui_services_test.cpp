@@ -81,24 +81,4 @@ TEST_F(UiServicesTest, DestroyModelessDialogForgetsIt)
     EXPECT_EQ(m_shell.m_modeless, nullptr);
 }
 
-TEST_F(UiServicesTest, ChooseFolderGivesTheFolderTheOpenDialogWasIn)
-{
-    kiln_test::CScratchFolder folder("choose");
-    folder.MakeFolder("inner");
-    char path[PATH_BUFFER];
-    std::snprintf(path, sizeof path, "%s/", folder.Path().c_str());
-    HarnessQueueDialogScript([](const HarnessDialog& d) { HarnessPressCancel(d.m_hwnd); });
-    EXPECT_EQ(ChooseFolder(0, 0, path), 0);
-    EXPECT_EQ(std::string(path), folder.Path() + "/") << "Cancel leaves the path";
-
-    std::vector<std::string> entries;
-    HarnessQueueDialogScript([&](const HarnessDialog& d) {
-        entries = HarnessFileDialogEntries(d.m_hwnd);
-        HarnessPressOk(d.m_hwnd);
-    });
-    EXPECT_EQ(ChooseFolder(0, 0, path), 1);
-    EXPECT_EQ(std::string(path), folder.Path() + "/");
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "inner/"), entries.end());
-}
-
 } // namespace

@@ -17,6 +17,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "platform/win32/testing/dialog_steps.h"
 #include "platform/win32/testing/headless_screen.h"
 #include "platform/win32/testing/scratch_folder.h"
 
@@ -34,34 +35,8 @@ inline bool FileExists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-// Runs one step each time the open dialogs have taken all the input queued so far, as a user
-// who waits for each answer; the first step runs at once.
-inline void RunSteps(std::vector<std::function<void()>> steps)
-{
-    auto left = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
-    auto next = [left]()
-    {
-        if (left->empty())
-            return false;
-        std::function<void()> step = left->front();
-        left->pop_front();
-        step();
-        return true;
-    };
-    next();
-    w32::HarnessSetIdleHook(next);
-}
-
-// The text shown in a drop-down list's selection.
-inline std::string ComboTextOf(HWND dialog, int id)
-{
-    LRESULT i = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
-    if (i < 0)
-        return "";
-    char text[256] = "";
-    SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-    return text;
-}
+using w32test::ComboTextOf;
+using w32test::RunSteps;
 
 class CommonDialogTest : public w32test::CDialogScreenTest
 {
