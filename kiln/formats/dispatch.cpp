@@ -11,6 +11,8 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
+#include "kiln/formats/gif_format.h"
+#include "kiln/formats/psd_format.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <memory>
@@ -29,6 +31,10 @@ int ReadImageFile(int format, const char* path, IImageSink* sink)
         return ReadJpeg(path, sink);
     case FILE_FORMAT_TIFF:
         return ReadTiff(path, sink);
+    case FILE_FORMAT_GIF:
+        return ReadGif(path, sink);
+    case FILE_FORMAT_PHOTOSHOP:
+        return ReadPhotoshop(path, sink);
     default:
         return FILE_INVALID_FORMAT;
     }
@@ -49,6 +55,10 @@ int WriteImageFile(int format, const char* path, const CImageHeader& header,
         return WriteJpeg(path, header, source, options);
     case FILE_FORMAT_TIFF:
         return WriteTiff(path, header, source, options);
+    case FILE_FORMAT_GIF:
+        return WriteGif(path, header, source, options);
+    case FILE_FORMAT_PHOTOSHOP:
+        return WritePhotoshop(path, header, source, options);
     default:
         return FILE_INVALID_FORMAT;
     }
