@@ -86,6 +86,9 @@ int main(int argc, char** argv)
         {"psd_reader", "gray.psd", FILE_FORMAT_PHOTOSHOP, COLOR_MODE_GRAY, 1, nullptr},
         {"psd_reader", "indexed-rle.psd", FILE_FORMAT_PHOTOSHOP, COLOR_MODE_INDEXED, 1,
          [](CWriteOptions& o) { o.m_rle = 1; }},
+        {"pict_reader", "rgb32.pct", FILE_FORMAT_PICT, COLOR_MODE_RGB, 3, nullptr},
+        {"pict_reader", "indexed8.pct", FILE_FORMAT_PICT, COLOR_MODE_INDEXED, 1, nullptr},
+        {"pict_reader", "gray8.pct", FILE_FORMAT_PICT, COLOR_MODE_GRAY, 1, nullptr},
     };
     for (const CSeed& seed : seeds)
         Write(seed);

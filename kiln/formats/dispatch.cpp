@@ -12,6 +12,7 @@
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/gif_format.h"
+#include "kiln/formats/pict_format.h"
 #include "kiln/formats/psd_format.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -35,6 +36,8 @@ int ReadImageFile(int format, const char* path, IImageSink* sink)
         return ReadGif(path, sink);
     case FILE_FORMAT_PHOTOSHOP:
         return ReadPhotoshop(path, sink);
+    case FILE_FORMAT_PICT:
+        return ReadPict(path, sink);
     default:
         return FILE_INVALID_FORMAT;
     }
@@ -59,6 +62,8 @@ int WriteImageFile(int format, const char* path, const CImageHeader& header,
         return WriteGif(path, header, source, options);
     case FILE_FORMAT_PHOTOSHOP:
         return WritePhotoshop(path, header, source, options);
+    case FILE_FORMAT_PICT:
+        return WritePict(path, header, source, options);
     default:
         return FILE_INVALID_FORMAT;
     }

@@ -354,9 +354,13 @@ TEST_F(GifTest, DamagedFilesAreRefusedWithTheirCodes)
         int r = ReadGif(Write("cut.gif", kiln_test::Prefix(whole, n)).c_str(), &cut);
         // A cut past the last pixel's code loses nothing.
         if (r == FILE_OK)
+        {
             EXPECT_EQ(cut.m_pixels, image.m_pixels) << n;
+        }
         else
+        {
             EXPECT_TRUE(r == FILE_INVALID_FORMAT || r == FILE_CORRUPTED) << n << " " << r;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // damaged files.
 #include "kiln/formats/psd_format.h"
 
+#include "big_endian_bytes.h"
 #include "codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
@@ -19,28 +20,15 @@
 namespace
 {
 
+using formats_test::Append;
+using formats_test::Be16;
+using formats_test::Be32;
 using formats_test::CMemoryImage;
 using formats_test::FillPattern;
 using kiln_test::Bytes;
 using kiln_test::CScratchFolder;
 using kiln_test::ReadFileBytes;
 using kiln_test::WriteFileBytes;
-
-void Be16(Bytes& b, unsigned v)
-{
-    b.insert(b.end(), {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
-}
-
-void Be32(Bytes& b, std::uint32_t v)
-{
-    b.insert(b.end(), {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                       static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
-}
-
-void Append(Bytes& b, const Bytes& more)
-{
-    b.insert(b.end(), more.begin(), more.end());
-}
 
 // A file's parts in the published order; the image data is given whole.
 struct CPsdParts
