@@ -89,6 +89,8 @@ int main(int argc, char** argv)
         {"pict_reader", "rgb32.pct", FILE_FORMAT_PICT, COLOR_MODE_RGB, 3, nullptr},
         {"pict_reader", "indexed8.pct", FILE_FORMAT_PICT, COLOR_MODE_INDEXED, 1, nullptr},
         {"pict_reader", "gray8.pct", FILE_FORMAT_PICT, COLOR_MODE_GRAY, 1, nullptr},
+        {"scitex_reader", "cmyk.sct", FILE_FORMAT_SCITEX, COLOR_MODE_CMYK, 4, nullptr},
+        {"scitex_reader", "gray.sct", FILE_FORMAT_SCITEX, COLOR_MODE_GRAY, 1, nullptr},
     };
     for (const CSeed& seed : seeds)
         Write(seed);

@@ -14,6 +14,7 @@
 #include "kiln/formats/gif_format.h"
 #include "kiln/formats/pict_format.h"
 #include "kiln/formats/psd_format.h"
+#include "kiln/formats/scitex_format.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <memory>
@@ -38,6 +39,8 @@ int ReadImageFile(int format, const char* path, IImageSink* sink)
         return ReadPhotoshop(path, sink);
     case FILE_FORMAT_PICT:
         return ReadPict(path, sink);
+    case FILE_FORMAT_SCITEX:
+        return ReadScitex(path, sink);
     default:
         return FILE_INVALID_FORMAT;
     }
@@ -64,6 +67,8 @@ int WriteImageFile(int format, const char* path, const CImageHeader& header,
         return WritePhotoshop(path, header, source, options);
     case FILE_FORMAT_PICT:
         return WritePict(path, header, source, options);
+    case FILE_FORMAT_SCITEX:
+        return WriteScitex(path, header, source, options);
     default:
         return FILE_INVALID_FORMAT;
     }
