@@ -18,6 +18,9 @@ int WritePng(const char* path, const CImageHeader& header, IImageSource* source,
 int ReadJpeg(const char* path, IImageSink* sink);
 int WriteJpeg(const char* path, const CImageHeader& header, IImageSource* source,
               const CWriteOptions& options);
+// The most libjpeg may take for one file it reads or writes (a progressive image keeps all its
+// coefficients); past it the reader or writer gives FILE_OUT_OF_MEMORY. 0 restores the default.
+void SetJpegMemoryLimit(long bytes);
 int ReadTiff(const char* path, IImageSink* sink);
 int WriteTiff(const char* path, const CImageHeader& header, IImageSource* source,
               const CWriteOptions& options);

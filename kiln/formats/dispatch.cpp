@@ -8,6 +8,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/pointer_list.h"
+#include "kiln/foundation/settings.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
@@ -362,6 +363,9 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     header.m_resolutionUnit = resolutionUnit;
     header.m_colorTable = colorTable;
     CWriteOptions defaults;
+    // Without the caller's choices a TIFF's first extra channel is alpha as the user last saved.
+    if (format == FILE_FORMAT_TIFF)
+        defaults.m_alpha = ReadSettingBool(IDS_KEY_TIFF_ALPHA, 1) ? 1 : 0;
     char temp[PATH_BUFFER];
     if (!MakeTempPathBeside(temp, path))
     {
@@ -380,8 +384,12 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     source.ReleaseBand();
     if (replay)
         composite->EndFullResolutionReplay();
-    if (result == FILE_OK && !FileRename(temp, path))
-        result = FILE_CANNOT_WRITE;
+    if (result == FILE_OK)
+    {
+        GiveModeOfReplacedFile(temp, path);
+        if (!FileRename(temp, path))
+            result = FILE_CANNOT_WRITE;
+    }
     if (result != FILE_OK)
     {
         FileDelete(temp);

@@ -33,10 +33,15 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
                               int* colorMode, double* resolution, int* resolutionUnit,
                               int readerOption, int* cancel, CColorTable** colorTable);
 
+// The setting of whether a TIFF written without the caller's choices keeps its first extra
+// channel as alpha.
+constexpr int IDS_KEY_TIFF_ALPHA = 2096;
+
 // Writes level `level` of the composite image (or of the one object) as a file of the format,
 // through a temporary file beside the path that replaces the path only when complete. 1 on
 // success; 0 after the writer's message, or with *cancel = 1 when the user stopped it.
-// `composition` is needed for ROW_SOURCE_COMPOSITE only; options may be null (defaults).
+// `composition` is needed for ROW_SOURCE_COMPOSITE only; options may be null (defaults, a
+// TIFF's alpha from the setting "TIFFALPHA").
 int ExportImageFile(CObjectLayer* composite, const char* path, int format, int channelCount,
                     int colorMode, int resolutionUnit, double resolution, int level, int* cancel,
                     int rowSource, const CCompositeRender* composition,

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace
 {
@@ -24,6 +25,17 @@ void JpegErrorExit(j_common_ptr info)
     std::longjmp(reinterpret_cast<CJpegError*>(info->err)->m_jump, 1);
 }
 void JpegMessage(j_common_ptr, int) {}
+
+// libjpeg holds the coefficients of a whole progressive image, with no backing store here: past
+// this it stops with an error instead of taking the program's memory.
+constexpr long DEFAULT_JPEG_MEMORY = 512L << 20;
+long g_jpegMemoryLimit = DEFAULT_JPEG_MEMORY;
+
+bool IsMemoryError(const CJpegError& error)
+{
+    return error.m_manager.msg_code == JERR_OUT_OF_MEMORY ||
+           error.m_manager.msg_code == JERR_NO_BACKING_STORE;
+}
 
 constexpr std::size_t JPEG_BUFFER = 65536;
 
@@ -123,7 +135,7 @@ int ReadJpegRows(CJpegReadState& s, IImageSink* sink)
 {
     jpeg_decompress_struct& info = s.m_info;
     if (setjmp(s.m_error.m_jump))
-        return FILE_CORRUPTED;
+        return IsMemoryError(s.m_error) ? FILE_OUT_OF_MEMORY : FILE_CORRUPTED;
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return FILE_CORRUPTED;
     CImageHeader header;
@@ -213,7 +225,7 @@ int WriteJpegRows(CJpegWriteState& s, const CImageHeader& header, IImageSource* 
 {
     jpeg_compress_struct& info = s.m_info;
     if (setjmp(s.m_error.m_jump))
-        return FILE_CANNOT_WRITE;
+        return IsMemoryError(s.m_error) ? FILE_OUT_OF_MEMORY : FILE_CANNOT_WRITE;
     info.image_width = static_cast<JDIMENSION>(header.m_width);
     info.image_height = static_cast<JDIMENSION>(header.m_height);
     info.input_components = header.m_planes;
@@ -286,7 +298,7 @@ int ReadJpeg(const char* path, IImageSink* sink)
         return FILE_OUT_OF_MEMORY;
     jpeg_create_decompress(&s->m_info);
     s->m_created = true;
-    s->m_info.mem->max_memory_to_use = 512L << 20;
+    s->m_info.mem->max_memory_to_use = g_jpegMemoryLimit;
     s->m_source.m_in = &s->m_in;
     s->m_source.m_buffer.resize(JPEG_BUFFER);
     s->m_source.m_manager.init_source = SourceInit;
@@ -322,6 +334,7 @@ int WriteJpeg(const char* path, const CImageHeader& header, IImageSource* source
         return FILE_OUT_OF_MEMORY;
     jpeg_create_compress(&s->m_info);
     s->m_created = true;
+    s->m_info.mem->max_memory_to_use = g_jpegMemoryLimit;
     s->m_destination.m_out = &s->m_out;
     s->m_destination.m_buffer.resize(JPEG_BUFFER);
     s->m_destination.m_manager.init_destination = DestinationInit;
@@ -329,4 +342,9 @@ int WriteJpeg(const char* path, const CImageHeader& header, IImageSource* source
     s->m_destination.m_manager.term_destination = DestinationTerm;
     s->m_info.dest = &s->m_destination.m_manager;
     return WriteJpegRows(*s, header, source, options);
+}
+
+void SetJpegMemoryLimit(long bytes)
+{
+    g_jpegMemoryLimit = bytes > 0 ? bytes : DEFAULT_JPEG_MEMORY;
 }

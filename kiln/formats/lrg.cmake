@@ -4,6 +4,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/lrg_header.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lrg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lrg_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/object_export.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_into_level.cpp
   ${CMAKE_CURRENT_LIST_DIR}/relink_sources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_files.cpp)

@@ -6,6 +6,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/formats/file_identity.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
@@ -15,8 +16,6 @@
 
 #include <cstring>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -344,19 +343,7 @@ int CLrgWriter::Finish()
     m_file = NO_FILE;
     if (!FileClose(file))
         return FILE_CANNOT_WRITE;
-    // The temporary file was made private; the finished file gets the mode of the one it
-    // replaces, or what the user's mask gives a new file.
-    struct stat old = {};
-    mode_t mode = 0;
-    if (stat(FileNativePath(m_path).c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    else
-    {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    chmod(FileNativePath(m_tempPath).c_str(), mode);
+    GiveModeOfReplacedFile(m_tempPath, m_path);
     if (!FileRename(m_tempPath, m_path))
         return FILE_CANNOT_WRITE;
     m_tempPath[0] = 0;

@@ -27,7 +27,7 @@ bool CanRead(const char* path)
 
 } // namespace
 
-int RelinkSourceFiles(ISourceFileList* list, const char* documentPath)
+int RelinkPxdSources(ISourceFileList* list, const char* documentPath)
 {
     if (!list)
         return 0;

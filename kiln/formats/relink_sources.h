@@ -36,4 +36,4 @@ protected:
 // entry's file name, else the question "Where is '%s'?" (the entry's file name). A chosen file
 // of another name (letters compared without case) gives message 1162 and keeps the entry; a
 // match replaces its path. 0 when the user cancels a question or a path cannot be kept.
-int RelinkSourceFiles(ISourceFileList* list, const char* documentPath);
+int RelinkPxdSources(ISourceFileList* list, const char* documentPath);

@@ -255,6 +255,7 @@ const w32::StringResource g_kilnStrings[] = {
     {3006, "Writing File..."},
 
     // subsystem 7: image file formats
+    {2096, "TIFFALPHA"},
     {1002, "Out of memory"},
     {1004, "The file is not in a format Kiln can read or write."},
     {1005, "The file is damaged and cannot be read."},

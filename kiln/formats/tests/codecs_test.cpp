@@ -125,8 +125,11 @@ TEST_P(RoundTripTest, ReadsBackWhatWasWritten)
     EXPECT_EQ(back.m_header.m_height, c.height);
     ASSERT_EQ(back.m_header.m_planes, c.planes);
     // Targa has no resolution; a CMYK JPEG has no JFIF marker to hold it.
-    if (c.format != FILE_FORMAT_TARGA && !(c.format == FILE_FORMAT_JPEG && c.mode == COLOR_MODE_CMYK))
+    if (c.format != FILE_FORMAT_TARGA &&
+        !(c.format == FILE_FORMAT_JPEG && c.mode == COLOR_MODE_CMYK))
+    {
         EXPECT_NEAR(back.m_header.m_resolution, 300.0, 0.01);
+    }
     if (c.mode == COLOR_MODE_INDEXED)
     {
         ASSERT_NE(back.m_header.m_colorTable, nullptr);
@@ -523,6 +526,34 @@ TEST_F(CodecTest, CmykJpegWithTheAdobeMarkerStoresInkInverted)
     jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
+}
+
+// A progressive image keeps all its coefficients in libjpeg: past the limit it is refused as out
+// of memory, while a baseline image of the same size streams within it.
+TEST_F(CodecTest, JpegImagesPastTheMemoryLimitAreRefusedCleanly)
+{
+    CMemoryImage image(COLOR_MODE_RGB, 1024, 1024, 3);
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 1024; ++x)
+                image.At(c, x, y) = static_cast<std::uint8_t>(x + y * 3 + c * 40);
+    CWriteOptions progressive;
+    progressive.m_progressive = 1;
+    std::string written = m_scratch.Path() + "/progressive.jpg";
+    ASSERT_EQ(WriteJpeg(written.c_str(), image.m_header, &image, progressive), FILE_OK);
+
+    SetJpegMemoryLimit(1L << 20);
+    std::string path = m_scratch.Path() + "/limited.jpg";
+    EXPECT_EQ(WriteJpeg(path.c_str(), image.m_header, &image, progressive), FILE_OUT_OF_MEMORY);
+    EXPECT_EQ(WriteJpeg(path.c_str(), image.m_header, &image, CWriteOptions()), FILE_OK);
+    CMemoryImage baseline;
+    EXPECT_EQ(ReadJpeg(path.c_str(), &baseline), FILE_OK);
+    CMemoryImage refused;
+    EXPECT_EQ(ReadJpeg(written.c_str(), &refused), FILE_OUT_OF_MEMORY);
+    EXPECT_EQ(refused.m_rowsPut, 0);
+    SetJpegMemoryLimit(0);
+    CMemoryImage read;
+    EXPECT_EQ(ReadJpeg(written.c_str(), &read), FILE_OK);
 }
 
 // Every shorter piece of a good file is refused with a result code, and nothing is handed to

@@ -11,10 +11,14 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/kernels/tests/engine_fixture.h"
 #include "kiln/foundation/pointer_list.h"
+#include "kiln/foundation/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -121,7 +125,9 @@ TEST_F(DispatchTest, ObjectsRoundTripThroughEveryLosslessFormat)
             EXPECT_EQ(back->GetChannelCount(), 4);
             EXPECT_EQ(back->GetSize(), CIntPoint(300, 200));
             if (format != FILE_FORMAT_TARGA)
+            {
                 EXPECT_NEAR(resolution, 240.0, 0.01) << format;
+            }
             EXPECT_EQ(Mismatches(back, 4), 0) << format;
         }
     }
@@ -175,6 +181,67 @@ TEST_F(DispatchTest, EveryColourModeOfEveryFormatRoundTripsThroughObjects)
         EXPECT_LE(worst, lossy ? 6 : 0) << "format " << c.format << " mode " << c.mode;
     }
     EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(DispatchTest, ATiffWithoutChoicesKeepsItsAlphaAsTheSettingSays)
+{
+    CObjectLayer* object = Painted(40, 30, 4);
+    struct CCase
+    {
+        const char* setting;
+        int extraSample;
+    };
+    const CCase cases[] = {
+        {"false", EXTRASAMPLE_UNSPECIFIED},
+        {"true", EXTRASAMPLE_UNASSALPHA},
+    };
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.setting);
+        WriteSettingRaw(IDS_KEY_TIFF_ALPHA, k.setting);
+        std::string path = PathOf("alpha.tif");
+        ASSERT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_TIFF, 4, COLOR_MODE_RGB, 1, 72,
+                                  0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
+                                  nullptr),
+                  1);
+        TIFF* t = TIFFOpen(path.c_str(), "r");
+        ASSERT_TRUE(t);
+        std::uint16_t count = 0;
+        std::uint16_t* types = nullptr;
+        ASSERT_TRUE(TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &count, &types));
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(types[0], k.extraSample);
+        TIFFClose(t);
+        CObjectLayer* back = Import(path, FILE_FORMAT_TIFF);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(Mismatches(back, 4), 0);
+    }
+}
+
+TEST_F(DispatchTest, AWrittenFileTakesTheModeOfTheFileItReplaces)
+{
+    CObjectLayer* object = Painted(20, 10, 3);
+    mode_t mask = umask(0);
+    umask(mask);
+    for (int format : {FILE_FORMAT_PNG, FILE_FORMAT_BMP})
+    {
+        SCOPED_TRACE(format);
+        std::string path = PathOf(format == FILE_FORMAT_PNG ? "mode.png" : "mode.bmp");
+        struct stat st = {};
+        for (mode_t before : {mode_t(0), mode_t(0640)})
+        {
+            if (before)
+            {
+                ASSERT_EQ(chmod(path.c_str(), before), 0);
+            }
+            ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 3, COLOR_MODE_RGB, 1, 72, 0,
+                                      nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
+                                      nullptr),
+                      1);
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, before ? before : (0666 & ~mask));
+        }
+    }
 }
 
 TEST_F(DispatchTest, KilnModeImportsBuildTheReducedLevels)

@@ -109,7 +109,9 @@ TEST(FileTypesTest, EachFormatTakesTheColourModesOfItsTable)
     // Every format that takes an image in this build has a writer behind the dispatcher.
     for (const auto& t : takes)
         if (t.format != FILE_FORMAT_LRG)
+        {
             EXPECT_EQ(HasImageWriter(t.format), 1) << t.format;
+        }
 }
 
 TEST(FileTypesTest, DialogTextsComeFromTheTable)

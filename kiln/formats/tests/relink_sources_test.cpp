@@ -82,7 +82,7 @@ TEST_F(RelinkSourcesTest, EachEntryIsTriedWhereItWasThenBesideTheDocumentThenAsk
     CEntries entries;
     entries.m_paths = {here, m_scratch.File("gone/moved.lrg"), m_scratch.File("gone/away.lrg")};
     m_question.m_answers = {elsewhere};
-    EXPECT_EQ(RelinkSourceFiles(&entries, m_pxd.c_str()), 1);
+    EXPECT_EQ(RelinkPxdSources(&entries, m_pxd.c_str()), 1);
     EXPECT_EQ(entries.m_paths[0], here);
     EXPECT_EQ(entries.m_paths[1], beside);
     EXPECT_EQ(entries.m_paths[2], elsewhere);
@@ -99,18 +99,18 @@ TEST_F(RelinkSourcesTest, AFileOfAnotherNameIsRefusedAndACancelFails)
     CEntries entries;
     entries.m_paths = {m_scratch.File("gone/away.lrg")};
     m_question.m_answers = {wrong};
-    EXPECT_EQ(RelinkSourceFiles(&entries, m_pxd.c_str()), 1);
+    EXPECT_EQ(RelinkPxdSources(&entries, m_pxd.c_str()), 1);
     EXPECT_EQ(entries.m_paths[0], m_scratch.File("gone/away.lrg")); // kept
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(m_boxes[0].find("The file wrong.lrg did not match the PXD record."),
               std::string::npos);
     // Letters compare without case.
     m_question.m_answers = {sameButCase};
-    EXPECT_EQ(RelinkSourceFiles(&entries, m_pxd.c_str()), 1);
+    EXPECT_EQ(RelinkPxdSources(&entries, m_pxd.c_str()), 1);
     EXPECT_EQ(entries.m_paths[0], sameButCase);
     // Cancelling the question fails the relink.
     entries.m_paths = {m_scratch.File("gone/away.lrg")};
-    EXPECT_EQ(RelinkSourceFiles(&entries, m_pxd.c_str()), 0);
+    EXPECT_EQ(RelinkPxdSources(&entries, m_pxd.c_str()), 0);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/formats/codecs.h"
+#include "kiln/formats/dispatch.h"
+#include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/formats/object_export.h"
 #include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/testing/engine_fixture.h"
 #include "kiln/testing/engine_services.h"
@@ -19,6 +22,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +78,21 @@ protected:
                     if (LevelPixel(object->GetLevel0(), x, y, c) != Value(c, x, y))
                         ++bad;
         return bad;
+    }
+
+    std::unique_ptr<CObjectLayer> OpenAs(const std::string& path, int format, int kilnMode)
+    {
+        return std::unique_ptr<CObjectLayer>(OpenImageFileAsObject(
+            path.c_str(), format, 1, 0, kilnMode, nullptr, nullptr, nullptr, nullptr, nullptr));
+    }
+
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_scratch.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::unique_ptr<COpenFileRegistry> m_registry;
@@ -214,6 +234,142 @@ TEST_F(SourceFilesTest, AFileThatCannotBeOpenedGivesItsMessageAndNoObject)
         EXPECT_EQ(m_boxes.size(), 1u);
         EXPECT_EQ(m_registry->GetEntryCount(), 0);
     }
+}
+
+TEST_F(SourceFilesTest, AnObjectExportsToEachKindOfFormat)
+{
+    std::string bmp = WriteBmpFile("export.bmp", 150, 90);
+    std::unique_ptr<CObjectLayer> object = OpenAs(bmp, FILE_FORMAT_BMP, 0);
+    ASSERT_TRUE(object);
+    CSaveOptions options;
+    options.m_colorMode = COLOR_MODE_RGB;
+    options.m_channelCount = 3;
+    options.m_renderLevel = 3; // a Direct-mode object has level 0 alone
+    struct CCase
+    {
+        int format;
+        const char* name;
+        bool written;
+    };
+    const CCase cases[] = {
+        {FILE_FORMAT_TIFF, "out.tif", true},
+        {FILE_FORMAT_PNG, "out.png", true},
+        {FILE_FORMAT_LRG, "out.lrg", true},
+        {FILE_FORMAT_PXD, "out.pxd", false},
+        {FILE_FORMAT_CURVE, "out.crv", false},
+    };
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        options.m_format = k.format;
+        std::string path = m_scratch.File(k.name);
+        int cancel = 1;
+        m_boxes.clear();
+        EXPECT_EQ(ExportToFile(object.get(), path.c_str(), options, &cancel), 1);
+        EXPECT_EQ(cancel, 0);
+        EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(kiln_test::FileExists(path), k.written);
+        if (!k.written)
+            continue;
+        std::unique_ptr<CObjectLayer> back = OpenAs(path, k.format, 0);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetLevel0()->GetWidth(), 150);
+        EXPECT_EQ(CountDifferences(back.get(), 150, 90, 3), 0);
+    }
+}
+
+TEST_F(SourceFilesTest, AKilnObjectExportsTheLevelAskedFor)
+{
+    std::string bmp = WriteBmpFile("levels.bmp", 260, 140);
+    std::unique_ptr<CObjectLayer> object = OpenAs(bmp, FILE_FORMAT_BMP, 1);
+    ASSERT_TRUE(object);
+    CSaveOptions options;
+    options.m_format = FILE_FORMAT_PNG;
+    options.m_colorMode = COLOR_MODE_RGB;
+    options.m_channelCount = 3;
+    options.m_renderLevel = 1;
+    std::string path = m_scratch.File("half.png");
+    ASSERT_EQ(ExportToFile(object.get(), path.c_str(), options, nullptr), 1);
+    std::unique_ptr<CObjectLayer> back = OpenAs(path, FILE_FORMAT_PNG, 0);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetLevel0()->GetWidth(), 130);
+    EXPECT_EQ(back->GetLevel0()->GetHeight(), 70);
+    // A mode the format cannot hold is refused with its message and writes nothing.
+    options.m_format = FILE_FORMAT_JPEG;
+    options.m_channelCount = 5;
+    std::string refused = m_scratch.File("refused.jpg");
+    m_boxes.clear();
+    EXPECT_EQ(ExportToFile(object.get(), refused.c_str(), options, nullptr), 0);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_FALSE(kiln_test::FileExists(refused));
+}
+
+TEST_F(SourceFilesTest, SeveralObjectsBecomeLrgFilesAllTogetherOrNotAtAll)
+{
+    std::unique_ptr<CObjectLayer> first = OpenAs(WriteBmpFile("one.bmp", 140, 100), 1, 0);
+    std::unique_ptr<CObjectLayer> second = OpenAs(WriteBmpFile("two.bmp", 90, 200), 1, 0);
+    ASSERT_TRUE(first && second);
+    CObjectLayer* objects[] = {first.get(), second.get()};
+    std::string oldTarget = m_scratch.File("one.lrg");
+    m_scratch.WriteFile("one.lrg", "the user's old file");
+    std::string newTarget = m_scratch.File("two.lrg");
+    std::string missing = m_scratch.File("no such folder/two.lrg");
+    const std::vector<std::string> before = FolderNames();
+
+    struct CCase
+    {
+        const char* name;
+        const std::string* secondTarget;
+        int stopFromPoll;
+        int cancelled;
+    };
+    const CCase failures[] = {
+        {"the second write fails", &missing, 0, 0},
+        {"the user stops the first write", &newTarget, 1, 1},
+    };
+    for (const CCase& k : failures)
+    {
+        SCOPED_TRACE(k.name);
+        const char* targets[] = {oldTarget.c_str(), k.secondTarget->c_str()};
+        kiln_test::TestServices().m_progress.m_stopFromPoll = k.stopFromPoll;
+        int cancel = -1;
+        EXPECT_EQ(WriteObjectsAsLrgFiles(objects, targets, 2, 0, 1, 72.0, nullptr, &cancel), 0);
+        kiln_test::TestServices().m_progress.m_stopFromPoll = 0;
+        EXPECT_EQ(cancel, k.cancelled);
+        EXPECT_EQ(m_scratch.ReadFile("one.lrg"), "the user's old file");
+        EXPECT_EQ(FolderNames(), before);
+    }
+
+    // A target that is the source of one of the objects, under another name, is refused.
+    std::string alias = m_scratch.File("alias.bmp");
+    char source[SOURCE_PATH_BUFFER];
+    second->GetSourcePath(source, sizeof source);
+    ASSERT_EQ(::link(source, alias.c_str()), 0);
+    const std::vector<std::uint8_t> sourceBytes = kiln_test::ReadFileBytes(source);
+    const char* own[] = {oldTarget.c_str(), alias.c_str()};
+    // Nor may two objects go to one file, which would keep only the second.
+    const char* twice[] = {newTarget.c_str(), newTarget.c_str()};
+    for (const char* const* refused : {own, twice})
+    {
+        m_boxes.clear();
+        EXPECT_EQ(WriteObjectsAsLrgFiles(objects, refused, 2, 0, 1, 72.0, nullptr, nullptr), 0);
+        EXPECT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(kiln_test::ReadFileBytes(source), sourceBytes);
+        EXPECT_EQ(m_scratch.ReadFile("one.lrg"), "the user's old file");
+        EXPECT_FALSE(kiln_test::FileExists(newTarget));
+    }
+
+    const char* targets[] = {oldTarget.c_str(), newTarget.c_str()};
+    int cancel = -1;
+    ASSERT_EQ(WriteObjectsAsLrgFiles(objects, targets, 2, 0, 1, 72.0, nullptr, &cancel), 1);
+    EXPECT_EQ(cancel, 0);
+    std::unique_ptr<CObjectLayer> one = OpenAs(oldTarget, FILE_FORMAT_LRG, 1);
+    std::unique_ptr<CObjectLayer> two = OpenAs(newTarget, FILE_FORMAT_LRG, 1);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(CountDifferences(one.get(), 140, 100, 3), 0);
+    EXPECT_EQ(CountDifferences(two.get(), 90, 200, 3), 0);
+    std::vector<std::string> after = FolderNames();
+    EXPECT_EQ(after.size(), before.size() + 2); // the new target and the alias, nothing else
 }
 
 } // namespace
