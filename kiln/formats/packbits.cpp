@@ -3,7 +3,7 @@
 #include <cstring>
 
 bool UnpackBitsRow(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
-                   std::size_t outSize)
+                   std::size_t outSize, std::size_t unit)
 {
     std::size_t at = 0;
     std::size_t filled = 0;
@@ -14,7 +14,7 @@ bool UnpackBitsRow(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out
         int n = static_cast<std::int8_t>(in[at++]);
         if (n >= 0)
         {
-            std::size_t count = static_cast<std::size_t>(n) + 1;
+            std::size_t count = (static_cast<std::size_t>(n) + 1) * unit;
             if (count > inSize - at || count > outSize - filled)
                 return false;
             std::memcpy(out + filled, in + at, count);
@@ -23,10 +23,12 @@ bool UnpackBitsRow(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out
         }
         else if (n != -128) // -128 is a no-op by convention
         {
-            std::size_t count = static_cast<std::size_t>(1 - n);
-            if (at >= inSize || count > outSize - filled)
+            std::size_t count = static_cast<std::size_t>(1 - n) * unit;
+            if (inSize - at < unit || count > outSize - filled)
                 return false;
-            std::memset(out + filled, in[at++], count);
+            for (std::size_t i = 0; i < count; i += unit)
+                std::memcpy(out + filled + i, in + at, unit);
+            at += unit;
             filled += count;
         }
     }

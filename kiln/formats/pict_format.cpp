@@ -47,42 +47,6 @@ struct CPixMap
     int m_cmpCount = 1;
 };
 
-// Unpacks a row packed in 16-bit units: counts are of words, never past the row.
-bool UnpackWordsRow(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
-                    std::size_t outSize)
-{
-    std::size_t at = 0;
-    std::size_t filled = 0;
-    while (filled < outSize)
-    {
-        if (at >= inSize)
-            return false;
-        int n = static_cast<std::int8_t>(in[at++]);
-        if (n >= 0)
-        {
-            std::size_t count = (static_cast<std::size_t>(n) + 1) * 2;
-            if (count > inSize - at || count > outSize - filled)
-                return false;
-            std::memcpy(out + filled, in + at, count);
-            at += count;
-            filled += count;
-        }
-        else if (n != -128)
-        {
-            std::size_t count = static_cast<std::size_t>(1 - n);
-            if (inSize - at < 2 || count * 2 > outSize - filled)
-                return false;
-            for (std::size_t i = 0; i < count; ++i, filled += 2)
-            {
-                out[filled] = in[at];
-                out[filled + 1] = in[at + 1];
-            }
-            at += 2;
-        }
-    }
-    return true;
-}
-
 class CPictReader
 {
 public:
@@ -304,9 +268,7 @@ int CPictReader::ReadRows(const CPixMap& map, bool deliver)
             data.resize(static_cast<std::size_t>(count));
             if (!m_in.Read(data.data(), data.size()))
                 return FILE_CORRUPTED;
-            bool ok = words ? UnpackWordsRow(data.data(), data.size(), row.data(), row.size())
-                            : UnpackBitsRow(data.data(), data.size(), row.data(), row.size());
-            if (!ok)
+            if (!UnpackBitsRow(data.data(), data.size(), row.data(), row.size(), words ? 2 : 1))
                 return FILE_CORRUPTED;
         }
         if (deliver)

@@ -3,6 +3,7 @@
 #include "kiln/formats/gif_format.h"
 
 #include "codec_test_support.h"
+#include "prepress_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codecs.h"
@@ -21,9 +22,7 @@ namespace
 using formats_test::CMemoryImage;
 using formats_test::FillPattern;
 using kiln_test::Bytes;
-using kiln_test::CScratchFolder;
 using kiln_test::ReadFileBytes;
-using kiln_test::WriteFileBytes;
 
 bool HaveGiflibTools()
 {
@@ -97,16 +96,9 @@ Bytes HandMadeGif(int width, int height, const Bytes& extension,
 const std::vector<std::pair<int, int>> TWO_BY_TWO = {{4, 3}, {0, 3}, {1, 3}, {1, 3}, {0, 4},
                                                       {5, 4}};
 
-class GifTest : public ::testing::Test
+class GifTest : public formats_test::CFormatFileTest
 {
 protected:
-    std::string Path(const std::string& name) const { return m_scratch.Path() + "/" + name; }
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        std::string path = Path(name);
-        WriteFileBytes(path, bytes);
-        return path;
-    }
     // The file as giflib decodes it, as interleaved RGB.
     Bytes GiflibRgb(const std::string& gif) const
     {
@@ -134,8 +126,6 @@ protected:
             }
         return rgb;
     }
-
-    CScratchFolder m_scratch;
 };
 
 struct CGifCase

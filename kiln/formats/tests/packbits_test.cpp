@@ -65,4 +65,18 @@ TEST(PackBitsTest, PackedRowsNeverWritePastTheRow)
     }
 }
 
+// Word packing (16-bit PICT pixels) counts whole words, and stops at the row's end as well.
+TEST(PackBitsTest, WordRunsRepeatWholeWords)
+{
+    Row packed = {0x00, 0x12, 0x34, 0xFE, 0xAB, 0xCD};
+    Row out(8);
+    ASSERT_TRUE(UnpackBitsRow(packed.data(), packed.size(), out.data(), out.size(), 2));
+    EXPECT_EQ(out, (Row{0x12, 0x34, 0xAB, 0xCD, 0xAB, 0xCD, 0xAB, 0xCD}));
+    Row guarded(8, 0xEE);
+    EXPECT_FALSE(UnpackBitsRow(packed.data(), packed.size(), guarded.data(), 6, 2));
+    EXPECT_EQ(guarded[6], 0xEE);
+    Row halfWord = {0x00, 0x12};
+    EXPECT_FALSE(UnpackBitsRow(halfWord.data(), halfWord.size(), out.data(), 2, 2));
+}
+
 } // namespace

@@ -3,7 +3,7 @@
 // files.
 #include "kiln/formats/pict_format.h"
 
-#include "big_endian_bytes.h"
+#include "prepress_test_support.h"
 #include "codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
@@ -25,9 +25,7 @@ using formats_test::Be32;
 using formats_test::CMemoryImage;
 using formats_test::FillPattern;
 using kiln_test::Bytes;
-using kiln_test::CScratchFolder;
 using kiln_test::ReadFileBytes;
-using kiln_test::WriteFileBytes;
 
 void Rect(Bytes& b, int width, int height)
 {
@@ -129,18 +127,7 @@ Bytes OpcodesToSkip()
     return b;
 }
 
-class PictTest : public ::testing::Test
-{
-protected:
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        std::string path = m_scratch.Path() + "/" + name;
-        WriteFileBytes(path, bytes);
-        return path;
-    }
-    std::string Path(const std::string& name) const { return m_scratch.Path() + "/" + name; }
-    CScratchFolder m_scratch;
-};
+using PictTest = formats_test::CFormatFileTest;
 
 TEST_F(PictTest, RoundTripsInEveryMode)
 {

@@ -3,7 +3,7 @@
 // damaged files.
 #include "kiln/formats/psd_format.h"
 
-#include "big_endian_bytes.h"
+#include "prepress_test_support.h"
 #include "codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
@@ -26,9 +26,7 @@ using formats_test::Be32;
 using formats_test::CMemoryImage;
 using formats_test::FillPattern;
 using kiln_test::Bytes;
-using kiln_test::CScratchFolder;
 using kiln_test::ReadFileBytes;
-using kiln_test::WriteFileBytes;
 
 // A file's parts in the published order; the image data is given whole.
 struct CPsdParts
@@ -96,18 +94,7 @@ Bytes ResolutionInfo(double perInch, unsigned unit)
     return d;
 }
 
-class PsdTest : public ::testing::Test
-{
-protected:
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        std::string path = m_scratch.Path() + "/" + name;
-        WriteFileBytes(path, bytes);
-        return path;
-    }
-    std::string Path(const std::string& name) const { return m_scratch.Path() + "/" + name; }
-    CScratchFolder m_scratch;
-};
+using PsdTest = formats_test::CFormatFileTest;
 
 TEST_F(PsdTest, RoundTripsInEveryModeRawAndPacked)
 {

@@ -2,7 +2,7 @@
 // layout (inches and millimetres, every colour model), and damaged files.
 #include "kiln/formats/scitex_format.h"
 
-#include "big_endian_bytes.h"
+#include "prepress_test_support.h"
 #include "codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
@@ -22,9 +22,7 @@ using formats_test::Append;
 using formats_test::CMemoryImage;
 using formats_test::FillPattern;
 using kiln_test::Bytes;
-using kiln_test::CScratchFolder;
 using kiln_test::ReadFileBytes;
-using kiln_test::WriteFileBytes;
 
 void PutText(Bytes& b, std::size_t at, const std::string& text)
 {
@@ -52,18 +50,7 @@ Bytes BuildScitex(int units, int channels, int model, const std::string& heightU
     return b;
 }
 
-class ScitexTest : public ::testing::Test
-{
-protected:
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        std::string path = m_scratch.Path() + "/" + name;
-        WriteFileBytes(path, bytes);
-        return path;
-    }
-    std::string Path(const std::string& name) const { return m_scratch.Path() + "/" + name; }
-    CScratchFolder m_scratch;
-};
+using ScitexTest = formats_test::CFormatFileTest;
 
 TEST_F(ScitexTest, RoundTripsGrayAndCmyk)
 {
