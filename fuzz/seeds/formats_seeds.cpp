@@ -22,12 +22,14 @@ struct CSeed
     int mode;
     int planes;
     void (*options)(CWriteOptions&);
+    int colors = 0; // indexes below this; 0: 16 for indexed images
 };
 
 void Write(const CSeed& seed)
 {
     CMemoryImage image(seed.mode, 19, 11, seed.planes);
-    formats_test::FillPattern(image, seed.format == 9, seed.mode == COLOR_MODE_INDEXED ? 16 : 256);
+    int colors = seed.colors ? seed.colors : seed.mode == COLOR_MODE_INDEXED ? 16 : 256;
+    formats_test::FillPattern(image, seed.format == 9, colors);
     CColorTable table;
     table.SetCube666();
     if (seed.mode == COLOR_MODE_INDEXED)
@@ -44,8 +46,8 @@ void Write(const CSeed& seed)
     }
 }
 
-// Layouts kiln's writers never make but other programs do: a run-length BMP and a
-// bottom-origin Targa.
+// Layouts kiln's writers never make but other programs do: a run-length BMP, a
+// bottom-origin Targa and a GIF89a with a comment and a transparent index.
 void WriteBytes(const char* target, const char* file, const std::vector<unsigned char>& bytes)
 {
     std::string path = fuzz::SeedPath(target, file);
@@ -71,6 +73,10 @@ void ForeignSeeds()
     tga[16] = 16;
     tga.insert(tga.end(), {0x83, 0x00, 0x7C, 0x01, 0xFF, 0x7F, 0x00, 0x00});
     WriteBytes("targa_reader", "rle16-bottom.tga", tga);
+    WriteBytes("gif_reader", "transparent89a.gif",
+               {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0, 10, 20, 30, 40, 50, 60,
+                70, 80, 90, 100, 110, 120, 0x21, 0xFE, 2, 'h', 'i', 0, 0x21, 0xF9, 4, 1, 0, 0,
+                1, 0, 0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 3, 0x44, 0x32, 0x05, 0, 0x3B});
 }
 
 }  // namespace
@@ -99,6 +105,20 @@ int main(int argc, char** argv)
         {"tiff_reader", "gray-packbits.tif", 7, COLOR_MODE_GRAY, 1, [](CWriteOptions& o) { o.m_tiffCompression = TIFF_PACK_PACKBITS; }},
         {"tiff_reader", "indexed.tif", 7, COLOR_MODE_INDEXED, 1, [](CWriteOptions& o) { o.m_tiffCompression = TIFF_PACK_NONE; }},
         {"tiff_reader", "rgba-assoc-big.tif", 7, COLOR_MODE_RGB, 4, [](CWriteOptions& o) { o.m_associatedAlpha = 1; o.m_bigTiff = 1; }},
+        {"gif_reader", "indexed8.gif", 8, COLOR_MODE_INDEXED, 1, [](CWriteOptions& o) { o.m_gifBits = 8; }, 256},
+        {"gif_reader", "indexed1-interlaced.gif", 8, COLOR_MODE_INDEXED, 1, [](CWriteOptions& o) { o.m_gifBits = 1; o.m_interlace = 1; }, 2},
+        {"gif_reader", "indexed4.gif", 8, COLOR_MODE_INDEXED, 1, [](CWriteOptions& o) { o.m_gifBits = 4; }},
+        {"gif_reader", "gray-interlaced.gif", 8, COLOR_MODE_GRAY, 1, [](CWriteOptions& o) { o.m_interlace = 1; }},
+        {"psd_reader", "rgb-raw.psd", 23, COLOR_MODE_RGB, 3, nullptr},
+        {"psd_reader", "rgba-rle.psd", 23, COLOR_MODE_RGB, 4, [](CWriteOptions& o) { o.m_rle = 1; }},
+        {"psd_reader", "cmyk-rle.psd", 23, COLOR_MODE_CMYK, 5, [](CWriteOptions& o) { o.m_rle = 1; }},
+        {"psd_reader", "gray.psd", 23, COLOR_MODE_GRAY, 1, nullptr},
+        {"psd_reader", "indexed-rle.psd", 23, COLOR_MODE_INDEXED, 1, [](CWriteOptions& o) { o.m_rle = 1; }},
+        {"pict_reader", "rgb32.pct", 5, COLOR_MODE_RGB, 3, nullptr},
+        {"pict_reader", "indexed8.pct", 5, COLOR_MODE_INDEXED, 1, nullptr},
+        {"pict_reader", "gray8.pct", 5, COLOR_MODE_GRAY, 1, nullptr},
+        {"scitex_reader", "cmyk.sct", 11, COLOR_MODE_CMYK, 4, nullptr},
+        {"scitex_reader", "gray.sct", 11, COLOR_MODE_GRAY, 1, nullptr},
     };
     for (const CSeed& seed : seeds)
         Write(seed);

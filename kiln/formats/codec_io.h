@@ -44,7 +44,8 @@ public:
     {
         if (position < 0 || position > m_length)
             return false;
-        if (position >= m_bufferStart && position <= m_bufferStart + m_filled)
+        if (position >= m_bufferStart &&
+            position <= m_bufferStart + static_cast<std::int64_t>(m_filled))
         {
             m_at = static_cast<std::size_t>(position - m_bufferStart);
             return true;

@@ -12,6 +12,10 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
+#include "kiln/formats/gif_format.h"
+#include "kiln/formats/pict_format.h"
+#include "kiln/formats/psd_format.h"
+#include "kiln/formats/scitex_format.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <memory>
@@ -30,6 +34,14 @@ int ReadImageFile(int format, const char* path, IImageSink* sink)
         return ReadJpeg(path, sink);
     case FILE_FORMAT_TIFF:
         return ReadTiff(path, sink);
+    case FILE_FORMAT_GIF:
+        return ReadGif(path, sink);
+    case FILE_FORMAT_PHOTOSHOP:
+        return ReadPhotoshop(path, sink);
+    case FILE_FORMAT_PICT:
+        return ReadPict(path, sink);
+    case FILE_FORMAT_SCITEX:
+        return ReadScitex(path, sink);
     default:
         return FILE_INVALID_FORMAT;
     }
@@ -50,6 +62,14 @@ int WriteImageFile(int format, const char* path, const CImageHeader& header,
         return WriteJpeg(path, header, source, options);
     case FILE_FORMAT_TIFF:
         return WriteTiff(path, header, source, options);
+    case FILE_FORMAT_GIF:
+        return WriteGif(path, header, source, options);
+    case FILE_FORMAT_PHOTOSHOP:
+        return WritePhotoshop(path, header, source, options);
+    case FILE_FORMAT_PICT:
+        return WritePict(path, header, source, options);
+    case FILE_FORMAT_SCITEX:
+        return WriteScitex(path, header, source, options);
     default:
         return FILE_INVALID_FORMAT;
     }

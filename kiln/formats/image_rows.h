@@ -74,11 +74,12 @@ struct CWriteOptions
 {
     int m_jpegQuality = 75;
     int m_progressive = 0;     // JPEG
-    int m_interlace = 0;       // PNG Adam7
+    int m_interlace = 0;       // PNG Adam7, GIF four passes
+    int m_gifBits = 8;         // GIF: bits an index of an indexed image (1 to 8)
     int m_tiffCompression = TIFF_PACK_LZW;
     int m_tiffTiled = 0;       // tiles of 128 x 128 instead of strips
     int m_associatedAlpha = 0; // TIFF: the first extra channel is premultiplied alpha
-    int m_rle = 0;             // Targa
+    int m_rle = 0;             // Targa, Photoshop
     int m_bigTiff = -1;        // -1: when the file could pass 4 GB
     int m_alpha = 1;           // the first extra channel is alpha (TIFF, PNG, BMP, Targa)
 };

@@ -1,0 +1,8 @@
+// The PICT reader over any bytes (see image_reader_fuzz.h).
+#include "fuzz/image_reader_fuzz.h"
+#include "kiln/formats/pict_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return fuzz::RunImageReader(ReadPict, "input.pct", data, size);
+}

@@ -1,0 +1,8 @@
+// The Photoshop 3.0 reader over any bytes (see image_reader_fuzz.h).
+#include "fuzz/image_reader_fuzz.h"
+#include "kiln/formats/psd_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return fuzz::RunImageReader(ReadPhotoshop, "input.psd", data, size);
+}
