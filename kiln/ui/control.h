@@ -73,6 +73,7 @@ public:
     void Notify();
 
 protected:
+    friend class CControlContainer;
     CControlContainer* m_container;
     int m_id;
     CIntRect m_bounds;
