@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         GetPrivateProfileStringA(section.c_str(), key.c_str(), "lost", back, sizeof(back), file);
         if (std::strcmp(back, "written") != 0)
             std::abort(); // the write said yes and the value is gone
+    }
+    // Nothing but the file itself may stay behind.
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::ScratchFolder()))
+    {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("fuzz.ini.", 0) == 0)
+            std::abort();
     }
     return 0;
 }

@@ -434,12 +434,14 @@ int CColorBooks::ParseBook(std::FILE* file, CParsedBook* book)
         {
             SkipCharacter(file);
             std::string line;
-            std::size_t total = 0;
+            // A second AboutMessage block appends to what the first left.
+            std::size_t total = std::strlen(book->m_aboutMessage);
             bool appending = true;
             while (ReadWholeLine(file, &line, 4 * COLOR_BOOK_ABOUT_BYTES))
             {
                 if (line.compare(0, 6, "Names:") == 0)
                     break;
+                // Each line counts one more than it adds, so the text stays below the count.
                 if (appending && total + line.size() + 1 < COLOR_BOOK_ABOUT_BYTES)
                 {
                     std::strcat(book->m_aboutMessage, line.c_str());

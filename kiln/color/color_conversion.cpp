@@ -551,6 +551,10 @@ void RgbToGray(u16 r, u16 g, u16 b, u16* gray)
 
 void RgbToHls(u16 r, u16 g, u16 b, u16* h, u16* l, u16* s)
 {
+    // Above 255 the saturation's divisor 510 - max - min could reach zero.
+    r = std::min<u16>(r, 255);
+    g = std::min<u16>(g, 255);
+    b = std::min<u16>(b, 255);
     int max = std::max({r, g, b});
     int min = std::min({r, g, b});
     u16 lightness = ToU16(std::int64_t(max + min) * 65535 / 510);

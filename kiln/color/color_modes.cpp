@@ -52,6 +52,28 @@ int GetMaxChannelCount()
     return 4;
 }
 
+int GetModeChannelMaximum(ColorMode mode)
+{
+    switch (mode)
+    {
+    case COLOR_MODE_RGB:
+    case COLOR_MODE_CMYK:
+    case COLOR_MODE_GRAY:
+    case COLOR_MODE_INDEXED:
+        return 255;
+    default:
+        return 65535;
+    }
+}
+
+void BoundColorToMode(CColor& color, ColorMode mode)
+{
+    int maximum = GetModeChannelMaximum(mode);
+    for (int c = 0; c < GetModeChannelCount(mode); ++c)
+        if (color.GetChannel(c) > maximum)
+            color.SetChannel(c, static_cast<std::uint16_t>(maximum));
+}
+
 int GetColorModeName(ColorMode mode, char* buffer, int size)
 {
     return LoadResString(IsValidMode(mode) ? g_modeNameIds[mode] : 0, buffer, size);

@@ -45,6 +45,13 @@ int GetModeChannelCount(ColorMode mode);
 // The most channels any mode has: 4.
 int GetMaxChannelCount();
 
+// The largest stored channel value of a mode: 255 for RGB, CMYK, Grayscale and Indexed 256,
+// 65535 for the others (and for a value outside 0..9).
+int GetModeChannelMaximum(ColorMode mode);
+// Clamps the mode's channels of a colour read from a file to that range, so that a damaged
+// record cannot carry values its mode never holds into the conversions.
+void BoundColorToMode(CColor& color, ColorMode mode);
+
 // The mode's display name into a caller's buffer; the LoadResString result. A value outside
 // 0..9 gives an empty text and 0.
 int GetColorModeName(ColorMode mode, char* buffer, int size);

@@ -1,5 +1,6 @@
 #include "kiln/document/text_block.h"
 
+#include "kiln/color/color_modes.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/string_items.h"
@@ -131,6 +132,7 @@ CTextBlock* ReadTextBlock(int file)
         delete lines;
         return nullptr;
     }
+    BoundColorToMode(color, colorMode);
     auto* block = new CTextBlock(lines, face, style, size, alignment, colorMode, color, margin);
     if (!block)
         delete lines;

@@ -122,6 +122,7 @@ int MakeTempPathBeside(char* out, const char* path)
     for (char& c : folder)
         if (c == '\\')
             c = '/';
+    w32::RemoveStaleTemporaries(folder.c_str(), "Kiln");
     std::string pattern = folder + "KilnXXXXXX";
     if (pattern.size() > PATH_BUFFER - 1)
         return 0;

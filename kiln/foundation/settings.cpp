@@ -135,6 +135,7 @@ int MakeTempBeside(const std::string& target, std::string* name)
     std::size_t cut = target.find_last_of('/');
     std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
     std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+    w32::RemoveStaleTemporaries(folder.c_str(), ("." + base + ".").c_str());
     std::string pattern = folder + "." + base + ".XXXXXX";
     int descriptor = ::mkstemp(pattern.data());
     if (descriptor == -1)

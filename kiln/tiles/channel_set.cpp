@@ -1081,6 +1081,7 @@ CTileChannelSet* CTileChannelSet::Read(int file)
         bool present = false;
         ok = set->m_colors[i].Read(file) && FileRead(file, &set->m_flags[i], 1) &&
              ReadPresence(file, &present);
+        BoundColorToMode(set->m_colors[i], mode);
         if (ok && present)
             ok = (set->m_planes[i] = ReadPlaneRecord(file)) != nullptr;
     }

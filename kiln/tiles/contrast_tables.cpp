@@ -82,6 +82,7 @@ int LoadContrastTablesFrom(const char* path)
             c, static_cast<std::uint16_t>(ReadSettingLong(
                    static_cast<int>(IDS_KEY_SELECTION_COLOR0) + c, c == 0 ? 255 : 0)));
     g_selectionColorModel = ReadSettingInt(IDS_KEY_SELECTION_COLOR_MODEL, 0);
+    BoundColorToMode(g_selectionColor, g_selectionColorModel);
     g_selectionColorOpacity =
         static_cast<std::uint8_t>(ReadSettingInt(IDS_KEY_SELECTION_COLOR_OPACITY, 128));
 

@@ -298,6 +298,29 @@ TEST_F(ColorBooksTest, LinesAndTextsAreBounded)
     EXPECT_EQ(books.GetEntryAt(1)->GetColor().GetChannel(0), 10);
 }
 
+TEST_F(ColorBooksTest, LaterAboutMessageBlocksAppendWithinTheBuffer)
+{
+    // Each block alone fits; together they would run past the message into the prefix.
+    std::string text = "ACF 1.0 About\nPrefix: P\n";
+    for (int block = 0; block < 3; ++block)
+    {
+        text += "AboutMessage: \n";
+        for (int i = 0; i < 4; ++i)
+            text += std::string(90, static_cast<char>('a' + block)) + "\n";
+        text += "Names: x\n";
+    }
+    text += "Entries: 1\nData:\n0 0 0 0 One\n";
+    Write("about.acf", text);
+    CColorBooks books(m_folder.Path().c_str());
+    ASSERT_EQ(books.GetEntryCount(), 1);
+    std::string about = books.GetAboutMessage();
+    EXPECT_LT(about.size(), static_cast<std::size_t>(COLOR_BOOK_ABOUT_BYTES));
+    // The first block whole, then lines of the second while they fit.
+    EXPECT_EQ(about.substr(0, 360), std::string(360, 'a'));
+    EXPECT_EQ(about.substr(360), std::string(90, 'b'));
+    EXPECT_STREQ(books.GetPrefix(), " P");
+}
+
 TEST_F(ColorBooksTest, PercentagesStayWithinTheirRange)
 {
     Write("range.acf", "ACF 1.0 Range\nEntries: 1\nData:\n-0.5 2.5 0.299 1 Odd\n");

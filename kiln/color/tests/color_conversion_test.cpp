@@ -293,6 +293,28 @@ TEST(BaseRoutinesTest, ExactRoundTrips)
     }
 }
 
+TEST_F(ConversionTest, EveryPairTakesValuesNoModeHolds)
+{
+    // 8-bit channels above 255 come from damaged files; no pair may divide by zero on them.
+    const Values wild[] = {{510, 0, 0, 0},         {255, 255, 0, 0},     {256, 254, 0, 0},
+                           {65535, 0, 0, 0},       {65535, 65535, 65535, 65535},
+                           {300, 300, 300, 300},   {0, 510, 255, 9}};
+    for (ColorMode from = 0; from < COLOR_MODE_INDEXED; ++from)
+        for (ColorMode to = 0; to < COLOR_MODE_INDEXED; ++to)
+            for (const Values& v : wild)
+            {
+                CColor out;
+                ConvertColor(from, CColor(v[0], v[1], v[2], v[3]), to, &out);
+            }
+    // Above 255 an 8-bit channel counts as 255.
+    u16 h1, l1, s1, h2, l2, s2;
+    RgbToHls(510, 0, 0, &h1, &l1, &s1);
+    RgbToHls(255, 0, 0, &h2, &l2, &s2);
+    EXPECT_EQ((Values{h1, l1, s1, 0}), (Values{h2, l2, s2, 0}));
+    RgbToHls(600, 300, 256, &h1, &l1, &s1);
+    EXPECT_EQ((Values{h1, l1, s1, 0}), (Values{0, 65535, 0, 0}));
+}
+
 TEST_F(ConversionTest, SeparationLookupsAreExactAtTheGridPoints)
 {
     color_test::FillPattern(&g_separationTables.m_cmyToRgb, 11);

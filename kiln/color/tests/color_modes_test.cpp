@@ -196,6 +196,32 @@ TEST(ColorModesTest, DialogUnitsInPlaceOnAColour)
     EXPECT_EQ(ChannelsOf(hsb), (Channels{32858, 32767, 65535, 9}));
 }
 
+TEST(ColorModesTest, ColoursReadFromFilesAreBoundToTheirModesRange)
+{
+    struct Case
+    {
+        ColorMode mode;
+        CColor stored;
+        CColor bounded;
+    } cases[] = {
+        {COLOR_MODE_RGB, CColor(510, 7, 65535, 900), CColor(255, 7, 255, 900)},
+        {COLOR_MODE_CMYK, CColor(256, 255, 0, 1000), CColor(255, 255, 0, 255)},
+        {COLOR_MODE_GRAY, CColor(300, 300, 300, 300), CColor(255, 300, 300, 300)},
+        {COLOR_MODE_INDEXED, CColor(999, 1, 2, 3), CColor(255, 1, 2, 3)},
+        {COLOR_MODE_HLS, CColor(65535, 510, 300, 7), CColor(65535, 510, 300, 7)},
+        {COLOR_MODE_RGB16, CColor(65535, 65535, 65535, 1), CColor(65535, 65535, 65535, 1)},
+        {42, CColor(510, 0, 0, 0), CColor(510, 0, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        CColor color = c.stored;
+        BoundColorToMode(color, c.mode);
+        EXPECT_EQ(color, c.bounded) << "mode " << c.mode;
+    }
+    EXPECT_EQ(GetModeChannelMaximum(COLOR_MODE_GRAY), 255);
+    EXPECT_EQ(GetModeChannelMaximum(COLOR_MODE_YIQ), 65535);
+}
+
 TEST(ColorModesTest, RgbDistance)
 {
     struct Case

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -81,6 +83,39 @@ TEST(PathsTest, TempPathBesideIsANewFileInTheSameFolder)
     char out[PATH_BUFFER];
     EXPECT_EQ(MakeTempPathBeside(out, (scratch.Path() + "/missing/doc.pxd").c_str()), 0);
     EXPECT_STREQ(out, "");
+}
+
+// A file's last change set ten days back: older than any test process.
+void MakeOld(const std::string& path)
+{
+    auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 10);
+    std::filesystem::last_write_time(path, when);
+}
+
+TEST(PathsTest, TempPathBesideRemovesStaleTemporariesOfKilnsPattern)
+{
+    kiln_test::CScratchFolder scratch;
+    struct Leftover
+    {
+        const char* name;
+        bool old;
+        bool removed;
+    } leftovers[] = {
+        {"KilnAb12Cd", true, true},   {"Kiln000000", true, true},
+        {"KilnQw34Er", false, false}, {"KilnAb12C", true, false},
+        {"kilnAb12Cd", true, false},  {"KilnAb12Cd.pxd", true, false},
+    };
+    for (const Leftover& l : leftovers)
+    {
+        std::ofstream(scratch.Path() + "/" + l.name) << "left";
+        if (l.old)
+            MakeOld(scratch.Path() + "/" + l.name);
+    }
+    char out[PATH_BUFFER];
+    ASSERT_EQ(MakeTempPathBeside(out, (scratch.Path() + "/document.pxd").c_str()), 1);
+    for (const Leftover& l : leftovers)
+        EXPECT_EQ(!std::filesystem::exists(scratch.Path() + "/" + l.name), l.removed) << l.name;
+    EXPECT_TRUE(std::filesystem::exists(out));
 }
 
 TEST(PathsTest, ResourceFolderBesideTheProgram)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -302,6 +303,22 @@ TEST_F(TextProfileTest, ReadLineIsBoundedByTheBuffer)
     EXPECT_STREQ(buffer, "last");
     EXPECT_EQ(ReadTextProfileLine(file, buffer, sizeof(buffer)), 0);
     std::fclose(file);
+}
+
+TEST_F(TextProfileTest, AWriteRemovesTheFilesStaleTemporariesOnly)
+{
+    auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 10);
+    for (const char* name : {".profile.txt.Ab12Cd", ".other.txt.Ab12Cd", ".profile.txt.Ab12C"})
+    {
+        std::ofstream(m_scratch.File(name)) << "left";
+        std::filesystem::last_write_time(m_scratch.File(name), old);
+    }
+    std::ofstream(m_scratch.File(".profile.txt.Xy98Zw")) << "a save under way";
+    ASSERT_EQ(WriteTextProfileString("Main", "K", "v", Path().c_str()), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_scratch.File(".profile.txt.Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".other.txt.Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".profile.txt.Ab12C")));
+    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".profile.txt.Xy98Zw")));
 }
 
 TEST_F(TextProfileTest, TempNameIsANewFileBesideThePath)

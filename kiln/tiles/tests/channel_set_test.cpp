@@ -388,6 +388,43 @@ TEST_F(ChannelSetTest, AStoredSetComesBackWithItsHolesAndItsMask)
     EXPECT_TRUE(back->TestChannelBit5(0));
 }
 
+TEST_F(ChannelSetTest, StoredColoursAreBoundToTheSetsModeAndConvertSafely)
+{
+    struct Case
+    {
+        int mode;
+        CColor stored;
+        CColor read;
+    } cases[] = {
+        {COLOR_MODE_RGB, CColor(510, 0, 0, 0), CColor(255, 0, 0, 0)},
+        {COLOR_MODE_CMYK, CColor(300, 256, 1, 65535), CColor(255, 255, 1, 255)},
+        {COLOR_MODE_HLS, CColor(65535, 510, 7, 0), CColor(65535, 510, 7, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        SetPtr set(new CTileChannelSet(GetModeChannelCount(c.mode) + 1, c.mode));
+        set->SetChannelColor(GetModeChannelCount(c.mode), c.stored);
+        int file = OpenScratch("colours", OPEN_UPDATE);
+        ASSERT_TRUE(set->Write(file));
+        ASSERT_TRUE(FileSeek(file, 0, SEEK_FROM_START));
+        SetPtr back(CTileChannelSet::Read(file));
+        FileClose(file);
+        ASSERT_TRUE(back);
+        CColor color;
+        back->GetChannelColor(GetModeChannelCount(c.mode), &color);
+        EXPECT_EQ(color, c.read);
+        // Into every other mode, as a mode conversion of the document would.
+        for (int target = 0; target < COLOR_MODE_INDEXED; ++target)
+        {
+            SetPtr converted(back->Clone());
+            ASSERT_TRUE(converted);
+            converted->SetColorMode(target);
+            converted->ConvertChannelColors(c.mode);
+        }
+    }
+}
+
 TEST_F(ChannelSetTest, DamagedSetsAreRefusedWithoutLeaks)
 {
     // A good record to cut and to spoil.

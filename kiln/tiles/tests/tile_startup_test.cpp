@@ -1,5 +1,6 @@
 #include "tile_test_support.h"
 
+#include "kiln/color/color_modes.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile_startup.h"
@@ -87,6 +88,25 @@ TEST_F(TileStartupTest, TheWholeStartAndShutDownInOrder)
     SaveSelectionColorAndFreeTables();
     BuildGammaTables(1.0, 1.0, 1.0);
     SetGammaEnabled(0);
+}
+
+TEST_F(TileStartupTest, TheSelectionColourFromTheSettingsIsBoundToItsMode)
+{
+    WriteSettingLong(2950, 510);
+    WriteSettingLong(2951, 70000);
+    WriteSettingLong(2952, 0);
+    WriteSettingLong(2953, 300);
+    WriteSettingInt(2954, COLOR_MODE_RGB);
+    EXPECT_FALSE(LoadContrastTablesFrom((m_scratch.Path() + "/missing.tbl").c_str()));
+    CColor color;
+    GetSelectionColor(&color);
+    // 70000 is stored as its low 16 bits, 4464, above 255 too; the fourth channel is not
+    // one of RGB's and stays.
+    EXPECT_EQ(color, CColor(255, 255, 0, 300));
+    GetSelectionColorInMode(&color, COLOR_MODE_HLS);
+    for (int id = 2950; id <= 2954; ++id)
+        WriteSettingRaw(id, "");
+    SetSelectionColor(CColor(255, 0, 0, 0), COLOR_MODE_RGB);
 }
 
 } // namespace

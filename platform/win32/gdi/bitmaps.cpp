@@ -284,7 +284,9 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bit
     if (!dc || !b || !info || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
         return 0;
     BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER))
+    // The colour table is written at info + biSize: a size no header has (the largest, the
+    // version 5 header, is 124 bytes) would put it anywhere past the caller's block.
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > MAX_DIB_HEADER_BYTES)
         return 0;
     const Surface& s = b->m_surface;
     if (h.biBitCount == 0)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/win32/gdi/device_context.h"
+#include "platform/win32/gdi/device_dc.h"
 #include "platform/win32/gdi/gdi_objects.h"
 #include "platform/win32/gdi/paint.h"
 #include "platform/win32/gdi/raster.h"
@@ -456,7 +457,7 @@ int WINAPI ReleaseDC(HWND, HDC hdc)
     return 1;
 }
 
-HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODEA*)
+HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* devmode)
 {
     auto isDisplay = [](LPCSTR name)
     {
@@ -470,6 +471,8 @@ HDC WINAPI CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODEA*)
     };
     if (isDisplay(driver) || (!driver && isDisplay(device)))
         return MakeScreenDc(false);
+    if (PrinterDcFactory factory = GetPrinterDcFactory())
+        return factory(driver, device, port, devmode);
     return nullptr;
 }
 
@@ -491,7 +494,9 @@ BOOL WINAPI DeleteDC(HDC hdc)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || dc->m_common)
         return FALSE;
+    ReleaseDeviceDc(hdc, false);
     RemoveDeviceContext(hdc);
+    ReleaseDeviceDc(hdc, true);
     return TRUE;
 }
 
@@ -658,6 +663,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT previous)
         *previous = dc->m_state.currentPos;
     dc->m_state.currentPos = POINT{x, y};
     dc->m_stylePhase = 0;
+    dc->m_path.newFigure = true;
     return TRUE;
 }
 

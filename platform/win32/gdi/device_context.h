@@ -6,6 +6,7 @@
 
 #include "platform/win32/gdi/dc.h"
 #include "platform/win32/gdi/engine.h"
+#include "platform/win32/gdi/path.h"
 #include "platform/win32/gdi/region.h"
 
 namespace w32
@@ -63,6 +64,8 @@ public:
     Region m_visible;           // surface coordinates
     // Where a styled cosmetic pen is in its dash pattern; LineTo continues, MoveToEx restarts.
     int m_stylePhase = 0;
+    // The path bracket and the path it holds (device coordinates).
+    DcPath m_path;
 
     // The surface drawn on; null when there is none.
     Surface* Target();

@@ -79,7 +79,7 @@ bool ParseDibFormat(const BITMAPINFO* info, UINT usage, const PaletteObject* pal
         return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     // Version 4 and 5 headers carry the same leading fields.
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 124 || h.biPlanes != 1)
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > MAX_DIB_HEADER_BYTES || h.biPlanes != 1)
         return false;
     if (h.biWidth <= 0 || h.biWidth > MAX_DIB_SIDE || h.biHeight == 0 ||
         h.biHeight < -MAX_DIB_SIDE || h.biHeight > MAX_DIB_SIDE)
@@ -180,7 +180,7 @@ bool ParsePackedDib(const void* data, size_t size, DibFormat* out, const uint8_t
         return false;
     BITMAPINFOHEADER h;
     std::memcpy(&h, data, sizeof(h));
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 124 || h.biSize > size)
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > MAX_DIB_HEADER_BYTES || h.biSize > size)
         return false;
     // The colour table must lie inside the data before the header is read any further.
     size_t tableEnd = h.biSize;

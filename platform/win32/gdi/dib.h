@@ -32,6 +32,9 @@ struct DibFormat
     size_t ImageBytes() const { return stride * static_cast<size_t>(height); }
 };
 
+// The largest BITMAPINFO header, the version 5 one.
+constexpr DWORD MAX_DIB_HEADER_BYTES = 124;
+
 // Largest DIB width and height accepted.
 constexpr int MAX_DIB_SIDE = 1 << 24;
 

@@ -54,6 +54,15 @@ struct GlyphImage
     }
 };
 
+// One point of a glyph outline in pixels from the pen position on the baseline, y down, with
+// its PT_* type; the last point of each contour carries PT_CLOSEFIGURE and repeats its start.
+struct OutlinePoint
+{
+    double x = 0;
+    double y = 0;
+    BYTE type = 0;
+};
+
 struct FontMetrics
 {
     int height = 0; // ascent + descent
@@ -113,6 +122,9 @@ public:
     int Advance(char32_t code);
     // The character's glyph; never null (a missing character shows the face's default glyph).
     const GlyphImage& Glyph(char32_t code);
+    // The character's outline (with the font's bold, slant and escapement), curves as cubic
+    // Beziers; false when the face has no outline for it (an empty list for a blank glyph).
+    bool Outline(char32_t code, std::vector<OutlinePoint>* out);
 
 private:
     friend class CFontEngine;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/win32/gdi/device_context.h"
+#include "platform/win32/gdi/device_dc.h"
 #include "platform/win32/gdi/gdi_objects.h"
 
 namespace w32
@@ -137,6 +138,8 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
 {
     if (!DcFromHandle(hdc))
         return 0;
+    if (OutputDevice* device = DeviceOfDc(hdc))
+        return device->DeviceCaps(index);
     EnsureScreen();
     ScreenState& s = Screen();
     int width = s.surface.m_width, height = s.surface.m_height;

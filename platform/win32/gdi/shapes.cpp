@@ -7,6 +7,7 @@
 
 #include "platform/win32/gdi/gdi_objects.h"
 #include "platform/win32/gdi/paint.h"
+#include "platform/win32/gdi/path.h"
 #include "platform/win32/gdi/raster.h"
 
 namespace w32
@@ -36,7 +37,44 @@ struct Pen
     const DWORD* pattern = nullptr;
     size_t patternLength = 0;
     bool insideFrame = false;
+    // Wide pens made by ExtCreatePen keep their dash style: on and off lengths in pixels.
+    std::vector<double> dashes;
 };
+
+// Dash lengths of a wide geometric pen, in pen widths: on, off, on, off ...
+std::vector<double> GeometricDashes(const PenObject& object, int width)
+{
+    std::vector<double> units;
+    switch (object.Style())
+    {
+    case PS_DASH:
+        units = {3, 1};
+        break;
+    case PS_DOT:
+        units = {1, 1};
+        break;
+    case PS_DASHDOT:
+        units = {3, 1, 1, 1};
+        break;
+    case PS_DASHDOTDOT:
+        units = {3, 1, 1, 1, 1, 1};
+        break;
+    case PS_USERSTYLE:
+    {
+        // User styles are lengths of their own, not multiples of the width.
+        std::vector<double> lengths(object.m_userStyle.begin(), object.m_userStyle.end());
+        double total = 0;
+        for (double v : lengths)
+            total += v;
+        return total > 0 ? lengths : std::vector<double>{};
+    }
+    default:
+        return {};
+    }
+    for (double& u : units)
+        u *= width;
+    return units;
+}
 
 Pen ResolvePen(DeviceContext* dc)
 {
@@ -55,9 +93,12 @@ Pen ResolvePen(DeviceContext* dc)
         int w = std::abs(dc->WidthToDevice(object->m_width));
         if (w > 1)
         {
-            // Wide pens draw solid, whatever their dash style.
+            // Wide pens of CreatePen draw solid, whatever their dash style; those of
+            // ExtCreatePen are dashed in proportion to their width.
             pen.geometric = true;
             pen.width = w;
+            if (object->m_extended)
+                pen.dashes = GeometricDashes(*object, w);
             return pen;
         }
     }
@@ -219,6 +260,89 @@ std::vector<PointD> ToPointsD(const std::vector<POINT>& pts)
     return out;
 }
 
+// Dashes farther apart than this along one stroke are drawn solid: too fine to see, too many
+// to compute.
+constexpr double MAX_DASHES = 1e5;
+
+// Regions joined pairwise, so that many small ones cost no more than their sum.
+Region UnionOf(std::vector<Region> parts)
+{
+    if (parts.empty())
+        return Region();
+    while (parts.size() > 1)
+    {
+        std::vector<Region> next;
+        for (size_t i = 0; i + 1 < parts.size(); i += 2)
+            next.push_back(Region::Combine(parts[i], parts[i + 1], RGN_OR));
+        if (parts.size() % 2)
+            next.push_back(std::move(parts.back()));
+        parts = std::move(next);
+    }
+    return std::move(parts.front());
+}
+
+// A wide dashed stroke: each dash drawn with the pen's caps, kept inside its nominal length
+// so that square and round caps do not close the gaps.
+Region StrokeDashed(const std::vector<POINT>& device, bool closed, const Pen& pen,
+                    const RECT& limit)
+{
+    std::vector<PointD> pts = ToPointsD(device);
+    if (closed && !pts.empty())
+        pts.push_back(pts.front());
+    std::vector<double> at{0};
+    for (size_t i = 1; i < pts.size(); ++i)
+        at.push_back(at.back() + std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y));
+    double length = at.back();
+    double period = 0;
+    for (double d : pen.dashes)
+        period += d;
+    if (length <= 0 || period <= 0 || length / period > MAX_DASHES)
+        return StrokePolyline(pts, false, pen.width, pen.style, limit);
+    auto pointAt = [&](double d, size_t* segment)
+    {
+        size_t i = *segment;
+        while (i + 2 < at.size() && at[i + 1] < d)
+            ++i;
+        *segment = i;
+        double span = at[i + 1] - at[i];
+        double t = span > 0 ? (d - at[i]) / span : 0;
+        return PointD{pts[i].x + t * (pts[i + 1].x - pts[i].x),
+                      pts[i].y + t * (pts[i + 1].y - pts[i].y)};
+    };
+    bool flat = (pen.style & PS_ENDCAP_MASK) == PS_ENDCAP_FLAT;
+    double inset = flat ? 0 : pen.width / 2.0;
+    std::vector<Region> parts;
+    size_t segment = 0;
+    size_t k = 0;
+    for (double d = 0; d < length; d += pen.dashes[k], k = (k + 1) % pen.dashes.size())
+    {
+        if (k % 2 == 1 || pen.dashes[k] <= 0)
+            continue;
+        double d0 = d + inset, d1 = std::min(length, d + pen.dashes[k]) - inset;
+        if (d1 < d0)
+            d0 = d1 = (d + std::min(length, d + pen.dashes[k])) / 2;
+        size_t first = segment;
+        std::vector<PointD> dash{pointAt(d0, &first)};
+        size_t last = first;
+        PointD end = pointAt(d1, &last);
+        for (size_t i = first + 1; i <= last; ++i)
+            dash.push_back(pts[i]);
+        if (d1 - d0 < 1e-3)
+        {
+            // A dot: a short piece along the line, so that its cap lies the line's way.
+            PointD a = pts[last], b = pts[last + 1];
+            double len = std::hypot(b.x - a.x, b.y - a.y);
+            end = len > 0 ? PointD{dash.front().x + (b.x - a.x) / len * 1e-3,
+                                   dash.front().y + (b.y - a.y) / len * 1e-3}
+                          : dash.front();
+        }
+        dash.push_back(end);
+        segment = first;
+        parts.push_back(StrokePolyline(dash, false, pen.width, pen.style, limit));
+    }
+    return UnionOf(std::move(parts));
+}
+
 // Draws open or closed lines through device points with the DC's pen.
 void StrokeLines(DeviceContext* dc, const std::vector<POINT>& pts, bool closed, int* phase)
 {
@@ -230,7 +354,9 @@ void StrokeLines(DeviceContext* dc, const std::vector<POINT>& pts, bool closed, 
         return;
     if (pen.geometric)
     {
-        Region stroke = StrokePolyline(ToPointsD(pts), closed, pen.width, pen.style, limit);
+        Region stroke = pen.dashes.empty()
+                            ? StrokePolyline(ToPointsD(pts), closed, pen.width, pen.style, limit)
+                            : StrokeDashed(pts, closed, pen, limit);
         PaintSolidRegion(dc, stroke, pen.color, dc->m_state.rop2);
         return;
     }
@@ -368,9 +494,38 @@ void AddLinePixels(POINT a, POINT b, std::vector<PenPixel>& out)
     out.push_back(PenPixel{b.x, b.y, true});
 }
 
+// An arc, pie or chord as path figures: Bezier pieces of the ellipse, closed through the
+// centre or across.
+void RecordArcShape(DeviceContext* dc, const RECT& box, POINT start, POINT end, ArcKind kind)
+{
+    double a0, sweep;
+    ArcAngles(dc, box, start, end, &a0, &sweep);
+    if (kind == ArcKind::Pie)
+    {
+        POINT centre{static_cast<LONG>(std::lround((box.left + box.right - 1) / 2.0)),
+                     static_cast<LONG>(std::lround((box.top + box.bottom - 1) / 2.0))};
+        PathAddFigure(dc, {centre}, false);
+        dc->m_path.newFigure = false;
+        PathAddArc(dc, box, a0, sweep, true);
+    }
+    else
+        PathAddArc(dc, box, a0, sweep, false);
+    if (kind != ArcKind::Arc)
+        PathCloseFigure(dc);
+    dc->m_path.newFigure = true;
+}
+
 BOOL DrawArcShape(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart,
                   int xEnd, int yEnd, ArcKind kind)
 {
+    if (DeviceContext* recording = DcFromHandle(hdc); PathRecording(recording))
+    {
+        RECT box = recording->RectToDevice(RECT{left, top, right, bottom});
+        if (!RectIsEmpty(box))
+            RecordArcShape(recording, box, recording->ToDevice(POINT{xStart, yStart}),
+                           recording->ToDevice(POINT{xEnd, yEnd}), kind);
+        return TRUE;
+    }
     BoxShape shape;
     if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
         return shape.dc ? TRUE : FALSE;
@@ -472,6 +627,16 @@ BOOL DrawArcShape(HDC hdc, int left, int top, int right, int bottom, int xStart,
 
 } // namespace
 
+void StrokeDeviceFigures(DeviceContext* dc, const std::vector<std::vector<POINT>>& figures,
+                         const std::vector<bool>& closed)
+{
+    for (size_t i = 0; i < figures.size(); ++i)
+    {
+        int phase = 0;
+        StrokeLines(dc, figures[i], i < closed.size() && closed[i], &phase);
+    }
+}
+
 } // namespace w32
 
 using namespace w32;
@@ -481,6 +646,12 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (PathRecording(dc))
+    {
+        PathLineTo(dc, dc->ToDevice(POINT{x, y}));
+        dc->m_state.currentPos = POINT{x, y};
+        return TRUE;
+    }
     std::vector<POINT> pts{dc->ToDevice(dc->m_state.currentPos), dc->ToDevice(POINT{x, y})};
     StrokeLines(dc, pts, false, &dc->m_stylePhase);
     dc->m_state.currentPos = POINT{x, y};
@@ -492,6 +663,11 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
+    if (PathRecording(dc))
+    {
+        PathAddFigure(dc, ToDevice(dc, points, static_cast<size_t>(count)), false);
+        return TRUE;
+    }
     int phase = 0;
     StrokeLines(dc, ToDevice(dc, points, static_cast<size_t>(count)), false, &phase);
     return TRUE;
@@ -502,6 +678,13 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count == 0 || count > 0x7FFFFFFF)
         return FALSE;
+    if (PathRecording(dc))
+    {
+        for (DWORD i = 0; i < count; ++i)
+            PathLineTo(dc, dc->ToDevice(points[i]));
+        dc->m_state.currentPos = points[count - 1];
+        return TRUE;
+    }
     std::vector<POINT> pts{dc->ToDevice(dc->m_state.currentPos)};
     for (DWORD i = 0; i < count; ++i)
         pts.push_back(dc->ToDevice(points[i]));
@@ -521,6 +704,12 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWOR
     size_t offset = 0;
     for (DWORD i = 0; i < polylines; ++i)
     {
+        if (PathRecording(dc))
+        {
+            PathAddFigure(dc, ToDevice(dc, points + offset, counts[i]), false);
+            offset += counts[i];
+            continue;
+        }
         int phase = 0;
         StrokeLines(dc, ToDevice(dc, points + offset, counts[i]), false, &phase);
         offset += counts[i];
@@ -539,6 +728,16 @@ BOOL FillPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons)
     for (int i = 0; i < polygons; ++i)
         if (counts[i] < 2)
             return FALSE;
+    if (PathRecording(dc))
+    {
+        size_t at = 0;
+        for (int i = 0; i < polygons; ++i)
+        {
+            PathAddFigure(dc, ToDevice(dc, points + at, static_cast<size_t>(counts[i])), true);
+            at += static_cast<size_t>(counts[i]);
+        }
+        return TRUE;
+    }
     Pen pen = ResolvePen(dc);
     RECT limit;
     if (!DrawLimit(dc, pen.width, &limit))
@@ -596,6 +795,17 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int pol
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
+    if (DeviceContext* recording = DcFromHandle(hdc); PathRecording(recording))
+    {
+        // The figure runs through the outermost pixels: right and bottom stay excluded.
+        RECT b = recording->RectToDevice(RECT{left, top, right, bottom});
+        if (!RectIsEmpty(b))
+            PathAddFigure(recording,
+                          {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1},
+                           {b.left, b.bottom - 1}},
+                          true);
+        return TRUE;
+    }
     BoxShape shape;
     if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
         return shape.dc ? TRUE : FALSE;
@@ -639,6 +849,23 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
+    if (DeviceContext* recording = DcFromHandle(hdc); PathRecording(recording))
+    {
+        RECT b = recording->RectToDevice(RECT{left, top, right, bottom});
+        if (RectIsEmpty(b))
+            return TRUE;
+        int ew = std::min<int>(std::abs(recording->WidthToDevice(width)), b.right - b.left);
+        int eh = std::min<int>(std::abs(recording->HeightToDevice(height)), b.bottom - b.top);
+        // Four quarter arcs joined by the straight sides, counterclockwise from the top right.
+        const RECT corners[4] = {{b.right - ew, b.top, b.right, b.top + eh},
+                                 {b.left, b.top, b.left + ew, b.top + eh},
+                                 {b.left, b.bottom - eh, b.left + ew, b.bottom},
+                                 {b.right - ew, b.bottom - eh, b.right, b.bottom}};
+        for (int i = 0; i < 4; ++i)
+            PathAddArc(recording, corners[i], i * PI / 2, PI / 2, i > 0);
+        PathCloseFigure(recording);
+        return TRUE;
+    }
     BoxShape shape;
     if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
         return shape.dc ? TRUE : FALSE;
@@ -671,6 +898,16 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
+    if (DeviceContext* recording = DcFromHandle(hdc); PathRecording(recording))
+    {
+        RECT b = recording->RectToDevice(RECT{left, top, right, bottom});
+        if (!RectIsEmpty(b))
+        {
+            PathAddArc(recording, b, 0, 2 * PI, false);
+            PathCloseFigure(recording);
+        }
+        return TRUE;
+    }
     BoxShape shape;
     if (!BeginBoxShape(hdc, left, top, right, bottom, &shape))
         return shape.dc ? TRUE : FALSE;

@@ -1,6 +1,8 @@
 #include "platform/win32/gdi/text_output.h"
 
+#include "platform/win32/gdi/device_context.h"
 #include "platform/win32/gdi/font_object.h"
+#include "platform/win32/gdi/path.h"
 
 #include <algorithm>
 #include <climits>
@@ -63,7 +65,8 @@ bool DrawRun(DeviceContext* dc, int x, int y, const std::vector<DecodedChar>& ch
     RECT deviceRect{0, 0, 0, 0};
     if (drawing.rect)
         deviceRect = DeviceRect(dc, *drawing.rect);
-    if ((drawing.options & ETO_OPAQUE) && drawing.rect)
+    const bool intoPath = PathRecording(dc);
+    if ((drawing.options & ETO_OPAQUE) && drawing.rect && !intoPath)
         DcFillDeviceRect(dc, deviceRect, state.bkColor);
     if (!font)
         return false;
@@ -106,6 +109,27 @@ bool DrawRun(DeviceContext* dc, int x, int y, const std::vector<DecodedChar>& ch
         cp.x += scale.ToLogicalX(std::lround(move * c));
         cp.y -= scale.ToLogicalY(std::lround(move * s));
         DcSetCurrentPosition(dc, cp);
+    }
+
+    if (intoPath)
+    {
+        // An open path takes the glyph outlines and the font's own lines; nothing is drawn.
+        if (drawing.glyphs)
+        {
+            PathAddRun(dc, *font, run, originX, originY);
+            for (const Band& b : FontLineBands(metrics, run.extent))
+            {
+                std::vector<POINT> corners;
+                for (const auto& [along, across] :
+                     {std::pair<int, int>{b.start, b.top}, {b.end, b.top}, {b.end, b.bottom},
+                      {b.start, b.bottom}})
+                    corners.push_back(
+                        POINT{static_cast<LONG>(std::lround(originX + along * c + across * s)),
+                              static_cast<LONG>(std::lround(originY - along * s + across * c))});
+                PathAddFigure(dc, corners, true);
+            }
+        }
+        return true;
     }
 
     RECT clip;

@@ -10,4 +10,5 @@
 #include "win32_user.h"
 #include "win32_menus.h"
 #include "win32_dialogs.h"
+#include "win32_commdlg.h"
 #include "win32_shell.h"

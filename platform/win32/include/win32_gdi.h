@@ -551,5 +551,165 @@ std::size_t LiveGdiObjectCount();
 std::size_t LiveDcCount();
 } // namespace w32
 
+// ---------------------------------------------------------------------------------------------
+// Paths, Bezier curves and Windows metafiles (the letterhead designer's drawing).
+
+// GetPath point types; PT_CLOSEFIGURE is or-ed into the last point of a closed figure.
+#define PT_CLOSEFIGURE 0x01
+#define PT_LINETO 0x02
+#define PT_BEZIERTO 0x04
+#define PT_MOVETO 0x06
+
+// A path is recorded between BeginPath and EndPath in place of drawing: lines, curves, shapes
+// and text outlines (TextOutA/ExtTextOutA add the glyph outlines of the selected font).
+BOOL WINAPI BeginPath(HDC hdc);
+BOOL WINAPI EndPath(HDC hdc);
+BOOL WINAPI AbortPath(HDC hdc);
+BOOL WINAPI CloseFigure(HDC hdc);
+// Logical points and PT_* types of the closed path; count 0 asks for the number of points;
+// -1 when there is no closed path or the arrays are too small.
+int WINAPI GetPath(HDC hdc, LPPOINT points, LPBYTE types, int count);
+// Fill (polygon fill mode, selected brush), stroke (selected pen) or both; each discards the
+// path.
+BOOL WINAPI FillPath(HDC hdc);
+BOOL WINAPI StrokePath(HDC hdc);
+BOOL WINAPI StrokeAndFillPath(HDC hdc);
+// Turns the path's curves into lines.
+BOOL WINAPI FlattenPath(HDC hdc);
+// The path's area combined into the clip region with RGN_* `mode`; discards the path.
+BOOL WINAPI SelectClipPath(HDC hdc, int mode);
+// The path's area as a new region in device coordinates; discards the path.
+HRGN WINAPI PathToRegion(HDC hdc);
+// Cubic Beziers: a start point and three points a segment (PolyBezier), or three points a
+// segment from the current position (PolyBezierTo, which moves it to the last point).
+BOOL WINAPI PolyBezier(HDC hdc, const POINT* points, DWORD count);
+BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* points, DWORD count);
+
+// Standard metafile header and records as the file format lays them out (little-endian 16-bit
+// words; a record's size counts words, its own six bytes included).
+#pragma pack(push, 2)
+struct METAHEADER
+{
+    WORD mtType;
+    WORD mtHeaderSize; // in words: 9
+    WORD mtVersion;
+    DWORD mtSize; // whole metafile in words
+    WORD mtNoObjects;
+    DWORD mtMaxRecord;
+    WORD mtNoParameters;
+};
+#pragma pack(pop)
+typedef METAHEADER* LPMETAHEADER;
+
+struct METARECORD
+{
+    DWORD rdSize;
+    WORD rdFunction;
+    WORD rdParm[1];
+};
+typedef METARECORD* PMETARECORD;
+typedef METARECORD* LPMETARECORD;
+
+struct HANDLETABLE
+{
+    HGDIOBJ objectHandle[1];
+};
+typedef HANDLETABLE* PHANDLETABLE;
+typedef HANDLETABLE* LPHANDLETABLE;
+
+typedef int(CALLBACK* MFENUMPROC)(HDC hdc, HANDLETABLE* table, METARECORD* record, int objects,
+                                  LPARAM data);
+
+// A metafile from its bytes (header and records, without a placeable header); null when the
+// header is not a metafile's or claims more bytes than given.
+HMETAFILE WINAPI SetMetaFileBitsEx(UINT size, const BYTE* data);
+UINT WINAPI GetMetaFileBitsEx(HMETAFILE metafile, UINT size, LPVOID data);
+BOOL WINAPI DeleteMetaFile(HMETAFILE metafile);
+// Plays every record; a record that runs past the end of the metafile ends the playback with
+// FALSE. Objects the records made are deleted afterwards.
+BOOL WINAPI PlayMetaFile(HDC hdc, HMETAFILE metafile);
+// Hands each record (a copy the callback may change) to `proc`, which plays it with
+// PlayMetaFileRecord; a 0 answer stops the enumeration.
+BOOL WINAPI EnumMetaFile(HDC hdc, HMETAFILE metafile, MFENUMPROC proc, LPARAM data);
+// Plays one record; `handles` is the table of `handleCount` entries that object records fill.
+BOOL WINAPI PlayMetaFileRecord(HDC hdc, LPHANDLETABLE handles, LPMETARECORD record,
+                               UINT handleCount);
+
+// Metafile record functions.
+#define META_EOF 0x0000
+#define META_SAVEDC 0x001E
+#define META_REALIZEPALETTE 0x0035
+#define META_SETPALENTRIES 0x0037
+#define META_SETBKMODE 0x0102
+#define META_SETMAPMODE 0x0103
+#define META_SETROP2 0x0104
+#define META_SETRELABS 0x0105
+#define META_SETPOLYFILLMODE 0x0106
+#define META_SETSTRETCHBLTMODE 0x0107
+#define META_SETTEXTCHAREXTRA 0x0108
+#define META_RESTOREDC 0x0127
+#define META_INVERTREGION 0x012A
+#define META_PAINTREGION 0x012B
+#define META_SELECTCLIPREGION 0x012C
+#define META_SELECTOBJECT 0x012D
+#define META_SETTEXTALIGN 0x012E
+#define META_DIBCREATEPATTERNBRUSH 0x0142
+#define META_DELETEOBJECT 0x01F0
+#define META_SETBKCOLOR 0x0201
+#define META_SETTEXTCOLOR 0x0209
+#define META_SETTEXTJUSTIFICATION 0x020A
+#define META_SETWINDOWORG 0x020B
+#define META_SETWINDOWEXT 0x020C
+#define META_SETVIEWPORTORG 0x020D
+#define META_SETVIEWPORTEXT 0x020E
+#define META_OFFSETWINDOWORG 0x020F
+#define META_OFFSETVIEWPORTORG 0x0211
+#define META_LINETO 0x0213
+#define META_MOVETO 0x0214
+#define META_OFFSETCLIPRGN 0x0220
+#define META_FILLREGION 0x0228
+#define META_SETMAPPERFLAGS 0x0231
+#define META_SELECTPALETTE 0x0234
+#define META_CREATEPENINDIRECT 0x02FA
+#define META_CREATEFONTINDIRECT 0x02FB
+#define META_CREATEBRUSHINDIRECT 0x02FC
+#define META_POLYGON 0x0324
+#define META_POLYLINE 0x0325
+#define META_SCALEWINDOWEXT 0x0410
+#define META_SCALEVIEWPORTEXT 0x0412
+#define META_EXCLUDECLIPRECT 0x0415
+#define META_INTERSECTCLIPRECT 0x0416
+#define META_ELLIPSE 0x0418
+#define META_FLOODFILL 0x0419
+#define META_RECTANGLE 0x041B
+#define META_SETPIXEL 0x041F
+#define META_FRAMEREGION 0x0429
+#define META_TEXTOUT 0x0521
+#define META_POLYPOLYGON 0x0538
+#define META_EXTFLOODFILL 0x0548
+#define META_ROUNDRECT 0x061C
+#define META_PATBLT 0x061D
+#define META_ESCAPE 0x0626
+#define META_CREATEREGION 0x06FF
+#define META_ARC 0x0817
+#define META_PIE 0x081A
+#define META_CHORD 0x0830
+#define META_BITBLT 0x0922
+#define META_DIBBITBLT 0x0940
+#define META_EXTTEXTOUT 0x0A32
+#define META_STRETCHBLT 0x0B23
+#define META_DIBSTRETCHBLT 0x0B41
+#define META_SETDIBTODEV 0x0D33
+#define META_STRETCHDIB 0x0F43
+#define META_CREATEPALETTE 0x00F7
+#define META_CREATEPATTERNBRUSH 0x01F9
+
+namespace w32
+{
+// Metafile handles made and not yet deleted: tests check that they come back to where they were.
+std::size_t LiveMetafileCount();
+} // namespace w32
+// ---------------------------------------------------------------------------------------------
+
 #define CreateDC CreateDCA
 #define LoadBitmap LoadBitmapA

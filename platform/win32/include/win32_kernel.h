@@ -6,6 +6,7 @@
 
 #include "win32_types.h"
 
+#include <ctime>
 #include <string>
 
 // ---------------------------------------------------------------------------------------------
@@ -325,6 +326,13 @@ void SetCommandLine(int argc, const char* const* argv);
 // folder that matches without case (none or several: that name stays as given). Returns true
 // when the result names an existing entry; *out holds the best path in either case.
 bool ResolvePath(const char* path, std::string* out);
+
+// Removes what saves killed between writing their temporary file and the rename left in a
+// folder: regular files of this user named `prefix` and six letters or digits (mkstemp's
+// XXXXXX) whose last change is older than the running process. Returns how many went.
+int RemoveStaleTemporaries(const char* folder, const char* prefix);
+// When the running process started (seconds since the epoch).
+time_t GetProcessStartTime();
 
 // Windows' file-name wildcard match ('*', '?', case-insensitive, "*.*" matching every name).
 bool MatchFileName(const char* name, const char* pattern);

@@ -208,6 +208,12 @@ public:
             content += line.text;
             content += m_eol;
         }
+        {
+            size_t cut = target.find_last_of('/');
+            std::string folder = cut == std::string::npos ? "." : target.substr(0, cut + 1);
+            std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+            w32::RemoveStaleTemporaries(folder.c_str(), (base + ".").c_str());
+        }
         std::string pattern = target + ".XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');

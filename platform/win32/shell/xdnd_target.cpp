@@ -73,6 +73,9 @@ std::string PathOfUri(const std::string& uri)
     for (size_t i = 0; i < rest.size(); ++i)
     {
         char c = rest[i];
+        // A NUL would cut the path short where the program hands it on: another file.
+        if (c == '\0')
+            return std::string();
         if (c == '%')
         {
             int high = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;

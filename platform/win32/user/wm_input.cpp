@@ -103,6 +103,50 @@ void PushInput(const MSG& m, bool coalesceMoves)
     q.push_back(m);
 }
 
+// The window under the point that takes the mouse, descending from the top-level windows. A
+// window that answers HTTRANSPARENT passes the point on to the siblings beneath it (and, when none
+// takes it, to its parent), so a group box drawn over its radio buttons leaves them clickable.
+HWND HitTestChildren(CWindowState* level, POINT pt, LRESULT& hit, int depth)
+{
+    if (depth > 64)
+        return nullptr;
+    std::vector<HWND> children = level->m_children; // a hit test may change the tree
+    for (HWND h : children)
+    {
+        CWindowState* c = FindWindowState(h);
+        if (!c || !(c->m_style & WS_VISIBLE) || !WmRectContains(WindowRectOnScreen(c), pt))
+            continue;
+        if ((c->m_style & WS_DISABLED) && (c->m_style & WS_CHILD))
+            continue;
+        if (WmRectContains(ClientRectOnScreen(c), pt) && !(c->m_style & WS_MINIMIZE))
+        {
+            HWND inner = HitTestChildren(c, pt, hit, depth + 1);
+            if (inner)
+                return inner;
+            if (!FindWindowState(h))
+                continue;
+        }
+        LRESULT answer = SendTo(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        if (answer != HTTRANSPARENT && FindWindowState(h))
+        {
+            hit = answer;
+            return h;
+        }
+    }
+    return nullptr;
+}
+
+HWND MouseTargetAt(POINT pt, LRESULT& hit)
+{
+    CWindowManager& wm = Wm();
+    CWindowState* desktop = FindWindowState(wm.m_desktop);
+    HWND h = desktop ? HitTestChildren(desktop, pt, hit, 0) : nullptr;
+    if (h)
+        return h;
+    hit = SendTo(wm.m_desktop, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    return wm.m_desktop;
+}
+
 void CookMouse(const CRawInput& raw)
 {
     CWindowManager& wm = Wm();
@@ -129,15 +173,7 @@ void CookMouse(const CRawInput& raw)
         hwnd = wm.m_capture;
     else
     {
-        hwnd = WindowAtPoint(pt, true);
-        for (int guard = 0; guard < 64 && hwnd; ++guard)
-        {
-            hit = SendTo(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-            if (hit != HTTRANSPARENT)
-                break;
-            CWindowState* w = FindWindowState(hwnd);
-            hwnd = w && w->m_parent ? w->m_parent : nullptr;
-        }
+        hwnd = MouseTargetAt(pt, hit);
         if (!hwnd || !FindWindowState(hwnd))
             return;
     }

@@ -581,6 +581,30 @@ TEST_F(DialogManagerTest, CheckFunctionsSetAndReadButtons)
     DestroyWindow(dialog);
 }
 
+// The group box comes before its radio buttons in the template, so it lies above them; it lets
+// the mouse through to them, and a click on its own frame or caption reaches the dialog.
+TEST_F(DialogManagerTest, ClicksPassThroughAGroupBoxToTheButtonsBeneathIt)
+{
+    HWND dialog = Modeless();
+    EXPECT_EQ(IsDlgButtonChecked(dialog, ID_BLUE), 0u);
+    RECT blue;
+    GetWindowRect(GetDlgItem(dialog, ID_BLUE), &blue);
+    POINT inside{blue.left + 4, (blue.top + blue.bottom) / 2};
+    EXPECT_EQ(WindowFromPoint(inside), GetDlgItem(dialog, ID_MODE))
+        << "the group box is the topmost window there";
+    HarnessClick(inside.x, inside.y);
+    Pump(dialog);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, ID_BLUE), 1u);
+    EXPECT_EQ(FocusId(), ID_BLUE);
+
+    RECT box;
+    GetWindowRect(GetDlgItem(dialog, ID_MODE), &box);
+    HarnessClick(box.right - 3, box.bottom - 3);
+    Pump(dialog);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, ID_BLUE), 1u) << "a click on the frame changes nothing";
+    DestroyWindow(dialog);
+}
+
 } // namespace
 
 TEST_F(DialogManagerTest, TheWindowManagersResetClearsDialogHooksAndTheClipboard)

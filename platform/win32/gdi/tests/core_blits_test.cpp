@@ -504,6 +504,52 @@ TEST_F(BlitsTest, DibRoundTripThroughABitmap)
     DeleteObject(bitmap);
 }
 
+TEST_F(BlitsTest, GetDIBitsRefusesHeaderSizesNoBitmapInfoHas)
+{
+    MakeCanvas(4, 1);
+    SelectObject(m_dc, m_oldBitmap);
+    // A block that holds a table after 1,000 header bytes, so that a write there stays
+    // visible as changed bytes rather than only as an overrun.
+    for (DWORD size : {DWORD(125), DWORD(1000), DWORD(1u << 30), DWORD(39)})
+    {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> block(2048 + 1024, 0xAB);
+        BITMAPINFOHEADER h = {};
+        h.biSize = size;
+        h.biWidth = 4;
+        h.biHeight = 1;
+        h.biPlanes = 1;
+        h.biBitCount = 8;
+        std::memcpy(block.data(), &h, sizeof(h));
+        std::vector<uint8_t> before = block;
+        uint8_t row[4] = {};
+        EXPECT_EQ(GetDIBits(m_dc, m_bitmap, 0, 1, row, reinterpret_cast<BITMAPINFO*>(block.data()),
+                            DIB_RGB_COLORS),
+                  0);
+        EXPECT_EQ(block, before);
+        h.biBitCount = 0; // the header alone is refused too
+        std::memcpy(block.data(), &h, sizeof(h));
+        EXPECT_EQ(GetDIBits(m_dc, m_bitmap, 0, 1, nullptr,
+                            reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS),
+                  0);
+    }
+    // The version 5 header, the largest there is, has its table right after it.
+    std::vector<uint8_t> block(124 + 256 * sizeof(RGBQUAD), 0xAB);
+    BITMAPINFOHEADER h = {};
+    h.biSize = 124;
+    h.biWidth = 4;
+    h.biHeight = 1;
+    h.biPlanes = 1;
+    h.biBitCount = 8;
+    std::memcpy(block.data(), &h, sizeof(h));
+    uint8_t row[4] = {};
+    EXPECT_EQ(GetDIBits(m_dc, m_bitmap, 0, 1, row, reinterpret_cast<BITMAPINFO*>(block.data()),
+                        DIB_RGB_COLORS),
+              1);
+    EXPECT_EQ(block[124 + 3], 0); // entry 0, black, reserved byte written
+    SelectObject(m_dc, m_bitmap);
+}
+
 TEST_F(BlitsTest, MonochromeBitmapsThroughDibs)
 {
     HBITMAP mono = CreateBitmap(8, 2, 1, 1, nullptr);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -336,6 +338,40 @@ TEST_F(Profile, RefusedWritesLeaveTheFileAlone)
     // No folder to write into.
     EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", Path("missing/x.ini").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(Profile, AWriteRemovesTheFilesStaleTemporariesOnly)
+{
+    // What saves killed before their rename left, and neighbours that only look alike.
+    struct Leftover
+    {
+        const char* name;
+        bool old;
+        bool removed;
+    } leftovers[] = {
+        {"test.ini.Ab12Yz", true, true},    {"test.ini.ZZZZZZ", true, true},
+        {"test.ini.Cd34Ef", false, false},  // may be a save under way in another process
+        {"test.ini.Ab12Y", true, false},    {"test.ini.Ab12Yz7", true, false},
+        {"test.ini.Ab-2Yz", true, false},   {"other.ini.Ab12Yz", true, false},
+        {"test.ini.bak", true, false},      {"test.iniAb12Yz", true, false},
+    };
+    time_t longAgo = std::time(nullptr) - 10 * 24 * 3600;
+    for (const Leftover& l : leftovers)
+    {
+        m_dir.WriteFile(l.name, "[S]\nk=old\n");
+        if (l.old)
+        {
+            struct timeval times[2] = {{longAgo, 0}, {longAgo, 0}};
+            ASSERT_EQ(utimes(Path(l.name).c_str(), times), 0);
+        }
+    }
+    ASSERT_EQ(mkdir(Path("test.ini.Dir123").c_str(), 0700), 0);
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "new", Path().c_str()));
+    for (const Leftover& l : leftovers)
+        EXPECT_EQ(access(Path(l.name).c_str(), F_OK) != 0, l.removed) << l.name;
+    EXPECT_EQ(access(Path("test.ini.Dir123").c_str(), F_OK), 0);
+    EXPECT_EQ(Get("S", "k"), "new");
+    EXPECT_LE(w32::GetProcessStartTime(), std::time(nullptr));
 }
 
 TEST_F(Profile, MalformedFilesReadSafely)

@@ -53,6 +53,7 @@ TEST(UriList, LocalFileUrisBecomePaths)
         {"file:///bad%2", {}},
         {"file:///bad%zz", {}},
         {"file:///nul%00byte", {}},
+        {std::string("file:///raw\0nul\nfile:///kept", 28), {"/kept"}},
         {"file://no-slash-after-host", {}},
         {"file:relative/path", {}},
         {"", {}},

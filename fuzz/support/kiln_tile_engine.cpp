@@ -1,0 +1,53 @@
+#include "fuzz/support/kiln_engine.h"
+#include "fuzz/support/fuzz_scratch.h"
+
+#include "kiln/app/batch_services.h"
+
+#include "kiln/foundation/color_values.h"
+#include "kiln/foundation/file_layer.h"
+#include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tile.h"
+#include "kiln/tiles/tiled_image.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace fuzz {
+namespace {
+
+bool g_tilesRunning = false;
+
+void StopTileEngine()
+{
+    ReleaseLevelGlobals();
+    ShutdownTileMemory();
+    FreeUnitColorLists();
+    FreeProductTable();
+}
+
+}  // namespace
+
+void StartTileEngine()
+{
+    if (g_tilesRunning)
+        return;
+    InstallBatchServices();
+    std::string swap = ScratchFolder() + "/Kiln.swp";
+    // 256 blocks beside the work tiles: big inputs spill to the swap file as real ones do.
+    if (!BuildProductTable() || !BuildUnitColorLists() ||
+        !InitTileMemory((256 + 8) * 16, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
+        std::abort();
+    g_tilesRunning = true;
+    std::atexit(StopTileEngine);
+}
+
+int OpenInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string path = WriteScratchFile("input", data, size);
+    int file = NO_FILE;
+    if (!FileOpen(&file, path.c_str(), OPEN_READ))
+        std::abort();
+    return file;
+}
+
+}  // namespace fuzz

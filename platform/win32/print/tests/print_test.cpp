@@ -1,0 +1,393 @@
+// Printer DCs and print jobs: the page geometry a printer reports, two pages printed to PDF and
+// read back page by page against the same drawing made on a memory DC, the job states, and a
+// real CUPS queue where the machine has one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <win32.h>
+
+#include "platform/win32/gdi/engine.h"
+#include "platform/win32/print/pdf_writer.h"
+#include "platform/win32/print/printers.h"
+#include "platform/win32/testing/scratch_folder.h"
+
+using namespace w32;
+
+namespace
+{
+
+
+struct CImage
+{
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<unsigned char> m_rgb;
+    unsigned Pixel(int x, int y) const
+    {
+        const unsigned char* p = &m_rgb[(static_cast<size_t>(y) * m_width + x) * 3];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    }
+};
+
+bool ReadPpm(const std::string& path, CImage* out)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> out->m_width >> out->m_height >> maxValue) || magic != "P6" ||
+        maxValue != 255)
+        return false;
+    in.get();
+    out->m_rgb.resize(static_cast<size_t>(out->m_width) * out->m_height * 3);
+    in.read(reinterpret_cast<char*>(out->m_rgb.data()), out->m_rgb.size());
+    return static_cast<size_t>(in.gcount()) == out->m_rgb.size();
+}
+
+bool HavePdftoppm()
+{
+    return std::system("command -v pdftoppm > /dev/null 2>&1") == 0;
+}
+
+// The pages of a PDF as pdftoppm renders them at `dpi`.
+std::vector<CImage> RenderPdf(const std::string& pdf, int dpi)
+{
+    std::string prefix = pdf + "-page";
+    std::string command = "pdftoppm -r " + std::to_string(dpi) + " -aa no -aaVector no \"" + pdf +
+                          "\" \"" + prefix + "\"";
+    std::vector<CImage> pages;
+    if (std::system(command.c_str()) != 0)
+        return pages;
+    for (int i = 1;; ++i)
+    {
+        CImage image;
+        std::string name = prefix + "-" + std::to_string(i) + ".ppm";
+        if (!ReadPpm(name, &image))
+            break;
+        std::remove(name.c_str());
+        pages.push_back(std::move(image));
+    }
+    return pages;
+}
+
+DEVMODEA PrinterSetUp(short paper, short orientation, int dpi)
+{
+    DEVMODEA dm;
+    DefaultDevMode(PDF_PRINTER_NAME, &dm);
+    dm.dmPaperSize = paper;
+    dm.dmOrientation = orientation;
+    dm.dmPrintQuality = static_cast<short>(dpi);
+    dm.dmYResolution = static_cast<short>(dpi);
+    return dm;
+}
+
+// What each test page shows: a frame, filled shapes and a line of text, different per page.
+void DrawTestPage(HDC dc, int width, int height, int page, int dpi)
+{
+    HBRUSH fill = CreateSolidBrush(page == 1 ? RGB(200, 30, 30) : RGB(20, 90, 200));
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, fill);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    Rectangle(dc, 10, 10, width - 10, height - 10);
+    Ellipse(dc, width / 4, height / 4, width * 3 / 4, height / 2 + page * 20);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(fill);
+    DeleteObject(pen);
+    HFONT font = CreateFontA(-(12 * dpi / 72), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                             0, "Arial");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    std::string text = "Page " + std::to_string(page);
+    TextOutA(dc, 40, height - 80, text.c_str(), static_cast<int>(text.size()));
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+}
+
+class PrintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallPrinting();
+        ResetPrintJobLog();
+        SetPrintFileQuery(nullptr);
+        ASSERT_FALSE(m_scratch.Path().empty());
+    }
+    std::string Scratch(const std::string& name) const { return m_scratch / name; }
+
+    w32test::CScratchFolder m_scratch{"print"};
+};
+
+TEST_F(PrintTest, PrintToPdfIsAlwaysThereAndDefaultWithoutQueues)
+{
+    std::vector<PrinterInfo> printers = EnumeratePrinters();
+    ASSERT_FALSE(printers.empty());
+    int defaults = 0;
+    bool pdf = false;
+    for (const PrinterInfo& p : printers)
+    {
+        defaults += p.m_isDefault;
+        pdf = pdf || (p.m_isPdf && p.m_name == "Print to PDF");
+    }
+    EXPECT_TRUE(pdf);
+    EXPECT_EQ(defaults, 1);
+    if (printers.size() == 1)
+    {
+        EXPECT_TRUE(DefaultPrinter().m_isPdf);
+    }
+}
+
+TEST_F(PrintTest, PrinterDcReportsThePageAtItsResolution)
+{
+    struct Case
+    {
+        short paper;
+        short orientation;
+        int dpi;
+        int physW, physH;
+    };
+    const Case cases[] = {
+        {DMPAPER_LETTER, DMORIENT_PORTRAIT, 300, 2550, 3300},
+        {DMPAPER_LETTER, DMORIENT_LANDSCAPE, 100, 1100, 850},
+        {DMPAPER_A4, DMORIENT_PORTRAIT, 150, 1240, 1754},
+        {DMPAPER_ENV_10, DMORIENT_LANDSCAPE, 75, 713, 309},
+    };
+    for (const Case& c : cases)
+    {
+        DEVMODEA dm = PrinterSetUp(c.paper, c.orientation, c.dpi);
+        HDC dc = CreateDCA("WINSPOOL", "print to pdf", nullptr, &dm);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+        EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), c.physW);
+        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), c.physH);
+        int off = c.dpi / 4;
+        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), off);
+        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), off);
+        EXPECT_EQ(GetDeviceCaps(dc, HORZRES), c.physW - 2 * off);
+        EXPECT_EQ(GetDeviceCaps(dc, VERTRES), c.physH - 2 * off);
+        int caps = GetDeviceCaps(dc, RASTERCAPS);
+        EXPECT_EQ(caps & (RC_BITBLT | RC_STRETCHDIB), RC_BITBLT | RC_STRETCHDIB);
+        POINT offset{-1, -1};
+        EXPECT_GT(Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &offset), 0);
+        EXPECT_EQ(offset.x, off);
+        EXPECT_EQ(offset.y, off);
+        int query = GETPRINTINGOFFSET;
+        EXPECT_EQ(Escape(dc, QUERYESCSUPPORT, sizeof(int), reinterpret_cast<LPCSTR>(&query), nullptr), 1);
+        query = 9999;
+        EXPECT_EQ(Escape(dc, QUERYESCSUPPORT, sizeof(int), reinterpret_cast<LPCSTR>(&query), nullptr), 0);
+        EXPECT_TRUE(DeleteDC(dc));
+    }
+    EXPECT_EQ(CreateDCA("WINSPOOL", "No Such Printer", nullptr, nullptr), nullptr);
+    // The screen DC answers as the screen still.
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, TECHNOLOGY), DT_RASDISPLAY);
+    POINT none{};
+    EXPECT_EQ(Escape(screen, GETPRINTINGOFFSET, 0, nullptr, &none), 0);
+    DeleteDC(screen);
+}
+
+TEST_F(PrintTest, TwoPagesPrintedToPdfReadBackAsTheGdiDrawing)
+{
+    if (!HavePdftoppm())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const int dpi = 100;
+    DEVMODEA dm = PrinterSetUp(DMPAPER_LETTER, DMORIENT_PORTRAIT, dpi);
+    HDC dc = CreateDCA(nullptr, PDF_PRINTER_NAME, nullptr, &dm);
+    ASSERT_NE(dc, nullptr);
+    int width = GetDeviceCaps(dc, HORZRES);
+    int height = GetDeviceCaps(dc, VERTRES);
+    int offX = GetDeviceCaps(dc, PHYSICALOFFSETX);
+    int offY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+    std::string pdf = Scratch("two pages.pdf");
+    DOCINFOA doc{sizeof(DOCINFOA), "Two pages \xC3\xA9t\xC3\xA9", pdf.c_str(), nullptr, 0};
+    ASSERT_GT(StartDocA(dc, &doc), 0);
+    for (int page = 1; page <= 2; ++page)
+    {
+        ASSERT_GT(StartPage(dc), 0);
+        DrawTestPage(dc, width, height, page, GetDeviceCaps(dc, LOGPIXELSY));
+        ASSERT_GT(EndPage(dc), 0);
+    }
+    ASSERT_GT(EndDoc(dc), 0);
+    ASSERT_EQ(PrintJobLog().size(), 1u);
+    EXPECT_EQ(PrintJobLog()[0].m_pages, 2);
+    EXPECT_EQ(PrintJobLog()[0].m_pdfPath, pdf);
+    DeleteDC(dc);
+
+    std::vector<CImage> pages = RenderPdf(pdf, dpi);
+    ASSERT_EQ(pages.size(), 2u);
+    for (int page = 1; page <= 2; ++page)
+    {
+        const CImage& got = pages[page - 1];
+        ASSERT_EQ(got.m_width, 850);
+        ASSERT_EQ(got.m_height, 1100);
+        HDC mem = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        PatBlt(mem, 0, 0, width, height, WHITENESS);
+        DrawTestPage(mem, width, height, page, dpi);
+        // The renderer resamples the page image, moving edges by up to a pixel and dark tones
+        // by a few steps; each pixel must match the drawing at its place or next to it.
+        std::vector<unsigned> expected(static_cast<size_t>(got.m_width) * got.m_height, 0xFFFFFFu);
+        const Surface* drawn = BitmapSurface(bitmap);
+        ASSERT_NE(drawn, nullptr);
+        for (int y = 0; y < height && y + offY < got.m_height; ++y)
+            for (int x = 0; x < width && x + offX < got.m_width; ++x)
+                expected[static_cast<size_t>(y + offY) * got.m_width + x + offX] = drawn->Row(y)[x];
+        auto expectedAt = [&](int x, int y) { return expected[static_cast<size_t>(y) * got.m_width + x]; };
+        long differ = 0;
+        for (int y = 0; y < got.m_height; ++y)
+            for (int x = 0; x < got.m_width; ++x)
+            {
+                // A resampled pixel mixes its neighbours: each channel lies within theirs.
+                unsigned pixel = got.Pixel(x, y);
+                int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        unsigned e = expectedAt(std::clamp(x + dx, 0, got.m_width - 1),
+                                                std::clamp(y + dy, 0, got.m_height - 1));
+                        for (int c = 0; c < 3; ++c)
+                        {
+                            int v = (e >> (c * 8)) & 0xFF;
+                            low[c] = std::min(low[c], v);
+                            high[c] = std::max(high[c], v);
+                        }
+                    }
+                bool near = true;
+                for (int c = 0; c < 3; ++c)
+                {
+                    int v = (pixel >> (c * 8)) & 0xFF;
+                    near = near && v >= low[c] - 24 && v <= high[c] + 24;
+                }
+                if (!near)
+                {
+                    if (differ < 8)
+                        std::printf("diff at %d,%d got %06x\n", x, y, pixel);
+                    ++differ;
+                }
+            }
+        EXPECT_EQ(differ, 0) << "page " << page;
+        SelectObject(mem, old);
+        DeleteObject(bitmap);
+        DeleteDC(mem);
+    }
+}
+
+TEST_F(PrintTest, JobStatesAndAbortLeaveNoFile)
+{
+    DEVMODEA dm = PrinterSetUp(DMPAPER_LETTER, DMORIENT_PORTRAIT, 75);
+    HDC dc = CreateDCA(nullptr, PDF_PRINTER_NAME, nullptr, &dm);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    // No output file and no one to ask: the job cannot start.
+    DOCINFOA unnamed{sizeof(DOCINFOA), "x", nullptr, nullptr, 0};
+    EXPECT_EQ(StartDocA(dc, &unnamed), SP_ERROR);
+    // The query names the file; Cancel in it fails the job.
+    std::string asked = Scratch("asked.pdf");
+    SetPrintFileQuery([&](HDC, const char* name, std::string& path)
+                      {
+                          EXPECT_STREQ(name, "x");
+                          path = asked;
+                          return true;
+                      });
+    ASSERT_GT(StartDocA(dc, &unnamed), 0);
+    EXPECT_EQ(StartDocA(dc, &unnamed), SP_ERROR); // one job at a time
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+    ASSERT_GT(EndDoc(dc), 0); // ends the open page
+    struct stat st{};
+    EXPECT_EQ(stat(asked.c_str(), &st), 0);
+    EXPECT_EQ(PrintJobLog().back().m_pages, 1);
+
+    std::string aborted = Scratch("aborted.pdf");
+    DOCINFOA named{sizeof(DOCINFOA), "y", aborted.c_str(), nullptr, 0};
+    ASSERT_GT(StartDocA(dc, &named), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_GT(AbortDoc(dc), 0);
+    EXPECT_NE(stat(aborted.c_str(), &st), 0);
+
+    // An abort procedure that says stop ends the job at the page's end.
+    SetAbortProc(dc, [](HDC, int) -> BOOL { return FALSE; });
+    ASSERT_GT(StartDocA(dc, &named), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_EQ(EndPage(dc), SP_APPABORT);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    EXPECT_NE(stat(aborted.c_str(), &st), 0);
+
+    // A folder that does not exist cannot take the file.
+    DOCINFOA nowhere{sizeof(DOCINFOA), "z", "/nonexistent-folder/x.pdf", nullptr, 0};
+    EXPECT_EQ(StartDocA(dc, &nowhere), SP_ERROR);
+    DeleteDC(dc);
+}
+
+TEST_F(PrintTest, DeletingTheDcMidJobLeavesNoFile)
+{
+    DEVMODEA dm = PrinterSetUp(DMPAPER_A5, DMORIENT_PORTRAIT, 75);
+    HDC dc = CreateDCA(nullptr, PDF_PRINTER_NAME, nullptr, &dm);
+    std::string path = Scratch("deleted.pdf");
+    DOCINFOA doc{sizeof(DOCINFOA), "d", path.c_str(), nullptr, 0};
+    ASSERT_GT(StartDocA(dc, &doc), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    struct stat st{};
+    EXPECT_NE(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+}
+
+TEST_F(PrintTest, PdfNumbersAndTextStrings)
+{
+    EXPECT_EQ(PdfNumber(612), "612");
+    EXPECT_EQ(PdfNumber(18.0), "18");
+    EXPECT_EQ(PdfNumber(0.72), "0.72");
+    EXPECT_EQ(PdfNumber(-0.00001), "0");
+    EXPECT_EQ(PdfTextString("A"), "<FEFF0041>");
+    EXPECT_EQ(PdfTextString("\xC3\xA9"), "<FEFF00E9>");
+    EXPECT_EQ(PdfTextString("\xF0\x9F\x98\x80"), "<FEFFD83DDE00>");
+    EXPECT_EQ(PdfTextString("\xE9"), "<FEFF00E9>"); // a lone Windows-1252 byte
+}
+
+TEST_F(PrintTest, ACupsQueuePrintsWhereTheMachineHasOne)
+{
+    PrinterInfo queue;
+    for (const PrinterInfo& p : EnumeratePrinters())
+        if (!p.m_isPdf)
+        {
+            queue = p;
+            break;
+        }
+    if (queue.m_name.empty())
+        GTEST_SKIP() << "this machine has no CUPS queue; only Print to PDF was checked";
+    DEVMODEA dm;
+    DefaultDevMode(queue.m_name.c_str(), &dm);
+    dm.dmPrintQuality = dm.dmYResolution = 75;
+    HDC dc = CreateDCA("WINSPOOL", queue.m_name.c_str(), nullptr, &dm);
+    ASSERT_NE(dc, nullptr);
+    DOCINFOA doc{sizeof(DOCINFOA), "win32 print test", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocA(dc, &doc), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    DrawTestPage(dc, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES), 1, 75);
+    int rc = EndDoc(dc);
+    ASSERT_FALSE(PrintJobLog().empty());
+    const PrintJobRecord& job = PrintJobLog().back();
+    EXPECT_EQ(job.m_queue, queue.m_name);
+    EXPECT_EQ(rc > 0, job.m_submitted) << job.m_error;
+    EXPECT_TRUE(job.m_submitted) << job.m_error;
+    DeleteDC(dc);
+}
+
+} // namespace
