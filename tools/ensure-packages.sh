@@ -4,8 +4,9 @@
 PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 libx11-dev googletest
   libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth libcups2-dev libtiff-dev)
-# Only ./test needs these: the print tests read printed PDF pages back with pdftoppm.
-PROJECT_TEST_PACKAGES=(poppler-utils)
+# Only ./test needs these: the print tests read printed PDF pages back with pdftoppm; the
+# program's X smoke test types into its window with xdotool and takes a screenshot with xwd.
+PROJECT_TEST_PACKAGES=(poppler-utils xdotool x11-apps)
 # Only tools/fuzz needs these: ./test runs the fuzz targets through a plain driver built with g++.
 PROJECT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 

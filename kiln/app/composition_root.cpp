@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
@@ -52,16 +53,7 @@ COperationTables g_tables;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Application shell: the busy cursor, the frame that owns the meter, the system error
-    // dialog, the application object's memory figures and file notifications, the splash, the
-    // current tool, the display renderers, the active document of the Effects menu.
-    &g_busyCursorService,
-    &g_meterOwnerService,
-    &g_systemErrorDialogService,
-    &g_tileMemoryClientService,
-    &g_fileChangeService,
-    &g_splashStatusService,
-    &g_currentToolService,
+    // Application shell: the display renderers, the active document of the Effects menu.
     &g_levelDisplayService,
     &g_filterDocumentHostService,
     // Documents and compositions: the swap estimates of a composition.
@@ -105,10 +97,12 @@ void InstallServices()
     g_progressMeterService.Install(&GetMeterWindowMeter());
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
     g_levelFillService.Install(&GetCompositingLevelFill());
+    InstallShellServices();
 }
 
 void RemoveServices()
 {
+    RemoveShellServices();
     g_levelFillService.Remove();
     g_memoryReclaimerService.Remove();
     g_progressMeterService.Remove();

@@ -28,17 +28,17 @@ namespace
 
 namespace fs = std::filesystem;
 
-// The services whose subsystems are not built yet, with the shell's: what the root leaves out.
+// The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "brush engine",         "brush style kernels",
-    "busy cursor",          "current tool",
-    "file change listener", "filter document host",
-    "filter menu lists",    "filter parameter dialog",
-    "level display",        "level file source",
-    "meter owner",          "rendered row release",
-    "splash status",        "swap estimates",
-    "system error dialog",  "text rasterizer",
-    "thumbnails",           "tile memory client",
+    "brush engine",      "brush style kernels",     "filter document host",
+    "filter menu lists", "filter parameter dialog", "level display",
+    "level file source", "rendered row release",    "swap estimates",
+    "text rasterizer",   "thumbnails",
+};
+// The application shell's own, installed with the rest.
+const std::vector<std::string> SHELL_SERVICES = {
+    "busy cursor",         "current tool",  "file change listener", "meter owner",
+    "splash status",       "system error dialog", "tile memory client",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -81,6 +81,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"level fill", "memory reclaimer", "progress", "progress meter"})
         all.emplace_back(name);
+    all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
 }
