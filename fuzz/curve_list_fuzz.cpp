@@ -1,8 +1,7 @@
 // Curve records of ".crv" files: the input is one record. A record the list accepts must write
 // back to the same bytes it was read from (nodes are whole numbers) and evaluate everywhere.
 #include "fuzz/support/fuzz_scratch.h"
-#include "fuzz/support/kiln_services.h"
-#include "kiln/dialogs/curve_point_list.h"
+#include "kiln/ui/curve_point_list.h"
 #include "kiln/foundation/file_layer.h"
 
 #include <cstdint>
@@ -15,7 +14,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    EnsureKilnServices();
     std::string in = fuzz::WriteScratchFile("curve.in", data, size);
     CCurvePointList curve(CIntPoint(20, 45), CIntPoint(180, 205));
     int file = NO_FILE;

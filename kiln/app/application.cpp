@@ -9,7 +9,7 @@
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
 #include "kiln/app/shell_globals.h"
-#include "kiln/app/shell_services.h"
+#include "kiln/ui/ui_services.h"
 #include "kiln/app/startup.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/document/open_file_registry.h"
@@ -85,7 +85,7 @@ CFileMenuHandler g_fileMenu;
 
 void ShowStatus(UINT id)
 {
-    ShowSplashStatus(id);
+    ShowSplashStatus(static_cast<int>(id));
 }
 
 void (*g_frontScreenHook)() = ShowFrontScreen;

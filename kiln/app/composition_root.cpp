@@ -4,6 +4,7 @@
 
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
@@ -26,6 +27,8 @@
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/level_display.h"
 #include "kiln/ui/meter_window.h"
+#include "kiln/ui/ui_services.h"
+#include "kiln/ui/ui_shell.h"
 
 namespace
 {
@@ -97,12 +100,14 @@ void InstallServices()
     g_progressMeterService.Install(&GetMeterWindowMeter());
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
     g_levelFillService.Install(&GetCompositingLevelFill());
+    g_splashStatusService.Install(&GetSplashStatusLine());
     InstallShellServices();
 }
 
 void RemoveServices()
 {
     RemoveShellServices();
+    g_splashStatusService.Remove();
     g_levelFillService.Remove();
     g_memoryReclaimerService.Remove();
     g_progressMeterService.Remove();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "kiln/app/shell_globals.h"
-#include "kiln/app/shell_services.h"
 #include "kiln/foundation/font_measure.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/units.h"
@@ -145,8 +144,6 @@ void PaintFrontScreen(HWND window)
     bodyRect = {0, headingHeight, width, textBottom};
     DrawTextA(memory, body.c_str(), -1, &bodyRect, DT_WORDBREAK);
     ShowCreditRows(dc, memory, 0);
-    if (g_startupWindow == window)
-        DrawSplashStatus(dc);
 
     if (g_frontScrollCredits)
     {

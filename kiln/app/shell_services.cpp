@@ -1,13 +1,10 @@
 #include "kiln/app/shell_services.h"
 
-#include <cstdio>
-#include <string>
-
 #include "kiln/app/application.h"
 #include "kiln/app/cursors.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/window_procs.h"
-#include "kiln/color/separation_tables.h"
+#include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/messages.h"
@@ -19,19 +16,14 @@
 namespace
 {
 
-std::string g_splashText;
-
-// The status line along the bottom of the 504 x 312 front screen.
-constexpr RECT SPLASH_STATUS_RECT = {12, 200, 492, 216};
-
 class CShellServices final : public IBusyCursor,
                              public IMeterOwner,
                              public ISystemErrorDialog,
-                             public ISplashStatus,
                              public ITileMemoryClient,
                              public IFileChangeListener,
                              public ICurrentTool,
-                             public IUiShell
+                             public IUiShell,
+                             public IColorDialogShell
 {
 public:
     void BeginBusy() override { PushBusyCursor(); }
@@ -42,7 +34,6 @@ public:
         ShowSystemErrorDialog();
         return 0;
     }
-    void ShowSplashStatus(unsigned stringId) override { ::ShowSplashStatus(stringId); }
     void OnTileMemoryChanged() override
     {
         if (g_app)
@@ -92,50 +83,24 @@ void InstallShellServices()
     g_busyCursorService.Install(s);
     g_meterOwnerService.Install(s);
     g_systemErrorDialogService.Install(s);
-    g_splashStatusService.Install(s);
     g_tileMemoryClientService.Install(s);
     g_fileChangeService.Install(s);
     g_currentToolService.Install(s);
     InstallUiShell(s);
+    // The colour dialogs' questions have their no-document answers until documents have
+    // windows.
+    InstallColorDialogShell(s);
 }
 
 void RemoveShellServices()
 {
+    InstallColorDialogShell(nullptr);
     InstallUiShell(nullptr);
     g_currentToolService.Remove();
     g_fileChangeService.Remove();
     g_tileMemoryClientService.Remove();
-    g_splashStatusService.Remove();
     g_systemErrorDialogService.Remove();
     g_meterOwnerService.Remove();
     g_busyCursorService.Remove();
 }
 
-void ShowSplashStatus(UINT stringId)
-{
-    char text[256] = "";
-    LoadResString(stringId, text, sizeof(text));
-    g_splashText = std::string(text) + "...";
-    if (!g_startupWindow)
-        return;
-    HDC dc = GetDC(g_startupWindow);
-    DrawSplashStatus(dc);
-    ReleaseDC(g_startupWindow, dc);
-}
-
-const char* GetSplashStatusText()
-{
-    return g_splashText.c_str();
-}
-
-void DrawSplashStatus(HDC dc)
-{
-    RECT r = SPLASH_STATUS_RECT;
-    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
-    SetBkMode(dc, OPAQUE);
-    SetBkColor(dc, RGB(255, 255, 255));
-    SetTextColor(dc, RGB(0, 0, 0));
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DrawTextA(dc, g_splashText.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, old);
-}

@@ -7,7 +7,7 @@
 #include "kiln/app/composition_root.h"
 #include "kiln/app/cursors.h"
 #include "kiln/app/shell_globals.h"
-#include "kiln/app/shell_services.h"
+#include "kiln/ui/ui_services.h"
 #include "kiln/app/startup_values.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/separation_tables.h"
@@ -20,6 +20,7 @@
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/ui/dialog_items.h"
+#include "kiln/ui/resource_images.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
@@ -135,6 +136,7 @@ void Cleanup()
 {
     Trace("cleanup");
     DeleteDisplayPalette();
+    FreeResourceImages();
 }
 
 } // namespace
@@ -281,7 +283,7 @@ int StartupSystems(const char* primarySwapPath, const char* secondarySwapPath)
     Trace("separation tables");
     LoadSeparationTables();
     g_systems.m_separation = true;
-    ShowSplashStatus(IDS_INITIALIZING_CURSORS);
+    ShowSplashStatus(static_cast<int>(IDS_INITIALIZING_CURSORS));
     Trace("cursors");
     LoadCursors();
     if (!BuildUnitColorLists())
@@ -291,7 +293,7 @@ int StartupSystems(const char* primarySwapPath, const char* secondarySwapPath)
         return 0;
     }
     g_systems.m_unitColors = true;
-    ShowSplashStatus(IDS_INITIALIZING_MEMORY);
+    ShowSplashStatus(static_cast<int>(IDS_INITIALIZING_MEMORY));
     Trace("tile memory");
     // The product table, display gamma, tile memory, Contrast.tbl, level globals and the
     // operation tables; on failure the engine stops what it had started, swap files included.
@@ -462,6 +464,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     Trace("window classes");
     RegisterWindowClasses();
     MakeUiFont();
+    char pictures[PATH_BUFFER] = "";
+    GetBitmapsFolder(pictures);
+    SetResourceImageFolder(pictures);
     InstallServices();
     int exitCode = 0;
     int usesPalette = 0;

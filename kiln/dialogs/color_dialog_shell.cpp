@@ -3,21 +3,26 @@
 namespace
 {
 
-class CHarmlessColorDialogShell final : public IColorDialogShell
+class CNoDocumentShell final : public IColorDialogShell
 {
 };
 
-CHarmlessColorDialogShell g_harmless;
-IColorDialogShell* g_shell = nullptr;
+CNoDocumentShell g_noDocuments;
 
 } // namespace
 
+CServiceSlot<IColorDialogShell> g_colorDialogShellService("colour dialog shell");
+
 void InstallColorDialogShell(IColorDialogShell* shell)
 {
-    g_shell = shell;
+    if (shell)
+        g_colorDialogShellService.Install(shell);
+    else
+        g_colorDialogShellService.Remove();
 }
 
 IColorDialogShell* GetColorDialogShell()
 {
-    return g_shell ? g_shell : &g_harmless;
+    IColorDialogShell* shell = g_colorDialogShellService.Get();
+    return shell ? shell : &g_noDocuments;
 }

@@ -1,7 +1,24 @@
 // What the colour dialogs need of the application above them. The start-up installs one
-// object; every operation has a harmless answer, so the dialogs work (as in the tests) with none
-// installed: no active document, nothing else to redraw.
+// object in g_colorDialogShellService; until then the dialogs see what a program without
+// documents has: no active document, nothing else to redraw.
 #pragma once
+
+#include <cstdint>
+
+#include "kiln/foundation/service_slot.h"
+
+class CWindow;
+
+// What a document window's composition tells about its channels: the composition's colour
+// mode, how many objects are selected, and for the topmost selected object the channel count
+// and the channels selected in its reference tile's first state (bit i for channel i).
+struct CChannelSelection
+{
+    std::int32_t m_mode = 0;
+    int m_selectedObjects = 0;
+    int m_channelCount = 0;
+    std::uint32_t m_selectedChannels = 0;
+};
 
 class IColorDialogShell
 {
@@ -15,11 +32,16 @@ public:
     // The display gamma changed: the palettes that show colours redraw and the active document
     // marks all its pending refreshes (document windows are redrawn by the dialog itself).
     virtual void RedrawAfterGammaChange() {}
+    // The channel selection of a document window; false when it is none.
+    virtual bool GetChannelSelection(CWindow* /*window*/, CChannelSelection* /*selection*/) { return false; }
 
 protected:
     ~IColorDialogShell() = default;
 };
 
+extern CServiceSlot<IColorDialogShell> g_colorDialogShellService;
+
+// Installs the shell in its slot; null takes it out.
 void InstallColorDialogShell(IColorDialogShell* shell);
-// The installed shell, or one with the harmless answers.
+// The installed shell, or one with the no-document answers.
 IColorDialogShell* GetColorDialogShell();

@@ -2,7 +2,7 @@
 
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
-#include "kiln/dialogs/dialog_slider.h"
+#include "kiln/ui/dialog_slider.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/tiled_image.h"
@@ -71,24 +71,24 @@ enum GcrItem
 const DialogItem GCR_ITEMS[] = {
     DlgAutoRadioButton("GCR", GCR_RADIO, 10, 8, 40, 10, WS_GROUP | WS_TABSTOP),
     DlgAutoRadioButton("UCR", UCR_RADIO, 60, 8, 40, 10),
-    DlgLText("Start Point:", GCR_START_LABEL, 10, 28, 64, 8),
-    DlgEditText(GCR_START, 78, 26, 30, 12),
-    DlgLText("%", GCR_START_PERCENT, 112, 28, 8, 8),
-    DlgLText("Black Ink Limit:", GCR_LIMIT_LABEL, 10, 54, 64, 8),
-    DlgEditText(GCR_LIMIT, 78, 52, 30, 12),
-    DlgLText("%", GCR_LIMIT_PERCENT, 112, 54, 8, 8),
-    DlgLText("Max Ink Coverage:", GCR_COVERAGE_LABEL, 10, 80, 64, 8),
-    DlgEditText(GCR_COVERAGE, 78, 78, 30, 12),
-    DlgLText("%", GCR_COVERAGE_PERCENT, 112, 80, 8, 8),
-    DlgLText("Percent:", GCR_PERCENT_LABEL, 10, 106, 64, 8),
-    DlgEditText(GCR_PERCENT, 78, 104, 30, 12),
-    DlgLText("%", GCR_PERCENT_SIGN, 112, 106, 8, 8),
-    DlgControl("static", "", GCR_PERCENT_SLIDER_AREA, WS_CHILD | SS_LEFT, 4, 116, 110, 10),
-    DlgDefPushButton("OK", IDOK, 130, 8, 40, 14),
-    DlgPushButton("Cancel", IDCANCEL, 130, 26, 40, 14),
+    DlgLText("Start Point:", GCR_START_LABEL, 10, 28, 72, 8),
+    DlgEditText(GCR_START, 86, 26, 30, 12),
+    DlgLText("%", GCR_START_PERCENT, 120, 28, 8, 8),
+    DlgLText("Black Ink Limit:", GCR_LIMIT_LABEL, 10, 54, 72, 8),
+    DlgEditText(GCR_LIMIT, 86, 52, 30, 12),
+    DlgLText("%", GCR_LIMIT_PERCENT, 120, 54, 8, 8),
+    DlgLText("Max Ink Coverage:", GCR_COVERAGE_LABEL, 10, 80, 72, 8),
+    DlgEditText(GCR_COVERAGE, 86, 86, 30, 12),
+    DlgLText("%", GCR_COVERAGE_PERCENT, 120, 80, 8, 8),
+    DlgLText("Percent:", GCR_PERCENT_LABEL, 10, 106, 72, 8),
+    DlgEditText(GCR_PERCENT, 86, 104, 30, 12),
+    DlgLText("%", GCR_PERCENT_SIGN, 120, 106, 8, 8),
+    DlgControl("static", "", GCR_PERCENT_SLIDER_AREA, WS_CHILD | SS_LEFT, 4, 116, 118, 10),
+    DlgDefPushButton("OK", IDOK, 138, 8, 40, 14),
+    DlgPushButton("Cancel", IDCANCEL, 138, 26, 40, 14),
 };
 const DialogTemplate GCR_TEMPLATE{"GCR/UCR", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                  0, 0, 180, 134, "MS Sans Serif", 8, GCR_ITEMS, std::size(GCR_ITEMS)};
+                                  0, 0, 188, 134, "MS Sans Serif", 8, GCR_ITEMS, std::size(GCR_ITEMS)};
 
 enum GammaItem
 {

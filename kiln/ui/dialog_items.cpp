@@ -253,3 +253,110 @@ INT_PTR HandleDialogCtlColor(WPARAM wParam, LPARAM lParam, INT_PTR* result, UINT
         *result = answer;
     return answer;
 }
+
+void EndComboFill(HWND, int) {}
+
+bool GetDialogIntInRange(HWND dialog, int id, int* value, int minimum, int maximum)
+{
+    char text[TEXT_SIZE];
+    GetDlgItemTextA(dialog, id, text, sizeof(text));
+    const char* p = text;
+    if (*p == '+' || *p == '-')
+        ++p;
+    long long n = 0;
+    for (const char* q = p; *q; ++q)
+    {
+        if (*q < '0' || *q > '9')
+            return false;
+        // Long digit strings lie outside every int range; stop before the sum overflows.
+        if (n < 10000000000LL)
+            n = n * 10 + (*q - '0');
+    }
+    if (p != text && !*p)
+        return false; // a sign alone
+    if (text[0] == '-')
+        n = -n;
+    if (n < minimum || n > maximum)
+        return false;
+    if (value)
+        *value = static_cast<int>(n);
+    return true;
+}
+
+bool GetDialogItemDoubleInRange(HWND dialog, int id, double* value, double minimum,
+                                double maximum)
+{
+    char text[TEXT_SIZE];
+    GetDlgItemTextA(dialog, id, text, sizeof(text));
+    for (char* p = text; *p; ++p)
+        if (*p == ',')
+            *p = '.';
+    char* end = nullptr;
+    double v = std::strtod(text, &end);
+    bool number = end != text && *end == '\0' && v == v;
+    if (!number)
+    {
+        // The message names the range this item takes (the same bounds for every item would
+        // mislead).
+        ShowErrorBox(1043, minimum, maximum);
+        SelectDialogItemText(dialog, id);
+        return false;
+    }
+    if (v < minimum || v > maximum)
+    {
+        ShowErrorBox(1041);
+        double nearest = v < minimum ? minimum : maximum;
+        char bound[64];
+        std::snprintf(bound, sizeof(bound), "%g", nearest);
+        SetDlgItemTextA(dialog, id, bound);
+        SelectDialogItemText(dialog, id);
+        if (value)
+            *value = nearest;
+        return false;
+    }
+    if (value)
+        *value = v;
+    return true;
+}
+
+void GetDialogItemEdgePoint(HWND dialog, int id, bool top, int* x, int* y)
+{
+    RECT r = GetDialogItemRect(dialog, id);
+    if (x)
+        *x = (r.left + r.right) / 2;
+    if (y)
+        *y = top ? r.top : r.bottom;
+}
+
+void DrawTextInBox(HWND window, const RECT& rect, POINT at, const char* text)
+{
+    HDC dc = GetDC(window);
+    if (!dc)
+        return;
+    RECT r{rect.left, rect.top, rect.right + 1, rect.bottom + 1};
+    FillRect(dc, &r, GetUiFaceBrush());
+    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    int oldBk = SetBkMode(dc, TRANSPARENT);
+    const char* t = text ? text : "";
+    TextOutA(dc, at.x, at.y, t, static_cast<int>(std::strlen(t)));
+    SetBkMode(dc, oldBk);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+}
+
+void TrimNumberText(char* text)
+{
+    if (!text)
+        return;
+    char* point = std::strchr(text, '.');
+    if (point)
+    {
+        char* end = text + std::strlen(text);
+        while (end > point + 1 && end[-1] == '0')
+            --end;
+        if (end == point + 1)
+            end = point;
+        *end = '\0';
+    }
+    DotToDecimal(text);
+}

@@ -61,3 +61,22 @@ void MapDialogPoint(HWND dialog, int* x, int* y);
 // static 2 pixels high is drawn as a separator line and gets the null brush. *result (and the
 // return value) is what the dialog procedure returns: the brush, or 0 for other messages.
 INT_PTR HandleDialogCtlColor(WPARAM wParam, LPARAM lParam, INT_PTR* result, UINT message);
+
+// Called after a combo box is filled; nothing is left to do.
+void EndComboFill(HWND dialog, int id);
+// True only for an optional sign followed by digits whose value lies in minimum..maximum (an
+// empty text reads as 0); the value when true.
+bool GetDialogIntInRange(HWND dialog, int id, int* value, int minimum, int maximum);
+// The item as a decimal number (a comma counts as the point). Inside the range: true. Outside
+// it: message 1041, the nearest bound written in ("%g") and selected, false. Not a number:
+// message 1043 naming the range, false.
+bool GetDialogItemDoubleInRange(HWND dialog, int id, double* value, double minimum,
+                                double maximum);
+// The item's horizontal centre and its top (flag set) or bottom edge, client coordinates.
+void GetDialogItemEdgePoint(HWND dialog, int id, bool top, int* x, int* y);
+// Fills the rectangle, right and bottom edges included, with the dialog background and draws
+// the text at the point in the ANSI variable-width font, transparent.
+void DrawTextInBox(HWND window, const RECT& rect, POINT at, const char* text);
+// Drops trailing zeros of the fraction (and the point when only zeros follow it), then '.'
+// becomes the locale's decimal separator; in place.
+void TrimNumberText(char* text);

@@ -7,6 +7,10 @@
 extern COLORREF g_uiFaceColor;
 extern COLORREF g_uiShadowColor;
 extern COLORREF g_uiHighlightColor;
+// The outer bevel's dark edge, the inner bevel's light edge and the text on the face.
+extern COLORREF g_uiDarkShadowColor;
+extern COLORREF g_uiLightColor;
+extern COLORREF g_uiTextColor;
 extern HBRUSH g_uiFaceBrush;
 
 // Sets the shared colours and the face brush from the system colours (at start-up and on

@@ -8,16 +8,21 @@ class CNoShell final : public IUiShell
 };
 
 CNoShell g_noShell;
-IUiShell* g_uiShell = nullptr;
 
 } // namespace
 
+CServiceSlot<IUiShell> g_uiShellService("ui shell");
+
 void InstallUiShell(IUiShell* shell)
 {
-    g_uiShell = shell;
+    if (shell)
+        g_uiShellService.Install(shell);
+    else
+        g_uiShellService.Remove();
 }
 
 IUiShell* GetUiShell()
 {
-    return g_uiShell ? g_uiShell : &g_noShell;
+    IUiShell* shell = g_uiShellService.Get();
+    return shell ? shell : &g_noShell;
 }

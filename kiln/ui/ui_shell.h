@@ -1,9 +1,13 @@
 // What the UI toolkit needs of the application shell above it. The start-up installs one
-// object; every operation has a harmless answer, so the toolkit works (as in the tests) with
-// none installed or with one that answers only part.
+// object in g_uiShellService. These are questions with a natural answer when there is no
+// shell (no frame, no Picker, nothing to refresh), so the toolkit asks them of a shell that
+// gives those answers until one is installed: a program without a user interface (the
+// resource generators, the batch tools) never installs one.
 #pragma once
 
 #include <win32.h>
+
+#include "kiln/foundation/service_slot.h"
 
 class CColor;
 class CPane;
@@ -46,6 +50,9 @@ protected:
     ~IUiShell() = default;
 };
 
+extern CServiceSlot<IUiShell> g_uiShellService;
+
+// Installs the shell in its slot; null takes it out.
 void InstallUiShell(IUiShell* shell);
-// The installed shell, or one with the harmless answers.
+// The installed shell, or one with the no-shell answers.
 IUiShell* GetUiShell();

@@ -37,8 +37,8 @@ const std::vector<std::string> LATER_SERVICES = {
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
-    "busy cursor",         "current tool",  "file change listener", "meter owner",
-    "splash status",       "system error dialog", "tile memory client",
+    "busy cursor",          "colour dialog shell", "current tool",       "file change listener",
+    "meter owner",          "system error dialog", "tile memory client", "ui shell",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -79,7 +79,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"level fill", "memory reclaimer", "progress", "progress meter"})
+    for (const char* name : {"level fill", "memory reclaimer", "progress", "progress meter", "splash status"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/testing/headless_screen.h"
-#include "kiln/ui/palette_group_window.h"
-#include "kiln/ui/ui_colors.h"
+#include "kiln/ui/tests/palette_host.h"
 
 using namespace w32;
 
@@ -16,29 +14,6 @@ namespace
 {
 
 constexpr int CLOSE_COMMAND = 777;
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-class CTestShell : public IUiShell
-{
-public:
-    HWND GetFrameWindow() override { return m_frame; }
-    int GetStatusBarHeight() override { return 20; }
-    void RefreshMenus() override { ++m_refreshes; }
-    void ShowHelpText(const char* text) override { m_help = text ? text : ""; }
-    HWND m_frame = nullptr;
-    int m_refreshes = 0;
-    std::string m_help;
-    std::vector<int> m_commands;
-};
-CTestShell* g_shell = nullptr;
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_COMMAND && g_shell)
-        g_shell->m_commands.push_back(LOWORD(wParam));
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
 
 // A control that counts presses and notifies its palette.
 class CPressCounter : public CControl
@@ -75,26 +50,12 @@ public:
     int m_beforeMoves = 0;
 };
 
-class PaletteGroupWindowTest : public kiln_test::CHeadlessScreenTest
+class PaletteGroupWindowTest : public kiln_test::CPaletteHostTest
 {
 protected:
     void SetUp() override
     {
-        CHeadlessScreenTest::SetUp();
-        LoadUiColorScheme();
-        WNDCLASSA wc{};
-        if (!GetClassInfoA(GetModuleHandleA(nullptr), "KilnTestFrame", &wc))
-        {
-            wc.lpfnWndProc = FrameProc;
-            wc.lpszClassName = "KilnTestFrame";
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-            RegisterClassA(&wc);
-        }
-        m_shell.m_frame = CreateWindowExA(0, "KilnTestFrame", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                          640, 480, nullptr, nullptr, nullptr, nullptr);
-        g_shell = &m_shell;
-        InstallUiShell(&m_shell);
+        CPaletteHostTest::SetUp();
         m_group = new CPaletteGroupWindow(CIntRect(100, 50, 220, 150), true);
         m_a = new CTestPalette(0, 100);
         m_b = new CTestPalette(0, 140);
@@ -104,10 +65,7 @@ protected:
     void TearDown() override
     {
         delete m_group;
-        InstallUiShell(nullptr);
-        g_shell = nullptr;
-        DestroyWindow(m_shell.m_frame);
-        CHeadlessScreenTest::TearDown();
+        CPaletteHostTest::TearDown();
     }
     CIntPoint Screen(CIntPoint client) { return m_group->ClientToScreenPoint(client); }
     void Click(CIntPoint client)
@@ -117,7 +75,6 @@ protected:
         HarnessPumpUntilIdle();
     }
 
-    CTestShell m_shell;
     CPaletteGroupWindow* m_group = nullptr;
     CTestPalette* m_a = nullptr;
     CTestPalette* m_b = nullptr;

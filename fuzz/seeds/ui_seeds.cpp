@@ -1,7 +1,7 @@
 // Writes the curve-record seeds with the curve list's own writer.
 #include "fuzz/seeds/seed_writer.h"
-#include "fuzz/support/kiln_services.h"
-#include "kiln/dialogs/curve_point_list.h"
+#include "kiln/app/batch_services.h"
+#include "kiln/ui/curve_point_list.h"
 #include "kiln/foundation/file_layer.h"
 
 #include <string>
@@ -27,7 +27,7 @@ void WriteCurve(const char* name, std::initializer_list<std::pair<int, int>> nod
 int main(int argc, char** argv)
 {
     fuzz::SetCorpusRoot(argc, argv);
-    EnsureKilnServices();
+    InstallBatchServices();
     WriteCurve("seed-diagonal.crv", {{0, 160}, {160, 0}});
     WriteCurve("seed-three-point.crv", {{0, 160}, {40, 120}, {80, 80}, {120, 40}, {160, 0}});
     WriteCurve("seed-s-curve.crv", {{0, 160}, {40, 140}, {80, 80}, {120, 20}, {160, 0}});

@@ -1,4 +1,4 @@
-#include "kiln/dialogs/curve_point_list.h"
+#include "kiln/ui/curve_point_list.h"
 
 #include "kiln/foundation/file_layer.h"
 

@@ -1,4 +1,4 @@
-#include "kiln/dialogs/dialog_slider.h"
+#include "kiln/ui/dialog_slider.h"
 
 #include "kiln/foundation/settings.h"
 #include "kiln/foundation/units.h"

@@ -3,7 +3,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
-#include "kiln/dialogs/dialog_slider.h"
+#include "kiln/ui/dialog_slider.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/dialog_items.h"

@@ -2,7 +2,7 @@
 // shapes, and the ".crv" curve record written and read back, refused when damaged.
 #include <gtest/gtest.h>
 
-#include "kiln/dialogs/curve_point_list.h"
+#include "kiln/ui/curve_point_list.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/testing/files.h"

@@ -1,0 +1,19 @@
+// The resource image cache: pictures of the resource folder (button pictures and the like),
+// loaded once by string id (the string is the file name) and shared with a use count.
+#pragma once
+
+// The pictures are Targa files, read by the toolkit's own small reader (targa_reader.h).
+class CRgbaBitmap;
+
+// Empties the cache and keeps the folder the pictures come from.
+void SetResourceImageFolder(const char* folder);
+// The cached picture of the string id (use count + 1), read from the folder when not cached;
+// null when the string or the file is missing or the file is damaged. The cache
+// keeps ownership.
+CRgbaBitmap* LoadResourceImage(int stringId);
+// Drops one use; the picture stays cached until the cache is emptied.
+void ReleaseResourceImage(int stringId);
+// The use count of a cached picture, -1 when it is not cached.
+int GetResourceImageUseCount(int stringId);
+// Frees every cached picture and forgets the folder.
+void FreeResourceImages();

@@ -1,0 +1,108 @@
+// A frame window and a UI shell for tests of palettes and their controls: the frame records
+// the commands it receives; the shell answers the frame, a status bar of 20 pixels, the help
+// text and a Picker colour.
+#pragma once
+
+#include <win32.h>
+#include <win32_harness.h>
+
+#include <string>
+#include <vector>
+
+#include "kiln/foundation/color_values.h"
+#include "kiln/testing/headless_screen.h"
+#include "kiln/ui/palette_group_window.h"
+#include "kiln/ui/ui_colors.h"
+#include "kiln/ui/ui_shell.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/ui/window_helpers.h"
+
+namespace kiln_test
+{
+
+class CPaletteTestShell : public IUiShell
+{
+public:
+    HWND GetFrameWindow() override { return m_frame; }
+    int GetStatusBarHeight() override { return 20; }
+    void RefreshMenus() override { ++m_refreshes; }
+    void ShowHelpText(const char* text) override { m_help = text ? text : ""; }
+    bool GetPickerColor(int mode, CColor* color) override
+    {
+        m_pickerMode = mode;
+        *color = m_picker;
+        return m_hasPicker;
+    }
+    void SetPickerColor(int mode, const CColor& color) override
+    {
+        m_pickerMode = mode;
+        m_picker = color;
+    }
+    void ShowPickerPalette() override { ++m_pickerShown; }
+    void ShowToolPalettes() override { ++m_toolPalettesShown; }
+    HWND GetSplashWindow() override { return m_splash; }
+    HWND GetModelessDialog() override { return m_modeless; }
+    void ForgetModelessDialog() override { m_modeless = nullptr; }
+
+    HWND m_frame = nullptr;
+    int m_refreshes = 0;
+    std::string m_help;
+    std::vector<int> m_commands;
+    bool m_hasPicker = true;
+    CColor m_picker;
+    int m_pickerMode = -1;
+    int m_pickerShown = 0;
+    int m_toolPalettesShown = 0;
+    HWND m_splash = nullptr;
+    HWND m_modeless = nullptr;
+};
+
+// A fresh headless screen with a 640 x 480 frame and the shell installed.
+class CPaletteHostTest : public CHeadlessScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CHeadlessScreenTest::SetUp();
+        LoadUiColorScheme();
+        // The frame's class is the program's, so the palette walks find its children.
+        char title[256] = "";
+        LoadResString(IDS_PRODUCT_TITLE, title, sizeof(title));
+        std::string frameClass = std::string(title) + ":Frame";
+        WNDCLASSA wc{};
+        if (!GetClassInfoA(GetModuleHandleA(nullptr), frameClass.c_str(), &wc))
+        {
+            wc.lpfnWndProc = FrameProc;
+            wc.lpszClassName = frameClass.c_str();
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+            RegisterClassA(&wc);
+        }
+        m_shell.m_frame = CreateWindowExA(0, frameClass.c_str(), "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                          640, 480, nullptr, nullptr, nullptr, nullptr);
+        Current() = &m_shell;
+        InstallUiShell(&m_shell);
+    }
+    void TearDown() override
+    {
+        InstallUiShell(nullptr);
+        Current() = nullptr;
+        DestroyWindow(m_shell.m_frame);
+        CHeadlessScreenTest::TearDown();
+    }
+    static CPaletteTestShell*& Current()
+    {
+        static CPaletteTestShell* shell = nullptr;
+        return shell;
+    }
+    static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_COMMAND && Current())
+            Current()->m_commands.push_back(LOWORD(wParam));
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+
+    CPaletteTestShell m_shell;
+};
+
+} // namespace kiln_test
