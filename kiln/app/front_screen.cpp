@@ -8,6 +8,8 @@
 #include "kiln/foundation/font_measure.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/units.h"
+#include "kiln/tiles/rgba_bitmap.h"
+#include "kiln/ui/resource_images.h"
 
 int g_frontScrollCredits = 0;
 
@@ -17,6 +19,7 @@ namespace
 constexpr int FRONT_WIDTH = 504;
 constexpr int FRONT_HEIGHT = 312;
 constexpr UINT IDS_PLATFORM_WORD = 3015;
+constexpr UINT IDS_FRONT_PICTURE = 4200;
 constexpr UINT IDS_CREDITS_HEADING = 3900;
 constexpr UINT IDS_CREDITS_FIRST = 3901;
 constexpr UINT IDS_CREDITS_LAST = 3914;
@@ -32,44 +35,22 @@ std::string LoadText(UINT id)
     return text;
 }
 
-// The picture: a kiln's glow under the product name. Drawn here until the toolkit's picture
-// cache reads front.tga from the resource folder.
-void DrawFrontPicture(HDC dc)
+// The picture at the window's origin, straight from the cache's pixels (top-down BGRA rows).
+void DrawPicture(HDC dc, CRgbaBitmap& picture)
 {
-    for (int y = 0; y < FRONT_HEIGHT; ++y)
-    {
-        const int t = y * 255 / FRONT_HEIGHT;
-        HBRUSH band = CreateSolidBrush(RGB(255 - t / 4, 250 - t / 2, 235 - t * 3 / 4));
-        RECT row = {0, y, FRONT_WIDTH, y + 1};
-        FillRect(dc, &row, band);
-        DeleteObject(band);
-    }
-    HBRUSH glow = CreateSolidBrush(RGB(214, 96, 32));
-    HGDIOBJ oldBrush = SelectObject(dc, glow);
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Ellipse(dc, 360, 40, 480, 160);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(glow);
-
-    LOGFONTA title{};
-    title.lfHeight = 64;
-    title.lfWeight = FW_BOLD;
-    std::strncpy(title.lfFaceName, "Liberation Serif", LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectA(&title);
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(72, 28, 8));
-    TextOutA(dc, 24, 40, "Kiln", 4);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-
-    HGDIOBJ small = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
-    const char* tagline = "Raster editing for very large print images";
-    TextOutA(dc, 28, 112, tagline, static_cast<int>(std::strlen(tagline)));
-    const char* platform = "for";
-    TextOutA(dc, 100, 152, platform, static_cast<int>(std::strlen(platform)));
-    SelectObject(dc, small);
+    if (!picture.Lock())
+        return;
+    const CIntPoint size = picture.GetSize();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.x;
+    info.bmiHeader.biHeight = -size.y;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, 0, 0, size.x, size.y, 0, 0, size.x, size.y,
+                  picture.PixelAddress(CIntPoint(0, 0)), &info, DIB_RGB_COLORS, SRCCOPY);
+    picture.Unlock();
 }
 
 // Copies rows of the credits bitmap into the credits rectangle.
@@ -95,7 +76,14 @@ void PaintFrontScreen(HWND window)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    DrawFrontPicture(dc);
+    CRgbaBitmap* picture = LoadResourceImage(static_cast<int>(IDS_FRONT_PICTURE));
+    if (!picture)
+    {
+        // Without its picture the front screen stays empty.
+        EndPaint(window, &ps);
+        return;
+    }
+    DrawPicture(dc, *picture);
 
     // The platform word, one line centred in its box.
     const std::string word = LoadText(IDS_PLATFORM_WORD);
@@ -162,6 +150,7 @@ void PaintFrontScreen(HWND window)
     DeleteObject(bitmap);
     DeleteDC(memory);
     DeleteObject(headingFont);
+    ReleaseResourceImage(static_cast<int>(IDS_FRONT_PICTURE));
     EndPaint(window, &ps);
 }
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kiln/tiles/tile_startup.h"
+
 long ComputeMemoryBudgetKB(long totalKB)
 {
-    const long reserve = std::max(totalKB * 25 / 100, 4096L);
-    return totalKB - reserve;
+    return ComputeTileMemoryBudgetKB(static_cast<std::uint32_t>(std::max(totalKB, 0L)));
 }
 
 void FillDisplayPaletteEntries(PALETTEENTRY entries[256])

@@ -15,6 +15,7 @@
 #include <win32_harness.h>
 
 #include "kiln/app/application.h"
+#include "kiln/app/front_screen.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/app/window_procs.h"
@@ -22,6 +23,8 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
+#include "kiln/ui/resource_images.h"
+#include "kiln/ui/window.h"
 
 namespace
 {
@@ -326,6 +329,42 @@ TEST_F(ShellStartupTest, TheFrameReceivesAHandOverAndReadsNoFurtherThanTheMappin
     EXPECT_EQ(handled, SW_SHOWMAXIMIZED);
 }
 
+// A document window object that records its activations.
+class CActivationRecorder final : public CWindow
+{
+public:
+    void OnActivate(int active) override { m_log.push_back(active); }
+    std::vector<int> m_log;
+};
+
+TEST_F(ShellStartupTest, ADocumentWindowIsActiveWhenTheActivationNamesIt)
+{
+    CActivationRecorder first;
+    CActivationRecorder second;
+    WhenIdle([&] {
+        HWND a = CreateMDIWindowA("Kiln:Comp", "one", WS_VISIBLE, 0, 0, 200, 150, g_mdiClient,
+                                  GetModuleHandleA(nullptr), reinterpret_cast<LPARAM>(&first));
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(CWindow::FromHandle(a), &first) << "the object is bound at creation";
+        HWND b = CreateMDIWindowA("Kiln:Comp", "two", WS_VISIBLE, 20, 20, 200, 150, g_mdiClient,
+                                  GetModuleHandleA(nullptr), reinterpret_cast<LPARAM>(&second));
+        ASSERT_NE(b, nullptr);
+        SendMessageA(g_mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
+        // The windows go before their objects.
+        SendMessageA(g_mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(b), 0);
+        SendMessageA(g_mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+    });
+    ExitWhenIdle();
+    ASSERT_EQ(Run(), 0);
+    ASSERT_GE(first.m_log.size(), 3u);
+    EXPECT_EQ(first.m_log[0], 1) << "activated when made";
+    EXPECT_EQ(first.m_log[1], 0) << "deactivated by the second window";
+    EXPECT_EQ(first.m_log[2], 1) << "active again when activated";
+    ASSERT_GE(second.m_log.size(), 2u);
+    EXPECT_EQ(second.m_log[0], 1);
+    EXPECT_EQ(second.m_log[1], 0);
+}
+
 // ---- the crash dialog ----
 
 class CThrowingHandler final : public CMenuHandler
@@ -551,6 +590,49 @@ TEST(ShellTimer, TheTickWorksUntilInputWaitsAndDoesAtLeastOneStep)
     EXPECT_EQ(app->m_steps, 4);
     DeleteApplication();
     w32::HarnessReset();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ShellFrontScreen, TheStartUpWindowPaintsThePictureAndTheCreditsAtOnce)
+{
+    w32::HarnessReset();
+    w32::HarnessUseVirtualClock(true);
+    const std::string pictures = std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/bitmaps/";
+    SetResourceImageFolder(pictures.c_str());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = FrontWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "FrontTest";
+    RegisterClassA(&wc);
+    HWND front = CreateWindowExA(0, "FrontTest", "kiln", WS_POPUP | WS_VISIBLE, 10, 10, 504, 312,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(front, nullptr);
+    // No busy wait on this clock: the start-up window's credits do not scroll.
+    w32::HarnessPumpUntilIdle();
+    const COLORREF fire = w32::HarnessScreenPixel(10 + 416, 10 + 180);
+    EXPECT_GT(GetRValue(fire), 200) << std::hex << fire;
+    EXPECT_LT(GetBValue(fire), 160) << std::hex << fire;
+    EXPECT_EQ(w32::HarnessScreenPixel(10 + 408, 10 + 300), RGB(255, 255, 255))
+        << "the credits' white band";
+    EXPECT_EQ(GetResourceImageUseCount(4200), 0) << "the picture is given back after the paint";
+    DestroyWindow(front);
+    UnregisterClassA("FrontTest", GetModuleHandleA(nullptr));
+
+    // Without the picture the window stays empty.
+    FreeResourceImages();
+    SetResourceImageFolder("/nonexistent/");
+    front = CreateWindowExA(0, "FrontTest", "kiln", WS_POPUP | WS_VISIBLE, 10, 10, 504, 312,
+                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    w32::HarnessPumpUntilIdle();
+    EXPECT_NE(w32::HarnessScreenPixel(10 + 408, 10 + 300), RGB(255, 255, 255));
+    DestroyWindow(front);
+    FreeResourceImages();
+    w32::HarnessReset();
+    w32::HarnessUseVirtualClock(false);
 }
 
 } // namespace

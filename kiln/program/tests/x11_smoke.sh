@@ -56,8 +56,20 @@ if command -v convert >/dev/null; then
 fi
 echo "screenshot: $scratch/frame.xwd"
 
-# File, then Exit.
 xdotool windowfocus --sync "$window" 2>/dev/null
+# Help, About: the front screen again; its credits scroll until Escape.
+xdotool key --window "$window" alt+h
+sleep 0.5
+xdotool key --window "$window" a
+sleep 3
+xwd -root -silent > "$scratch/about.xwd"
+# Escape ends the scrolling; a click closes the box.
+xdotool key --window "$window" Escape
+sleep 1
+xdotool mousemove --window "$window" 512 384 click 1
+sleep 1
+
+# File, then Exit.
 xdotool key --window "$window" alt+f
 sleep 1
 xwd -root -silent > "$scratch/file-menu.xwd"
