@@ -3,6 +3,7 @@
 #include <win32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "kiln/app/startup.h"
@@ -13,11 +14,10 @@ int main(int argc, char** argv)
     w32::SetCommandLine(argc, argv);
     if (w32::ScreenIsHeadless())
     {
+        const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "kiln needs an X display to show its window: DISPLAY is %s.\n"
                              "Start it from a desktop session, or under xvfb-run.\n",
-                     argc > 0 && std::getenv("DISPLAY") && *std::getenv("DISPLAY")
-                         ? "set but the display cannot be opened"
-                         : "not set");
+                     display && *display ? "set but that display cannot be opened" : "not set");
         return 1;
     }
     std::string commandLine = argc > 1 ? argv[1] : "";

@@ -374,7 +374,6 @@ const w32::StringResource g_kilnStrings[] = {
     {3912, "Press Escape or click to close this box. "},
     {3913, "Free software, built from one repository "},
     {3914, "together with paperset."},
-    {4200, "front.tga"},
     {5003, "Ready"},
     {7001, "Kiln"},
 
