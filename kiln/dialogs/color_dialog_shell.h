@@ -7,7 +7,12 @@
 
 #include "kiln/foundation/service_slot.h"
 
+class CColor;
 class CWindow;
+
+// The application's colour-pick callback: the eyedropper's pick in a colour mode, a second
+// colour, and a flag that is 0 for a pick that does not count.
+using ColorPickCallback = void (*)(int mode, const CColor& color, const CColor& second, int flag);
 
 // What a document window's composition tells about its channels: the composition's colour
 // mode, how many objects are selected, and for the topmost selected object the channel count
@@ -34,6 +39,21 @@ public:
     virtual void RedrawAfterGammaChange() {}
     // The channel selection of a document window; false when it is none.
     virtual bool GetChannelSelection(CWindow* /*window*/, CChannelSelection* /*selection*/) { return false; }
+    // The application's current tool and colour-pick callback.
+    virtual int GetCurrentTool() { return 0; }
+    virtual void SetCurrentTool(int /*tool*/) {}
+    virtual ColorPickCallback GetColorPickCallback() { return nullptr; }
+    virtual void SetColorPickCallback(ColorPickCallback /*callback*/) {}
+    // The Load (save 0) or Save As (save 1) file dialog for a file type (16 key tables, 22
+    // inks), filling the path (size bytes); true only when the user chose a file of that type.
+    virtual bool ChooseFileOfType(int /*fileType*/, int /*save*/, char* /*path*/, int /*size*/)
+    {
+        return false;
+    }
+    // The active document is in CMYK mode (the inks dialog previews only then); its window
+    // is redrawn after a preview.
+    virtual bool IsActiveDocumentCmyk() { return false; }
+    virtual void RedrawActiveDocument() {}
 
 protected:
     ~IColorDialogShell() = default;

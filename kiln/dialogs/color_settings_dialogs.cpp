@@ -78,7 +78,7 @@ const DialogItem GCR_ITEMS[] = {
     DlgEditText(GCR_LIMIT, 86, 52, 30, 12),
     DlgLText("%", GCR_LIMIT_PERCENT, 120, 54, 8, 8),
     DlgLText("Max Ink Coverage:", GCR_COVERAGE_LABEL, 10, 80, 72, 8),
-    DlgEditText(GCR_COVERAGE, 86, 86, 30, 12),
+    DlgEditText(GCR_COVERAGE, 86, 78, 30, 12),
     DlgLText("%", GCR_COVERAGE_PERCENT, 120, 80, 8, 8),
     DlgLText("Percent:", GCR_PERCENT_LABEL, 10, 106, 72, 8),
     DlgEditText(GCR_PERCENT, 86, 104, 30, 12),

@@ -2,6 +2,11 @@
 // the same ones.
 #pragma once
 
+#include <win32.h>
+
+#include <filesystem>
+#include <string>
+
 #include "platform/win32/testing/file_bytes.h"
 #include "platform/win32/testing/scratch_folder.h"
 
@@ -22,5 +27,14 @@ using w32test::ReadFileBytes;
 using w32test::ReadFileText;
 using w32test::WriteFileBytes;
 using w32test::WriteFileText;
+
+// Removes kiln's settings file (Kiln.ini in the test program's private configuration folder),
+// so that a test starts from no stored settings whatever ran before it.
+inline void RemoveSettingsFile()
+{
+    char folder[MAX_PATH];
+    GetWindowsDirectoryA(folder, sizeof folder);
+    std::filesystem::remove(std::string(folder) + "/Kiln.ini");
+}
 
 } // namespace kiln_test

@@ -72,3 +72,49 @@ bool CRgbaBitmap::Fill(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
     Unlock();
     return true;
 }
+
+bool CRgbaBitmap::PutDibRows(const std::uint8_t* rows, int rowBytes, CIntPoint size, CIntPoint at)
+{
+    if (!rows || size.x <= 0 || size.y <= 0)
+        return true;
+    if (!Lock())
+        return false;
+    for (int r = 0; r < size.y; ++r)
+    {
+        int y = at.y + r;
+        if (y < 0 || y >= m_size.y)
+            continue;
+        // The DIB's first row in memory is its bottom row.
+        const std::uint8_t* source = rows + static_cast<std::size_t>(size.y - 1 - r) * rowBytes;
+        for (int c = 0; c < size.x; ++c)
+        {
+            int x = at.x + c;
+            if (x < 0 || x >= m_size.x)
+                continue;
+            std::uint8_t* p = PixelAddress(CIntPoint(x, y));
+            std::memcpy(p, source + c * 3, 3);
+        }
+    }
+    Unlock();
+    return true;
+}
+
+bool CRgbaBitmap::WriteDibBand(std::uint8_t* band, int rowBytes, int firstRow, int rowCount)
+{
+    if (!band || rowCount <= 0)
+        return true;
+    if (!Lock())
+        return false;
+    for (int r = 0; r < rowCount; ++r)
+    {
+        int y = firstRow + r;
+        if (y < 0 || y >= m_size.y)
+            continue;
+        std::uint8_t* target = band + static_cast<std::size_t>(rowCount - 1 - r) * rowBytes;
+        const std::uint8_t* source = PixelAddress(CIntPoint(0, y));
+        for (int x = 0; x < m_size.x; ++x)
+            std::memcpy(target + x * 3, source + x * 4, 3);
+    }
+    Unlock();
+    return true;
+}

@@ -22,6 +22,7 @@ public:
     bool Fill(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     int GetRowBytes() const { return m_size.x * 4; }
     CIntPoint GetSize() const { return m_size; }
+    CIntRect GetBounds() const { return CIntRect(0, 0, m_size.x, m_size.y); }
     // Nested lock of the pixel memory; false when it fails.
     bool Lock();
     void Unlock();
@@ -31,6 +32,15 @@ public:
     {
         return m_pixels + static_cast<std::size_t>(point.y) * GetRowBytes() + point.x * 4;
     }
+
+    // Copies size.y bottom-up 24-bit DIB rows (blue, green, red; rowBytes apart) of size.x
+    // pixels into the picture at `at` as top-down rows, clipped to the picture; each pixel's
+    // fourth byte stays. False when the picture cannot be locked.
+    bool PutDibRows(const std::uint8_t* rows, int rowBytes, CIntPoint size, CIntPoint at);
+    // Writes picture rows firstRow .. firstRow + rowCount - 1 into a bottom-up 24-bit DIB band
+    // of the picture's width (rowBytes apart): the band's last row in memory is firstRow.
+    // Rows outside the picture are left alone. False when the picture cannot be locked.
+    bool WriteDibBand(std::uint8_t* band, int rowBytes, int firstRow, int rowCount);
 
 private:
     CIntPoint m_size;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kiln/foundation/messages.h"
+#include "kiln/ui/controls.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -63,30 +64,6 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 CPaletteGroupWindow* GroupOf(CControl* control)
 {
     return dynamic_cast<CPaletteGroupWindow*>(control->GetHostWindow());
-}
-
-// Runs while the left button is held; true when it was released inside the rectangle. The
-// rectangle shows inverted while the pointer is inside it.
-bool TrackButton(CControlContainer* container, const CIntRect& rect)
-{
-    CWindow* host = container->GetHostWindow();
-    bool inside = false;
-    auto contains = [&](CIntPoint p) {
-        return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
-    };
-    while (container->IsLeftButtonDown())
-    {
-        bool now = contains(container->GetMousePosition());
-        if (now != inside)
-        {
-            host->InvertRectAt(rect);
-            inside = now;
-        }
-    }
-    if (inside)
-        host->InvertRectAt(rect);
-    host->FlushMouseMessages();
-    return contains(container->GetMousePosition());
 }
 
 } // namespace
@@ -553,7 +530,7 @@ int CPaletteTitleBar::OnButtonDown(CIntPoint point)
     };
     if (m_closeButton && inside(GetCloseButtonRect()))
     {
-        if (TrackButton(m_container, GetCloseButtonRect()))
+        if (TrackControlPress(m_container, GetCloseButtonRect()))
         {
             HWND frame = GetUiShell()->GetFrameWindow();
             SendMessageA(frame ? frame : group->GetHandle(), WM_COMMAND, static_cast<WPARAM>(m_commandId), 0);
@@ -562,7 +539,7 @@ int CPaletteTitleBar::OnButtonDown(CIntPoint point)
     }
     if (m_sizeBox && inside(GetSizeBoxRect()))
     {
-        if (TrackButton(m_container, GetSizeBoxRect()))
+        if (TrackControlPress(m_container, GetSizeBoxRect()))
             ToggleFold();
         return 1;
     }

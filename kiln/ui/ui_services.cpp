@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kiln/foundation/messages.h"
+#include "kiln/foundation/paths.h"
 #include "kiln/ui/ui_shell.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
@@ -121,6 +122,38 @@ void EnableUiAfterModal()
 bool IsUiDisabledForModal()
 {
     return g_modalDepth > 0;
+}
+
+int ChooseFolder(int titleId, int flags, char* path)
+{
+    if (!path)
+        return 0;
+    char title[256] = "";
+    LoadResString(static_cast<UINT>(titleId), title, sizeof(title));
+    std::string start(path);
+    char file[PATH_BUFFER] = "Select this folder";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = GetUiShell()->GetFrameWindow();
+    // A filter no file matches, so the list shows folders only.
+    ofn.lpstrFilter = "Folders\0*.folder-only\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof(file);
+    ofn.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
+    ofn.lpstrTitle = title[0] ? title : nullptr;
+    ofn.Flags = static_cast<DWORD>(flags) | OFN_NOVALIDATE | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    if (!GetOpenFileNameA(&ofn))
+        return 0;
+    std::string chosen(file);
+    std::size_t cut = chosen.find_last_of("/\\");
+    if (cut == std::string::npos)
+        return 0;
+    chosen.resize(cut + 1);
+    if (chosen.size() >= PATH_BUFFER)
+        return 0;
+    std::snprintf(path, PATH_BUFFER, "%s", chosen.c_str());
+    return 1;
 }
 
 int SetFileTypeInfo(const char*, int)

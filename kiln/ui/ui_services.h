@@ -19,5 +19,10 @@ void DisableUiForModal();
 void EnableUiAfterModal();
 bool IsUiDisabledForModal();
 
+// The folder chooser (SELECTDIR_DIALOG): the Open dialog titled by the string, starting in the
+// folder of `path` (PATH_BUFFER bytes), with a stand-in file name; OK gives the folder it was
+// in, with a trailing '/', in `path`. 1 when a folder was chosen; `path` is unchanged else.
+int ChooseFolder(int titleId, int flags, char* path);
+
 // Called after a file is written; keeps no file-type records and answers 1.
 int SetFileTypeInfo(const char* path, int fileType);

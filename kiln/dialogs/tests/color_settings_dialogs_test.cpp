@@ -8,6 +8,7 @@
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/color_settings_dialogs.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/dialog_items.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override
     {
         CDialogScreenTest::SetUp();
+        kiln_test::RemoveSettingsFile();
         InstallColorDialogShell(&m_shell);
         SetBlackSettings(DEFAULT_BLACK_START, DEFAULT_BLACK_LIMIT, DEFAULT_BLACK_GAMMA);
     }

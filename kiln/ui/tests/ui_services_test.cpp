@@ -3,8 +3,15 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "kiln/testing/files.h"
 #include "kiln/ui/tests/palette_host.h"
+#include "kiln/foundation/paths.h"
 #include "kiln/ui/ui_services.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace w32;
 
@@ -73,6 +80,26 @@ TEST_F(UiServicesTest, DestroyModelessDialogForgetsIt)
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(m_shell.m_modeless, nullptr);
     EXPECT_EQ(SetFileTypeInfo("/tmp/x.tga", 6), 1);
+}
+
+TEST_F(UiServicesTest, ChooseFolderGivesTheFolderTheOpenDialogWasIn)
+{
+    kiln_test::CScratchFolder folder("choose");
+    folder.MakeFolder("inner");
+    char path[PATH_BUFFER];
+    std::snprintf(path, sizeof path, "%s/", folder.Path().c_str());
+    HarnessQueueDialogScript([](const HarnessDialog& d) { HarnessPressCancel(d.m_hwnd); });
+    EXPECT_EQ(ChooseFolder(0, 0, path), 0);
+    EXPECT_EQ(std::string(path), folder.Path() + "/") << "Cancel leaves the path";
+
+    std::vector<std::string> entries;
+    HarnessQueueDialogScript([&](const HarnessDialog& d) {
+        entries = HarnessFileDialogEntries(d.m_hwnd);
+        HarnessPressOk(d.m_hwnd);
+    });
+    EXPECT_EQ(ChooseFolder(0, 0, path), 1);
+    EXPECT_EQ(std::string(path), folder.Path() + "/");
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "inner/"), entries.end());
 }
 
 } // namespace

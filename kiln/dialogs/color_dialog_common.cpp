@@ -1,0 +1,40 @@
+#include "kiln/dialogs/color_dialog_common.h"
+
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/paths.h"
+#include "kiln/ui/dialog_items.h"
+#include "kiln/ui/dialog_slider.h"
+#include "kiln/ui/ui_shell.h"
+
+int RunColorDialog(const char* templateName, DLGPROC proc)
+{
+    INT_PTR result =
+        DialogBoxParamA(GetModuleHandleA(nullptr), templateName, GetUiShell()->GetFrameWindow(), proc, 0);
+    return result == -1 ? 0 : 1;
+}
+
+std::string KcbFilePath(unsigned fileStringId)
+{
+    char folder[PATH_BUFFER] = "";
+    GetKcbFolder(folder);
+    char name[64] = "";
+    LoadResString(fileStringId, name, sizeof(name));
+    return std::string(folder) + name;
+}
+
+bool TakeTypedSliderValue(HWND dialog, int id, CDialogSlider& slider)
+{
+    long typed = GetDialogItemLong(dialog, id);
+    if (typed == static_cast<long>(slider.GetValue()))
+        return false;
+    slider.SetValue(static_cast<double>(typed), 0);
+    return true;
+}
+
+INT_PTR DefaultColorDialogMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR result = 0;
+    if (HandleDialogCtlColor(wParam, lParam, &result, message))
+        return result;
+    return 0;
+}
