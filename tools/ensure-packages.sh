@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing (apt-get, as root).
 # Sourced by ./run and ./test.
-PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
+PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 libx11-dev googletest
   libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth libcups2-dev libtiff-dev)
-# Only ./test needs these: the print tests read printed PDF pages back with pdftoppm, and the
-# GIF tests check kiln's files against giflib's tools.
-PROJECT_TEST_PACKAGES=(poppler-utils giflib-tools)
+# Only ./test needs these: the print tests read printed PDF pages back with pdftoppm, the GIF
+# tests check kiln's files against giflib's tools, and the program's X smoke test types into its
+# window with xdotool and takes a screenshot with xwd.
+PROJECT_TEST_PACKAGES=(poppler-utils giflib-tools xdotool x11-apps)
 # Only tools/fuzz needs these: ./test runs the fuzz targets through a plain driver built with g++.
 PROJECT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/document/brush_table.h"
@@ -63,19 +64,7 @@ COperationTables g_tables;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Application shell: the busy cursor, the frame that owns the meter, the system error
-    // dialog, the application object's memory figures and file notifications, the splash, the
-    // current tool, the display renderers, the active document of the Effects menu.
-    &g_busyCursorService,
-    &g_meterOwnerService,
-    &g_systemErrorDialogService,
-    &g_tileMemoryClientService,
-    &g_fileChangeService,
-    // ... the toolkit's questions to the shell (frame, Picker, help text, splash window) and
-    // the colour dialogs' (active document, redraws).
-    &g_uiShellService,
-    &g_colorDialogShellService,
-    &g_currentToolService,
+    // Application shell: the display renderers, the active document of the Effects menu.
     &g_levelDisplayService,
     &g_filterDocumentHostService,
     // The application's load flag that the Save Image dialog hands to the writers.
@@ -131,10 +120,12 @@ void InstallServices()
     g_renderedRowReleaseService.Install(&GetRenderedRowRelease());
     g_splashStatusService.Install(&GetSplashStatusLine());
     g_sourceFileQuestionService.Install(&GetFileDialogSourceQuestion());
+    InstallShellServices();
 }
 
 void RemoveServices()
 {
+    RemoveShellServices();
     g_sourceFileQuestionService.Remove();
     g_splashStatusService.Remove();
     g_renderedRowReleaseService.Remove();

@@ -32,19 +32,18 @@ namespace
 
 namespace fs = std::filesystem;
 
-// The services whose subsystems are not built yet, with the shell's: what the root leaves out.
+// The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "application load flag",  "brush engine",
-    "brush footprints",       "brush style kernels",
-    "busy cursor",            "colour dialog shell",
-    "current tool",           "document application",
-    "file change listener",   "filter document host",
-    "filter menu lists",      "filter parameter dialog",
-    "level display",          "meter owner",
-    "pxd source files",       "swap estimates",
-    "system error dialog",    "text rasterizer",
-    "thumbnail records",      "thumbnails",
-    "tile memory client",     "ui shell",
+    "application load flag", "brush engine",         "brush footprints",
+    "brush style kernels",   "document application", "filter document host",
+    "filter menu lists",     "filter parameter dialog", "level display",
+    "pxd source files",      "swap estimates",       "text rasterizer",
+    "thumbnail records",     "thumbnails",
+};
+// The application shell's own, installed with the rest.
+const std::vector<std::string> SHELL_SERVICES = {
+    "busy cursor",          "colour dialog shell", "current tool",       "file change listener",
+    "meter owner",          "system error dialog", "tile memory client", "ui shell",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -93,6 +92,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "progress", "progress meter", "rendered row release", "source file question",
                              "splash status"})
         all.emplace_back(name);
+    all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
 }
@@ -106,7 +106,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush engine",
         "brush footprints",
         "brush style kernels",
-        "colour dialog shell",
         "document application",
         "filter document host",
         "filter menu lists",
@@ -117,7 +116,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "text rasterizer",
         "thumbnail records",
         "thumbnails",
-        "ui shell",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");

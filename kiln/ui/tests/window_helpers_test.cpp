@@ -2,11 +2,13 @@
 // the cursor, the centred placement, and the key and button state.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "kiln/foundation/messages.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
@@ -26,8 +28,17 @@ private:
     bool m_palette;
 };
 
-HWND Make(const char* cls, DWORD style, int x, int y, int w, int h, HWND parent, CWindow* object)
+// A class name that starts with ':' gets the product title of the string table in front.
+HWND Make(const char* kind, DWORD style, int x, int y, int w, int h, HWND parent, CWindow* object)
 {
+    std::string name = kind;
+    if (!name.empty() && name[0] == ':')
+    {
+        char title[64] = "";
+        LoadResString(IDS_PRODUCT_TITLE, title, sizeof(title));
+        name = title + name;
+    }
+    const char* cls = name.c_str();
     WNDCLASSA wc{};
     if (!GetClassInfoA(GetModuleHandleA(nullptr), cls, &wc))
     {
@@ -53,7 +64,7 @@ protected:
     void SetUp() override
     {
         CHeadlessScreenTest::SetUp();
-        // The class names carry the product title; with none in the table they start with ':'.
+        // The class names carry the product title.
         m_frame = Make(":Frame", WS_OVERLAPPED | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 600, 400,
                        nullptr, nullptr);
         m_client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 500, 350,

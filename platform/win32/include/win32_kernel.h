@@ -271,6 +271,24 @@ LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess,
                             DWORD dwFileOffsetHigh, DWORD dwFileOffsetLow,
                             SIZE_T dwNumberOfBytesToMap);
 BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress);
+
+// What VirtualQuery reports. Only the views of file mappings are known: for an address inside
+// one, the view's base and its length in RegionSize.
+struct MEMORY_BASIC_INFORMATION
+{
+    LPVOID BaseAddress;
+    LPVOID AllocationBase;
+    DWORD AllocationProtect;
+    SIZE_T RegionSize;
+    DWORD State;
+    DWORD Protect;
+    DWORD Type;
+};
+typedef MEMORY_BASIC_INFORMATION* PMEMORY_BASIC_INFORMATION;
+#define MEM_COMMIT 0x1000
+#define MEM_MAPPED 0x40000
+// The bytes written (0 for an address outside every view).
+SIZE_T WINAPI VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_T dwLength);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
 // ---------------------------------------------------------------------------------------------

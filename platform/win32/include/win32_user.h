@@ -1050,4 +1050,8 @@ struct CursorImage
     const uint32_t* m_pixels;
 };
 
+// True when the screen is the in-memory one (no display, WIN32_HOST=headless, or a display that
+// could not be opened): a program that needs a user sees nothing then.
+bool ScreenIsHeadless();
+
 } // namespace w32

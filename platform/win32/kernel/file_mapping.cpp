@@ -394,6 +394,32 @@ BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress)
     return TRUE;
 }
 
+SIZE_T WINAPI VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_T dwLength)
+{
+    if (!lpBuffer || dwLength < sizeof(MEMORY_BASIC_INFORMATION))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const char* address = static_cast<const char*>(lpAddress);
+    for (const auto& [base, view] : Views())
+    {
+        const char* start = static_cast<const char*>(base);
+        if (address < start || address >= start + view.length)
+            continue;
+        *lpBuffer = MEMORY_BASIC_INFORMATION{};
+        lpBuffer->BaseAddress = const_cast<char*>(start);
+        lpBuffer->AllocationBase = const_cast<char*>(start);
+        lpBuffer->RegionSize = view.length;
+        lpBuffer->State = MEM_COMMIT;
+        lpBuffer->Type = MEM_MAPPED;
+        lpBuffer->AllocationProtect = lpBuffer->Protect = view.object->writable ? PAGE_READWRITE : PAGE_READONLY;
+        return sizeof(MEMORY_BASIC_INFORMATION);
+    }
+    SetLastError(ERROR_INVALID_ADDRESS);
+    return 0;
+}
+
 BOOL WINAPI CloseHandle(HANDLE hObject)
 {
     auto it = Handles().find(hObject);

@@ -732,4 +732,9 @@ void IpcStop()
     s.m_tried = false;
 }
 
+bool ScreenIsHeadless()
+{
+    return HostIsHeadless();
+}
+
 } // namespace w32

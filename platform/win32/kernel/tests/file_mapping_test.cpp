@@ -61,6 +61,13 @@ TEST(FileMapping, CreateMapWriteReadInOneProcess)
     void* other = MapViewOfFile(again, FILE_MAP_READ, 0, 0, 0);
     ASSERT_NE(other, nullptr);
     EXPECT_STREQ(static_cast<const char*>(other), path);
+    // The view's length, from any address inside it; nothing outside.
+    MEMORY_BASIC_INFORMATION info{};
+    ASSERT_EQ(VirtualQuery(static_cast<char*>(other) + 3, &info, sizeof(info)), sizeof(info));
+    EXPECT_EQ(info.BaseAddress, other);
+    EXPECT_EQ(info.RegionSize, sizeof(path));
+    EXPECT_EQ(VirtualQuery(static_cast<char*>(other) + sizeof(path), &info, sizeof(info)), 0u);
+    EXPECT_EQ(VirtualQuery(&info, &info, sizeof(info)), 0u);
     // A read-only handle gives no writable view.
     EXPECT_EQ(MapViewOfFile(again, FILE_MAP_WRITE, 0, 0, 0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));

@@ -1,0 +1,151 @@
+// kiln's one application object: builds its registries and palette group windows at start,
+// writes the preferences back at the end, routes menu commands over the menu handlers in their
+// fixed order and runs the background steps of the 16 ms timer.
+#pragma once
+
+#include <cstdint>
+
+#include "kiln/app/application_base.h"
+
+class CApplication;
+
+// One menu's command handler and its menu-state steps. The subsystems that bring the File,
+// Edit, View, Select, Modify, filter, Window and batch-conversion commands install theirs
+// with CApplication::SetMenuHandler; an empty slot takes no command and changes no item.
+class CMenuHandler
+{
+public:
+    virtual ~CMenuHandler() = default;
+    // Nonzero when the handler took the command.
+    virtual int HandleCommand(CApplication* /*app*/, int /*commandId*/) { return 0; }
+    // Greys the menu's items.
+    virtual void DisableMenu(CApplication* /*app*/) {}
+    // Enables and checks the menu's items from the program's state.
+    virtual void UpdateMenu(CApplication* /*app*/) {}
+};
+
+// Handler slots. Commands are offered in the order File, Edit, View, Select, Modify, Filters,
+// Batch, then the palette and Help commands of the application itself; the menu steps run in
+// the order File, Edit, View, Select, Modify, Window, Batch, then the palette commands.
+enum class MenuHandlerSlot
+{
+    File,
+    Edit,
+    View,
+    Select,
+    Modify,
+    Filters,
+    Window,
+    Batch,
+    Count
+};
+
+// Palette bits of the two hidden-palette sets.
+enum PaletteBit : std::uint32_t
+{
+    PALETTE_INFO = 1,
+    PALETTE_BRUSHES = 2,
+    PALETTE_SHAPE = 4,
+    PALETTE_TOOL_OPTIONS = 8,
+    PALETTE_CHANNELS = 16,
+    PALETTE_SWATCHES = 32,
+    PALETTE_OBJECTS = 64,
+    PALETTE_TOOLS = 128,
+    PALETTE_TEXTURES = 256,
+    PALETTE_MASK = 512,
+    PALETTE_PICKER = 1024,
+    PALETTE_RIBBON = 2048,
+    PALETTE_STATUS_BAR = 4096,
+    PALETTE_PATHS = 8192,
+    PALETTE_PREVIEW = 16384,
+};
+
+class CApplication : public CApplicationBase
+{
+public:
+    CApplication();
+    // Saves the frame placement and deletes what the application owns.
+    ~CApplication() override;
+
+    int Start(const char* commandLine) override;
+    void Shutdown() override;
+    int QueryQuit() override;
+    void UpdateSwapDisplay() override;
+    void ShowSwapCapacity() override;
+    long GetDocumentsMemorySize() override;
+    // Refuses a command whose menu state greys it (a beep), whichever way it arrived.
+    int RouteCommand(int commandId) override;
+    void DisableMenus() override;
+    void UpdateMenus() override;
+    void LockMenus(const void* owner) override;
+    void UnlockMenus(const void* owner) override;
+    void ToggleObjectsPalette() override;
+    void ToggleChannelsPalette() override;
+    void ToggleMaskPalette() override;
+    void TogglePathsPalette() override;
+    void SetCurrentTool(ToolId tool) override;
+    void SetUndoLevels(int levels) override;
+    void PurgeIdleMemory() override;
+    void ClearColorModeChecks() override;
+    void CheckColorModeItem(ColorMode mode) override;
+    void ClearWorkModeChecks() override;
+    void CheckWorkModeItem(int kilnMode) override;
+    void ShowPalettes(int show) override;
+    void ArrangePanels() override;
+    void SetShowSelection(int flag) override;
+    void ShowToolPalettes(ToolId tool) override;
+    void ToggleAllPalettes() override;
+    void ToggleMaskPaletteAlt() override;
+    void ToggleBrushesPalette() override;
+    void ToggleShapePalette() override;
+    void TogglePickerPalette() override;
+    virtual void EraseObjectOutlines();
+    virtual void DrawObjectOutlines();
+    virtual void EraseSelectionPaths();
+    virtual void DrawSelectionPaths();
+
+    // The handler of a slot; the application does not own it. Null empties the slot.
+    void SetMenuHandler(MenuHandlerSlot slot, CMenuHandler* handler);
+    CMenuHandler* GetMenuHandler(MenuHandlerSlot slot) const;
+
+    // The Window menu's palette commands.
+    int OnPaletteCommand(int commandId);
+    void ArrangePanelsCommand();
+    void ToggleToolsPalette();
+    void ToggleTexturesPalette();
+    void ToggleSwatchesPalette();
+    void ToggleToolOptionsPalette();
+    void ToggleInfoPalette();
+    void TogglePreviewBox();
+    void DisablePaletteMenu();
+    void UpdatePaletteMenu();
+
+    // Help commands 10451-10455; only About answers 0, so routing goes on to its end.
+    int HandleHelpCommand(int commandId);
+    // The help file beside the program: its folder followed by "kiln.hlp".
+    static void GetHelpFilePath(char* path, std::size_t size);
+
+    std::uint32_t GetHiddenPalettes() const { return m_hiddenPalettes; }
+    int ArePalettesHidden() const { return m_palettesHidden; }
+
+private:
+    std::uint32_t m_hiddenPalettes = 0;
+    std::uint32_t m_suspendedPalettes = 0;
+    int m_palettesHidden = 0;
+    void* m_lastEffectData = nullptr;
+    const void* m_lastEffect = nullptr;
+    int m_lastEffectCategory = 0;
+    int m_lastEffectIndex = 0;
+    CMenuHandler* m_handlers[static_cast<int>(MenuHandlerSlot::Count)] = {};
+};
+
+extern CApplication* g_app;
+
+// Makes the one application object and stores it in g_app (null when it cannot be had).
+CApplication* CreateApplication();
+// Deletes it and clears g_app.
+void DeleteApplication();
+
+// The About box's front screen, installed by the shell's window code; the Help command calls
+// it when set.
+void SetFrontScreenHook(void (*show)());

@@ -1,0 +1,106 @@
+#include "kiln/app/shell_services.h"
+
+#include "kiln/app/application.h"
+#include "kiln/app/cursors.h"
+#include "kiln/app/shell_globals.h"
+#include "kiln/app/window_procs.h"
+#include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/progress.h"
+#include "kiln/tiles/tile_services.h"
+#include "kiln/ui/meter_window.h"
+#include "kiln/ui/ui_shell.h"
+
+namespace
+{
+
+class CShellServices final : public IBusyCursor,
+                             public IMeterOwner,
+                             public ISystemErrorDialog,
+                             public ITileMemoryClient,
+                             public IFileChangeListener,
+                             public ICurrentTool,
+                             public IUiShell,
+                             public IColorDialogShell
+{
+public:
+    void BeginBusy() override { PushBusyCursor(); }
+    void EndBusy() override { PopBusyCursor(); }
+    HWND GetMeterOwner() override { return g_frameWindow; }
+    int Run() override
+    {
+        ShowSystemErrorDialog();
+        return 0;
+    }
+    void OnTileMemoryChanged() override
+    {
+        if (g_app)
+            g_app->OnTileMemoryChanged();
+    }
+    void UpdateSwapSpaceDisplay() override
+    {
+        if (g_app)
+            g_app->ShowSwapCapacity();
+    }
+    int IsSwapCheckOn() override { return g_app ? g_app->GetSwapCheck() : 0; }
+    long GetOpenDocumentTiles() override { return g_app ? g_app->GetDocumentsMemorySize() : 0; }
+    void OnFileChanged() override
+    {
+        if (g_app)
+            g_app->UpdateSwapDisplay();
+    }
+    int GetCurrentTool() override { return g_app ? g_app->GetCurrentTool() : TOOL_SELECT; }
+
+    bool IsFullScreen() override { return g_fullScreen != 0; }
+    HWND GetFrameWindow() override { return g_frameWindow; }
+    HWND GetActiveDocumentWindow() override
+    {
+        return g_mdiClient ? GetWindow(g_mdiClient, GW_CHILD) : nullptr;
+    }
+    void RefreshMenus() override
+    {
+        if (g_app)
+            g_app->RefreshMenus();
+    }
+    HWND GetSplashWindow() override { return g_startupWindow; }
+    HWND GetModelessDialog() override { return g_modelessDialog; }
+    void ForgetModelessDialog() override
+    {
+        g_modelessDialog = nullptr;
+        g_modelessDialogProc = nullptr;
+    }
+};
+
+CShellServices g_shellServices;
+
+} // namespace
+
+void InstallShellServices()
+{
+    CShellServices* s = &g_shellServices;
+    g_busyCursorService.Install(s);
+    g_meterOwnerService.Install(s);
+    g_systemErrorDialogService.Install(s);
+    g_tileMemoryClientService.Install(s);
+    g_fileChangeService.Install(s);
+    g_currentToolService.Install(s);
+    InstallUiShell(s);
+    // The colour dialogs' questions have their no-document answers until documents have
+    // windows.
+    InstallColorDialogShell(s);
+}
+
+void RemoveShellServices()
+{
+    InstallColorDialogShell(nullptr);
+    InstallUiShell(nullptr);
+    g_currentToolService.Remove();
+    g_fileChangeService.Remove();
+    g_tileMemoryClientService.Remove();
+    g_systemErrorDialogService.Remove();
+    g_meterOwnerService.Remove();
+    g_busyCursorService.Remove();
+}
+

@@ -1,0 +1,573 @@
+#include "kiln/app/startup.h"
+
+#include <cstring>
+#include <string>
+
+#include "kiln/app/application.h"
+#include "kiln/app/composition_root.h"
+#include "kiln/app/cursors.h"
+#include "kiln/app/shell_globals.h"
+#include "kiln/ui/ui_services.h"
+#include "kiln/app/startup_values.h"
+#include "kiln/app/window_procs.h"
+#include "kiln/color/separation_tables.h"
+#include "kiln/foundation/color_values.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/paths.h"
+#include "kiln/foundation/rect_node_pool.h"
+#include "kiln/resources/shell_resources.h"
+#include "kiln/resources/string_table.h"
+#include "kiln/tiles/swap_files.h"
+#include "kiln/tiles/tile_startup.h"
+#include "kiln/ui/dialog_items.h"
+#include "kiln/ui/resource_images.h"
+#include "kiln/ui/ui_colors.h"
+#include "kiln/ui/window.h"
+#include "kiln/ui/window_helpers.h"
+
+namespace
+{
+
+constexpr UINT IDS_OUT_OF_MEMORY = 1002;
+constexpr UINT IDS_ALREADY_OPEN = 1010;
+constexpr UINT IDS_MEMORY_INIT_FAILED = 1021;
+constexpr UINT IDS_NO_RESOURCE_FOLDER = 1038;
+constexpr UINT IDS_NEEDS_256_COLORS = 1113;
+constexpr UINT IDS_ALREADY_RUNNING = 1130;
+constexpr UINT IDS_INITIALIZING_CURSORS = 3390;
+constexpr UINT IDS_INITIALIZING_MEMORY = 3392;
+constexpr int CMD_FULL_SCREEN = 10206;
+constexpr const char* STARTUP_WINDOW_TITLE = "kiln";
+constexpr int FRONT_WIDTH = 504;
+constexpr int FRONT_HEIGHT = 312;
+
+std::string g_classNames[4];
+std::vector<std::string> g_trace;
+
+struct CSystemsState
+{
+    bool m_rectNodes = false;
+    bool m_separation = false;
+    bool m_unitColors = false;
+    bool m_engine = false;
+};
+CSystemsState g_systems;
+
+void Trace(const char* step)
+{
+    g_trace.emplace_back(step);
+}
+
+void MakeClassNames(const char* title)
+{
+    const char* suffixes[4] = {":Frame", ":Comp", ":Front", ":Panel"};
+    for (int i = 0; i < 4; ++i)
+        g_classNames[i] = MakeClassName(title, suffixes[i]);
+}
+
+void RegisterWindowClasses()
+{
+    HICON appIcon = LoadIconA(g_instance, "APPICON");
+    HICON systemIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    struct ClassRow
+    {
+        int m_name;
+        WNDPROC m_proc;
+        UINT m_style;
+        int m_extra;
+        HICON m_icon;
+        LPCSTR m_cursor;
+        HBRUSH m_background;
+    };
+    const ClassRow rows[] = {
+        {0, FrameWindowProc, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 0, appIcon, IDC_ARROW, white},
+        {1, DocumentWindowProc, CS_DBLCLKS, sizeof(LONG_PTR), appIcon, IDC_ARROW, white},
+        {2, FrontWindowProc, 0, sizeof(LONG_PTR), systemIcon, IDC_WAIT, white},
+    };
+    // The palette group windows' class is the toolkit's own (CPaletteGroupWindow registers it).
+    for (const ClassRow& row : rows)
+    {
+        WNDCLASSA wc{};
+        wc.style = row.m_style;
+        wc.lpfnWndProc = row.m_proc;
+        wc.cbWndExtra = row.m_extra;
+        wc.hInstance = g_instance;
+        wc.hIcon = row.m_icon;
+        wc.hCursor = LoadCursorA(nullptr, row.m_cursor);
+        wc.hbrBackground = row.m_background;
+        wc.lpszClassName = g_classNames[row.m_name].c_str();
+        RegisterClassA(&wc);
+    }
+}
+
+void UnregisterWindowClasses()
+{
+    for (int i = 0; i < 3; ++i)
+        UnregisterClassA(g_classNames[i].c_str(), g_instance);
+}
+
+void MakeUiFont()
+{
+    LOGFONTA oem{};
+    GetObjectA(GetStockObject(OEM_FIXED_FONT), sizeof(oem), &oem);
+    LOGFONTA font{};
+    font.lfHeight = 12;
+    font.lfWeight = FW_NORMAL;
+    std::strncpy(font.lfFaceName, oem.lfFaceName, sizeof(font.lfFaceName) - 1);
+    g_uiFont = CreateFontIndirectA(&font);
+}
+
+// The page-file total in KB.
+long PageFileTotalKB()
+{
+    MEMORYSTATUS status{};
+    status.dwLength = sizeof(status);
+    GlobalMemoryStatus(&status);
+    return static_cast<long>(status.dwTotalPageFile / 1024);
+}
+
+std::string CommandLineText(const char* commandLine)
+{
+    return StripPathQuotes(commandLine);
+}
+
+void Cleanup()
+{
+    Trace("cleanup");
+    DeleteDisplayPalette();
+    FreeResourceImages();
+}
+
+} // namespace
+
+// ---- the command line of a second instance ----
+
+void RegisterCmdLineMessage()
+{
+    g_cmdLineMessage = RegisterWindowMessageA("CmdLineMsg");
+}
+
+namespace
+{
+[[maybe_unused]] const bool g_cmdLineMessageRegistered = (RegisterCmdLineMessage(), true);
+}
+
+void HandOverCommandLine(HWND frame, const char* commandLine)
+{
+    if (!commandLine || !*commandLine)
+    {
+        SendMessageA(frame, g_cmdLineMessage, 0, 0);
+        return;
+    }
+    const std::string text = CommandLineText(commandLine);
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        static_cast<DWORD>(text.size() + 1), "CmdLine");
+    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr;
+    if (view)
+        std::memcpy(view, text.c_str(), text.size() + 1);
+    SendMessageA(frame, g_cmdLineMessage, 0, 0);
+    if (view)
+        UnmapViewOfFile(view);
+    if (mapping)
+        CloseHandle(mapping);
+}
+
+// ---- class names ----
+
+const char* GetFrameClassName()
+{
+    return g_classNames[0].c_str();
+}
+
+const char* GetDocumentClassName()
+{
+    return g_classNames[1].c_str();
+}
+
+const char* GetFrontClassName()
+{
+    return g_classNames[2].c_str();
+}
+
+const char* GetPanelClassName()
+{
+    return g_classNames[3].c_str();
+}
+
+const std::vector<std::string>& GetStartupTrace()
+{
+    return g_trace;
+}
+
+// ---- display palette ----
+
+int SetUpDisplayPalette(int* usesPalette)
+{
+    *usesPalette = 0;
+    HDC screen = GetDC(nullptr);
+    bool ok = true;
+    if (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE)
+    {
+        if (GetDeviceCaps(screen, SIZEPALETTE) >= 256)
+            *usesPalette = 1;
+        else
+            ok = false;
+    }
+    else if (GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) < 16)
+        ok = false;
+    if (!ok)
+    {
+        ReleaseDC(nullptr, screen);
+        ShowErrorBox(IDS_NEEDS_256_COLORS);
+        return 0;
+    }
+    if (*usesPalette)
+    {
+        std::vector<BYTE> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+        auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
+        palette->palVersion = 0x300;
+        palette->palNumEntries = 256;
+        FillDisplayPaletteEntries(palette->palPalEntry);
+        g_displayPalette = CreatePalette(palette);
+        if (!g_displayPalette)
+        {
+            ReleaseDC(nullptr, screen);
+            return 0;
+        }
+        SelectPalette(screen, g_displayPalette, FALSE);
+        RealizePalette(screen);
+    }
+    ReleaseDC(nullptr, screen);
+    return 1;
+}
+
+void SelectDisplayPalette(HWND window)
+{
+    if (!g_app || !g_app->UsesDisplayPalette() || !g_displayPalette)
+        return;
+    CWindow* object = CWindow::FromHandle(window);
+    HDC dc = object ? object->GetPort()->m_hdc : nullptr;
+    if (!dc)
+        return;
+    SelectPalette(dc, g_displayPalette, FALSE);
+    RealizePalette(dc);
+}
+
+void DeleteDisplayPalette()
+{
+    if (g_displayPalette)
+        DeleteObject(g_displayPalette);
+    g_displayPalette = nullptr;
+}
+
+HPALETTE GetDisplayPalette()
+{
+    return g_displayPalette;
+}
+
+// ---- the global systems ----
+
+int StartupSystems(const char* primarySwapPath, const char* secondarySwapPath)
+{
+    g_systems = CSystemsState();
+    Trace("systems");
+    const long budget = ComputeMemoryBudgetKB(PageFileTotalKB());
+    if (budget < MINIMUM_BUDGET_KB)
+    {
+        ShowErrorBox(IDS_MEMORY_INIT_FAILED);
+        return 0;
+    }
+    ResetRectNodePool();
+    g_systems.m_rectNodes = true;
+    Trace("separation tables");
+    LoadSeparationTables();
+    g_systems.m_separation = true;
+    ShowSplashStatus(static_cast<int>(IDS_INITIALIZING_CURSORS));
+    Trace("cursors");
+    LoadCursors();
+    if (!BuildUnitColorLists())
+    {
+        ShowErrorBox(IDS_OUT_OF_MEMORY);
+        ShutdownSystems();
+        return 0;
+    }
+    g_systems.m_unitColors = true;
+    ShowSplashStatus(static_cast<int>(IDS_INITIALIZING_MEMORY));
+    Trace("tile memory");
+    // The product table, display gamma, tile memory, Contrast.tbl, level globals and the
+    // operation tables; on failure the engine stops what it had started, swap files included.
+    if (!StartEngine(budget, primarySwapPath, secondarySwapPath))
+    {
+        ShutdownSystems();
+        return 0;
+    }
+    g_systems.m_engine = true;
+    Trace("systems started");
+    return 1;
+}
+
+void ShutdownSystems()
+{
+    Trace("systems stopped");
+    if (g_systems.m_rectNodes)
+        FreeRectNodePool();
+    if (g_systems.m_unitColors)
+        FreeUnitColorLists();
+    if (g_systems.m_engine)
+        StopEngine();
+    if (g_systems.m_separation)
+        SaveSeparationSettings();
+    g_systems = CSystemsState();
+}
+
+// ---- windows ----
+
+int CreateStartupWindow()
+{
+    const int left = GetSystemMetrics(SM_CXSCREEN) / 2 - FRONT_WIDTH / 2;
+    const int top = GetSystemMetrics(SM_CYSCREEN) / 2 - FRONT_HEIGHT / 2;
+    g_startupWindow = CreateWindowExA(0, GetFrontClassName(), STARTUP_WINDOW_TITLE,
+                                      WS_POPUP | WS_VISIBLE | WS_BORDER, left, top, FRONT_WIDTH + 2,
+                                      FRONT_HEIGHT + 2, nullptr, nullptr, g_instance, nullptr);
+    ShowWindow(g_startupWindow, SW_SHOW);
+    UpdateWindow(g_startupWindow);
+    return 1;
+}
+
+int OpenFileByPath(const char* path)
+{
+    if (!path || !g_app)
+        return 0;
+    const char* dot = std::strrchr(path, '.');
+    if (!dot)
+        return 0;
+    // The file formats come with their own subsystem; until then no extension names one.
+    return 0;
+}
+
+int FindSettingsFile()
+{
+    char name[64] = "";
+    LoadResString(IDS_SETTINGS_FILE, name, sizeof(name));
+    char folder[2048] = "";
+    OFSTRUCT of{};
+    GetCurrentDirectoryA(sizeof(folder), folder);
+    if (OpenFile((std::string(folder) + "\\" + name).c_str(), &of, OF_EXIST) != HFILE_ERROR)
+        return 1;
+    GetWindowsDirectoryA(folder, sizeof(folder));
+    return OpenFile((std::string(folder) + "\\" + name).c_str(), &of, OF_EXIST) != HFILE_ERROR;
+}
+
+int IsFrameMinimized(HWND window)
+{
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    return GetWindowPlacement(window, &placement) && placement.showCmd == SW_SHOWMINIMIZED;
+}
+
+void CloseAllDocumentWindows()
+{
+    CWindow* window = FirstDocumentWindow();
+    while (window)
+    {
+        CWindow* next = NextDocumentWindow(window);
+        delete window;
+        window = next;
+    }
+}
+
+void SetFullScreen()
+{
+    g_fullScreen = !g_fullScreen;
+    CApplicationBase::SetMenuCheck(CMD_FULL_SCREEN, g_fullScreen);
+    const int statusHeight = GetUiShell()->GetStatusBarHeight();
+    if (g_fullScreen)
+    {
+        if (g_app)
+            g_app->SetViewBackgroundGrey(0);
+        g_savedFramePlacement = WINDOWPLACEMENT{};
+        g_savedFramePlacement.length = sizeof(WINDOWPLACEMENT);
+        GetWindowPlacement(g_frameWindow, &g_savedFramePlacement);
+        GetWindowRect(g_frameWindow, &g_savedFrameRect);
+        const int top = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) +
+                        GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYBORDER) + 1;
+        const int frame = GetSystemMetrics(SM_CXFRAME);
+        SetWindowPos(g_frameWindow, nullptr, -frame, -top,
+                     GetSystemMetrics(SM_CXSCREEN) + 2 * frame,
+                     GetSystemMetrics(SM_CYSCREEN) + statusHeight + top + GetSystemMetrics(SM_CYFRAME),
+                     SWP_NOZORDER | SWP_SHOWWINDOW);
+        for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+        {
+            EnableScrollBar(w->GetHandle(), SB_BOTH, ESB_DISABLE_BOTH);
+            ShowScrollBar(w->GetHandle(), SB_BOTH, FALSE);
+        }
+        return;
+    }
+    if (g_app)
+        g_app->SetViewBackgroundGrey(192);
+    WINDOWPLACEMENT placement = g_savedFramePlacement;
+    placement.flags = 0;
+    SetWindowPlacement(g_frameWindow, &placement);
+    if (placement.showCmd == SW_SHOWMAXIMIZED)
+        MoveWindow(g_frameWindow, g_savedFrameRect.left, g_savedFrameRect.top,
+                   g_savedFrameRect.right, g_savedFrameRect.bottom, TRUE);
+    SetWindowPlacement(g_frameWindow, &placement);
+    // The document windows' scroll bars come back with the document windows' own issue.
+}
+
+// ---- the entry ----
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showState)
+{
+    g_trace.clear();
+    g_instance = instance;
+    RegisterKilnStrings();
+    RegisterShellResources();
+    RegisterCmdLineMessage();
+    Trace("resource folder");
+    char resourceFolder[PATH_BUFFER] = "";
+    GetResourceFolder(resourceFolder);
+    if (GetFileAttributesA(resourceFolder) == INVALID_FILE_ATTRIBUTES)
+    {
+        char word[64] = "";
+        LoadResString(IDS_RESOURCE_FOLDER, word, sizeof(word));
+        ShowErrorBox(IDS_NO_RESOURCE_FOLDER, word);
+        return 0;
+    }
+    LoadUiColorScheme();
+    char primary[PATH_BUFFER] = "";
+    char secondary[PATH_BUFFER] = "";
+    BuildSwapPaths(primary, secondary, sizeof(primary));
+
+    char title[256] = "";
+    LoadResString(IDS_PRODUCT_TITLE, title, sizeof(title));
+    MakeClassNames(title);
+
+    Trace("single instance");
+    if (HWND running = FindWindowA(GetFrameClassName(), title))
+    {
+        HandOverCommandLine(running, commandLine);
+        return 0;
+    }
+    if (FindWindowA(GetFrontClassName(), STARTUP_WINDOW_TITLE))
+    {
+        ShowErrorBox(IDS_ALREADY_RUNNING);
+        return 0;
+    }
+    if (previous)
+    {
+        ShowErrorBox(IDS_ALREADY_OPEN, title);
+        return 0;
+    }
+
+    Trace("window classes");
+    RegisterWindowClasses();
+    MakeUiFont();
+    char pictures[PATH_BUFFER] = "";
+    GetBitmapsFolder(pictures);
+    SetResourceImageFolder(pictures);
+    InstallServices();
+    int exitCode = 0;
+    int usesPalette = 0;
+    Trace("display palette");
+    if (!SetUpDisplayPalette(&usesPalette))
+    {
+        Cleanup();
+        RemoveServices();
+        UnregisterWindowClasses();
+        return 0;
+    }
+    Trace("application");
+    CreateApplication();
+    if (g_app)
+        g_app->SetUsesDisplayPalette(usesPalette);
+    Trace("start-up window");
+    CreateStartupWindow();
+    if (!StartupSystems(primary, secondary))
+    {
+        DeleteApplication();
+        if (g_startupWindow)
+            DestroyWindow(g_startupWindow);
+        g_startupWindow = nullptr;
+        Cleanup();
+        RemoveServices();
+        UnregisterWindowClasses();
+        return 0;
+    }
+    RecordDialogBaseUnits();
+    Trace("frame");
+    g_appMenu = LoadMenuA(g_instance, "AppMenu");
+    g_appAccelerators = LoadAcceleratorsA(g_instance, "AppAccel");
+    const CIntPoint position = ReadMainWindowPosition();
+    const CIntPoint size = ReadMainWindowSize();
+    g_frameWindow = CreateWindowExA(0, GetFrameClassName(), title,
+                                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                    position.x, position.y, size.x, size.y, nullptr, g_appMenu,
+                                    g_instance, nullptr);
+    g_mdiClient = GetWindow(g_frameWindow, GW_CHILD);
+    Trace("application start");
+    if (g_app && g_app->Start(commandLine))
+    {
+        g_twainEnabled = 0;
+        DestroyWindow(g_startupWindow);
+        g_startupWindow = nullptr;
+        Trace("show frame");
+        const int show = ReadMainWindowMaximized() ? SW_SHOWMAXIMIZED : showState;
+        SetActiveWindow(g_frameWindow);
+        UpdateWindow(g_frameWindow);
+        ShowWindow(g_frameWindow, show);
+        if (!FindSettingsFile())
+            g_app->ArrangePanels();
+        SetForegroundWindow(g_frameWindow);
+        SetActiveWindow(g_frameWindow);
+        UpdateWindow(g_frameWindow);
+        g_modelessDialog = nullptr;
+        g_modelessDialogProc = nullptr;
+        g_app->UpdateMenus();
+        g_timerId = SetTimer(nullptr, 0, 16, TimerProc);
+        const std::string file = CommandLineText(commandLine);
+        if (!file.empty())
+        {
+            if (IsFrameMinimized(g_frameWindow))
+                ShowWindow(g_frameWindow, SW_RESTORE);
+            OpenFileByPath(file.c_str());
+        }
+        DragAcceptFiles(g_frameWindow, TRUE);
+        Trace("message loop");
+        exitCode = RunMessageLoop();
+        Trace("loop ended");
+        KillTimer(nullptr, g_timerId);
+        g_timerId = 0;
+        g_app->Shutdown();
+    }
+    Trace("application deleted");
+    DeleteApplication();
+    ShutdownSystems();
+    if (g_frameWindow && IsWindow(g_frameWindow))
+    {
+        DestroyWindow(g_frameWindow);
+        // The frame's end posts a quit of its own; the loop that would take it is over.
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        {
+        }
+    }
+    if (g_startupWindow && IsWindow(g_startupWindow))
+        DestroyWindow(g_startupWindow);
+    g_frameWindow = g_mdiClient = g_startupWindow = nullptr;
+    if (g_appMenu && !IsMenu(g_appMenu))
+        g_appMenu = nullptr;
+    g_appMenu = nullptr;
+    if (g_appAccelerators)
+        DestroyAcceleratorTable(g_appAccelerators);
+    g_appAccelerators = nullptr;
+    if (g_uiFont)
+        DeleteObject(g_uiFont);
+    g_uiFont = nullptr;
+    Cleanup();
+    RemoveServices();
+    UnregisterWindowClasses();
+    CApplicationBase::ResetCommandStates();
+    return exitCode;
+}

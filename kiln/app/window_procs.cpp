@@ -1,0 +1,606 @@
+#include "kiln/app/window_procs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kiln/app/application.h"
+#include "kiln/app/cursors.h"
+#include "kiln/app/front_screen.h"
+#include "kiln/app/key_tables.h"
+#include "kiln/app/shell_globals.h"
+#include "kiln/app/startup.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/resources/shell_resources.h"
+#include "kiln/tiles/swap_files.h"
+#include "kiln/ui/ui_colors.h"
+#include "kiln/ui/window.h"
+
+namespace
+{
+
+constexpr int CMD_CASCADE = 10402;
+constexpr int CMD_TILE = 10403;
+constexpr int CMD_ARRANGE_ICONS = 10404;
+constexpr UINT FIRST_MDI_CHILD_ID = 100;
+constexpr int MAX_TRACK_SIZE = 4096;
+constexpr int CRASH_POSITION_UNSET = static_cast<int>(0x80000001u);
+
+int g_scrollInProgress = 0;
+int g_crashDialogOpen = 0;
+int g_crashDialogX = CRASH_POSITION_UNSET;
+int g_crashDialogY = CRASH_POSITION_UNSET;
+int g_lastTickYielded = 0;
+
+void ExitAtOnce(int exitCode)
+{
+    ExitProcess(static_cast<UINT>(exitCode));
+}
+ImmediateExitHook g_exitHook = ExitAtOnce;
+
+// Any message up to WM_USER waiting, timer and paint messages included.
+bool InputWaiting()
+{
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, 0, WM_USER, PM_NOREMOVE) != 0;
+}
+
+CWindow* ActiveDocumentWindow()
+{
+    return g_mdiClient ? CWindow::FromHandle(GetWindow(g_mdiClient, GW_CHILD)) : nullptr;
+}
+
+void LimitTrackSize(LPARAM lParam)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMaxTrackSize.x = MAX_TRACK_SIZE;
+    info->ptMaxTrackSize.y = MAX_TRACK_SIZE;
+}
+
+// The text of the "CmdLine" mapping, never read past the end of its view.
+std::string ReadCommandLineMapping()
+{
+    std::string text;
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, "CmdLine");
+    if (!mapping)
+        return text;
+    if (void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0))
+    {
+        MEMORY_BASIC_INFORMATION info{};
+        if (VirtualQuery(view, &info, sizeof(info)) == sizeof(info))
+        {
+            const char* begin = static_cast<const char*>(view);
+            const std::size_t limit =
+                info.RegionSize - (begin - static_cast<const char*>(info.BaseAddress));
+            text.assign(begin, strnlen(begin, limit));
+        }
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return text;
+}
+
+void OpenDroppedFiles(HDROP drop)
+{
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < count; ++i)
+    {
+        // Names of any length: the buffer is sized from the name itself.
+        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        if (length == 0)
+            continue;
+        std::vector<char> name(length + 1);
+        if (DragQueryFileA(drop, i, name.data(), length + 1))
+            OpenFileByPath(name.data());
+    }
+    DragFinish(drop);
+}
+
+void OnFrameSysKey(HWND hwnd, UINT message)
+{
+    (void)hwnd;
+    (void)message;
+    if (CWindow* document = ActiveDocumentWindow())
+    {
+        if ((GetKeyState(VK_BACK) & 0x8000) || (GetKeyState(VK_DELETE) & 0x8000))
+        {
+            document->OnKey(39, 0);
+            return;
+        }
+        if (GetKeyState(VK_F10) & 0x8000)
+        {
+            document->OnKey(60, 0);
+            return;
+        }
+    }
+    // The tool help of the status bar comes with the palettes.
+}
+
+LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_cmdLineMessage && message == g_cmdLineMessage)
+    {
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+        const std::string path = ReadCommandLineMapping();
+        if (!path.empty())
+            OpenFileByPath(path.c_str());
+        SetForegroundWindow(g_frameWindow ? g_frameWindow : hwnd);
+        return 0;
+    }
+    switch (message)
+    {
+    case WM_CREATE:
+    {
+        CLIENTCREATESTRUCT client{};
+        client.hWindowMenu = g_appMenu ? GetSubMenu(g_appMenu, WINDOW_MENU_POSITION) : nullptr;
+        client.idFirstChild = FIRST_MDI_CHILD_ID;
+        g_mdiClient = CreateWindowExA(0, "MDICLIENT", nullptr,
+                                      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                                      0, 0, 0, hwnd, nullptr, g_instance, &client);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+    {
+        const int width = LOWORD(lParam);
+        const int height = HIWORD(lParam) - GetUiShell()->GetStatusBarHeight();
+        if (g_mdiClient)
+            MoveWindow(g_mdiClient, 0, 0, width, height > 0 ? height : 0, TRUE);
+        return 0;
+    }
+    case WM_CLOSE:
+        if (g_app)
+            g_app->QueryQuit();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return g_app ? g_app->QueryQuit() : 1;
+    case WM_SYSCOLORCHANGE:
+        LoadUiColorScheme();
+        break;
+    case WM_GETMINMAXINFO:
+        LimitTrackSize(lParam);
+        break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        OnFrameSysKey(hwnd, message);
+        // Releasing Alt or F10 never opens the menu bar.
+        if (message == WM_SYSKEYUP)
+            return 0;
+        break;
+    case WM_COMMAND:
+    {
+        const int id = LOWORD(wParam);
+        if (id == CMD_CASCADE)
+            SendMessageA(g_mdiClient, WM_MDICASCADE, 0, 0);
+        else if (id == CMD_TILE)
+            SendMessageA(g_mdiClient, WM_MDITILE, 0, 0);
+        else if (id == CMD_ARRANGE_ICONS)
+            SendMessageA(g_mdiClient, WM_MDIICONARRANGE, 0, 0);
+        else if (g_app)
+            g_app->RouteCommand(id);
+        break;
+    }
+    case WM_INITMENU:
+        if (g_app)
+            g_app->UpdateMenus();
+        break;
+    case WM_DROPFILES:
+        OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    default:
+        break;
+    }
+    return DefFrameProcA(hwnd, g_mdiClient, message, wParam, lParam);
+}
+
+// One scroll message of a document window; the steps come from the window's port.
+void OnDocumentScroll(CWindow* w, HWND hwnd, bool horizontal, WPARAM wParam)
+{
+    const int bar = horizontal ? SB_HORZ : SB_VERT;
+    const WindowPort* port = w->GetPort();
+    const int line = horizontal ? port->m_horzLineStep : port->m_vertLineStep;
+    const int page = horizontal ? port->m_horzPageStep : port->m_vertPageStep;
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(hwnd, bar, &minimum, &maximum);
+    const int position = GetScrollPos(hwnd, bar);
+    int next = position;
+    bool moves = false;
+    switch (LOWORD(wParam))
+    {
+    case SB_LINEUP:
+        moves = position > minimum;
+        next = std::max(position - line, minimum);
+        break;
+    case SB_LINEDOWN:
+        moves = position < maximum;
+        next = std::min(position + line, maximum);
+        break;
+    case SB_PAGEUP:
+        moves = position > minimum;
+        next = std::max(position - page, minimum);
+        break;
+    case SB_PAGEDOWN:
+        moves = position < maximum;
+        next = std::min(position + page, maximum);
+        break;
+    case SB_THUMBPOSITION:
+        moves = true;
+        next = static_cast<short>(HIWORD(wParam));
+        break;
+    case SB_ENDSCROLL:
+        if (g_scrollInProgress)
+        {
+            w->EndScroll();
+            g_scrollInProgress = 0;
+        }
+        return;
+    default:
+        return;
+    }
+    if (!moves)
+        return;
+    if (!g_scrollInProgress)
+    {
+        w->BeginScroll();
+        g_scrollInProgress = 1;
+    }
+    if (horizontal)
+        w->SetScrollX(next);
+    else
+        w->SetScrollY(next);
+    SetScrollPos(hwnd, bar, next, TRUE);
+}
+
+bool PassesClickDuringDialog()
+{
+    const CursorId id = GetCurrentCursorId();
+    return id == CURSOR_EYEDROPPER || id == CURSOR_BLACK_POINT || id == CURSOR_MID_POINT ||
+           id == CURSOR_WHITE_POINT;
+}
+
+LRESULT DocumentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWindow* w = CWindow::FromHandle(hwnd);
+    const CIntPoint point(LOWORD(lParam), HIWORD(lParam));
+    switch (message)
+    {
+    case WM_CREATE:
+    {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const auto* mdi = create ? static_cast<const MDICREATESTRUCTA*>(create->lpCreateParams) : nullptr;
+        if (auto* object = mdi ? reinterpret_cast<CWindow*>(mdi->lParam) : nullptr)
+            object->SetHandle(hwnd);
+        break;
+    }
+    case WM_MDIACTIVATE:
+        // lParam is the window being activated.
+        if (w)
+            w->OnActivate(reinterpret_cast<HWND>(lParam) == hwnd ? 1 : 0);
+        break;
+    case WM_PAINT:
+    {
+        LRESULT result = 0;
+        if (w && GetUpdateRect(hwnd, nullptr, FALSE) && w->HandleMessage(message, wParam, lParam, &result))
+            return result;
+        break;
+    }
+    case WM_SIZE:
+        if (w && (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED))
+            w->OnSize(CIntPoint(LOWORD(lParam), HIWORD(lParam)));
+        break;
+    case WM_GETMINMAXINFO:
+        LimitTrackSize(lParam);
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (w)
+            OnDocumentScroll(w, hwnd, message == WM_HSCROLL, wParam);
+        return 0;
+    case WM_TIMER:
+        KillTimer(hwnd, wParam);
+        if (w)
+            w->OnTimer();
+        return 0;
+    case WM_SETCURSOR:
+        if (w && LOWORD(lParam) == HTCLIENT)
+        {
+            CIntRect rect;
+            CursorId id = CURSOR_ARROW;
+            if (w->GetCursor(&rect, &id))
+            {
+                if (id != -1)
+                    SetCursorById(id);
+                return 0;
+            }
+        }
+        break;
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION:
+        if (g_modelessDialog)
+            return 0;
+        if (w && !w->QueryClose())
+            return 0;
+        break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        if (g_modelessDialog)
+            return 0;
+        break;
+    case WM_LBUTTONDOWN:
+        SetFocus(GetWindow(g_mdiClient, GW_CHILD));
+        if (w && (!g_modelessDialog || PassesClickDuringDialog()))
+            w->OnButtonDown(point);
+        return 0;
+    case WM_LBUTTONUP:
+        if (w)
+            w->OnButtonUp(point);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (w)
+            w->OnDoubleClick(point);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (w)
+            w->OnMouseMove(point);
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        // The right button's handling belongs to the document window class.
+        return 0;
+    case WM_KEYDOWN:
+        if (w)
+        {
+            const KeyCode code = TranslateVirtualKey(wParam);
+            if (!(g_app && g_app->HandlePaletteKey(code)))
+                w->OnKey(code, 0);
+        }
+        break;
+    case WM_CHAR:
+        if (w)
+        {
+            KeyCode code = 40;
+            int character = 0;
+            TranslateCharKey(wParam, &code, &character);
+            if (code != 0 && code != 34)
+                w->OnKey(code, character);
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (w)
+            w->OnFocus(message == WM_SETFOCUS ? 1 : 0);
+        break;
+    default:
+        break;
+    }
+    return DefMDIChildProcA(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+// ---- window procedures ----
+
+LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try
+    {
+        return FrameMessage(hwnd, message, wParam, lParam);
+    }
+    catch (...)
+    {
+        ShowSystemErrorDialog();
+    }
+    return DefFrameProcA(hwnd, g_mdiClient, message, wParam, lParam);
+}
+
+LRESULT CALLBACK DocumentWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try
+    {
+        return DocumentMessage(hwnd, message, wParam, lParam);
+    }
+    catch (...)
+    {
+        ShowSystemErrorDialog();
+    }
+    return DefMDIChildProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FrontWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+        PaintFrontScreen(hwnd);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// ---- background work ----
+
+void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    g_lastTickYielded = 0;
+    if (!g_app)
+        return;
+    try
+    {
+        if (!g_app->AreRenderJobsIdle())
+        {
+            do
+            {
+                g_app->StepRenderJobs();
+                if (InputWaiting())
+                {
+                    g_lastTickYielded = 1;
+                    break;
+                }
+            } while (!g_app->AreRenderJobsIdle());
+            return;
+        }
+        while (!g_app->AreRefreshQueuesIdle())
+        {
+            g_app->StepRefreshQueues();
+            if (InputWaiting())
+            {
+                g_lastTickYielded = 1;
+                break;
+            }
+        }
+        // The preview box renders its preview here once it exists.
+    }
+    catch (...)
+    {
+        ShowSystemErrorDialog();
+    }
+}
+
+int DidLastTickYield()
+{
+    return g_lastTickYielded;
+}
+
+// ---- the loop ----
+
+namespace
+{
+
+// The filters of one message in their order; true when one of them took it.
+bool FilterMessage(MSG* msg)
+{
+    // A TWAIN source, when one is enabled, is offered the message first once acquisition
+    // exists.
+    if (g_mdiClient && TranslateMDISysAccel(g_mdiClient, msg))
+        return true;
+    if (g_frameWindow && g_appAccelerators && TranslateAcceleratorA(g_frameWindow, g_appAccelerators, msg))
+        return true;
+    if (g_modelessDialog && IsDialogMessageA(g_modelessDialog, msg))
+        return true;
+    return false;
+}
+
+void HandleLoopMessage(MSG* msg)
+{
+    if (FilterMessage(msg))
+        return;
+    TranslateMessage(msg);
+    if (msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP)
+    {
+        FrameWindowProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+        return;
+    }
+    if (msg->message == WM_MOUSEMOVE && msg->hwnd && msg->hwnd == g_mdiClient)
+        ShowReadyStatus();
+    DispatchMessageA(msg);
+}
+
+} // namespace
+
+int RunMessageLoop()
+{
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+    {
+        try
+        {
+            HandleLoopMessage(&msg);
+        }
+        catch (...)
+        {
+            ShowSystemErrorDialog();
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+// ---- the system error dialog ----
+
+void SetImmediateExitHook(ImmediateExitHook hook)
+{
+    g_exitHook = hook ? hook : ExitAtOnce;
+}
+
+void ShowSystemErrorDialog()
+{
+    if (g_crashDialogOpen)
+        return;
+    g_crashDialogOpen = 1;
+    DialogBoxParamA(g_instance, "CRASH_DIALOG", g_frameWindow, SystemErrorDialogProc, 0);
+    g_crashDialogOpen = 0;
+}
+
+INT_PTR CALLBACK SystemErrorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_INITDIALOG:
+    {
+        RECT r{};
+        GetWindowRect(dialog, &r);
+        if (g_crashDialogX == CRASH_POSITION_UNSET)
+        {
+            g_crashDialogX = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+            g_crashDialogY = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+        }
+        SetWindowPos(dialog, nullptr, g_crashDialogX, g_crashDialogY, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+        break;
+    }
+    case WM_WINDOWPOSCHANGED:
+    {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (pos && !(pos->flags & SWP_NOMOVE))
+        {
+            g_crashDialogX = pos->x;
+            g_crashDialogY = pos->y;
+        }
+        break;
+    }
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dialog, &ps);
+        DrawIcon(dc, 12, 15, LoadIconA(nullptr, IDI_ERROR));
+        EndPaint(dialog, &ps);
+        break;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == CRASH_CONTINUE)
+            EndDialog(dialog, CRASH_CONTINUE);
+        else if (LOWORD(wParam) == CRASH_EXIT)
+        {
+            PostQuitMessage(0);
+            // Nothing of the orderly shut-down runs, but no swap file may stay behind.
+            CloseSwapFiles();
+            EndDialog(dialog, CRASH_EXIT);
+            g_exitHook(0);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void SoundBeep()
+{
+    MessageBeep(0);
+}
+
+void ShowReadyStatus()
+{
+    // The status bar palette shows "Ready" once it exists.
+}
+
+BOOL CALLBACK CloseWindowWithTitle(HWND window, LPARAM text)
+{
+    char title[256] = "";
+    if (GetWindowTextA(window, title, sizeof(title)) > 0 &&
+        std::strcmp(title, reinterpret_cast<const char*>(text)) == 0)
+    {
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        return FALSE;
+    }
+    return TRUE;
+}
