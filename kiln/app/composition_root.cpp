@@ -1,11 +1,14 @@
 #include "kiln/app/composition_root.h"
 
+#include "kiln/app/format_services.h"
+
 #include <algorithm>
 
 #include "kiln/color/separation_tables.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
@@ -72,8 +75,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_filterDocumentHostService,
     // Documents and compositions: the swap estimates of a composition.
     &g_swapEstimatesService,
-    // The source files of PXD documents.
-    &g_pxdSourceFilesService,
     // File dialogs: where a moved source file is.
     &g_sourceFileQuestionService,
     // Painting engine: the thumbnail records of objects; the application object: the brush
@@ -121,10 +122,14 @@ void InstallServices()
     g_outlineSourceService.Install(&GetDocumentOutlineSource());
     g_levelFileSourceService.Install(&GetLrgLevelFileSource());
     g_renderedRowReleaseService.Install(&GetRenderedRowRelease());
+    g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
+    g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
 }
 
 void RemoveServices()
 {
+    g_kilnModeFilesService.Remove();
+    g_pxdSourceFilesService.Remove();
     g_renderedRowReleaseService.Remove();
     g_levelFileSourceService.Remove();
     g_outlineSourceService.Remove();

@@ -8,7 +8,8 @@
 #include <vector>
 
 // The services whose implementations exist: the nested progress and its meter window, the
-// tile memory as MemAlloc's reclaimer, the compositing's colour fill of new tiles.
+// tile memory as MemAlloc's reclaimer, the compositing's colour fill of new tiles, the image
+// file formats behind the source files of PXD documents and the LRG files of the Kiln mode.
 void InstallServices();
 void RemoveServices();
 

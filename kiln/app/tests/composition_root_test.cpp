@@ -1,6 +1,9 @@
 // The composition root: what it installs, what is left for later subsystems, the engine started
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
+#include "kiln/app/format_services.h"
+#include "kiln/document/kiln_mode_files.h"
+#include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +41,10 @@ const std::vector<std::string> LATER_SERVICES = {
     "file change listener",   "filter document host",
     "filter menu lists",      "filter parameter dialog",
     "level display",          "meter owner",
-    "pxd source files",       "source file question",
-    "splash status",          "swap estimates",
-    "system error dialog",    "text rasterizer",
-    "thumbnail records",      "thumbnails",
-    "tile memory client",
+    "source file question",   "splash status",
+    "swap estimates",         "system error dialog",
+    "text rasterizer",        "thumbnail records",
+    "thumbnails",             "tile memory client",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -81,13 +83,16 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_outlineSourceService.Get(), &GetDocumentOutlineSource());
     EXPECT_EQ(g_levelFileSourceService.Get(), &GetLrgLevelFileSource());
     EXPECT_EQ(g_renderedRowReleaseService.Get(), &GetRenderedRowRelease());
+    EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
+    EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"level fill", "level file source", "memory reclaimer", "outline source",
-                             "progress", "progress meter", "rendered row release"})
+    for (const char* name : {"kiln mode files", "level fill", "level file source",
+                             "memory reclaimer", "outline source", "progress", "progress meter",
+                             "pxd source files", "rendered row release"})
         all.emplace_back(name);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
@@ -107,7 +112,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "filter menu lists",
         "filter parameter dialog",
         "level display",
-        "pxd source files",
         "source file question",
         "swap estimates",
         "text rasterizer",
