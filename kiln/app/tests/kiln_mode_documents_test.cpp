@@ -17,6 +17,7 @@
 #include "kiln/testing/files.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -88,6 +89,18 @@ protected:
         object->GetSourcePath(path, sizeof path);
         return path;
     }
+    // The one object of the document moved into the Kiln mode over an LRG file at target.
+    static bool ConvertToKiln(CComposition* c, const std::string& target)
+    {
+        const char* targets[] = {target.c_str()};
+        CObjectList* old = nullptr;
+        int cancelled = 0;
+        if (!c->ConvertToKilnMode(&old, targets, &cancelled) || !old || cancelled)
+            return false;
+        old->RemoveAll(true);
+        delete old;
+        return true;
+    }
     COpenFileRegistry m_openFiles;
     kiln_test::CScratchFolder m_folder{"kiln-mode"};
     CCancellingQuestion m_question;
@@ -97,13 +110,8 @@ TEST_F(KilnModeDocumentsTest, DirectToKilnModeOverLrgFilesAndBack)
 {
     CompositionPtr c = MakeDocument();
     const std::string target = m_folder / "Sky.lrg";
-    const char* targets[] = {target.c_str()};
-    CObjectList* old = nullptr;
+    ASSERT_TRUE(ConvertToKiln(c.get(), target));
     int cancelled = 0;
-    ASSERT_EQ(c->ConvertToKilnMode(&old, targets, &cancelled), 1);
-    ASSERT_NE(old, nullptr);
-    old->RemoveAll(true);
-    delete old;
     EXPECT_TRUE(kiln_test::FileExists(target));
     ASSERT_TRUE(c->IsKilnMode());
     CObjectLayer* object = c->GetObject(0);
@@ -122,12 +130,8 @@ TEST_F(KilnModeDocumentsTest, AKilnModePxdReopensWithItsSourcesWhereverTheyMoved
 {
     CompositionPtr c = MakeDocument();
     const std::string lrg = m_folder / "Sky.lrg";
-    const char* targets[] = {lrg.c_str()};
-    CObjectList* old = nullptr;
+    ASSERT_TRUE(ConvertToKiln(c.get(), lrg));
     int cancelled = 0;
-    ASSERT_EQ(c->ConvertToKilnMode(&old, targets, &cancelled), 1);
-    old->RemoveAll(true);
-    delete old;
     CObjectLayer* object = c->GetObject(0);
     ASSERT_TRUE(object->RecordCheckpoint(0));
     ASSERT_TRUE(object->RecordInts(OP_INVERT));
@@ -215,6 +219,44 @@ TEST_F(KilnModeDocumentsTest, AFlattenedDocumentKeepsItsPixelsAndItsCurrentPath)
         EXPECT_TRUE(read.Read(file, PATH_RECORD_RESOLUTION));
         FileClose(file);
         EXPECT_TRUE(read.Equals(*c->GetCurrentPathEntry()));
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(KilnModeDocumentsTest, AFailedOrStoppedFlatteningLeavesTheTargetAsItWas)
+{
+    struct Case
+    {
+        const char* what;
+        bool missingFolder;
+        int stopFromPoll;
+    };
+    const Case cases[] = {
+        {"the folder does not exist", true, 0},
+        {"the user stops after the first tile row", false, 1},
+    };
+    for (const Case& k : cases)
+    {
+        CompositionPtr c = MakeDocument();
+        const std::string path = k.missingFolder ? m_folder / "none/flat.lrg" : m_folder / "flat.lrg";
+        if (!k.missingFolder)
+            kiln_test::WriteFileText(path, "old");
+        kiln_test::TestServices().m_progress.m_stopFromPoll = k.stopFromPoll;
+        int cancelled = 0;
+        EXPECT_EQ(WriteDocumentAsLrg(c.get(), path.c_str(), 0, &cancelled, 1), 0) << k.what;
+        kiln_test::TestServices().m_progress.m_stopFromPoll = 0;
+        EXPECT_EQ(cancelled, k.stopFromPoll ? 1 : 0) << k.what;
+        if (!k.missingFolder)
+            EXPECT_EQ(kiln_test::ReadFileText(path), "old") << k.what;
+        EXPECT_EQ(c->GetObject(0)->GetUndoDepth(), 3) << k.what << ": the render pass ended";
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            files += entry.is_regular_file();
+        EXPECT_EQ(files, k.missingFolder ? 0 : 1) << k.what << ": no temporary file is left";
     }
 }
 

@@ -99,7 +99,8 @@ TEST_F(WorkModesTest, AFailedWriteOrReopenLeavesTheCompositionAsItWas)
         m_opener = COpeningSourceFiles();
         m_opener.m_refuseFrom = k.refuseFrom;
         const char* targets[] = {"/nowhere/a.lrg", "/nowhere/b.lrg"};
-        CObjectList* old = reinterpret_cast<CObjectList*>(&m_files);
+        CObjectList before;
+        CObjectList* old = &before;
         int cancelled = 0;
         EXPECT_EQ(c->ConvertToKilnMode(&old, targets, &cancelled), 0) << k.what;
         EXPECT_EQ(cancelled, k.cancel) << k.what;
