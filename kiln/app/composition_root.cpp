@@ -1,5 +1,7 @@
 #include "kiln/app/composition_root.h"
 
+#include "kiln/app/format_services.h"
+
 #include <algorithm>
 
 #include "kiln/app/shell_services.h"
@@ -8,6 +10,7 @@
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
@@ -71,8 +74,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_loadFlagService,
     // Documents and compositions: the swap estimates of a composition.
     &g_swapEstimatesService,
-    // The source files of PXD documents.
-    &g_pxdSourceFilesService,
     // Painting engine: the thumbnail records of objects; the application object: the brush
     // nibs and the interpolation preference of documents.
     &g_thumbnailRecordsService,
@@ -121,10 +122,14 @@ void InstallServices()
     g_splashStatusService.Install(&GetSplashStatusLine());
     g_sourceFileQuestionService.Install(&GetFileDialogSourceQuestion());
     InstallShellServices();
+    g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
+    g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
 }
 
 void RemoveServices()
 {
+    g_kilnModeFilesService.Remove();
+    g_pxdSourceFilesService.Remove();
     RemoveShellServices();
     g_sourceFileQuestionService.Remove();
     g_splashStatusService.Remove();

@@ -183,6 +183,11 @@ public:
     // A checkpoint and a recorded conversion on every object; on a failure the objects keep
     // their histories as they were and the composite its mode.
     int ConvertColorMode(int colorMode);
+    // Object i written as an LRG file at targets[i] (one per object, in order) and replaced by a
+    // Kiln-mode object over that file, named after its file name. On success *oldList receives
+    // the previous objects, which the caller then owns; on a failure or a stop the composition
+    // is unchanged and no target file was replaced.
+    int ConvertToKilnMode(CObjectList** oldList, const char* const* targets, int* cancelled);
     // The composite at the new size, every object moved by the offset at level 0.
     int ResizeCanvas(CIntPoint size, CIntPoint offset);
 

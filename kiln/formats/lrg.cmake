@@ -1,6 +1,7 @@
 # The LRG large-image format: header, writer with its reductions, the reader that opens files in
 # place, and the conversion of any image file to LRG.
 list(APPEND FOLDER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/document_lrg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lrg_header.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lrg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lrg_writer.cpp

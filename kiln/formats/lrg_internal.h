@@ -8,6 +8,7 @@
 #include <vector>
 
 class CColorTable;
+class CPathCollection;
 
 void StoreChannelRecord(const CLrgChannelRecord& record, CLrgHeader* header);
 // A new record from the header's channel fields; null when memory is short.
@@ -74,12 +75,15 @@ public:
     int Finish();
     // Deletes the unfinished file.
     void Abandon();
+    // A collection with paths goes behind the tiles as the path block; the caller keeps it.
+    void SetPathBlock(const CPathCollection* paths) { m_paths = paths; }
 
     CLrgPyramid& GetPyramid() { return m_pyramid; }
     int GetChannelCount() const { return m_channelCount; }
 
 private:
     int ReduceInto(int level, int finerRow);
+    int WritePathBlock();
 
     CLrgPyramid m_pyramid;
     CLrgHeader m_header;
@@ -87,6 +91,7 @@ private:
     int m_channelCount = 0;
     int m_colorMode = 0;
     int m_packFlag = 1;
+    const CPathCollection* m_paths = nullptr;
     char m_path[4096] = {};
     char m_tempPath[4096] = {};
 };

@@ -6,6 +6,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
@@ -339,6 +340,8 @@ int CLrgWriter::Finish()
                         return FILE_CANNOT_WRITE;
                 }
     }
+    if (!WritePathBlock())
+        return FILE_CANNOT_WRITE;
     int file = m_file;
     m_file = NO_FILE;
     if (!FileClose(file))
@@ -348,6 +351,22 @@ int CLrgWriter::Finish()
         return FILE_CANNOT_WRITE;
     m_tempPath[0] = 0;
     return FILE_OK;
+}
+
+int CLrgWriter::WritePathBlock()
+{
+    if (!m_paths || m_paths->GetCount() == 0)
+        return 1;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    // Paths are kept in image pixels, as in ".pth" files and PXD documents, so that a path read
+    // back equals the one written.
+    if (!FileSeek(m_file, 0, SEEK_FROM_END) || !FileTell(m_file, &start) ||
+        !m_paths->Write(m_file, PATH_RECORD_RESOLUTION) || !FileTell(m_file, &end))
+        return 0;
+    m_header.m_pathBlockOffset = start;
+    m_header.m_pathBlockLength = end - start;
+    return WriteHeaderBytes(m_file, m_header);
 }
 
 void CLrgWriter::Abandon()

@@ -1,6 +1,9 @@
 // The composition root: what it installs, what is left for later subsystems, the engine started
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
+#include "kiln/app/format_services.h"
+#include "kiln/document/kiln_mode_files.h"
+#include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +40,7 @@ const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application", "filter document host",
     "filter menu lists",     "filter parameter dialog", "level display",
-    "pxd source files",      "swap estimates",       "text rasterizer",
+    "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
 // The application shell's own, installed with the rest.
@@ -83,13 +86,16 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_levelFileSourceService.Get(), &GetLrgLevelFileSource());
     EXPECT_EQ(g_renderedRowReleaseService.Get(), &GetRenderedRowRelease());
     EXPECT_EQ(g_sourceFileQuestionService.Get(), &GetFileDialogSourceQuestion());
+    EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
+    EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"level fill", "level file source", "memory reclaimer", "outline source",
-                             "progress", "progress meter", "rendered row release", "source file question",
+    for (const char* name : {"kiln mode files", "level fill", "level file source",
+                             "memory reclaimer", "outline source", "progress", "progress meter",
+                             "pxd source files", "rendered row release", "source file question",
                              "splash status"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
@@ -111,7 +117,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "filter menu lists",
         "filter parameter dialog",
         "level display",
-        "pxd source files",
         "swap estimates",
         "text rasterizer",
         "thumbnail records",

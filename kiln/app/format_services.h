@@ -1,0 +1,9 @@
+// The image file formats as the services the documents ask of them: the source files of PXD
+// documents, and the LRG files of the Kiln work mode.
+#pragma once
+
+class IKilnModeFiles;
+class IPxdSourceFiles;
+
+IPxdSourceFiles& GetFormatsPxdSourceFiles();
+IKilnModeFiles& GetFormatsKilnModeFiles();
