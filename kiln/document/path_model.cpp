@@ -1045,28 +1045,7 @@ int CPathCollection::ReadPathFile(const char* path)
 
 int CPathCollection::WritePathFile(const char* path) const
 {
-    char temporary[PATH_BUFFER];
-    if (!path || !MakeTempPathBeside(temporary, path))
-        return 0;
-    int file = NO_FILE;
-    if (!FileOpen(&file, temporary, OPEN_CREATE))
-    {
-        FileDelete(temporary);
-        return 0;
-    }
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file, 0666 & ~mask);
-    int result = Write(file, PATH_RECORD_RESOLUTION);
-    if (result && ::fsync(file) != 0)
-        result = 0;
-    if (!FileClose(file))
-        result = 0;
-    if (result)
-        result = FileRename(temporary, path);
-    if (!result)
-        FileDelete(temporary);
-    return result;
+    return ReplaceFileThrough(path, [&](int file) { return Write(file, PATH_RECORD_RESOLUTION); });
 }
 
 bool CPathCollection::WriteEpsClip(int file, int width, int height) const

@@ -21,8 +21,6 @@
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 CServiceSlot<IPxdSourceFiles> g_pxdSourceFilesService("pxd source files");
 CServiceSlot<IThumbnailRecords> g_thumbnailRecordsService("thumbnail records");
@@ -656,28 +654,8 @@ int WritePxdFile(CComposition* composition, const char* path, int* cancelled)
     *cancelled = 0;
     if (!composition || !composition->GetCompositeImage())
         return 0;
-    char temporary[PATH_BUFFER];
-    if (!path || !MakeTempPathBeside(temporary, path))
-        return 0;
-    int file = NO_FILE;
-    if (!FileOpen(&file, temporary, OPEN_CREATE))
-    {
-        FileDelete(temporary);
-        return 0;
-    }
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file, 0666 & ~mask);
-    int ok = WritePxdBody(composition, file, cancelled);
-    if (ok && ::fsync(file) != 0)
-        ok = 0;
-    if (!FileClose(file))
-        ok = 0;
-    if (ok)
-        ok = FileRename(temporary, path);
-    if (!ok)
-        FileDelete(temporary);
-    return ok;
+    return ReplaceFileThrough(path,
+                              [&](int file) { return WritePxdBody(composition, file, cancelled); });
 }
 
 CComposition* ReadPxdFile(const char* path, int* cancelled)

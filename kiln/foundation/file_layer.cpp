@@ -1,5 +1,7 @@
 #include "kiln/foundation/file_layer.h"
 
+#include "kiln/foundation/paths.h"
+
 #include <win32.h>
 
 #include <cerrno>
@@ -426,4 +428,31 @@ std::int32_t RealToFixed(double value)
 double FixedToReal(std::int32_t fixed)
 {
     return fixed / 256.0;
+}
+
+int ReplaceFileThrough(const char* path, const std::function<int(int file)>& write)
+{
+    char temporary[PATH_BUFFER];
+    if (!path || !MakeTempPathBeside(temporary, path))
+        return 0;
+    int file = NO_FILE;
+    if (!FileOpen(&file, temporary, OPEN_CREATE))
+    {
+        FileDelete(temporary);
+        return 0;
+    }
+    // The temporary file is private to its maker; the finished file gets ordinary permissions.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file, 0666 & ~mask);
+    int result = write(file);
+    if (result && ::fsync(file) != 0)
+        result = 0;
+    if (!FileClose(file))
+        result = 0;
+    if (result)
+        result = FileRename(temporary, path);
+    if (!result)
+        FileDelete(temporary);
+    return result;
 }

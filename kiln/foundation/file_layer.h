@@ -5,6 +5,7 @@
 #include "kiln/foundation/service_slot.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Open modes of FileOpen.
@@ -51,6 +52,10 @@ int FileClose(int handle);
 int FileExists(const char* path);
 int FileDelete(const char* path);
 int FileRename(const char* oldPath, const char* newPath);
+// Writes a whole file through a temporary beside it: `write` fills the open temporary, which
+// replaces `path` only when it answered 1 and its bytes are on disk; the finished file gets
+// ordinary permissions. 1 on success; on failure `path` is untouched and no temporary is left.
+int ReplaceFileThrough(const char* path, const std::function<int(int file)>& write);
 
 // Position. Offsets, positions and lengths are 64-bit everywhere, so that no file is cut at
 // 2 or 4 GB.
