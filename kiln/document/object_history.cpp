@@ -663,10 +663,9 @@ int CObjectLayer::UpdateLevel(int level, int interruptible, int* cancelled)
     COperationRegistry* registry = GetOperationRegistry();
     if (!registry)
         return 0;
-    // Record after record over every tile that waits for it, rather than tile after tile, so
-    // that a record whose kernel may leave this thread runs over a batch of tiles at once.
-    // Every tile is at least at the record's stamp when it runs, so its inputs and its
-    // dependents are where a tile-by-tile replay would have them.
+    // Tile after tile up to the next record whose kernel may leave this thread, which runs over
+    // every tile that waits for it in batches. Every tile is then at least at that record's
+    // stamp, so its inputs and its dependents are where a tile-by-tile replay would have them.
     CTiledImage* image = m_levels[level];
     const int target = GetHistoryStep();
     const int batchLimit = std::clamp(2 * GetTilePassPool().GetWorkerCount(), 2, 32);
@@ -680,6 +679,7 @@ int CObjectLayer::UpdateLevel(int level, int interruptible, int* cancelled)
             FinishBatch(image, record, batch);
         return 0;
     };
+    int previous = INT_MIN;
     while (!*cancelled)
     {
         int e = INT_MAX;
@@ -698,11 +698,30 @@ int CObjectLayer::UpdateLevel(int level, int interruptible, int* cancelled)
             }
         if (e > target || due.empty())
             return 1;
-        CTileOperation* operation = nullptr;
-        if (!Fetch(m_journal, e, &record) ||
-            !(operation = registry->GetOperation(record.m_position)))
+        // A pass that moved no tile on would repeat itself for ever.
+        if (e <= previous)
             return 0;
-        const bool executable = operation->IsRecordExecutable(record.m_bytes, record.m_length) != 0;
+        previous = e;
+        CTileOperation* operation = nullptr;
+        int next = e;
+        for (; next <= target; ++next)
+        {
+            if (!Fetch(m_journal, next, &record) ||
+                !(operation = registry->GetOperation(record.m_position)))
+                return 0;
+            if (operation->HasKernelWork() &&
+                operation->IsRecordExecutable(record.m_bytes, record.m_length))
+                break;
+        }
+        if (next > e)
+        {
+            for (int r = 0; r < image->GetTileRows() && !*cancelled; ++r)
+                for (int c = 0; c < image->GetTileColumns() && !*cancelled; ++c)
+                    if (!RenderTileByReplay(next - 1, CIntPoint(c, r), level, interruptible,
+                                            cancelled, nullptr, &budget))
+                        return 0;
+            continue;
+        }
         const bool interruptibleRecord = interruptible && operation->IsInterruptible();
         for (const CIntPoint& tile : due)
         {
@@ -715,15 +734,11 @@ int CObjectLayer::UpdateLevel(int level, int interruptible, int* cancelled)
             if (image->GetTileStamp(tile) != e)
                 continue;
             CTileKernelWork* work = nullptr;
-            std::unique_ptr<CTileJob> job;
-            if (executable)
-            {
-                job.reset(new CTileJob(this, level, tile, e, record.m_bytes, operation,
-                                       record.m_length));
-                if (!job)
-                    return fail(e);
-            }
-            if (job && job->AffectsTile())
+            std::unique_ptr<CTileJob> job(
+                new CTileJob(this, level, tile, e, record.m_bytes, operation, record.m_length));
+            if (!job)
+                return fail(e);
+            if (job->AffectsTile())
             {
                 job->DiscardSpareState();
                 if (!operation->BeginKernelWork(job.get(), &work))

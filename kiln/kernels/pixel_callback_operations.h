@@ -89,6 +89,7 @@ public:
     }
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
     int BeginKernelWork(CTileJob* job, CTileKernelWork** work) override;
+    int HasKernelWork() override { return m_pure != nullptr; }
 
 private:
     PaddedKernelFn m_kernel;

@@ -44,6 +44,11 @@ int CTileOperation::BeginKernelWork(CTileJob*, CTileKernelWork** work)
     return 1;
 }
 
+int CTileOperation::HasKernelWork()
+{
+    return 0;
+}
+
 int CTileOperation::GetInputTiles(CTileJob*, CIntPoint** list, int* count)
 {
     *list = nullptr;

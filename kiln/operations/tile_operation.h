@@ -67,6 +67,8 @@ public:
     // was. A work given is the caller's to delete; Begin, Run and Finish together do what Execute
     // does.
     virtual int BeginKernelWork(CTileJob* job, CTileKernelWork** work);
+    // Whether BeginKernelWork may give works, so that a pass gathers its tiles into batches.
+    virtual int HasKernelWork();
     // Lists are arrays made with MemAlloc; the caller frees them. Positions outside the grid may
     // be listed and are ignored.
     virtual int GetInputTiles(CTileJob* job, CIntPoint** list, int* count);
