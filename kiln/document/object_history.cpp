@@ -753,6 +753,9 @@ int CObjectLayer::UpdateLevel(int level, int interruptible, int* cancelled)
                 if (!RenderTileByReplay(e, tile, level, interruptible, cancelled, nullptr,
                                         &budget))
                     return fail(e);
+                // The next tile's replay would clear the flag.
+                if (*cancelled)
+                    return batch.empty() || FinishBatch(image, e, batch);
                 continue;
             }
             batch.push_back(CBatchEntry{std::move(job), std::unique_ptr<CTileKernelWork>(work)});
