@@ -1,9 +1,13 @@
 // Replaying an object's history: a journal of 50 per-channel records brought through every tile
-// of a 10,000 x 10,000 RGB object at level 0 and at level 3, and the memory the undo states of
-// the object hold against the number of tiles touched, for two image sizes.
+// of a 10,000 x 10,000 RGB object at level 0 and at level 3, the Gaussian blur of radius 10 and
+// the median of radius 2 replayed over the same object, each with one worker and with all, and
+// the memory the undo states of the object hold against the number of tiles touched, for two
+// image sizes.
 #include "kiln/app/batch_services.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/foundation/worker_pool.h"
+#include "kiln/kernels/filter_operations.h"
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_registry.h"
@@ -42,6 +46,7 @@ public:
         InstallBatchServices();
         // The channel calculations' operations come with the kernels.
         RegisterToneAndMaskOperations();
+        RegisterFilterOperations();
         m_ok = BuildProductTable() &&
                InitTileMemory(3L * 1024 * 1024, swap.c_str(), swap.c_str()) && InitLevelGlobals();
         m_registry = new COperationRegistry;
@@ -139,6 +144,15 @@ long long UndoStateBytes(CObjectLayer* object)
     return planes * TILE_BLOCK_BYTES;
 }
 
+// The pool for a benchmark's "workers" argument: 1, or 0 for one per core.
+int UseWorkers(benchmark::State& state, int argument)
+{
+    SetTilePassWorkers(static_cast<int>(state.range(argument)));
+    int workers = GetTilePassPool().GetWorkerCount();
+    state.counters["workers"] = workers;
+    return workers;
+}
+
 // Every tile of one level through the 50 records.
 void BM_ReplayEveryTile(benchmark::State& state)
 {
@@ -148,6 +162,7 @@ void BM_ReplayEveryTile(benchmark::State& state)
         return;
     }
     int levelIndex = static_cast<int>(state.range(0));
+    UseWorkers(state, 1);
     long tiles = 0;
     for (auto _ : state)
     {
@@ -177,11 +192,53 @@ void BM_ReplayEveryTile(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReplayEveryTile)
-    ->Arg(0)
-    ->Arg(3)
-    ->ArgName("level")
+    ->ArgsProduct({{0, 3}, {1, 0}})
+    ->ArgNames({"level", "workers"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// One filter record replayed over every tile of level 0: 0 the Gaussian blur of radius 10 (its
+// two passes), 1 the median of radius 2.
+void BM_FilterReplay(benchmark::State& state)
+{
+    if (!Engine().IsReady())
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    const int filter = static_cast<int>(state.range(0));
+    UseWorkers(state, 1);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto* object = new CObjectLayer(IMAGE_SIDE, IMAGE_SIDE, COLOR_MODE_RGB, CColor(), 3, 1, 1);
+        const std::int32_t median[2] = {2, 0};
+        const std::int32_t radius = 10;
+        bool ok = object && object->IsValid() && PaintLevel(object->GetLevel(0));
+        ok = ok && (filter == 0 ? object->RecordOperationInts(OP_COMPOUND_GAUSSIAN_BLUR, &radius, 1)
+                                : object->RecordOperationInts(OP_MEDIAN, median, 2));
+        if (!ok)
+        {
+            delete object;
+            state.SkipWithError("the object could not be set up");
+            return;
+        }
+        state.ResumeTiming();
+        int cancelled = 0;
+        if (!object->UpdateLevel(0, 0, &cancelled))
+            state.SkipWithError("the replay failed");
+        state.PauseTiming();
+        delete object;
+        state.ResumeTiming();
+    }
+    state.SetLabel(filter == 0 ? "gaussian 10" : "median 2");
+}
+
+BENCHMARK(BM_FilterReplay)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"filter", "workers"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Undo states after three undoable steps of per-channel records, replayed on n tiles of an
 // object of the given side at level 0: they follow the tiles touched, not the image's size.

@@ -9,6 +9,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/foundation/worker_pool.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
@@ -16,7 +17,10 @@
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -608,23 +612,160 @@ int CObjectLayer::UpdateTileEx(CIntPoint tile, int level, int interruptible, int
                               budget);
 }
 
+namespace
+{
+
+// One record on a tile begun as a kernel work, kept until the batch's works have run.
+struct CBatchEntry
+{
+    std::unique_ptr<CTileJob> m_job;
+    std::unique_ptr<CTileKernelWork> m_work;
+    int m_ran = 0;
+};
+
+// Runs the batch's kernels on the pool, then stores them; 0 when one failed, that tile and
+// those after it back at their state from before the record.
+int FinishBatch(CTiledImage* image, int record, std::vector<CBatchEntry>& batch)
+{
+    CWorkerPool& pool = GetTilePassPool();
+    pool.Run(static_cast<int>(batch.size()),
+             [&](int i) { batch[i].m_ran = batch[i].m_work->Run(); });
+    // Stored and released in the order the tiles were begun, on this thread only.
+    int result = 1;
+    for (CBatchEntry& entry : batch)
+    {
+        const CIntPoint tile = entry.m_job->GetTilePos();
+        if (result && entry.m_ran && entry.m_work->Finish())
+        {
+            entry.m_work.reset();
+            image->SetTileStamp(tile, record + 1);
+            entry.m_job->OnTileChanged();
+            continue;
+        }
+        entry.m_work.reset();
+        RestoreFromSpare(image, tile, record);
+        result = 0;
+    }
+    batch.clear();
+    return result;
+}
+
+} // namespace
+
 int CObjectLayer::UpdateLevel(int level, int interruptible, int* cancelled)
 {
     int localCancel = 0;
     if (!cancelled)
         cancelled = &localCancel;
     *cancelled = 0;
-    if (!m_levels || level < 0 || level >= GetLevelCount())
+    if (!m_levels || !m_journal || level < 0 || level >= GetLevelCount())
         return 0;
+    COperationRegistry* registry = GetOperationRegistry();
+    if (!registry)
+        return 0;
+    // Tile after tile up to the next record whose kernel may leave this thread, which runs over
+    // every tile that waits for it in batches. Every tile is then at least at that record's
+    // stamp, so its inputs and its dependents are where a tile-by-tile replay would have them.
     CTiledImage* image = m_levels[level];
+    const int target = GetHistoryStep();
+    const int batchLimit = std::clamp(2 * GetTilePassPool().GetWorkerCount(), 2, 32);
     int budget = -1;
-    int result = 1;
-    int target = GetHistoryStep();
-    for (int r = 0; r < image->GetTileRows() && result && !*cancelled; ++r)
-        for (int c = 0; c < image->GetTileColumns() && result && !*cancelled; ++c)
-            result = RenderTileByReplay(target, CIntPoint(c, r), level, interruptible, cancelled,
-                                        nullptr, &budget);
-    return result;
+    CFetchedRecord record;
+    std::vector<CIntPoint> due;
+    std::vector<CBatchEntry> batch;
+    auto fail = [&](int record)
+    {
+        if (!batch.empty())
+            FinishBatch(image, record, batch);
+        return 0;
+    };
+    int previous = INT_MIN;
+    while (!*cancelled)
+    {
+        int e = INT_MAX;
+        due.clear();
+        for (int r = 0; r < image->GetTileRows(); ++r)
+            for (int c = 0; c < image->GetTileColumns(); ++c)
+            {
+                const int stamp = image->GetTileStamp(CIntPoint(c, r));
+                if (stamp < e)
+                {
+                    e = stamp;
+                    due.clear();
+                }
+                if (stamp == e)
+                    due.emplace_back(c, r);
+            }
+        if (e > target || due.empty())
+            return 1;
+        // A pass that moved no tile on would repeat itself for ever.
+        if (e <= previous)
+            return 0;
+        previous = e;
+        CTileOperation* operation = nullptr;
+        int next = e;
+        for (; next <= target; ++next)
+        {
+            if (!Fetch(m_journal, next, &record) ||
+                !(operation = registry->GetOperation(record.m_position)))
+                return 0;
+            if (operation->HasKernelWork() &&
+                operation->IsRecordExecutable(record.m_bytes, record.m_length))
+                break;
+        }
+        if (next > e)
+        {
+            for (int r = 0; r < image->GetTileRows() && !*cancelled; ++r)
+                for (int c = 0; c < image->GetTileColumns() && !*cancelled; ++c)
+                    if (!RenderTileByReplay(next - 1, CIntPoint(c, r), level, interruptible,
+                                            cancelled, nullptr, &budget))
+                        return 0;
+            continue;
+        }
+        const bool interruptibleRecord = interruptible && operation->IsInterruptible();
+        for (const CIntPoint& tile : due)
+        {
+            if (interruptibleRecord && batch.empty())
+            {
+                *cancelled = PollUserCancel();
+                if (*cancelled)
+                    return 1;
+            }
+            if (image->GetTileStamp(tile) != e)
+                continue;
+            CTileKernelWork* work = nullptr;
+            std::unique_ptr<CTileJob> job(
+                new CTileJob(this, level, tile, e, record.m_bytes, operation, record.m_length));
+            if (!job)
+                return fail(e);
+            if (job->AffectsTile())
+            {
+                job->DiscardSpareState();
+                if (!operation->BeginKernelWork(job.get(), &work))
+                {
+                    RestoreFromSpare(image, tile, e);
+                    return fail(e);
+                }
+            }
+            if (!work)
+            {
+                // The whole record on this thread, as the tile-by-tile replay runs it.
+                if (!RenderTileByReplay(e, tile, level, interruptible, cancelled, nullptr,
+                                        &budget))
+                    return fail(e);
+                // The next tile's replay would clear the flag.
+                if (*cancelled)
+                    return batch.empty() || FinishBatch(image, e, batch);
+                continue;
+            }
+            batch.push_back(CBatchEntry{std::move(job), std::unique_ptr<CTileKernelWork>(work)});
+            if (static_cast<int>(batch.size()) >= batchLimit && !FinishBatch(image, e, batch))
+                return 0;
+        }
+        if (!batch.empty() && !FinishBatch(image, e, batch))
+            return 0;
+    }
+    return 1;
 }
 
 int CObjectLayer::CountTileUpdateSteps(CIntPoint tile, int level, int* count)

@@ -9,8 +9,9 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/space_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/string_resources.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/units.cpp)
-list(APPEND FOLDER_DEPS win32 kiln_resources)
+  ${CMAKE_CURRENT_LIST_DIR}/units.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/worker_pool.cpp)
+list(APPEND FOLDER_DEPS win32 kiln_resources Threads::Threads)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/file_layer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/memory_test.cpp
@@ -18,5 +19,6 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/paths_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/settings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/string_resources_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/units_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/units_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/worker_pool_test.cpp)
 list(APPEND FOLDER_TEST_DEPS kiln_testing)

@@ -31,11 +31,24 @@ CTileOperation* MakePadded()
     return new CPaddedTileOperation(FILTER_BORDER, K);
 }
 
-// A kernel that reads only `Reach` pixels beyond the tile, so that only that ring is gathered.
-template <PaddedKernelFn K, PaddedReachFn Reach>
-CTileOperation* MakePaddedWithin()
+// A kernel that reads only `Reach` pixels beyond the tile, so that only that ring is gathered,
+// with a pure form of it, so that whole-level passes run it on the workers.
+template <PaddedKernelFn K, PaddedReachFn Reach, PaddedContextKernelFn Pure>
+CTileOperation* MakePaddedPure()
 {
-    return new CPaddedTileOperation(FILTER_BORDER, K, Reach);
+    return new CPaddedTileOperation(FILTER_BORDER, K, Reach, Pure);
+}
+
+int GaussianPass1Pure(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                      const CFilterTileContext& context)
+{
+    return GaussianPassPadded(destination, source, mask, context, 1);
+}
+
+int GaussianPass2Pure(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                      const CFilterTileContext& context)
+{
+    return GaussianPassPadded(destination, source, mask, context, 0);
 }
 
 template <PaddedModelKernelFn R, PaddedModelKernelFn M, PaddedKernelFn C>
@@ -93,12 +106,12 @@ const CFactoryRow g_rows[] = {
     // The gradient map of the Colorize filter.
     {OP_CONVERT_PIXELS,
      MakeModel<GradientMapKernelChannel, GradientMapKernelRgb, GradientMapKernelCmyk>},
-    {OP_MAXIMUM, MakePaddedWithin<MaximumKernel, WindowReach>},
-    {OP_MEDIAN, MakePaddedWithin<MedianKernel, WindowReach>},
-    {OP_MINIMUM, MakePaddedWithin<MinimumKernel, WindowReach>},
+    {OP_MAXIMUM, MakePaddedPure<MaximumKernel, WindowReach, MaximumPadded>},
+    {OP_MEDIAN, MakePaddedPure<MedianKernel, WindowReach, MedianPadded>},
+    {OP_MINIMUM, MakePaddedPure<MinimumKernel, WindowReach, MinimumPadded>},
     {OP_THRESHOLD, MakeModel<ThresholdKernelChannel, ThresholdKernelRgb, ThresholdKernelCmyk>},
-    {OP_GAUSSIAN_PASS_2, MakePaddedWithin<GaussianPass2Kernel, GaussianReach>},
-    {OP_GAUSSIAN_PASS_1, MakePaddedWithin<GaussianPass1Kernel, GaussianReach>},
+    {OP_GAUSSIAN_PASS_2, MakePaddedPure<GaussianPass2Kernel, GaussianReach, GaussianPass2Pure>},
+    {OP_GAUSSIAN_PASS_1, MakePaddedPure<GaussianPass1Kernel, GaussianReach, GaussianPass1Pure>},
     {OP_APPLY_CHANNEL_TABLES, MakeChannelTables},
     {OP_MODEL_CALLBACK_186,
      MakeModel<FillColorKernelChannel, FillColorKernelColor, FillColorKernelColor>},

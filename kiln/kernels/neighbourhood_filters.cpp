@@ -353,9 +353,8 @@ int MedianPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTil
     const int stride = source->GetStride();
     // The window's values counted per byte value and slid along the row: the middle value is
     // found from the previous one in a few steps, the same value the pivot scheme gives.
-    auto* counts = static_cast<std::int32_t*>(MemAlloc(sizeof(std::int32_t) * 256));
-    if (!counts)
-        return 0;
+    // On the stack: the kernel may run on a worker, where the counted heap is out of reach.
+    std::int32_t counts[256];
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
@@ -393,7 +392,6 @@ int MedianPaddedScalar(CPaddedTile* destination, const CPaddedTile* source, CTil
             *destination->GetPixelPtr(x, y) = MaskMix(old, v, m, x);
         }
     }
-    MemFree(counts);
     return 1;
 }
 

@@ -17,7 +17,9 @@
 namespace
 {
 
-std::uint32_t g_filterRandomState = 1;
+// One a thread: every kernel that draws seeds it from its tile first, so a tile's grain is the
+// same whichever worker runs it and in whatever order.
+thread_local std::uint32_t g_filterRandomState = 1;
 
 int SeedOf(const CFilterTileContext& context)
 {

@@ -1,7 +1,7 @@
 // The filters that draw random numbers or look beyond the pixel: Add Noise, HLS Noise, the two
 // Gaussian passes, Diffuse, Emboss, Glowing Edge, the Cylinder and Fish Eye lenses and the two
 // mirrors. Also what every filter kernel shares: the job's values gathered once per call, the
-// process-wide random generator and the halving of distances per resolution level.
+// random generator and the halving of distances per resolution level.
 #pragma once
 
 #include "kiln/foundation/int_geometry.h"
@@ -38,7 +38,8 @@ struct CFilterTileContext
 
 CFilterTileContext MakeFilterContext(const CTileJob* job);
 
-// The process-wide generator: state = state * 214013 + 2531011, draws (state >> 16) & 0x7FFF.
+// The calling thread's generator: state = state * 214013 + 2531011, draws (state >> 16) & 0x7FFF.
+// Each thread starts at state 1.
 void SeedFilterRandom(std::uint32_t seed);
 int DrawFilterRandom();
 // One draw modulo n; n must be positive.

@@ -3,12 +3,15 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/kernels/distortion_filters.h"
+#include "kiln/kernels/noise_blur.h"
 #include "kiln/kernels/tone_kernels.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/tiled_image.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -49,6 +52,72 @@ bool IsUsable(const PaddedPtr& tile)
 {
     return tile && tile->IsValid();
 }
+
+// The selected planes of one tile gathered with their borders, blurred or filtered by a pure
+// kernel on any thread, and stored back by the owner.
+class CPaddedKernelWork : public CTileKernelWork
+{
+public:
+    CPaddedKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context,
+                      PaddedContextKernelFn kernel)
+        : m_image(image), m_tile(tile), m_context(context), m_kernel(kernel)
+    {
+    }
+    ~CPaddedKernelWork() override
+    {
+        if (m_mask)
+            m_mask->Unlock();
+    }
+
+    // Takes the locked mask (null for the whole tile); the work unlocks it.
+    void SetMask(CTile* mask) { m_mask = mask; }
+    // A new plane pair for channel c with the source gathered; false when memory runs short.
+    bool AddPlane(int border, int c, int historyIndex, int reach)
+    {
+        if (m_count >= MAX_TILE_CHANNELS)
+            return false;
+        // Only the ring the kernel reads: a batch holds many of these at once.
+        if (reach >= 0)
+            border = std::clamp(reach, 1, border);
+        PaddedPtr source = MakePadded(border);
+        PaddedPtr destination = MakePadded(border);
+        if (!IsUsable(source) || !IsUsable(destination) ||
+            !m_image->FillPaddedTile(source.get(), m_tile, historyIndex, c, reach))
+            return false;
+        m_channels[m_count] = c;
+        m_sources[m_count] = std::move(source);
+        m_destinations[m_count] = std::move(destination);
+        ++m_count;
+        return true;
+    }
+
+    int Run() override
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (!m_kernel(m_destinations[i].get(), m_sources[i].get(), m_mask, m_context))
+                return 0;
+        return 1;
+    }
+
+    int Finish() override
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (!m_image->StorePaddedTile(m_destinations[i].get(), m_tile, m_channels[i]))
+                return 0;
+        return 1;
+    }
+
+private:
+    CTiledImage* m_image;
+    CIntPoint m_tile;
+    CFilterTileContext m_context;
+    PaddedContextKernelFn m_kernel;
+    CTile* m_mask = nullptr;
+    int m_count = 0;
+    int m_channels[MAX_TILE_CHANNELS] = {};
+    PaddedPtr m_sources[MAX_TILE_CHANNELS];
+    PaddedPtr m_destinations[MAX_TILE_CHANNELS];
+};
 
 } // namespace
 
@@ -194,6 +263,28 @@ int CPaddedTileOperation::Execute(CTileJob* job, int, int*)
             !image->StorePaddedTile(destination.get(), tile, c))
             return 0;
     }
+    return 1;
+}
+
+int CPaddedTileOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
+{
+    *work = nullptr;
+    // An unselected tile only marks its spare state, which Execute does at once.
+    if (!m_pure || job->IsTileUnselected())
+        return 1;
+    std::unique_ptr<CPaddedKernelWork> made(new (std::nothrow) CPaddedKernelWork(
+        job->GetImage(), job->GetTilePos(), MakeFilterContext(job), m_pure));
+    CTile* mask = nullptr;
+    if (!made || !job->KeepSpareState() || !job->GetSelectionMask(&mask))
+        return 0;
+    made->SetMask(mask);
+    const int n = job->GetChannelCount();
+    const int reach = m_reach ? m_reach(job) : -1;
+    for (int c = 0; c < n; ++c)
+        if (job->IsChannelSelected(c) &&
+            !made->AddPlane(m_border, c, job->GetHistoryIndex(), reach))
+            return 0;
+    *work = made.release();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 class CPaddedTile;
 class CTile;
+struct CFilterTileContext;
 
 // Kernel shapes. Every kernel returns 1 on success and 0 on failure; a null mask means the whole
 // tile is selected.
@@ -18,6 +19,10 @@ using PaddedKernelFn = int (*)(CPaddedTile* destination, CPaddedTile* source, CT
                                CTileJob* job);
 using PaddedModelKernelFn = int (*)(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,
                                     CTileJob* job);
+// A padded kernel that reads nothing but its tiles, its locked mask and the context, so that it
+// may run on a worker thread.
+using PaddedContextKernelFn = int (*)(CPaddedTile* destination, const CPaddedTile* source,
+                                      CTile* mask, const CFilterTileContext& context);
 // How far beyond the tile a padded kernel reads for a job, at most the border.
 using PaddedReachFn = int (*)(CTileJob* job);
 using DistortPrepareFn = int (*)(CTileJob* job, void** data);
@@ -74,16 +79,22 @@ class CPaddedTileOperation : public CReadingTileOperation
 {
 public:
     // reach, when given, tells how far beyond the tile the kernel reads for a job, so that only
-    // that ring is gathered.
-    CPaddedTileOperation(int border, PaddedKernelFn kernel, PaddedReachFn reach = nullptr)
-        : CReadingTileOperation(NEIGHBOUR_TILES), m_kernel(kernel), m_reach(reach), m_border(border)
+    // that ring is gathered. pure, when given, computes what kernel does from the job's context
+    // alone; the operation then runs as a kernel work.
+    CPaddedTileOperation(int border, PaddedKernelFn kernel, PaddedReachFn reach = nullptr,
+                         PaddedContextKernelFn pure = nullptr)
+        : CReadingTileOperation(NEIGHBOUR_TILES), m_kernel(kernel), m_reach(reach), m_pure(pure),
+          m_border(border)
     {
     }
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int BeginKernelWork(CTileJob* job, CTileKernelWork** work) override;
+    int HasKernelWork() override { return m_pure != nullptr; }
 
 private:
     PaddedKernelFn m_kernel;
     PaddedReachFn m_reach;
+    PaddedContextKernelFn m_pure;
     std::int32_t m_border;
 };
 

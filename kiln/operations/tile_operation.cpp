@@ -38,6 +38,17 @@ int CTileOperation::Execute(CTileJob*, int, int*)
     return 1;
 }
 
+int CTileOperation::BeginKernelWork(CTileJob*, CTileKernelWork** work)
+{
+    *work = nullptr;
+    return 1;
+}
+
+int CTileOperation::HasKernelWork()
+{
+    return 0;
+}
+
 int CTileOperation::GetInputTiles(CTileJob*, CIntPoint** list, int* count)
 {
     *list = nullptr;

@@ -33,6 +33,20 @@ constexpr int MAX_RECORD_BYTES = 256;
 // caller keeps i inside the record buffer.
 std::int32_t ReadRecordInt(const std::uint8_t* record, int i);
 
+// One record's run on one tile cut in three, so that the middle can go to a worker thread:
+// BeginKernelWork (owner thread) has locked and gathered everything the kernel reads, Run
+// touches only that, and Finish (owner thread) stores the result. Deleting the work, on the
+// owner thread, releases what Begin took, whether or not Run and Finish were called.
+class CTileKernelWork
+{
+public:
+    virtual ~CTileKernelWork() = default;
+    // Any thread; 1 on success.
+    virtual int Run() = 0;
+    // Owner thread, after a successful Run; 1 on success.
+    virtual int Finish() = 0;
+};
+
 class CTileOperation : public CBaseObject
 {
 public:
@@ -48,6 +62,13 @@ public:
     virtual int NeedsSpareState();
     virtual int NeedsPreviousState(const std::uint8_t* record, IHistoryObject* object);
     virtual int Execute(CTileJob* job, int interruptible, int* cancelled);
+    // Execute as a kernel work, called where Execute would be. Gives 1 and a null work when the
+    // record runs whole through Execute instead (the default), 0 on a failure with the tile as it
+    // was. A work given is the caller's to delete; Begin, Run and Finish together do what Execute
+    // does.
+    virtual int BeginKernelWork(CTileJob* job, CTileKernelWork** work);
+    // Whether BeginKernelWork may give works, so that a pass gathers its tiles into batches.
+    virtual int HasKernelWork();
     // Lists are arrays made with MemAlloc; the caller frees them. Positions outside the grid may
     // be listed and are ignored.
     virtual int GetInputTiles(CTileJob* job, CIntPoint** list, int* count);

@@ -59,6 +59,7 @@ const w32::StringResource g_kilnStrings[] = {
     {2956, "GrayPrimary"},
     {2993, "SwapPrimary"},
     {2994, "SwapSeconday"},
+    {2997, "WorkerThreads"},
     {4001, "Kiln.swp"},
 
     // subsystem 3: operation engine

@@ -8,6 +8,9 @@
 #include "kiln/operations/tests/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/foundation/progress.h"
+#include "kiln/foundation/worker_pool.h"
+#include "kiln/testing/level_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,134 @@ TEST_F(FilterOperationsTest, AddNoiseReplaysTheSameGrainAtLevelOne)
     int expected = std::clamp(128 + DrawFilterRandom() % 50 - 25, 0, 255);
     EXPECT_EQ(LevelPixel(level, 128, 0, 0), expected);
     EXPECT_EQ(LevelPixel(level, 128, 0, 1), expected) << "grey noise: every channel alike";
+}
+
+// Every pixel of every channel of a level, tile after tile.
+std::vector<std::uint8_t> LevelBytes(CTiledImage* level, int channels)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int r = 0; r < level->GetTileRows(); ++r)
+        for (int c = 0; c < level->GetTileColumns(); ++c)
+        {
+            CTileChannelSet* state = level->GetState(c, r, 0);
+            EXPECT_NE(state, nullptr);
+            for (int k = 0; state && k < channels; ++k)
+            {
+                CTile* plane = state->GetPlane(k);
+                std::vector<std::uint8_t> pixels =
+                    plane ? kiln_test::PixelsOf(plane) : std::vector<std::uint8_t>(TILE_BLOCK_BYTES);
+                bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+            }
+        }
+    return bytes;
+}
+
+TEST_F(FilterOperationsTest, AJournalReplaysAlikeOnOneAndManyWorkers)
+{
+    // Records that run on the workers (blur passes, median through the network and through the
+    // counts, maximum, minimum) between ones that stay on this thread (noise, solarize).
+    auto record = [&]()
+    {
+        ASSERT_TRUE(Record(OP_ADD_NOISE, {40}));
+        ASSERT_TRUE(Record(OP_COMPOUND_GAUSSIAN_BLUR, {6}));
+        ASSERT_TRUE(Record(OP_MEDIAN, {2, 0}));
+        ASSERT_TRUE(Record(OP_MAXIMUM, {1}));
+        ASSERT_TRUE(Record(OP_SOLARIZE, {}));
+        ASSERT_TRUE(Record(OP_MEDIAN, {4, 3}));
+        ASSERT_TRUE(Record(OP_MINIMUM, {3}));
+        ASSERT_TRUE(Record(OP_COMPOUND_GAUSSIAN_BLUR, {20}));
+    };
+    std::vector<std::uint8_t> results[3];
+    const int workers[3] = {0, 1, 4};
+    for (int run = 0; run < 3; ++run)
+    {
+        Make(530, 300);
+        for (int c = 0; c < 3; ++c)
+            PaintLevel(m_object->GetLevel(0), c, [c](int x, int y) { return Pattern(x + c, y); });
+        record();
+        if (HasFatalFailure())
+            return;
+        CTiledImage* level = m_object->GetLevel(0);
+        const int locks = GetOutstandingTileLocks();
+        if (workers[run] == 0)
+        {
+            // The tile-by-tile replay, as a view brings in one tile after another.
+            for (int r = 0; r < level->GetTileRows(); ++r)
+                for (int c = level->GetTileColumns() - 1; c >= 0; --c)
+                    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(c, r), 0, nullptr));
+        }
+        else
+        {
+            SetTilePassWorkers(workers[run]);
+            ASSERT_EQ(GetTilePassPool().GetWorkerCount(), workers[run]);
+            ASSERT_TRUE(UpdateLevel(0));
+        }
+        results[run] = LevelBytes(level, 3);
+        ASSERT_EQ(GetOutstandingTileLocks(), locks);
+        m_object.reset();
+    }
+    SetTilePassWorkers(0);
+    ASSERT_EQ(results[0].size(), static_cast<std::size_t>(5 * 3 * 3 * TILE_BLOCK_BYTES));
+    EXPECT_TRUE(results[1] == results[0]) << "one worker against the tile-by-tile replay";
+    EXPECT_TRUE(results[2] == results[0]) << "four workers against the tile-by-tile replay";
+}
+
+// A progress whose user stops at the given poll.
+class CStopAtPoll : public IProgress
+{
+public:
+    explicit CStopAtPoll(int polls) : m_polls(polls) {}
+    int Begin(const char*, int, int) override { return 1; }
+    void Step() override {}
+    void End() override {}
+    int PollCancel() override { return --m_polls < 0 ? 1 : 0; }
+
+private:
+    int m_polls;
+};
+
+TEST_F(FilterOperationsTest, AStoppedWholeLevelPassResumesToTheSameResult)
+{
+    auto make = [&]()
+    {
+        Make(530, 300);
+        for (int c = 0; c < 3; ++c)
+            PaintLevel(m_object->GetLevel(0), c, [c](int x, int y) { return Pattern(x, y + c); });
+        ASSERT_TRUE(Record(OP_SOLARIZE, {}));
+        ASSERT_TRUE(Record(OP_COMPOUND_GAUSSIAN_BLUR, {5}));
+        ASSERT_TRUE(Record(OP_MEDIAN, {2, 0}));
+    };
+    make();
+    if (HasFatalFailure())
+        return;
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int r = 0; r < level->GetTileRows(); ++r)
+        for (int c = 0; c < level->GetTileColumns(); ++c)
+            ASSERT_TRUE(m_object->UpdateTile(CIntPoint(c, r), 0, nullptr));
+    const std::vector<std::uint8_t> expected = LevelBytes(level, 3);
+
+    SetTilePassWorkers(3);
+    for (int polls : {0, 2, 9, 17})
+    {
+        make();
+        if (HasFatalFailure())
+            return;
+        level = m_object->GetLevel(0);
+        const int locks = GetOutstandingTileLocks();
+        IProgress* saved = g_progressService.Get();
+        CStopAtPoll stop(polls);
+        g_progressService.Install(&stop);
+        int cancelled = 0;
+        const int ok = m_object->UpdateLevel(0, 1, &cancelled);
+        g_progressService.Install(saved);
+        ASSERT_TRUE(ok) << polls;
+        EXPECT_EQ(cancelled, 1) << polls;
+        EXPECT_FALSE(engine_test::AllTilesAtLeast(level, m_object->GetHistoryStep() + 1)) << polls;
+        EXPECT_EQ(GetOutstandingTileLocks(), locks) << polls;
+        ASSERT_TRUE(UpdateLevel(0));
+        EXPECT_TRUE(LevelBytes(level, 3) == expected) << "resumed after poll " << polls;
+    }
+    SetTilePassWorkers(0);
 }
 
 TEST_F(FilterOperationsTest, IdentitySettingsOfTheDistortions)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -30,6 +31,25 @@ TEST(FilterRandomTest, GeneratorRepeatsTheClassicSequence)
     SeedFilterRandom(0);
     EXPECT_EQ(DrawFilterRandom(), 38);
     EXPECT_EQ(GetFilterRandomState(), 2531011u);
+}
+
+TEST(FilterRandomTest, EachThreadDrawsFromItsOwnGenerator)
+{
+    SeedFilterRandom(12345);
+    int first = -1, afterSeed = -1;
+    std::thread other(
+        [&]
+        {
+            // A new thread starts at the classic seed, untouched by this one's.
+            first = DrawFilterRandom();
+            SeedFilterRandom(7);
+            afterSeed = DrawFilterRandom();
+        });
+    other.join();
+    EXPECT_EQ(first, 41);
+    EXPECT_EQ(GetFilterRandomState(), 12345u);
+    SeedFilterRandom(7);
+    EXPECT_EQ(DrawFilterRandom(), afterSeed);
 }
 
 TEST(FilterRandomTest, HalvingPerLevel)
