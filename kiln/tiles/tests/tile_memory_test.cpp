@@ -489,9 +489,11 @@ TEST_F(TileMemoryTest, WhileEveryTileIsLockedTheRecordsShareIsPaidByTheNextFreed
     EXPECT_EQ(GetSpareTileBlockCount(), spare);
     tiles.pop_back();
     EXPECT_EQ(GetSpareTileBlockCount(), spare + 1);
-    int left = GetTileBlocksLeft();
+    // Nothing is owed any more: what the records give back goes to the budget again.
+    int share = GetTileBlocksLeft() + GetTileRecordBlocks();
     records.clear();
-    EXPECT_EQ(GetTileBlocksLeft(), left + 1);
+    EXPECT_EQ(GetTileRecordBlocks(), GetTileRecordBytes() / TILE_BLOCK_BYTES);
+    EXPECT_EQ(GetTileBlocksLeft() + GetTileRecordBlocks(), share);
 }
 
 } // namespace
