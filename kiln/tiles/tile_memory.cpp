@@ -339,12 +339,19 @@ int CTile::SaveToSwap()
     }
     else
     {
+        // The new slot is a record. Its share of the budget waits until the pixels are stored:
+        // taken now, it could evict this very tile in the middle of its own write.
+        bool outer = !g_settlingRecords;
+        g_settlingRecords = true;
         CSwapSlot* slot = WriteNewSwapSlot(m_block->m_pixels);
+        if (outer)
+            g_settlingRecords = false;
         if (!slot)
             return 0;
         m_storedCopy = slot;
     }
     ClearDirty();
+    SettleRecordBlocks();
     return 1;
 }
 
