@@ -46,7 +46,8 @@ struct CSwapSlot
 // The heap blocks of the tile records (tiles, channel sets, state stacks, their arrays and the
 // swap slots). Their memory comes out of the tile budget: while the tile memory runs, every
 // 16 KB of records takes one block from the budget, evicting the oldest idle tile when none is
-// left, and gives it back when the records go. `bytes` of the free must be those of the alloc.
+// left, and gives it back when the records go; they take three quarters of the budget at the
+// most. `bytes` of the free must be those of the alloc.
 void* AllocTileRecord(std::size_t bytes);
 void FreeTileRecord(void* block, std::size_t bytes);
 // Heap bytes the records hold now (with the heap's header and rounding), and the budget blocks

@@ -5,6 +5,7 @@
 #include "kiln/foundation/global_memory.h"
 #include "kiln/foundation/messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 int g_tileRowOffsets[TILE_SIZE];
@@ -36,6 +37,14 @@ long g_recordBytes = 0;
 int g_recordBlocks = 0;
 int g_recordBlocksOwed = 0;
 bool g_settlingRecords = false;
+// The records never take more than three quarters of the budget: an image whose records alone
+// would fill it still gets blocks for its pixels, and its records go beyond the budget instead.
+long g_recordBlockLimit = 0;
+
+long RecordBlocksWanted()
+{
+    return std::min(g_recordBytes / TILE_BLOCK_BYTES, g_recordBlockLimit);
+}
 
 // Pixel addresses are valid even before the tile memory starts.
 const bool g_rowOffsetsReady = []
@@ -73,7 +82,7 @@ void SettleRecordBlocks()
     if (!g_tileMemoryRunning || g_settlingRecords)
         return;
     g_settlingRecords = true;
-    long wanted = g_recordBytes / TILE_BLOCK_BYTES;
+    long wanted = RecordBlocksWanted();
     while (g_recordBlocks < wanted)
     {
         if (g_tileBlocksLeft > 0)
@@ -81,7 +90,7 @@ void SettleRecordBlocks()
         else if (!FreeOneBlockToHeap())
             ++g_recordBlocksOwed;
         ++g_recordBlocks;
-        wanted = g_recordBytes / TILE_BLOCK_BYTES;
+        wanted = RecordBlocksWanted();
     }
     while (g_recordBlocks > wanted)
     {
@@ -455,6 +464,7 @@ int InitTileBlockPool(long budgetKB)
 {
     FreeSpareTileBlocks();
     g_tileBlocksLeft = budgetKB > 0 ? budgetKB / 16 : 0;
+    g_recordBlockLimit = g_tileBlocksLeft * 3 / 4;
     return 1;
 }
 

@@ -496,4 +496,20 @@ TEST_F(TileMemoryTest, WhileEveryTileIsLockedTheRecordsShareIsPaidByTheNextFreed
     EXPECT_EQ(GetTileBlocksLeft() + GetTileRecordBlocks(), share);
 }
 
+TEST_F(TileMemoryTest, RecordsLeaveAQuarterOfTheBudgetToThePixels)
+{
+    int limit = static_cast<int>(BudgetKB() / 16 * 3 / 4);
+    std::vector<TilePtr> records;
+    while (GetTileRecordBytes() / TILE_BLOCK_BYTES < limit + 2)
+        records.emplace_back(new CTile);
+    EXPECT_EQ(GetTileRecordBlocks(), limit);
+    std::vector<TilePtr> tiles = MakeTiles(4);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        FillPattern(tiles[i].get(), static_cast<int>(i));
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_TRUE(HasPattern(tiles[i].get(), static_cast<int>(i))) << i;
+    records.clear();
+    EXPECT_EQ(GetTileRecordBlocks(), GetTileRecordBytes() / TILE_BLOCK_BYTES);
+}
+
 } // namespace
