@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -150,9 +151,11 @@ void BM_RawDiskSequential(benchmark::State& state)
     state.counters["MB"] = mb;
 }
 
-// Forgets the peak resident size so far, so that each run reports its own.
+// Forgets the peak resident size so far, so that each run reports its own; the heap's free pages
+// go back first, or a run would reuse those of the runs before and look smaller.
 void ResetPeak()
 {
+    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -171,6 +174,8 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
     }
     double writeSeconds = 0, readSeconds = 0;
     long tiles = 0;
+    long recordBytes = 0;
+    long blocksTaken = 0;
     bool ok = true;
     for (auto _ : state)
     {
@@ -216,11 +221,14 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
                 plane->Unlock();
             }
         readSeconds = Seconds(start);
+        recordBytes = GetTileRecordBytes();
+        // Blocks taken from the budget (resident or spare; the records' share is no block); the
+        // rest of the peak is records.
+        blocksTaken =
+            BUDGET_KB / (TILE_BLOCK_BYTES / 1024) - GetTileBlocksLeft() - GetTileRecordBlocks();
     }
     long peakKB = StatusKB("VmHWM:");
     long growth = GetSwapGrowthBytes();
-    // Blocks taken from the budget so far (resident or spare); the rest of the peak is records.
-    long blocksTaken = BUDGET_KB / (TILE_BLOCK_BYTES / 1024) - GetTileBlocksLeft();
     ShutdownTileMemory();
     FreeProductTable();
     if (!ok)
@@ -235,10 +243,13 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
     state.counters["budget_MB"] = BUDGET_KB / 1024.0;
     state.counters["swap_MB"] = growth / 1048576.0;
     state.counters["peak_over_start_MB"] = (peakKB - startKB) / 1024.0;
-    // What the peak holds beyond the budget, per tile: the tile records and the level's tables.
+    // The records, inside the budget: their heap bytes, per tile.
+    state.counters["budget_record_bytes_per_tile"] = static_cast<double>(recordBytes) / tiles;
+    // What the peak holds beyond the budget, per tile: the level's grid tables and the heap's
+    // slack (the records live inside the budget).
     state.counters["bytes_per_tile"] = (peakKB - startKB - BUDGET_KB) * 1024.0 / tiles;
     // The same without the blocks, so that it does not depend on how much of the budget the
-    // image filled: what each tile position costs outside the budget.
+    // image filled: what each tile position costs beside its pixels.
     state.counters["record_bytes_per_tile"] =
         ((peakKB - startKB) * 1024.0 - blocksTaken * static_cast<double>(TILE_BLOCK_BYTES)) / tiles;
 }

@@ -17,9 +17,14 @@ namespace
 // The colours, planes and flags of the channels share one block: a channel set exists for every
 // state of every tile position, so each separate heap block would cost its header and rounding
 // that many times. Colours hold no resources, so the block is freed without destroying them.
+std::size_t ChannelArrayBytes(int n)
+{
+    return (sizeof(CColor) + sizeof(CTile*) + 1) * static_cast<std::size_t>(n);
+}
+
 CColor* AllocChannelArrays(int n, CTile*** planes, std::uint8_t** flags)
 {
-    void* block = MemAlloc((sizeof(CColor) + sizeof(CTile*) + 1) * static_cast<std::size_t>(n));
+    void* block = AllocTileRecord(ChannelArrayBytes(n));
     if (!block)
         return nullptr;
     auto* colors = static_cast<CColor*>(block);
@@ -28,6 +33,16 @@ CColor* AllocChannelArrays(int n, CTile*** planes, std::uint8_t** flags)
     *planes = reinterpret_cast<CTile**>(colors + n);
     *flags = reinterpret_cast<std::uint8_t*>(*planes + n);
     return colors;
+}
+
+// The planes follow the colours, so the entry count needs no field of its own.
+void FreeChannelArrays(CColor* colors, CTile** planes)
+{
+    if (!colors)
+        return;
+    auto n = static_cast<int>((reinterpret_cast<char*>(planes) - reinterpret_cast<char*>(colors)) /
+                              static_cast<std::ptrdiff_t>(sizeof(CColor)));
+    FreeTileRecord(colors, ChannelArrayBytes(n));
 }
 
 std::uint32_t LowBits(int n)
@@ -137,7 +152,7 @@ CTileChannelSet::~CTileChannelSet()
             DeleteTile(m_planes[i]);
     DeleteTile(m_mask);
     DeleteTile(m_coverage);
-    MemFree(m_colors);
+    FreeChannelArrays(m_colors, m_planes);
 }
 
 void CTileChannelSet::InitChannel(int index)
@@ -179,7 +194,7 @@ int CTileChannelSet::InsertChannel(int index)
         flags[to] = m_flags[i];
         planes[to] = m_planes[i];
     }
-    MemFree(m_colors);
+    FreeChannelArrays(m_colors, m_planes);
     m_colors = colors;
     m_flags = flags;
     m_planes = planes;

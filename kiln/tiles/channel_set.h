@@ -31,6 +31,12 @@ constexpr int BOTTOM_CARRY_ENTRIES = 128;
 class CTileChannelSet : public CCountedAllocation
 {
 public:
+    static void* operator new(std::size_t size) noexcept { return AllocTileRecord(size); }
+    static void operator delete(void* block, std::size_t size) noexcept
+    {
+        FreeTileRecord(block, size);
+    }
+
     CTileChannelSet(int count, int colorMode);
     ~CTileChannelSet();
     CTileChannelSet(const CTileChannelSet&) = delete;

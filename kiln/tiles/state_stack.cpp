@@ -12,12 +12,22 @@ namespace
 
 // The states and their stamps share one block: a stack exists for every tile position of every
 // level, so each separate heap block would cost its header and rounding that many times.
+std::size_t StateArrayBytes(int n)
+{
+    return (sizeof(CTileChannelSet*) + sizeof(std::int32_t)) * static_cast<std::size_t>(n);
+}
+
 CTileChannelSet** AllocStateArrays(int n, std::int32_t** stamps)
 {
-    auto* states = static_cast<CTileChannelSet**>(
-        MemAlloc((sizeof(CTileChannelSet*) + sizeof(std::int32_t)) * static_cast<std::size_t>(n)));
+    auto* states = static_cast<CTileChannelSet**>(AllocTileRecord(StateArrayBytes(n)));
     *stamps = states ? reinterpret_cast<std::int32_t*>(states + n) : nullptr;
     return states;
+}
+
+void FreeStateArrays(CTileChannelSet** states, int n)
+{
+    if (states)
+        FreeTileRecord(states, StateArrayBytes(n));
 }
 
 } // namespace
@@ -51,7 +61,7 @@ CTileStateStack::~CTileStateStack()
         for (int i = 0; i < m_capacity; ++i)
             delete m_states[i];
     delete m_spare;
-    MemFree(m_states);
+    FreeStateArrays(m_states, m_capacity);
 }
 
 void CTileStateStack::DeleteEntry(int index)
@@ -256,7 +266,7 @@ int CTileStateStack::SetCapacity(int n)
     }
     for (int i = n; i < m_capacity; ++i)
         delete m_states[i];
-    MemFree(m_states);
+    FreeStateArrays(m_states, m_capacity);
     m_states = states;
     m_stamps = stamps;
     m_capacity = n;

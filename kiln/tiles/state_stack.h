@@ -14,6 +14,12 @@ constexpr int MAX_STATE_STACK_CAPACITY = 1024;
 class CTileStateStack : public CCountedAllocation
 {
 public:
+    static void* operator new(std::size_t size) noexcept { return AllocTileRecord(size); }
+    static void operator delete(void* block, std::size_t size) noexcept
+    {
+        FreeTileRecord(block, size);
+    }
+
     CTileStateStack(int channelCount, int colorMode, int capacity);
     // Takes over the set.
     CTileStateStack(int capacity, CTileChannelSet* state);

@@ -193,7 +193,7 @@ void CloseSwapFiles()
     while (g_freeSlots)
     {
         CSwapSlot* next = g_freeSlots->m_next;
-        MemFree(g_freeSlots);
+        FreeTileRecord(g_freeSlots, sizeof(CSwapSlot));
         g_freeSlots = next;
     }
     g_freeSlotCount = 0;
@@ -221,7 +221,7 @@ CSwapSlot* WriteNewSwapSlot(const std::uint8_t* pixels)
     else
         return nullptr;
 
-    auto* slot = static_cast<CSwapSlot*>(MemAlloc(sizeof(CSwapSlot)));
+    auto* slot = static_cast<CSwapSlot*>(AllocTileRecord(sizeof(CSwapSlot)));
     if (!slot)
         return nullptr;
     slot->m_offset = offset;
@@ -254,7 +254,7 @@ void ReleaseSwapSlot(CSwapSlot* slot)
     if (g_primary.m_handle == NO_FILE && g_secondary.m_handle == NO_FILE)
     {
         // The files are gone: nothing can reuse the slot.
-        MemFree(slot);
+        FreeTileRecord(slot, sizeof(CSwapSlot));
         return;
     }
     slot->m_next = g_freeSlots;

@@ -43,10 +43,28 @@ struct CSwapSlot
     CSwapSlot* m_next;
 };
 
+// The heap blocks of the tile records (tiles, channel sets, state stacks, their arrays and the
+// swap slots). Their memory comes out of the tile budget: while the tile memory runs, every
+// 16 KB of records takes one block from the budget, evicting the oldest idle tile when none is
+// left, and gives it back when the records go; they take three quarters of the budget at the
+// most. `bytes` of the free must be those of the alloc.
+void* AllocTileRecord(std::size_t bytes);
+void FreeTileRecord(void* block, std::size_t bytes);
+// Heap bytes the records hold now (with the heap's header and rounding), and the budget blocks
+// they take.
+long GetTileRecordBytes();
+int GetTileRecordBlocks();
+
 // Tiles live in the counted heap; a failed allocation gives null, never an exception.
 class CTile : public CCountedAllocation
 {
 public:
+    static void* operator new(std::size_t size) noexcept { return AllocTileRecord(size); }
+    static void operator delete(void* block, std::size_t size) noexcept
+    {
+        FreeTileRecord(block, size);
+    }
+
     CTile();
     ~CTile();
     CTile(const CTile&) = delete;

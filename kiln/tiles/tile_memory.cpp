@@ -5,6 +5,7 @@
 #include "kiln/foundation/global_memory.h"
 #include "kiln/foundation/messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 int g_tileRowOffsets[TILE_SIZE];
@@ -30,6 +31,21 @@ int g_outstandingTileLocks = 0;
 HGLOBAL g_tilePackHandle = nullptr;
 bool g_tileMemoryRunning = false;
 
+// The records' share of the budget. Blocks they took while every tile was locked are owed: the
+// next blocks to come free go to the heap instead of the spare pool.
+long g_recordBytes = 0;
+int g_recordBlocks = 0;
+int g_recordBlocksOwed = 0;
+bool g_settlingRecords = false;
+// The records never take more than three quarters of the budget: an image whose records alone
+// would fill it still gets blocks for its pixels, and its records go beyond the budget instead.
+long g_recordBlockLimit = 0;
+
+long RecordBlocksWanted()
+{
+    return std::min(g_recordBytes / TILE_BLOCK_BYTES, g_recordBlockLimit);
+}
+
 // Pixel addresses are valid even before the tile memory starts.
 const bool g_rowOffsetsReady = []
 {
@@ -48,6 +64,43 @@ void FreeBlockToHeap(CTileBlock* block)
 {
     MemFree(block->m_pixels);
     MemFree(block);
+}
+
+// What a block of n bytes costs the heap: its header, rounded up to the heap's granule.
+long HeapFootprint(std::size_t n)
+{
+    long chunk = static_cast<long>((n + 8 + 15) & ~static_cast<std::size_t>(15));
+    return chunk < 32 ? 32 : chunk;
+}
+
+int FreeOneBlockToHeap();
+
+// Brings the blocks the records take in line with their bytes. Evicting a tile may make a swap
+// slot, a record itself: the nested call only counts, and this loop takes its share.
+void SettleRecordBlocks()
+{
+    if (!g_tileMemoryRunning || g_settlingRecords)
+        return;
+    g_settlingRecords = true;
+    long wanted = RecordBlocksWanted();
+    while (g_recordBlocks < wanted)
+    {
+        if (g_tileBlocksLeft > 0)
+            --g_tileBlocksLeft;
+        else if (!FreeOneBlockToHeap())
+            ++g_recordBlocksOwed;
+        ++g_recordBlocks;
+        wanted = RecordBlocksWanted();
+    }
+    while (g_recordBlocks > wanted)
+    {
+        if (g_recordBlocksOwed > 0)
+            --g_recordBlocksOwed;
+        else
+            ++g_tileBlocksLeft;
+        --g_recordBlocks;
+    }
+    g_settlingRecords = false;
 }
 
 CTile** const g_workTileSlots[] = {&g_brushWorkTile,   &g_textureWorkTile, &g_levelWorkTile,
@@ -206,7 +259,7 @@ void CTile::DropFileRecord()
     if (!IsFileBacked())
         return;
     m_flags &= static_cast<std::uint8_t>(~TILE_FLAG_FILE_BACKED);
-    MemFree(m_storedCopy);
+    FreeTileRecord(m_storedCopy, sizeof(CSwapSlot));
     m_storedCopy = nullptr;
 }
 
@@ -295,12 +348,19 @@ int CTile::SaveToSwap()
     }
     else
     {
+        // The new slot is a record. Its share of the budget waits until the pixels are stored:
+        // taken now, it could evict this very tile in the middle of its own write.
+        bool outer = !g_settlingRecords;
+        g_settlingRecords = true;
         CSwapSlot* slot = WriteNewSwapSlot(m_block->m_pixels);
+        if (outer)
+            g_settlingRecords = false;
         if (!slot)
             return 0;
         m_storedCopy = slot;
     }
     ClearDirty();
+    SettleRecordBlocks();
     return 1;
 }
 
@@ -404,6 +464,7 @@ int InitTileBlockPool(long budgetKB)
 {
     FreeSpareTileBlocks();
     g_tileBlocksLeft = budgetKB > 0 ? budgetKB / 16 : 0;
+    g_recordBlockLimit = g_tileBlocksLeft * 3 / 4;
     return 1;
 }
 
@@ -433,6 +494,13 @@ void ReleaseTileBlock(CTileBlock* block)
     if (!g_tileMemoryRunning)
     {
         // A tile that outlives the tile memory gives its block straight back to the heap.
+        FreeBlockToHeap(block);
+        return;
+    }
+    if (g_recordBlocksOwed > 0)
+    {
+        // The records took this block's share of the budget while it was locked.
+        --g_recordBlocksOwed;
         FreeBlockToHeap(block);
         return;
     }
@@ -493,6 +561,46 @@ CTile* TakeOldestTile()
     if (!tile->m_block)
         ReportSystemError();
     return tile;
+}
+
+namespace
+{
+
+int FreeOneBlockToHeap()
+{
+    return FreeMemoryForAllocation();
+}
+
+} // namespace
+
+void* AllocTileRecord(std::size_t bytes)
+{
+    void* block = MemAlloc(bytes);
+    if (block)
+    {
+        g_recordBytes += HeapFootprint(bytes);
+        SettleRecordBlocks();
+    }
+    return block;
+}
+
+void FreeTileRecord(void* block, std::size_t bytes)
+{
+    if (!block)
+        return;
+    MemFree(block);
+    g_recordBytes -= HeapFootprint(bytes);
+    SettleRecordBlocks();
+}
+
+long GetTileRecordBytes()
+{
+    return g_recordBytes;
+}
+
+int GetTileRecordBlocks()
+{
+    return g_recordBlocks;
 }
 
 int FreeMemoryForAllocation()
@@ -587,6 +695,9 @@ int InitTileMemory(long budgetKB, const char* primarySwapPath, const char* secon
 
     g_tileMemoryRunning = true;
     InitTileBlockPool(budgetKB);
+    g_recordBlocks = 0;
+    g_recordBlocksOwed = 0;
+    SettleRecordBlocks();
     if (!OpenSwapFiles(primarySwapPath, secondarySwapPath))
     {
         ShutdownTileMemory();
@@ -620,6 +731,8 @@ void ShutdownTileMemory()
     DeleteWorkTiles();
     FreeSpareTileBlocks();
     g_tileBlocksLeft = 0;
+    g_recordBlocks = 0;
+    g_recordBlocksOwed = 0;
     g_tileMemoryRunning = false;
     CloseSwapFiles();
     FreePackBuffer();

@@ -228,7 +228,7 @@ int CTile::ReadFileRecord()
 
 int CTile::SetFileRecord(int file, long offset)
 {
-    auto* record = static_cast<CSwapSlot*>(MemAlloc(sizeof(CSwapSlot)));
+    auto* record = static_cast<CSwapSlot*>(AllocTileRecord(sizeof(CSwapSlot)));
     if (!record)
         return 0;
     record->m_offset = offset;
@@ -238,7 +238,7 @@ int CTile::SetFileRecord(int file, long offset)
     {
         // The file record now answers for the pixels; an older copy is of no further use.
         if (IsFileBacked())
-            MemFree(m_storedCopy);
+            FreeTileRecord(m_storedCopy, sizeof(CSwapSlot));
         else
             ReleaseSwapSlot(m_storedCopy);
     }

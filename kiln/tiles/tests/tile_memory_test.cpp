@@ -421,4 +421,95 @@ TEST_F(TileMemoryStartTest, ATileOutlivingTheTileMemoryGivesItsMemoryToTheHeap)
     EXPECT_EQ(g_liveBlocks, liveBlocks);
 }
 
+// --- the records' share of the budget ---------------------------------------------------------
+
+int CountResident(const std::vector<TilePtr>& tiles)
+{
+    int n = 0;
+    for (const TilePtr& tile : tiles)
+        n += tile->IsResident() ? 1 : 0;
+    return n;
+}
+
+// Bare tiles, records themselves, until the records take `more` blocks beyond those they take now.
+std::vector<TilePtr> RecordsForMoreBlocks(int more)
+{
+    std::vector<TilePtr> records;
+    int target = GetTileRecordBlocks() + more;
+    while (GetTileRecordBlocks() < target)
+        records.emplace_back(new CTile);
+    return records;
+}
+
+TEST_F(TileMemoryTest, RecordsTakeTheirShareOfTheBudgetAndGiveItBack)
+{
+    int left = GetTileBlocksLeft();
+    long bytes = GetTileRecordBytes();
+    std::vector<TilePtr> records = RecordsForMoreBlocks(3);
+    EXPECT_EQ(GetTileBlocksLeft(), left - 3);
+    EXPECT_EQ(GetTileRecordBlocks(), GetTileRecordBytes() / TILE_BLOCK_BYTES);
+    records.clear();
+    EXPECT_EQ(GetTileRecordBytes(), bytes);
+    EXPECT_EQ(GetTileBlocksLeft(), left);
+}
+
+TEST_F(TileMemoryTest, WithTheBudgetSpentRecordsEvictIdleTilesWhosePixelsStay)
+{
+    std::vector<TilePtr> tiles;
+    while (GetTileBlocksLeft() > 0)
+    {
+        tiles.emplace_back(new CTile);
+        FillPattern(tiles.back().get(), static_cast<int>(tiles.size()));
+    }
+    int resident = CountResident(tiles);
+    std::vector<TilePtr> records = RecordsForMoreBlocks(2);
+    EXPECT_EQ(CountResident(tiles), resident - 2);
+    EXPECT_EQ(GetSpareTileBlockCount(), 0);
+    EXPECT_GT(GetSwapGrowthBytes(), 0);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_TRUE(HasPattern(tiles[i].get(), static_cast<int>(i + 1))) << i;
+    records.clear();
+    EXPECT_EQ(GetTileRecordBlocks(), GetTileRecordBytes() / TILE_BLOCK_BYTES);
+}
+
+TEST_F(TileMemoryTest, WhileEveryTileIsLockedTheRecordsShareIsPaidByTheNextFreedBlock)
+{
+    std::vector<TilePtr> tiles;
+    while (GetTileBlocksLeft() > 0)
+    {
+        tiles.emplace_back(new CTile);
+        ASSERT_TRUE(tiles.back()->Lock());
+    }
+    ASSERT_EQ(GetIdleTileCount(), 0);
+    int spare = GetSpareTileBlockCount();
+    std::vector<TilePtr> records = RecordsForMoreBlocks(1);
+    EXPECT_EQ(GetTileRecordBlocks(), GetTileRecordBytes() / TILE_BLOCK_BYTES);
+    // The first block to come free goes to the heap; the next one to the spare pool.
+    tiles.pop_back();
+    EXPECT_EQ(GetSpareTileBlockCount(), spare);
+    tiles.pop_back();
+    EXPECT_EQ(GetSpareTileBlockCount(), spare + 1);
+    // Nothing is owed any more: what the records give back goes to the budget again.
+    int share = GetTileBlocksLeft() + GetTileRecordBlocks();
+    records.clear();
+    EXPECT_EQ(GetTileRecordBlocks(), GetTileRecordBytes() / TILE_BLOCK_BYTES);
+    EXPECT_EQ(GetTileBlocksLeft() + GetTileRecordBlocks(), share);
+}
+
+TEST_F(TileMemoryTest, RecordsLeaveAQuarterOfTheBudgetToThePixels)
+{
+    int limit = static_cast<int>(BudgetKB() / 16 * 3 / 4);
+    std::vector<TilePtr> records;
+    while (GetTileRecordBytes() / TILE_BLOCK_BYTES < limit + 2)
+        records.emplace_back(new CTile);
+    EXPECT_EQ(GetTileRecordBlocks(), limit);
+    std::vector<TilePtr> tiles = MakeTiles(4);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        FillPattern(tiles[i].get(), static_cast<int>(i));
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_TRUE(HasPattern(tiles[i].get(), static_cast<int>(i))) << i;
+    records.clear();
+    EXPECT_EQ(GetTileRecordBlocks(), GetTileRecordBytes() / TILE_BLOCK_BYTES);
+}
+
 } // namespace

@@ -319,6 +319,25 @@ TEST_F(TiledImageTest, ReleaseAndSwap)
     EXPECT_EQ(b->CountPresentTiles(), 0);
 }
 
+TEST_F(TiledImageTest, UntouchedPositionsHoldNoRecordsAndReleasedOnesGiveThemBack)
+{
+    long before = GetTileRecordBytes();
+    LevelPtr level = MakeLevel(128 * 40, 128 * 40);
+    EXPECT_EQ(GetTileRecordBytes(), before) << "the grid's tables are no records";
+    ASSERT_NE(level->GetTileStack(3, 4), nullptr);
+    SetLevelPixel(level.get(), 130, 10, 0, 9);
+    EXPECT_EQ(level->CountPresentTiles(), 2);
+    long two = GetTileRecordBytes();
+    EXPECT_GT(two, before);
+    level->ReleaseTileRow(4);
+    EXPECT_LT(GetTileRecordBytes(), two);
+    EXPECT_GT(GetTileRecordBytes(), before);
+    level->ReleaseAllTiles();
+    EXPECT_EQ(GetTileRecordBytes(), before);
+    level.reset();
+    EXPECT_EQ(GetTileRecordBytes(), before);
+}
+
 TEST_F(TiledImageTest, StatesPerTileChangeEveryStack)
 {
     LevelPtr level = MakeLevel(300, 10, 1, COLOR_MODE_GRAY, 2);
