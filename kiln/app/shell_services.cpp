@@ -9,9 +9,12 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/formats/file_dialogs.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/ui/meter_window.h"
 #include "kiln/ui/ui_shell.h"
+
+#include <cstring>
 
 namespace
 {
@@ -70,6 +73,23 @@ public:
     {
         g_modelessDialog = nullptr;
         g_modelessDialogProc = nullptr;
+    }
+
+    bool ChooseFileOfType(int fileType, int save, char* path, int size) override
+    {
+        if (!path || size <= 0)
+            return false;
+        // The dialogs fill a buffer of their own size; the caller's may be smaller.
+        char chosen[256] = "";
+        std::strncpy(chosen, path, sizeof(chosen) - 1);
+        int type = fileType;
+        int ok = save ? ShowSaveAsDialogForType(chosen, fileType)
+                      : ShowLoadFileDialog(chosen, &type, 0);
+        std::size_t length = std::strlen(chosen);
+        if (!ok || type != fileType || !chosen[0] || length >= static_cast<std::size_t>(size))
+            return false;
+        std::memcpy(path, chosen, length + 1);
+        return true;
     }
 };
 

@@ -2,8 +2,19 @@
 // loaded once by string id (the string is the file name) and shared with a use count.
 #pragma once
 
-// The pictures are Targa files, read by the toolkit's own small reader (targa_reader.h).
+// The pictures are Targa files, read by the formats' Targa reader.
 class CRgbaBitmap;
+
+// The largest side a resource picture may have.
+constexpr int MAX_RESOURCE_PICTURE_SIDE = 4096;
+
+// A new picture the caller owns, read from a Targa file of any kind the formats' reader takes
+// (grey, colour-mapped and true-colour pixels become blue, green, red, alpha); null when the
+// file is missing, damaged or larger than MAX_RESOURCE_PICTURE_SIDE.
+CRgbaBitmap* ReadResourcePicture(const char* path);
+// An uncompressed 32-bit Targa of the picture, for the picture generators and the tests,
+// written through a temporary file beside the path; false when it cannot be written.
+bool WriteResourcePicture(const char* path, const CRgbaBitmap& picture);
 
 // Empties the cache and keeps the folder the pictures come from.
 void SetResourceImageFolder(const char* folder);

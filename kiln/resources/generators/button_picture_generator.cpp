@@ -5,7 +5,7 @@
 // `button_picture_generator <Resource folder>`.
 #include "kiln/app/batch_services.h"
 #include "kiln/tiles/rgba_bitmap.h"
-#include "kiln/ui/targa_reader.h"
+#include "kiln/ui/resource_images.h"
 
 #include <sys/stat.h>
 
@@ -174,7 +174,7 @@ public:
                 p[3] = 255;
             }
         picture.Unlock();
-        return WriteTargaFile(path.c_str(), picture);
+        return WriteResourcePicture(path.c_str(), picture);
     }
 
 private:

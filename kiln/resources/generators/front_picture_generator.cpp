@@ -14,7 +14,7 @@
 
 #include "kiln/app/batch_services.h"
 #include "kiln/tiles/rgba_bitmap.h"
-#include "kiln/ui/targa_reader.h"
+#include "kiln/ui/resource_images.h"
 
 namespace
 {
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
         }
     picture.Unlock();
     const std::string path = folder + "/front.tga";
-    if (!WriteTargaFile(path.c_str(), picture))
+    if (!WriteResourcePicture(path.c_str(), picture))
     {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;

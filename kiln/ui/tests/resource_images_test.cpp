@@ -1,5 +1,5 @@
-// The Targa reader of the resource image cache (depths, run-length packets, both origins,
-// malformed files) and the cache's use counts by string id.
+// The resource pictures as read through the formats' Targa reader (depths, run-length packets,
+// both origins, malformed files) and the cache's use counts by string id.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +8,6 @@
 #include "kiln/testing/files.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/resource_images.h"
-#include "kiln/ui/targa_reader.h"
 
 using kiln_test::Bytes;
 using kiln_test::CScratchFolder;
@@ -47,12 +46,15 @@ std::string Pixel(const CRgbaBitmap& picture, int x, int y)
 
 std::unique_ptr<CRgbaBitmap> Read(const Bytes& bytes)
 {
-    return std::unique_ptr<CRgbaBitmap>(ReadTargaBytes(bytes.data(), bytes.size()));
+    CScratchFolder folder("targa-read");
+    std::string path = folder / "picture.tga";
+    kiln_test::WriteFileBytes(path, bytes);
+    return std::unique_ptr<CRgbaBitmap>(ReadResourcePicture(path.c_str()));
 }
 
 } // namespace
 
-TEST(TargaReader, ReadsBottomUpTrueColourRows)
+TEST(ResourcePicture, ReadsBottomUpTrueColourRows)
 {
     // 2 x 2, 24-bit, bottom-up: the file's first row is the picture's last.
     Bytes f = Header(2, 2, 2, 24, 0);
@@ -66,7 +68,7 @@ TEST(TargaReader, ReadsBottomUpTrueColourRows)
     EXPECT_EQ(Pixel(*picture, 0, 0), "7,8,9,255");
 }
 
-TEST(TargaReader, ReadsRunLengthGreyAndMappedAndSixteenBitPixels)
+TEST(ResourcePicture, ReadsRunLengthGreyAndMappedAndSixteenBitPixels)
 {
     // Run-length grey, top-down: a run of three 50s, then one literal 200.
     Bytes grey = Header(11, 4, 1, 8, 0x20);
@@ -95,7 +97,7 @@ TEST(TargaReader, ReadsRunLengthGreyAndMappedAndSixteenBitPixels)
     EXPECT_EQ(Pixel(*s, 0, 0), "0,0,255,255");
 }
 
-TEST(TargaReader, RefusesMalformedFiles)
+TEST(ResourcePicture, RefusesMalformedFiles)
 {
     Bytes good = Header(2, 2, 1, 32, 0x20);
     for (int i = 0; i < 8; ++i)
@@ -109,7 +111,9 @@ TEST(TargaReader, RefusesMalformedFiles)
         indexOutsideMap.push_back(static_cast<std::uint8_t>(v));
     Bytes runPastEnd = Header(10, 4, 1, 24, 0);
     runPastEnd.push_back(0x83); // a run packet whose pixel is missing
-    Bytes huge = Header(2, MAX_TARGA_SIDE + 1, 1, 24, 0);
+    // Whole, but wider than a resource picture may be.
+    Bytes huge = Header(2, MAX_RESOURCE_PICTURE_SIDE + 1, 1, 24, 0);
+    huge.resize(huge.size() + 3 * (MAX_RESOURCE_PICTURE_SIDE + 1), 0);
 
     const struct
     {
@@ -131,22 +135,24 @@ TEST(TargaReader, RefusesMalformedFiles)
         EXPECT_FALSE(Read(c.bytes)) << c.what;
 }
 
-TEST(TargaReader, WritesWhatItReads)
+TEST(ResourcePicture, WritesWhatItReads)
 {
     CScratchFolder folder("targa");
     CRgbaBitmap picture(3, 2);
     ASSERT_TRUE(picture.Fill(10, 20, 30));
     picture.Lock();
     picture.PixelAddress(CIntPoint(2, 1))[0] = 99;
+    picture.PixelAddress(CIntPoint(2, 1))[3] = 7;
     picture.Unlock();
     std::string path = folder / "p.tga";
-    ASSERT_TRUE(WriteTargaFile(path.c_str(), picture));
-    std::unique_ptr<CRgbaBitmap> back(ReadTargaFile(path.c_str()));
+    ASSERT_TRUE(WriteResourcePicture(path.c_str(), picture));
+    std::unique_ptr<CRgbaBitmap> back(ReadResourcePicture(path.c_str()));
     ASSERT_TRUE(back);
     EXPECT_EQ(Pixel(*back, 0, 0), "30,20,10,255");
-    EXPECT_EQ(Pixel(*back, 2, 1), "99,20,10,255");
+    EXPECT_EQ(Pixel(*back, 2, 1), "99,20,10,7");
+    EXPECT_FALSE(kiln_test::FileExists(path + ".part"));
     // A folder that does not exist fails and leaves nothing.
-    EXPECT_FALSE(WriteTargaFile((folder / "none/p.tga").c_str(), picture));
+    EXPECT_FALSE(WriteResourcePicture((folder / "none/p.tga").c_str(), picture));
 }
 
 TEST(ResourceImageCache, SharesOnePictureByStringIdWithAUseCount)
@@ -154,7 +160,7 @@ TEST(ResourceImageCache, SharesOnePictureByStringIdWithAUseCount)
     CScratchFolder folder("pictures");
     CRgbaBitmap picture(4, 4);
     picture.Fill(1, 2, 3);
-    ASSERT_TRUE(WriteTargaFile((folder / "ribnew.tga").c_str(), picture));
+    ASSERT_TRUE(WriteResourcePicture((folder / "ribnew.tga").c_str(), picture));
     SetResourceImageFolder(folder.Path().c_str());
 
     CRgbaBitmap* first = LoadResourceImage(RIBBON_NEW_PICTURE);
