@@ -144,10 +144,12 @@ int ReadTableFile(const CTableKind& kind)
 }
 
 // Writes the grid set to the path; a failure is reported (the previous file stays).
-void WriteTableFile(const CTableKind& kind, const char* path)
+bool WriteTableFile(const CTableKind& kind, const char* path)
 {
-    if (!kind.m_write(path))
-        ShowErrorBox(IDS_CANNOT_WRITE_FILE);
+    if (kind.m_write(path))
+        return true;
+    ShowErrorBox(IDS_CANNOT_WRITE_FILE);
+    return false;
 }
 
 void LoadCellsFromGrids(CTableDialog& t)
@@ -454,8 +456,8 @@ void OnCommand(CTableDialog& t, int id)
         if (GetColorDialogShell()->ChooseFileOfType(FILE_FORMAT_KEY_TABLE, 1, path, sizeof(path)))
         {
             StoreCellsToGrids(t);
-            WriteTableFile(kind, path);
-            SetFileTypeInfo(path, FILE_FORMAT_KEY_TABLE);
+            if (WriteTableFile(kind, path))
+                SetFileTypeInfo(path, FILE_FORMAT_KEY_TABLE);
         }
         break;
     }
