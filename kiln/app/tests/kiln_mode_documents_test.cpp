@@ -339,7 +339,9 @@ TEST_F(DocumentOutputTest, ABatchSaveWritesTheFlattenedDocumentInEitherMode)
         {
             CompositionPtr c = MakeDocument();
             if (kiln)
+            {
                 ASSERT_TRUE(ConvertToKiln(c.get(), m_folder / "Sky.lrg"));
+            }
             CObjectLayer* own = c->GetCompositeImage();
             const std::string path = m_folder / ("out" + std::to_string(format));
             int cancelled = 0;
@@ -365,6 +367,10 @@ TEST_F(DocumentOutputTest, ABatchSaveThatWritesNothingFails)
     for (int kiln = 0; kiln < 2; ++kiln)
     {
         CompositionPtr c = MakeDocument();
+        if (kiln)
+        {
+            ASSERT_TRUE(ConvertToKiln(c.get(), m_folder / "Sky.lrg"));
+        }
         const std::string path = m_folder / "out.pxd";
         int cancelled = 0;
         EXPECT_EQ(SaveDocumentForBatch(c.get(), FILE_FORMAT_PXD, path.c_str(), &cancelled), 0);
@@ -374,6 +380,8 @@ TEST_F(DocumentOutputTest, ABatchSaveThatWritesNothingFails)
         kiln_test::TestServices().m_progress.m_stopFromPoll = 1;
         EXPECT_EQ(SaveDocumentForBatch(c.get(), FILE_FORMAT_TIFF, tiff.c_str(), &cancelled), 0);
         kiln_test::TestServices().m_progress.m_stopFromPoll = 0;
+        EXPECT_EQ(cancelled, 1) << kiln;
+        EXPECT_FALSE(kiln_test::FileExists(tiff)) << kiln;
     }
 }
 
@@ -420,7 +428,9 @@ TEST_F(DocumentOutputTest, RevertingAnImageFileGivesOneSelectedObject)
         EXPECT_EQ(object->IsKilnMode(), k.kiln);
         EXPECT_EQ(back->GetCompositeImage()->GetLevel0Width(), 150);
         if (k.kiln)
+        {
             EXPECT_EQ(SourceOf(object), lrg);
+        }
         ASSERT_EQ(ConvertToDirectMode(back.get(), &cancelled), 1);
         ExpectPixels(object, Same, k.path->c_str());
     }
