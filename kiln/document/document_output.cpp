@@ -1,6 +1,7 @@
 #include "kiln/document/document_output.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/color/color_table.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/path_collection.h"
@@ -74,6 +75,16 @@ CDocumentSaveBlock MakeBlock(const CComposition& c, int format)
     return block;
 }
 
+// The swap and the target's volume hold a render of the whole LRG file (the check's message
+// when not).
+int LrgFits(const CComposition* c, const char* path)
+{
+    std::int64_t render = 0;
+    std::int64_t output = 0;
+    return c->EstimateFullRender(&render, &output) &&
+           CheckRenderSwapSpace(path, Clamped(render), Clamped(output));
+}
+
 int WriteAsLrg(CComposition* c, const char* path, int keepTiles, int* cancelled)
 {
     IKilnModeFiles* files = g_kilnModeFilesService.Require();
@@ -103,10 +114,7 @@ int Export(CComposition* c, const char* path, const CDocumentSaveBlock& block, i
 // composite of the same size stands in while the file is written.
 int SaveDirectAsLrg(CComposition* c, const char* path, int* cancelled)
 {
-    std::int64_t render = 0;
-    std::int64_t output = 0;
-    if (!c->EstimateFullRender(&render, &output) ||
-        !CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
+    if (!LrgFits(c, path))
         return 0;
     CObjectLayer* own = c->GetCompositeImage();
     const int mode = c->GetColorMode();
@@ -217,10 +225,7 @@ int SaveDocumentForBatch(CComposition* composition, int format, const char* path
     {
         if (format == FILE_FORMAT_LRG)
         {
-            std::int64_t render = 0;
-            std::int64_t output = 0;
-            if (!composition->EstimateFullRender(&render, &output) ||
-                !CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
+            if (!LrgFits(composition, path))
                 return 0;
             return WriteAsLrg(composition, path, 0, cancelled);
         }

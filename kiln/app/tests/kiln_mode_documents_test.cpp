@@ -11,14 +11,16 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/document_lrg.h"
+#include "kiln/formats/estimates.h"
 #include "kiln/formats/file_types.h"
-#include "kiln/formats/source_files.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/relink_sources.h"
+#include "kiln/formats/source_files.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/testing/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -436,6 +438,41 @@ TEST_F(DocumentOutputTest, RevertingAnImageFileGivesOneSelectedObject)
     }
     EXPECT_EQ(ReopenDocumentFile((m_folder / "none.tif").c_str(), FILE_FORMAT_TIFF, &cancelled),
               nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentOutputTest, RenderEstimatesSumThePeakAndAddTheUpperLevels)
+{
+    CompositionPtr c = MakeDocument();
+    CObjectLayer* second = NewObject(40, 30);
+    ASSERT_TRUE(c->AddObject(second, CIntPoint(200, 150)));
+    std::int64_t first = 0;
+    std::int64_t other = 0;
+    std::int64_t output = 0;
+    ASSERT_TRUE(EstimateObjectRenderTiles(c->GetObject(0), 0, &first, &output));
+    ASSERT_TRUE(EstimateObjectRenderTiles(second, 0, &other, &output));
+    const std::int64_t planes = 3 * c->GetCompositeImage()->GetLevel0()->GetTileCount();
+
+    std::int64_t render = 0;
+    ASSERT_TRUE(c->EstimateLevelRender(0, &render, &output));
+    EXPECT_EQ(render, first + other);
+    EXPECT_EQ(output, planes);
+    ASSERT_TRUE(c->EstimateLevelRenderPeak(0, &render, &output));
+    EXPECT_EQ(render, planes + std::max(first, other));
+    EXPECT_EQ(output, planes);
+    // 300 x 200 has 3 x 2 tiles at level 0, 2 x 1 at level 1 (150 x 100) and one tile at each
+    // of the five levels above.
+    ASSERT_TRUE(c->EstimateFullRender(&render, &output));
+    EXPECT_EQ(render, first + other);
+    EXPECT_EQ(output, planes + 3 * (2 + 5));
+    // A hidden object is not rendered.
+    second->SetVisible(0);
+    ASSERT_TRUE(c->EstimateLevelRender(0, &render, &output));
+    EXPECT_EQ(render, first);
 }
 
 } // namespace
