@@ -14,6 +14,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/document_output.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 #include "kiln/formats/file_dialogs.h"
@@ -124,6 +125,7 @@ void InstallServices()
     InstallShellServices();
     g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
+    g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
 }
 
 void RemoveServices()

@@ -1,10 +1,16 @@
 #include "kiln/app/format_services.h"
 
+#include "kiln/document/composition.h"
+#include "kiln/document/document_output.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/pxd_file.h"
+#include "kiln/formats/dispatch.h"
 #include "kiln/formats/document_lrg.h"
+#include "kiln/formats/estimates.h"
+#include "kiln/formats/file_types.h"
 #include "kiln/formats/object_export.h"
 #include "kiln/formats/relink_sources.h"
+#include "kiln/formats/save_image_dialog.h"
 #include "kiln/formats/source_files.h"
 #include "kiln/foundation/memory.h"
 
@@ -72,7 +78,60 @@ public:
     }
 };
 
+class CFormatsDocumentFiles final : public IDocumentFileFormats
+{
+public:
+    int IsRenderedSaveFormat(int format) override { return ::IsRenderedSaveFormat(format); }
+    int GetLoadFlag() override
+    {
+        ILoadFlagSource* source = g_loadFlagService.Get();
+        return source ? source->GetLoadFlag() : 0;
+    }
+    int EstimateObjectRenderTiles(CObjectLayer* object, int level, std::int64_t* renderTiles,
+                                  std::int64_t* outputTiles) override
+    {
+        return ::EstimateObjectRenderTiles(object, level, renderTiles, outputTiles);
+    }
+    int ExportComposite(CComposition* composition, const char* path,
+                        const CDocumentSaveBlock& block, int rows, int* cancelled) override
+    {
+        CCompositeRender render;
+        render.m_objects = composition->GetObjectList();
+        render.m_background = composition->GetBackgroundColor();
+        render.m_matteIndex = composition->GetMatteIndex();
+        const int source = rows == DOCUMENT_ROWS_RENDERED ? ROW_SOURCE_RENDERED
+                                                          : ROW_SOURCE_COMPOSITE;
+        return ::ExportImageFile(composition->GetCompositeImage(), path, block.m_format,
+                                 block.m_channelCount, block.m_colorMode, block.m_resolutionUnit,
+                                 block.m_resolution, 0, cancelled, source, &render,
+                                 block.m_clippingPath, block.m_colorTable, nullptr);
+    }
+    int ExportObject(CObjectLayer* object, const char* path, const CDocumentSaveBlock& block,
+                     int* cancelled) override
+    {
+        CSaveOptions options;
+        options.m_format = block.m_format;
+        options.m_colorMode = block.m_colorMode;
+        options.m_channelCount = block.m_channelCount;
+        options.m_resolution = block.m_resolution;
+        options.m_resolutionUnit = block.m_resolutionUnit;
+        options.m_colorTable = block.m_colorTable;
+        options.m_clippingPath = block.m_clippingPath;
+        options.m_loadFlag = GetLoadFlag();
+        return ::ExportToFile(object, path, options, cancelled);
+    }
+    CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
+                                        int readerOption, int kilnMode, CReadFileInfo* info,
+                                        CPathCollection*, int* cancelled) override
+    {
+        return ::OpenImageFileAsObject(path, format, undoDepth, readerOption, kilnMode,
+                                       &info->m_colorMode, &info->m_resolution,
+                                       &info->m_resolutionUnit, cancelled, &info->m_colorTable);
+    }
+};
+
 CFormatsPxdSourceFiles g_pxdSourceFiles;
+CFormatsDocumentFiles g_documentFiles;
 CFormatsKilnModeFiles g_kilnModeFiles;
 
 } // namespace
@@ -85,4 +144,9 @@ IPxdSourceFiles& GetFormatsPxdSourceFiles()
 IKilnModeFiles& GetFormatsKilnModeFiles()
 {
     return g_kilnModeFiles;
+}
+
+IDocumentFileFormats& GetFormatsDocumentFiles()
+{
+    return g_documentFiles;
 }

@@ -2,8 +2,10 @@
 // documents, and the LRG files of the Kiln work mode.
 #pragma once
 
+class IDocumentFileFormats;
 class IKilnModeFiles;
 class IPxdSourceFiles;
 
 IPxdSourceFiles& GetFormatsPxdSourceFiles();
 IKilnModeFiles& GetFormatsKilnModeFiles();
+IDocumentFileFormats& GetFormatsDocumentFiles();

@@ -272,6 +272,16 @@ public:
     // the previous objects (the caller owns the list and them, for undo).
     int SwitchToDirectObjects(CObjectList** oldList);
 
+    // Tiles of 16 KB a render of the level needs (the visible objects' replays summed) and
+    // holds (the composite level's planes); 0 when an object's estimate fails.
+    int EstimateLevelRender(int level, std::int64_t* renderTiles,
+                            std::int64_t* outputTiles) const;
+    // As EstimateLevelRender with one object replayed at a time: the output plus the largest.
+    int EstimateLevelRenderPeak(int level, std::int64_t* renderTiles,
+                                std::int64_t* outputTiles) const;
+    // Level 0 as EstimateLevelRender, and the output of all seven levels of an LRG file.
+    int EstimateFullRender(std::int64_t* renderTiles, std::int64_t* outputTiles) const;
+
     // The PXD writer's progress total.
     int GetPxdProgressTotal() const;
 

@@ -765,17 +765,3 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
     }
     return composition;
 }
-
-CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled)
-{
-    *cancelled = 0;
-    if (formatId != FILE_FORMAT_PXD)
-        return nullptr;
-    CComposition* composition = ReadPxdFile(path, cancelled);
-    if (composition && *cancelled)
-    {
-        delete composition;
-        return nullptr;
-    }
-    return composition;
-}

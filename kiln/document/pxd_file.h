@@ -106,10 +106,6 @@ int WritePxdFile(CComposition* composition, const char* path, int* cancelled);
 // read before the stop, and the caller deletes it.
 CComposition* ReadPxdFile(const char* path, int* cancelled);
 constexpr int FILE_FORMAT_PXD = 19;
-// The document's file read again into a new composition (the caller owns it), or null; a
-// stopped read gives null. Only PXD files are read here: the other formats come through the
-// image file formats' readers, and give null until those are installed.
-CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled);
 // The source paths of the record, each followed by a NUL.
 int WritePxdRecordNames(int file, const CPxdRecord& record);
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "kiln/document/object_layer.h"
+#include "kiln/document/path_collection.h"
+#include "kiln/document/pxd_file.h"
 
 #include <string>
 
@@ -24,9 +26,9 @@ constexpr int FILE_FORMAT_LEVELS = 15;
 constexpr int FILE_FORMAT_KEY_TABLE = 16;
 constexpr int FILE_FORMAT_PALETTE = 17;
 constexpr int FILE_FORMAT_SWAP = 18;
-constexpr int FILE_FORMAT_PXD = 19;
+// FILE_FORMAT_PXD (19) is declared with the PXD document.
 constexpr int FILE_FORMAT_SCRIPT = 20;
-constexpr int FILE_FORMAT_PATH = 21;
+// FILE_FORMAT_PATH (21) is declared with the path collection, whose record a ".pth" file is.
 constexpr int FILE_FORMAT_INKS = 22;
 constexpr int FILE_FORMAT_PHOTOSHOP = 23;
 constexpr int FILE_FORMAT_COLOR_TABLE = 24;

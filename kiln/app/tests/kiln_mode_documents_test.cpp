@@ -5,17 +5,22 @@
 #include "kiln/document/tests/composition_fixture.h"
 
 #include "kiln/app/format_services.h"
+#include "kiln/document/document_output.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/document_lrg.h"
+#include "kiln/formats/estimates.h"
+#include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/relink_sources.h"
+#include "kiln/formats/source_files.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/testing/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -258,6 +263,216 @@ TEST_F(KilnModeDocumentsTest, AFailedOrStoppedFlatteningLeavesTheTargetAsItWas)
             files += entry.is_regular_file();
         EXPECT_EQ(files, k.missingFolder ? 0 : 1) << k.what << ": no temporary file is left";
     }
+}
+
+} // namespace
+
+namespace
+{
+
+class DocumentOutputTest : public KilnModeDocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        KilnModeDocumentsTest::SetUp();
+        g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
+    }
+    void TearDown() override
+    {
+        g_documentFileFormatsService.Remove();
+        KilnModeDocumentsTest::TearDown();
+    }
+    // The image of a TIFF file read back as one object.
+    static ObjectPtr ReadBack(const std::string& path, int format)
+    {
+        int cancel = 0;
+        return ObjectPtr(OpenImageFileAsObject(path.c_str(), format, 2, 0, 0, nullptr, nullptr,
+                                               nullptr, &cancel, nullptr));
+    }
+    // The 300 x 200 document: the object's pattern at (10, 20) on white.
+    static int Flattened(CObjectLayer* image)
+    {
+        int wrong = 0;
+        for (int y = 0; y < 200; y += 3)
+            for (int x = 0; x < 300; x += 3)
+            {
+                const bool inside = x >= 10 && x < 160 && y >= 20 && y < 120;
+                for (int ch = 0; ch < 3; ++ch)
+                    wrong += LevelPixel(image->GetLevel0(), x, y, ch) !=
+                             (inside ? Pattern(x - 10, y - 20, ch) : 255);
+            }
+        return wrong;
+    }
+};
+
+TEST_F(KilnModeDocumentsTest, DirectToKilnToDirectLeavesADirectModeDocument)
+{
+    CompositionPtr c = MakeDocument();
+    const std::string target = m_folder / "Sky.lrg";
+    ASSERT_TRUE(ConvertToKiln(c.get(), target));
+    ASSERT_TRUE(c->IsKilnMode());
+    int cancelled = 0;
+    ASSERT_EQ(ConvertToDirectMode(c.get(), &cancelled), 1);
+    CObjectList* old = nullptr;
+    ASSERT_TRUE(c->SwitchToDirectObjects(&old));
+    ASSERT_NE(old, nullptr);
+    old->RemoveAll(true);
+    delete old;
+    EXPECT_FALSE(c->IsKilnMode());
+    EXPECT_EQ(c->GetLevelCount(), 1);
+    EXPECT_EQ(c->GetCompositeImage()->GetLevelCount(), 1);
+    ASSERT_EQ(c->GetObjectCount(), 1);
+    CObjectLayer* object = c->GetObject(0);
+    EXPECT_FALSE(object->IsKilnMode());
+    EXPECT_EQ(object->GetPositionAtLevel(0), CIntPoint(10, 20));
+    // The file can go: the Direct-mode object holds its own pixels.
+    ASSERT_EQ(std::remove(target.c_str()), 0);
+    ExpectPixels(object, Same, "back in the Direct mode");
+    // And the document can move into the Kiln mode again.
+    ASSERT_TRUE(ConvertToKiln(c.get(), m_folder / "Again.lrg"));
+    EXPECT_TRUE(c->IsKilnMode());
+}
+
+TEST_F(DocumentOutputTest, ABatchSaveWritesTheFlattenedDocumentInEitherMode)
+{
+    for (int kiln = 0; kiln < 2; ++kiln)
+        for (int format : {FILE_FORMAT_LRG, FILE_FORMAT_TIFF, FILE_FORMAT_TARGA})
+        {
+            CompositionPtr c = MakeDocument();
+            if (kiln)
+            {
+                ASSERT_TRUE(ConvertToKiln(c.get(), m_folder / "Sky.lrg"));
+            }
+            CObjectLayer* own = c->GetCompositeImage();
+            const std::string path = m_folder / ("out" + std::to_string(format));
+            int cancelled = 0;
+            ASSERT_EQ(SaveDocumentForBatch(c.get(), format, path.c_str(), &cancelled), 1)
+                << kiln << " " << format;
+            EXPECT_EQ(c->GetCompositeImage(), own) << "the document keeps its composite";
+            ObjectPtr back = ReadBack(path, format);
+            ASSERT_NE(back, nullptr) << kiln << " " << format;
+            EXPECT_EQ(Flattened(back.get()), 0) << kiln << " " << format;
+            if (format == FILE_FORMAT_LRG)
+            {
+                CLrgOpenInfo info;
+                ObjectPtr lrg(OpenLrgFile(path.c_str(), 1, 1, &info));
+                ASSERT_NE(lrg, nullptr);
+                EXPECT_EQ(lrg->GetLevelCount(), LRG_MAX_LEVELS) << "seven levels in the file";
+            }
+            std::remove(path.c_str());
+        }
+}
+
+TEST_F(DocumentOutputTest, ABatchSaveThatWritesNothingFails)
+{
+    for (int kiln = 0; kiln < 2; ++kiln)
+    {
+        CompositionPtr c = MakeDocument();
+        if (kiln)
+        {
+            ASSERT_TRUE(ConvertToKiln(c.get(), m_folder / "Sky.lrg"));
+        }
+        const std::string path = m_folder / "out.pxd";
+        int cancelled = 0;
+        EXPECT_EQ(SaveDocumentForBatch(c.get(), FILE_FORMAT_PXD, path.c_str(), &cancelled), 0);
+        EXPECT_FALSE(kiln_test::FileExists(path));
+        // A stopped write is no success either.
+        const std::string tiff = m_folder / "out.tif";
+        kiln_test::TestServices().m_progress.m_stopFromPoll = 1;
+        EXPECT_EQ(SaveDocumentForBatch(c.get(), FILE_FORMAT_TIFF, tiff.c_str(), &cancelled), 0);
+        kiln_test::TestServices().m_progress.m_stopFromPoll = 0;
+        EXPECT_EQ(cancelled, 1) << kiln;
+        EXPECT_FALSE(kiln_test::FileExists(tiff)) << kiln;
+    }
+}
+
+TEST_F(DocumentOutputTest, TheBottomObjectIsExportedAsItIs)
+{
+    CompositionPtr c = MakeDocument();
+    ASSERT_TRUE(c->GetObject(0)->RecordInts(OP_INVERT));
+    const std::string path = m_folder / "bottom.tif";
+    int cancelled = 0;
+    ASSERT_EQ(ExportBottomObject(c.get(), FILE_FORMAT_TIFF, path.c_str(), &cancelled), 1);
+    ObjectPtr back = ReadBack(path, FILE_FORMAT_TIFF);
+    ASSERT_NE(back, nullptr);
+    ExpectPixels(back.get(), Inverted, "the object's own size and history");
+
+    CompositionPtr empty = MakeComposition(300, 200);
+    EXPECT_EQ(ExportBottomObject(empty.get(), FILE_FORMAT_TIFF, path.c_str(), &cancelled), 0);
+}
+
+TEST_F(DocumentOutputTest, RevertingAnImageFileGivesOneSelectedObject)
+{
+    CompositionPtr c = MakeDocument();
+    const std::string tiff = m_folder / "Sky.tif";
+    int cancelled = 0;
+    ASSERT_EQ(ExportBottomObject(c.get(), FILE_FORMAT_TIFF, tiff.c_str(), &cancelled), 1);
+    const std::string lrg = m_folder / "Sea.lrg";
+    ASSERT_EQ(ExportBottomObject(c.get(), FILE_FORMAT_LRG, lrg.c_str(), &cancelled), 1);
+    struct Case
+    {
+        const std::string* path;
+        int format;
+        int kiln;
+    };
+    for (const Case& k : {Case{&tiff, FILE_FORMAT_TIFF, 0}, Case{&lrg, FILE_FORMAT_LRG, 1}})
+    {
+        CReopenSettings settings;
+        settings.m_lockImage = 1;
+        CompositionPtr back(ReopenDocumentFile(k.path->c_str(), k.format, &cancelled, settings));
+        ASSERT_NE(back, nullptr) << *k.path;
+        EXPECT_EQ(back->IsKilnMode(), k.kiln) << *k.path;
+        ASSERT_EQ(back->GetObjectCount(), 1);
+        CObjectLayer* object = back->GetObject(0);
+        EXPECT_TRUE(object->IsSelected());
+        EXPECT_TRUE(object->IsLocked());
+        EXPECT_EQ(object->IsKilnMode(), k.kiln);
+        EXPECT_EQ(back->GetCompositeImage()->GetLevel0Width(), 150);
+        if (k.kiln)
+        {
+            EXPECT_EQ(SourceOf(object), lrg);
+        }
+        ASSERT_EQ(ConvertToDirectMode(back.get(), &cancelled), 1);
+        ExpectPixels(object, Same, k.path->c_str());
+    }
+    EXPECT_EQ(ReopenDocumentFile((m_folder / "none.tif").c_str(), FILE_FORMAT_TIFF, &cancelled),
+              nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentOutputTest, RenderEstimatesSumThePeakAndAddTheUpperLevels)
+{
+    CompositionPtr c = MakeDocument();
+    CObjectLayer* second = NewObject(40, 30);
+    ASSERT_TRUE(c->AddObject(second, CIntPoint(200, 150)));
+    std::int64_t first = 0;
+    std::int64_t other = 0;
+    std::int64_t output = 0;
+    ASSERT_TRUE(EstimateObjectRenderTiles(c->GetObject(0), 0, &first, &output));
+    ASSERT_TRUE(EstimateObjectRenderTiles(second, 0, &other, &output));
+    const std::int64_t planes = 3 * c->GetCompositeImage()->GetLevel0()->GetTileCount();
+
+    std::int64_t render = 0;
+    ASSERT_TRUE(c->EstimateLevelRender(0, &render, &output));
+    EXPECT_EQ(render, first + other);
+    EXPECT_EQ(output, planes);
+    ASSERT_TRUE(c->EstimateLevelRenderPeak(0, &render, &output));
+    EXPECT_EQ(render, planes + std::max(first, other));
+    EXPECT_EQ(output, planes);
+    // 300 x 200 has 3 x 2 tiles at level 0, 2 x 1 at level 1 (150 x 100) and one tile at each
+    // of the five levels above.
+    ASSERT_TRUE(c->EstimateFullRender(&render, &output));
+    EXPECT_EQ(render, first + other);
+    EXPECT_EQ(output, planes + 3 * (2 + 5));
+    // A hidden object is not rendered.
+    second->SetVisible(0);
+    ASSERT_TRUE(c->EstimateLevelRender(0, &render, &output));
+    EXPECT_EQ(render, first);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "kiln/color/color_table.h"
 #include "kiln/document/anchor_point.h"
 #include "kiln/document/path_collection.h"
+#include "kiln/document/document_output.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/text_block.h"
 #include "kiln/foundation/file_layer.h"
