@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
+#include <cctype>
 #include <string>
 
 namespace formats_test
@@ -53,11 +53,20 @@ inline CMemoryImage Render(const std::string& eps, int mode, const std::string& 
     }
     else
     {
-        std::istringstream in(text);
-        std::string magic;
-        int max = 0;
-        in >> magic >> width >> height >> max;
-        data = static_cast<std::size_t>(in.tellg()) + 1;
+        // Ghostscript puts a comment line after the magic.
+        std::size_t at = 0;
+        int fields[4] = {};
+        for (int f = 0; f < 4 && at < text.size(); ++f)
+        {
+            while (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == '#'))
+                at = text[at] == '#' ? text.find('\n', at) : at + 1;
+            fields[f] = f == 0 ? 0 : std::atoi(text.c_str() + at);
+            while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+                ++at;
+        }
+        width = fields[1];
+        height = fields[2];
+        data = at + 1;
     }
     CMemoryImage image(mode, width, height, planes);
     if (b.size() < data + static_cast<std::size_t>(width) * height * planes)
