@@ -181,6 +181,23 @@ int ColorChannels(const CImageHeader& header)
     }
 }
 
+// Copies length bytes; the codes tell a failed read from a failed write.
+int CopyBytes(CByteReader& in, CByteWriter& out, std::int64_t length, int readFailed,
+              int writeFailed)
+{
+    std::vector<std::uint8_t> piece(65536);
+    for (std::int64_t left = length; left > 0;)
+    {
+        std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, 65536));
+        if (!in.Read(piece.data(), n))
+            return readFailed;
+        if (!out.Write(piece.data(), n))
+            return writeFailed;
+        left -= static_cast<std::int64_t>(n);
+    }
+    return FILE_OK;
+}
+
 // The preview as a TIFF written beside the file, then copied after the PostScript.
 int AppendPreview(CByteWriter& out, const char* path, const CImageHeader& header,
                   IImageSource* source, std::int64_t* offset, std::int64_t* length)
@@ -202,14 +219,8 @@ int AppendPreview(CByteWriter& out, const char* path, const CImageHeader& header
         if (!in.Open(temp))
             r = FILE_CANNOT_READ;
         *length = in.Length();
-        std::vector<std::uint8_t> piece(65536);
-        for (std::int64_t left = *length; r == FILE_OK && left > 0;)
-        {
-            std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, 65536));
-            if (!in.Read(piece.data(), n) || !out.Write(piece.data(), n))
-                r = FILE_CANNOT_WRITE;
-            left -= static_cast<std::int64_t>(n);
-        }
+        if (r == FILE_OK)
+            r = CopyBytes(in, out, *length, FILE_CANNOT_WRITE, FILE_CANNOT_WRITE);
     }
     FileDelete(temp);
     return r;
@@ -379,16 +390,7 @@ int ReadEps(const char* path, IImageSink* sink)
         CByteWriter out;
         if (!out.Create(temp))
             return FILE_CANNOT_READ;
-        std::vector<std::uint8_t> piece(65536);
-        for (std::int64_t left = length; r == FILE_OK && left > 0;)
-        {
-            std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, 65536));
-            if (!in.Read(piece.data(), n))
-                r = FILE_CORRUPTED;
-            else if (!out.Write(piece.data(), n))
-                r = FILE_CANNOT_READ;
-            left -= static_cast<std::int64_t>(n);
-        }
+        r = CopyBytes(in, out, length, FILE_CORRUPTED, FILE_CANNOT_READ);
         if (!out.Close() && r == FILE_OK)
             r = FILE_CANNOT_READ;
     }
