@@ -119,6 +119,9 @@ int main(int argc, char** argv)
         {"pict_reader", "gray8.pct", 5, COLOR_MODE_GRAY, 1, nullptr},
         {"scitex_reader", "cmyk.sct", 11, COLOR_MODE_CMYK, 4, nullptr},
         {"scitex_reader", "gray.sct", 11, COLOR_MODE_GRAY, 1, nullptr},
+        {"eps_reader", "rgb.eps", 3, COLOR_MODE_RGB, 3, nullptr},
+        {"eps_reader", "cmyk-hex.eps", 3, COLOR_MODE_CMYK, 4, [](CWriteOptions& o) { o.m_epsBinary = 0; }},
+        {"eps_reader", "gray.eps", 3, COLOR_MODE_GRAY, 1, nullptr},
     };
     for (const CSeed& seed : seeds)
         Write(seed);

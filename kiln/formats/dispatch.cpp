@@ -10,6 +10,7 @@
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/formats/codecs.h"
+#include "kiln/formats/eps_format.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/gif_format.h"
@@ -42,6 +43,8 @@ int ReadImageFile(int format, const char* path, IImageSink* sink)
         return ReadPict(path, sink);
     case FILE_FORMAT_SCITEX:
         return ReadScitex(path, sink);
+    case FILE_FORMAT_EPS:
+        return ReadEps(path, sink);
     default:
         return FILE_INVALID_FORMAT;
     }
@@ -70,6 +73,10 @@ int WriteImageFile(int format, const char* path, const CImageHeader& header,
         return WritePict(path, header, source, options);
     case FILE_FORMAT_SCITEX:
         return WriteScitex(path, header, source, options);
+    case FILE_FORMAT_EPS:
+        return WriteEps(path, header, source, options);
+    case FILE_FORMAT_DCS:
+        return WriteDcs(path, header, source, options);
     default:
         return FILE_INVALID_FORMAT;
     }
@@ -323,8 +330,9 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
 
 int ExportImageFile(CObjectLayer* composite, const char* path, int format, int channelCount,
                     int colorMode, int resolutionUnit, double resolution, int level, int* cancel,
-                    int rowSource, const CCompositeRender* composition, const CPathCollection*,
-                    const CColorTable* colorTable, const CWriteOptions* options)
+                    int rowSource, const CCompositeRender* composition,
+                    const CPathCollection* clipPath, const CColorTable* colorTable,
+                    const CWriteOptions* options)
 {
     if (cancel)
         *cancel = 0;
@@ -379,8 +387,11 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
         ReportFileResult(FILE_OUT_OF_MEMORY, path);
         return 0;
     }
+    CWriteOptions chosen = options ? *options : defaults;
+    if (!chosen.m_clipPath)
+        chosen.m_clipPath = clipPath;
     CLevelRowSource source(composite, level, rowSource, composition, cancel);
-    int result = WriteImageFile(format, temp, header, &source, options ? *options : defaults);
+    int result = WriteImageFile(format, temp, header, &source, chosen);
     source.ReleaseBand();
     if (replay)
         composite->EndFullResolutionReplay();

@@ -37,10 +37,12 @@ constexpr CModeRange NO_MODE = {-1, 0, 0};
 const CFileType g_fileTypes[] = {
     {FILE_FORMAT_BMP, "bmp;dib", "Windows Bitmap (*.bmp)", "Save Bitmap as:", true, true, true,
      true, {{COLOR_MODE_RGB, 3, 4}, {COLOR_MODE_GRAY, 1, 1}, {COLOR_MODE_INDEXED, 1, 1}, NO_MODE}},
-    {FILE_FORMAT_DCS, "dcs", "DCS (*.dcs)", "Save DCS as:", false, false, false, false,
-     {NO_MODE, NO_MODE, NO_MODE, NO_MODE}},
-    {FILE_FORMAT_EPS, "eps", "EPS (*.eps)", "Save EPS as:", true, true, false, false,
-     {NO_MODE, NO_MODE, NO_MODE, NO_MODE}},
+    // DCS is offered for CMYK images although no menu names it: it is the one format that
+    // hands a separator its process plates as they are.
+    {FILE_FORMAT_DCS, "dcs", "DCS (*.dcs)", "Save DCS as:", false, false, false, true,
+     {{COLOR_MODE_CMYK, 4, 4}, NO_MODE, NO_MODE, NO_MODE}},
+    {FILE_FORMAT_EPS, "eps", "EPS (*.eps)", "Save EPS as:", true, true, true, true,
+     {{COLOR_MODE_RGB, 3, 3}, {COLOR_MODE_CMYK, 4, 4}, {COLOR_MODE_GRAY, 1, 1}, NO_MODE}},
     {FILE_FORMAT_LRG, "lrg", "Kiln Large Format (*.lrg)", "Save LRG as:", true, false, false,
      false,
      {{COLOR_MODE_RGB, 3, 32}, {COLOR_MODE_CMYK, 4, 32}, {COLOR_MODE_GRAY, 1, 32},

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CColorTable;
+class CPathCollection;
 
 // Result codes of the readers and writers.
 constexpr int FILE_OK = 0;
@@ -82,4 +83,8 @@ struct CWriteOptions
     int m_rle = 0;             // Targa, Photoshop
     int m_bigTiff = -1;        // -1: when the file could pass 4 GB
     int m_alpha = 1;           // the first extra channel is alpha (TIFF, PNG, BMP, Targa)
+    int m_epsBinary = 1;       // EPS, DCS: binary image data, else ASCII hex
+    int m_epsPreview = 1;      // EPS, DCS: a TIFF preview after the PostScript
+    // EPS, DCS: clips the image when it holds a path; the caller's.
+    const CPathCollection* m_clipPath = nullptr;
 };

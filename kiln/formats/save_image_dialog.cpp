@@ -28,7 +28,7 @@ constexpr int PRESET_JPEG_QUALITY = 75;
 // kiln's own document and large format first, then the Export menu's order.
 const int SAVE_FORMAT_ORDER[] = {FILE_FORMAT_PXD,  FILE_FORMAT_LRG,       FILE_FORMAT_TIFF,
                                  FILE_FORMAT_PICT, FILE_FORMAT_PHOTOSHOP, FILE_FORMAT_JPEG,
-                                 FILE_FORMAT_EPS,  FILE_FORMAT_SCITEX,    FILE_FORMAT_TARGA,
+                                 FILE_FORMAT_EPS,  FILE_FORMAT_DCS,       FILE_FORMAT_SCITEX,    FILE_FORMAT_TARGA,
                                  FILE_FORMAT_BMP,  FILE_FORMAT_GIF,       FILE_FORMAT_PNG};
 
 struct CSaveImageState

@@ -96,6 +96,8 @@ TEST(FileTypesTest, EachFormatTakesTheColourModesOfItsTable)
         {FILE_FORMAT_PHOTOSHOP, COLOR_MODE_GRAY, 1, 24},
         {FILE_FORMAT_PHOTOSHOP, COLOR_MODE_INDEXED, 1, 1},
         {FILE_FORMAT_SCITEX, COLOR_MODE_CMYK, 4, 4}, {FILE_FORMAT_SCITEX, COLOR_MODE_GRAY, 1, 1},
+        {FILE_FORMAT_EPS, COLOR_MODE_RGB, 3, 3},     {FILE_FORMAT_EPS, COLOR_MODE_CMYK, 4, 4},
+        {FILE_FORMAT_EPS, COLOR_MODE_GRAY, 1, 1},    {FILE_FORMAT_DCS, COLOR_MODE_CMYK, 4, 4},
     };
     for (int format = 0; format <= 27; ++format)
         for (int mode = 0; mode < COLOR_MODE_COUNT; ++mode)
