@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -381,9 +382,12 @@ int ReadEps(const char* path, IImageSink* sink)
         return FILE_INVALID_FORMAT;
     if (offset < EPS_HEADER || length < 8 || offset + length > in.Length() || !in.Seek(offset))
         return FILE_CORRUPTED;
-    // libtiff reads the preview from a file of its own.
+    // libtiff reads the preview from a file of its own, made in the temporary folder so that
+    // a file in a folder the user cannot write to still opens.
+    const char* folder = std::getenv("TMPDIR");
+    std::string stand = std::string(folder && *folder ? folder : "/tmp") + "/preview.tif";
     char temp[PATH_BUFFER];
-    if (!MakeTempPathBeside(temp, path))
+    if (!MakeTempPathBeside(temp, stand.c_str()))
         return FILE_CANNOT_READ;
     int r = FILE_OK;
     {
