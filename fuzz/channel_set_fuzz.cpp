@@ -2,6 +2,7 @@
 // converted through every colour mode and is written and read back.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/file_layer.h"
@@ -21,16 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!set)
         return 0;
 
-    std::string path = fuzz::ScratchFolder() + "/written";
-    int out = NO_FILE;
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-        std::abort();
-    int written = set->Write(out);
-    FileClose(out);
-    if (written)
+    int out = fuzz::WriteAndReopen([&](int handle) { return set->Write(handle); });
+    if (out != NO_FILE)
     {
-        if (!FileOpen(&out, path.c_str(), OPEN_READ))
-            std::abort();
         std::unique_ptr<CTileChannelSet> back(CTileChannelSet::Read(out));
         FileClose(out);
         if (!back || back->GetChannelCount() != set->GetChannelCount() ||

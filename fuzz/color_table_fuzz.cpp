@@ -2,6 +2,7 @@
 // searched, adjusted and written and read back unchanged.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/file_layer.h"
@@ -36,16 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     adjusted->AdjustHueLightnessSaturation(90, 10, -20, *table);
     adjusted->AdjustChannelGamma(150, 80, 100, *table);
 
-    std::string path = fuzz::ScratchFolder() + "/written";
-    int out = NO_FILE;
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
+    int out = fuzz::WriteAndReopen(
+        [&](int handle) { return table->Write(handle) && table->WriteBmpColorTable(handle); });
+    if (out == NO_FILE)
         std::abort();
-    if (!table->Write(out) || !table->WriteBmpColorTable(out))
-        std::abort();
-    FileClose(out);
     std::unique_ptr<CColorTable> back(new CColorTable);
-    if (!FileOpen(&out, path.c_str(), OPEN_READ))
-        std::abort();
     if (!back->Read(out) || !back->Equals(*table) ||
         back->GetVoidIndex() != table->GetVoidIndex() ||
         back->GetMatteIndex() != table->GetMatteIndex())

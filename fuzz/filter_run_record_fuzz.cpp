@@ -2,6 +2,7 @@
 // colours.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/operations/filter_run_record.h"
@@ -21,13 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::unique_ptr<CFilterRunRecord> clone(record->Clone());
 
-    std::string path = fuzz::ScratchFolder() + "/written";
-    int out = NO_FILE;
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-        std::abort();
-    int written = record->WriteStream(out);
-    FileClose(out);
-    if (!written || !FileOpen(&out, path.c_str(), OPEN_READ))
+    int out = fuzz::WriteAndReopen([&](int handle) { return record->WriteStream(handle); });
+    if (out == NO_FILE)
         std::abort();
     std::unique_ptr<CFilterRunRecord> back(CFilterRunRecord::ReadFromStream(out));
     FileClose(out);

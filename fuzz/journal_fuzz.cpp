@@ -2,6 +2,7 @@
 // written and read back with the same records.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/operations/operation_journal.h"
@@ -29,17 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read)
         return 0;
 
-    std::string path = fuzz::ScratchFolder() + "/written";
-    int out = NO_FILE;
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-        std::abort();
-    int written = journal.WriteStream(out);
-    FileClose(out);
-    if (!written)
+    int out = fuzz::WriteAndReopen([&](int handle) { return journal.WriteStream(handle); });
+    if (out == NO_FILE)
         return 0;
     COperationJournal back;
-    if (!FileOpen(&out, path.c_str(), OPEN_READ))
-        std::abort();
     if (!back.ReadStream(out) || back.GetCount() != journal.GetCount())
         std::abort(); // what we wrote cannot be read
     FileClose(out);

@@ -2,6 +2,7 @@
 // beside them refused), and the store is written and read back with the same tables.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/operations/lookup_table_store.h"
@@ -35,17 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort(); // a stored table is not found again
         }
 
-    std::string path = fuzz::ScratchFolder() + "/written";
-    int out = NO_FILE;
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-        std::abort();
-    int written = store.WriteStream(out);
-    FileClose(out);
-    if (!written)
+    int out = fuzz::WriteAndReopen([&](int handle) { return store.WriteStream(handle); });
+    if (out == NO_FILE)
         return 0;
     CLookupTableStore back;
-    if (!FileOpen(&out, path.c_str(), OPEN_READ))
-        std::abort();
     if (!back.ReadStream(out) || back.GetCount() != store.GetCount())
         std::abort(); // what we wrote cannot be read
     FileClose(out);

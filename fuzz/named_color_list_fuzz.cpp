@@ -2,6 +2,7 @@
 // the list is written and read back with the same names and colours.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/file_layer.h"
@@ -20,17 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FileClose(file);
     if (read)
     {
-        std::string path = fuzz::ScratchFolder() + "/written";
-        int out = NO_FILE;
-        if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-            std::abort();
-        int written = list.WriteNamedColorList(out);
-        FileClose(out);
-        if (written)
+        int out = fuzz::WriteAndReopen([&](int handle) { return list.WriteNamedColorList(handle); });
+        if (out != NO_FILE)
         {
             CPointerList back;
-            if (!FileOpen(&out, path.c_str(), OPEN_READ))
-                std::abort();
             if (!back.ReadNamedColorList(out) || back.GetCount() != list.GetCount())
                 std::abort(); // what we wrote cannot be read
             FileClose(out);

@@ -2,6 +2,7 @@
 // and read back with the same polygons.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/point_containers.h"
@@ -19,17 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FileClose(file);
     if (read)
     {
-        std::string path = fuzz::ScratchFolder() + "/written";
-        int out = NO_FILE;
-        if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-            std::abort();
-        int written = list.WritePolygonList(out);
-        FileClose(out);
-        if (written)
+        int out = fuzz::WriteAndReopen([&](int handle) { return list.WritePolygonList(handle); });
+        if (out != NO_FILE)
         {
             CPointerList back;
-            if (!FileOpen(&out, path.c_str(), OPEN_READ))
-                std::abort();
             if (!back.ReadPolygonList(out) || back.GetCount() != list.GetCount())
                 std::abort(); // what we wrote cannot be read
             FileClose(out);

@@ -2,6 +2,7 @@
 // walked state by state and written and read back.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/tiles/channel_set.h"
@@ -34,16 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     stack->CountPlanes();
 
-    std::string path = fuzz::ScratchFolder() + "/written";
-    int out = NO_FILE;
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-        std::abort();
-    int written = stack->Write(out);
-    FileClose(out);
-    if (written)
+    int out = fuzz::WriteAndReopen([&](int handle) { return stack->Write(handle); });
+    if (out != NO_FILE)
     {
-        if (!FileOpen(&out, path.c_str(), OPEN_READ))
-            std::abort();
         std::unique_ptr<CTileStateStack> back(CTileStateStack::Read(out));
         FileClose(out);
         if (!back || back->GetCapacity() != stack->GetCapacity())

@@ -2,6 +2,7 @@
 // the list is written and read back with the same texts.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/pointer_list.h"
@@ -26,17 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (item && item->GetText())
                 std::strlen(item->GetText());
         }
-        std::string path = fuzz::ScratchFolder() + "/written";
-        int out = NO_FILE;
-        if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-            std::abort();
-        int written = list.WriteStringItemList(out);
-        FileClose(out);
-        if (written)
+        int out = fuzz::WriteAndReopen([&](int handle) { return list.WriteStringItemList(handle); });
+        if (out != NO_FILE)
         {
             CPointerList back;
-            if (!FileOpen(&out, path.c_str(), OPEN_READ))
-                std::abort();
             if (!back.ReadStringItemList(out) || back.GetCount() != list.GetCount())
                 std::abort(); // what we wrote cannot be read
             FileClose(out);

@@ -2,6 +2,7 @@
 // and read back with the same text, face and colour.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/document/text_block.h"
 #include "kiln/foundation/file_layer.h"
@@ -35,16 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             MemFree(joined);
     }
 
-    std::string path = fuzz::ScratchFolder() + "/written";
-    int out = NO_FILE;
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-        std::abort();
-    int written = block->Write(out);
-    FileClose(out);
-    if (!written)
+    int out = fuzz::WriteAndReopen([&](int handle) { return block->Write(handle); });
+    if (out == NO_FILE)
         return 0;
-    if (!FileOpen(&out, path.c_str(), OPEN_READ))
-        std::abort();
     std::unique_ptr<CTextBlock> back(ReadTextBlock(out));
     FileClose(out);
     if (!back || back->GetColor() != block->GetColor() || back->GetSize() != block->GetSize() ||

@@ -2,6 +2,7 @@
 // leave the pattern; an accepted one must write back and read back to the same pixels.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/tiles/tile.h"
@@ -57,17 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    int out = NO_FILE;
-    std::string path = fuzz::ScratchFolder() + "/written";
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-        std::abort();
-    int written = tile->WriteStream(out, 1);
-    FileClose(out);
-    if (!written)
+    int out = fuzz::WriteAndReopen([&](int handle) { return tile->WriteStream(handle, 1); });
+    if (out == NO_FILE)
         return 0;
     std::unique_ptr<CTile> back(new CTile);
-    if (!FileOpen(&out, path.c_str(), OPEN_READ))
-        std::abort();
     if (!back->ReadStream(out))
         std::abort(); // what we wrote cannot be read
     FileClose(out);

@@ -3,6 +3,7 @@
 // the stream. A level that reads is written and read back into a level of the same shape.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/written_file.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/color_values.h"
@@ -37,16 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int c = 0; c * 128 < width; ++c)
             level->GetState(c, r, 0);
 
-    std::string path = fuzz::ScratchFolder() + "/written";
-    int out = NO_FILE;
-    if (!FileOpen(&out, path.c_str(), OPEN_CREATE))
-        std::abort();
-    int written = level->WriteTiles(out, &cancelled);
-    FileClose(out);
-    if (!written)
+    int out = fuzz::WriteAndReopen([&](int handle) { return level->WriteTiles(handle, &cancelled); });
+    if (out == NO_FILE)
         return 0;
     std::unique_ptr<CTiledImage> back(new CTiledImage(width, height, planes, mode, CColor(), 2));
-    if (!back->IsValid() || !FileOpen(&out, path.c_str(), OPEN_READ))
+    if (!back->IsValid())
         std::abort();
     if (!back->ReadTiles(out, &cancelled))
         std::abort(); // what we wrote cannot be read
