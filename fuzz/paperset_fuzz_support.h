@@ -4,6 +4,10 @@
 
 #include <mfc.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "paperset/model/model_host.h"
 #include "paperset/model/paper_style_db.h"
 #include "paperset/model/project.h"
@@ -42,6 +46,26 @@ inline void InstallQuietModel()
     SetModelHost(&host);
     SetModelUi(&ui);
     RegisterModelClasses();
+}
+
+// The objects of a fuzzed database of the given class, read as a ".sty" or ".tpl" file is
+// loaded; a damaged archive gives those read before the damage. The caller owns them.
+inline std::vector<CObject*> ReadFuzzedDatabase(const std::uint8_t* data, std::size_t size,
+                                               const CRuntimeClass* objectClass)
+{
+    InstallQuietModel();
+    CMemFile input(data, (UINT)size);
+    std::vector<CObject*> objects;
+    try
+    {
+        CArchive ar(&input, CArchive::load);
+        ReadDatabaseObjects(ar, objectClass, objects);
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    return objects;
 }
 
 } // namespace paperset_fuzz

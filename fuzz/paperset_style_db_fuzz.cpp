@@ -16,19 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > LARGEST_INPUT)
         return 0;
-    paperset_fuzz::InstallQuietModel();
-    CMemFile input(data, (UINT)size);
-    std::vector<CObject*> styles;
-    try
-    {
-        CArchive ar(&input, CArchive::load);
-        ReadDatabaseObjects(ar, RUNTIME_CLASS(CPaperStyle), styles);
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    for (CObject* style : styles)
+    for (CObject* style : paperset_fuzz::ReadFuzzedDatabase(data, size, RUNTIME_CLASS(CPaperStyle)))
     {
         // Every style read can be written as a record line and read back.
         CPaperStyle copy;

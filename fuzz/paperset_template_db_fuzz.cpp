@@ -15,19 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > LARGEST_INPUT)
         return 0;
-    paperset_fuzz::InstallQuietModel();
-    CMemFile input(data, (UINT)size);
-    std::vector<CObject*> templates;
-    try
-    {
-        CArchive ar(&input, CArchive::load);
-        ReadDatabaseObjects(ar, RUNTIME_CLASS(CProject), templates);
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    for (CObject* object : templates)
+    for (CObject* object : paperset_fuzz::ReadFuzzedDatabase(data, size, RUNTIME_CLASS(CProject)))
     {
         CProject* project = static_cast<CProject*>(object);
         (void)project->GetName();
