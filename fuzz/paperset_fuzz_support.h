@@ -49,7 +49,7 @@ inline void InstallQuietModel()
 }
 
 // The objects of a fuzzed database of the given class, read as a ".sty" or ".tpl" file is
-// loaded; a damaged archive gives those read before the damage. The caller owns them.
+// loaded; a damaged archive gives none. The caller owns them.
 inline std::vector<CObject*> ReadFuzzedDatabase(const std::uint8_t* data, std::size_t size,
                                                const CRuntimeClass* objectClass)
 {

@@ -56,6 +56,29 @@ void CopyToBackup(const CString& path)
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
 }
 
+BOOL LoadDatabaseFile(const CString& path, const CRuntimeClass* objectClass,
+                      std::vector<CObject*>& objects)
+{
+    CReadFile file(path);
+    try
+    {
+        if (file.m_hFile == CFile::hFileNull)
+            AfxThrowFileException(CFileException::fileNotFound, -1, path);
+        std::unique_ptr<CArchive> ar(MakeLoadArchive(&file));
+        ar->m_strFileName = path;
+        ReadDatabaseObjects(*ar, objectClass, objects);
+        ar->Close();
+        file.Close();
+        return TRUE;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        file.Abort();
+        return FALSE;
+    }
+}
+
 void ReadDatabaseObjects(CArchive& ar, const CRuntimeClass* objectClass,
                          std::vector<CObject*>& objects)
 {
@@ -168,27 +191,9 @@ BOOL CPaperStyleDatabase::LoadPaperStyles(const CString& fileName, const CRuntim
         return FALSE;
     }
     Ui()->BeginWaitCursor();
-    CReadFile file(path);
     std::vector<CObject*> styles;
-    BOOL ok = TRUE;
-    try
+    if (!LoadDatabaseFile(path, RUNTIME_CLASS(CPaperStyle), styles))
     {
-        if (file.m_hFile == CFile::hFileNull)
-            AfxThrowFileException(CFileException::fileNotFound, -1, path);
-        std::unique_ptr<CArchive> ar(MakeLoadArchive(&file));
-        ar->m_strFileName = path;
-        ReadDatabaseObjects(*ar, RUNTIME_CLASS(CPaperStyle), styles);
-        ar->Close();
-        file.Close();
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        ok = FALSE;
-    }
-    if (!ok)
-    {
-        file.Abort();
         Ui()->EndWaitCursor();
         Ui()->ShowMessage(FormatFileMessage(5010, "paper style database", path), MB_ICONEXCLAMATION);
         return FALSE;

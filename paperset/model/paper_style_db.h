@@ -44,6 +44,10 @@ void CopyToBackup(const CString& path);
 // CArchiveException and keeps nothing (the objects read are deleted).
 void ReadDatabaseObjects(CArchive& ar, const CRuntimeClass* objectClass,
                          std::vector<CObject*>& objects);
+// Opens the database file at `path` and reads its array as ReadDatabaseObjects does. FALSE when
+// the file cannot be opened or is damaged; `objects` is then empty.
+BOOL LoadDatabaseFile(const CString& path, const CRuntimeClass* objectClass,
+                      std::vector<CObject*>& objects);
 // Writes the count, then `slotCount` references: the objects, then nulls.
 void WriteDatabaseObjects(CArchive& ar, const std::vector<CObject*>& objects, int slotCount);
 // Backup, then a temporary file renamed over `path`. Throws what the writer or the file

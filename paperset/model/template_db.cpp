@@ -76,27 +76,9 @@ CString CTemplateDatabase::LoadTemplates(const CRuntimeClass* projectClass)
         return CString();
     }
     Ui()->BeginWaitCursor();
-    CReadFile file(path);
     std::vector<CObject*> templates;
-    BOOL ok = TRUE;
-    try
+    if (!LoadDatabaseFile(path, RUNTIME_CLASS(CProject), templates))
     {
-        if (file.m_hFile == CFile::hFileNull)
-            AfxThrowFileException(CFileException::fileNotFound, -1, path);
-        std::unique_ptr<CArchive> ar(MakeLoadArchive(&file));
-        ar->m_strFileName = path;
-        ReadDatabaseObjects(*ar, RUNTIME_CLASS(CProject), templates);
-        ar->Close();
-        file.Close();
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        ok = FALSE;
-    }
-    if (!ok)
-    {
-        file.Abort();
         Ui()->EndWaitCursor();
         Ui()->ShowMessage(FormatFileMessage(5010, path), MB_ICONEXCLAMATION);
         return CString();
