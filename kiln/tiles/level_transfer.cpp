@@ -6,12 +6,112 @@
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/foundation/worker_pool.h"
+#include "kiln/tiles/state_stack.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
+
+// Planes reduced from their finer quadrants on the tile-pass pool. This thread locks each plane
+// and its quadrants before a batch runs, so a worker's own locks in the reduction only count
+// (no block is taken or freed, no list is touched), and unlocks them in order afterwards.
+// Four equal solid quadrants reduce here at once: they make a solid plane, which a lock would
+// turn into pixels.
+class CReductionBatch
+{
+public:
+    CReductionBatch()
+        : m_pool(GetTilePassPool()),
+          m_limit(std::clamp(2 * m_pool.GetWorkerCount(), 2, 32))
+    {
+    }
+    CReductionBatch(const CReductionBatch&) = delete;
+    CReductionBatch& operator=(const CReductionBatch&) = delete;
+    ~CReductionBatch() { Run(); }
+
+    bool IsParallel() const { return m_pool.GetWorkerCount() > 1; }
+    // Tiles per batch; a batch may hold this many tiles' planes.
+    int GetLimit() const { return m_limit; }
+
+    // 0 when a tile cannot be locked; the batch holds what it had.
+    int Add(CTile* plane, CTile* const quad[4])
+    {
+        if (IsUniformSolid(quad))
+            return plane->ReduceQuadrants(quad);
+        CWork work{plane, {quad[0], quad[1], quad[2], quad[3]}, 0};
+        CTile* locked[5];
+        int n = 0;
+        locked[n++] = plane;
+        for (CTile* t : work.m_quad)
+            if (t && !t->IsSolid() && std::find(locked, locked + n, t) == locked + n)
+                locked[n++] = t;
+        // A tile another work holds would have its count raised by two workers at once.
+        for (int i = 0; i < n; ++i)
+            if (std::find(m_locked.begin(), m_locked.end(), locked[i]) != m_locked.end())
+            {
+                if (!Run())
+                    return 0;
+                break;
+            }
+        if (!LockTiles(locked, n))
+        {
+            // The budget may hold one reduction where it cannot hold a batch.
+            if (!Run())
+                return 0;
+            return plane->ReduceQuadrants(quad);
+        }
+        m_works.push_back(work);
+        m_locked.insert(m_locked.end(), locked, locked + n);
+        return 1;
+    }
+
+    // Reduces what was added and unlocks it; 0 when a reduction failed.
+    int Run()
+    {
+        if (m_works.empty())
+            return 1;
+        m_pool.Run(static_cast<int>(m_works.size()),
+                   [this](int i)
+                   { m_works[i].m_ok = m_works[i].m_plane->ReduceQuadrants(m_works[i].m_quad); });
+        int ok = 1;
+        for (const CWork& work : m_works)
+            ok &= work.m_ok ? 1 : 0;
+        for (auto it = m_locked.rbegin(); it != m_locked.rend(); ++it)
+            (*it)->Unlock();
+        m_works.clear();
+        m_locked.clear();
+        return ok;
+    }
+
+private:
+    struct CWork
+    {
+        CTile* m_plane;
+        CTile* m_quad[4];
+        int m_ok;
+    };
+
+    static bool IsUniformSolid(CTile* const quad[4])
+    {
+        for (int q = 0; q < 4; ++q)
+        {
+            const int v = !quad[q] ? 0 : (quad[q]->IsSolid() ? quad[q]->GetSolidValue() : -1);
+            const int first = !quad[0] ? 0 : (quad[0]->IsSolid() ? quad[0]->GetSolidValue() : -1);
+            if (v < 0 || v != first)
+                return false;
+        }
+        return true;
+    }
+
+    CWorkerPool& m_pool;
+    const int m_limit;
+    std::vector<CWork> m_works;
+    std::vector<CTile*> m_locked;
+};
 
 // Whether x belongs to the Adam7 column set of a pass; 0 for a pass outside 1..7.
 bool InPass(int x, int pass)
@@ -552,26 +652,57 @@ int CTiledImage::ReduceTileFrom(CTiledImage* finer, int column, int row, int c, 
         return 0;
     if (!stack->GetPlane(c)->ReduceQuadrants(quad))
         return 0;
-    if (sink && m_reductionCounts)
-    {
-        if (++m_reductionCounts[row][column] == stack->GetChannelCount())
-        {
-            int result = WriteReducedTileSources(CIntPoint(column, row), sink, keepPlanes);
-            if (!keepPlanes)
-                StepProgress();
-            return result;
-        }
-    }
-    return 1;
+    return FinishReducedTile(column, row, sink, keepPlanes);
 }
 
 int CTiledImage::ReduceRowFrom(CTiledImage* finer, int row, int c, int planeCount, int colorMode,
                                CReductionSink* sink, int keepPlanes)
 {
-    for (int column = 0; column < m_gridSize.x; ++column)
-        if (!ReduceTileFrom(finer, column, row, c, planeCount, colorMode, sink, keepPlanes))
+    CReductionBatch batch;
+    if (!batch.IsParallel())
+    {
+        for (int column = 0; column < m_gridSize.x; ++column)
+            if (!ReduceTileFrom(finer, column, row, c, planeCount, colorMode, sink, keepPlanes))
+                return 0;
+        return 1;
+    }
+    for (int first = 0; first < m_gridSize.x; first += batch.GetLimit())
+    {
+        const int end = std::min(m_gridSize.x, first + batch.GetLimit());
+        for (int column = first; column < end; ++column)
+        {
+            CTileStateStack* stack = GetOrCreateTile(column, row, planeCount, colorMode);
+            CTile* quad[4];
+            if (!stack || !stack->EnsurePlane(c) ||
+                !finer->GatherFinerTiles(quad, CIntPoint(2 * column, 2 * row), c) ||
+                !batch.Add(stack->GetPlane(c), quad))
+            {
+                batch.Run();
+                return 0;
+            }
+        }
+        if (!batch.Run())
             return 0;
+        for (int column = first; column < end; ++column)
+            if (!FinishReducedTile(column, row, sink, keepPlanes))
+                return 0;
+    }
     return 1;
+}
+
+int CTiledImage::FinishReducedTile(int column, int row, CReductionSink* sink, int keepPlanes)
+{
+    if (!sink || !m_reductionCounts)
+        return 1;
+    CTileStateStack* stack = GetTileStackAt(CIntPoint(column, row));
+    if (!stack)
+        return 0;
+    if (++m_reductionCounts[row][column] != stack->GetChannelCount())
+        return 1;
+    int result = WriteReducedTileSources(CIntPoint(column, row), sink, keepPlanes);
+    if (!keepPlanes)
+        StepProgress();
+    return result;
 }
 
 int CTiledImage::ReduceTileAllChannelsFrom(CTiledImage* finer, int column, int row, int planeCount,
@@ -602,15 +733,65 @@ int CTiledImage::ReduceAllFrom(CTiledImage* finer, int pollCancel, int* cancelle
     if (cancelled)
         *cancelled = 0;
     int stop = 0;
-    for (int r = 0; r < m_gridSize.y && !stop; ++r)
-        for (int c = 0; c < m_gridSize.x && !stop; ++c)
+    CReductionBatch batch;
+    if (!batch.IsParallel())
+    {
+        for (int r = 0; r < m_gridSize.y && !stop; ++r)
+            for (int c = 0; c < m_gridSize.x && !stop; ++c)
+            {
+                if (!ReduceTileAllChannelsFrom(finer, c, r, planeCount, colorMode, sink,
+                                               keepPlanes))
+                    return 0;
+                StepProgress();
+                if (pollCancel)
+                    stop = PollUserCancel();
+            }
+    }
+    else
+    {
+        // Tiles in the order of the walk above, a batch of them reduced on the pool at a time;
+        // the writes, progress and polls then follow tile by tile as they would have.
+        std::vector<CIntPoint> taken;
+        const int total = m_gridSize.x * m_gridSize.y;
+        for (int next = 0; next < total && !stop;)
         {
-            if (!ReduceTileAllChannelsFrom(finer, c, r, planeCount, colorMode, sink, keepPlanes))
+            taken.clear();
+            for (; next < total && static_cast<int>(taken.size()) < batch.GetLimit(); ++next)
+            {
+                const CIntPoint p(next % m_gridSize.x, next / m_gridSize.x);
+                const bool present = m_tiles[p.y][p.x] != nullptr;
+                taken.push_back(present ? CIntPoint(-1, -1) : p);
+                if (present)
+                    continue;
+                CTileStateStack* stack = GetOrCreateTile(p.x, p.y, planeCount, colorMode);
+                if (!stack || !stack->EnsureAllPlanes())
+                {
+                    batch.Run();
+                    return 0;
+                }
+                for (int k = 0; k < stack->GetChannelCount(); ++k)
+                {
+                    CTile* quad[4];
+                    if (!finer->GatherFinerTiles(quad, CIntPoint(2 * p.x, 2 * p.y), k) ||
+                        !batch.Add(stack->GetPlane(k), quad))
+                    {
+                        batch.Run();
+                        return 0;
+                    }
+                }
+            }
+            if (!batch.Run())
                 return 0;
-            StepProgress();
-            if (pollCancel)
-                stop = PollUserCancel();
+            for (const CIntPoint& p : taken)
+            {
+                if (p.x >= 0 && sink && !WriteReducedTileSources(p, sink, keepPlanes))
+                    return 0;
+                StepProgress();
+                if (pollCancel && (stop = PollUserCancel()) != 0)
+                    break;
+            }
         }
+    }
     if (cancelled)
         *cancelled = stop;
     return stop ? 0 : 1;

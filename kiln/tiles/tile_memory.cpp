@@ -6,6 +6,7 @@
 #include "kiln/foundation/messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 int g_tileRowOffsets[TILE_SIZE];
@@ -27,7 +28,8 @@ int g_lruCount = 0;
 long g_tileBlocksLeft = 0;
 CTileBlock* g_spareTileBlocks = nullptr;
 int g_spareTileBlockCount = 0;
-int g_outstandingTileLocks = 0;
+// Atomic: a worker of a tile pass may lock a tile its owner already holds.
+std::atomic<int> g_outstandingTileLocks{0};
 HGLOBAL g_tilePackHandle = nullptr;
 bool g_tileMemoryRunning = false;
 

@@ -224,6 +224,8 @@ public:
                       int colorMode, CReductionSink* sink, int keepPlanes);
     int GatherFinerTiles(CTile* quad[4], CIntPoint doubledPosition, int c);
     int WriteReducedTileSources(CIntPoint position, CReductionSink* sink, int keepPlanes);
+    // Counts one reduced channel of a tile and, once all are, hands the tile to the sink.
+    int FinishReducedTile(int column, int row, CReductionSink* sink, int keepPlanes);
 
     // Neighbourhoods of a tile as of a history index. Only the ring of `reach` pixels around
     // the tile is filled from neighbours in the grid (the whole border for a negative reach);

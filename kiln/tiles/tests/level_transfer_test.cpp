@@ -2,6 +2,7 @@
 
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/worker_pool.h"
 
 namespace
 {
@@ -247,6 +248,73 @@ TEST_F(LevelTransferTest, ReduceAllSkipsPositionsThatHoldTiles)
     LevelPtr fresh = MakeLevel(128, 128);
     ASSERT_TRUE(fresh->ReduceAllFrom(finer.get(), 0, nullptr, 1, COLOR_MODE_GRAY, nullptr, 0));
     EXPECT_EQ(LevelPixel(fresh.get(), 100, 100), 80);
+}
+
+// Reductions run on the tile-pass pool give the pixels, the solid tiles and the written order
+// of one thread, and hand back every lock they took.
+TEST_F(LevelTransferTest, ReductionsOnThePoolEqualThoseOfOneThread)
+{
+    // Five by three finer tiles of three channels: gradients, a solid block, a solid quadrant
+    // set that differs, a missing edge, and a tile one channel shares with no other.
+    LevelPtr finer = MakeLevel(600, 300, 3, COLOR_MODE_RGB);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(finer.get(), c,
+                   [c](int x, int y)
+                   {
+                       if (x < 256 && y < 256)
+                           return 90 + c; // four solid finer tiles: one solid coarse tile
+                       if (x >= 512 && y < 128)
+                           return (x / 128) * 7 + c; // solid, but not all equal
+                       return (x * (c + 3) + y * 5 + (x ^ y)) & 255;
+                   });
+    for (int r = 0; r < finer->GetTileRows(); ++r)
+        for (int col = 0; col < finer->GetTileColumns(); ++col)
+            for (int c = 0; c < 3; ++c)
+                finer->GetState(col, r, 0)->GetPlane(c)->CollapseIfUniform();
+    const int locksBefore = GetOutstandingTileLocks();
+    struct Run
+    {
+        std::vector<std::vector<std::uint8_t>> pixels;
+        std::vector<bool> solid;
+    };
+    auto collect = [](CTiledImage* level)
+    {
+        Run run;
+        for (int r = 0; r < level->GetTileRows(); ++r)
+            for (int col = 0; col < level->GetTileColumns(); ++col)
+                for (int c = 0; c < 3; ++c)
+                {
+                    CTile* plane = level->GetState(col, r, 0)->GetPlane(c);
+                    run.solid.push_back(plane && plane->IsSolid());
+                    run.pixels.push_back(plane ? kiln_test::PixelsOf(plane)
+                                               : std::vector<std::uint8_t>());
+                }
+        return run;
+    };
+    std::vector<Run> all;
+    std::vector<Run> rows;
+    for (int workers : {1, 4})
+    {
+        SCOPED_TRACE(workers);
+        SetTilePassWorkers(workers);
+        LevelPtr whole = MakeLevel(300, 150, 3, COLOR_MODE_RGB);
+        ASSERT_TRUE(whole->ReduceAllFrom(finer.get(), 0, nullptr, 3, COLOR_MODE_RGB, nullptr, 0));
+        all.push_back(collect(whole.get()));
+        LevelPtr byRow = MakeLevel(300, 150, 3, COLOR_MODE_RGB);
+        for (int r = 0; r < byRow->GetTileRows(); ++r)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_TRUE(
+                    byRow->ReduceRowFrom(finer.get(), r, c, 3, COLOR_MODE_RGB, nullptr, 1));
+        rows.push_back(collect(byRow.get()));
+        EXPECT_EQ(GetOutstandingTileLocks(), locksBefore);
+    }
+    SetTilePassWorkers(0);
+    EXPECT_EQ(all[0].pixels, all[1].pixels);
+    EXPECT_EQ(all[0].solid, all[1].solid);
+    EXPECT_EQ(rows[0].pixels, rows[1].pixels);
+    EXPECT_EQ(rows[0].solid, rows[1].solid);
+    EXPECT_EQ(all[0].pixels, rows[0].pixels);
+    EXPECT_TRUE(all[1].solid[0]); // the solid block stays one value, not a block of pixels
 }
 
 // The object of an LRG writer: its levels, and the tiles written, in order.
