@@ -57,10 +57,13 @@ CTileOperation* MakeNeighbourhood()
     return new CNeighbourhoodOperation(FILTER_BORDER, R, M, C);
 }
 
-template <PaddedModelKernelFn R, PaddedModelKernelFn M, PaddedKernelFn C, PaddedReachFn Reach>
-CTileOperation* MakeNeighbourhoodWithin()
+const CNeighbourhoodPure UNSHARP_PURE = {UnsharpMaskColorScratch, UnsharpMaskChannelScratch,
+                                         UnsharpScratchBorders};
+
+CTileOperation* MakeUnsharpMask()
 {
-    return new CNeighbourhoodOperation(FILTER_BORDER, R, M, C, Reach);
+    return new CNeighbourhoodOperation(FILTER_BORDER, UnsharpMaskKernelRgb, UnsharpMaskKernelCmyk,
+                                       UnsharpMaskKernelChannel, UnsharpReach, &UNSHARP_PURE);
 }
 
 template <DistortPrepareFn P, DistortMapFn M>
@@ -91,8 +94,7 @@ const CFactoryRow g_rows[] = {
     {OP_WHIRLPOOL, MakeDistort<WhirlpoolPrepare, WhirlpoolMapPoint>},
     {OP_ADD_NOISE, MakePixel<AddNoiseKernel>},
     {OP_HLS_NOISE, MakeModel<HlsNoiseKernelChannel, HlsNoiseKernelRgb, HlsNoiseKernelCmyk>},
-    {OP_UNSHARP_MASK, MakeNeighbourhoodWithin<UnsharpMaskKernelRgb, UnsharpMaskKernelCmyk,
-                                              UnsharpMaskKernelChannel, UnsharpReach>},
+    {OP_UNSHARP_MASK, MakeUnsharpMask},
     {OP_SHARPEN_LUMINOSITY,
      MakeNeighbourhood<SharpenLuminosityKernelRgb, SharpenLuminosityKernelCmyk,
                        SharpenLuminosityKernelChannel>},

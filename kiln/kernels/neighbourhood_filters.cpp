@@ -515,17 +515,31 @@ CUnsharpSettings UnsharpSettingsOf(const CFilterTileContext& context)
 
 } // namespace
 
+void UnsharpScratchBorders(const CFilterTileContext& context, int borders[2])
+{
+    borders[0] = std::max(UnsharpSettingsOf(context).radius, 1);
+    borders[1] = 1;
+}
+
 int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                              const CFilterTileContext& context)
 {
+    CPaddedTile* blur = new CPaddedTile(1);
+    CPaddedTile* scratch[2] = {nullptr, blur};
+    const int ok = blur && blur->IsValid() &&
+                   UnsharpMaskChannelScratch(destination, source, mask, context, scratch);
+    delete blur;
+    return ok;
+}
+
+int UnsharpMaskChannelScratch(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                              const CFilterTileContext& context, CPaddedTile* const* scratch)
+{
     CopyPaddedCenter(destination, source);
     CUnsharpSettings s = UnsharpSettingsOf(context);
-    CPaddedTile* blur = new CPaddedTile(1);
-    if (!blur || !blur->IsValid() || !blur->BoxBlurFrom(*source, s.radius))
-    {
-        delete blur;
+    CPaddedTile* blur = scratch[1];
+    if (!blur->BoxBlurFrom(*source, s.radius))
         return 0;
-    }
     const CIntRect& vr = context.m_validRect;
     for (int y = vr.top; y < vr.bottom; ++y)
     {
@@ -538,24 +552,33 @@ int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source
             *destination->GetPixelPtr(x, y) = MaskMix(v, nv, m, x);
         }
     }
-    delete blur;
     return 1;
 }
 
 int UnsharpMaskColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
                            CTile* mask, const CFilterTileContext& context)
 {
+    int borders[2];
+    UnsharpScratchBorders(context, borders);
+    CPaddedTile* gray = new CPaddedTile(borders[0]);
+    CPaddedTile* blur = new CPaddedTile(borders[1]);
+    CPaddedTile* scratch[2] = {gray, blur};
+    const int ok = gray && blur && gray->IsValid() && blur->IsValid() &&
+                   UnsharpMaskColorScratch(destinations, sources, count, mask, context, scratch);
+    delete gray;
+    delete blur;
+    return ok;
+}
+
+int UnsharpMaskColorScratch(CPaddedTile* const* destinations, CPaddedTile* const* sources,
+                            int count, CTile* mask, const CFilterTileContext& context,
+                            CPaddedTile* const* scratch)
+{
     CUnsharpSettings s = UnsharpSettingsOf(context);
-    CPaddedTile* gray = new CPaddedTile(std::max(s.radius, 1));
-    CPaddedTile* blur = new CPaddedTile(1);
-    bool ok = gray && blur && gray->IsValid() && blur->IsValid() &&
-              FillGrayPadded(gray, sources, count, s.radius) && blur->BoxBlurFrom(*gray, s.radius);
-    if (!ok)
-    {
-        delete gray;
-        delete blur;
+    CPaddedTile* gray = scratch[0];
+    CPaddedTile* blur = scratch[1];
+    if (!FillGrayPadded(gray, sources, count, s.radius) || !blur->BoxBlurFrom(*gray, s.radius))
         return 0;
-    }
     for (int c = 0; c < count; ++c)
         CopyPaddedCenter(destinations[c], sources[c]);
     const CIntRect& vr = context.m_validRect;
@@ -603,8 +626,6 @@ int UnsharpMaskColorPadded(CPaddedTile* const* destinations, CPaddedTile* const*
                     m ? MixThroughMask(old[c], nv[c], m[x]) : static_cast<std::uint8_t>(nv[c]);
         }
     }
-    delete gray;
-    delete blur;
     return 1;
 }
 

@@ -46,6 +46,15 @@ int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source
 // count 3 (RGB) or 4 (CMYK).
 int UnsharpMaskColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
                            CTile* mask, const CFilterTileContext& context);
+// The borders of the two scratch tiles the forms below work in (the grey picture, the blur).
+void UnsharpScratchBorders(const CFilterTileContext& context, int borders[2]);
+// The forms above in scratch tiles the caller made with those borders, so that they allocate
+// nothing and may run on a worker; the channel form uses only the second.
+int UnsharpMaskChannelScratch(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                              const CFilterTileContext& context, CPaddedTile* const* scratch);
+int UnsharpMaskColorScratch(CPaddedTile* const* destinations, CPaddedTile* const* sources,
+                            int count, CTile* mask, const CFilterTileContext& context,
+                            CPaddedTile* const* scratch);
 int SharpenLuminosityChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                                    const CFilterTileContext& context);
 int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources,

@@ -119,6 +119,101 @@ private:
     PaddedPtr m_destinations[MAX_TILE_CHANNELS];
 };
 
+// The colour planes of a tile and its channels filtered on their own, gathered by the owner,
+// run through a neighbourhood filter's pure kernels on any thread, and stored by the owner.
+class CNeighbourhoodKernelWork : public CTileKernelWork
+{
+public:
+    CNeighbourhoodKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context,
+                             const CNeighbourhoodPure* pure)
+        : m_image(image), m_tile(tile), m_context(context), m_pure(pure)
+    {
+    }
+    ~CNeighbourhoodKernelWork() override
+    {
+        if (m_mask)
+            m_mask->Unlock();
+    }
+
+    // Takes the locked mask (null for the whole tile); the work unlocks it.
+    void SetMask(CTile* mask) { m_mask = mask; }
+    bool MakeScratch()
+    {
+        int borders[2] = {1, 1};
+        m_pure->m_scratch(m_context, borders);
+        for (int i = 0; i < 2; ++i)
+        {
+            m_scratch[i] = MakePadded(borders[i]);
+            if (!IsUsable(m_scratch[i]))
+                return false;
+        }
+        return true;
+    }
+    // Channel c gathered into a new plane pair, as one of the colour planes or on its own.
+    bool AddPlane(bool color, int border, int c, int historyIndex, int reach)
+    {
+        if (m_count >= MAX_TILE_CHANNELS)
+            return false;
+        if (reach >= 0)
+            border = std::clamp(reach, 1, border);
+        PaddedPtr source = MakePadded(border);
+        PaddedPtr destination = MakePadded(border);
+        if (!IsUsable(source) || !IsUsable(destination) ||
+            !m_image->FillPaddedTile(source.get(), m_tile, historyIndex, c, reach))
+            return false;
+        m_channels[m_count] = c;
+        m_sources[m_count] = std::move(source);
+        m_destinations[m_count] = std::move(destination);
+        ++m_count;
+        if (color)
+            m_colorCount = m_count;
+        return true;
+    }
+
+    int Run() override
+    {
+        CPaddedTile* scratch[2] = {m_scratch[0].get(), m_scratch[1].get()};
+        if (m_colorCount > 0)
+        {
+            CPaddedTile* sources[MAX_TILE_CHANNELS] = {};
+            CPaddedTile* destinations[MAX_TILE_CHANNELS] = {};
+            for (int i = 0; i < m_colorCount; ++i)
+            {
+                sources[i] = m_sources[i].get();
+                destinations[i] = m_destinations[i].get();
+            }
+            if (!m_pure->m_color(destinations, sources, m_colorCount, m_mask, m_context, scratch))
+                return 0;
+        }
+        for (int i = m_colorCount; i < m_count; ++i)
+            if (!m_pure->m_channel(m_destinations[i].get(), m_sources[i].get(), m_mask, m_context,
+                                   scratch))
+                return 0;
+        return 1;
+    }
+
+    int Finish() override
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (!m_image->StorePaddedTile(m_destinations[i].get(), m_tile, m_channels[i]))
+                return 0;
+        return 1;
+    }
+
+private:
+    CTiledImage* m_image;
+    CIntPoint m_tile;
+    CFilterTileContext m_context;
+    const CNeighbourhoodPure* m_pure;
+    CTile* m_mask = nullptr;
+    int m_count = 0;
+    int m_colorCount = 0;
+    int m_channels[MAX_TILE_CHANNELS] = {};
+    PaddedPtr m_sources[MAX_TILE_CHANNELS];
+    PaddedPtr m_destinations[MAX_TILE_CHANNELS];
+    PaddedPtr m_scratch[2];
+};
+
 } // namespace
 
 // --- CPixelCallbackOperation -------------------------------------------------------------------
@@ -344,6 +439,35 @@ int CNeighbourhoodOperation::Execute(CTileJob* job, int, int*)
             !image->StorePaddedTile(destination.get(), tile, c))
             return 0;
     }
+    return 1;
+}
+
+int CNeighbourhoodOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
+{
+    *work = nullptr;
+    // An unselected tile only marks its spare state, which Execute does at once.
+    if (!m_pure || job->IsTileUnselected())
+        return 1;
+    std::unique_ptr<CNeighbourhoodKernelWork> made(new (std::nothrow) CNeighbourhoodKernelWork(
+        job->GetImage(), job->GetTilePos(), MakeFilterContext(job), m_pure));
+    CTile* mask = nullptr;
+    if (!made || !job->KeepSpareState() || !job->GetSelectionMask(&mask))
+        return 0;
+    made->SetMask(mask);
+    if (!made->MakeScratch())
+        return 0;
+    const int mode = job->GetColorMode();
+    const int history = job->GetHistoryIndex();
+    const int reach = m_reach ? m_reach(job) : -1;
+    // The same planes, in the same order, as Execute.
+    if (job->AreColorChannelsSelected() && (mode == COLOR_MODE_RGB || mode == COLOR_MODE_CMYK))
+        for (int c = 0; c < GetModeChannelCount(mode); ++c)
+            if (!made->AddPlane(true, m_border, c, history, reach))
+                return 0;
+    for (int c = 0; c < job->GetChannelCount(); ++c)
+        if (job->IsChannelSelectedSingly(c) && !made->AddPlane(false, m_border, c, history, reach))
+            return 0;
+    *work = made.release();
     return 1;
 }
 

@@ -23,6 +23,17 @@ using PaddedModelKernelFn = int (*)(CPaddedTile** destinations, CPaddedTile** so
 // may run on a worker thread.
 using PaddedContextKernelFn = int (*)(CPaddedTile* destination, const CPaddedTile* source,
                                       CTile* mask, const CFilterTileContext& context);
+// The colour and channel kernels of a neighbourhood filter in forms that read nothing but their
+// tiles, the locked mask and the context and allocate nothing: they work in scratch tiles made
+// by the caller with the borders m_scratch gives, so that they may run on a worker thread.
+struct CNeighbourhoodPure
+{
+    int (*m_color)(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
+                   CTile* mask, const CFilterTileContext& context, CPaddedTile* const* scratch);
+    int (*m_channel)(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                     const CFilterTileContext& context, CPaddedTile* const* scratch);
+    void (*m_scratch)(const CFilterTileContext& context, int borders[2]);
+};
 // How far beyond the tile a padded kernel reads for a job, at most the border.
 using PaddedReachFn = int (*)(CTileJob* job);
 using DistortPrepareFn = int (*)(CTileJob* job, void** data);
@@ -103,19 +114,25 @@ private:
 class CNeighbourhoodOperation : public CReadingTileOperation
 {
 public:
+    // pure, when given, does what the kernels do from the job's context alone; the operation
+    // then runs as a kernel work. It must outlive the operation.
     CNeighbourhoodOperation(int border, PaddedModelKernelFn rgb, PaddedModelKernelFn cmyk,
-                            PaddedKernelFn channel, PaddedReachFn reach = nullptr)
+                            PaddedKernelFn channel, PaddedReachFn reach = nullptr,
+                            const CNeighbourhoodPure* pure = nullptr)
         : CReadingTileOperation(NEIGHBOUR_TILES), m_rgb(rgb), m_cmyk(cmyk), m_channel(channel),
-          m_reach(reach), m_border(border)
+          m_reach(reach), m_pure(pure), m_border(border)
     {
     }
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int BeginKernelWork(CTileJob* job, CTileKernelWork** work) override;
+    int HasKernelWork() override { return m_pure != nullptr; }
 
 private:
     PaddedModelKernelFn m_rgb;
     PaddedModelKernelFn m_cmyk;
     PaddedKernelFn m_channel;
     PaddedReachFn m_reach;
+    const CNeighbourhoodPure* m_pure;
     std::int32_t m_border;
 };
 

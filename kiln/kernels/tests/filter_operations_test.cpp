@@ -34,9 +34,9 @@ class FilterOperationsTest : public CEngineTest
 {
 protected:
     void RegisterFactories() override { ASSERT_TRUE(RegisterFilterOperations()); }
-    void Make(int width, int height)
+    void Make(int width, int height, int mode = COLOR_MODE_RGB, int channels = 3)
     {
-        m_object.reset(new CObjectLayer(width, height, COLOR_MODE_RGB, CColor(), 3, 2, 1));
+        m_object.reset(new CObjectLayer(width, height, mode, CColor(), channels, 2, 1));
         ASSERT_TRUE(m_object && m_object->IsValid());
     }
     void TearDown() override
@@ -225,7 +225,8 @@ std::vector<std::uint8_t> LevelBytes(CTiledImage* level, int channels)
 TEST_F(FilterOperationsTest, AJournalReplaysAlikeOnOneAndManyWorkers)
 {
     // Records that run on the workers (blur passes, median through the network and through the
-    // counts, maximum, minimum) between ones that stay on this thread (noise, solarize).
+    // counts, maximum, minimum, unsharp mask) between ones that stay on this thread (noise,
+    // solarize).
     auto record = [&]()
     {
         ASSERT_TRUE(Record(OP_ADD_NOISE, {40}));
@@ -235,7 +236,9 @@ TEST_F(FilterOperationsTest, AJournalReplaysAlikeOnOneAndManyWorkers)
         ASSERT_TRUE(Record(OP_SOLARIZE, {}));
         ASSERT_TRUE(Record(OP_MEDIAN, {4, 3}));
         ASSERT_TRUE(Record(OP_MINIMUM, {3}));
+        ASSERT_TRUE(Record(OP_UNSHARP_MASK, {150, 3, 2}));
         ASSERT_TRUE(Record(OP_COMPOUND_GAUSSIAN_BLUR, {20}));
+        ASSERT_TRUE(Record(OP_UNSHARP_MASK, {60, 1, 0}));
     };
     std::vector<std::uint8_t> results[3];
     const int workers[3] = {0, 1, 4};
@@ -270,6 +273,39 @@ TEST_F(FilterOperationsTest, AJournalReplaysAlikeOnOneAndManyWorkers)
     ASSERT_EQ(results[0].size(), static_cast<std::size_t>(5 * 3 * 3 * TILE_BLOCK_BYTES));
     EXPECT_TRUE(results[1] == results[0]) << "one worker against the tile-by-tile replay";
     EXPECT_TRUE(results[2] == results[0]) << "four workers against the tile-by-tile replay";
+}
+
+TEST_F(FilterOperationsTest, UnsharpMaskOfCmykAndAnExtraChannelIsAlikeOnOneAndManyWorkers)
+{
+    // The colour planes go through the colour kernel together, the fifth on its own.
+    std::vector<std::uint8_t> results[3];
+    const int workers[3] = {0, 1, 3};
+    for (int run = 0; run < 3; ++run)
+    {
+        Make(300, 260, COLOR_MODE_CMYK, 5);
+        for (int c = 0; c < 5; ++c)
+            PaintLevel(m_object->GetLevel(0), c, [c](int x, int y) { return Pattern(x, y + 7 * c); });
+        ASSERT_TRUE(Record(OP_UNSHARP_MASK, {220, 4, 3}));
+        CTiledImage* level = m_object->GetLevel(0);
+        const int locks = GetOutstandingTileLocks();
+        if (workers[run] == 0)
+        {
+            for (int r = 0; r < level->GetTileRows(); ++r)
+                for (int c = 0; c < level->GetTileColumns(); ++c)
+                    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(c, r), 0, nullptr));
+        }
+        else
+        {
+            SetTilePassWorkers(workers[run]);
+            ASSERT_TRUE(UpdateLevel(0));
+        }
+        results[run] = LevelBytes(level, 5);
+        ASSERT_EQ(GetOutstandingTileLocks(), locks);
+        m_object.reset();
+    }
+    SetTilePassWorkers(0);
+    EXPECT_TRUE(results[1] == results[0]) << "one worker against the tile-by-tile replay";
+    EXPECT_TRUE(results[2] == results[0]) << "three workers against the tile-by-tile replay";
 }
 
 // A progress whose user stops at the given poll.
