@@ -3,6 +3,9 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/kernels/distortion_filters.h"
+#include "kiln/operations/history_object.h"
+#include "kiln/operations/lookup_table_store.h"
+#include "kiln/kernels/lut_set.h"
 #include "kiln/kernels/noise_blur.h"
 #include "kiln/kernels/tone_kernels.h"
 #include "kiln/tiles/channel_set.h"
@@ -10,6 +13,7 @@
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -214,6 +218,57 @@ private:
     PaddedPtr m_scratch[2];
 };
 
+// The selected planes of a tile mapped in place through their tables. The owner locks each
+// plane that will be written as pixels and drops its file record, so that the worker's own lock
+// and mark only count and flag.
+class CChannelTablesKernelWork : public CTileKernelWork
+{
+public:
+    CChannelTablesKernelWork() = default;
+    ~CChannelTablesKernelWork() override
+    {
+        for (int i = m_count - 1; i >= 0; --i)
+            if (m_locked[i])
+                m_planes[i]->Unlock();
+        if (m_mask)
+            m_mask->Unlock();
+    }
+
+    // Takes the locked mask (null for the whole tile); the work unlocks it.
+    void SetMask(CTile* mask) { m_mask = mask; }
+    bool Add(CTile* plane, const std::uint8_t* table)
+    {
+        if (m_count >= MAX_TILE_CHANNELS)
+            return false;
+        // A solid plane without a mask only changes its value; any other is mapped as pixels.
+        const bool locked = m_mask || !plane->IsSolid();
+        if (locked && !plane->Lock())
+            return false;
+        plane->MarkDirty();
+        m_planes[m_count] = plane;
+        m_locked[m_count] = locked;
+        std::memcpy(m_tables[m_count], table, 256);
+        ++m_count;
+        return true;
+    }
+
+    int Run() override
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (!MapTileThroughTable(m_planes[i], m_mask, m_tables[i]))
+                return 0;
+        return 1;
+    }
+    int Finish() override { return 1; }
+
+private:
+    CTile* m_mask = nullptr;
+    int m_count = 0;
+    CTile* m_planes[MAX_TILE_CHANNELS] = {};
+    bool m_locked[MAX_TILE_CHANNELS] = {};
+    std::uint8_t m_tables[MAX_TILE_CHANNELS][256] = {};
+};
+
 } // namespace
 
 // --- CPixelCallbackOperation -------------------------------------------------------------------
@@ -330,6 +385,49 @@ int CChannelTablesOperation::Execute(CTileJob* job, int, int*)
             return 0;
         ++k;
     }
+    return 1;
+}
+
+int CChannelTablesOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
+{
+    *work = nullptr;
+    if (job->IsTileUnselected())
+        return 1;
+    std::int16_t indexes[32];
+    const int n = ReadChannelTableRecord(job->GetRecordData(), indexes);
+    std::unique_ptr<CChannelTablesKernelWork> made(new (std::nothrow) CChannelTablesKernelWork);
+    CTile* mask = nullptr;
+    if (!made || !job->GetSelectionMask(&mask))
+        return 0;
+    made->SetMask(mask);
+    // The k-th selected channel through the k-th table, as Execute maps them.
+    std::unique_ptr<CChannelLutSet> tables;
+    const int count = job->GetChannelCount();
+    int k = 0;
+    for (int c = 0; c < count; ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        CTile* current = job->GetChannelTile(c);
+        if (!current)
+            return 0;
+        if (k < n)
+        {
+            if (!tables)
+            {
+                IHistoryObject* object = job->GetObject();
+                CLookupTableStore* store = object ? object->GetLookupTables() : nullptr;
+                tables.reset(new CChannelLutSet(n));
+                if (!store || !tables || !tables->IsValid() ||
+                    !store->GetTables(tables->GetTables(), n, indexes))
+                    return 0;
+            }
+            if (!made->Add(current, tables->GetTable(k)))
+                return 0;
+        }
+        ++k;
+    }
+    *work = made.release();
     return 1;
 }
 

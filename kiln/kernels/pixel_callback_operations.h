@@ -148,6 +148,8 @@ class CChannelTablesOperation : public CTileOperation
 {
 public:
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int BeginKernelWork(CTileJob* job, CTileKernelWork** work) override;
+    int HasKernelWork() override { return 1; }
 };
 
 // Registers the operations of the tone and colour adjustments, mode conversion, GCR/UCR, masks

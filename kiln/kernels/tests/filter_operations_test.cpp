@@ -30,6 +30,9 @@ int Pattern(int x, int y)
     return (x * 7 + y * 13 + (x * y) / 5) & 255;
 }
 
+// Tables interned in the object's store; their indexes.
+std::int16_t Intern(CObjectLayer* object, int (*f)(int));
+
 class FilterOperationsTest : public CEngineTest
 {
 protected:
@@ -43,6 +46,22 @@ protected:
     {
         m_object.reset();
         CEngineTest::TearDown();
+    }
+    // A Levels record: three different tables for the three channels.
+    void RecordLevels()
+    {
+        std::uint8_t bytes[66] = {};
+        const std::int16_t indexes[3] = {
+            Intern(m_object.get(), [](int i) { return 255 - i; }),
+            Intern(m_object.get(), [](int i) { return i / 2; }),
+            Intern(m_object.get(), [](int i) { return i * i / 255; })};
+        for (int c = 0; c < 3; ++c)
+        {
+            bytes[2 * c] = static_cast<std::uint8_t>(indexes[c] & 255);
+            bytes[2 * c + 1] = static_cast<std::uint8_t>(indexes[c] >> 8);
+        }
+        bytes[64] = 3;
+        ASSERT_TRUE(m_object->RecordOperation(OP_APPLY_CHANNEL_TABLES, bytes, 66));
     }
     int Record(int id, std::initializer_list<std::int32_t> values)
     {
@@ -239,6 +258,7 @@ TEST_F(FilterOperationsTest, AJournalReplaysAlikeOnOneAndManyWorkers)
         ASSERT_TRUE(Record(OP_UNSHARP_MASK, {150, 3, 2}));
         ASSERT_TRUE(Record(OP_COMPOUND_GAUSSIAN_BLUR, {20}));
         ASSERT_TRUE(Record(OP_UNSHARP_MASK, {60, 1, 0}));
+        RecordLevels();
     };
     std::vector<std::uint8_t> results[3];
     const int workers[3] = {0, 1, 4};
