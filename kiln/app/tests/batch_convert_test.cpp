@@ -12,8 +12,10 @@
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/relink_sources.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/files.h"
+#include "kiln/ui/meter_window.h"
 
 #include <win32.h>
 #include <win32_commdlg.h>
@@ -57,8 +59,7 @@ public:
     std::function<void()> m_afterLoad;
 };
 
-// Stops once the first file is done, at the first poll inside a nested level (a writer's or
-// a conversion's own), or at the batch's own poll when stopInside is false.
+// The user asks to stop from the first poll at which stopWhen (the levels open) is true on.
 class CStoppingProgress final : public IProgress
 {
 public:
@@ -67,22 +68,17 @@ public:
         ++m_depth;
         return 1;
     }
-    void Step() override
-    {
-        if (m_depth == 1)
-            m_armed = true;
-    }
+    void Step() override {}
     void End() override { --m_depth; }
     int PollCancel() override
     {
-        if (m_armed && (m_depth > 1 || !m_stopInside))
+        if (!m_stopped && m_stopWhen(m_depth))
             m_stopped = true;
         return m_stopped ? 1 : 0;
     }
     int m_depth = 0;
-    bool m_armed = false;
-    bool m_stopInside = true;
     bool m_stopped = false;
+    std::function<bool(int)> m_stopWhen;
 };
 
 Rgb PhotoColor(int x, int y)
@@ -116,12 +112,7 @@ protected:
         w32::HarnessReset();
         w32::HarnessResetDialogs();
         w32::HarnessSetScreenSize(640, 480);
-        w32::HarnessSetMessageBoxHook(
-            [this](const w32::HarnessMessageBox& box)
-            {
-                m_boxes.push_back(box.m_text);
-                return box.m_defaultButton;
-            });
+        // The engine's set-up records the message boxes in m_boxes.
         CCompositionFixture::SetUp();
         SetOpenFileRegistry(&m_openFiles);
         g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
@@ -268,7 +259,6 @@ protected:
     COpenFileRegistry m_openFiles;
     kiln_test::CScratchFolder m_folder{"batch"};
     CBatchApplication m_app;
-    std::vector<std::string> m_boxes;
 };
 
 Rgb Gray(int v)
@@ -453,12 +443,22 @@ TEST_F(BatchConvertTest, AWriteThatProducedNothingIsNoted)
 {
     WritePhoto(m_folder / "photo.tif", FILE_FORMAT_TIFF);
     // No swap left once the file is read: the flattened write gives up without a file or a box.
-    m_app.m_afterLoad = [] { w32::SetTestDiskSpace(true, 0, 1ull << 40); };
+    MEMORYSTATUS noPageFile{};
+    noPageFile.dwLength = sizeof noPageFile;
+    GlobalMemoryStatus(&noPageFile);
+    noPageFile.dwTotalPageFile = 0;
+    noPageFile.dwAvailPageFile = 0;
+    m_app.m_afterLoad = [&]
+    {
+        w32::SetTestDiskSpace(true, 0, 1ull << 40);
+        w32::SetTestMemoryStatus(&noPageFile);
+    };
     CBatchConvertOptions options;
     options.m_writeSingleObjectAsIs = 0;
     CBatchResult result =
         ConvertFolder(&m_app, m_folder.Path().c_str(), nullptr, FILE_FORMAT_PNG, options);
     w32::SetTestDiskSpace(false, 0, 0);
+    w32::SetTestMemoryStatus(nullptr);
     m_app.m_afterLoad = nullptr;
     EXPECT_EQ(result.m_converted, 0);
     ASSERT_EQ(result.m_notes.size(), 1u);
@@ -475,7 +475,7 @@ TEST_F(BatchConvertTest, TheUsersStopEndsTheBatchAndKeepsNoPartOfTheFileAtHand)
         Names loaded;
     };
     const Case cases[] = {
-        {true, {"a.tif", "b.tif"}}, // during the second file's write
+        {true, {"a.tif", "b.tif"}}, // while the second file is converted and written
         {false, {"a.tif"}},         // between the first and second file
     };
     for (const Case& k : cases)
@@ -484,8 +484,13 @@ TEST_F(BatchConvertTest, TheUsersStopEndsTheBatchAndKeepsNoPartOfTheFileAtHand)
         for (const char* name : {"a.tif", "b.tif", "c.tif"})
             WritePhoto(folder / name, FILE_FORMAT_TIFF);
         const Names before = Listing(folder.Path());
+        const std::string first = folder / "a.gif";
         CStoppingProgress progress;
-        progress.m_stopInside = k.stopInside;
+        progress.m_stopWhen = [&](int depth)
+        {
+            return k.stopInside ? m_app.m_loaded.size() == 2 && depth > 1
+                                : depth == 1 && kiln_test::FileExists(first);
+        };
         g_progressService.Install(&progress);
         m_app.m_loaded.clear();
         CBatchResult result =
@@ -502,6 +507,44 @@ TEST_F(BatchConvertTest, TheUsersStopEndsTheBatchAndKeepsNoPartOfTheFileAtHand)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Listing(folder.Path()), expected) << k.stopInside;
     }
+}
+
+TEST_F(BatchConvertTest, TheMetersStopButtonEndsTheBatchAndClosesTheMeter)
+{
+    for (const char* name : {"a.tif", "b.tif", "c.tif"})
+        WritePhoto(m_folder / name, FILE_FORMAT_TIFF);
+    RegisterMeterClass();
+    g_progressService.Install(&GetNestedProgress());
+    g_progressMeterService.Install(&GetMeterWindowMeter());
+    bool meterShown = false;
+    // The user presses Stop while the second file is being worked on.
+    m_app.m_afterLoad = [&]
+    {
+        if (m_app.m_loaded.size() != 2)
+            return;
+        meterShown = MeterWindowExists();
+        RECT r;
+        GetWindowRect(GetDlgItem(GetMeterWindow(), METER_STOP_ID), &r);
+        w32::HarnessClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    CBatchResult result =
+        ConvertFolder(&m_app, m_folder.Path().c_str(), nullptr, FILE_FORMAT_GIF, {});
+    m_app.m_afterLoad = nullptr;
+    const bool meterLeft = MeterWindowExists();
+    const int level = g_progressLevel;
+    DestroyMeterWindow();
+    g_progressService.Install(&kiln_test::TestServices().m_progress);
+    g_progressMeterService.Install(&GetMeterWindowMeter());
+    EXPECT_TRUE(meterShown);
+    EXPECT_FALSE(meterLeft) << "the meter closed with the batch";
+    EXPECT_EQ(level, -1) << "every progress level ended";
+    EXPECT_EQ(result.m_cancelled, 1);
+    EXPECT_EQ(result.m_converted, 1);
+    EXPECT_EQ(m_app.m_loaded, (Names{"a.tif", "b.tif"}));
+    EXPECT_TRUE(kiln_test::FileExists(m_folder / "a.gif"));
+    EXPECT_FALSE(kiln_test::FileExists(m_folder / "b.gif")) << "the stopped file leaves nothing";
+    EXPECT_FALSE(kiln_test::FileExists(m_folder / "c.gif"));
+    EXPECT_TRUE(result.m_notes.empty());
 }
 
 TEST_F(BatchConvertTest, TheItemsConvertToTheirFormatsInIdOrder)
@@ -554,7 +597,7 @@ TEST_F(BatchConvertTest, TheDefaultsAreSetAgainAtStart)
 
 TEST_F(BatchConvertTest, TheCommandAsksForTheFolderConvertsItAndReportsOnce)
 {
-    InstallCommonDialogs();
+    w32::InstallCommonDialogs();
     MakeMixedFolder(m_folder);
     WriteSettingString(IDS_IMAGE_FOLDER_KEY, m_folder.Path().c_str());
     UpdateBatchMenu();
