@@ -43,10 +43,10 @@ constexpr UINT IDS_MORE_NOTES = 3030;
 constexpr std::size_t REPORT_LINES = 20;
 
 // The formats of the items, in id order.
-constexpr int BATCH_FORMATS[] = {FILE_FORMAT_LRG,   FILE_FORMAT_TIFF, FILE_FORMAT_PICT,
-                                 FILE_FORMAT_PHOTOSHOP, FILE_FORMAT_JPEG, FILE_FORMAT_EPS,
-                                 FILE_FORMAT_SCITEX, FILE_FORMAT_TARGA, FILE_FORMAT_BMP,
-                                 FILE_FORMAT_GIF,   FILE_FORMAT_PNG};
+constexpr int BATCH_FORMATS[] = {FILE_FORMAT_LRG,       FILE_FORMAT_TIFF,  FILE_FORMAT_PICT,
+                                 FILE_FORMAT_PHOTOSHOP, FILE_FORMAT_JPEG,  FILE_FORMAT_EPS,
+                                 FILE_FORMAT_SCITEX,    FILE_FORMAT_TARGA, FILE_FORMAT_BMP,
+                                 FILE_FORMAT_GIF,       FILE_FORMAT_PNG};
 static_assert(std::size(BATCH_FORMATS) == CMD_BATCH_CONVERT_LAST - CMD_BATCH_CONVERT_FIRST + 1);
 
 std::string Formatted(UINT textId, ...)
@@ -176,11 +176,20 @@ int ChooseColorMode(int format, int mode)
     const int* order = nullptr;
     switch (mode)
     {
-    case COLOR_MODE_RGB: order = RGB_ORDER; break;
-    case COLOR_MODE_CMYK: order = CMYK_ORDER; break;
-    case COLOR_MODE_GRAY: order = GRAY_ORDER; break;
-    case COLOR_MODE_INDEXED: order = INDEXED_ORDER; break;
-    default: return -1;
+    case COLOR_MODE_RGB:
+        order = RGB_ORDER;
+        break;
+    case COLOR_MODE_CMYK:
+        order = CMYK_ORDER;
+        break;
+    case COLOR_MODE_GRAY:
+        order = GRAY_ORDER;
+        break;
+    case COLOR_MODE_INDEXED:
+        order = INDEXED_ORDER;
+        break;
+    default:
+        return -1;
     }
     for (int i = 0; i < 4; ++i)
         if (FormatSupportsImage(format, order[i], GetModeChannelCount(order[i]), 0))
@@ -216,8 +225,9 @@ int ConvertComposition(CComposition* c, int target, int* cancelled)
     {
         if (!LeaveKilnMode(c, cancelled))
             return 0;
-        const int ok = mode == COLOR_MODE_INDEXED ? c->ConvertFromIndexed(target, progress, cancelled)
-                                                  : c->ConvertToIndexed(progress, cancelled);
+        const int ok = mode == COLOR_MODE_INDEXED
+                           ? c->ConvertFromIndexed(target, progress, cancelled)
+                           : c->ConvertToIndexed(progress, cancelled);
         return ok && !*cancelled && c->GetColorMode() == target;
     }
     return c->ConvertColorMode(target);
@@ -290,9 +300,9 @@ private:
     {
         const std::string name = NameOf(source.m_path);
         const std::string messages = m_messages.Take();
-        Note(source, messages.empty() ? Formatted(fallbackId, name.c_str())
-                                      : Formatted(IDS_FILE_AND_MESSAGE, name.c_str(),
-                                                  messages.c_str()));
+        Note(source, messages.empty()
+                         ? Formatted(fallbackId, name.c_str())
+                         : Formatted(IDS_FILE_AND_MESSAGE, name.c_str(), messages.c_str()));
     }
 
     // A stop during the file: its output is not kept unless the file was there before.
@@ -324,8 +334,8 @@ private:
         }
 
         int reported = 0;
-        CCompositionOwner owner(m_app->LoadComposition(source.m_path.c_str(), source.m_format,
-                                                       &reported));
+        CCompositionOwner owner(
+            m_app->LoadComposition(source.m_path.c_str(), source.m_format, &reported));
         CComposition* c = owner.m_composition;
         if (!c)
         {
@@ -351,10 +361,10 @@ private:
             }
         }
 
-        const int ok = m_options.m_writeSingleObjectAsIs &&
-                               WritesObjectAsIs(c, source.m_format, m_format)
-                           ? ExportBottomObject(c, m_format, output.c_str(), &cancelled)
-                           : SaveDocumentForBatch(c, m_format, output.c_str(), &cancelled);
+        const int ok =
+            m_options.m_writeSingleObjectAsIs && WritesObjectAsIs(c, source.m_format, m_format)
+                ? ExportBottomObject(c, m_format, output.c_str(), &cancelled)
+                : SaveDocumentForBatch(c, m_format, output.c_str(), &cancelled);
         if (cancelled)
         {
             Stop(output, existed);
@@ -413,7 +423,8 @@ void ShowBatchReport(const CBatchResult& result)
     for (std::size_t i = 0; i < result.m_notes.size() && i < REPORT_LINES; ++i)
         text += "\n" + result.m_notes[i].m_text;
     if (result.m_notes.size() > REPORT_LINES)
-        text += "\n" + Formatted(IDS_MORE_NOTES, static_cast<int>(result.m_notes.size() - REPORT_LINES));
+        text += "\n" +
+                Formatted(IDS_MORE_NOTES, static_cast<int>(result.m_notes.size() - REPORT_LINES));
     char caption[256] = "";
     LoadResString(IDS_KILN_ERROR, caption, sizeof caption);
     MessageBoxA(GetActiveWindow(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
@@ -438,9 +449,8 @@ int OnBatchConvertCommand(CApplication* app, int commandId)
     }
     // No command may start while the batch reads and writes.
     app->LockMenus(&g_batchConvertOptions);
-    const CBatchResult result =
-        ConvertFolder(app, folder, options.m_outputBesideSources ? nullptr : destination, format,
-                      options);
+    const CBatchResult result = ConvertFolder(
+        app, folder, options.m_outputBesideSources ? nullptr : destination, format, options);
     app->UnlockMenus(&g_batchConvertOptions);
     if (options.m_showReport)
         ShowBatchReport(result);

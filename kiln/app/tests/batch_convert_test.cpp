@@ -23,8 +23,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +98,15 @@ Rgb LogoEntry(int i)
 {
     return {i * 16, 255 - i * 16, (i * 7) & 255};
 }
+Rgb ScanColor(int x, int y)
+{
+    const int v = ScanGray(x, y);
+    return {v, v, v};
+}
+Rgb LogoColor(int x, int y)
+{
+    return LogoEntry(LogoIndex(x, y));
+}
 
 constexpr int PHOTO_W = 150, PHOTO_H = 100;
 constexpr int SCAN_W = 90, SCAN_H = 60;
@@ -166,8 +175,9 @@ protected:
             table->SetEntry(i, static_cast<std::uint8_t>(e[0]), static_cast<std::uint8_t>(e[1]),
                             static_cast<std::uint8_t>(e[2]));
         }
-        WriteImage(path, format, LOGO_W, LOGO_H, COLOR_MODE_INDEXED,
-                   [](int, int x, int y) { return LogoIndex(x, y); }, table);
+        WriteImage(
+            path, format, LOGO_W, LOGO_H, COLOR_MODE_INDEXED,
+            [](int, int x, int y) { return LogoIndex(x, y); }, table);
     }
 
     // The folder of the mixed batch: a TIFF, a grey PNG, an indexed GIF, a damaged PNG, a
@@ -212,7 +222,8 @@ protected:
                 }
                 else if (mode == COLOR_MODE_INDEXED && c->GetColorTable())
                 {
-                    const std::uint8_t* e = c->GetColorTable()->GetEntry(LevelPixel(level, x, y, 0));
+                    const std::uint8_t* e =
+                        c->GetColorTable()->GetEntry(LevelPixel(level, x, y, 0));
                     pixels.push_back({e[0], e[1], e[2]});
                 }
                 else
@@ -261,30 +272,31 @@ protected:
     CBatchApplication m_app;
 };
 
-Rgb Gray(int v)
-{
-    return {v, v, v};
-}
-
 TEST_F(BatchConvertTest, AMixedFolderConvertsToEachFormatAndTheOutputsReadBackAsTheSources)
 {
     struct Case
     {
         int format;
         const char* ext;
-        Names outputs;               // files written, by name
+        Names outputs;                            // files written, by name
         std::map<std::string, std::string> notes; // source -> start of its note
     };
     const Case cases[] = {
-        {FILE_FORMAT_TIFF, "tif", {"logo.tif", "scan.tif"},
+        {FILE_FORMAT_TIFF,
+         "tif",
+         {"logo.tif", "scan.tif"},
          {{"broken.png", "broken.png: The file"},
           {"letter.bmp", "letter.bmp: "},
           {"photo.tif", "photo.tif: it would write over photo.tif"}}},
-        {FILE_FORMAT_PNG, "png", {"logo.png", "photo.png"},
+        {FILE_FORMAT_PNG,
+         "png",
+         {"logo.png", "photo.png"},
          {{"broken.png", "broken.png: it would write over broken.png"},
           {"letter.bmp", "letter.bmp: "},
           {"scan.png", "scan.png: it would write over scan.png"}}},
-        {FILE_FORMAT_GIF, "gif", {"photo.gif", "scan.gif"},
+        {FILE_FORMAT_GIF,
+         "gif",
+         {"photo.gif", "scan.gif"},
          {{"broken.png", "broken.png: The file"},
           {"letter.bmp", "letter.bmp: "},
           {"logo.gif", "logo.gif: it would write over logo.gif"}}},
@@ -322,17 +334,42 @@ TEST_F(BatchConvertTest, AMixedFolderConvertsToEachFormatAndTheOutputsReadBackAs
                 if (out.rfind("photo", 0) == 0)
                     EXPECT_EQ(WrongPixels(path, PHOTO_W, PHOTO_H, PhotoColor), 0) << context;
                 else if (out.rfind("scan", 0) == 0)
-                    EXPECT_EQ(WrongPixels(path, SCAN_W, SCAN_H,
-                                          [](int x, int y) { return Gray(ScanGray(x, y)); }),
-                              0)
-                        << context;
+                    EXPECT_EQ(WrongPixels(path, SCAN_W, SCAN_H, ScanColor), 0) << context;
                 else
-                    EXPECT_EQ(WrongPixels(path, LOGO_W, LOGO_H,
-                                          [](int x, int y) { return LogoEntry(LogoIndex(x, y)); }),
-                              0)
-                        << context;
+                    EXPECT_EQ(WrongPixels(path, LOGO_W, LOGO_H, LogoColor), 0) << context;
             }
         }
+}
+
+TEST_F(BatchConvertTest, LrgFilesAreWrittenAndConvertedOnFromTheKilnMode)
+{
+    MakeMixedFolder(m_folder);
+    kiln_test::CScratchFolder large("batch-lrg");
+    CBatchConvertOptions options;
+    options.m_outputBesideSources = 0;
+    CBatchResult result = ConvertFolder(&m_app, m_folder.Path().c_str(), large.Path().c_str(),
+                                        FILE_FORMAT_LRG, options);
+    EXPECT_EQ(result.m_converted, 3);
+    EXPECT_EQ(Listing(large.Path()), (Names{"logo.lrg", "photo.lrg", "scan.lrg"}));
+    EXPECT_EQ(WrongPixels(large / "photo.lrg", PHOTO_W, PHOTO_H, PhotoColor), 0);
+    EXPECT_EQ(WrongPixels(large / "scan.lrg", SCAN_W, SCAN_H, ScanColor), 0);
+    EXPECT_EQ(WrongPixels(large / "logo.lrg", LOGO_W, LOGO_H, LogoColor), 0);
+
+    // An LRG file opens in the Kiln mode; the indexed conversion for GIF leaves it first.
+    for (int asIs = 0; asIs < 2; ++asIs)
+    {
+        std::error_code error;
+        fs::remove(large / "photo.gif", error);
+        options = CBatchConvertOptions();
+        options.m_writeSingleObjectAsIs = asIs;
+        result = ConvertFolder(&m_app, large.Path().c_str(), nullptr, FILE_FORMAT_GIF, options);
+        EXPECT_EQ(result.m_converted, 3) << asIs;
+        EXPECT_EQ(WrongPixels(large / "photo.gif", PHOTO_W, PHOTO_H, PhotoColor), 0) << asIs;
+        EXPECT_EQ(WrongPixels(large / "logo.gif", LOGO_W, LOGO_H, LogoColor), 0) << asIs;
+        fs::remove(large / "logo.gif", error);
+        fs::remove(large / "scan.gif", error);
+    }
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(BatchConvertTest, NoFileOfTheBatchIsWrittenOver)
@@ -341,8 +378,8 @@ TEST_F(BatchConvertTest, NoFileOfTheBatchIsWrittenOver)
     WritePhoto(m_folder / "a.bmp", FILE_FORMAT_BMP);
     WriteScan(m_folder / "a.tif", FILE_FORMAT_TIFF);
     CBatchConvertOptions options;
-    CBatchResult result = ConvertFolder(&m_app, m_folder.Path().c_str(), nullptr,
-                                        FILE_FORMAT_PNG, options);
+    CBatchResult result =
+        ConvertFolder(&m_app, m_folder.Path().c_str(), nullptr, FILE_FORMAT_PNG, options);
     EXPECT_EQ(result.m_converted, 1);
     ASSERT_EQ(result.m_notes.size(), 1u);
     EXPECT_EQ(result.m_notes[0].m_text, "a.tif: it would write over a.png");
@@ -353,8 +390,8 @@ TEST_F(BatchConvertTest, NoFileOfTheBatchIsWrittenOver)
     fs::create_directory_symlink(m_folder.Path(), mirror);
     const kiln_test::Bytes tif = kiln_test::ReadFileBytes(m_folder / "a.tif");
     m_app.m_loaded.clear();
-    result = ConvertFolder(&m_app, m_folder.Path().c_str(), mirror.c_str(), FILE_FORMAT_TIFF,
-                           options);
+    result =
+        ConvertFolder(&m_app, m_folder.Path().c_str(), mirror.c_str(), FILE_FORMAT_TIFF, options);
     fs::remove(mirror);
     EXPECT_EQ(result.m_converted, 0);
     EXPECT_TRUE(m_app.m_loaded.empty()) << "nothing was even read";
@@ -394,9 +431,7 @@ TEST_F(BatchConvertTest, AnOtherFileAtAnOutputsNameIsKeptUnlessTheOptionSaysRepl
         else
         {
             EXPECT_TRUE(result.m_notes.empty());
-            EXPECT_EQ(WrongPixels(into / "scan.tif", SCAN_W, SCAN_H,
-                                  [](int x, int y) { return Gray(ScanGray(x, y)); }),
-                      0);
+            EXPECT_EQ(WrongPixels(into / "scan.tif", SCAN_W, SCAN_H, ScanColor), 0);
         }
     }
 }
@@ -603,7 +638,8 @@ TEST_F(BatchConvertTest, TheCommandAsksForTheFolderConvertsItAndReportsOnce)
     UpdateBatchMenu();
 
     // Cancelling the folder choice converts nothing.
-    w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d) { w32::HarnessPressCancel(d.m_hwnd); });
+    w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
+                                  { w32::HarnessPressCancel(d.m_hwnd); });
     EXPECT_EQ(m_app.RouteCommand(11411), 1);
     EXPECT_TRUE(m_app.m_loaded.empty());
     EXPECT_TRUE(m_boxes.empty());
