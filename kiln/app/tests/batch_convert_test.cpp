@@ -665,6 +665,36 @@ TEST_F(BatchConvertTest, TheCommandAsksForTheFolderConvertsItAndReportsOnce)
     EXPECT_FALSE(CApplicationBase::IsCommandGreyed(11402)) << "the menus are back";
 }
 
+TEST_F(BatchConvertTest, OutputsGoIntoASecondChosenFolderWhenTheOptionSaysSo)
+{
+    w32::InstallCommonDialogs();
+    WriteScan(m_folder / "scan.png", FILE_FORMAT_PNG);
+    m_folder.MakeFolder("Out");
+    WriteSettingString(IDS_IMAGE_FOLDER_KEY, m_folder.Path().c_str());
+    g_batchConvertOptions.m_outputBesideSources = 0;
+    UpdateBatchMenu();
+    std::vector<std::string> captions;
+    w32::HarnessQueueDialogScript(
+        [&](const w32::HarnessDialog& d)
+        {
+            captions.push_back(d.m_caption);
+            w32::HarnessPressOk(d.m_hwnd);
+        });
+    w32::HarnessQueueDialogScript(
+        [&](const w32::HarnessDialog& d)
+        {
+            captions.push_back(d.m_caption);
+            // Into Out, then OK there.
+            w32::HarnessFileDialogChoose(d.m_hwnd, "Out");
+            w32::HarnessPressOk(d.m_hwnd);
+        });
+    EXPECT_EQ(m_app.RouteCommand(11402), 1);
+    EXPECT_EQ(captions, (Names{"Convert Folder", "Convert Into Folder"}));
+    EXPECT_EQ(Listing(m_folder / "Out"), Names{"scan.tif"});
+    EXPECT_EQ(WrongPixels(m_folder / "Out/scan.tif", SCAN_W, SCAN_H, ScanColor), 0);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(BatchConvertTest, TheReportListsTwentyFilesAndCountsTheRest)
 {
     CBatchResult result;
