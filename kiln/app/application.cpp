@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kiln/app/batch_convert.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
 #include "kiln/app/shell_globals.h"
@@ -82,6 +83,7 @@ constexpr int PALETTE_COMMANDS[] = {CMD_ARRANGE_PANELS, CMD_TOOLS,    CMD_BRUSHE
 
 // The File menu handler the application starts with: the commands that exist so far.
 CFileMenuHandler g_fileMenu;
+CBatchMenuHandler g_batchMenu;
 
 void ShowStatus(UINT id)
 {
@@ -120,6 +122,7 @@ CApplication::CApplication()
     m_lastEffect = nullptr;
     m_lastEffectData = std::calloc(1, LAST_EFFECT_BLOCK);
     m_handlers[static_cast<int>(MenuHandlerSlot::File)] = &g_fileMenu;
+    m_handlers[static_cast<int>(MenuHandlerSlot::Batch)] = &g_batchMenu;
 }
 
 CApplication::~CApplication()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kiln/app/application.h"
+#include "kiln/app/batch_convert.h"
 #include "kiln/app/composition_root.h"
 #include "kiln/app/cursors.h"
 #include "kiln/app/shell_globals.h"
@@ -272,6 +273,7 @@ int StartupSystems(const char* primarySwapPath, const char* secondarySwapPath)
 {
     g_systems = CSystemsState();
     Trace("systems");
+    InitBatchConvertDefaults();
     const long budget = ComputeMemoryBudgetKB(PageFileTotalKB());
     if (budget < MINIMUM_BUDGET_KB)
     {

@@ -23,12 +23,19 @@ int ShowBox(const char* text, const char* caption, UINT style)
     return MessageBoxA(GetActiveWindow(), text, caption, style);
 }
 
+IErrorCollector* g_errorCollector = nullptr;
+
 int ShowErrorBoxV(UINT textId, va_list arguments)
 {
     char caption[TEXT_BUFFER];
     char message[TEXT_BUFFER];
     LoadResString(IDS_KILN_ERROR, caption, sizeof(caption));
     FormatResString(message, textId, arguments);
+    if (g_errorCollector)
+    {
+        g_errorCollector->CollectError(message);
+        return IDOK;
+    }
     return ShowBox(message, caption, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -42,6 +49,13 @@ int AskV(UINT captionId, UINT textId, UINT style, va_list arguments)
 }
 
 } // namespace
+
+IErrorCollector* SetErrorCollector(IErrorCollector* collector)
+{
+    IErrorCollector* previous = g_errorCollector;
+    g_errorCollector = collector;
+    return previous;
+}
 
 int ShowErrorBox(UINT textId, ...)
 {

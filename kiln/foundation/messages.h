@@ -10,6 +10,21 @@
 // length, or 0 (and an empty text) when the entry does not exist.
 int LoadResString(UINT id, char* buffer, int size);
 
+// Takes the texts of error boxes in their place: a run over many files collects its problems
+// and reports them once at its end. Questions are still asked.
+class IErrorCollector
+{
+public:
+    virtual void CollectError(const char* text) = 0;
+
+protected:
+    ~IErrorCollector() = default;
+};
+// While a collector is set, ShowErrorBox and ReportError show nothing and hand it their text;
+// ShowErrorBox then answers IDOK. Returns the collector set before, for the caller to put back
+// (null shows the boxes again).
+IErrorCollector* SetErrorCollector(IErrorCollector* collector);
+
 // Warning box captioned "Kiln Error" with OK; the MessageBoxA result.
 int ShowErrorBox(UINT textId, ...);
 // The same box without a result.

@@ -281,6 +281,18 @@ const w32::StringResource g_kilnStrings[] = {
     {3009, "Open as LRG"},
     {3012, "%s cannot be saved in that format.\nChoose another name or file type."},
     {3311, "Load"},
+    // batch conversion
+    {3020, "Convert Folder"},
+    {3021, "Convert Into Folder"},
+    {3022, "Converting Folder"},
+    {3023, "These files were not converted:"},
+    {3024, "%s: it would write over %s"},
+    {3025, "%s: %s is there already"},
+    {3026, "%s: nothing was written"},
+    {3027, "%s: cannot be read"},
+    {3028, "%s: cannot be stored in that format"},
+    {3029, "%s: %s"},
+    {3030, "... and %d more"},
 
     // subsystem 8: UI toolkit
     {3411, "Stop"},

@@ -2,6 +2,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/units.h"
+#include "kiln/resources/string_table.h"
 #include "kiln/testing/engine_services.h"
 
 #include <win32.h>
@@ -61,6 +62,33 @@ TEST_F(MessageBoxesTest, ErrorBoxesFormatTheirTextUnderKilnError)
     EXPECT_EQ(m_boxes[0].m_type & BUTTONS, UINT(MB_OK));
     EXPECT_EQ(m_boxes[0].m_type & ICONS, UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(m_boxes[1].m_text, "Render requires 12 MB of swap space\nOnly 3 MB are available");
+}
+
+class CRecordingCollector final : public IErrorCollector
+{
+public:
+    void CollectError(const char* text) override { m_texts.emplace_back(text); }
+    std::vector<std::string> m_texts;
+};
+
+TEST_F(MessageBoxesTest, ACollectorTakesTheErrorTextsButNotTheQuestions)
+{
+    CRecordingCollector outer;
+    CRecordingCollector inner;
+    EXPECT_EQ(SetErrorCollector(&outer), nullptr);
+    EXPECT_EQ(ShowErrorBox(1006, "a.tif"), IDOK);
+    EXPECT_EQ(SetErrorCollector(&inner), &outer);
+    ReportError(1006, "b.tif");
+    Answer({IDOK});
+    EXPECT_EQ(AskOkCancel(IDS_KILN_ERROR, 1006, "c.tif"), 1);
+    EXPECT_EQ(SetErrorCollector(&outer), &inner);
+    EXPECT_EQ(SetErrorCollector(nullptr), &outer);
+    ShowErrorBox(1006, "d.tif");
+    EXPECT_EQ(outer.m_texts, std::vector<std::string>{"Cannot open a.tif"});
+    EXPECT_EQ(inner.m_texts, std::vector<std::string>{"Cannot open b.tif"});
+    ASSERT_EQ(m_boxes.size(), 2u) << "the question and the box after the collector went";
+    EXPECT_EQ(m_boxes[0].m_text, "Cannot open c.tif");
+    EXPECT_EQ(m_boxes[1].m_text, "Cannot open d.tif");
 }
 
 TEST_F(MessageBoxesTest, MessagesAreCutAt255Characters)
