@@ -9,7 +9,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 int g_resolution = 0;
 
@@ -18,7 +19,7 @@ int ReadAtResolution(const char* path, IImageSink* sink)
     return ReadPhotoCd(path, sink, g_resolution);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

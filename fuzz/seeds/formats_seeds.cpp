@@ -94,7 +94,7 @@ void PhotoCdSeeds()
     for (CPcdResidual* r : {&f.m_residual4, &f.m_residual16})
         for (int p = 0; p < 3; ++p)
             for (int x = 0; x < r->Width(p); ++x)
-                r->At(p, x, 1) = x % 31 - 16;
+                r->At(p, x, 1) = static_cast<std::int8_t>(x % 31 - 16);
     std::vector<unsigned char> pack = BuildPhotoCd(f);
     std::vector<unsigned char> whole = {0x81};
     whole.insert(whole.end(), pack.begin(), pack.begin() + 22 * PCD_SECTOR);

@@ -52,7 +52,8 @@ void FillResidual(CPcdResidual& r, int seed)
     for (int p = 0; p < 3; ++p)
         for (int y = 0; y < r.Height(p); ++y)
             for (int x = 0; x < r.Width(p); ++x)
-                r.At(p, x, y) = y % 3 == 1 ? 0 : (x * 7 + y * 13 + p * 5 + seed) % 31 - 16;
+                r.At(p, x, y) = static_cast<std::int8_t>(
+                    y % 3 == 1 ? 0 : (x * 7 + y * 13 + p * 5 + seed) % 31 - 16);
 }
 
 CPcdFile PatternFile(int highest, int turns)
@@ -61,8 +62,10 @@ CPcdFile PatternFile(int highest, int turns)
     f.m_highest = highest;
     f.m_turns = turns;
     FillLevels(f);
-    FillResidual(f.m_residual4, 0);
-    FillResidual(f.m_residual16, 11);
+    if (highest >= 1)
+        FillResidual(f.m_residual4, 0);
+    if (highest >= 2)
+        FillResidual(f.m_residual16, 11);
     return f;
 }
 
@@ -70,9 +73,8 @@ CPcdFile PatternFile(int highest, int turns)
 std::vector<std::uint8_t> Double(const std::vector<std::uint8_t>& plane, int w, int h)
 {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
-    auto at = [&](int x, int y) {
-        return plane[static_cast<std::size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)];
-    };
+    auto at = [&](int x, int y)
+    { return plane[static_cast<std::size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)]; };
     for (int y = 0; y < 2 * h; ++y)
         for (int x = 0; x < 2 * w; ++x)
         {
@@ -89,7 +91,8 @@ CPcdLevel AddLevel(const CPcdLevel& lower, const CPcdResidual& residual)
     CPcdLevel out(lower.m_width * 2, lower.m_height * 2);
     for (int p = 0; p < 3; ++p)
     {
-        std::vector<std::uint8_t> doubled = Double(lower.m_planes[p], lower.Width(p), lower.Height(p));
+        std::vector<std::uint8_t> doubled =
+            Double(lower.m_planes[p], lower.Width(p), lower.Height(p));
         for (std::size_t i = 0; i < doubled.size(); ++i)
             out.m_planes[p][i] =
                 static_cast<std::uint8_t>(std::clamp(doubled[i] + residual.m_planes[p][i], 0, 255));
@@ -144,8 +147,8 @@ CExpected TurnLeft(const CExpected& in)
     for (int y = 0; y < in.m_height; ++y)
         for (int x = 0; x < in.m_width; ++x)
             for (int c = 0; c < 3; ++c)
-                out.m_rgb[(static_cast<std::size_t>(in.m_width - 1 - x) * out.m_width + y) * 3 + c] =
-                    in.m_rgb[(static_cast<std::size_t>(y) * in.m_width + x) * 3 + c];
+                out.m_rgb[(static_cast<std::size_t>(in.m_width - 1 - x) * out.m_width + y) * 3 +
+                          c] = in.m_rgb[(static_cast<std::size_t>(y) * in.m_width + x) * 3 + c];
     return out;
 }
 
@@ -156,7 +159,8 @@ long Differences(CMemoryImage& image, const CExpected& e)
     for (int y = 0; y < e.m_height; ++y)
         for (int x = 0; x < e.m_width; ++x)
             for (int c = 0; c < 3; ++c)
-                wrong += image.At(c, x, y) != e.m_rgb[(static_cast<std::size_t>(y) * e.m_width + x) * 3 + c];
+                wrong += image.At(c, x, y) !=
+                         e.m_rgb[(static_cast<std::size_t>(y) * e.m_width + x) * 3 + c];
     return wrong;
 }
 
@@ -171,11 +175,19 @@ TEST_F(PhotoCdTest, ReadsEveryResolutionAndTurn)
         int turns;
         int level; // the level given, 0 Base/16 .. 4 16Base
     } cases[] = {
-        {PHOTO_CD_BASE_16, 2, 0, 0}, {PHOTO_CD_BASE_4, 2, 0, 1}, {PHOTO_CD_BASE, 2, 0, 2},
-        {PHOTO_CD_4BASE, 2, 0, 3},   {PHOTO_CD_16BASE, 2, 0, 4},
+        {PHOTO_CD_BASE_16, 2, 0, 0},
+        {PHOTO_CD_BASE_4, 2, 0, 1},
+        {PHOTO_CD_BASE, 2, 0, 2},
+        {PHOTO_CD_4BASE, 2, 0, 3},
+        {PHOTO_CD_16BASE, 2, 0, 4},
         // More than the pack holds gives its highest; out of range is clamped.
-        {PHOTO_CD_16BASE, 0, 0, 2},  {PHOTO_CD_16BASE, 1, 0, 3}, {0, 1, 0, 0}, {9, 1, 0, 3},
-        {PHOTO_CD_BASE_16, 0, 1, 0}, {PHOTO_CD_BASE_16, 0, 2, 0}, {PHOTO_CD_BASE_16, 0, 3, 0},
+        {PHOTO_CD_16BASE, 0, 0, 2},
+        {PHOTO_CD_16BASE, 1, 0, 3},
+        {0, 1, 0, 0},
+        {9, 1, 0, 3},
+        {PHOTO_CD_BASE_16, 0, 1, 0},
+        {PHOTO_CD_BASE_16, 0, 2, 0},
+        {PHOTO_CD_BASE_16, 0, 3, 0},
         {PHOTO_CD_4BASE, 1, 1, 3},
     };
     std::map<int, std::string> paths;
@@ -289,34 +301,35 @@ TEST_F(PhotoCdTest, RefusesDamagedPacks)
         {"entries past the table's sector", &good, [&](Bytes& b) { b[table] = 255; }, 4,
          FILE_CORRUPTED},
         {"row past its plane", &good,
-         [&](Bytes& b) {
+         [&](Bytes& b)
+         {
              b[data + 3] = 0x08;
              b[data + 4] = 0x00;
          },
          4, FILE_CORRUPTED},
         {"plane 1", &good, [&](Bytes& b) { b[data + 3] = 0x40; }, 4, FILE_CORRUPTED},
-        {"plane 1 below the level asked", &good, [&](Bytes& b) { b[data + 3] = 0x40; }, 3,
-         FILE_OK},
-        {"code not in the table", &good, [&](Bytes& b) { b[data + 5] = 0xFC; }, 4,
-         FILE_CORRUPTED},
+        {"plane 1 below the level asked", &good, [&](Bytes& b) { b[data + 3] = 0x40; }, 3, FILE_OK},
+        {"code not in the table", &good, [&](Bytes& b) { b[data + 5] = 0xFC; }, 4, FILE_CORRUPTED},
         {"row cut short", &good4, [&](Bytes& b) { b.resize(places4.m_4BaseData + 100); }, 4,
          FILE_CORRUPTED},
         {"16Base before the 4Base rows", &good,
-         [&](Bytes& b) {
+         [&](Bytes& b)
+         {
              b[icd + 10] = 0;
              b[icd + 11] = 5;
          },
          5, FILE_CORRUPTED},
         {"16Base past the end", &good,
-         [&](Bytes& b) {
+         [&](Bytes& b)
+         {
              b[icd + 10] = 0xFF;
              b[icd + 11] = 0xFF;
          },
          5, FILE_CORRUPTED},
-        {"16Base tables cut short", &good, [&](Bytes& b) { b.resize(places.m_16BaseSection + PCD_SECTOR + 40); },
-         5, FILE_CORRUPTED},
-        {"16Base rows missing", &good, [&](Bytes& b) { b.resize(places.m_16BaseSection + 12 * PCD_SECTOR); },
-         5, FILE_CORRUPTED},
+        {"16Base tables cut short", &good,
+         [&](Bytes& b) { b.resize(places.m_16BaseSection + PCD_SECTOR + 40); }, 5, FILE_CORRUPTED},
+        {"16Base rows missing", &good,
+         [&](Bytes& b) { b.resize(places.m_16BaseSection + 12 * PCD_SECTOR); }, 5, FILE_CORRUPTED},
     };
     for (const auto& c : cases)
     {

@@ -46,7 +46,7 @@ struct CPcdResidual
 {
     int m_width = 0;
     int m_height = 0;
-    std::vector<int> m_planes[3];
+    std::vector<std::int8_t> m_planes[3];
 
     CPcdResidual() = default;
     CPcdResidual(int width, int height) : m_width(width), m_height(height)
@@ -56,7 +56,10 @@ struct CPcdResidual
     }
     int Width(int p) const { return p == 0 ? m_width : m_width / 2; }
     int Height(int p) const { return p == 0 ? m_height : m_height / 2; }
-    int& At(int p, int x, int y) { return m_planes[p][static_cast<std::size_t>(y) * Width(p) + x]; }
+    std::int8_t& At(int p, int x, int y)
+    {
+        return m_planes[p][static_cast<std::size_t>(y) * Width(p) + x];
+    }
 };
 
 struct CPcdFile
@@ -176,7 +179,8 @@ inline kiln_test::Bytes BuildPhotoCd(const CPcdFile& f, CPcdPlaces* places = nul
         const CPcdLevel& level = f.m_levels[l];
         for (int y = 0; y < level.m_height; y += 2)
         {
-            auto put = [&](int p, int row) {
+            auto put = [&](int p, int row)
+            {
                 auto from = level.m_planes[p].begin() + static_cast<long>(row) * level.Width(p);
                 b.insert(b.end(), from, from + level.Width(p));
             };
