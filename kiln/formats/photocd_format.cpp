@@ -20,6 +20,7 @@
 #include "kiln/formats/codec_io.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -168,12 +169,15 @@ public:
     {
         while (Has(24))
         {
-            if (Peek(24) == ROW_SYNC)
+            std::uint32_t window = Peek(24);
+            if (window == ROW_SYNC)
             {
                 m_at += 24;
                 return true;
             }
-            ++m_at;
+            // No sync can begin at or before the last zero of the first 23 bits.
+            std::uint32_t zeros = ~(window >> 1) & 0x7FFFFF;
+            m_at += zeros ? 23 - std::countr_zero(zeros) : 1;
         }
         return false;
     }

@@ -274,6 +274,15 @@ TEST_F(PhotoCdTest, RefusesDamagedPacks)
     const std::size_t icd = formats_test::PCD_4BASE_SECTOR * PCD_SECTOR;
     const std::size_t table = formats_test::PCD_4BASE_TABLES * PCD_SECTOR;
     const std::size_t data = places.m_4BaseData;
+    // Two bytes set big-endian: a row header's, or the 4Base section's sector count.
+    auto put16 = [](std::size_t at, unsigned v)
+    {
+        return [at, v](Bytes& b)
+        {
+            b[at] = static_cast<std::uint8_t>(v >> 8);
+            b[at + 1] = static_cast<std::uint8_t>(v);
+        };
+    };
     struct
     {
         const char* name;
@@ -298,34 +307,16 @@ TEST_F(PhotoCdTest, RefusesDamagedPacks)
          FILE_CORRUPTED},
         {"code bits past its length", &good, [&](Bytes& b) { b[table + 3] |= 1; }, 4,
          FILE_CORRUPTED},
-        {"entries past the table's sector", &good, [&](Bytes& b) { b[table] = 255; }, 4,
+        {"more entries than the table holds", &good, [&](Bytes& b) { b[table] = 255; }, 4,
          FILE_CORRUPTED},
-        {"row past its plane", &good,
-         [&](Bytes& b)
-         {
-             b[data + 3] = 0x08;
-             b[data + 4] = 0x00;
-         },
-         4, FILE_CORRUPTED},
+        {"row past its plane", &good, put16(data + 3, 1024 << 1), 4, FILE_CORRUPTED},
         {"plane 1", &good, [&](Bytes& b) { b[data + 3] = 0x40; }, 4, FILE_CORRUPTED},
         {"plane 1 below the level asked", &good, [&](Bytes& b) { b[data + 3] = 0x40; }, 3, FILE_OK},
         {"code not in the table", &good, [&](Bytes& b) { b[data + 5] = 0xFC; }, 4, FILE_CORRUPTED},
         {"row cut short", &good4, [&](Bytes& b) { b.resize(places4.m_4BaseData + 100); }, 4,
          FILE_CORRUPTED},
-        {"16Base before the 4Base rows", &good,
-         [&](Bytes& b)
-         {
-             b[icd + 10] = 0;
-             b[icd + 11] = 5;
-         },
-         5, FILE_CORRUPTED},
-        {"16Base past the end", &good,
-         [&](Bytes& b)
-         {
-             b[icd + 10] = 0xFF;
-             b[icd + 11] = 0xFF;
-         },
-         5, FILE_CORRUPTED},
+        {"16Base before the 4Base rows", &good, put16(icd + 10, 5), 5, FILE_CORRUPTED},
+        {"16Base past the end", &good, put16(icd + 10, 0xFFFF), 5, FILE_CORRUPTED},
         {"16Base tables cut short", &good,
          [&](Bytes& b) { b.resize(places.m_16BaseSection + PCD_SECTOR + 40); }, 5, FILE_CORRUPTED},
         {"16Base rows missing", &good,

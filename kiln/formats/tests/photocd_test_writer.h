@@ -16,51 +16,28 @@ constexpr int PCD_4BASE_SECTOR = 384;
 constexpr int PCD_4BASE_TABLES = 388;
 constexpr int PCD_4BASE_DATA = 389;
 
-// Luma at the level's size, chroma at half of it both ways.
-struct CPcdLevel
+// Luma at the level's size, chroma at half of it both ways: the pixels of a level (bytes) or
+// its residuals (-16..14).
+template <class T>
+struct CPcdPlanes
 {
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint8_t> m_planes[3];
+    std::vector<T> m_planes[3];
 
-    CPcdLevel() = default;
-    CPcdLevel(int width, int height) : m_width(width), m_height(height)
+    CPcdPlanes() = default;
+    CPcdPlanes(int width, int height) : m_width(width), m_height(height)
     {
         for (int p = 0; p < 3; ++p)
             m_planes[p].assign(static_cast<std::size_t>(Width(p)) * Height(p), 0);
     }
     int Width(int p) const { return p == 0 ? m_width : m_width / 2; }
     int Height(int p) const { return p == 0 ? m_height : m_height / 2; }
-    std::uint8_t& At(int p, int x, int y)
-    {
-        return m_planes[p][static_cast<std::size_t>(y) * Width(p) + x];
-    }
-    std::uint8_t At(int p, int x, int y) const
-    {
-        return m_planes[p][static_cast<std::size_t>(y) * Width(p) + x];
-    }
+    T& At(int p, int x, int y) { return m_planes[p][static_cast<std::size_t>(y) * Width(p) + x]; }
 };
 
-// Residuals of one level (-16..14), planes as in CPcdLevel.
-struct CPcdResidual
-{
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<std::int8_t> m_planes[3];
-
-    CPcdResidual() = default;
-    CPcdResidual(int width, int height) : m_width(width), m_height(height)
-    {
-        for (int p = 0; p < 3; ++p)
-            m_planes[p].assign(static_cast<std::size_t>(Width(p)) * Height(p), 0);
-    }
-    int Width(int p) const { return p == 0 ? m_width : m_width / 2; }
-    int Height(int p) const { return p == 0 ? m_height : m_height / 2; }
-    std::int8_t& At(int p, int x, int y)
-    {
-        return m_planes[p][static_cast<std::size_t>(y) * Width(p) + x];
-    }
-};
+using CPcdLevel = CPcdPlanes<std::uint8_t>;
+using CPcdResidual = CPcdPlanes<std::int8_t>;
 
 struct CPcdFile
 {
