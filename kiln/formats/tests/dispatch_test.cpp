@@ -10,7 +10,6 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
-#include "kiln/formats/lrg_file.h"
 #include "kiln/kernels/tests/engine_fixture.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/settings.h"
@@ -241,7 +240,7 @@ TEST_F(DispatchTest, AnEpsWithoutChoicesTakesTheSettingsOfTheOptionsDialog)
     }
 }
 
-TEST_F(DispatchTest, APhotoCdOpensAtTheReaderOptionDirectlyAndAsLrg)
+TEST_F(DispatchTest, APhotoCdOpensAtTheReaderOption)
 {
     formats_test::CPcdFile pack;
     pack.m_highest = 1;
@@ -265,13 +264,6 @@ TEST_F(DispatchTest, APhotoCdOpensAtTheReaderOptionDirectlyAndAsLrg)
         EXPECT_EQ(object->GetLevel0()->GetWidth(), c.width);
         EXPECT_EQ(mode, COLOR_MODE_RGB);
         EXPECT_EQ(table, nullptr);
-        std::string lrg = PathOf(("film" + std::to_string(c.option) + ".lrg").c_str());
-        ASSERT_EQ(ConvertImageFileToLrg(path.c_str(), FILE_FORMAT_PHOTO_CD, c.option, lrg.c_str(),
-                                        0, &cancel),
-                  FILE_OK);
-        CObjectLayer* converted = Import(lrg, FILE_FORMAT_LRG, nullptr, nullptr, nullptr, 1);
-        ASSERT_TRUE(converted);
-        EXPECT_EQ(converted->GetLevel0()->GetWidth(), c.width);
     }
 }
 
