@@ -5,6 +5,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/formats/tests/photocd_test_writer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -79,6 +80,37 @@ void ForeignSeeds()
                 1, 0, 0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 3, 0x44, 0x32, 0x05, 0, 0x3B});
 }
 
+// Photo CD packs as the fuzz target takes them: the resolution byte, then either the whole
+// file or the attribute byte and the file from the 4Base header on (the target makes the rest).
+void PhotoCdSeeds()
+{
+    using namespace formats_test;
+    CPcdFile f;
+    f.m_highest = 2;
+    for (int l = 0; l < 3; ++l)
+        for (int p = 0; p < 3; ++p)
+            for (std::size_t i = 0; i < f.m_levels[l].m_planes[p].size(); ++i)
+                f.m_levels[l].m_planes[p][i] = static_cast<unsigned char>(i * 7 + p * 50);
+    for (CPcdResidual* r : {&f.m_residual4, &f.m_residual16})
+        for (int p = 0; p < 3; ++p)
+            for (int x = 0; x < r->Width(p); ++x)
+                r->At(p, x, 1) = static_cast<std::int8_t>(x % 31 - 16);
+    std::vector<unsigned char> pack = BuildPhotoCd(f);
+    std::vector<unsigned char> whole = {0x81};
+    whole.insert(whole.end(), pack.begin(), pack.begin() + 22 * PCD_SECTOR);
+    WriteBytes("photocd_reader", "base16-whole.bin", whole);
+    std::size_t from = static_cast<std::size_t>(PCD_4BASE_SECTOR) * PCD_SECTOR;
+    std::vector<unsigned char> sixteen = {5, 0x08};
+    sixteen.insert(sixteen.end(), pack.begin() + static_cast<long>(from), pack.end());
+    WriteBytes("photocd_reader", "16base.bin", sixteen);
+    f.m_highest = 1;
+    f.m_turns = 1;
+    pack = BuildPhotoCd(f);
+    std::vector<unsigned char> four = {4, 0x05};
+    four.insert(four.end(), pack.begin() + static_cast<long>(from), pack.end());
+    WriteBytes("photocd_reader", "4base-turned.bin", four);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -126,5 +158,6 @@ int main(int argc, char** argv)
     for (const CSeed& seed : seeds)
         Write(seed);
     ForeignSeeds();
+    PhotoCdSeeds();
     return 0;
 }

@@ -26,6 +26,8 @@ int WriteTiff(const char* path, const CImageHeader& header, IImageSource* source
               const CWriteOptions& options);
 
 // The reader or writer of a format; FILE_INVALID_FORMAT for a format without one.
-int ReadImageFile(int format, const char* path, IImageSink* sink);
+// readerOption is the format's reader option: the resolution of a Photo CD image (1 Base/16 ..
+// 5 16Base), 3 (Base) unless given.
+int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption = 3);
 int WriteImageFile(int format, const char* path, const CImageHeader& header,
                    IImageSource* source, const CWriteOptions& options);

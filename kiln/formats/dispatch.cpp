@@ -14,6 +14,7 @@
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/gif_format.h"
+#include "kiln/formats/photocd_format.h"
 #include "kiln/formats/pict_format.h"
 #include "kiln/formats/psd_format.h"
 #include "kiln/formats/scitex_format.h"
@@ -21,7 +22,7 @@
 
 #include <memory>
 
-int ReadImageFile(int format, const char* path, IImageSink* sink)
+int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption)
 {
     switch (format)
     {
@@ -45,6 +46,8 @@ int ReadImageFile(int format, const char* path, IImageSink* sink)
         return ReadScitex(path, sink);
     case FILE_FORMAT_EPS:
         return ReadEps(path, sink);
+    case FILE_FORMAT_PHOTO_CD:
+        return ReadPhotoCd(path, sink, readerOption);
     default:
         return FILE_INVALID_FORMAT;
     }
@@ -109,6 +112,20 @@ void ReportFileResult(int code, const char* path)
     default:
         break;
     }
+}
+
+void ReadEpsChoiceSettings(CWriteOptions* options)
+{
+    options->m_epsBinary = ReadSettingBool(IDS_KEY_EPS_BINARY, 1) ? 1 : 0;
+    options->m_epsPreview = ReadSettingBool(IDS_KEY_EPS_PREVIEW, 1) ? 1 : 0;
+    options->m_epsClip = ReadSettingBool(IDS_KEY_EPS_CLIP, 1) ? 1 : 0;
+}
+
+void WriteEpsChoiceSettings(const CWriteOptions& options)
+{
+    WriteSettingBool(IDS_KEY_EPS_BINARY, options.m_epsBinary);
+    WriteSettingBool(IDS_KEY_EPS_PREVIEW, options.m_epsPreview);
+    WriteSettingBool(IDS_KEY_EPS_CLIP, options.m_epsClip);
 }
 
 int StoreFilePreview(CRgbaBitmap*, const char*)
@@ -290,8 +307,8 @@ bool WouldOverwriteSource(const char* path, const CObjectLayer* object)
 } // namespace
 
 CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int kilnMode,
-                              int* colorMode, double* resolution, int* resolutionUnit, int,
-                              int* cancel, CColorTable** colorTable)
+                              int* colorMode, double* resolution, int* resolutionUnit,
+                              int readerOption, int* cancel, CColorTable** colorTable)
 {
     if (colorTable)
         *colorTable = nullptr;
@@ -301,7 +318,7 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
         return nullptr;
     }
     CObjectSink sink(undoDepth, kilnMode, cancel);
-    int result = ReadImageFile(format, path, &sink);
+    int result = ReadImageFile(format, path, &sink, readerOption);
     if (result == FILE_OK && !sink.m_object)
         result = FILE_CORRUPTED;
     if (result == FILE_OK && kilnMode)
@@ -374,6 +391,8 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     // Without the caller's choices a TIFF's first extra channel is alpha as the user last saved.
     if (format == FILE_FORMAT_TIFF)
         defaults.m_alpha = ReadSettingBool(IDS_KEY_TIFF_ALPHA, 1) ? 1 : 0;
+    if (format == FILE_FORMAT_EPS || format == FILE_FORMAT_DCS)
+        ReadEpsChoiceSettings(&defaults);
     char temp[PATH_BUFFER];
     if (!MakeTempPathBeside(temp, path))
     {

@@ -36,12 +36,21 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
 // The setting of whether a TIFF written without the caller's choices keeps its first extra
 // channel as alpha.
 constexpr int IDS_KEY_TIFF_ALPHA = 2096;
+// The settings of the EPS and DCS choices the options dialog last took: binary data, the TIFF
+// preview, clipping by the image's path.
+constexpr int IDS_KEY_EPS_BINARY = 2097;
+constexpr int IDS_KEY_EPS_PREVIEW = 2098;
+constexpr int IDS_KEY_EPS_CLIP = 2099;
+
+// The EPS and DCS choices as the settings hold them (each 1 unless set).
+void ReadEpsChoiceSettings(CWriteOptions* options);
+void WriteEpsChoiceSettings(const CWriteOptions& options);
 
 // Writes level `level` of the composite image (or of the one object) as a file of the format,
 // through a temporary file beside the path that replaces the path only when complete. 1 on
 // success; 0 after the writer's message, or with *cancel = 1 when the user stopped it.
 // `composition` is needed for ROW_SOURCE_COMPOSITE only; options may be null (defaults, a
-// TIFF's alpha from the setting "TIFFALPHA").
+// TIFF's alpha from the setting "TIFFALPHA", the EPS and DCS choices from theirs).
 int ExportImageFile(CObjectLayer* composite, const char* path, int format, int channelCount,
                     int colorMode, int resolutionUnit, double resolution, int level, int* cancel,
                     int rowSource, const CCompositeRender* composition,

@@ -112,7 +112,7 @@ int WriteBody(CByteWriter& out, const CImageHeader& header, IImageSource* source
     s += Format("%.6f %.6f scale\n", w * scale, h * scale);
     if (!WriteText(out, s))
         return FILE_CANNOT_WRITE;
-    int r = WriteClip(out, header, options.m_clipPath);
+    int r = WriteClip(out, header, options.m_epsClip ? options.m_clipPath : nullptr);
     if (r != FILE_OK)
         return r;
     bool binary = options.m_epsBinary != 0;

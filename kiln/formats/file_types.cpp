@@ -58,7 +58,7 @@ const CFileType g_fileTypes[] = {
      {{COLOR_MODE_INDEXED, 1, 1}, {COLOR_MODE_GRAY, 1, 1}, NO_MODE, NO_MODE}},
     {FILE_FORMAT_JPEG, "jpg;jpeg;jpe", "JPEG (*.jpg)", "Save JPEG as:", true, true, true, true,
      {{COLOR_MODE_RGB, 3, 3}, {COLOR_MODE_CMYK, 4, 4}, {COLOR_MODE_GRAY, 1, 1}, NO_MODE}},
-    {FILE_FORMAT_PHOTO_CD, "pcd", "Photo CD (*.pcd)", "", true, false, false, false,
+    {FILE_FORMAT_PHOTO_CD, "pcd", "Photo CD (*.pcd)", "", true, false, true, false,
      {NO_MODE, NO_MODE, NO_MODE, NO_MODE}},
     {FILE_FORMAT_SCITEX, "sct;ct", "Scitex CT (*.sct)", "Save Scitex CT as:", true, true, true,
      true, {{COLOR_MODE_CMYK, 4, 4}, {COLOR_MODE_GRAY, 1, 1}, NO_MODE, NO_MODE}},

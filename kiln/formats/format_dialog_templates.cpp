@@ -10,6 +10,7 @@
 const char* const TIFF_OPTIONS_TEMPLATE = "TIFFOPTIONS_DIALOG";
 const char* const JPEG_OPTIONS_TEMPLATE = "JPEGOPTIONS_DIALOG";
 const char* const PNG_OPTIONS_TEMPLATE = "PNGOPTIONS_DIALOG";
+const char* const EPS_OPTIONS_TEMPLATE = "EPSOPTIONS_DIALOG";
 const char* const PATH_OPTIONS_TEMPLATE = "PATHOPTIONS_DIALOG";
 const char* const SELECT_DIR_TEMPLATE = "SELECTDIR_DIALOG";
 const char* const SAVE_IMAGE_TEMPLATE = "SAVEIMAGE_DIALOG";
@@ -52,6 +53,18 @@ const DialogItem PNG_ITEMS[] = {
 const DialogTemplate PNG_TEMPLATE{"PNG Options", MODAL_STYLE, 0, 0, 160, 49, "MS Sans Serif", 8,
                                   PNG_ITEMS,     std::size(PNG_ITEMS)};
 
+const DialogItem EPS_ITEMS[] = {
+    DlgGroupBox("Image data", -1, 7, 4, 146, 38),
+    DlgAutoRadioButton("&Binary", IDC_EPS_BINARY, 14, 15, 120, 10, WS_GROUP | WS_TABSTOP),
+    DlgAutoRadioButton("&ASCII hex", IDC_EPS_ASCII, 14, 28, 120, 10),
+    DlgAutoCheckBox("TIFF &preview", IDC_EPS_PREVIEW, 7, 48, 146, 10),
+    DlgAutoCheckBox("&Clip with the path", IDC_EPS_CLIP, 7, 62, 146, 10),
+    DlgDefPushButton("OK", IDOK, 46, 81, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 103, 81, 50, 14),
+};
+const DialogTemplate EPS_TEMPLATE{"EPS Options", MODAL_STYLE, 0, 0, 160, 102, "MS Sans Serif", 8,
+                                  EPS_ITEMS,     std::size(EPS_ITEMS)};
+
 const DialogItem PATH_ITEMS[] = {
     DlgLText("&Resolution:", -1, 7, 9, 42, 8),
     DlgEditText(IDC_PATH_RESOLUTION, 52, 7, 46, 12, ES_AUTOHSCROLL),
@@ -90,6 +103,7 @@ void RegisterFormatDialogTemplates()
     RegisterDialogTemplate(module, TIFF_OPTIONS_TEMPLATE, &TIFF_TEMPLATE);
     RegisterDialogTemplate(module, JPEG_OPTIONS_TEMPLATE, &JPEG_TEMPLATE);
     RegisterDialogTemplate(module, PNG_OPTIONS_TEMPLATE, &PNG_TEMPLATE);
+    RegisterDialogTemplate(module, EPS_OPTIONS_TEMPLATE, &EPS_TEMPLATE);
     RegisterDialogTemplate(module, PATH_OPTIONS_TEMPLATE, &PATH_TEMPLATE);
     RegisterDialogTemplate(module, SELECT_DIR_TEMPLATE, &SELECT_DIR_TEMPLATE_DATA);
     RegisterDialogTemplate(module, SAVE_IMAGE_TEMPLATE, &SAVE_IMAGE_TEMPLATE_DATA);

@@ -13,6 +13,7 @@ constexpr int IDC_SELECTDIR_FOLDER = 1252;
 extern const char* const TIFF_OPTIONS_TEMPLATE;  // "TIFFOPTIONS_DIALOG"
 extern const char* const JPEG_OPTIONS_TEMPLATE;  // "JPEGOPTIONS_DIALOG"
 extern const char* const PNG_OPTIONS_TEMPLATE;   // "PNGOPTIONS_DIALOG"
+extern const char* const EPS_OPTIONS_TEMPLATE;   // "EPSOPTIONS_DIALOG"
 extern const char* const PATH_OPTIONS_TEMPLATE;  // "PATHOPTIONS_DIALOG"
 extern const char* const SELECT_DIR_TEMPLATE;    // "SELECTDIR_DIALOG"
 extern const char* const SAVE_IMAGE_TEMPLATE;    // "SAVEIMAGE_DIALOG"

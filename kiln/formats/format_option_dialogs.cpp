@@ -28,6 +28,7 @@ enum class COptionKind
     RenderLevel,
     Jpeg,
     Png,
+    Eps,
     Path
 };
 
@@ -39,6 +40,11 @@ struct COptionValues
     int m_quality = 75;
     int m_progressive = 0;
     int m_interlace = 0;
+    int m_binary = 1;
+    int m_preview = 1;
+    int m_clip = 1;
+    int m_hasClip = 0;
+    int m_dcs = 0;
     double m_resolution = 72.0;
     int m_unit = 0;
 };
@@ -87,6 +93,15 @@ void Init(HWND dialog, const COptionValues& v)
     case COptionKind::Png:
         CheckDlgButton(dialog, IDC_PNG_INTERLACE, v.m_interlace ? BST_CHECKED : BST_UNCHECKED);
         break;
+    case COptionKind::Eps:
+        if (v.m_dcs)
+            SetWindowTextA(dialog, "DCS Options");
+        CheckRadioButton(dialog, IDC_EPS_BINARY, IDC_EPS_ASCII,
+                         v.m_binary ? IDC_EPS_BINARY : IDC_EPS_ASCII);
+        CheckDlgButton(dialog, IDC_EPS_PREVIEW, v.m_preview ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dialog, IDC_EPS_CLIP, v.m_hasClip && v.m_clip ? BST_CHECKED : BST_UNCHECKED);
+        EnableWindow(GetDlgItem(dialog, IDC_EPS_CLIP), v.m_hasClip ? TRUE : FALSE);
+        break;
     case COptionKind::Path:
     {
         char text[64];
@@ -127,6 +142,12 @@ bool Accept(HWND dialog, COptionValues* v)
     }
     case COptionKind::Png:
         v->m_interlace = IsDlgButtonChecked(dialog, IDC_PNG_INTERLACE) == BST_CHECKED;
+        return true;
+    case COptionKind::Eps:
+        v->m_binary = IsDlgButtonChecked(dialog, IDC_EPS_BINARY) == BST_CHECKED;
+        v->m_preview = IsDlgButtonChecked(dialog, IDC_EPS_PREVIEW) == BST_CHECKED;
+        if (v->m_hasClip)
+            v->m_clip = IsDlgButtonChecked(dialog, IDC_EPS_CLIP) == BST_CHECKED;
         return true;
     case COptionKind::Path:
     {
@@ -229,6 +250,27 @@ int ShowPngOptionsDialog(HWND owner, int* interlace)
     if (!Run(owner, PNG_OPTIONS_TEMPLATE, &v))
         return 0;
     *interlace = v.m_interlace;
+    return 1;
+}
+
+int ShowEpsOptionsDialog(HWND owner, int dcs, int hasClipPath, int* binary, int* preview,
+                         int* clip)
+{
+    if (!binary || !preview || !clip)
+        return 0;
+    COptionValues v;
+    v.m_kind = COptionKind::Eps;
+    v.m_dcs = dcs ? 1 : 0;
+    v.m_hasClip = hasClipPath ? 1 : 0;
+    v.m_binary = *binary ? 1 : 0;
+    v.m_preview = *preview ? 1 : 0;
+    v.m_clip = *clip ? 1 : 0;
+    if (!Run(owner, EPS_OPTIONS_TEMPLATE, &v))
+        return 0;
+    *binary = v.m_binary;
+    *preview = v.m_preview;
+    if (v.m_hasClip)
+        *clip = v.m_clip;
     return 1;
 }
 

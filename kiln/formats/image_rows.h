@@ -85,6 +85,7 @@ struct CWriteOptions
     int m_alpha = 1;           // the first extra channel is alpha (TIFF, PNG, BMP, Targa)
     int m_epsBinary = 1;       // EPS, DCS: binary image data, else ASCII hex
     int m_epsPreview = 1;      // EPS, DCS: a TIFF preview after the PostScript
+    int m_epsClip = 1;         // EPS, DCS: clip by m_clipPath when there is one
     // EPS, DCS: clips the image when it holds a path; the caller's.
     const CPathCollection* m_clipPath = nullptr;
 };

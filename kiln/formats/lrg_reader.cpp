@@ -380,7 +380,6 @@ private:
 int ConvertImageFileToLrg(const char* source, int format, int photoCdResolution,
                           const char* destination, int loadFlag, int* cancelled)
 {
-    (void)photoCdResolution;
     int localCancel = 0;
     if (!cancelled)
         cancelled = &localCancel;
@@ -390,7 +389,7 @@ int ConvertImageFileToLrg(const char* source, int format, int photoCdResolution,
     if (IsSameFile(source, destination))
         return FILE_CANNOT_WRITE;
     CLrgConversionSink sink(destination, loadFlag, cancelled);
-    int result = ReadImageFile(format, source, &sink);
+    int result = ReadImageFile(format, source, &sink, photoCdResolution);
     if (result == FILE_OK && *cancelled)
         result = FILE_CANCELLED;
     if (result == FILE_OK)

@@ -2,6 +2,7 @@
 // under it carries the Options button of the format chosen there.
 #include "kiln/formats/save_image_dialog.h"
 
+#include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_dialog_support.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
@@ -101,7 +102,8 @@ int ListSaveImageFormats(const CSaveOptions& options, int* formats, int capacity
 
 int HasFormatOptions(int format)
 {
-    return format == FILE_FORMAT_TIFF || format == FILE_FORMAT_JPEG || format == FILE_FORMAT_PNG;
+    return format == FILE_FORMAT_TIFF || format == FILE_FORMAT_JPEG || format == FILE_FORMAT_PNG ||
+           format == FILE_FORMAT_EPS || format == FILE_FORMAT_DCS;
 }
 
 int ShowFormatOptions(HWND owner, int format, CSaveOptions* options)
@@ -118,6 +120,17 @@ int ShowFormatOptions(HWND owner, int format, CSaveOptions* options)
                                      &options->m_writer.m_progressive);
     case FILE_FORMAT_PNG:
         return ShowPngOptionsDialog(owner, &options->m_writer.m_interlace);
+    case FILE_FORMAT_EPS:
+    case FILE_FORMAT_DCS:
+    {
+        CWriteOptions& w = options->m_writer;
+        if (!ShowEpsOptionsDialog(owner, format == FILE_FORMAT_DCS, options->m_clippingPath != nullptr,
+                                  &w.m_epsBinary, &w.m_epsPreview, &w.m_epsClip))
+            return 0;
+        // Kept for the next save, and for writes made without the dialog's record.
+        WriteEpsChoiceSettings(w);
+        return 1;
+    }
     default:
         return 0;
     }
@@ -134,6 +147,7 @@ int RunSaveImageDialog(char* name, CSaveOptions* options)
     if (!loadFlag)
         return 0;
     options->m_loadFlag = loadFlag->GetLoadFlag();
+    ReadEpsChoiceSettings(&options->m_writer);
 
     CSaveImageState state;
     state.m_options = options;

@@ -18,7 +18,8 @@ protected:
 };
 extern CServiceSlot<ILoadFlagSource> g_loadFlagService;
 
-// Presets render level 0, alpha 1, JPEG quality 75 and the load flag, then runs the Save Image
+// Presets render level 0, alpha 1, JPEG quality 75, the load flag and the EPS and DCS choices
+// of the settings, then runs the Save Image
 // dialog over the formats that can hold an image of the record's colour mode and channel count
 // (the PXD document when the record allows it), the record's format chosen first. name holds
 // the default name (255 characters, 256 bytes) and receives the chosen path; the record
@@ -31,5 +32,6 @@ int RunSaveImageDialog(char* name, CSaveOptions* options);
 int ListSaveImageFormats(const CSaveOptions& options, int* formats, int capacity);
 // Whether the Options button has a dialog for the format.
 int HasFormatOptions(int format);
-// Runs the format's option dialog over owner on the record; 1 on OK.
+// Runs the format's option dialog over owner on the record; 1 on OK. The EPS and DCS choices
+// are also written to the settings.
 int ShowFormatOptions(HWND owner, int format, CSaveOptions* options);

@@ -269,6 +269,9 @@ const w32::StringResource g_kilnStrings[] = {
 
     // subsystem 7: image file formats
     {2096, "TIFFALPHA"},
+    {2097, "EPSBINARY"},
+    {2098, "EPSPREVIEW"},
+    {2099, "EPSCLIP"},
     {1002, "Out of memory"},
     {1004, "The file is not in a format Kiln can read or write."},
     {1005, "The file is damaged and cannot be read."},

@@ -4,6 +4,7 @@
 #include "kiln/formats/dispatch.h"
 
 #include "codec_test_support.h"
+#include "photocd_test_writer.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codecs.h"
@@ -215,6 +216,54 @@ TEST_F(DispatchTest, ATiffWithoutChoicesKeepsItsAlphaAsTheSettingSays)
         CObjectLayer* back = Import(path, FILE_FORMAT_TIFF);
         ASSERT_TRUE(back);
         EXPECT_EQ(Mismatches(back, 4), 0);
+    }
+}
+
+TEST_F(DispatchTest, AnEpsWithoutChoicesTakesTheSettingsOfTheOptionsDialog)
+{
+    CObjectLayer* object = Painted(12, 8, 3);
+    for (const char* binary : {"false", "true"})
+    {
+        SCOPED_TRACE(binary);
+        WriteSettingRaw(IDS_KEY_EPS_BINARY, binary);
+        WriteSettingRaw(IDS_KEY_EPS_PREVIEW, "false");
+        std::string path = PathOf("page.eps");
+        ASSERT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_EPS, 3, COLOR_MODE_RGB, 1, 72,
+                                  0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
+                                  nullptr),
+                  1);
+        kiln_test::Bytes b = kiln_test::ReadFileBytes(path);
+        std::string text(b.begin(), b.end());
+        EXPECT_EQ(text.find("readhexstring") != std::string::npos, binary[0] == 'f');
+        // No preview: the header's TIFF length is zero.
+        EXPECT_EQ(b[24] | b[25] | b[26] | b[27], 0);
+    }
+}
+
+TEST_F(DispatchTest, APhotoCdOpensAtTheReaderOption)
+{
+    formats_test::CPcdFile pack;
+    pack.m_highest = 1;
+    std::string path = m_scratch.Path() + "/film.pcd";
+    kiln_test::WriteFileBytes(path, formats_test::BuildPhotoCd(pack));
+    struct
+    {
+        int option;
+        int width;
+    } cases[] = {{1, 192}, {2, 384}, {4, 1536}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        int mode = -1, unit = 0, cancel = 0;
+        double resolution = 0;
+        CColorTable* table = nullptr;
+        std::unique_ptr<CObjectLayer> object(ImportImageFile(path.c_str(), 3, FILE_FORMAT_PHOTO_CD,
+                                                             0, &mode, &resolution, &unit, c.option,
+                                                             &cancel, &table));
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->GetLevel0()->GetWidth(), c.width);
+        EXPECT_EQ(mode, COLOR_MODE_RGB);
+        EXPECT_EQ(table, nullptr);
     }
 }
 

@@ -53,4 +53,27 @@ TEST_F(EpsClipTest, ClippingPathMasksThePage)
     }
 }
 
+TEST_F(EpsClipTest, TheClipChoiceDecidesWhetherThePathIsWritten)
+{
+    CMemoryImage image(COLOR_MODE_GRAY, 8, 8, 1);
+    CPathCollection clip;
+    auto* square = new CPath;
+    int i = 0;
+    for (CRealPoint p : {CRealPoint(1, 1), CRealPoint(6, 1), CRealPoint(6, 6)})
+        ASSERT_TRUE(square->AddAnchor(p, &i));
+    square->SetClosed(1);
+    ASSERT_TRUE(clip.AppendPath(square));
+    for (int chosen : {1, 0})
+    {
+        CWriteOptions options;
+        options.m_clipPath = &clip;
+        options.m_epsClip = chosen;
+        std::string path = Path("choice.eps");
+        ASSERT_EQ(WriteEps(path.c_str(), image.m_header, &image, options), FILE_OK);
+        Bytes b = ReadFileBytes(path);
+        std::string ps(b.begin() + 30, b.begin() + 30 + Le32(b, 8));
+        EXPECT_EQ(ps.find("eoclip") != std::string::npos, chosen == 1) << chosen;
+    }
+}
+
 } // namespace

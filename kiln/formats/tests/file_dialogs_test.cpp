@@ -505,6 +505,66 @@ TEST_F(OptionDialogsTest, PngInterlace)
     EXPECT_EQ(interlace, 0);
 }
 
+TEST_F(OptionDialogsTest, EpsAndDcsOptionsTakeTheDataPreviewAndClip)
+{
+    struct Case
+    {
+        const char* what;
+        int dcs;
+        int hasClip;
+        int in[3]; // binary, preview, clip
+        std::vector<int> clicks;
+        bool ok;
+        int result;
+        int out[3];
+        const char* caption;
+        bool shownBinary;
+        bool clipEnabled;
+    };
+    const Case cases[] = {
+        {"EPS with a path, everything turned", 0, 1, {1, 1, 1},
+         {IDC_EPS_ASCII, IDC_EPS_PREVIEW, IDC_EPS_CLIP}, true, 1, {0, 0, 0}, "EPS Options",
+         true, true},
+        {"DCS without a path keeps the clip choice", 1, 0, {0, 0, 1}, {IDC_EPS_BINARY}, true, 1,
+         {1, 0, 1}, "DCS Options", false, false},
+        {"Cancel changes nothing", 0, 1, {1, 0, 0}, {IDC_EPS_ASCII, IDC_EPS_PREVIEW}, false, 0,
+         {1, 0, 0}, "EPS Options", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        int values[3] = {c.in[0], c.in[1], c.in[2]};
+        std::string caption;
+        bool shownBinary = false, clipEnabled = false, clipChecked = true;
+        HarnessQueueDialogScript(
+            [&](const HarnessDialog& d)
+            {
+                caption = d.m_caption;
+                shownBinary = IsDlgButtonChecked(d.m_hwnd, IDC_EPS_BINARY) == BST_CHECKED;
+                clipEnabled = IsWindowEnabled(GetDlgItem(d.m_hwnd, IDC_EPS_CLIP)) != 0;
+                clipChecked = IsDlgButtonChecked(d.m_hwnd, IDC_EPS_CLIP) == BST_CHECKED;
+                for (int id : c.clicks)
+                    HarnessClickItem(d.m_hwnd, id);
+                if (c.ok)
+                    HarnessPressOk(d.m_hwnd);
+                else
+                    HarnessPressCancel(d.m_hwnd);
+            });
+        EXPECT_EQ(ShowEpsOptionsDialog(nullptr, c.dcs, c.hasClip, &values[0], &values[1],
+                                       &values[2]),
+                  c.result)
+            << c.what;
+        EXPECT_EQ(caption, c.caption) << c.what;
+        EXPECT_EQ(shownBinary, c.shownBinary) << c.what;
+        EXPECT_EQ(clipEnabled, c.clipEnabled) << c.what;
+        EXPECT_EQ(clipChecked, c.hasClip && c.in[2]) << c.what;
+        EXPECT_EQ(values[0], c.out[0]) << c.what;
+        EXPECT_EQ(values[1], c.out[1]) << c.what;
+        EXPECT_EQ(values[2], c.out[2]) << c.what;
+    }
+    ASSERT_GE(HarnessDialogLog().size(), 1u);
+    EXPECT_EQ(HarnessDialogLog()[0].m_templateName, "EPSOPTIONS_DIALOG");
+}
+
 TEST_F(OptionDialogsTest, PathOptionsTakeAResolutionAboveZeroAndItsUnit)
 {
     struct Case

@@ -9,6 +9,7 @@
 #include "kiln/document/open_file_registry.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/formats/tests/photocd_test_writer.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/testing/engine_fixture.h"
 #include "kiln/testing/engine_services.h"
@@ -598,6 +599,24 @@ TEST_F(LrgTest, AnImageFileConvertsToAPyramid)
     for (int i = 0; i < LRG_MAX_LEVELS; ++i)
         EXPECT_EQ(CountDifferences(opened->GetLevel(i), expected[static_cast<std::size_t>(i)]), 0)
             << "level " << i;
+}
+
+TEST_F(LrgTest, APhotoCdConvertsAtTheResolutionAsked)
+{
+    formats_test::CPcdFile pack;
+    pack.m_highest = 1;
+    std::string pcd = Path("film.pcd");
+    kiln_test::WriteFileBytes(pcd, formats_test::BuildPhotoCd(pack));
+    for (int resolution : {1, 4})
+    {
+        std::string lrg = Path(("film" + std::to_string(resolution) + ".lrg").c_str());
+        ASSERT_EQ(ConvertImageFileToLrg(pcd.c_str(), 10, resolution, lrg.c_str(), 0, nullptr),
+                  FILE_OK);
+        CLrgOpenInfo info;
+        std::unique_ptr<CObjectLayer> opened(OpenLrgFile(lrg.c_str(), 1, 1, &info));
+        ASSERT_TRUE(opened) << info.m_result;
+        EXPECT_EQ(opened->GetLevel0()->GetWidth(), resolution == 1 ? 192 : 1536);
+    }
 }
 
 TEST_F(LrgTest, AnyRowSourceWritesAPyramid)

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "kiln/color/color_modes.h"
+#include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/format_dialog_templates.h"
 #include "kiln/formats/format_option_dialogs.h"
 #include "kiln/formats/save_image_dialog.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/foundation/settings.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
@@ -331,6 +333,55 @@ TEST_F(SaveImageDialogTest, AnImageNoFormatHoldsIsRefused)
     ASSERT_EQ(HarnessMessageBoxLog().size(), 1u);
     EXPECT_EQ(HarnessMessageBoxLog()[0].m_text,
               "The file is not in a format Kiln can read or write.");
+}
+
+TEST_F(SaveImageDialogTest, EpsOptionsAreKeptInTheSettingsForTheNextSave)
+{
+    kiln_test::RemoveSettingsFile();
+    bool enabled = false;
+    std::string caption;
+    m_options.m_format = FILE_FORMAT_EPS;
+    kiln_test::RunSteps(
+        {[&]
+         {
+             HarnessQueueDialogScript(
+                 [&](const HarnessDialog& d)
+                 {
+                     HWND child = OptionsChild(d.m_hwnd);
+                     ASSERT_NE(child, nullptr);
+                     enabled = IsWindowEnabled(GetDlgItem(child, IDC_SAVE_OPTIONS)) != 0;
+                     HarnessClickItem(child, IDC_SAVE_OPTIONS);
+                 });
+         },
+         [&]
+         {
+             HWND options = GetActiveWindow();
+             char text[64] = "";
+             GetWindowTextA(options, text, sizeof text);
+             caption = text;
+             HarnessClickItem(options, IDC_EPS_ASCII);
+             HarnessClickItem(options, IDC_EPS_PREVIEW);
+             HarnessPressOk(options);
+         },
+         [&] { HarnessFileDialogChoose(GetActiveWindow(), "page"); }});
+    ASSERT_EQ(RunSaveImageDialog(m_name, &m_options), 1);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(caption, "EPS Options");
+    EXPECT_EQ(m_options.m_format, FILE_FORMAT_EPS);
+    EXPECT_EQ(m_options.m_writer.m_epsBinary, 0);
+    EXPECT_EQ(m_options.m_writer.m_epsPreview, 0);
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_EPS_BINARY, 1), 0);
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_EPS_PREVIEW, 1), 0);
+
+    // The next run starts from what the settings hold.
+    CSaveOptions next = m_options;
+    next.m_writer = CWriteOptions();
+    HarnessQueueDialogScript([](const HarnessDialog& d) { HarnessPressCancel(d.m_hwnd); });
+    EXPECT_EQ(RunSaveImageDialog(m_name, &next), 0);
+    EXPECT_EQ(next.m_writer.m_epsBinary, 0);
+    EXPECT_EQ(next.m_writer.m_epsPreview, 0);
+    EXPECT_EQ(next.m_writer.m_epsClip, 1);
+    kiln_test::RemoveSettingsFile();
 }
 
 } // namespace
