@@ -16,11 +16,13 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/rect_node_pool.h"
+#include "kiln/kernels/ordered_dither.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/resources/string_table.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/ui/dialog_items.h"
+#include "kiln/ui/level_display.h"
 #include "kiln/ui/resource_images.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/window.h"
@@ -136,7 +138,9 @@ std::string CommandLineText(const char* commandLine)
 void Cleanup()
 {
     Trace("cleanup");
+    FreeDisplayBuffer();
     DeleteDisplayPalette();
+    FreeDitherTables();
     FreeResourceImages();
 }
 
@@ -473,13 +477,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     int exitCode = 0;
     int usesPalette = 0;
     Trace("display palette");
-    if (!SetUpDisplayPalette(&usesPalette))
+    if (!AllocDisplayBuffer() || !SetUpDisplayPalette(&usesPalette))
     {
         Cleanup();
         RemoveServices();
         UnregisterWindowClasses();
         return 0;
     }
+    InitDitherTables();
     Trace("application");
     CreateApplication();
     if (g_app)

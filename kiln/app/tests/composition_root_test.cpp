@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application", "filter document host",
-    "filter menu lists",     "filter parameter dialog", "level display",
+    "filter menu lists",     "filter parameter dialog",
     "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
@@ -116,7 +116,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",
-        "level display",
         "swap estimates",
         "text rasterizer",
         "thumbnail records",
