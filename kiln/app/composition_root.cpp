@@ -15,6 +15,7 @@
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/document_output.h"
+#include "kiln/document/document_save.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 #include "kiln/formats/file_dialogs.h"
@@ -87,6 +88,8 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushFootprintService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
+    // Editor dialogs: the crop question of a save.
+    &g_cropOptionsService,
     // Editor dialogs: the parameter dialog; plug-in hosting: the filter lists.
     &g_filterParameterDialogService,
     &g_filterMenuListsService,
@@ -126,10 +129,12 @@ void InstallServices()
     g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
+    g_documentSaveDialogsService.Install(&GetFormatsDocumentSaveDialogs());
 }
 
 void RemoveServices()
 {
+    g_documentSaveDialogsService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
     RemoveShellServices();
