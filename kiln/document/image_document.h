@@ -104,7 +104,12 @@ public:
 
     virtual void UpdateFreeMemoryDisplay() = 0;
     virtual void UpdateMenus() = 0;
-    virtual void CheckMenuItem(int commandId, int checked) = 0;
+    // The Color Mode and work-mode menu checks: the item of the mode checked, the others not;
+    // clearing unchecks all of them.
+    virtual void CheckColorModeItem(int colorMode) = 0;
+    virtual void ClearColorModeChecks() = 0;
+    virtual void CheckWorkModeItem(int kilnMode) = 0;
+    virtual void ClearWorkModeChecks() = 0;
     // The application follows the document's colour mode and work mode.
     virtual void NotifyColorMode(int colorMode) = 0;
     virtual void NotifyWorkMode(int kilnMode) = 0;
@@ -130,24 +135,8 @@ protected:
 
 extern CServiceSlot<IDocumentShell> g_documentShellService;
 
-constexpr unsigned IDS_UNTITLED = 3007;
-constexpr unsigned IDS_SAVE_CHANGES = 3083;
-constexpr unsigned IDS_CLOSE = 3084;
-constexpr unsigned IDS_MEGABYTES = 3095;
-constexpr unsigned IDS_KILOBYTES = 3098;
-constexpr unsigned IDS_GIGABYTES = 3099;
-constexpr unsigned IDS_KILN_MODE = 3460;
-
-constexpr int FORMAT_PXD = 19;
-constexpr int FORMAT_LRG = 4;
-
-// Menu items the document checks.
-constexpr int ID_MODE_RGB = 10901;
-constexpr int ID_MODE_GRAYSCALE = 10902;
-constexpr int ID_MODE_INDEXED = 10903;
-constexpr int ID_MODE_CMYK = 10904;
-constexpr int ID_WORK_DIRECT = 10851;
-constexpr int ID_WORK_KILN = 10852;
+// Texts of at most this size with the NUL: paths, names, the title and the memory text.
+constexpr int DOCUMENT_TEXT_SIZE = 256;
 
 class CImageDocument
 {
@@ -172,7 +161,7 @@ public:
     int GetMaskMode() const;
     int IsKilnMode() const;
     int GetFileFormat() const { return m_fileFormat; }
-    // At most 256 characters with the NUL; empty when untitled.
+    // Empty when untitled.
     void GetFilePath(char* out) const;
     int HasFilePath() const;
     // The file-name part of the path, or "Untitled-%d".
