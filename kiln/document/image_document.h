@@ -17,7 +17,7 @@ class CDocumentWindow;
 class CImageDocument;
 class CObjectLayer;
 class CObjectList;
-struct CSaveOptions;
+struct CDocumentSaveOptions;
 
 // What a document asks of its window. The window pointer is opaque here: the implementer knows
 // its class. Every call is made only with a window that exists.
@@ -235,7 +235,7 @@ public:
     int Save();
     int SaveAs();
     int ExportAs(int format, int* cancelled);
-    int WriteDocumentToFile(const char* path, int* cancelled, CSaveOptions* options);
+    int WriteDocumentToFile(const char* path, int* cancelled, CDocumentSaveOptions* options);
     int SaveObjectsAsFiles();
     int Revert();
     int SetFilePath(const char* path, int format);
