@@ -159,23 +159,31 @@ TEST_F(FileReplacementTest, AnAbandonedReplacementLeavesTheFolderAsItWas)
     // Abandoned before the replace, and after it without a commit; with and without a
     // previous file.
     for (int replaced = 0; replaced < 2; ++replaced)
+    {
         for (int previous = 0; previous < 2; ++previous)
         {
             std::filesystem::remove(Target());
             if (previous)
+            {
                 ASSERT_TRUE(kiln_test::WriteFileText(Target(), "previous"));
+            }
             {
                 CFileReplacement replacement;
                 ASSERT_TRUE(replacement.Begin(Target().c_str()));
                 ASSERT_TRUE(kiln_test::WriteFileText(replacement.GetTemporaryPath(), "new"));
                 if (replaced)
+                {
                     ASSERT_TRUE(replacement.Replace());
+                }
             }
             EXPECT_EQ(kiln_test::FileExists(Target()), previous == 1);
             if (previous)
+            {
                 EXPECT_EQ(kiln_test::ReadFileText(Target()), "previous");
+            }
             EXPECT_EQ(OtherFiles(), 0) << replaced << previous;
         }
+    }
 }
 
 TEST_F(FileReplacementTest, AMissingTemporaryFileReplacesNothing)
