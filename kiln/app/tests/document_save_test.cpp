@@ -250,7 +250,7 @@ protected:
     }
     void TearDown() override
     {
-        CRefusingHeap::Remove();
+        CRefusingHeap::Disarm();
         for (CImageDocument* document : m_documents)
             delete document;
         m_documents.clear();
@@ -283,6 +283,11 @@ protected:
                                format);
         m_documents.push_back(document);
         return document;
+    }
+    void Close(CImageDocument* document)
+    {
+        m_documents.erase(std::find(m_documents.begin(), m_documents.end(), document));
+        delete document;
     }
     static std::string PathOf(const CImageDocument* document)
     {
@@ -342,6 +347,7 @@ TEST_F(DocumentSaveTest, AnUnchangedDocumentIsNotWrittenEvenUntitled)
     {
         CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
         document->GetComposition()->MarkObjectsModified(0);
+        m_windows.m_calls.clear();
         EXPECT_EQ(document->Save(), 1);
         EXPECT_TRUE(m_dialogs.m_defaults.empty());
         EXPECT_EQ(m_windows.Count("repaint"), 0);
@@ -353,6 +359,7 @@ TEST_F(DocumentSaveTest, SaveWritesItsOwnFileWithoutAskingAndKeepsTiffAlpha)
 {
     const std::string path = Previous("photo.tif");
     CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
+    m_windows.m_calls.clear();
     ASSERT_EQ(document->Save(), 1);
     EXPECT_TRUE(m_dialogs.m_defaults.empty()) << "no dialog for a titled single object";
     EXPECT_FALSE(Unchanged(path));
@@ -439,6 +446,7 @@ TEST_F(DocumentSaveTest, ARefusingHeapNeverCostsThePreviousFile)
     {
         const std::string path = Previous(kind == 1 ? "pair.pxd" : "heap.tif");
         const int format = kind == 1 ? FILE_FORMAT_PXD : FILE_FORMAT_TIFF;
+        const int entries = FolderEntries();
         int succeeded = 0;
         int failures = 0;
         for (int allowed = 0; !succeeded && allowed < 20000; allowed += 1 + allowed / 4)
@@ -452,10 +460,9 @@ TEST_F(DocumentSaveTest, ARefusingHeapNeverCostsThePreviousFile)
             CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
             m_dialogs.m_answers.assign({{path, format}});
             int cancelled = 0;
-            CRefusingHeap::Install();
             CRefusingHeap::RefuseAfter(allowed);
             int ok = kind == 2 ? document->ExportAs(format, &cancelled) : document->SaveAs();
-            CRefusingHeap::Remove();
+            CRefusingHeap::Disarm();
             if (ok)
             {
                 succeeded = 1;
@@ -466,7 +473,8 @@ TEST_F(DocumentSaveTest, ARefusingHeapNeverCostsThePreviousFile)
             ASSERT_TRUE(Unchanged(path)) << kind << " allowed " << allowed;
             EXPECT_TRUE(document->GetComposition()->IsModified());
             EXPECT_FALSE(document->HasFilePath());
-            ASSERT_EQ(FolderEntries(), kind + 1) << "a temporary file was left at " << allowed;
+            ASSERT_EQ(FolderEntries(), entries) << "a temporary file was left at " << allowed;
+            Close(document);
         }
         EXPECT_TRUE(succeeded) << kind;
         EXPECT_GT(failures, 0) << kind;
@@ -695,6 +703,7 @@ TEST_F(DocumentSaveTest, RevertReadsTheFileAgainAndKeepsTheDocumentOnFailure)
     EXPECT_GE(m_shell.m_menus, 2);
 
     ASSERT_TRUE(kiln_test::WriteFileBytes(path, good));
+    m_windows.m_calls.clear();
     EXPECT_EQ(document->Revert(), 1);
     ASSERT_NE(document->GetComposition(), edited);
     EXPECT_EQ(document->GetComposition()->GetObjectCount(), 1);
