@@ -7,6 +7,7 @@
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/dialogs/crop_options_dialog.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/composition.h"
@@ -92,8 +93,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushFootprintService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
-    // Editor dialogs: the crop question of a save.
-    &g_cropOptionsService,
     // Editor dialogs: the parameter dialog; plug-in hosting: the filter lists.
     &g_filterParameterDialogService,
     &g_filterMenuListsService,
@@ -134,11 +133,13 @@ void InstallServices()
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
     g_documentSaveDialogsService.Install(&GetFormatsDocumentSaveDialogs());
+    g_cropOptionsService.Install(&GetCropOptionsDialog());
 }
 
 void RemoveServices()
 {
     g_documentSaveDialogsService.Remove();
+    g_cropOptionsService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
     RemoveShellServices();
