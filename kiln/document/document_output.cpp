@@ -62,7 +62,9 @@ bool SwapHolds(std::int64_t renderTiles)
     return renderTiles * 16 < static_cast<std::int64_t>(GetFreeSwapKB());
 }
 
-CDocumentSaveBlock MakeBlock(const CComposition& c, int format)
+} // namespace
+
+CDocumentSaveBlock MakeDocumentSaveBlock(const CComposition& c, int format)
 {
     CDocumentSaveBlock block;
     block.m_format = format;
@@ -74,6 +76,9 @@ CDocumentSaveBlock MakeBlock(const CComposition& c, int format)
     block.m_colorTable = c.GetColorTable();
     return block;
 }
+
+namespace
+{
 
 // The swap and the target's volume hold a render of the whole LRG file (the check's message
 // when not).
@@ -217,7 +222,8 @@ int SaveDocumentForBatch(CComposition* composition, int format, const char* path
     *cancelled = 0;
     if (!composition || !composition->GetCompositeImage())
         return 0;
-    return WriteFlattenedDocument(composition, path, MakeBlock(*composition, format), cancelled);
+    return WriteFlattenedDocument(composition, path, MakeDocumentSaveBlock(*composition, format),
+                                  cancelled);
 }
 
 int WriteFlattenedDocument(CComposition* composition, const char* path,
@@ -286,7 +292,7 @@ int ExportBottomObject(CComposition* composition, int format, const char* path, 
     CTileChannelSet* state = stack ? stack->GetState(0) : nullptr;
     if (!state)
         return 0;
-    CDocumentSaveBlock block = MakeBlock(*composition, format);
+    CDocumentSaveBlock block = MakeDocumentSaveBlock(*composition, format);
     block.m_colorMode = state->GetColorMode();
     block.m_channelCount = state->GetChannelCount();
     return formats->ExportObject(object, path, block, cancelled);

@@ -30,6 +30,10 @@ struct CDocumentSaveBlock
     std::shared_ptr<const void> m_formatChoices;
 };
 
+// The composition's format, colour mode with its channel count, resolution, clipping path and
+// colour table, written from level 0.
+CDocumentSaveBlock MakeDocumentSaveBlock(const CComposition& composition, int format);
+
 // Where an export takes its rows from.
 constexpr int DOCUMENT_ROWS_RENDERED = 2;  // the composite image's level 0, already rendered
 constexpr int DOCUMENT_ROWS_COMPOSITED = 3; // composited band by band from the objects

@@ -193,13 +193,7 @@ void GetReferenceFormat(const CComposition& c, CObjectLayer* object, int* mode, 
 CDocumentSaveOptions BaseOptions(const CComposition& c, int format)
 {
     CDocumentSaveOptions options;
-    options.m_format = format;
-    options.m_colorMode = c.GetColorMode();
-    options.m_channelCount = GetModeChannelCount(static_cast<ColorMode>(options.m_colorMode));
-    options.m_resolution = c.GetResolution();
-    options.m_resolutionUnit = c.GetResolutionUnit();
-    options.m_colorTable = c.GetColorTable();
-    options.m_clippingPath = c.GetClippingPath();
+    static_cast<CDocumentSaveBlock&>(options) = MakeDocumentSaveBlock(c, format);
     options.m_last = 1;
     return options;
 }

@@ -2,6 +2,7 @@
 // Image dialog scripted: every format written, and every failure leaving the previous file
 // byte for byte as it was and the document as it was.
 #include "kiln/document/tests/composition_fixture.h"
+#include "kiln/document/tests/crop_question.h"
 
 #include "kiln/app/format_services.h"
 #include "kiln/document/document_output.h"
@@ -558,21 +559,9 @@ TEST_F(DocumentSaveTest, AnUntitledDocumentOfSeveralObjectsIsOfferedAsAWholePxd)
     EXPECT_EQ(m_dialogs.m_offered.size(), 1u);
 }
 
-class CAnsweringCrop final : public ICropOptionsQuestion
-{
-public:
-    int AskCropOptions() override
-    {
-        ++m_asked;
-        return m_answer;
-    }
-    int m_asked = 0;
-    int m_answer = 1;
-};
-
 TEST_F(DocumentSaveTest, AnObjectLargerThanTheCanvasWithAlphaAsksHowToCrop)
 {
-    CAnsweringCrop crop;
+    CCountingCropQuestion crop;
     g_cropOptionsService.Install(&crop);
     for (int answer = 0; answer < 2; ++answer)
     {

@@ -4,6 +4,7 @@
 #include "kiln/document/document_save.h"
 
 #include "kiln/document/object_layer.h"
+#include "kiln/document/tests/crop_question.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/foundation/file_layer.h"
@@ -67,18 +68,6 @@ TEST(DocumentSaveRouteTest, ObjectCountFormatAndCropChooseTheWay)
         EXPECT_EQ(ChooseDocumentSaveRoute(c.kiln, c.objects, c.format, c.cropped), c.route)
             << c.kiln << " " << c.objects << " " << c.format << " " << c.cropped;
 }
-
-class CCountingCropQuestion final : public ICropOptionsQuestion
-{
-public:
-    int AskCropOptions() override
-    {
-        ++m_asked;
-        return m_answer;
-    }
-    int m_asked = 0;
-    int m_answer = 1;
-};
 
 TEST(DecideWriteCroppedTest, OnlyALargerObjectWithAlphaAsks)
 {
