@@ -164,7 +164,8 @@ public:
     int m_workCheck = -1;
 };
 
-// The real formats, except that files cannot be opened as objects while m_refuseOpen is set.
+// The real formats, except that files cannot be opened as objects while m_refuseOpen is set
+// and objects stop being written from the export m_refuseExport on.
 class CFailingReopenFormats final : public IDocumentFileFormats
 {
 public:
@@ -184,6 +185,8 @@ public:
     int ExportObject(CObjectLayer* object, const char* path, const CDocumentSaveBlock& block,
                      int* cancelled) override
     {
+        if (m_refuseExport && ++m_exports >= m_refuseExport)
+            return 0;
         return Real().ExportObject(object, path, block, cancelled);
     }
     CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth, int option,
@@ -198,6 +201,9 @@ public:
     }
     int m_refuseOpen = 0;
     int m_opens = 0;
+    // The export (counting from 1) from which on objects are not written; 0 never.
+    int m_refuseExport = 0;
+    int m_exports = 0;
 };
 
 // A folder this process cannot make files in, for as long as the object lives. The tests run
@@ -613,6 +619,48 @@ protected:
         return wrong;
     }
 };
+
+TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
+{
+    CComposition* c = MakePatterned();
+    CObjectLayer* second = NewObject(20, 10);
+    ASSERT_TRUE(second->SetName("Small"));
+    second->SetSelected(1);
+    ASSERT_TRUE(c->AddObject(second, CIntPoint(5, 5)));
+    CObjectLayer* unselected = NewObject(8, 8);
+    ASSERT_TRUE(c->AddObject(unselected, CIntPoint(1, 1)));
+    unselected->SetSelected(0);
+    CImageDocument* document = Open(c, m_folder / "doc.pxd", FILE_FORMAT_PXD);
+    const std::string first = Previous("first.lrg");
+    const std::string small = Previous("small.lrg");
+
+    // The second write fails: the first file is written, the second kept.
+    m_dialogs.m_answers.assign({{first, FILE_FORMAT_LRG}, {small, FILE_FORMAT_LRG}});
+    m_formats.m_refuseExport = 2;
+    EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
+    EXPECT_FALSE(Unchanged(first));
+    EXPECT_TRUE(Unchanged(small));
+    EXPECT_TRUE(Said("Cannot write file"));
+    m_formats.m_refuseExport = 0;
+
+    m_dialogs.m_answers.assign({{first, FILE_FORMAT_LRG}, {small, FILE_FORMAT_LRG}});
+    m_dialogs.m_defaults.clear();
+    ASSERT_EQ(document->SaveObjectsAsFiles(), 1);
+    ASSERT_EQ(m_dialogs.m_defaults.size(), 2u) << "the unselected object is not asked for";
+    EXPECT_NE(std::find(m_dialogs.m_defaults.begin(), m_dialogs.m_defaults.end(), "Small"),
+              m_dialogs.m_defaults.end());
+    EXPECT_EQ(m_dialogs.m_offered[1], FILE_FORMAT_LRG);
+    EXPECT_EQ(m_dialogs.m_whole[1], 0);
+    EXPECT_FALSE(Unchanged(small));
+    EXPECT_EQ(FolderEntries(), 2);
+    EXPECT_TRUE(document->GetComposition()->IsModified());
+    EXPECT_EQ(PathOf(document), m_folder / "doc.pxd");
+
+    // A cancelled dialog ends the command.
+    m_dialogs.m_answers.clear();
+    EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
+    EXPECT_EQ(m_dialogs.m_defaults.size(), 3u);
+}
 
 TEST_F(DocumentLrgSaveTest, AFailedReopenKeepsTheObjectAndTheFile)
 {
