@@ -271,7 +271,8 @@ int GetObjectReferenceFormat(CObjectLayer* object, int level, int* colorMode, in
     int stamp = 0;
     CTileStateStack* stack = image->FindMostAdvancedTile(nullptr, &stamp);
     // An object none of whose tiles is made yet makes its first one to be asked.
-    if (!stack && object->UpdateTile(CIntPoint(0, 0), level, nullptr))
+    if (!stack && image->GetTileStackAt(CIntPoint(0, 0)) &&
+        object->UpdateTile(CIntPoint(0, 0), level, nullptr))
         stack = image->FindMostAdvancedTile(nullptr, &stamp);
     CTileChannelSet* state = stack ? stack->GetState(0) : nullptr;
     if (!state)

@@ -12,6 +12,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/tiles/tiled_image.h"
 
 #include <win32.h>
 
@@ -253,7 +254,11 @@ int ExportObjectTo(CObjectLayer* object, const char* path, const CDocumentSaveOp
     // not pass for a save.
     const int known =
         options.m_format == FILE_FORMAT_LRG || formats->IsRenderedSaveFormat(options.m_format);
-    if (known && formats->ExportObject(object, path, options, cancelled) && !*cancelled)
+    // The writers take the object's channels from a tile it holds; one never made or let go
+    // is made again first.
+    if (known && object->GetLevel0()->GetTileStackAt(CIntPoint(0, 0)) &&
+        object->UpdateTile(CIntPoint(0, 0), 0, nullptr) &&
+        formats->ExportObject(object, path, options, cancelled) && !*cancelled)
         return 1;
     if (!*cancelled)
         ReportError(IDS_CANNOT_WRITE);

@@ -645,7 +645,7 @@ TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
 
     m_dialogs.m_answers.assign({{first, FILE_FORMAT_LRG}, {small, FILE_FORMAT_LRG}});
     m_dialogs.m_defaults.clear();
-    ASSERT_EQ(document->SaveObjectsAsFiles(), 1);
+    ASSERT_EQ(document->SaveObjectsAsFiles(), 1) << ::testing::PrintToString(m_boxes);
     ASSERT_EQ(m_dialogs.m_defaults.size(), 2u) << "the unselected object is not asked for";
     EXPECT_NE(std::find(m_dialogs.m_defaults.begin(), m_dialogs.m_defaults.end(), "Small"),
               m_dialogs.m_defaults.end());
@@ -674,7 +674,7 @@ TEST_F(DocumentLrgSaveTest, AFailedReopenKeepsTheObjectAndTheFile)
 
     m_formats.m_refuseOpen = 1;
     EXPECT_EQ(document->Save(), 0);
-    EXPECT_EQ(m_formats.m_opens, 1);
+    EXPECT_EQ(m_formats.m_opens, 1) << ::testing::PrintToString(m_boxes);
     EXPECT_TRUE(m_dialogs.m_defaults.empty()) << "its own file is written over";
     EXPECT_EQ(kiln_test::ReadFileBytes(path), before);
     EXPECT_EQ(FolderEntries(), 1);
