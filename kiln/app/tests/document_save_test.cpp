@@ -13,6 +13,7 @@
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/matrix.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
@@ -390,6 +391,30 @@ TEST_F(DocumentSaveTest, SaveWritesItsOwnFileWithoutAskingAndKeepsTiffAlpha)
             for (int ch = 0; ch < 3; ++ch)
                 wrong += LevelPixel(object->GetLevel0(), x, y, ch) != Pattern(x, y, ch);
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(DocumentSaveTest, ATransformThatCannotBeCommittedStopsTheSave)
+{
+    const std::string path = Previous("moved.tif");
+    CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
+    CObjectLayer* object = document->GetComposition()->GetObject(0);
+    int cancelled = 0;
+    ASSERT_EQ(object->TransformObjectLevels(CMatrix2x2(2.0, 0.0, 0.0, 2.0), 0, &cancelled), 1);
+    ASSERT_NE(object->GetUntransformedCopy(), nullptr);
+    CRefusingHeap::RefuseAll();
+    EXPECT_EQ(document->Save(), 0);
+    CRefusingHeap::Disarm();
+    EXPECT_TRUE(Unchanged(path)) << "neither geometry may be written half";
+    EXPECT_TRUE(document->GetComposition()->IsModified());
+    EXPECT_TRUE(m_dialogs.m_defaults.empty());
+
+    // Once it commits, the transformed object, larger than the canvas now, is written cropped.
+    ASSERT_EQ(document->Save(), 1);
+    EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
+    EXPECT_EQ(object->GetSize(), CIntPoint(2 * WIDTH, 2 * HEIGHT));
+    CompositionPtr back(ReopenDocumentFile(path.c_str(), FILE_FORMAT_TIFF, &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetObject(0)->GetSize(), CIntPoint(WIDTH, HEIGHT));
 }
 
 TEST_F(DocumentSaveTest, AReadOnlyFileIsRefusedAndKept)
