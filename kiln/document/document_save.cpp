@@ -19,6 +19,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/stat.h>
+
 CServiceSlot<IDocumentSaveDialogs> g_documentSaveDialogsService("document save dialogs");
 CServiceSlot<ICropOptionsQuestion> g_cropOptionsService("crop options question");
 
@@ -83,10 +85,33 @@ int CFileReplacement::Begin(const char* target)
     return 1;
 }
 
+namespace
+{
+
+// The new file takes the permissions of the one it replaces, or a new file's ordinary ones,
+// not the private ones of a temporary name.
+void GiveModeOfTarget(const std::string& temporary, const std::string& target)
+{
+    struct stat old = {};
+    mode_t mode = 0;
+    if (::stat(FileNativePath(target.c_str()).c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+    else
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(FileNativePath(temporary.c_str()).c_str(), mode);
+}
+
+} // namespace
+
 int CFileReplacement::Replace()
 {
     if (m_temporary.empty() || m_replaced)
         return 0;
+    GiveModeOfTarget(m_temporary, m_target);
     if (FileExists(m_target.c_str()))
     {
         char previous[PATH_BUFFER];

@@ -16,6 +16,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -173,6 +174,28 @@ TEST_F(FileReplacementTest, AnAbandonedReplacementLeavesTheFolderAsItWas)
             EXPECT_EQ(OtherFiles(), 0) << replaced << previous;
         }
     }
+}
+
+TEST_F(FileReplacementTest, TheNewFileKeepsThePermissionsOfTheOldOrOrdinaryOnes)
+{
+    const mode_t mask = ::umask(022);
+    for (mode_t before : {mode_t(0), mode_t(0640), mode_t(0755)})
+    {
+        std::filesystem::remove(Target());
+        if (before)
+        {
+            ASSERT_TRUE(kiln_test::WriteFileText(Target(), "previous"));
+            ASSERT_EQ(::chmod(Target().c_str(), before), 0);
+        }
+        CFileReplacement replacement;
+        ASSERT_TRUE(replacement.Begin(Target().c_str()));
+        ASSERT_TRUE(replacement.Replace());
+        replacement.Commit();
+        struct stat st = {};
+        ASSERT_EQ(::stat(Target().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, before ? before : mode_t(0644)) << before;
+    }
+    ::umask(mask);
 }
 
 TEST_F(FileReplacementTest, AMissingTemporaryFileReplacesNothing)
