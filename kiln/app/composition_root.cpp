@@ -1,6 +1,7 @@
 #include "kiln/app/composition_root.h"
 
 #include "kiln/app/format_services.h"
+#include "kiln/app/document_shell.h"
 
 #include <algorithm>
 
@@ -71,10 +72,8 @@ COperationTables g_tables;
 CServiceSlotBase* const LATER_SERVICES[] = {
     // Application shell: the display renderers, the active document of the Effects menu.
     &g_levelDisplayService,
-    &g_filterDocumentHostService,
-    // The image documents' windows, and the frame, menus and palettes they update.
+    // The image documents' windows.
     &g_documentWindowsService,
-    &g_documentShellService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
     // Documents and compositions: the swap estimates of a composition.
@@ -130,10 +129,14 @@ void InstallServices()
     g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
+    g_documentShellService.Install(&GetApplicationDocumentShell());
+    g_filterDocumentHostService.Install(&GetDocumentFilterHost());
 }
 
 void RemoveServices()
 {
+    g_filterDocumentHostService.Remove();
+    g_documentShellService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
     RemoveShellServices();

@@ -2,6 +2,9 @@
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
 #include "kiln/app/format_services.h"
+#include "kiln/app/document_shell.h"
+#include "kiln/document/image_document.h"
+#include "kiln/kernels/builtin_filters.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
@@ -39,7 +42,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application",
-    "document shell",        "document windows",     "filter document host",
+    "document windows",
     "filter menu lists",     "filter parameter dialog", "level display",
     "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
@@ -89,12 +92,14 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_sourceFileQuestionService.Get(), &GetFileDialogSourceQuestion());
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
+    EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
+    EXPECT_EQ(g_filterDocumentHostService.Get(), &GetDocumentFilterHost());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"kiln mode files", "level fill", "level file source",
+    for (const char* name : {"document shell", "filter document host", "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
