@@ -28,7 +28,7 @@ IDocumentWindows* WindowsOf(CDocumentWindow* window)
 CObjectList* ShallowCopy(const CObjectList* list)
 {
     CObjectList* copy = new CObjectList;
-    if (list && !copy->CopyFrom(*list))
+    if (copy && list && !copy->CopyFrom(*list))
     {
         delete copy;
         return nullptr;
@@ -91,7 +91,7 @@ std::vector<CObjectLayer*> HeldObjects(const CComposition* composition, const CO
 CObjectList* SelectedObjects(const CComposition* composition)
 {
     CObjectList* list = new CObjectList;
-    for (int i = 0; i < composition->GetObjectCount(); ++i)
+    for (int i = 0; list && i < composition->GetObjectCount(); ++i)
     {
         CObjectLayer* object = composition->GetObject(i);
         if (object->IsSelected() && !list->Append(object))
@@ -187,21 +187,28 @@ void CImageDocument::FreeUndoData()
         delete r.m_savedPath;
         r.m_savedPath = nullptr;
         break;
+    // Whether an object is still referenced is asked of the composition rather than read from
+    // the undone flag, so that a step that failed half-way frees what it had taken out.
     case UNDO_DROP_OBJECTS:
-        if (!undone && c)
-            DeleteObjectsLeftOut(c, r.m_dropObjects, true);
+        if (c)
+            DeleteObjectsLeftOut(c, r.m_dropObjects, !undone);
         DeleteShallow(r.m_dropObjects);
         if (c)
             c->SetUndoCountOfAllObjects(0);
         break;
     case UNDO_FLOAT:
-        if (undone && c)
-            for (int i = 0; i < c->GetObjectCount(); ++i)
-                c->GetObject(i)->DeleteUndoCopy();
+        for (int i = 0; c && i < c->GetObjectCount(); ++i)
+        {
+            CObjectLayer* object = c->GetObject(i);
+            if (object->GetUndoCopy() && !InComposition(c, object->GetUndoCopy()))
+                object->DeleteUndoCopy();
+            // A floated object that stays is the composition's; the link would outlive it.
+            object->SetUndoCopy(nullptr);
+        }
         break;
     case UNDO_DELETE_OBJECTS:
-        if (!undone && c)
-            DeleteObjectsLeftOut(c, r.m_deleteObjects, true);
+        if (c)
+            DeleteObjectsLeftOut(c, r.m_deleteObjects, !undone);
         DeleteShallow(r.m_deleteObjects);
         break;
     case UNDO_CROP_OBJECTS:
@@ -1032,7 +1039,7 @@ int CImageDocument::RunUndoStep(int undo)
         CIntPoint size = r.m_resizePreviousSize;
         CObjectLayer* composite = new CObjectLayer(size.x, size.y, mode, MakeWhiteColor(mode),
                                                    GetModeChannelCount(mode), 1, 0);
-        if (!composite->IsValid() || !composite->InitLevelTileMaps())
+        if (!composite || !composite->IsValid() || !composite->InitLevelTileMaps())
         {
             delete composite;
             ok = 0;
