@@ -1,7 +1,6 @@
 #include "kiln/app/composition_root.h"
 
 #include "kiln/app/format_services.h"
-#include "kiln/app/document_shell.h"
 
 #include <algorithm>
 
@@ -72,12 +71,12 @@ COperationTables g_tables;
 CServiceSlotBase* const LATER_SERVICES[] = {
     // Application shell: the display renderers, the active document of the Effects menu.
     &g_levelDisplayService,
-    // The image documents' windows.
+    &g_filterDocumentHostService,
+    // The image documents' windows, and the frame, menus and palettes they update.
     &g_documentWindowsService,
+    &g_documentShellService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
-    // Documents and compositions: the swap estimates of a composition.
-    &g_swapEstimatesService,
     // Painting engine: the thumbnail records of objects; the application object: the brush
     // nibs and the interpolation preference of documents.
     &g_thumbnailRecordsService,
@@ -129,14 +128,12 @@ void InstallServices()
     g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
-    g_documentShellService.Install(&GetApplicationDocumentShell());
-    g_filterDocumentHostService.Install(&GetDocumentFilterHost());
+    g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
 }
 
 void RemoveServices()
 {
-    g_filterDocumentHostService.Remove();
-    g_documentShellService.Remove();
+    g_swapEstimatesService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
     RemoveShellServices();

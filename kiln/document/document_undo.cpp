@@ -280,6 +280,13 @@ void CImageDocument::BeginRecord(int kind)
     m_undo.m_kind = static_cast<DocumentUndoKind>(kind);
 }
 
+int CImageDocument::RecordObjectListCopy(int kind, CObjectList** field)
+{
+    BeginRecord(kind);
+    *field = ShallowCopy(m_composition->GetObjectList());
+    return *field ? 1 : 0;
+}
+
 int CImageDocument::RecordImageModeUndo(int newColorMode)
 {
     BeginRecord(UNDO_IMAGE_MODE);
@@ -323,9 +330,7 @@ int CImageDocument::RecordResizeUndo(CIntPoint previousSize, CIntPoint newSize, 
 
 int CImageDocument::RecordDropObjectsUndo()
 {
-    BeginRecord(UNDO_DROP_OBJECTS);
-    m_undo.m_dropObjects = ShallowCopy(m_composition->GetObjectList());
-    return m_undo.m_dropObjects ? 1 : 0;
+    return RecordObjectListCopy(UNDO_DROP_OBJECTS, &m_undo.m_dropObjects);
 }
 
 int CImageDocument::RecordDropSelectionUndo()
@@ -348,16 +353,12 @@ int CImageDocument::RecordFloatUndo()
 
 int CImageDocument::RecordDeleteObjectsUndo()
 {
-    BeginRecord(UNDO_DELETE_OBJECTS);
-    m_undo.m_deleteObjects = ShallowCopy(m_composition->GetObjectList());
-    return m_undo.m_deleteObjects ? 1 : 0;
+    return RecordObjectListCopy(UNDO_DELETE_OBJECTS, &m_undo.m_deleteObjects);
 }
 
 int CImageDocument::RecordCropObjectsUndo()
 {
-    BeginRecord(UNDO_CROP_OBJECTS);
-    m_undo.m_cropObjects = ShallowCopy(m_composition->GetObjectList());
-    return m_undo.m_cropObjects ? 1 : 0;
+    return RecordObjectListCopy(UNDO_CROP_OBJECTS, &m_undo.m_cropObjects);
 }
 
 int CImageDocument::RecordTransformUndo(const CMatrix2x2& matrix, int interpolate,
@@ -391,9 +392,7 @@ int CImageDocument::RecordObjectPositionsUndo()
 
 int CImageDocument::RecordStackingUndo()
 {
-    BeginRecord(UNDO_STACKING);
-    m_undo.m_stackingList = ShallowCopy(m_composition->GetObjectList());
-    return m_undo.m_stackingList ? 1 : 0;
+    return RecordObjectListCopy(UNDO_STACKING, &m_undo.m_stackingList);
 }
 
 int CImageDocument::RecordResizeObjectUndo(CIntPoint newSize, CRealPoint scale, int interpolate,

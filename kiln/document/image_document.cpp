@@ -6,10 +6,11 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/units.h"
-#include "kiln/kernels/builtin_filters.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/tiles/swap_files.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -426,73 +427,96 @@ int CImageDocument::QueryClose()
     return Save();
 }
 
-// --- the filters' view of a document -----------------------------------------------------------
+// --- the swap guards' estimates over documents and objects -------------------------------------
 
 namespace
 {
 
-class CDocumentFilterHost final : public IFilterDocumentHost
+class CDocumentSwapEstimates final : public ISwapEstimates
 {
 public:
-    CImageDocument* GetActiveDocument() override
+    CComposition* GetComposition(CImageDocument* document) override
     {
-        IDocumentShell* shell = Shell();
-        return shell ? shell->GetActiveDocument() : nullptr;
+        return document->GetComposition();
     }
-    void SoundBeep() override { MessageBeep(0); }
-    int CommitTransforms(CImageDocument* document) override
+    void DiscardRedoOfAllObjects(CComposition* composition) override
     {
-        return document->CommitTransforms();
+        composition->DiscardRedoOfAllObjects();
     }
-    void BeginObjectEdit(CImageDocument* document) override { document->BeginObjectEdit(); }
-    int RecordColorTableUndo(CImageDocument* document) override
+    void RefreshMemorySize(CImageDocument* document) override { document->RefreshMemorySize(); }
+    long ObjectEstimate(CObjectLayer* object, SwapEstimate kind, int flag) override
     {
-        return document->RecordColorTableUndo();
+        switch (kind)
+        {
+        case SWAP_ESTIMATE_PUSH: return object->EstimateStepMemory();
+        case SWAP_ESTIMATE_PUSH_WITH_SPARE: return object->EstimateFilterMemory();
+        case SWAP_ESTIMATE_PUSH_WITH_MASK: return object->EstimateMaskMemory();
+        case SWAP_ESTIMATE_PUSH_PLUS: return object->EstimateFilterMemoryEx(flag);
+        case SWAP_ESTIMATE_MEMORY: return object->GetObjectMemorySize();
+        case SWAP_ESTIMATE_FULL_SIZE: return object->EstimateLevel0Copy();
+        case SWAP_ESTIMATE_UNLINKED: return object->EstimateUntransformedCopy();
+        case SWAP_ESTIMATE_UNLINK: return object->EstimateUntransformRestore();
+        }
+        return 0;
     }
-    int GetColorMode(CImageDocument* document) override { return document->GetColorMode(); }
-    int CountSelectedObjects(CImageDocument* document) override
+    long SumEstimates(CComposition* composition, int selectedOnly, SwapEstimate kind,
+                      int flag) override
     {
-        return document->GetComposition()->CountSelectedObjects();
+        long long sum = 0;
+        for (int i = 0; i < composition->GetObjectCount(); ++i)
+        {
+            CObjectLayer* object = composition->GetObject(i);
+            if (!selectedOnly || object->IsSelected())
+                sum += ObjectEstimate(object, kind, flag);
+        }
+        return Saturate(sum);
     }
-    // The gradient map records the tool options' gradient, which comes with the document's
-    // object commands.
-    int ApplyGradient(CImageDocument*, CRealPoint, CRealPoint, int) override { return 0; }
-    int CheckpointSelectedObjects(CImageDocument* document) override
+    long CompositionMemoryTiles(CComposition* composition) override
     {
-        return document->GetComposition()->CheckpointSelectedObjects(0);
+        return ::CompositionMemoryTiles(composition);
     }
-    int ApplyToSelectedObjects(CImageDocument* document, int operation,
-                               const std::int32_t* parameters, int count) override
+    long CompositeResizeTiles(CComposition* composition, CIntPoint newSize) override
     {
-        return document->GetComposition()->ApplyToSelectedObjects(operation, parameters, count);
+        const CObjectLayer* composite = composition->GetCompositeImage();
+        return composite ? composite->EstimateResizeGrowth(newSize) : 0;
     }
-    void RefreshAfterFilter(CImageDocument* document, int documentRefresh) override
+    long ObjectsTransformTiles(CComposition* composition, const CMatrix2x2* transform) override
     {
-        CDocumentWindow* window = document->GetView();
-        IDocumentWindows* windows = window ? Windows() : nullptr;
-        if (!windows)
-            return;
-        windows->InvalidateObjects(window, 1);
-        windows->RestartRenderJob(window);
-        windows->SetMenuRefreshPending(window);
-        if (documentRefresh)
-            windows->SetDocumentRefreshPending(window);
+        long long sum = 0;
+        for (int i = 0; i < composition->GetObjectCount(); ++i)
+            sum += composition->GetObject(i)->EstimateTransformMemory(*transform);
+        return Saturate(sum);
     }
-    int CheckSwapForFilterRun(CImageDocument* document) override
+    long CropTiles(CObjectLayer* object, const CIntRect& rect) override
     {
-        return ::CheckSwapForFilterRun(document);
+        return object->EstimateRenderMemory(rect);
     }
-    int CheckSwapForSelectedObjects(CImageDocument* document) override
+    long TransformEstimate(long first, long) override { return first; }
+    long SecondTransformEstimate(long, long second) override { return second; }
+    long NewSizeTiles(CObjectLayer* object, CIntPoint newSize) override
     {
-        return ::CheckSwapForSelectedObjects(document);
+        return object->EstimateResizeMemory(newSize);
+    }
+    long ListMemoryTiles(CPointerList* objects) override
+    {
+        long long sum = 0;
+        for (int i = 0; i < objects->GetCount(); ++i)
+            sum += static_cast<CObjectLayer*>(objects->GetAt(i))->GetObjectMemorySize();
+        return Saturate(sum);
+    }
+
+private:
+    static long Saturate(long long n)
+    {
+        return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<long>(n);
     }
 };
 
-CDocumentFilterHost g_documentFilterHost;
+CDocumentSwapEstimates g_documentSwapEstimates;
 
 } // namespace
 
-IFilterDocumentHost& GetDocumentFilterHost()
+ISwapEstimates& GetDocumentSwapEstimates()
 {
-    return g_documentFilterHost;
+    return g_documentSwapEstimates;
 }

@@ -17,7 +17,7 @@ class CDocumentWindow;
 class CImageDocument;
 class CObjectLayer;
 class CObjectList;
-class IFilterDocumentHost;
+class ISwapEstimates;
 struct CSaveOptions;
 
 // What a document asks of its window. The window pointer is opaque here: the implementer knows
@@ -136,8 +136,8 @@ protected:
 
 extern CServiceSlot<IDocumentShell> g_documentShellService;
 
-// The built-in filters' view of the documents, for the composition root to install.
-IFilterDocumentHost& GetDocumentFilterHost();
+// The swap guards' estimates over documents, compositions and objects.
+ISwapEstimates& GetDocumentSwapEstimates();
 
 // Texts of at most this size with the NUL: paths, names, the title and the memory text.
 constexpr int DOCUMENT_TEXT_SIZE = 256;
@@ -257,6 +257,8 @@ private:
     void FreeUndoData();
     // Clears the record, marks the objects modified and sets the kind.
     void BeginRecord(int kind);
+    // A record whose data is a shallow copy of the object list.
+    int RecordObjectListCopy(int kind, CObjectList** field);
     void ExchangeObjectList(CObjectList** saved);
     int PutBackSavedObjects(CObjectList* saved);
     int ExchangeWorkMode(CDocumentWorkModeState* state, int toKiln);

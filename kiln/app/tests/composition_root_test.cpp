@@ -2,9 +2,8 @@
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
 #include "kiln/app/format_services.h"
-#include "kiln/app/document_shell.h"
 #include "kiln/document/image_document.h"
-#include "kiln/kernels/builtin_filters.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
@@ -42,9 +41,9 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application",
-    "document windows",
+    "document shell",        "document windows",     "filter document host",
     "filter menu lists",     "filter parameter dialog", "level display",
-    "swap estimates",       "text rasterizer",
+    "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
 // The application shell's own, installed with the rest.
@@ -92,14 +91,14 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_sourceFileQuestionService.Get(), &GetFileDialogSourceQuestion());
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
-    EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
-    EXPECT_EQ(g_filterDocumentHostService.Get(), &GetDocumentFilterHost());
+    EXPECT_EQ(g_swapEstimatesService.Get(), &GetDocumentSwapEstimates());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"document shell", "filter document host", "kiln mode files", "level fill", "level file source",
+    for (const char* name : {"swap estimates", "kiln mode files", "level fill",
+                             "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
@@ -125,7 +124,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "filter menu lists",
         "filter parameter dialog",
         "level display",
-        "swap estimates",
         "text rasterizer",
         "thumbnail records",
         "thumbnails",

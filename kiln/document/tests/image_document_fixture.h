@@ -174,6 +174,8 @@ protected:
     void SetUp() override
     {
         CCompositionFixture::SetUp();
+        m_previousWindows = g_documentWindowsService.Get();
+        m_previousShell = g_documentShellService.Get();
         g_documentWindowsService.Install(&m_windows);
         g_documentShellService.Install(&m_shell);
         CImageDocument::SetUntitledCounter(0);
@@ -191,8 +193,8 @@ protected:
     void TearDown() override
     {
         w32::HarnessReset();
-        g_documentWindowsService.Remove();
-        g_documentShellService.Remove();
+        g_documentWindowsService.Install(m_previousWindows);
+        g_documentShellService.Install(m_previousShell);
         CCompositionFixture::TearDown();
     }
     // A document over a new composition of the size; the document owns the composition.
@@ -215,6 +217,8 @@ protected:
 
     CRecordingDocumentWindows m_windows;
     CRecordingDocumentShell m_shell;
+    IDocumentWindows* m_previousWindows = nullptr;
+    IDocumentShell* m_previousShell = nullptr;
     std::vector<w32::HarnessMessageBox> m_boxes;
     std::vector<int> m_answers;
 };

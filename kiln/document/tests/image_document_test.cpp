@@ -1,7 +1,7 @@
 #include "image_document_fixture.h"
 
 #include "kiln/color/color_table.h"
-#include "kiln/kernels/builtin_filters.h"
+#include "kiln/tiles/swap_files.h"
 
 #include <gtest/gtest.h>
 
@@ -329,27 +329,31 @@ TEST_F(ImageDocumentTest, GcrUcrRecordsOnTheSelectedObjectsOfCmykDocumentsOnly)
     }
 }
 
-TEST_F(ImageDocumentTest, FilterHostServesTheActiveDocument)
+} // namespace
+
+namespace
 {
-    IFilterDocumentHost& host = GetDocumentFilterHost();
-    DocumentPtr d = MakeDocument(64, 64, 0, nullptr, COLOR_MODE_INDEXED);
-    AddObject(d.get(), 8, 8);
-    EXPECT_EQ(host.GetActiveDocument(), d.get());
-    EXPECT_EQ(host.GetColorMode(d.get()), COLOR_MODE_INDEXED);
-    EXPECT_EQ(host.CountSelectedObjects(d.get()), 1);
-    EXPECT_EQ(host.CommitTransforms(d.get()), 1);
-    EXPECT_EQ(host.RecordColorTableUndo(d.get()), 1);
-    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_COLOR_TABLE);
-    host.BeginObjectEdit(d.get());
-    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_NONE);
-    EXPECT_EQ(host.CheckpointSelectedObjects(d.get()), 1);
-    m_windows.m_calls.clear();
-    host.RefreshAfterFilter(d.get(), 0);
-    EXPECT_TRUE(m_windows.Called("invalidate selected"));
-    EXPECT_TRUE(m_windows.Called("restart render"));
-    EXPECT_FALSE(m_windows.Called("document refresh"));
-    host.RefreshAfterFilter(d.get(), 1);
-    EXPECT_TRUE(m_windows.Called("document refresh"));
+
+TEST_F(ImageDocumentTest, SwapEstimatesSumTheSelectedObjectsOfTheDocument)
+{
+    ISwapEstimates& estimates = GetDocumentSwapEstimates();
+    DocumentPtr d = MakeDocument(512, 512);
+    CObjectLayer* selected = AddObject(d.get(), 256, 256);
+    CObjectLayer* other = AddObject(d.get(), 512, 512);
+    other->SetSelected(0);
+    CComposition* c = d->GetComposition();
+    EXPECT_EQ(estimates.GetComposition(d.get()), c);
+    EXPECT_EQ(estimates.SumEstimates(c, 1, SWAP_ESTIMATE_PUSH_WITH_SPARE, 0),
+              selected->EstimateFilterMemory());
+    EXPECT_EQ(estimates.SumEstimates(c, 0, SWAP_ESTIMATE_MEMORY, 0),
+              selected->GetObjectMemorySize() + other->GetObjectMemorySize());
+    d->RefreshMemorySize();
+    EXPECT_EQ(estimates.CompositionMemoryTiles(c), d->GetMemorySize());
+    ISwapEstimates* previous = g_swapEstimatesService.Get();
+    g_swapEstimatesService.Install(&estimates);
+    EXPECT_EQ(CheckSwapForFilterRun(d.get()), 1);
+    EXPECT_EQ(CheckSwapForSelectedObjects(d.get()), 1);
+    g_swapEstimatesService.Install(previous);
 }
 
 } // namespace
