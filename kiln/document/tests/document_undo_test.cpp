@@ -113,6 +113,11 @@ struct StepCase
     std::function<std::string(CImageDocument*)> state;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::string SizeText(CIntPoint p)
 {
     return std::to_string(p.x) + "x" + std::to_string(p.y);
@@ -384,6 +389,11 @@ struct OwnershipCase
                        std::vector<const void*>* stay, std::vector<const void*>* go)>
         change;
 };
+
+void PrintTo(const OwnershipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DocumentUndoOwnershipTest : public CImageDocumentFixture,
                                   public ::testing::WithParamInterface<OwnershipCase>
