@@ -79,8 +79,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_documentShellService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
-    // Documents and compositions: the swap estimates of a composition.
-    &g_swapEstimatesService,
     // Painting engine: the thumbnail records of objects; the application object: the brush
     // nibs and the interpolation preference of documents.
     &g_thumbnailRecordsService,
@@ -134,12 +132,14 @@ void InstallServices()
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
     g_documentSaveDialogsService.Install(&GetFormatsDocumentSaveDialogs());
     g_cropOptionsService.Install(&GetCropOptionsDialog());
+    g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
 }
 
 void RemoveServices()
 {
     g_documentSaveDialogsService.Remove();
     g_cropOptionsService.Remove();
+    g_swapEstimatesService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
     RemoveShellServices();
