@@ -1,7 +1,7 @@
 // A document's Save, Save As, Export and Revert through the real file formats, with the Save
 // Image dialog scripted: every format written, and every failure leaving the previous file
 // byte for byte as it was and the document as it was.
-#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/document/tests/image_document_fixture.h"
 #include "kiln/document/tests/crop_question.h"
 
 #include "kiln/app/format_services.h"
@@ -76,95 +76,6 @@ public:
     std::vector<int> m_whole;
 };
 
-// The window exists only as a name; the calls are what the tests look at.
-class CLoggingWindows final : public IDocumentWindows
-{
-public:
-    CDocumentWindow* CreateDocumentWindow(CImageDocument*, CIntPoint, int) override
-    {
-        return reinterpret_cast<CDocumentWindow*>(this);
-    }
-    void SetFitZoom(CDocumentWindow*, int) override {}
-    void MarkAllRefreshes(CDocumentWindow*) override { Log("all refreshes"); }
-    void SetObjectsRefreshPending(CDocumentWindow*) override {}
-    void SetDocumentRefreshPending(CDocumentWindow*) override {}
-    void SetMenuRefreshPending(CDocumentWindow*) override {}
-    void RestartRenderJob(CDocumentWindow*) override {}
-    void InvalidateAll(CDocumentWindow*) override { Log("invalidate"); }
-    void UpdateNow(CDocumentWindow*) override {}
-    void RepaintNow(CDocumentWindow*) override { Log("repaint"); }
-    void InvalidateObjects(CDocumentWindow*, int) override {}
-    void InvalidateObject(CDocumentWindow*, CObjectLayer*) override {}
-    void RebuildObjectOutlines(CDocumentWindow*) override {}
-    void ResetObjectOutlines(CDocumentWindow*) override {}
-    void DrawObjectOutlines(CDocumentWindow*) override {}
-    void RedrawRulerMarks(CDocumentWindow*) override {}
-    void UpdateInfoPalette(CDocumentWindow*) override { Log("info"); }
-    void ShowMemorySize(CDocumentWindow*) override {}
-    void UpdateZoomMenuChecks(CDocumentWindow*) override { Log("title"); }
-    void UpdateScrollBars(CDocumentWindow*) override { Log("scroll bars"); }
-    void SetFocus(CDocumentWindow*) override {}
-    void StartActivationTimer(CDocumentWindow*, int) override {}
-    CIntPoint GetClientSize(CDocumentWindow*) override { return CIntPoint(640, 480); }
-    void SetClientSize(CDocumentWindow*, CIntPoint) override {}
-    void FitWindowToImage(CDocumentWindow*) override {}
-    void GetViewState(CDocumentWindow*, int* zoom, CIntPoint* a, CIntPoint* b) override
-    {
-        *zoom = 0;
-        *a = CIntPoint(0, 0);
-        *b = CIntPoint(0, 0);
-    }
-    void SetViewState(CDocumentWindow*, int, CIntPoint, CIntPoint) override {}
-    CRealRect ImageRectThroughView(CDocumentWindow*, const CIntRect& r) override
-    {
-        return CRealRect(r.left, r.top, r.right, r.bottom);
-    }
-    void SetPendingArea(CDocumentWindow*, const CRealRect*) override {}
-
-    void Log(const char* call) { m_calls.emplace_back(call); }
-    int Count(const char* call) const
-    {
-        return static_cast<int>(std::count(m_calls.begin(), m_calls.end(), call));
-    }
-    std::vector<std::string> m_calls;
-};
-
-class CLoggingShell final : public IDocumentShell
-{
-public:
-    CImageDocument* GetActiveDocument() override { return m_active; }
-    void SetActiveDocument(CImageDocument* document) override { m_active = document; }
-    int IsFrameMinimized() override { return 0; }
-    CIntPoint GetMdiClientSize() override { return CIntPoint(800, 600); }
-    CIntPoint GetDialogFrameSize() override { return CIntPoint(4, 4); }
-    int GetCaptionHeight() override { return 20; }
-    void ShowFrameMaximized() override {}
-    int GetShowRulers() override { return 0; }
-    void UpdateFreeMemoryDisplay() override {}
-    void UpdateMenus() override { ++m_menus; }
-    void CheckColorModeItem(int colorMode) override { m_colorCheck = colorMode; }
-    void ClearColorModeChecks() override { m_colorCheck = -1; }
-    void CheckWorkModeItem(int kilnMode) override { m_workCheck = kilnMode; }
-    void ClearWorkModeChecks() override { m_workCheck = -1; }
-    void NotifyColorMode(int) override {}
-    void NotifyWorkMode(int) override {}
-    void SetBrushLevel(int) override {}
-    void UpdateShapeSize() override {}
-    void SetMaskModeButton(int) override {}
-    void RefreshChannelsPalette() override {}
-    void RefreshObjectsPalette() override {}
-    void RefreshPathsPalette() override {}
-    void SetSwatchesColorTable(CColorTable*, int) override {}
-    void ClearStatusInfo() override {}
-    int IsSelectionPathShown() override { return 0; }
-    void DrawSelectionPath() override {}
-
-    CImageDocument* m_active = nullptr;
-    int m_menus = 0;
-    int m_colorCheck = -1;
-    int m_workCheck = -1;
-};
-
 // The real formats, except that files cannot be opened as objects while m_refuseOpen is set
 // and objects stop being written from the export m_refuseExport on.
 class CFailingReopenFormats final : public IDocumentFileFormats
@@ -233,12 +144,12 @@ private:
     bool m_dropped = false;
 };
 
-class DocumentSaveTest : public CCompositionFixture
+class DocumentSaveTest : public CImageDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        CCompositionFixture::SetUp();
+        CImageDocumentFixture::SetUp();
         ASSERT_FALSE(m_folder.Path().empty());
         kiln_test::RemoveSettingsFile();
         SetOpenFileRegistry(&m_openFiles);
@@ -246,15 +157,6 @@ protected:
         g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
         g_documentFileFormatsService.Install(&m_formats);
         g_documentSaveDialogsService.Install(&m_dialogs);
-        g_documentWindowsService.Install(&m_windows);
-        g_documentShellService.Install(&m_shell);
-        w32::HarnessSetMessageBoxHook(
-            [this](const w32::HarnessMessageBox& box)
-            {
-                m_boxes.push_back(box.m_text);
-                return box.m_defaultButton;
-            });
-        CImageDocument::SetUntitledCounter(0);
     }
     void TearDown() override
     {
@@ -262,10 +164,7 @@ protected:
         for (CImageDocument* document : m_documents)
             delete document;
         m_documents.clear();
-        w32::HarnessSetMessageBoxHook(nullptr);
-        g_documentShellService.Remove();
-        g_documentWindowsService.Remove();
-        CCompositionFixture::TearDown();
+        CImageDocumentFixture::TearDown();
         SetOpenFileRegistry(nullptr);
     }
 
@@ -324,8 +223,19 @@ protected:
     }
     bool Said(const std::string& text) const
     {
-        return std::any_of(m_boxes.begin(), m_boxes.end(),
-                           [&](const std::string& box) { return box.find(text) == 0; });
+        return std::any_of(m_boxes.begin(), m_boxes.end(), [&](const w32::HarnessMessageBox& box)
+                           { return box.m_text.find(text) == 0; });
+    }
+    std::string Texts() const
+    {
+        std::string all;
+        for (const w32::HarnessMessageBox& box : m_boxes)
+            all += "[" + box.m_text + "]";
+        return all;
+    }
+    static int Count(const std::vector<std::string>& calls, const char* call)
+    {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
     // The formats whose writers render a flattened RGB image.
     static std::vector<int> RenderedFormats()
@@ -343,10 +253,7 @@ protected:
     kiln_test::CScratchFolder m_folder{"document-save"};
     CFailingReopenFormats m_formats;
     CScriptedSaveDialogs m_dialogs;
-    CLoggingWindows m_windows;
-    CLoggingShell m_shell;
     std::vector<CImageDocument*> m_documents;
-    std::vector<std::string> m_boxes;
 };
 
 TEST_F(DocumentSaveTest, AnUnchangedDocumentIsNotWrittenEvenUntitled)
@@ -358,7 +265,7 @@ TEST_F(DocumentSaveTest, AnUnchangedDocumentIsNotWrittenEvenUntitled)
         m_windows.m_calls.clear();
         EXPECT_EQ(document->Save(), 1);
         EXPECT_TRUE(m_dialogs.m_defaults.empty());
-        EXPECT_EQ(m_windows.Count("repaint"), 0);
+        EXPECT_EQ(Count(m_windows.m_calls, "repaint"), 0);
     }
     EXPECT_TRUE(Unchanged(m_folder / "same.tif"));
 }
@@ -376,8 +283,11 @@ TEST_F(DocumentSaveTest, SaveWritesItsOwnFileWithoutAskingAndKeepsTiffAlpha)
     char value[SETTING_VALUE_LENGTH + 1];
     ReadSettingRaw(value, KEY_TIFF_ALPHA, "");
     EXPECT_STREQ(value, "true");
-    for (const char* call : {"title", "repaint", "all refreshes", "info"})
-        EXPECT_EQ(m_windows.Count(call), 1) << call;
+    // The title once as the document takes the path, once with the refresh.
+    const std::pair<const char*, int> refreshes[] = {
+        {"zoom checks", 2}, {"repaint", 1}, {"all refreshes", 1}, {"info", 1}};
+    for (const auto& [call, times] : refreshes)
+        EXPECT_EQ(Count(m_windows.m_calls, call), times) << call;
     EXPECT_EQ(FolderEntries(), 1) << "no temporary file is left";
 
     int cancelled = 0;
@@ -670,7 +580,7 @@ TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
 
     m_dialogs.m_answers.assign({{first, FILE_FORMAT_LRG}, {small, FILE_FORMAT_LRG}});
     m_dialogs.m_defaults.clear();
-    ASSERT_EQ(document->SaveObjectsAsFiles(), 1) << ::testing::PrintToString(m_boxes);
+    ASSERT_EQ(document->SaveObjectsAsFiles(), 1) << Texts();
     ASSERT_EQ(m_dialogs.m_defaults.size(), 2u) << "the unselected object is not asked for";
     EXPECT_NE(std::find(m_dialogs.m_defaults.begin(), m_dialogs.m_defaults.end(), "Small"),
               m_dialogs.m_defaults.end());
@@ -699,7 +609,7 @@ TEST_F(DocumentLrgSaveTest, AFailedReopenKeepsTheObjectAndTheFile)
 
     m_formats.m_refuseOpen = 1;
     EXPECT_EQ(document->Save(), 0);
-    EXPECT_EQ(m_formats.m_opens, 1) << ::testing::PrintToString(m_boxes);
+    EXPECT_EQ(m_formats.m_opens, 1) << Texts();
     EXPECT_TRUE(m_dialogs.m_defaults.empty()) << "its own file is written over";
     EXPECT_EQ(kiln_test::ReadFileBytes(path), before);
     EXPECT_EQ(FolderEntries(), 1);
@@ -762,7 +672,7 @@ TEST_F(DocumentSaveTest, RevertReadsTheFileAgainAndKeepsTheDocumentOnFailure)
     EXPECT_EQ(document->GetComposition(), edited);
     EXPECT_TRUE(Said("Cannot open " + path));
     EXPECT_EQ(m_shell.m_workCheck, 0);
-    EXPECT_GE(m_shell.m_menus, 2);
+    EXPECT_GE(Count(m_shell.m_calls, "menus"), 2);
 
     ASSERT_TRUE(kiln_test::WriteFileBytes(path, good));
     m_windows.m_calls.clear();
@@ -772,15 +682,15 @@ TEST_F(DocumentSaveTest, RevertReadsTheFileAgainAndKeepsTheDocumentOnFailure)
     EXPECT_FALSE(document->GetComposition()->IsModified());
     EXPECT_EQ(static_cast<int>(document->GetUndoRecord()->m_kind), 18);
     EXPECT_EQ(m_shell.m_colorCheck, COLOR_MODE_RGB);
-    EXPECT_EQ(m_windows.Count("invalidate"), 1);
+    EXPECT_EQ(Count(m_windows.m_calls, "invalidate"), 1);
 
     // An untitled document changes nothing but the checks.
     CImageDocument* untitled = Open(MakePatterned(), "", FILE_FORMAT_PXD);
     CComposition* own = untitled->GetComposition();
-    const int menus = m_shell.m_menus;
+    const int menus = Count(m_shell.m_calls, "menus");
     EXPECT_EQ(untitled->Revert(), 1);
     EXPECT_EQ(untitled->GetComposition(), own);
-    EXPECT_EQ(m_shell.m_menus, menus + 1);
+    EXPECT_EQ(Count(m_shell.m_calls, "menus"), menus + 1);
 }
 
 } // namespace
