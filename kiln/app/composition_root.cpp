@@ -7,6 +7,7 @@
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/dialogs/crop_options_dialog.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/composition.h"
@@ -15,6 +16,8 @@
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/document_output.h"
+#include "kiln/document/document_save.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 #include "kiln/formats/file_dialogs.h"
@@ -69,10 +72,11 @@ COperationTables g_tables;
 CServiceSlotBase* const LATER_SERVICES[] = {
     // Application shell: the active document of the Effects menu.
     &g_filterDocumentHostService,
+    // The image documents' windows, and the frame, menus and palettes they update.
+    &g_documentWindowsService,
+    &g_documentShellService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
-    // Documents and compositions: the swap estimates of a composition.
-    &g_swapEstimatesService,
     // Painting engine: the thumbnail records of objects; the application object: the brush
     // nibs and the interpolation preference of documents.
     &g_thumbnailRecordsService,
@@ -124,10 +128,16 @@ void InstallServices()
     g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
+    g_documentSaveDialogsService.Install(&GetFormatsDocumentSaveDialogs());
+    g_cropOptionsService.Install(&GetCropOptionsDialog());
+    g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
 }
 
 void RemoveServices()
 {
+    g_documentSaveDialogsService.Remove();
+    g_cropOptionsService.Remove();
+    g_swapEstimatesService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
     RemoveShellServices();

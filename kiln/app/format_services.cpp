@@ -2,6 +2,7 @@
 
 #include "kiln/document/composition.h"
 #include "kiln/document/document_output.h"
+#include "kiln/document/document_save.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/dispatch.h"
@@ -15,9 +16,16 @@
 #include "kiln/foundation/memory.h"
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
+
+// The format's own choices that the Save Image dialog left in a document's record.
+const CWriteOptions* FormatChoices(const CDocumentSaveBlock& block)
+{
+    return static_cast<const CWriteOptions*>(block.m_formatChoices.get());
+}
 
 // A PXD record seen as the list of source files the relinking walks.
 class CPxdRecordFiles final : public ISourceFileList
@@ -103,8 +111,9 @@ public:
                                                           : ROW_SOURCE_COMPOSITE;
         return ::ExportImageFile(composition->GetCompositeImage(), path, block.m_format,
                                  block.m_channelCount, block.m_colorMode, block.m_resolutionUnit,
-                                 block.m_resolution, 0, cancelled, source, &render,
-                                 block.m_clippingPath, block.m_colorTable, nullptr);
+                                 block.m_resolution, block.m_renderLevel, cancelled, source,
+                                 &render, block.m_clippingPath, block.m_colorTable,
+                                 FormatChoices(block));
     }
     int ExportObject(CObjectLayer* object, const char* path, const CDocumentSaveBlock& block,
                      int* cancelled) override
@@ -118,6 +127,13 @@ public:
         options.m_colorTable = block.m_colorTable;
         options.m_clippingPath = block.m_clippingPath;
         options.m_loadFlag = GetLoadFlag();
+        options.m_renderLevel = block.m_renderLevel;
+        if (const CWriteOptions* choices = FormatChoices(block))
+        {
+            options.m_writer = *choices;
+            options.m_alpha = choices->m_alpha;
+            options.m_jpegQuality = choices->m_jpegQuality;
+        }
         return ::ExportToFile(object, path, options, cancelled);
     }
     CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
@@ -130,7 +146,43 @@ public:
     }
 };
 
+class CFormatsDocumentSaveDialogs final : public IDocumentSaveDialogs
+{
+public:
+    int FormatSupportsImage(int format, int colorMode, int channelCount, int pxdAllowed) override
+    {
+        return ::FormatSupportsImage(format, colorMode, channelCount, pxdAllowed);
+    }
+    int RunSaveImageDialog(char* name, CDocumentSaveOptions* document) override
+    {
+        CSaveOptions options;
+        options.m_format = document->m_format;
+        options.m_colorMode = document->m_colorMode;
+        options.m_channelCount = document->m_channelCount;
+        options.m_resolution = document->m_resolution;
+        options.m_resolutionUnit = document->m_resolutionUnit;
+        options.m_wholeDocument = document->m_wholeDocument;
+        options.m_pxdAllowed = document->m_pxdAllowed;
+        options.m_colorTable = document->m_colorTable;
+        options.m_clippingPath = document->m_clippingPath;
+        options.m_last = document->m_last;
+        if (!::RunSaveImageDialog(name, &options))
+            return 0;
+        auto choices = std::make_shared<CWriteOptions>(options.m_writer);
+        choices->m_alpha = options.m_alpha;
+        choices->m_jpegQuality = options.m_jpegQuality;
+        document->m_format = options.m_format;
+        document->m_renderLevel = options.m_renderLevel;
+        document->m_alpha = options.m_alpha;
+        document->m_jpegQuality = options.m_jpegQuality;
+        document->m_loadFlag = options.m_loadFlag;
+        document->m_formatChoices = std::move(choices);
+        return 1;
+    }
+};
+
 CFormatsPxdSourceFiles g_pxdSourceFiles;
+CFormatsDocumentSaveDialogs g_documentSaveDialogs;
 CFormatsDocumentFiles g_documentFiles;
 CFormatsKilnModeFiles g_kilnModeFiles;
 
@@ -149,4 +201,9 @@ IKilnModeFiles& GetFormatsKilnModeFiles()
 IDocumentFileFormats& GetFormatsDocumentFiles()
 {
     return g_documentFiles;
+}
+
+IDocumentSaveDialogs& GetFormatsDocumentSaveDialogs()
+{
+    return g_documentSaveDialogs;
 }

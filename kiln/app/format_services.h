@@ -3,9 +3,11 @@
 #pragma once
 
 class IDocumentFileFormats;
+class IDocumentSaveDialogs;
 class IKilnModeFiles;
 class IPxdSourceFiles;
 
 IPxdSourceFiles& GetFormatsPxdSourceFiles();
 IKilnModeFiles& GetFormatsKilnModeFiles();
 IDocumentFileFormats& GetFormatsDocumentFiles();
+IDocumentSaveDialogs& GetFormatsDocumentSaveDialogs();

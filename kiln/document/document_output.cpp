@@ -62,7 +62,9 @@ bool SwapHolds(std::int64_t renderTiles)
     return renderTiles * 16 < static_cast<std::int64_t>(GetFreeSwapKB());
 }
 
-CDocumentSaveBlock MakeBlock(const CComposition& c, int format)
+} // namespace
+
+CDocumentSaveBlock MakeDocumentSaveBlock(const CComposition& c, int format)
 {
     CDocumentSaveBlock block;
     block.m_format = format;
@@ -74,6 +76,9 @@ CDocumentSaveBlock MakeBlock(const CComposition& c, int format)
     block.m_colorTable = c.GetColorTable();
     return block;
 }
+
+namespace
+{
 
 // The swap and the target's volume hold a render of the whole LRG file (the check's message
 // when not).
@@ -138,9 +143,10 @@ int SaveDirectAsLrg(CComposition* c, const char* path, int* cancelled)
 int SaveKilnRendered(CComposition* c, const char* path, const CDocumentSaveBlock& block,
                      int* cancelled)
 {
+    const int level = block.m_renderLevel;
     std::int64_t render = 0;
     std::int64_t output = 0;
-    if (!c->EstimateLevelRender(0, &render, &output))
+    if (!c->EstimateLevelRender(level, &render, &output))
     {
         ReportSystemError();
         return 0;
@@ -151,14 +157,14 @@ int SaveKilnRendered(CComposition* c, const char* path, const CDocumentSaveBlock
             return 0;
         return Export(c, path, block, DOCUMENT_ROWS_COMPOSITED, cancelled);
     }
-    if (!c->EstimateLevelRenderPeak(0, &render, &output))
+    if (!c->EstimateLevelRenderPeak(level, &render, &output))
     {
         ReportSystemError();
         return 0;
     }
     if (!CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
         return 0;
-    if (!c->RecompositeLevel(0, cancelled))
+    if (!c->RecompositeLevel(level, cancelled))
     {
         if (!*cancelled)
             ReportSystemError();
@@ -214,10 +220,24 @@ int SaveDocumentForBatch(CComposition* composition, int format, const char* path
                          int* cancelled)
 {
     *cancelled = 0;
+    if (!composition || !composition->GetCompositeImage())
+        return 0;
+    return WriteFlattenedDocument(composition, path, MakeDocumentSaveBlock(*composition, format),
+                                  cancelled);
+}
+
+int WriteFlattenedDocument(CComposition* composition, const char* path,
+                           const CDocumentSaveBlock& given, int* cancelled)
+{
+    *cancelled = 0;
     IDocumentFileFormats* formats = g_documentFileFormatsService.Require();
     if (!formats || !composition || !composition->GetCompositeImage())
         return 0;
-    const CDocumentSaveBlock block = MakeBlock(*composition, format);
+    CDocumentSaveBlock block = given;
+    const int format = block.m_format;
+    const int levels = composition->GetCompositeImage()->GetLevelCount();
+    if (!composition->IsKilnMode() || block.m_renderLevel < 0 || block.m_renderLevel >= levels)
+        block.m_renderLevel = 0;
     const bool rendered = format != FILE_FORMAT_LRG && formats->IsRenderedSaveFormat(format);
     if (format != FILE_FORMAT_LRG && !rendered)
         return 0; // nothing written is not a success
@@ -241,6 +261,27 @@ int SaveDocumentForBatch(CComposition* composition, int format, const char* path
     return Export(composition, path, block, DOCUMENT_ROWS_COMPOSITED, cancelled);
 }
 
+int GetObjectReferenceFormat(CObjectLayer* object, int level, int* colorMode, int* channelCount)
+{
+    if (!object)
+        return 0;
+    if (level < 0 || level >= object->GetLevelCount())
+        level = 0;
+    CTiledImage* image = object->GetLevel(level);
+    int stamp = 0;
+    CTileStateStack* stack = image->FindMostAdvancedTile(nullptr, &stamp);
+    // An object none of whose tiles is made yet makes its first one to be asked.
+    if (!stack && image->GetTileStackAt(CIntPoint(0, 0)) &&
+        object->UpdateTile(CIntPoint(0, 0), level, nullptr))
+        stack = image->FindMostAdvancedTile(nullptr, &stamp);
+    CTileChannelSet* state = stack ? stack->GetState(0) : nullptr;
+    if (!state)
+        return 0;
+    *colorMode = state->GetColorMode();
+    *channelCount = state->GetChannelCount();
+    return 1;
+}
+
 int ExportBottomObject(CComposition* composition, int format, const char* path, int* cancelled)
 {
     *cancelled = 0;
@@ -252,7 +293,7 @@ int ExportBottomObject(CComposition* composition, int format, const char* path, 
     CTileChannelSet* state = stack ? stack->GetState(0) : nullptr;
     if (!state)
         return 0;
-    CDocumentSaveBlock block = MakeBlock(*composition, format);
+    CDocumentSaveBlock block = MakeDocumentSaveBlock(*composition, format);
     block.m_colorMode = state->GetColorMode();
     block.m_channelCount = state->GetChannelCount();
     return formats->ExportObject(object, path, block, cancelled);

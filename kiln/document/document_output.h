@@ -6,13 +6,14 @@
 #include "kiln/foundation/service_slot.h"
 
 #include <cstdint>
+#include <memory>
 
 class CColorTable;
 class CComposition;
 class CObjectLayer;
 class CPathCollection;
 
-// What a composition-level save hands the writers; the level written is always 0.
+// What a composition-level save hands the writers.
 struct CDocumentSaveBlock
 {
     int m_format = 0;
@@ -22,7 +23,16 @@ struct CDocumentSaveBlock
     int m_resolutionUnit = 1;
     const CPathCollection* m_clippingPath = nullptr;
     const CColorTable* m_colorTable = nullptr;
+    // Kiln mode only; a Direct-mode document is always written from level 0.
+    int m_renderLevel = 0;
+    // The format's own choices as the Save Image dialog left them, kept by the formats and
+    // opaque here; none makes the writers take their defaults (a TIFF's alpha from its setting).
+    std::shared_ptr<const void> m_formatChoices;
 };
+
+// The composition's format, colour mode with its channel count, resolution, clipping path and
+// colour table, written from level 0.
+CDocumentSaveBlock MakeDocumentSaveBlock(const CComposition& composition, int format);
 
 // Where an export takes its rows from.
 constexpr int DOCUMENT_ROWS_RENDERED = 2;  // the composite image's level 0, already rendered
@@ -79,6 +89,13 @@ constexpr int DOCUMENT_FORMAT_TARGA = 6;
 // estimate, a format neither LRG nor a rendered-save format).
 int SaveDocumentForBatch(CComposition* composition, int format, const char* path,
                          int* cancelled);
+// The same with the caller's record: its format, colour mode, channel count and, in the Kiln
+// mode, render level.
+int WriteFlattenedDocument(CComposition* composition, const char* path,
+                           const CDocumentSaveBlock& block, int* cancelled);
+// The colour mode and channel count (extra channels included) of the object's most advanced
+// tile at the level, the one that stands for the whole object. 0 when it has none.
+int GetObjectReferenceFormat(CObjectLayer* object, int level, int* colorMode, int* channelCount);
 // The bottom object written as it is, without compositing. 1 on success.
 int ExportBottomObject(CComposition* composition, int format, const char* path, int* cancelled);
 

@@ -156,6 +156,31 @@ int COpenFileRegistry::GetHandle(const char* path) const
     return entry ? entry->m_handle : NO_FILE;
 }
 
+int COpenFileRegistry::DetachPath(const char* path)
+{
+    COpenFileEntry* entry = FindPath(path);
+    if (!entry)
+        return NO_FILE;
+    // An empty key never matches: FindPath refuses empty paths.
+    entry->m_key.clear();
+    return entry->m_handle;
+}
+
+int COpenFileRegistry::ReattachPath(int handle)
+{
+    for (int i = 0; i < m_entries.GetCount(); ++i)
+    {
+        auto* entry = m_entries.GetEntryAt<COpenFileEntry>(i);
+        if (!entry || entry->m_handle != handle || !entry->m_key.empty())
+            continue;
+        if (FindPath(entry->m_path))
+            return 0;
+        entry->m_key = ComparablePath(entry->m_path);
+        return 1;
+    }
+    return 0;
+}
+
 void SetOpenFileRegistry(COpenFileRegistry* registry)
 {
     g_openFileRegistry = registry;

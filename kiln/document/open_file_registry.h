@@ -49,6 +49,13 @@ public:
     // NO_FILE when the path is not open.
     int GetHandle(const char* path) const;
     int GetEntryCount() const { return m_entries.GetCount(); }
+    // The path's entry stops answering for the path while its users keep their handle, so that
+    // a new file put at the path opens on a handle of its own. The entry's handle, or NO_FILE
+    // when the path is not open.
+    int DetachPath(const char* path);
+    // The detached entry of the handle answers for its path again; 0 when none is detached or
+    // another entry has taken the path meanwhile.
+    int ReattachPath(int handle);
 
     // The form in which paths are compared.
     static std::string ComparablePath(const char* path);

@@ -186,6 +186,13 @@ int FileRename(const char* oldPath, const char* newPath)
     return std::rename(FileNativePath(oldPath).c_str(), FileNativePath(newPath).c_str()) == 0;
 }
 
+int FileLink(const char* existingPath, const char* newPath)
+{
+    if (!existingPath || !newPath)
+        return 0;
+    return ::link(FileNativePath(existingPath).c_str(), FileNativePath(newPath).c_str()) == 0;
+}
+
 int FileSeek(int handle, std::int64_t offset, int origin)
 {
     int whence;

@@ -52,6 +52,9 @@ int FileClose(int handle);
 int FileExists(const char* path);
 int FileDelete(const char* path);
 int FileRename(const char* oldPath, const char* newPath);
+// A second name for an existing file (newPath must not exist), so that the file outlives a
+// rename over its first name.
+int FileLink(const char* existingPath, const char* newPath);
 // Writes a whole file through a temporary beside it: `write` fills the open temporary, which
 // replaces `path` only when it answered 1 and its bytes are on disk; the finished file gets
 // ordinary permissions. 1 on success; on failure `path` is untouched and no temporary is left.

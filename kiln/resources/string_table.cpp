@@ -259,6 +259,7 @@ const w32::StringResource g_kilnStrings[] = {
     // subsystem 6: documents, objects and composition
     {1007, "Cannot read file"},
     {1023, "File '%s' is in use.\nPlease select another file."},
+    {1081, "This is a read only file.\n You will not be able to save it."},
     {1160, "Cannot read Kiln mode MAC files on a PC"},
     {2300, "NewImageWidth"},
     {2301, "NewImageHeight"},
@@ -266,6 +267,11 @@ const w32::StringResource g_kilnStrings[] = {
     {3005, "Reading File..."},
     {3006, "Writing File..."},
     {3090, "Object"},
+    {3007, "Untitled-%d"},
+    {3095, "M"},
+    {3098, "K"},
+    {3099, "G"},
+    {3460, "Kiln"},
 
     // subsystem 7: image file formats
     {2096, "TIFFALPHA"},

@@ -2,6 +2,8 @@
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
 #include "kiln/app/format_services.h"
+#include "kiln/document/image_document.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
@@ -38,9 +40,10 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
-    "brush style kernels",   "document application", "filter document host",
+    "brush style kernels",   "document application",
+    "document shell",        "document windows",     "filter document host",
     "filter menu lists",     "filter parameter dialog",
-    "swap estimates",       "text rasterizer",
+    "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
 // The application shell's own, installed with the rest.
@@ -88,12 +91,15 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_sourceFileQuestionService.Get(), &GetFileDialogSourceQuestion());
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
+    EXPECT_EQ(g_swapEstimatesService.Get(), &GetDocumentSwapEstimates());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"kiln mode files", "level fill", "level file source",
+    for (const char* name : {"crop options question", "document save dialogs",
+                             "swap estimates", "kiln mode files", "level fill",
+                             "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
@@ -113,10 +119,11 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush footprints",
         "brush style kernels",
         "document application",
+        "document shell",
+        "document windows",
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",
-        "swap estimates",
         "text rasterizer",
         "thumbnail records",
         "thumbnails",

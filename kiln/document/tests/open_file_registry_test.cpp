@@ -113,4 +113,36 @@ TEST_F(OpenFileRegistryTest, DestroyingTheRegistryClosesWhatIsStillOpen)
     EXPECT_FALSE(IsOpen(handle));
 }
 
+TEST_F(OpenFileRegistryTest, ADetachedPathOpensTheNewFileOnItsOwnHandle)
+{
+    COpenFileRegistry registry;
+    std::string path = m_scratch.File("other.lrg");
+    int old = NO_FILE;
+    ASSERT_TRUE(registry.Open(&old, path.c_str()));
+    EXPECT_EQ(registry.DetachPath(path.c_str()), old);
+    EXPECT_EQ(registry.GetUseCount(path.c_str()), 0);
+    // A new file at the path: its reader must see it, not the old one.
+    ASSERT_TRUE(kiln_test::WriteFileText(m_scratch.File("new.lrg"), "NEWER"));
+    ASSERT_TRUE(FileRename(m_scratch.File("new.lrg").c_str(), path.c_str()));
+    int fresh = NO_FILE;
+    ASSERT_TRUE(registry.Open(&fresh, path.c_str()));
+    EXPECT_NE(fresh, old);
+    char bytes[5] = {};
+    ASSERT_EQ(::pread(fresh, bytes, 5, 0), 5);
+    EXPECT_EQ(std::string(bytes, 5), "NEWER");
+    ASSERT_EQ(::pread(old, bytes, 4, 0), 4);
+    EXPECT_EQ(std::string(bytes, 4), "KILN");
+    // The path is taken again, so the detached entry cannot answer for it.
+    EXPECT_FALSE(registry.ReattachPath(old));
+    registry.Release(fresh);
+    EXPECT_TRUE(registry.ReattachPath(old));
+    EXPECT_EQ(registry.GetHandle(path.c_str()), old);
+    EXPECT_FALSE(registry.ReattachPath(old)); // not detached any more
+    // Its users still let it go by handle.
+    registry.Release(old);
+    EXPECT_FALSE(IsOpen(old));
+    EXPECT_EQ(registry.GetEntryCount(), 0);
+    EXPECT_EQ(registry.DetachPath(path.c_str()), NO_FILE);
+}
+
 } // namespace

@@ -1,0 +1,696 @@
+// A document's Save, Save As, Export and Revert through the real file formats, with the Save
+// Image dialog scripted: every format written, and every failure leaving the previous file
+// byte for byte as it was and the document as it was.
+#include "kiln/document/tests/image_document_fixture.h"
+#include "kiln/document/tests/crop_question.h"
+
+#include "kiln/app/format_services.h"
+#include "kiln/document/document_output.h"
+#include "kiln/document/document_save.h"
+#include "kiln/document/image_document.h"
+#include "kiln/document/kiln_mode_files.h"
+#include "kiln/document/open_file_registry.h"
+#include "kiln/document/pxd_file.h"
+#include "kiln/formats/file_types.h"
+#include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/matrix.h"
+#include "kiln/foundation/settings.h"
+#include "kiln/testing/files.h"
+#include "kiln/testing/level_pixels.h"
+#include "kiln/testing/refusing_heap.h"
+
+#include <win32_harness.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+using kiln_test::CRefusingHeap;
+
+constexpr int WIDTH = 96;
+constexpr int HEIGHT = 64;
+constexpr int KEY_TIFF_ALPHA = 2096;
+
+int Pattern(int x, int y, int c)
+{
+    return (x * 5 + y * 3 + c * 70) & 0xff;
+}
+
+// The Save Image dialog answering from a script; an empty script cancels.
+class CScriptedSaveDialogs final : public IDocumentSaveDialogs
+{
+public:
+    struct Answer
+    {
+        std::string m_path;
+        int m_format;
+    };
+    int FormatSupportsImage(int format, int colorMode, int channelCount, int pxdAllowed) override
+    {
+        return GetFormatsDocumentSaveDialogs().FormatSupportsImage(format, colorMode,
+                                                                   channelCount, pxdAllowed);
+    }
+    int RunSaveImageDialog(char* name, CDocumentSaveOptions* options) override
+    {
+        m_defaults.emplace_back(name);
+        m_offered.push_back(options->m_format);
+        m_whole.push_back(options->m_wholeDocument);
+        if (m_answers.empty())
+            return 0;
+        Answer answer = m_answers.front();
+        m_answers.pop_front();
+        std::snprintf(name, DOCUMENT_TEXT_SIZE, "%s", answer.m_path.c_str());
+        options->m_format = answer.m_format;
+        return 1;
+    }
+    std::deque<Answer> m_answers;
+    std::vector<std::string> m_defaults;
+    std::vector<int> m_offered;
+    std::vector<int> m_whole;
+};
+
+// The real formats, except that files cannot be opened as objects while m_refuseOpen is set
+// and objects stop being written from the export m_refuseExport on.
+class CFailingReopenFormats final : public IDocumentFileFormats
+{
+public:
+    IDocumentFileFormats& Real() { return GetFormatsDocumentFiles(); }
+    int IsRenderedSaveFormat(int format) override { return Real().IsRenderedSaveFormat(format); }
+    int GetLoadFlag() override { return Real().GetLoadFlag(); }
+    int EstimateObjectRenderTiles(CObjectLayer* object, int level, std::int64_t* render,
+                                  std::int64_t* output) override
+    {
+        return Real().EstimateObjectRenderTiles(object, level, render, output);
+    }
+    int ExportComposite(CComposition* c, const char* path, const CDocumentSaveBlock& block,
+                        int rows, int* cancelled) override
+    {
+        return Real().ExportComposite(c, path, block, rows, cancelled);
+    }
+    int ExportObject(CObjectLayer* object, const char* path, const CDocumentSaveBlock& block,
+                     int* cancelled) override
+    {
+        if (m_refuseExport && ++m_exports >= m_refuseExport)
+            return 0;
+        return Real().ExportObject(object, path, block, cancelled);
+    }
+    CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth, int option,
+                                        int kilnMode, CReadFileInfo* info,
+                                        CPathCollection* paths, int* cancelled) override
+    {
+        ++m_opens;
+        if (m_refuseOpen)
+            return nullptr;
+        return Real().OpenImageFileAsObject(path, format, undoDepth, option, kilnMode, info,
+                                            paths, cancelled);
+    }
+    int m_refuseOpen = 0;
+    int m_opens = 0;
+    // The export (counting from 1) from which on objects are not written; 0 never.
+    int m_refuseExport = 0;
+    int m_exports = 0;
+};
+
+// A folder this process cannot make files in, for as long as the object lives. The tests run
+// as root, whom permissions do not stop, so the process takes an ordinary user's rights.
+class CUnwritableFolder
+{
+public:
+    explicit CUnwritableFolder(const std::string& folder) : m_folder(folder)
+    {
+        ::chmod(m_folder.c_str(), 0555);
+        m_wasRoot = ::geteuid() == 0;
+        if (m_wasRoot)
+            m_dropped = ::seteuid(65534) == 0;
+    }
+    ~CUnwritableFolder()
+    {
+        if (m_dropped)
+            (void)::seteuid(0);
+        ::chmod(m_folder.c_str(), 0755);
+    }
+    bool Holds() const { return !m_wasRoot || m_dropped; }
+
+private:
+    std::string m_folder;
+    bool m_wasRoot = false;
+    bool m_dropped = false;
+};
+
+class DocumentSaveTest : public CImageDocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        CImageDocumentFixture::SetUp();
+        ASSERT_FALSE(m_folder.Path().empty());
+        kiln_test::RemoveSettingsFile();
+        SetOpenFileRegistry(&m_openFiles);
+        g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
+        g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
+        g_documentFileFormatsService.Install(&m_formats);
+        g_documentSaveDialogsService.Install(&m_dialogs);
+    }
+    void TearDown() override
+    {
+        CRefusingHeap::Disarm();
+        for (CImageDocument* document : m_documents)
+            delete document;
+        m_documents.clear();
+        CImageDocumentFixture::TearDown();
+        SetOpenFileRegistry(nullptr);
+    }
+
+    // A patterned object covering the canvas (or `object` large) at `at`.
+    CComposition* MakePatterned(int mode = COLOR_MODE_RGB, CIntPoint object = {WIDTH, HEIGHT},
+                                int channels = 0, CIntPoint at = {0, 0})
+    {
+        CComposition* c = new CComposition(WIDTH, HEIGHT, 1, 300.0, 0, mode, MakeWhiteColor(mode),
+                                           0, nullptr);
+        const int n = channels ? channels : GetModeChannelCount(mode);
+        auto* layer = new CObjectLayer(object.x, object.y, mode, MakeWhiteColor(mode), n, 3, 0);
+        for (int ch = 0; ch < n; ++ch)
+            PaintLevel(layer->GetLevel0(), ch, [ch](int x, int y) { return Pattern(x, y, ch); });
+        layer->SetSelected(1);
+        EXPECT_TRUE(c->AddObject(layer, at));
+        c->MarkObjectsModified(1);
+        return c;
+    }
+    CImageDocument* Open(CComposition* c, const std::string& path, int format)
+    {
+        auto* document =
+            new CImageDocument(c, CIntPoint(640, 480), path.empty() ? nullptr : path.c_str(),
+                               format);
+        m_documents.push_back(document);
+        return document;
+    }
+    void Close(CImageDocument* document)
+    {
+        m_documents.erase(std::find(m_documents.begin(), m_documents.end(), document));
+        delete document;
+    }
+    static std::string PathOf(const CImageDocument* document)
+    {
+        char path[DOCUMENT_TEXT_SIZE];
+        document->GetFilePath(path);
+        return path;
+    }
+    std::string Previous(const std::string& name)
+    {
+        const std::string path = m_folder / name;
+        EXPECT_TRUE(kiln_test::WriteFileText(path, "the previous file"));
+        return path;
+    }
+    static bool Unchanged(const std::string& path)
+    {
+        return kiln_test::ReadFileText(path) == "the previous file";
+    }
+    // Nothing but the named files is left in the folder.
+    int FolderEntries() const
+    {
+        int n = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(m_folder.Path()))
+            ++n;
+        return n;
+    }
+    bool Said(const std::string& text) const
+    {
+        return std::any_of(m_boxes.begin(), m_boxes.end(), [&](const w32::HarnessMessageBox& box)
+                           { return box.m_text.find(text) == 0; });
+    }
+    std::string Texts() const
+    {
+        std::string all;
+        for (const w32::HarnessMessageBox& box : m_boxes)
+            all += "[" + box.m_text + "]";
+        return all;
+    }
+    static int Count(const std::vector<std::string>& calls, const char* call)
+    {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    // The formats whose writers render a flattened RGB image.
+    static std::vector<int> RenderedFormats()
+    {
+        std::vector<int> formats;
+        for (int f = 0; f <= FILE_FORMAT_TEXTURES; ++f)
+            if (f != FILE_FORMAT_LRG && IsRenderedSaveFormat(f) && HasImageWriter(f) &&
+                FormatSupportsImage(f, COLOR_MODE_RGB, 3, 0))
+                formats.push_back(f);
+        return formats;
+    }
+    static std::string Extension(int format) { return "." + GetFileTypeExtension(format); }
+
+    COpenFileRegistry m_openFiles;
+    kiln_test::CScratchFolder m_folder{"document-save"};
+    CFailingReopenFormats m_formats;
+    CScriptedSaveDialogs m_dialogs;
+    std::vector<CImageDocument*> m_documents;
+};
+
+TEST_F(DocumentSaveTest, AnUnchangedDocumentIsNotWrittenEvenUntitled)
+{
+    for (const std::string& path : {std::string(), Previous("same.tif")})
+    {
+        CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
+        document->GetComposition()->MarkObjectsModified(0);
+        m_windows.m_calls.clear();
+        EXPECT_EQ(document->Save(), 1);
+        EXPECT_TRUE(m_dialogs.m_defaults.empty());
+        EXPECT_EQ(Count(m_windows.m_calls, "repaint"), 0);
+    }
+    EXPECT_TRUE(Unchanged(m_folder / "same.tif"));
+}
+
+TEST_F(DocumentSaveTest, SaveWritesItsOwnFileWithoutAskingAndKeepsTiffAlpha)
+{
+    const std::string path = Previous("photo.tif");
+    CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
+    m_windows.m_calls.clear();
+    ASSERT_EQ(document->Save(), 1);
+    EXPECT_TRUE(m_dialogs.m_defaults.empty()) << "no dialog for a titled single object";
+    EXPECT_FALSE(Unchanged(path));
+    EXPECT_FALSE(document->GetComposition()->IsModified());
+    EXPECT_EQ(PathOf(document), path);
+    char value[SETTING_VALUE_LENGTH + 1];
+    ReadSettingRaw(value, KEY_TIFF_ALPHA, "");
+    EXPECT_STREQ(value, "true");
+    // The title once as the document takes the path, once with the refresh.
+    const std::pair<const char*, int> refreshes[] = {
+        {"zoom checks", 2}, {"repaint", 1}, {"all refreshes", 1}, {"info", 1}};
+    for (const auto& [call, times] : refreshes)
+        EXPECT_EQ(Count(m_windows.m_calls, call), times) << call;
+    EXPECT_EQ(FolderEntries(), 1) << "no temporary file is left";
+
+    int cancelled = 0;
+    CompositionPtr back(ReopenDocumentFile(path.c_str(), FILE_FORMAT_TIFF, &cancelled));
+    ASSERT_NE(back, nullptr);
+    CObjectLayer* object = back->GetObject(0);
+    ASSERT_EQ(object->GetSize(), CIntPoint(WIDTH, HEIGHT));
+    int wrong = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            for (int ch = 0; ch < 3; ++ch)
+                wrong += LevelPixel(object->GetLevel0(), x, y, ch) != Pattern(x, y, ch);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(DocumentSaveTest, ATransformThatCannotBeCommittedStopsTheSave)
+{
+    const std::string path = Previous("moved.tif");
+    CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
+    CObjectLayer* object = document->GetComposition()->GetObject(0);
+    int cancelled = 0;
+    ASSERT_EQ(object->TransformObjectLevels(CMatrix2x2(2.0, 0.0, 0.0, 2.0), 0, &cancelled), 1);
+    ASSERT_NE(object->GetUntransformedCopy(), nullptr);
+    CRefusingHeap::RefuseAll();
+    EXPECT_EQ(document->Save(), 0);
+    CRefusingHeap::Disarm();
+    EXPECT_TRUE(Unchanged(path)) << "neither geometry may be written half";
+    EXPECT_TRUE(document->GetComposition()->IsModified());
+    EXPECT_TRUE(m_dialogs.m_defaults.empty());
+
+    // Once it commits, the transformed object, larger than the canvas now, is written cropped.
+    ASSERT_EQ(document->Save(), 1);
+    EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
+    EXPECT_EQ(object->GetSize(), CIntPoint(2 * WIDTH, 2 * HEIGHT));
+    CompositionPtr back(ReopenDocumentFile(path.c_str(), FILE_FORMAT_TIFF, &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetObject(0)->GetSize(), CIntPoint(WIDTH, HEIGHT));
+}
+
+TEST_F(DocumentSaveTest, AReadOnlyFileIsRefusedAndKept)
+{
+    const std::string path = Previous("locked.tif");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
+    EXPECT_EQ(document->Save(), 0);
+    EXPECT_TRUE(Said("This is a read only file.\n You will not be able to save it."));
+    EXPECT_TRUE(Unchanged(path));
+    EXPECT_TRUE(document->GetComposition()->IsModified());
+    EXPECT_TRUE(m_dialogs.m_defaults.empty());
+    ::chmod(path.c_str(), 0644);
+}
+
+TEST_F(DocumentSaveTest, SaveAsWritesEveryRenderedFormatAndAnUnwritableFolderKeepsTheOldFile)
+{
+    const std::vector<int> formats = RenderedFormats();
+    ASSERT_GE(formats.size(), 6u);
+    for (int format : formats)
+    {
+        const std::string path = Previous("picture" + Extension(format));
+        {
+            CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+            m_dialogs.m_answers.push_back({path, format});
+            CUnwritableFolder unwritable(m_folder.Path());
+            ASSERT_TRUE(unwritable.Holds());
+            EXPECT_EQ(document->SaveAs(), 0) << format;
+            EXPECT_TRUE(document->GetComposition()->IsModified());
+            EXPECT_FALSE(document->HasFilePath());
+        }
+        EXPECT_TRUE(Unchanged(path)) << format;
+        EXPECT_TRUE(Said("Cannot write file")) << format;
+        m_boxes.clear();
+
+        CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+        m_dialogs.m_answers.push_back({path, format});
+        ASSERT_EQ(document->SaveAs(), 1) << format;
+        EXPECT_EQ(m_dialogs.m_defaults.back(), "Untitled-" +
+                                                   std::to_string(document->GetUntitledNumber()));
+        EXPECT_FALSE(Unchanged(path)) << format;
+        EXPECT_EQ(PathOf(document), path);
+        EXPECT_EQ(document->GetFileFormat(), format);
+        EXPECT_FALSE(document->GetComposition()->IsModified());
+        if (HasImageReader(format))
+        {
+            int cancelled = 0;
+            CompositionPtr back(ReopenDocumentFile(path.c_str(), format, &cancelled));
+            ASSERT_NE(back, nullptr) << format;
+            EXPECT_EQ(back->GetObject(0)->GetSize(), CIntPoint(WIDTH, HEIGHT)) << format;
+        }
+    }
+    EXPECT_EQ(FolderEntries(), static_cast<int>(formats.size()));
+}
+
+TEST_F(DocumentSaveTest, ARefusingHeapNeverCostsThePreviousFile)
+{
+    // Save As of one object as TIFF, of two objects as PXD, and Export of the flattened
+    // document: each run with fewer allocations allowed fails, and leaves all as it was.
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        const std::string path = Previous(kind == 1 ? "pair.pxd" : "heap.tif");
+        const int format = kind == 1 ? FILE_FORMAT_PXD : FILE_FORMAT_TIFF;
+        const int entries = FolderEntries();
+        int succeeded = 0;
+        int failures = 0;
+        for (int allowed = 0; !succeeded && allowed < 20000; allowed += 1 + allowed / 4)
+        {
+            CComposition* c = MakePatterned();
+            if (kind == 1)
+            {
+                CObjectLayer* second = NewObject(20, 10);
+                ASSERT_TRUE(c->AddObject(second, CIntPoint(5, 5)));
+            }
+            CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
+            m_dialogs.m_answers.assign({{path, format}});
+            int cancelled = 0;
+            CRefusingHeap::RefuseAfter(allowed);
+            int ok = kind == 2 ? document->ExportAs(format, &cancelled) : document->SaveAs();
+            CRefusingHeap::Disarm();
+            if (ok)
+            {
+                succeeded = 1;
+                EXPECT_FALSE(Unchanged(path));
+                break;
+            }
+            ++failures;
+            ASSERT_TRUE(Unchanged(path)) << kind << " allowed " << allowed;
+            EXPECT_TRUE(document->GetComposition()->IsModified());
+            EXPECT_FALSE(document->HasFilePath());
+            ASSERT_EQ(FolderEntries(), entries) << "a temporary file was left at " << allowed;
+            Close(document);
+        }
+        EXPECT_TRUE(succeeded) << kind;
+        EXPECT_GT(failures, 0) << kind;
+    }
+}
+
+TEST_F(DocumentSaveTest, ExportWritesTheFlattenedDocumentAndLeavesItModified)
+{
+    for (int format : RenderedFormats())
+    {
+        const std::string path = Previous("export" + Extension(format));
+        // Smaller than the canvas, so that the white around it is part of the file.
+        CImageDocument* document =
+            Open(MakePatterned(COLOR_MODE_RGB, {40, 30}, 0, {10, 10}), m_folder / "doc.pxd",
+                 FILE_FORMAT_PXD);
+        {
+            m_dialogs.m_answers.push_back({path, format});
+            CUnwritableFolder unwritable(m_folder.Path());
+            int cancelled = 0;
+            EXPECT_EQ(document->ExportAs(format, &cancelled), 0) << format;
+        }
+        EXPECT_TRUE(Unchanged(path)) << format;
+        m_dialogs.m_answers.push_back({path, format});
+        int cancelled = 0;
+        ASSERT_EQ(document->ExportAs(format, &cancelled), 1) << format;
+        EXPECT_EQ(m_dialogs.m_offered.back(), format);
+        EXPECT_EQ(m_dialogs.m_whole.back(), 1);
+        EXPECT_TRUE(document->GetComposition()->IsModified());
+        EXPECT_EQ(PathOf(document), m_folder / "doc.pxd");
+        EXPECT_EQ(document->GetFileFormat(), FILE_FORMAT_PXD);
+        if (HasImageReader(format))
+        {
+            CompositionPtr back(ReopenDocumentFile(path.c_str(), format, &cancelled));
+            ASSERT_NE(back, nullptr) << format;
+            EXPECT_EQ(back->GetObject(0)->GetSize(), CIntPoint(WIDTH, HEIGHT)) << format;
+        }
+    }
+}
+
+TEST_F(DocumentSaveTest, APathInUseIsRefusedUntilAnotherIsChosen)
+{
+    const std::string used = Previous("used.tif");
+    int handle = NO_FILE;
+    ASSERT_TRUE(m_openFiles.Open(&handle, used.c_str()));
+    const std::string other = m_folder / "other.tif";
+    CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+    m_dialogs.m_answers.assign({{used, FILE_FORMAT_TIFF}, {other, FILE_FORMAT_TIFF}});
+    ASSERT_EQ(document->SaveAs(), 1);
+    EXPECT_TRUE(Said("File 'used.tif' is in use."));
+    ASSERT_EQ(m_dialogs.m_defaults.size(), 2u);
+    EXPECT_EQ(m_dialogs.m_defaults[1], "used.tif");
+    EXPECT_TRUE(Unchanged(used));
+    EXPECT_EQ(PathOf(document), other);
+    m_openFiles.Release(handle);
+
+    // A cancelled dialog writes nothing and fails.
+    CImageDocument* second = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+    EXPECT_EQ(second->SaveAs(), 0);
+    EXPECT_TRUE(second->GetComposition()->IsModified());
+}
+
+TEST_F(DocumentSaveTest, AnUntitledDocumentOfSeveralObjectsIsOfferedAsAWholePxd)
+{
+    CComposition* c = MakePatterned();
+    ASSERT_TRUE(c->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+    const std::string path = Previous("pair.pxd");
+    CImageDocument* document = Open(c, "", FILE_FORMAT_TIFF);
+    m_dialogs.m_answers.push_back({path, FILE_FORMAT_PXD});
+    ASSERT_EQ(document->Save(), 1);
+    ASSERT_EQ(m_dialogs.m_offered.size(), 1u);
+    EXPECT_EQ(m_dialogs.m_offered[0], FILE_FORMAT_PXD);
+    EXPECT_EQ(m_dialogs.m_whole[0], 1);
+    EXPECT_EQ(document->GetFileFormat(), FILE_FORMAT_PXD);
+    int cancelled = 0;
+    CompositionPtr back(ReadPxdFile(path.c_str(), &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetObjectCount(), 2);
+    // A second save writes the document's own file again without asking.
+    document->GetComposition()->MarkObjectsModified(1);
+    ASSERT_EQ(document->Save(), 1);
+    EXPECT_EQ(m_dialogs.m_offered.size(), 1u);
+}
+
+TEST_F(DocumentSaveTest, AnObjectLargerThanTheCanvasWithAlphaAsksHowToCrop)
+{
+    CCountingCropQuestion crop;
+    g_cropOptionsService.Install(&crop);
+    for (int answer = 0; answer < 2; ++answer)
+    {
+        crop.m_answer = answer;
+        const std::string path = Previous("large.tif");
+        CImageDocument* document =
+            Open(MakePatterned(COLOR_MODE_RGB, {WIDTH + 30, HEIGHT + 20}, 4), "", FILE_FORMAT_PXD);
+        m_dialogs.m_answers.push_back({path, FILE_FORMAT_TIFF});
+        ASSERT_EQ(document->SaveAs(), 1) << answer;
+        EXPECT_EQ(crop.m_asked, answer + 1);
+        int cancelled = 0;
+        CompositionPtr back(ReopenDocumentFile(path.c_str(), FILE_FORMAT_TIFF, &cancelled));
+        ASSERT_NE(back, nullptr);
+        CObjectLayer* object = back->GetObject(0);
+        // Cropped: the canvas without alpha; whole: the object with its alpha channel.
+        EXPECT_EQ(object->GetSize(), answer ? CIntPoint(WIDTH, HEIGHT)
+                                            : CIntPoint(WIDTH + 30, HEIGHT + 20));
+        EXPECT_EQ(object->GetChannelCount(), answer ? 3 : 4);
+    }
+    g_cropOptionsService.Remove();
+}
+
+class DocumentLrgSaveTest : public DocumentSaveTest
+{
+protected:
+    // A Kiln-mode document whose one object reads the LRG file it was saved as.
+    CImageDocument* OpenLrgDocument(const std::string& path)
+    {
+        CComposition* c = MakePatterned();
+        const char* targets[] = {path.c_str()};
+        CObjectList* old = nullptr;
+        int cancelled = 0;
+        EXPECT_TRUE(c->ConvertToKilnMode(&old, targets, &cancelled));
+        if (old)
+        {
+            old->RemoveAll(true);
+            delete old;
+        }
+        c->MarkObjectsModified(1);
+        return Open(c, path, FILE_FORMAT_LRG);
+    }
+    static int WrongPixels(CObjectLayer* object)
+    {
+        int wrong = 0;
+        for (int y = 0; y < HEIGHT; y += 3)
+            for (int x = 0; x < WIDTH; x += 3)
+                for (int ch = 0; ch < 3; ++ch)
+                    wrong += LevelPixel(object->GetLevel0(), x, y, ch) != Pattern(x, y, ch);
+        return wrong;
+    }
+};
+
+TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
+{
+    CComposition* c = MakePatterned();
+    CObjectLayer* second = NewObject(20, 10);
+    ASSERT_TRUE(second->SetName("Small"));
+    second->SetSelected(1);
+    ASSERT_TRUE(c->AddObject(second, CIntPoint(5, 5)));
+    CObjectLayer* unselected = NewObject(8, 8);
+    ASSERT_TRUE(c->AddObject(unselected, CIntPoint(1, 1)));
+    unselected->SetSelected(0);
+    CImageDocument* document = Open(c, m_folder / "doc.pxd", FILE_FORMAT_PXD);
+    const std::string first = Previous("first.lrg");
+    const std::string small = Previous("small.lrg");
+
+    // The second write fails: the first file is written, the second kept.
+    m_dialogs.m_answers.assign({{first, FILE_FORMAT_LRG}, {small, FILE_FORMAT_LRG}});
+    m_formats.m_refuseExport = 2;
+    EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
+    EXPECT_FALSE(Unchanged(first));
+    EXPECT_TRUE(Unchanged(small));
+    EXPECT_TRUE(Said("Cannot write file"));
+    m_formats.m_refuseExport = 0;
+
+    m_dialogs.m_answers.assign({{first, FILE_FORMAT_LRG}, {small, FILE_FORMAT_LRG}});
+    m_dialogs.m_defaults.clear();
+    ASSERT_EQ(document->SaveObjectsAsFiles(), 1) << Texts();
+    ASSERT_EQ(m_dialogs.m_defaults.size(), 2u) << "the unselected object is not asked for";
+    EXPECT_NE(std::find(m_dialogs.m_defaults.begin(), m_dialogs.m_defaults.end(), "Small"),
+              m_dialogs.m_defaults.end());
+    EXPECT_EQ(m_dialogs.m_offered[1], FILE_FORMAT_LRG);
+    EXPECT_EQ(m_dialogs.m_whole[1], 0);
+    EXPECT_FALSE(Unchanged(small));
+    EXPECT_EQ(FolderEntries(), 2);
+    EXPECT_TRUE(document->GetComposition()->IsModified());
+    EXPECT_EQ(PathOf(document), m_folder / "doc.pxd");
+
+    // A cancelled dialog ends the command.
+    m_dialogs.m_answers.clear();
+    EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
+    EXPECT_EQ(m_dialogs.m_defaults.size(), 3u);
+}
+
+TEST_F(DocumentLrgSaveTest, AFailedReopenKeepsTheObjectAndTheFile)
+{
+    const std::string path = m_folder / "sky.lrg";
+    CImageDocument* document = OpenLrgDocument(path);
+    ASSERT_TRUE(document->IsKilnMode());
+    const kiln_test::Bytes before = kiln_test::ReadFileBytes(path);
+    ASSERT_FALSE(before.empty());
+    CObjectLayer* object = document->GetComposition()->GetObject(0);
+    object->GetLevel0()->ReleaseAllTiles();
+
+    m_formats.m_refuseOpen = 1;
+    EXPECT_EQ(document->Save(), 0);
+    EXPECT_EQ(m_formats.m_opens, 1) << Texts();
+    EXPECT_TRUE(m_dialogs.m_defaults.empty()) << "its own file is written over";
+    EXPECT_EQ(kiln_test::ReadFileBytes(path), before);
+    EXPECT_EQ(FolderEntries(), 1);
+    ASSERT_EQ(document->GetComposition()->GetObjectCount(), 1);
+    EXPECT_EQ(document->GetComposition()->GetObject(0), object);
+    EXPECT_EQ(WrongPixels(object), 0) << "the object still reads its file";
+    EXPECT_TRUE(document->GetComposition()->IsModified());
+    EXPECT_FALSE(IsPathInUse(&m_openFiles, path.c_str(), FILE_FORMAT_LRG,
+                             document->GetComposition()));
+    EXPECT_EQ(m_openFiles.GetUseCount(path.c_str()), 1);
+
+    m_formats.m_refuseOpen = 0;
+    ASSERT_EQ(document->Save(), 1);
+    ASSERT_EQ(document->GetComposition()->GetObjectCount(), 1);
+    CObjectLayer* fresh = document->GetComposition()->GetObject(0);
+    EXPECT_TRUE(fresh->IsSelected());
+    EXPECT_EQ(WrongPixels(fresh), 0);
+    EXPECT_FALSE(document->GetComposition()->IsModified());
+    EXPECT_EQ(m_openFiles.GetUseCount(path.c_str()), 1);
+    EXPECT_EQ(m_openFiles.GetEntryCount(), 1) << "the old file is closed";
+    EXPECT_EQ(FolderEntries(), 1);
+}
+
+TEST_F(DocumentLrgSaveTest, ADirectSingleObjectSavedAsLrgBecomesAKilnDocument)
+{
+    const std::string path = m_folder / "direct.lrg";
+    CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+    m_dialogs.m_answers.push_back({path, FILE_FORMAT_LRG});
+    ASSERT_EQ(document->SaveAs(), 1);
+    EXPECT_TRUE(document->IsKilnMode());
+    EXPECT_EQ(PathOf(document), path);
+    EXPECT_EQ(document->GetFileFormat(), FILE_FORMAT_LRG);
+    EXPECT_FALSE(document->GetComposition()->IsModified());
+    CObjectLayer* object = document->GetComposition()->GetObject(0);
+    char source[SOURCE_PATH_BUFFER];
+    object->GetSourcePath(source, sizeof source);
+    EXPECT_EQ(std::string(source), path);
+    EXPECT_EQ(WrongPixels(object), 0);
+}
+
+TEST_F(DocumentSaveTest, RevertReadsTheFileAgainAndKeepsTheDocumentOnFailure)
+{
+    const std::string path = m_folder / "doc.pxd";
+    {
+        CompositionPtr saved(MakePatterned());
+        int cancelled = 0;
+        ASSERT_EQ(WritePxdFile(saved.get(), path.c_str(), &cancelled), 1);
+    }
+    CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_PXD);
+    CComposition* edited = document->GetComposition();
+    ASSERT_TRUE(edited->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+
+    // A damaged file and a missing one leave the document as it is.
+    const kiln_test::Bytes good = kiln_test::ReadFileBytes(path);
+    ASSERT_TRUE(kiln_test::WriteFileText(path, "Kiln FORMAT damaged"));
+    EXPECT_EQ(document->Revert(), 1);
+    EXPECT_EQ(document->GetComposition(), edited);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(document->Revert(), 1);
+    EXPECT_EQ(document->GetComposition(), edited);
+    EXPECT_TRUE(Said("Cannot open " + path));
+    EXPECT_EQ(m_shell.m_workCheck, 0);
+    EXPECT_GE(Count(m_shell.m_calls, "menus"), 2);
+
+    ASSERT_TRUE(kiln_test::WriteFileBytes(path, good));
+    m_windows.m_calls.clear();
+    EXPECT_EQ(document->Revert(), 1);
+    ASSERT_NE(document->GetComposition(), edited);
+    EXPECT_EQ(document->GetComposition()->GetObjectCount(), 1);
+    EXPECT_FALSE(document->GetComposition()->IsModified());
+    EXPECT_EQ(static_cast<int>(document->GetUndoRecord()->m_kind), 18);
+    EXPECT_EQ(m_shell.m_colorCheck, COLOR_MODE_RGB);
+    EXPECT_EQ(Count(m_windows.m_calls, "invalidate"), 1);
+
+    // An untitled document changes nothing but the checks.
+    CImageDocument* untitled = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+    CComposition* own = untitled->GetComposition();
+    const int menus = Count(m_shell.m_calls, "menus");
+    EXPECT_EQ(untitled->Revert(), 1);
+    EXPECT_EQ(untitled->GetComposition(), own);
+    EXPECT_EQ(Count(m_shell.m_calls, "menus"), menus + 1);
+}
+
+} // namespace

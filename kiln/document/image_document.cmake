@@ -1,0 +1,7 @@
+# The image document: lifecycle, activation, closing and its one undo record.
+list(APPEND FOLDER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/image_document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_undo.cpp)
+list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/image_document_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/document_undo_test.cpp)
