@@ -15,6 +15,7 @@
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/document_output.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 #include "kiln/formats/file_dialogs.h"
@@ -71,6 +72,9 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     // Application shell: the display renderers, the active document of the Effects menu.
     &g_levelDisplayService,
     &g_filterDocumentHostService,
+    // The image documents' windows, and the frame, menus and palettes they update.
+    &g_documentWindowsService,
+    &g_documentShellService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
     // Documents and compositions: the swap estimates of a composition.

@@ -38,7 +38,8 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
-    "brush style kernels",   "document application", "filter document host",
+    "brush style kernels",   "document application",
+    "document shell",        "document windows",     "filter document host",
     "filter menu lists",     "filter parameter dialog", "level display",
     "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
@@ -113,6 +114,8 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush footprints",
         "brush style kernels",
         "document application",
+        "document shell",
+        "document windows",
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",

@@ -1,0 +1,271 @@
+// CImageDocument: one open image document. It joins the window that shows it, its composition,
+// the path and format under which it was read or last saved, and its one undo record. The
+// window and the palettes belong to the layers above; the document reaches them through the
+// two services below, which the application installs at start-up.
+#pragma once
+
+#include "kiln/document/document_undo.h"
+#include "kiln/foundation/int_geometry.h"
+#include "kiln/foundation/real_geometry.h"
+#include "kiln/foundation/service_slot.h"
+
+#include <cstdint>
+
+class CColorTable;
+class CComposition;
+class CDocumentWindow;
+class CImageDocument;
+class CObjectLayer;
+class CObjectList;
+struct CSaveOptions;
+
+// What a document asks of its window. The window pointer is opaque here: the implementer knows
+// its class. Every call is made only with a window that exists.
+class IDocumentWindows
+{
+public:
+    // A new window showing the document, with a client size and a zoom (levels: below 0
+    // reduces); null when it cannot be made. The window is the frame's: the document never
+    // deletes it.
+    virtual CDocumentWindow* CreateDocumentWindow(CImageDocument* document, CIntPoint size,
+                                                  int zoom) = 0;
+    virtual void SetFitZoom(CDocumentWindow* window, int zoom) = 0;
+
+    // Pending refresh flags.
+    virtual void MarkAllRefreshes(CDocumentWindow* window) = 0;
+    virtual void SetObjectsRefreshPending(CDocumentWindow* window) = 0;
+    virtual void SetDocumentRefreshPending(CDocumentWindow* window) = 0;
+    virtual void SetMenuRefreshPending(CDocumentWindow* window) = 0;
+
+    // Drawing.
+    virtual void RestartRenderJob(CDocumentWindow* window) = 0;
+    virtual void InvalidateAll(CDocumentWindow* window) = 0;
+    virtual void UpdateNow(CDocumentWindow* window) = 0;
+    // Invalidates and updates the whole window at once.
+    virtual void RepaintNow(CDocumentWindow* window) = 0;
+    // Queues the view rectangles of the objects (the selected ones only when the flag is set).
+    virtual void InvalidateObjects(CDocumentWindow* window, int selectedOnly) = 0;
+    // Queues one object's view rectangle.
+    virtual void InvalidateObject(CDocumentWindow* window, CObjectLayer* object) = 0;
+    virtual void RebuildObjectOutlines(CDocumentWindow* window) = 0;
+    virtual void ResetObjectOutlines(CDocumentWindow* window) = 0;
+    // XOR: a second call erases.
+    virtual void DrawObjectOutlines(CDocumentWindow* window) = 0;
+    virtual void RedrawRulerMarks(CDocumentWindow* window) = 0;
+
+    // Readouts: the Info palette, the memory-size text (front window only), the title with the
+    // zoom menu checks, the scroll bars.
+    virtual void UpdateInfoPalette(CDocumentWindow* window) = 0;
+    virtual void ShowMemorySize(CDocumentWindow* window) = 0;
+    virtual void UpdateZoomMenuChecks(CDocumentWindow* window) = 0;
+    virtual void UpdateScrollBars(CDocumentWindow* window) = 0;
+
+    // Activation.
+    virtual void SetFocus(CDocumentWindow* window) = 0;
+    // A one-shot timer of 1/60 s ticks.
+    virtual void StartActivationTimer(CDocumentWindow* window, int ticks) = 0;
+
+    // Geometry.
+    virtual CIntPoint GetClientSize(CDocumentWindow* window) = 0;
+    // Gives the window that client size and lays it out again.
+    virtual void SetClientSize(CDocumentWindow* window, CIntPoint size) = 0;
+    virtual void FitWindowToImage(CDocumentWindow* window) = 0;
+    // The zoom and the two scroll points; setting also updates both scroll bars.
+    virtual void GetViewState(CDocumentWindow* window, int* zoom, CIntPoint* a,
+                              CIntPoint* b) = 0;
+    virtual void SetViewState(CDocumentWindow* window, int zoom, CIntPoint a, CIntPoint b) = 0;
+    // An image rectangle at the view level, through view coordinates, as the window maps it.
+    virtual CRealRect ImageRectThroughView(CDocumentWindow* window, const CIntRect& rect) = 0;
+    // The pending area in view coordinates; null clears it.
+    virtual void SetPendingArea(CDocumentWindow* window, const CRealRect* area) = 0;
+
+protected:
+    ~IDocumentWindows() = default;
+};
+
+extern CServiceSlot<IDocumentWindows> g_documentWindowsService;
+
+// What a document asks of the application, its frame, menus and palettes. A palette that does
+// not exist makes its calls do nothing.
+class IDocumentShell
+{
+public:
+    virtual CImageDocument* GetActiveDocument() = 0;
+    virtual void SetActiveDocument(CImageDocument* document) = 0;
+
+    // The frame: minimised, its MDI client size, the system's dialog-frame size and caption
+    // height; showing it maximised in the foreground.
+    virtual int IsFrameMinimized() = 0;
+    virtual CIntPoint GetMdiClientSize() = 0;
+    virtual CIntPoint GetDialogFrameSize() = 0;
+    virtual int GetCaptionHeight() = 0;
+    virtual void ShowFrameMaximized() = 0;
+    virtual int GetShowRulers() = 0;
+
+    virtual void UpdateFreeMemoryDisplay() = 0;
+    virtual void UpdateMenus() = 0;
+    // The Color Mode and work-mode menu checks: the item of the mode checked, the others not;
+    // clearing unchecks all of them.
+    virtual void CheckColorModeItem(int colorMode) = 0;
+    virtual void ClearColorModeChecks() = 0;
+    virtual void CheckWorkModeItem(int kilnMode) = 0;
+    virtual void ClearWorkModeChecks() = 0;
+    // The application follows the document's colour mode and work mode.
+    virtual void NotifyColorMode(int colorMode) = 0;
+    virtual void NotifyWorkMode(int kilnMode) = 0;
+
+    // The current brush's level and the Shape palette's size control.
+    virtual void SetBrushLevel(int level) = 0;
+    virtual void UpdateShapeSize() = 0;
+    // The Tools palette's mask-mode buttons.
+    virtual void SetMaskModeButton(int maskMode) = 0;
+    virtual void RefreshChannelsPalette() = 0;
+    virtual void RefreshObjectsPalette() = 0;
+    virtual void RefreshPathsPalette() = 0;
+    // A null table restores the plain swatches.
+    virtual void SetSwatchesColorTable(CColorTable* table, int showTable) = 0;
+    virtual void ClearStatusInfo() = 0;
+    // The selection path's XOR display (a second call erases).
+    virtual int IsSelectionPathShown() = 0;
+    virtual void DrawSelectionPath() = 0;
+
+protected:
+    ~IDocumentShell() = default;
+};
+
+extern CServiceSlot<IDocumentShell> g_documentShellService;
+
+// Texts of at most this size with the NUL: paths, names, the title and the memory text.
+constexpr int DOCUMENT_TEXT_SIZE = 256;
+
+class CImageDocument
+{
+public:
+    // Takes ownership of the composition; creates the window and activates the document.
+    // filePath null makes an untitled document; format is that of the file read, or PXD.
+    CImageDocument(CComposition* composition, CIntPoint windowSize, const char* filePath,
+                   int format);
+    // Clears the undo record, deactivates, deletes the composition. The window stays.
+    virtual ~CImageDocument();
+    CImageDocument(const CImageDocument&) = delete;
+    CImageDocument& operator=(const CImageDocument&) = delete;
+
+    virtual void Activate(int activating);
+    // True when the document may close; asks to save a modified one.
+    virtual int QueryClose();
+
+    // --- accessors ---
+    CComposition* GetComposition() const { return m_composition; }
+    CDocumentWindow* GetView() const { return m_window; }
+    int GetColorMode() const;
+    int GetMaskMode() const;
+    int IsKilnMode() const;
+    int GetFileFormat() const { return m_fileFormat; }
+    // Empty when untitled.
+    void GetFilePath(char* out) const;
+    int HasFilePath() const;
+    // The file-name part of the path, or "Untitled-%d".
+    void GetDisplayName(char* out) const;
+    int GetMemorySize() const { return m_memorySize; }
+    CDocumentUndoRecord* GetUndoRecord() { return &m_undo; }
+    int IsActive() const;
+    int GetFitLevel() const;
+    int GetUntitledNumber() const { return m_untitledNumber; }
+
+    // --- texts ---
+    // "name (mode)[ (Kiln)] @ zoom".
+    void FormatTitle(char* out, int zoom) const;
+    // "image/memory" in K, M or G with the locale's decimal separator.
+    void FormatMemorySize(char* out) const;
+
+    // --- maintenance ---
+    void RefreshMemorySize();
+    int CommitTransforms();
+    void RestartRenderJob();
+    int ApplyGcrUcr(int gcrUsed, int a, int b, int c, int d);
+
+    // --- the undo record ---
+    int Undo();
+    int Redo();
+    int CanUndo() const;
+    int CanRedo() const;
+    void ClearUndo();
+    void BeginObjectEdit();
+
+    int RecordImageModeUndo(int newColorMode);
+    int RecordPathUndo();
+    int RecordCropUndo(const CIntRect& crop);
+    int RecordResizeUndo(CIntPoint previousSize, CIntPoint newSize, int objectsToo);
+    int RecordDropObjectsUndo();
+    int RecordDropSelectionUndo();
+    int RecordFloatUndo();
+    int RecordDeleteObjectsUndo();
+    int RecordCropObjectsUndo();
+    int RecordTransformUndo(const CMatrix2x2& matrix, int interpolate, CObjectLayer* object);
+    // Takes ownership of the backup.
+    int RecordTransformBackupUndo(CObjectLayer* object, CObjectLayer* backup);
+    int RecordObjectPositionsUndo();
+    int RecordStackingUndo();
+    int RecordResizeObjectUndo(CIntPoint newSize, CRealPoint scale, int interpolate,
+                               CObjectLayer* object, int newTextSize, int previousTextSize);
+    // Keeps the selected objects as the ones flipped.
+    int RecordFlipUndo(int interpolate, int vertical);
+    // Takes ownership of the list and its objects: one backup per selected object, in order.
+    int RecordFlipBackupsUndo(CObjectList* backups);
+    // Keeps the selected objects as the ones untransformed.
+    int RecordUntransformUndo();
+    // Takes ownership of the current composition; the caller installs the reverted one.
+    int RecordRevertUndo();
+    int RecordRotateUndo(int clockwise);
+    // Takes ownership of the list and its objects: one backup per object, in order.
+    int RecordRotateBackupsUndo(CObjectList* backups);
+    // Take ownership of the previous list and its objects.
+    int RecordToDirectModeUndo(CObjectList* previous, int zoom, CIntPoint a, CIntPoint b,
+                               int viewLevel, int fitLevel);
+    int RecordToKilnModeUndo(CObjectList* previous, int zoom, CIntPoint a, CIntPoint b,
+                             int viewLevel, int fitLevel);
+    int RecordIndexedModeUndo(int previousColorMode);
+    int RecordColorModeUndo(int newColorMode);
+    int RecordColorTableUndo();
+    // Takes ownership of the list and its objects.
+    int RecordResizeBackupsUndo(CIntPoint previousSize, CIntPoint newSize, int objectsToo,
+                                CObjectList* backups);
+
+    // --- save, save as, export, revert ---
+    int Save();
+    int SaveAs();
+    int ExportAs(int format, int* cancelled);
+    int WriteDocumentToFile(const char* path, int* cancelled, CSaveOptions* options);
+    int SaveObjectsAsFiles();
+    int Revert();
+    int SetFilePath(const char* path, int format);
+    int ShouldWriteCropped();
+    // The work-mode conversion that a Direct single-object LRG save runs.
+    int ConvertWorkMode(const char* path);
+
+    // The untitled counter of the run (tests start it again).
+    static int GetUntitledCounter();
+    static void SetUntitledCounter(int value);
+
+private:
+    // One undo or redo step of the kind; undo 1 undoes, 0 redoes.
+    int RunUndoStep(int undo);
+    void FreeUndoData();
+    // Undo and redo steps shared by several kinds.
+    int ExchangeObjectList(CObjectList** saved);
+    int PutBackSavedObjects(CObjectList* saved);
+    int ExchangeWorkMode(CDocumentWorkModeState* state, int toKiln);
+    int StepObjectsHistory(int undo, int invalidate);
+    void FinishStep();
+    void EndRecord();
+
+    CComposition* m_composition;
+    char* m_filePath;
+    int m_fileFormat;
+    int m_firstActivation;
+    int m_untitledNumber;
+    CDocumentUndoRecord m_undo;
+    int m_memorySize;
+    CIntPoint m_windowSize;
+    CDocumentWindow* m_window;
+};
