@@ -8,10 +8,9 @@
 
 class CWindow;
 
-// The rulers take this much of the client area; the band itself is one pixel narrower and the
-// last pixel is its black border line.
-constexpr int RULER_THICKNESS = 15;
-constexpr int RULER_BAND = RULER_THICKNESS - 1;
+// The white band of a ruler; the next pixel is its black border line, and both together are
+// the ruler's thickness in the window.
+constexpr int RULER_BAND = 14;
 
 enum RulerUnit
 {

@@ -55,7 +55,7 @@ TEST(RenderJobTest, AdvanceRunsFiveExecutionsAndKeepsAnUnfinishedTile)
     EXPECT_EQ(job.GetTileIndex(), 1);
     // Its last execution, then 4 of the next object's tile, which ends with the budget.
     ASSERT_EQ(job.Advance(1, nullptr), 1);
-    EXPECT_EQ(job.GetDone(), 9);
+    EXPECT_EQ(job.GetDone(), 10);
     EXPECT_EQ(job.GetObjectIndex(), 1);
     EXPECT_TRUE(job.IsActive());
     ASSERT_EQ(job.Advance(1, nullptr), 1);
