@@ -138,10 +138,7 @@ public:
     }
     int PrepareRectAtLevel(const CIntRect& rect, int level, int* counter) override
     {
-        std::int64_t count = *counter;
-        const int result = m_window->PrepareRectAtLevel(rect, level, &count);
-        *counter = count > INT32_MAX ? INT32_MAX : static_cast<int>(count);
-        return result;
+        return m_window->PrepareRectAtLevel(rect, level, counter);
     }
     void IntersectClip(const CIntRect& rect) override { m_window->IntersectClip(rect); }
     void SetProgressText(const char* text) override
@@ -195,20 +192,6 @@ CRefreshQueue::CRefreshQueue(CDocumentWindow* window)
 CRenderJob::CRenderJob(CDocumentWindow* window) : CRenderJob(MakeDocumentJobWindow(window))
 {
     m_ownedWindow = m_window;
-}
-
-void CDocumentWindow::CreateRefreshObjects()
-{
-    m_refreshQueue = new CRefreshQueue(this);
-    m_renderJob = new CRenderJob(this);
-}
-
-void CDocumentWindow::DeleteRefreshObjects()
-{
-    delete m_refreshQueue;
-    m_refreshQueue = nullptr;
-    delete m_renderJob;
-    m_renderJob = nullptr;
 }
 
 // --- painting ---------------------------------------------------------------------------------
@@ -290,7 +273,7 @@ int CDocumentWindow::RenderRectAtLevel(const CIntRect& rect, int level, int* bud
     return ok;
 }
 
-int CDocumentWindow::PrepareRectAtLevel(const CIntRect& rect, int level, std::int64_t* counter)
+int CDocumentWindow::PrepareRectAtLevel(const CIntRect& rect, int level, int* counter)
 {
     CComposition* composition = GetComposition();
     if (!composition || !composition->GetCompositeImage())
@@ -300,11 +283,9 @@ int CDocumentWindow::PrepareRectAtLevel(const CIntRect& rect, int level, std::in
     composition->SetViewLevelRaw(level);
     m_zoom = level + z - viewLevel;
     const CIntRect r = ViewRectToImage(CIntRect::Intersect(rect, GetVisibleImageArea()));
-    int count = 0;
     CTiledImage* image = composition->GetCompositeImage()->GetLevel(level);
     const int result = CLevelCompositor(image).CountReplaySteps(r, composition->GetObjectList(),
-                                                               level, &count);
-    *counter += count;
+                                                               level, counter);
     composition->SetViewLevelRaw(viewLevel);
     m_zoom = z;
     return result;
