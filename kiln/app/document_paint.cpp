@@ -7,6 +7,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/cursors.h"
+#include "kiln/app/paint_bands.h"
 #include "kiln/app/refresh_queue.h"
 #include "kiln/app/render_job.h"
 #include "kiln/app/rulers.h"
@@ -150,10 +151,17 @@ public:
     void BeginProgressBar(int) override {}
     void StepProgressBar() override {}
     void RepaintStatusBar() override {}
-    // The Channels and Objects palettes refresh themselves once they exist.
-    void RefreshChannelsPalette() override {}
+    void RefreshChannelsPalette() override
+    {
+        if (IDocumentShell* shell = g_documentShellService.Get())
+            shell->RefreshChannelsPalette();
+    }
     void RebuildObjectOutlines() override { m_window->RebuildObjectOutlines(); }
-    void RefreshObjectsPalette() override {}
+    void RefreshObjectsPalette() override
+    {
+        if (IDocumentShell* shell = g_documentShellService.Get())
+            shell->RefreshObjectsPalette();
+    }
     void RefreshMenus() override
     {
         if (g_app)
@@ -208,35 +216,17 @@ int CDocumentWindow::OnPaint(const CIntRect& update)
 
     PushDC();
     IntersectClip(update);
-    const int gy = (v.Height() - s.y) / 2;
-    const int gx = (v.Width() - s.x) / 2;
-    const bool taller = v.Height() > s.y;
-    if (taller)
-    {
-        FillRectColor(CIntRect(v.left, v.top, v.right, v.top + gy), grey);
-        FillRectColor(CIntRect(v.left, v.top + s.y + gy, v.right, v.bottom), grey);
-    }
-    if (v.Width() > s.x)
-    {
-        if (taller)
-        {
-            FillRectColor(CIntRect(v.left, v.top + gy, v.left + gx, v.top + s.y + gy), grey);
-            FillRectColor(CIntRect(v.left + s.x + gx, v.top + gy, v.right, v.top + s.y + gy),
-                          grey);
-        }
-        else
-        {
-            FillRectColor(CIntRect(v.left, v.top, v.left + gx, v.bottom), grey);
-            FillRectColor(CIntRect(v.left + s.x + gx, v.top, v.right, v.bottom), grey);
-        }
-    }
+    CIntRect bands[4];
+    const int n = ComputeSurroundBands(v, s, bands);
+    for (int i = 0; i < n; ++i)
+        FillRectColor(bands[i], grey);
     // The drag preview draws itself here once the crop and transform tools bring it.
     PopDC();
 
     XorSelectionPath();
     if (!DrawRulers(update))
         return 0;
-    const CIntRect r = CIntRect::Intersect(update.Inflate(1, 1), GetVisibleImageArea());
+    const CIntRect r = QueuedPaintRect(update, GetVisibleImageArea());
     if (r.IsEmpty() || !m_refreshQueue)
         return 1;
     return m_refreshQueue->AddRegion(r, m_allowCoarsePreview);
@@ -849,4 +839,16 @@ void CApplication::StepRenderJobs()
         window->RestartRenderJob();
         window->MarkAllRefreshes(1);
     }
+}
+
+// The crop and transform tools' handle frame comes with the tools; until then no preview can
+// exist, so there is none to draw or delete.
+void CDocumentWindow::SetDragPreview(CHandleFrame* preview)
+{
+    m_dragPreview = preview;
+}
+
+void CDocumentWindow::EndDragPreview()
+{
+    m_dragPreview = nullptr;
 }
