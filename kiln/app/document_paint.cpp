@@ -83,8 +83,8 @@ public:
         CObjectLayer* o = Object(object);
         return o ? o->CountTileUpdateSteps(tile, 0, total) : 0;
     }
-    int UpdateTile(int object, CIntPoint tile, int interruptible, int* cancelled,
-                   IProgressJob* job, int* budget) override
+    int UpdateTile(int object, CIntPoint tile, int interruptible, int* cancelled, IProgressJob* job,
+                   int* budget) override
     {
         CObjectLayer* o = Object(object);
         if (!o)
@@ -134,8 +134,7 @@ public:
     int RenderRectAtLevel(const CIntRect& rect, int level, int* budget, int compute,
                           int interruptible, int* cancelled) override
     {
-        return m_window->RenderRectAtLevel(rect, level, budget, compute, interruptible,
-                                           cancelled);
+        return m_window->RenderRectAtLevel(rect, level, budget, compute, interruptible, cancelled);
     }
     int PrepareRectAtLevel(const CIntRect& rect, int level, int* counter) override
     {
@@ -191,8 +190,7 @@ IJobWindow* MakeDocumentJobWindow(CDocumentWindow* window)
     return new CDocumentJobWindow(window);
 }
 
-CRefreshQueue::CRefreshQueue(CDocumentWindow* window)
-    : CRefreshQueue(MakeDocumentJobWindow(window))
+CRefreshQueue::CRefreshQueue(CDocumentWindow* window) : CRefreshQueue(MakeDocumentJobWindow(window))
 {
     m_ownedWindow = m_window;
 }
@@ -274,8 +272,8 @@ int CDocumentWindow::PrepareRectAtLevel(const CIntRect& rect, int level, int* co
     m_zoom = level + z - viewLevel;
     const CIntRect r = ViewRectToImage(CIntRect::Intersect(rect, GetVisibleImageArea()));
     CTiledImage* image = composition->GetCompositeImage()->GetLevel(level);
-    const int result = CLevelCompositor(image).CountReplaySteps(r, composition->GetObjectList(),
-                                                               level, counter);
+    const int result =
+        CLevelCompositor(image).CountReplaySteps(r, composition->GetObjectList(), level, counter);
     composition->SetViewLevelRaw(viewLevel);
     m_zoom = z;
     return result;
@@ -302,14 +300,14 @@ int CDocumentWindow::PaintViewRect(const CIntRect& rect, int compute, int* budge
     const CIntPoint zoomed = doc_view::ShiftBy(composition->GetViewLevelSize(), m_zoom);
     const CIntRect image(0, 0, zoomed.x, zoomed.y);
     const CIntRect r = CIntRect::Intersect(
-        CIntRect::Subtract(CIntRect::Add(CIntRect::Intersect(rect, GetViewRect()), m_scrollPos),
-                           o),
+        CIntRect::Subtract(CIntRect::Add(CIntRect::Intersect(rect, GetViewRect()), m_scrollPos), o),
         image);
     if (r.IsEmpty())
         return 1;
     if (compute)
     {
-        CTiledImage* level = composition->GetCompositeImage()->GetLevel(composition->GetViewLevel());
+        CTiledImage* level =
+            composition->GetCompositeImage()->GetLevel(composition->GetViewLevel());
         const CIntRect levelRect = doc_view::ShiftBy(r, -m_zoom);
         int ok = 1;
         if (CLevelCompositor(level).CountPendingTiles(levelRect) > 0)
@@ -362,10 +360,10 @@ int CDocumentWindow::DrawRulers(const CIntRect& update)
     RulerScale scale;
     scale.unit = g_app->GetRulerUnit();
     scale.rel = m_zoom - composition->GetViewLevel();
-    NormalizeResolution(composition->GetResolution(), composition->GetResolutionUnit(),
-                        &scale.ppi, &scale.ppcm);
-    const CIntPoint corner = Trunc(ViewPointToImageReal(CIntPoint(RULER_THICKNESS,
-                                                                  RULER_THICKNESS)));
+    NormalizeResolution(composition->GetResolution(), composition->GetResolutionUnit(), &scale.ppi,
+                        &scale.ppcm);
+    const CIntPoint corner =
+        Trunc(ViewPointToImageReal(CIntPoint(RULER_THICKNESS, RULER_THICKNESS)));
     PushDC();
     IntersectClip(c);
     if (active)
@@ -510,8 +508,8 @@ void CDocumentWindow::ExcludeObjectsAbove(CObjectLayer* object)
 void CDocumentWindow::DrawOutlinePixels(int phase, CObjectLayer* object)
 {
     CPointBuffer* points = object->GetMaskOutlinePoints();
-    if (!g_app || g_app->GetActiveDocument() != GetDocument() || !object->IsSelected() ||
-        !points || points->GetCount() == 0)
+    if (!g_app || g_app->GetActiveDocument() != GetDocument() || !object->IsSelected() || !points ||
+        points->GetCount() == 0)
         return;
     const int level = ViewLevel();
     BeginDraw();
@@ -570,6 +568,15 @@ void CDocumentWindow::DrawAllOutlinePixels()
 namespace
 {
 
+// An object's first (or second) anchor at the view level in client coordinates.
+CIntPoint AnchorToView(const CDocumentWindow* window, const CObjectLayer* object, int level,
+                       bool second = false)
+{
+    const CIntPoint a =
+        second ? object->GetAnchorBAtLevel(level) : object->GetAnchorAAtLevel(level);
+    return window->ImagePointToView(object->LocalToDocument(a, level));
+}
+
 void DrawAnchorCross(CWindow* window, CIntPoint a)
 {
     window->DrawXorLine(CIntPoint(a.x - 7, a.y), CIntPoint(a.x + 6, a.y));
@@ -590,8 +597,8 @@ void CDocumentWindow::DrawObjectFrame(CObjectLayer* object)
     LevelQuadToView(quad, corners);
     CIntRect handles[4];
     for (int i = 0; i < 4; ++i)
-        handles[i] = CIntRect(corners[i].x - 3, corners[i].y - 3, corners[i].x + 3,
-                              corners[i].y + 3);
+        handles[i] =
+            CIntRect(corners[i].x - 3, corners[i].y - 3, corners[i].x + 3, corners[i].y + 3);
     const CIntRect visible = GetVisibleImageArea();
     BeginDraw();
     if (g_app->GetOutlineFrame())
@@ -615,8 +622,7 @@ void CDocumentWindow::DrawObjectFrame(CObjectLayer* object)
         PopDC();
     }
     if (g_app->GetOutlineAnchor() && object->HasAnchorA() && !IsKilnMode())
-        DrawAnchorCross(this, ImagePointToView(
-                                  object->LocalToDocument(object->GetAnchorAAtLevel(level), level)));
+        DrawAnchorCross(this, AnchorToView(this, object, level));
     else
         DrawStampAnchors();
     EndDraw();
@@ -645,8 +651,7 @@ void CDocumentWindow::DrawStampAnchors()
     {
         CObjectLayer* object = composition->GetObject(i);
         if (object->HasAnchorA())
-            DrawAnchorCross(this, ImagePointToView(object->LocalToDocument(
-                                      object->GetAnchorAAtLevel(level), level)));
+            DrawAnchorCross(this, AnchorToView(this, object, level));
     }
     EndDraw();
 }
@@ -747,13 +752,10 @@ void CDocumentWindow::DrawStampSourceMarker(int paintMode, CObjectLayer* object,
     if (step == 2)
         DrawXorRect(g_markerRect);
     const int level = ViewLevel();
-    const CIntPoint a =
-        ImagePointToView(object->LocalToDocument(object->GetAnchorAAtLevel(level), level));
-    const CIntPoint b =
-        ImagePointToView(object->LocalToDocument(object->GetAnchorBAtLevel(level), level));
-    const CIntPoint source = a + (m - b);
-    g_markerRect = CIntRect(source.x - MARKER_HALF, source.y - MARKER_HALF,
-                            source.x + MARKER_HALF, source.y + MARKER_HALF);
+    const CIntPoint source =
+        AnchorToView(this, object, level) + (m - AnchorToView(this, object, level, true));
+    g_markerRect = CIntRect(source.x - MARKER_HALF, source.y - MARKER_HALF, source.x + MARKER_HALF,
+                            source.y + MARKER_HALF);
     DrawXorRect(g_markerRect);
 }
 

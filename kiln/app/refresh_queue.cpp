@@ -17,7 +17,9 @@ bool Usable(int budget)
 
 } // namespace
 
-CRefreshQueue::CRefreshQueue(IJobWindow* window) : m_window(window) {}
+CRefreshQueue::CRefreshQueue(IJobWindow* window) : m_window(window)
+{
+}
 
 CRefreshQueue::~CRefreshQueue()
 {
@@ -158,8 +160,7 @@ void CRefreshQueue::StepCounting(int weight)
     if (m_weightTotal <= 0)
         return;
     m_weightDone += weight;
-    const int value =
-        static_cast<int>(static_cast<long long>(m_weightDone) * 50 / m_weightTotal);
+    const int value = static_cast<int>(static_cast<long long>(m_weightDone) * 50 / m_weightTotal);
     if (value == m_weightShown)
         return;
     m_weightShown = value;
@@ -169,7 +170,9 @@ void CRefreshQueue::StepCounting(int weight)
     m_window->SetProgressText(text);
 }
 
-void CRefreshQueue::SetTotal(int) {}
+void CRefreshQueue::SetTotal(int)
+{
+}
 
 void CRefreshQueue::End()
 {

@@ -84,7 +84,9 @@ void CProgressCounter::Show(IJobWindow* window) const
     window->SetProgressText(text);
 }
 
-CRenderJob::CRenderJob(IJobWindow* window) : m_window(window) {}
+CRenderJob::CRenderJob(IJobWindow* window) : m_window(window)
+{
+}
 
 CRenderJob::~CRenderJob()
 {

@@ -145,8 +145,8 @@ void DrawRulerBands(CWindow& window, const CIntRect& c, const CIntRect& update,
         if (tick.kind != RULER_TICK_MAJOR)
             continue;
         std::snprintf(text, sizeof text, "%ld", tick.label);
-        window.DrawLabelText(text, CIntRect(x + 2, c.top, x + 2 + LABEL_WIDTH, c.top + 10),
-                             BLACK, DT_LEFT | DT_SINGLELINE, false, false, LABEL_HEIGHT);
+        window.DrawLabelText(text, CIntRect(x + 2, c.top, x + 2 + LABEL_WIDTH, c.top + 10), BLACK,
+                             DT_LEFT | DT_SINGLELINE, false, false, LABEL_HEIGHT);
     }
     ComputeRulerTicks(scale, corner.y, origin.y, c.Height() - t, &ticks);
     for (const RulerTick& tick : ticks)

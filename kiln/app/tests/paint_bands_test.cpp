@@ -34,7 +34,9 @@ TEST(PaintBandsTest, SurroundFramesACentredImage)
          CIntPoint(101, 400),
          {CIntRect(0, 0, 99, 200), CIntRect(200, 0, 300, 200)}},
         // Only lower: bands above and below.
-        {CIntRect(0, 0, 300, 200), CIntPoint(500, 150), {CIntRect(0, 0, 300, 25), CIntRect(0, 175, 300, 200)}},
+        {CIntRect(0, 0, 300, 200),
+         CIntPoint(500, 150),
+         {CIntRect(0, 0, 300, 25), CIntRect(0, 175, 300, 200)}},
         // The image fills the view: no surround.
         {CIntRect(0, 0, 300, 200), CIntPoint(300, 200), {}},
     };

@@ -108,9 +108,9 @@ TEST_F(RefreshQueueTest, OverviewEntriesOnlyInKilnModeProgressiveAndFinerThanOve
         for (const Entry& e : entries)
             levels.push_back(e.level);
         const int v = c.viewLevel;
-        const std::vector<int> expected =
-            c.overviewEntries ? std::vector<int>{v, c.overview, c.overview, v, v}
-                              : std::vector<int>{v, v, v};
+        const std::vector<int> expected = c.overviewEntries
+                                              ? std::vector<int>{v, c.overview, c.overview, v, v}
+                                              : std::vector<int>{v, v, v};
         EXPECT_EQ(levels, expected) << c.kiln << c.progressive << c.viewLevel;
     }
 }
@@ -154,10 +154,18 @@ TEST_F(RefreshQueueTest, ProgressTextsSwitchFinenessAtTheirTotals)
         const char* text;
     };
     const Case cases[] = {
-        {1, 20, "9 %"},         {20, 20, "100 %"},       {1000, 1000, "100 %"},
-        {1, 1000, "5 %"},       {1, 1001, "5.0 %"},      {1001, 1001, "100.0 %"},
-        {10000, 10000, "100.0 %"}, {5000, 10000, "52.5 %"}, {1, 10001, "5.00 %"},
-        {10001, 10001, "100.00 %"}, {5000, 10001, "52.49 %"}, {0, 0, "5 %"},
+        {1, 20, "9 %"},
+        {20, 20, "100 %"},
+        {1000, 1000, "100 %"},
+        {1, 1000, "5 %"},
+        {1, 1001, "5.0 %"},
+        {1001, 1001, "100.0 %"},
+        {10000, 10000, "100.0 %"},
+        {5000, 10000, "52.5 %"},
+        {1, 10001, "5.00 %"},
+        {10001, 10001, "100.00 %"},
+        {5000, 10001, "52.49 %"},
+        {0, 0, "5 %"},
     };
     for (const Case& c : cases)
     {
@@ -259,7 +267,7 @@ TEST_F(RefreshQueueTest, PendingRefreshesRunInOrderWhenTheLastEntryLeaves)
     EXPECT_TRUE(m_window.m_log.empty());
     EXPECT_TRUE(queue.IsZoomPending());
     queue.DrainStep();
-    const std::vector<std::string> order = {"channels", "view",      "objects",
+    const std::vector<std::string> order = {"channels", "view",     "objects",
                                             "menu",     "document", "status bar"};
     EXPECT_EQ(m_window.m_log, order);
     EXPECT_FALSE(queue.IsZoomPending());

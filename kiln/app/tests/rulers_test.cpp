@@ -57,7 +57,11 @@ TEST(RulerTicksTest, FirstTicksOfEachScale)
          0,
          {{0, MAJOR, 0}, {8, MINOR, 0}, {56, MINOR, 0}, {64, MAJOR, 8}, {128, MAJOR, 16}}},
         // 32:1: one image pixel is 32 screen pixels; only its edges get a tick.
-        {"pixels 32:1", Scale(RULER_PIXELS, 5), 0, 0, {{0, MAJOR, 0}, {32, MINOR, 0}, {64, MAJOR, 2}}},
+        {"pixels 32:1",
+         Scale(RULER_PIXELS, 5),
+         0,
+         0,
+         {{0, MAJOR, 0}, {32, MINOR, 0}, {64, MAJOR, 2}}},
         // The origin moves the values; a negative value keeps its sign (the tick on the
         // corner itself falls on the band's border line and is not made).
         {"pixels origin",
@@ -126,7 +130,8 @@ TEST(RulerTicksTest, SpacingOfWholeRulers)
         for (size_t i = 1; i < ticks.size(); ++i)
             EXPECT_EQ(ticks[i].offset - ticks[i - 1].offset, s.step) << s.scale.rel;
         for (const RulerTick& t : ticks)
-            EXPECT_EQ(t.kind == MAJOR, t.offset % s.labelEvery == 0) << s.scale.rel << " " << t.offset;
+            EXPECT_EQ(t.kind == MAJOR, t.offset % s.labelEvery == 0)
+                << s.scale.rel << " " << t.offset;
     }
 }
 
