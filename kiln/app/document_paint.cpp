@@ -427,11 +427,13 @@ void CDocumentWindow::DragRulerOrigin(CIntPoint press)
     {
         CIntPoint now;
         CWindow::GetMousePosition(&now);
-        if (now == at)
-            continue;
-        DrawOriginGuides(at);
-        at = now;
-        DrawOriginGuides(at);
+        if (now != at)
+        {
+            DrawOriginGuides(at);
+            at = now;
+            DrawOriginGuides(at);
+        }
+        PumpWaitingMessages();
     }
     m_rulerOrigin = Trunc(ViewPointToImageReal(at));
     DrawOriginGuides(at);
