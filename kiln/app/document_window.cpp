@@ -71,6 +71,9 @@ CDocumentWindow::CDocumentWindow(CImageDocument* document, CIntPoint clientSize,
 
 CDocumentWindow::~CDocumentWindow()
 {
+    // The document goes with its window, while the window can still answer it.
+    delete m_document;
+    m_document = nullptr;
     SetDragPreview(nullptr);
     delete m_refreshQueue;
     m_refreshQueue = nullptr;

@@ -23,7 +23,15 @@ CDocumentWindow* AsDocumentWindow(CWindow* window)
 CDocumentWindow* ActiveWindow(CApplication* app)
 {
     CImageDocument* document = app ? app->GetActiveDocument() : nullptr;
-    return document ? document->GetView() : nullptr;
+    if (!document)
+        return nullptr;
+    if (document->GetView())
+        return document->GetView();
+    for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+        if (CDocumentWindow* window = AsDocumentWindow(w))
+            if (window->GetDocument() == document)
+                return window;
+    return nullptr;
 }
 
 void EnableItem(int id, bool enable)
