@@ -382,6 +382,9 @@ void CDocumentWindow::ZoomToolGesture(CIntPoint press)
         CIntPoint mouse;
         CWindow::GetMousePosition(&mouse);
         rect = doc_view::ZoomRubberRect(press, mouse, alt);
+        // Let the window system move the pointer on.
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
         if (showing && rect == shown)
             continue;
         if (showing)
@@ -392,9 +395,6 @@ void CDocumentWindow::ZoomToolGesture(CIntPoint press)
             shown = rect;
             DrawXorRect(shown);
         }
-        // Let the window system move the pointer on.
-        MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
     }
     if (showing)
         DrawXorRect(shown);
@@ -427,6 +427,23 @@ void CDocumentWindow::ZoomToolGesture(CIntPoint press)
         m_scrollPos = m_scrollPos + (ImagePointToView(converted) - press);
     m_scrollPos = doc_view::ClampScroll(m_scrollPos, m_scrollRange);
     SetBothScrollBars();
+    // In the Kiln mode (unless Shift is down) the levels carry the scale as far as they go,
+    // with the image point at the client's corner kept.
+    if (c->IsKilnMode() && !in.shift)
+    {
+        int z = m_zoom;
+        int l = c->GetViewLevel();
+        while (z > 0 && l > 0)
+            --z, --l;
+        while (z < 0 && l < c->GetLevelCount() - 1)
+            ++z, ++l;
+        if (l != c->GetViewLevel())
+        {
+            const CRealPoint corner0 = ViewPointToImageReal(CIntPoint(0, 0));
+            c->SetViewLevel(l);
+            SetZoomAt(z, corner0, CIntPoint(0, 0), 0);
+        }
+    }
     // The document's finishing steps (outlines, pending zoom, redraw, checks).
     ResetObjectOutlines();
     SetZoomPending(1);
@@ -659,10 +676,7 @@ void CDocumentWindow::InvalidateObject(CObjectLayer* object)
 
 void CDocumentWindow::RedrawObjectNow(CObjectLayer* object)
 {
-    m_allowCoarsePreview = 0;
-    InvalidateObject(object);
-    UpdateNow();
-    m_allowCoarsePreview = 1;
+    PaintNow([&] { InvalidateObject(object); });
 }
 
 int CDocumentWindow::InvalidateObjects(int selectedOnly)
@@ -682,35 +696,24 @@ int CDocumentWindow::InvalidateObjects(int selectedOnly)
 
 int CDocumentWindow::RedrawObjectsNow(int selectedOnly)
 {
-    m_allowCoarsePreview = 0;
-    const int count = InvalidateObjects(selectedOnly);
-    UpdateNow();
-    m_allowCoarsePreview = 1;
+    int count = 0;
+    PaintNow([&] { count = InvalidateObjects(selectedOnly); });
     return count;
 }
 
 void CDocumentWindow::RedrawTwoRectsNow(const CIntRect& a, const CIntRect& b)
 {
-    m_allowCoarsePreview = 0;
-    InvalidateTwoRects(a, b);
-    UpdateNow();
-    m_allowCoarsePreview = 1;
+    PaintNow([&] { InvalidateTwoRects(a, b); });
 }
 
 void CDocumentWindow::RedrawRectNow(const CIntRect& rect)
 {
-    m_allowCoarsePreview = 0;
-    InvalidateRect(rect);
-    UpdateNow();
-    m_allowCoarsePreview = 1;
+    PaintNow([&] { InvalidateRect(rect); });
 }
 
 void CDocumentWindow::RedrawAllNow()
 {
-    m_allowCoarsePreview = 0;
-    RedrawAll();
-    UpdateNow();
-    m_allowCoarsePreview = 1;
+    PaintNow([&] { RedrawAll(); });
 }
 
 // ---- refresh flags ----

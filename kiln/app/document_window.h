@@ -337,6 +337,15 @@ public:
     static int IsStrokeInProgress();
 
 private:
+    // The step's invalidations are painted at once, without a coarse preview first.
+    template <class TStep>
+    void PaintNow(TStep step)
+    {
+        m_allowCoarsePreview = 0;
+        step();
+        UpdateNow();
+        m_allowCoarsePreview = 1;
+    }
     int ViewLevel() const;
     CIntPoint ZoomedImageSize() const;
     void SetBothScrollBars();
