@@ -20,6 +20,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/tests/composition_fixture.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/operations/operation_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/ui/window_helpers.h"
@@ -330,6 +331,40 @@ TEST_F(DocumentWindowTest, StatusTextIsBounded)
         EXPECT_EQ(std::string(w->GetStatusText()), longText.substr(0, 255));
         w->SetStatusText(nullptr);
         EXPECT_EQ(w->GetStatusText(), nullptr);
+    });
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentWindowTest, OnlyARealScrollDiscardsTheRedoSteps)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(2000, 1600);
+        ASSERT_NE(w, nullptr);
+        w->ZoomToStep(0);
+        ASSERT_GT(w->GetScrollRange().x, 0);
+        CComposition* c = w->GetComposition();
+        auto* object = new CObjectLayer(64, 64, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB),
+                                        GetModeChannelCount(COLOR_MODE_RGB), 3, 0);
+        ASSERT_TRUE(c->AddObject(object, CIntPoint(0, 0)));
+        object->SetSelected(1);
+        ASSERT_TRUE(c->CheckpointSelectedObjects(0));
+        ASSERT_TRUE(c->ApplyToSelectedObjects(OP_INVERT, nullptr, 0));
+        ASSERT_TRUE(c->UndoSelectedObjects());
+        ASSERT_TRUE(c->CanRedoSelected());
+
+        w->ScrollBy(CIntPoint(0, 0));
+        EXPECT_TRUE(c->CanRedoSelected()) << "no scroll, nothing discarded";
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
+        w->ScrollBy(CIntPoint(16, 0));
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(16, 0));
+        EXPECT_FALSE(c->CanRedoSelected());
+        // The scroll bar follows, and SetScrollX goes back through the same path.
+        w->SetScrollX(0);
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
     });
 }
 
