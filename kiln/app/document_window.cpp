@@ -340,6 +340,12 @@ void CDocumentWindow::ZoomToStep(int step)
     RedrawAll();
     SetViewRefreshPending(1);
     UpdateZoomMenuChecks();
+    // The brush is sized for the level shown.
+    if (IDocumentShell* shell = g_documentShellService.Get())
+    {
+        shell->SetBrushLevel(c->GetViewLevel());
+        shell->UpdateShapeSize();
+    }
 }
 
 void CDocumentWindow::UpdateZoomMenuChecks()
