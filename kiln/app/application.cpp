@@ -9,6 +9,7 @@
 #include "kiln/app/batch_convert.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
+#include "kiln/app/view_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/ui/ui_services.h"
 #include "kiln/app/startup.h"
@@ -123,6 +124,7 @@ CApplication::CApplication()
     m_lastEffectData = std::calloc(1, LAST_EFFECT_BLOCK);
     m_handlers[static_cast<int>(MenuHandlerSlot::File)] = &g_fileMenu;
     m_handlers[static_cast<int>(MenuHandlerSlot::Batch)] = &g_batchMenu;
+    m_handlers[static_cast<int>(MenuHandlerSlot::View)] = GetViewMenuHandler();
 }
 
 CApplication::~CApplication()

@@ -7,6 +7,7 @@
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/pane.h"
 #include "kiln/ui/ui_colors.h"
+#include "kiln/ui/window_helpers.h"
 
 namespace
 {
@@ -846,10 +847,6 @@ void CWindow::DrawMoveFrame(CIntPoint offset)
     ReleaseDC(frame, dc);
 }
 
-namespace
-{
-
-// Takes waiting messages so that the host's input moves on while a loop polls.
 void PumpWaitingMessages()
 {
     MSG msg;
@@ -866,8 +863,6 @@ void PumpWaitingMessages()
         DispatchMessageA(&msg);
     }
 }
-
-} // namespace
 
 CIntPoint CWindow::TrackResize(CIntPoint start, CIntPoint smallest, CIntPoint largest)
 {

@@ -23,6 +23,9 @@ CWindow* FindDocumentWindowAt(CIntPoint screen);
 CWindow* FindPaletteAt(CIntPoint screen);
 
 CIntPoint GetCursorPoint();
+// Takes the waiting messages, mouse messages left out, so that the host's input moves on while
+// a loop polls the mouse button.
+void PumpWaitingMessages();
 // (frame width / 2, frame height / 5) - size / 2: a window of that size centred across the frame.
 CIntPoint GetCenteredPlacement(CIntPoint size);
 // Destroys the start-up window ("%s:Front").

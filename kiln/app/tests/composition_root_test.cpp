@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application",
-    "document shell",        "document windows",     "filter document host",
+    "document shell",        "filter document host",
     "filter menu lists",     "filter parameter dialog",
     "text rasterizer",
     "thumbnail records",     "thumbnails",
@@ -98,8 +98,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"crop options question", "document save dialogs",
-                             "swap estimates", "kiln mode files", "level fill",
-                             "level file source",
+                             "document windows", "swap estimates", "kiln mode files",
+                             "level fill", "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
@@ -120,7 +120,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush style kernels",
         "document application",
         "document shell",
-        "document windows",
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",
