@@ -8,6 +8,7 @@
 
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
+#include "kiln/app/view_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/ui/ui_services.h"
 #include "kiln/app/startup.h"
@@ -120,6 +121,7 @@ CApplication::CApplication()
     m_lastEffect = nullptr;
     m_lastEffectData = std::calloc(1, LAST_EFFECT_BLOCK);
     m_handlers[static_cast<int>(MenuHandlerSlot::File)] = &g_fileMenu;
+    m_handlers[static_cast<int>(MenuHandlerSlot::View)] = GetViewMenuHandler();
 }
 
 CApplication::~CApplication()

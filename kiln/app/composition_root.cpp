@@ -2,6 +2,8 @@
 
 #include "kiln/app/format_services.h"
 
+#include "kiln/app/document_window.h"
+
 #include <algorithm>
 
 #include "kiln/app/shell_services.h"
@@ -71,7 +73,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     // Application shell: the active document of the Effects menu.
     &g_filterDocumentHostService,
     // The image documents' windows, and the frame, menus and palettes they update.
-    &g_documentWindowsService,
     &g_documentShellService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
@@ -125,6 +126,7 @@ void InstallServices()
     g_splashStatusService.Install(&GetSplashStatusLine());
     g_sourceFileQuestionService.Install(&GetFileDialogSourceQuestion());
     InstallShellServices();
+    g_documentWindowsService.Install(GetDocumentWindowsImplementation());
     g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
@@ -134,6 +136,7 @@ void RemoveServices()
 {
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
+    g_documentWindowsService.Remove();
     RemoveShellServices();
     g_sourceFileQuestionService.Remove();
     g_splashStatusService.Remove();

@@ -3,6 +3,7 @@
 #include "kiln/app/document_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "kiln/app/cursors.h"
@@ -233,6 +234,27 @@ CursorId ChooseCursor(const CursorQuery& q)
     if (cursor == 4 && q.strokeInProgress)
         return -1;
     return cursor;
+}
+
+CRealPoint ViewToImageReal(CIntPoint p, CIntPoint origin, CIntPoint scroll, int zoom, int level)
+{
+    const CIntPoint d = p - origin + scroll;
+    return CRealPoint(std::ldexp(std::ldexp(static_cast<double>(d.x), -zoom), level),
+                      std::ldexp(std::ldexp(static_cast<double>(d.y), -zoom), level));
+}
+
+CIntPoint ImageRealToView(CRealPoint q, CIntPoint origin, CIntPoint scroll, int zoom, int level)
+{
+    const CIntPoint o = origin - scroll;
+    return CIntPoint(static_cast<std::int32_t>(std::trunc(std::ldexp(std::ldexp(q.x, -level), zoom) + o.x)),
+                     static_cast<std::int32_t>(std::trunc(std::ldexp(std::ldexp(q.y, -level), zoom) + o.y)));
+}
+
+CIntPoint AnchoredScroll(CRealPoint anchor, int level, int zoom, CIntPoint origin,
+                         CIntPoint scroll, CIntPoint point, CIntPoint range)
+{
+    return ClampScroll(scroll + (ImageRealToView(anchor, origin, scroll, zoom, level) - point),
+                       range);
 }
 
 void CopyBoundedText(char* destination, std::size_t size, const char* text)

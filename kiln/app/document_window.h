@@ -132,6 +132,13 @@ struct CursorQuery
 // -1 leaves the cursor as it is.
 CursorId ChooseCursor(const CursorQuery& q);
 
+// The scroll position that puts a full-resolution anchor under a client point, clamped.
+CIntPoint AnchoredScroll(CRealPoint anchor, int level, int zoom, CIntPoint origin,
+                         CIntPoint scroll, CIntPoint point, CIntPoint range);
+// Client point to full-resolution image position, and back (truncated toward zero).
+CRealPoint ViewToImageReal(CIntPoint p, CIntPoint origin, CIntPoint scroll, int zoom, int level);
+CIntPoint ImageRealToView(CRealPoint q, CIntPoint origin, CIntPoint scroll, int zoom, int level);
+
 // Copies at most size - 1 characters and always terminates; null gives "".
 void CopyBoundedText(char* destination, std::size_t size, const char* text);
 
@@ -224,6 +231,9 @@ public:
     LivePreviewCallback GetLivePreviewCallback() const { return m_livePreviewCallback; }
     void SetLivePreviewCallback(LivePreviewCallback callback) { m_livePreviewCallback = callback; }
     CHandleFrame* GetDragPreview() const { return m_dragPreview; }
+    // The document's pending area in view coordinates; null clears it.
+    void SetPendingArea(const CRealRect* area);
+    const CRealRect* GetPendingArea() const { return m_hasPendingArea ? &m_pendingArea : nullptr; }
 
     // ---- creation, zoom and scrolling ----
     int CreateDocumentWindow(CIntPoint clientSize);
@@ -232,6 +242,8 @@ public:
     // image point that ends up under the client point.
     void SetZoomAt(int zoom, CRealPoint anchor, CIntPoint point, int refresh);
     int MaxZoomIn(int level) const;
+    // A View menu zoom step (-6..6) about the centre of the visible image.
+    void ZoomToStep(int step);
     void UpdateZoomMenuChecks();
     void UpdateScrollBars();
     void ScrollBy(CIntPoint delta);
@@ -325,6 +337,15 @@ public:
     static int IsStrokeInProgress();
 
 private:
+    // The step's invalidations are painted at once, without a coarse preview first.
+    template <class TStep>
+    void PaintNow(TStep step)
+    {
+        m_allowCoarsePreview = 0;
+        step();
+        UpdateNow();
+        m_allowCoarsePreview = 1;
+    }
     int ViewLevel() const;
     CIntPoint ZoomedImageSize() const;
     void SetBothScrollBars();
@@ -347,4 +368,6 @@ private:
     CRenderJob* m_renderJob;
     LivePreviewCallback m_livePreviewCallback;
     int m_success;
+    CRealRect m_pendingArea;
+    int m_hasPendingArea = 0;
 };

@@ -276,6 +276,11 @@ LRESULT DocumentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             object->SetHandle(hwnd);
         break;
     }
+    case WM_NCDESTROY:
+        // A document window's object (and with it its document) ends with its window.
+        if (w && w->IsDocumentWindow())
+            delete w;
+        break;
     case WM_MDIACTIVATE:
         // lParam is the window being activated.
         if (w)

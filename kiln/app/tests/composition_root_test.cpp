@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application",
-    "document shell",        "document windows",     "filter document host",
+    "document shell",        "filter document host",
     "filter menu lists",     "filter parameter dialog",
     "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
@@ -94,7 +94,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"kiln mode files", "level fill", "level file source",
+    for (const char* name : {"document windows", "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
@@ -115,7 +115,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush style kernels",
         "document application",
         "document shell",
-        "document windows",
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",

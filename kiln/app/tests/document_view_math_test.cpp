@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -286,6 +287,58 @@ TEST(ToPercent, IntegerPercentOf255)
     EXPECT_EQ(ToPercent(128), 50);
     EXPECT_EQ(ToPercent(1), 0);
     EXPECT_EQ(ToPercent(0), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(AnchoredScroll, TheAnchorEndsUnderThePoint)
+{
+    struct Case
+    {
+        CRealPoint anchor;
+        int level, zoom;
+        CIntPoint origin, scroll, point, range;
+    } cases[] = {
+        {{1000.0, 800.0}, 0, 1, {15, 15}, {0, 0}, {200, 150}, {5000, 5000}},
+        {{1000.0, 800.0}, 2, 0, {0, 0}, {40, 40}, {200, 150}, {5000, 5000}},
+        {{1000.0, 800.0}, 0, -2, {0, 0}, {900, 0}, {100, 100}, {5000, 5000}},
+        {{3333.0, 1700.0}, 3, 2, {15, 15}, {12, 7}, {321, 123}, {50000, 50000}},
+    };
+    for (const Case& c : cases)
+    {
+        const CIntPoint scroll =
+            AnchoredScroll(c.anchor, c.level, c.zoom, c.origin, c.scroll, c.point, c.range);
+        const CRealPoint back = ViewToImageReal(c.point, c.origin, scroll, c.zoom, c.level);
+        // Within one screen pixel's worth of image.
+        const double tolerance = std::ldexp(1.0, c.level - c.zoom);
+        EXPECT_NEAR(back.x, c.anchor.x, tolerance) << c.level << " " << c.zoom;
+        EXPECT_NEAR(back.y, c.anchor.y, tolerance) << c.level << " " << c.zoom;
+    }
+}
+
+TEST(AnchoredScroll, ClampedAtTheImageEdges)
+{
+    EXPECT_EQ(AnchoredScroll(CRealPoint(0.0, 0.0), 0, 1, CIntPoint(), CIntPoint(), CIntPoint(200, 150),
+                             CIntPoint(600, 600)),
+              CIntPoint(0, 0));
+    EXPECT_EQ(AnchoredScroll(CRealPoint(5000.0, 5000.0), 0, 1, CIntPoint(), CIntPoint(),
+                             CIntPoint(10, 10), CIntPoint(600, 400)),
+              CIntPoint(600, 400));
+}
+
+TEST(ViewToImageReal, RoundTripsThroughLevelsAndZoom)
+{
+    // 1:4 at level 2 with zoom 0: one client pixel is four image pixels.
+    EXPECT_EQ(ViewToImageReal(CIntPoint(25, 15), CIntPoint(15, 15), CIntPoint(5, 0), 0, 2),
+              CRealPoint(60.0, 0.0));
+    // 4:1 at level 0.
+    EXPECT_EQ(ViewToImageReal(CIntPoint(15, 23), CIntPoint(15, 15), CIntPoint(0, 0), 2, 0),
+              CRealPoint(0.0, 2.0));
+    EXPECT_EQ(ImageRealToView(CRealPoint(60.0, 0.0), CIntPoint(15, 15), CIntPoint(5, 0), 0, 2),
+              CIntPoint(25, 15));
 }
 
 } // namespace

@@ -1,0 +1,336 @@
+// Document windows on the headless screen of a running program: creation and placement, the
+// zoom steps about the centre of the view, the Kiln mode's levels, centring, scroll limits with
+// rulers, the Rulers toggle over every window and the View menu's enabling.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <win32_harness.h>
+
+#include "kiln/app/application.h"
+#include "kiln/app/document_window.h"
+#include "kiln/app/shell_globals.h"
+#include "kiln/app/startup.h"
+#include "kiln/app/view_menu.h"
+#include "kiln/app/window_procs.h"
+#include "kiln/document/image_document.h"
+#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/foundation/paths.h"
+#include "kiln/testing/engine_services.h"
+#include "kiln/testing/files.h"
+#include "kiln/ui/window_helpers.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int CMD_EXIT = 10120;
+
+// The shell as the documents see it, kept to what these tests look at.
+class CTestDocumentShell final : public IDocumentShell
+{
+public:
+    CImageDocument* GetActiveDocument() override { return g_app ? g_app->GetActiveDocument() : nullptr; }
+    void SetActiveDocument(CImageDocument* document) override
+    {
+        if (g_app)
+            g_app->SetActiveDocument(document);
+    }
+    int IsFrameMinimized() override { return 0; }
+    CIntPoint GetMdiClientSize() override { return CApplicationBase::GetMdiClientSize(); }
+    CIntPoint GetDialogFrameSize() override { return CIntPoint(4, 4); }
+    int GetCaptionHeight() override { return 18; }
+    void ShowFrameMaximized() override {}
+    int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
+    void UpdateFreeMemoryDisplay() override {}
+    void UpdateMenus() override {}
+    void CheckColorModeItem(int) override {}
+    void ClearColorModeChecks() override {}
+    void CheckWorkModeItem(int) override {}
+    void ClearWorkModeChecks() override {}
+    void NotifyColorMode(int) override {}
+    void NotifyWorkMode(int) override {}
+    void SetBrushLevel(int) override {}
+    void UpdateShapeSize() override {}
+    void SetMaskModeButton(int) override {}
+    void RefreshChannelsPalette() override {}
+    void RefreshObjectsPalette() override {}
+    void RefreshPathsPalette() override {}
+    void SetSwatchesColorTable(CColorTable*, int) override {}
+    void ClearStatusInfo() override {}
+    int IsSelectionPathShown() override { return 0; }
+    void DrawSelectionPath() override {}
+};
+
+class DocumentWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        w32::HarnessReset();
+        w32::HarnessUseVirtualClock(true);
+        w32::HarnessSetScreenSize(1024, 768);
+        fs::copy(fs::path(PROJECT_BINARY_ROOT) / "kiln/Resource",
+                 fs::path(m_program.Path()) / "Resource",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        SetProgramFolderOverride(m_program.Path().c_str());
+        m_steps.clear();
+    }
+    void TearDown() override
+    {
+        w32::HarnessSetIdleHook(nullptr);
+        SetProgramFolderOverride(nullptr);
+        w32::HarnessReset();
+        w32::HarnessUseVirtualClock(false);
+        kiln_test::InstallTestServices();
+    }
+
+    // Runs the program; the test's step runs once the frame is idle, then the program exits.
+    void RunWith(std::function<void()> step)
+    {
+        m_steps.push_back([this, step] {
+            m_previousShell = g_documentShellService.Get();
+            m_previousApplication = g_documentApplicationService.Get();
+            m_previousThumbnails = g_thumbnailRecordsService.Get();
+            g_documentShellService.Install(&m_shell);
+            g_documentApplicationService.Install(&m_application);
+            g_thumbnailRecordsService.Install(&m_thumbnails);
+            step();
+            CloseAllDocumentWindows();
+            g_documentShellService.Install(m_previousShell);
+            g_documentApplicationService.Install(m_previousApplication);
+            g_thumbnailRecordsService.Install(m_previousThumbnails);
+        });
+        m_steps.push_back([] { PostMessageA(g_frameWindow, WM_COMMAND, CMD_EXIT, 0); });
+        std::size_t next = 0;
+        w32::HarnessSetIdleHook([this, &next]() {
+            if (next >= m_steps.size())
+                return false;
+            m_steps[next++]();
+            return true;
+        });
+        std::string text;
+        ASSERT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, text.data(), SW_SHOWNORMAL), 0);
+    }
+
+    // A document of one composition; its window owns it.
+    CDocumentWindow* Open(int width, int height, int kiln = 0, CIntPoint size = CIntPoint(400, 300))
+    {
+        auto* composition = new CComposition(width, height, 1, 300.0, 0, COLOR_MODE_RGB,
+                                             MakeWhiteColor(COLOR_MODE_RGB), kiln, nullptr);
+        EXPECT_NE(composition->GetCompositeImage(), nullptr);
+        auto* document = new CImageDocument(composition, size, nullptr, 0);
+        // The document makes its window through the service; a document that has not made
+        // one is given one here.
+        CDocumentWindow* window = document->GetView();
+        if (!window)
+            window = GetDocumentWindowsImplementation()->CreateDocumentWindow(document, size, 0);
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    static bool IsChecked(int id)
+    {
+        return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
+
+    kiln_test::CScratchFolder m_program{"program"};
+    std::vector<std::function<void()>> m_steps;
+    CTestDocumentShell m_shell;
+    CTestDocumentApplication m_application;
+    CTestThumbnailRecords m_thumbnails;
+    IDocumentShell* m_previousShell = nullptr;
+    IDocumentApplication* m_previousApplication = nullptr;
+    IThumbnailRecords* m_previousThumbnails = nullptr;
+};
+
+TEST_F(DocumentWindowTest, AZoomStepKeepsTheCentreOfTheViewAndRefusesTooMuch)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(2000, 1600);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->IsDocumentWindow());
+        EXPECT_EQ(FirstDocumentWindow(), w);
+        EXPECT_EQ(w->MaxZoomIn(0), 4);
+
+        const CIntRect area = w->GetVisibleImageArea();
+        const CIntPoint centre = area.TopLeft() + CIntPoint(area.Width() / 2, area.Height() / 2);
+        const CRealPoint before = w->ViewPointToImageReal(centre);
+        w->ZoomToStep(2);
+        EXPECT_EQ(w->GetZoom(), 2);
+        const CIntRect after = w->GetVisibleImageArea();
+        const CIntPoint fixed = after.TopLeft() + CIntPoint(after.Width() / 2, after.Height() / 2);
+        const CRealPoint now = w->ViewPointToImageReal(fixed);
+        EXPECT_NEAR(now.x, before.x, 4.0);
+        EXPECT_NEAR(now.y, before.y, 4.0);
+        EXPECT_TRUE(IsChecked(ID_ZOOM_IN_FIRST + 2));
+        EXPECT_FALSE(IsChecked(ID_ZOOM_IN_FIRST));
+
+        // Beyond MaxZoomIn nothing moves.
+        const CIntPoint scroll = w->GetScrollPosition();
+        char title[256] = "";
+        GetWindowTextA(w->GetHandle(), title, sizeof(title));
+        w->SetZoomAt(5, before, centre, 1);
+        EXPECT_EQ(w->GetZoom(), 2);
+        EXPECT_EQ(w->GetScrollPosition(), scroll);
+        char titleAfter[256] = "";
+        GetWindowTextA(w->GetHandle(), titleAfter, sizeof(titleAfter));
+        EXPECT_STREQ(titleAfter, title);
+    });
+}
+
+TEST_F(DocumentWindowTest, KilnModeReducesThroughTheLevels)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(4096, 4096, 1);
+        ASSERT_NE(w, nullptr);
+        CComposition* c = w->GetComposition();
+        struct Case
+        {
+            int step, level, zoom, checked;
+        } cases[] = {
+            {-3, 3, 0, ID_ZOOM_OUT_FIRST + 3},
+            {0, 0, 0, ID_ZOOM_OUT_FIRST},
+            {2, 0, 2, ID_ZOOM_IN_FIRST + 2},
+            {-6, 6, 0, ID_ZOOM_OUT_FIRST + 6},
+        };
+        for (const Case& k : cases)
+        {
+            w->ZoomToStep(k.step);
+            EXPECT_EQ(c->GetViewLevel(), k.level) << k.step;
+            EXPECT_EQ(w->GetZoom(), k.zoom) << k.step;
+            EXPECT_TRUE(IsChecked(k.checked)) << k.step;
+        }
+    });
+}
+
+TEST_F(DocumentWindowTest, ASmallImageIsCentredAndDoesNotScroll)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(100, 80);
+        ASSERT_NE(w, nullptr);
+        w->SetClientSize(CIntPoint(400, 300));
+        w->OnSize(CIntPoint(400, 300));
+        EXPECT_EQ(w->GetViewOrigin(), CIntPoint(150, 110));
+        EXPECT_EQ(w->GetScrollRange(), CIntPoint(0, 0));
+        EXPECT_EQ(w->ImagePointToView(CIntPoint(0, 0)), CIntPoint(150, 110));
+        EXPECT_EQ(w->ViewPointToImage(CIntPoint(160, 120)), CIntPoint(10, 10));
+        w->ScrollBy(CIntPoint(0, 0));
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
+    });
+}
+
+TEST_F(DocumentWindowTest, RulersToggleEveryWindowAndTheirScrollLimits)
+{
+    RunWith([&] {
+        CDocumentWindow* a = Open(3000, 3000);
+        CDocumentWindow* b = Open(2500, 2500);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        a->ZoomToStep(0);
+        b->ZoomToStep(0);
+        const CIntPoint rangeA = a->GetScrollRange();
+        const CIntPoint rangeB = b->GetScrollRange();
+        ASSERT_FALSE(g_app->GetShowRulers());
+        ToggleRulers(g_app);
+        EXPECT_TRUE(IsChecked(ID_VIEW_RULERS));
+        for (CDocumentWindow* w : {a, b})
+        {
+            EXPECT_EQ(w->GetViewRect().TopLeft(), CIntPoint(15, 15));
+            EXPECT_EQ(w->GetRulerThickness(), CIntPoint(15, 15));
+        }
+        EXPECT_EQ(a->GetScrollRange(), rangeA + CIntPoint(15, 15));
+        EXPECT_EQ(b->GetScrollRange(), rangeB + CIntPoint(15, 15));
+
+        // The page follows the view, which is the client less the rulers.
+        const CIntPoint client = a->GetClientArea().GetSize();
+        a->OnSize(client);
+        EXPECT_EQ(a->GetPageSize(), CIntPoint((client.x - 15) / 4 * 4, (client.y - 15) / 4 * 4));
+
+        ToggleRulers(g_app);
+        EXPECT_FALSE(IsChecked(ID_VIEW_RULERS));
+        EXPECT_EQ(a->GetViewRect().TopLeft(), CIntPoint(0, 0));
+        EXPECT_EQ(a->GetScrollRange(), rangeA);
+    });
+}
+
+TEST_F(DocumentWindowTest, ViewMenuEnablesTheZoomInItemsTheImageAllows)
+{
+    struct Case
+    {
+        int width, enabledZoomIn;
+    } cases[] = {{40000, 0}, {5000, 3}};
+    RunWith([&] {
+        for (const Case& k : cases)
+        {
+            CDocumentWindow* w = Open(k.width, 64);
+            ASSERT_NE(w, nullptr);
+            g_app->SetActiveDocument(w->GetDocument());
+            DisableViewMenu();
+            UpdateViewMenu(g_app);
+            for (int i = 0; i <= MAX_ZOOM_STEP; ++i)
+            {
+                EXPECT_EQ(CApplicationBase::IsCommandGreyed(ID_ZOOM_IN_FIRST + i),
+                          i >= k.enabledZoomIn)
+                    << k.width << " " << i;
+                EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_ZOOM_OUT_FIRST + i));
+            }
+            EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_VIEW_RULERS));
+            g_app->SetActiveDocument(nullptr);
+            delete w;
+        }
+        // Without a document only the Toolbar item is enabled.
+        DisableViewMenu();
+        UpdateViewMenu(g_app);
+        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_ZOOM_OUT_FIRST));
+        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_VIEW_RULERS));
+        EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_VIEW_TOOLBAR));
+    });
+}
+
+TEST_F(DocumentWindowTest, TheEleventhWindowStartsOverAtTheCorner)
+{
+    RunWith([&] {
+        std::vector<CDocumentWindow*> windows;
+        for (int i = 0; i < 11; ++i)
+            windows.push_back(Open(200, 150, 0, CIntPoint(200, 150)));
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(windows[i]->GetPosition(), CIntPoint(2 + 10 * i, 2 + 10 * i)) << i;
+        EXPECT_EQ(windows[10]->GetPosition(), CIntPoint(2, 2));
+    });
+}
+
+TEST_F(DocumentWindowTest, ZoomCommandWithoutADocumentBeeps)
+{
+    RunWith([&] {
+        const std::size_t beeps = w32::HarnessBeepLog().size();
+        EXPECT_EQ(HandleViewCommand(g_app, ID_ZOOM_IN_FIRST + 1), 1);
+        EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
+        const int shown = g_app->GetShowSelection();
+        EXPECT_EQ(HandleViewCommand(g_app, ID_VIEW_SELECTION), 1);
+        EXPECT_EQ(g_app->GetShowSelection(), !shown);
+        EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 2);
+        EXPECT_EQ(HandleViewCommand(g_app, 10100), 0);
+    });
+}
+
+TEST_F(DocumentWindowTest, StatusTextIsBounded)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(200, 150);
+        ASSERT_NE(w, nullptr);
+        const std::string longText(2000, '9');
+        w->SetStatusText(longText.c_str());
+        ASSERT_NE(w->GetStatusText(), nullptr);
+        EXPECT_EQ(std::string(w->GetStatusText()), longText.substr(0, 255));
+        w->SetStatusText(nullptr);
+        EXPECT_EQ(w->GetStatusText(), nullptr);
+    });
+}
+
+} // namespace
