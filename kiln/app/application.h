@@ -86,6 +86,11 @@ public:
     void SetCurrentTool(ToolId tool) override;
     void SetUndoLevels(int levels) override;
     void PurgeIdleMemory() override;
+    // The 16 ms timer's background work over the document windows (with their drawing).
+    void StepRefreshQueues() override;
+    void StepRenderJobs() override;
+    int AreRefreshQueuesIdle() override;
+    int AreRenderJobsIdle() override;
     void ClearColorModeChecks() override;
     void CheckColorModeItem(ColorMode mode) override;
     void ClearWorkModeChecks() override;

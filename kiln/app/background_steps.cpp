@@ -90,4 +90,3 @@ void CApplication::StepRenderJobs()
         window->MarkAllRefreshes(1);
     }
 }
-

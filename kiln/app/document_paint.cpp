@@ -57,70 +57,11 @@ CIntPoint g_markerMouse;
 CIntRect g_markerRect;
 
 // The refresh queue's and the render job's view of a real document window.
-class CDocumentJobWindow final : public IJobWindow
+class CDocumentJobWindow final : public CCompositionJobWindow
 {
 public:
     explicit CDocumentJobWindow(CDocumentWindow* window) : m_window(window) {}
 
-    int IsKilnMode() override { return m_window->IsKilnMode(); }
-    void BeginWorkCount() override
-    {
-        if (CComposition* c = Composition())
-            c->SnapshotTileState();
-    }
-    int GetObjectCount() override
-    {
-        CComposition* c = Composition();
-        return c ? c->GetObjectCount() : 0;
-    }
-    CIntPoint GetObjectTileGrid(int object) override
-    {
-        CObjectLayer* o = Object(object);
-        return o && o->GetLevel0() ? o->GetLevel0()->GetTileGridSize() : CIntPoint(0, 0);
-    }
-    int CountTileUpdate(int object, CIntPoint tile, int* total) override
-    {
-        CObjectLayer* o = Object(object);
-        return o ? o->CountTileUpdateSteps(tile, 0, total) : 0;
-    }
-    int UpdateTile(int object, CIntPoint tile, int interruptible, int* cancelled, IProgressJob* job,
-                   int* budget) override
-    {
-        CObjectLayer* o = Object(object);
-        if (!o)
-            return 0;
-        CJobProgress progress(job);
-        return o->UpdateTileEx(tile, 0, interruptible, cancelled, &progress, budget);
-    }
-    void ReleaseObjectHistory(int object) override
-    {
-        // The computed pixels stay as the object's starting state; only the history goes.
-        if (CObjectLayer* o = Object(object))
-            o->KeepTilesAsStartingState();
-    }
-    int GetViewLevel() override
-    {
-        CComposition* c = Composition();
-        return c ? c->GetViewLevel() : 0;
-    }
-    int GetOverviewLevel() override
-    {
-        CComposition* c = Composition();
-        return c && c->IsKilnMode() ? c->GetFitLevel() : 0;
-    }
-    CIntPoint GetViewLevelSize() override
-    {
-        CComposition* c = Composition();
-        return c ? c->GetViewLevelSize() : CIntPoint(0, 0);
-    }
-    int IsCompositeTileStale(CIntPoint tile) override
-    {
-        CComposition* c = Composition();
-        if (!c || !c->GetCompositeImage())
-            return 0;
-        CTiledImage* level = c->GetCompositeImage()->GetLevel(c->GetViewLevel());
-        return CLevelCompositor(level).CountPendingTiles(CTiledImage::GetTilePixelRect(tile)) > 0;
-    }
     CIntRect GetClientRect() override { return m_window->GetClientArea(); }
     int GetZoom() override { return m_window->GetZoom(); }
     CIntRect ViewRectToImage(const CIntRect& rect) override
@@ -173,12 +114,7 @@ public:
     }
 
 private:
-    CComposition* Composition() { return m_window->GetComposition(); }
-    CObjectLayer* Object(int i)
-    {
-        CComposition* c = Composition();
-        return c ? c->GetObject(i) : nullptr;
-    }
+    CComposition* Composition() override { return m_window->GetComposition(); }
 
     CDocumentWindow* m_window;
 };

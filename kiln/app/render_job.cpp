@@ -1,5 +1,10 @@
 #include "kiln/app/render_job.h"
 
+#include "kiln/document/compositing.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/tiles/tiled_image.h"
+
 #include <cstdio>
 
 namespace
@@ -184,4 +189,90 @@ void CRenderJob::End()
 void CRenderJob::Step()
 {
     m_progress.Step(m_window);
+}
+
+// --- the composition's half of a job window -----------------------------------------------------
+
+namespace
+{
+
+CObjectLayer* ObjectOf(CComposition* c, int i)
+{
+    return c ? c->GetObject(i) : nullptr;
+}
+
+} // namespace
+
+int CCompositionJobWindow::IsKilnMode()
+{
+    CComposition* c = Composition();
+    return c ? c->IsKilnMode() : 0;
+}
+
+void CCompositionJobWindow::BeginWorkCount()
+{
+    if (CComposition* c = Composition())
+        c->SnapshotTileState();
+}
+
+int CCompositionJobWindow::GetObjectCount()
+{
+    CComposition* c = Composition();
+    return c ? c->GetObjectCount() : 0;
+}
+
+CIntPoint CCompositionJobWindow::GetObjectTileGrid(int object)
+{
+    CObjectLayer* o = ObjectOf(Composition(), object);
+    return o && o->GetLevel0() ? o->GetLevel0()->GetTileGridSize() : CIntPoint(0, 0);
+}
+
+int CCompositionJobWindow::CountTileUpdate(int object, CIntPoint tile, int* total)
+{
+    CObjectLayer* o = ObjectOf(Composition(), object);
+    return o ? o->CountTileUpdateSteps(tile, 0, total) : 0;
+}
+
+int CCompositionJobWindow::UpdateTile(int object, CIntPoint tile, int interruptible, int* cancelled,
+                                      IProgressJob* job, int* budget)
+{
+    CObjectLayer* o = ObjectOf(Composition(), object);
+    if (!o)
+        return 0;
+    CJobProgress progress(job);
+    return o->UpdateTileEx(tile, 0, interruptible, cancelled, &progress, budget);
+}
+
+void CCompositionJobWindow::ReleaseObjectHistory(int object)
+{
+    // Releasing the tiles as well would throw away the pixels just computed.
+    if (CObjectLayer* o = ObjectOf(Composition(), object))
+        o->KeepTilesAsStartingState();
+}
+
+int CCompositionJobWindow::GetViewLevel()
+{
+    CComposition* c = Composition();
+    return c ? c->GetViewLevel() : 0;
+}
+
+int CCompositionJobWindow::GetOverviewLevel()
+{
+    CComposition* c = Composition();
+    return c && c->IsKilnMode() ? c->GetFitLevel() : 0;
+}
+
+CIntPoint CCompositionJobWindow::GetViewLevelSize()
+{
+    CComposition* c = Composition();
+    return c ? c->GetViewLevelSize() : CIntPoint(0, 0);
+}
+
+int CCompositionJobWindow::IsCompositeTileStale(CIntPoint tile)
+{
+    CComposition* c = Composition();
+    if (!c || !c->GetCompositeImage())
+        return 0;
+    CTiledImage* level = c->GetCompositeImage()->GetLevel(c->GetViewLevel());
+    return CLevelCompositor(level).CountPendingTiles(CTiledImage::GetTilePixelRect(tile)) > 0;
 }

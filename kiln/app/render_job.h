@@ -97,6 +97,32 @@ public:
     virtual void RefreshMemorySize() = 0;
 };
 
+class CComposition;
+
+// The composition's half of a job window: objects, tiles, levels and histories of the
+// composition that Composition() names (null: none).
+class CCompositionJobWindow : public IJobWindow
+{
+public:
+    int IsKilnMode() override;
+    void BeginWorkCount() override;
+    int GetObjectCount() override;
+    CIntPoint GetObjectTileGrid(int object) override;
+    int CountTileUpdate(int object, CIntPoint tile, int* total) override;
+    int UpdateTile(int object, CIntPoint tile, int interruptible, int* cancelled, IProgressJob* job,
+                   int* budget) override;
+    // The computed pixels stay as the object's starting state; only the history goes.
+    void ReleaseObjectHistory(int object) override;
+    int GetViewLevel() override;
+    // The fit level in the Kiln mode.
+    int GetOverviewLevel() override;
+    CIntPoint GetViewLevelSize() override;
+    int IsCompositeTileStale(CIntPoint tile) override;
+
+protected:
+    virtual CComposition* Composition() = 0;
+};
+
 // The job window over a real document window; the caller owns it.
 IJobWindow* MakeDocumentJobWindow(CDocumentWindow* window);
 

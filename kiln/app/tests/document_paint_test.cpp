@@ -8,6 +8,7 @@
 #include "kiln/app/refresh_queue.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/operations/operation_ids.h"
 #include "kiln/ui/level_display.h"
 
 #include <win32.h>
@@ -55,24 +56,30 @@ protected:
     }
     void TearDown() override
     {
+        // The window's object takes its document with it.
         if (m_window)
         {
             HWND hwnd = m_window->GetHandle();
             delete m_window;
             DestroyWindow(hwnd);
         }
-        delete m_document;
+        else
+            delete m_document;
         FreeDisplayBuffer();
         DeleteApplication();
         w32::HarnessReset();
         CCompositionFixture::TearDown();
     }
 
-    // A window of 300 x 200 at 1:1 over a document of the size with one selected object.
+    // A window of 300 x 200 at 1:1 over a white document of the size with one selected,
+    // inverted (black) object of half its size in the middle.
     void Open(int width, int height)
     {
         CompositionPtr c = MakeComposition(width, height);
         m_object = NewObject(width / 2, height / 2);
+        m_object->SetFillSource(1);
+        ASSERT_TRUE(m_object->RecordCheckpoint(0));
+        ASSERT_TRUE(m_object->RecordInts(OP_INVERT));
         ASSERT_TRUE(c->AddObject(m_object, CIntPoint(width / 4, height / 4)));
         m_object->SetSelected(1);
         m_document = new CImageDocument(c.release(), CIntPoint(WIDTH, HEIGHT), nullptr, 0);
@@ -122,9 +129,12 @@ TEST_F(DocumentPaintTest, DrainingTheQueuePutsTheCompositeOnTheScreen)
     CRefreshQueue* queue = m_window->GetRefreshQueue();
     ASSERT_EQ(queue->DrainAll(1), 1);
     EXPECT_TRUE(queue->IsEmpty());
-    // A new white object over a white background.
+    // The image at (100, 60) - (200, 140), its object at (125, 80) - (175, 120).
     EXPECT_EQ(Pixel(100, 60), RGB(255, 255, 255));
     EXPECT_EQ(Pixel(199, 139), RGB(255, 255, 255));
+    EXPECT_EQ(Pixel(125, 80), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(174, 119), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(175, 120), RGB(255, 255, 255));
     EXPECT_EQ(Pixel(99, 59), RGB(192, 192, 192));
 }
 
