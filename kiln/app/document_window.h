@@ -1,0 +1,338 @@
+// The MDI child window ("%s:Comp") that shows one image document: the mapping between client
+// pixels and image pixels of the view level, the zoom exponent, the scroll position and bars,
+// the 15-pixel rulers' geometry, the marching-ants phase, the window's refresh queue and render
+// job and the pending refreshes they perform when their work is done.
+//
+// The window keeps the 78 virtual operations of CWindow in their order and appends its own 18
+// after them (see the list below); never reorder them.
+//
+// document_window.cpp holds geometry, zoom, scrolling, cursors, timer and status;
+// document_paint.cpp holds painting, rulers and overlays.
+#pragma once
+
+#include <win32.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kiln/foundation/int_geometry.h"
+#include "kiln/foundation/real_geometry.h"
+#include "kiln/ui/window.h"
+
+class CComposition;
+class CHandleFrame;
+class CImageDocument;
+class CObjectLayer;
+class CPathCollection;
+class CRefreshQueue;
+class CRenderJob;
+class CStrokeSampler;
+class CTileStateStack;
+
+// Ruler band thickness in client pixels.
+constexpr int RULER_THICKNESS = 15;
+// Zoom exponents run from 1:64 to 64:1.
+constexpr int MAX_ZOOM_STEP = 6;
+// No zoomed image side may exceed this.
+constexpr int MAX_ZOOMED_SIDE = 32767;
+// Scroll bar line step, in client pixels.
+constexpr int SCROLL_LINE_STEP = 16;
+// The marching ants advance every 12 ticks (200 ms).
+constexpr int OUTLINE_TIMER_TICKS = 12;
+constexpr std::size_t STATUS_TEXT_SIZE = 256;
+
+// View menu zoom items.
+constexpr int ID_ZOOM_IN_FIRST = 10651; // " 1 : 1" .. "64 : 1"
+constexpr int ID_ZOOM_OUT_FIRST = 10701; // "1 : 1" .. "1 : 64"
+
+// Window placement of a run: ten windows in steps of 10 pixels from (2, 2), then again.
+extern CIntPoint g_cascadeOffset;
+extern int g_cascadeCount;
+
+// The program's one stroke sampler (painting); null until created.
+extern CStrokeSampler* g_strokeSampler;
+// 0 (start-up fails) when it or a buffer cannot be had.
+int CreateStrokeSampler();
+void DeleteStrokeSampler();
+
+// The window's arithmetic, free of windows and documents so that it can be checked alone.
+namespace doc_view
+{
+
+// A shift that goes left for a positive count and right (arithmetic) for a negative one.
+std::int32_t ShiftBy(std::int32_t value, int count);
+CIntPoint ShiftBy(CIntPoint p, int count);
+CIntRect ShiftBy(const CIntRect& r, int count);
+
+// The zoom steps a composite whose larger side is this allows: negative when it must shrink to
+// stay at or below 32,767, at most 6.
+int MaxZoomForSide(int side);
+
+// A View menu zoom step (-6..6) as a view level and a window zoom.
+void ZoomStepToLevel(int kilnMode, int step, int* level, int* zoom);
+
+// The offset that centres a zoomed image smaller than the view.
+CIntPoint CentringOffset(CIntPoint viewSize, CIntPoint zoomedSize);
+
+// Range per axis (0 when the axis fits the window without scroll bars) and the page steps.
+void ComputeScrollLimits(CIntPoint zoomedSize, CIntPoint maxClientSize, CIntPoint viewSize,
+                         CIntPoint* range, CIntPoint* page);
+// Each axis to at most range, then to at least 0.
+CIntPoint ClampScroll(CIntPoint position, CIntPoint range);
+
+// How far a drag at p outside the view rectangle scrolls, within the scroll range.
+CIntPoint AutoScrollDelta(const CIntRect& view, CIntPoint p, CIntPoint position,
+                          CIntPoint range);
+
+// A zoom tool rubber rectangle counts as a drag (and shows) from 10 wide and 11 high.
+bool IsZoomDragRect(const CIntRect& rect);
+// The rubber rectangle between the press and the mouse; with Alt centred on the press.
+CIntRect ZoomRubberRect(CIntPoint press, CIntPoint mouse, bool alt);
+// The steps a zoom drag adds: as many halvings of the larger view/rectangle ratio as stay
+// above 1, and one for a ratio of exactly 1.
+int ZoomDragSteps(CIntPoint viewSize, CIntPoint rectSize);
+
+// The zoom tool's target zoom and view level.
+struct ZoomToolInput
+{
+    int zoom = 0;        // window zoom now
+    int level = 0;       // view level now
+    int levelCount = 1;  // of the composition
+    int kilnMode = 0;
+    bool alt = false;
+    bool shift = false;
+    bool drag = false;
+    int dragSteps = 0;   // ZoomDragSteps for a drag
+    int maxZoomIn = 0;   // MaxZoomIn at the current level
+};
+void ZoomToolTarget(const ZoomToolInput& in, int* zoom, int* level);
+
+// Where the next document window goes; updates the cascade state.
+CIntPoint NextCascadePosition(bool anyDocumentWindow, int mdiClientHeight, int clientHeight);
+
+// The cursor over the visible image.
+struct CursorQuery
+{
+    bool capsLock = false;
+    bool adjustmentDialogOpen = false;
+    bool space = false;
+    bool ctrl = false;
+    bool alt = false;
+    int tool = 0;
+    bool hasEyedropperHook = false;
+    CursorId eyedropperHookCursor = 14;
+    bool hasDragPreview = false;
+    CursorId dragPreviewCursor = 31;
+    bool strokeInProgress = false;
+};
+// -1 leaves the cursor as it is.
+CursorId ChooseCursor(const CursorQuery& q);
+
+// Copies at most size - 1 characters and always terminates; null gives "".
+void CopyBoundedText(char* destination, std::size_t size, const char* text);
+
+// C, M, Y, K in percent of 255 (integer division).
+int ToPercent(int value);
+
+} // namespace doc_view
+
+class CDocumentWindow : public CWindow
+{
+public:
+    // The document is the first pane. zoom is the fitting step in the Direct mode, 0 in the
+    // Kiln mode. The success flag (GetSuccess) tells whether the window was made.
+    CDocumentWindow(CImageDocument* document, CIntPoint clientSize, int zoom);
+
+    // ---- overridden operations of CWindow, in its order ----
+    // Deletes the drag preview, the refresh queue and the render job.
+    ~CDocumentWindow() override;
+    void SetScrollX(int position) override;
+    void SetScrollY(int position) override;
+    void BeginScroll() override;
+    void EndScroll() override;
+    void OnSize(CIntPoint newClientSize) override;
+    int GetCursor(CIntRect* rect, CursorId* cursor) override;
+    void OnTimer() override;
+    void Close() override;
+    void GetMousePosition(CIntPoint* point) override;
+    int OnMouseMove(CIntPoint point) override;
+    void OnButtonUp(CIntPoint point) override;
+    void OnButtonDown(CIntPoint point) override;
+    void OnDoubleClick(CIntPoint point) override;
+    void OnKey(KeyCode key, int character) override;
+    // Queues the damaged image area; draws surround, rulers and overlays (QueuePaint).
+    int OnPaint(const CIntRect& update) override;
+    bool IsDocumentWindow() const override { return true; }
+    void OnBeforeRedrawAll() override;
+
+    // ---- the window's own operations, in their fixed order ----
+    virtual int RenderRectAtLevel(const CIntRect& rect, int level, int* budget, int compute,
+                                  int interruptible, int* cancelled);
+    virtual int PrepareRectAtLevel(const CIntRect& rect, int level, std::int64_t* counter);
+    virtual int DrawRulers(const CIntRect& update);
+    virtual void ShowStatusInfo();
+    virtual void InvalidateObject(CObjectLayer* object);
+    virtual void RedrawObjectNow(CObjectLayer* object);
+    // The object count.
+    virtual int InvalidateObjects(int selectedOnly);
+    virtual int RedrawObjectsNow(int selectedOnly);
+    virtual void RedrawTwoRectsNow(const CIntRect& a, const CIntRect& b);
+    virtual void RedrawRectNow(const CIntRect& rect);
+    virtual void RedrawAllNow();
+    virtual void OnResized(CIntPoint newClientSize);
+    virtual void OnRightButtonDown(CIntPoint point);
+    virtual void OnRightButtonUp(CIntPoint point);
+    virtual void OnKeyUp(KeyCode key);
+    virtual void ResizeObjectTo(CIntPoint size, CObjectLayer* object);
+    // The client area less the rulers.
+    virtual CIntRect GetViewRect() const;
+    virtual CIntPoint GetRulerThickness() const;
+    // ---- end of the virtual operations ----
+
+    int GetSuccess() const { return m_success; }
+
+    // ---- access ----
+    CImageDocument* GetDocument() const;
+    CComposition* GetComposition() const;
+    int IsKilnMode() const;
+    int GetZoom() const { return m_zoom; }
+    int GetZoomExponent() const { return m_zoom; }
+    CRefreshQueue* GetRefreshQueue() const { return m_refreshQueue; }
+    CRenderJob* GetRenderJob() const { return m_renderJob; }
+    int GetInitialZoom() const { return m_initialZoom; }
+    void SetInitialZoom(int zoom) { m_initialZoom = zoom; }
+    void GetViewState(int* zoom, CIntPoint* scrollPosition, CIntPoint* scrollRange) const;
+    // Also sets both scroll bars.
+    void SetViewState(int zoom, CIntPoint scrollPosition, CIntPoint scrollRange);
+    CIntPoint GetRulerOrigin() const { return m_rulerOrigin; }
+    CIntPoint GetScrollPosition() const { return m_scrollPos; }
+    CIntPoint GetScrollRange() const { return m_scrollRange; }
+    CIntPoint GetPageSize() const { return m_pageSize; }
+    int GetOutlinePhase() const { return m_outlinePhase; }
+    int IsScrolling() const { return m_scrolling; }
+    CPathCollection* GetCurrentPathEntry() const;
+    const char* GetStatusText() const { return m_hasStatusText ? m_statusText : nullptr; }
+    using LivePreviewCallback = void (*)(CDocumentWindow* window);
+    LivePreviewCallback GetLivePreviewCallback() const { return m_livePreviewCallback; }
+    void SetLivePreviewCallback(LivePreviewCallback callback) { m_livePreviewCallback = callback; }
+    CHandleFrame* GetDragPreview() const { return m_dragPreview; }
+
+    // ---- creation, zoom and scrolling ----
+    int CreateDocumentWindow(CIntPoint clientSize);
+    void FitWindowToImage();
+    // Nothing when the zoom exceeds MaxZoomIn of the view level. anchor is a full-resolution
+    // image point that ends up under the client point.
+    void SetZoomAt(int zoom, CRealPoint anchor, CIntPoint point, int refresh);
+    int MaxZoomIn(int level) const;
+    void UpdateZoomMenuChecks();
+    void UpdateScrollBars();
+    void ScrollBy(CIntPoint delta);
+    void SetScrollLimits(CIntPoint viewSize);
+    CIntPoint GetAutoScrollDelta(const CIntRect& viewRect, CIntPoint point) const;
+    void ConfineCursorToImage();
+    // The zoom tool's click or drag from the press point (polls the mouse until release).
+    void ZoomToolGesture(CIntPoint press);
+
+    // ---- coordinate mappings ----
+    CIntPoint GetViewOrigin() const;
+    CIntPoint AddViewOrigin(CIntPoint p) const { return p + GetViewOrigin(); }
+    CIntPoint ViewPointToImage(CIntPoint p) const;
+    CIntRect ViewRectToImage(const CIntRect& r) const;
+    CIntPoint ImagePointToView(CIntPoint p) const;
+    CIntRect ImageRectToView(const CIntRect& r) const;
+    CRealPoint ViewPointToImageReal(CIntPoint p) const;
+    CRealRect ViewRectToImageReal(const CIntRect& r) const;
+    CIntPoint ImageRealPointToView(CRealPoint q) const;
+    CIntRect ImageRealRectToView(const CRealRect& r) const;
+    CIntPoint LevelRealPointToView(CRealPoint q) const;
+    void LevelQuadToView(const CQuad& quad, CIntPoint corners[4]) const;
+    CIntPoint ImagePointToRuler(CIntPoint p) const;
+    CIntPoint AddRulerOrigin(CIntPoint p) const { return p + m_rulerOrigin; }
+    CIntRect GetVisibleImageArea() const;
+    CIntRect ObjectRectToView(const CObjectLayer* object) const;
+
+    // ---- refresh flags ----
+    void SetChannelsRefreshPending(int flag);
+    void SetViewRefreshPending(int flag);
+    void SetObjectsRefreshPending(int flag);
+    void SetMenuRefreshPending(int flag);
+    void SetDocumentRefreshPending(int flag);
+    void MarkAllRefreshes(int flag);
+    void RestartRenderJob();
+    int IsZoomPending() const;
+    void SetZoomPending(int flag);
+
+    // ---- status and Info readout ----
+    // Bounded copy (at most 255 characters); null clears it.
+    void SetStatusText(const char* text);
+    void UpdateInfoPalette();
+    void ShowInfoAtPoint(CIntPoint point);
+
+    // ---- queries ----
+    bool HasSelectedObjectInView() const;
+    CTileStateStack* GetObjectReferenceTile(CObjectLayer* object) const;
+
+    // ---- drawing (document_paint.cpp) ----
+    int PaintViewRect(const CIntRect& rect, int compute, int* budget, int interruptible,
+                      int* cancelled);
+    void DrawRulerMarks();
+    void EraseRulerMarks();
+    void UpdateRulerMarks(CIntPoint point);
+    void DragRulerOrigin(CIntPoint press);
+    bool IsInRulerCorner(CIntPoint point) const;
+    void DrawOriginGuides(CIntPoint point);
+    void DrawObjectOutlines();
+    void DrawObjectFrame(CObjectLayer* object);
+    void DrawStampAnchors();
+    int BuildObjectOutlines();
+    int BuildObjectOutline(CObjectLayer* object);
+    int ResetObjectOutlines();
+    int RebuildObjectOutlines();
+    void DrawAllOutlinePixels();
+    void DrawOutlinePixels(int phase, CObjectLayer* object);
+    void XorSelectionPath();
+    void DrawSelectionPathIn(const CIntRect& rect);
+    void DrawImageFrame();
+    void DrawStampSourceMarker(int paintMode, CObjectLayer* object, int step);
+    // Takes ownership of the preview; deletes the previous one.
+    void SetDragPreview(CHandleFrame* preview);
+    void EndDragPreview();
+    CIntRect GetOutlinedObjectsBounds() const;
+    CIntRect GetSelectedObjectsBounds() const;
+    CIntRect GetSelectedOutlinesBounds() const;
+    void ExcludeObjectsAbove(CObjectLayer* object);
+
+    // ---- what the path drawing templates ask of a window ----
+    CIntPoint DocumentPointToView(CRealPoint p) const { return ImageRealPointToView(p); }
+    CIntRect GetContentRect() const { return GetViewRect(); }
+    CIntRect GetClientRect() const { return GetClientArea(); }
+    void SaveDrawState() { PushDC(); }
+    void RestoreDrawState() { PopDC(); }
+    void SetClip(const CIntRect& rect) { IntersectClip(rect); }
+    using CWindow::DrawXorPolyline;
+    void DrawXorPolyline(const CIntPoint* points, int count);
+
+private:
+    // The refresh queue and the render job, both owned (with the refresh queue's code).
+    void CreateRefreshObjects();
+    void DeleteRefreshObjects();
+    int ViewLevel() const;
+
+    int m_zoom;
+    int m_initialZoom;
+    CIntPoint m_scrollPos;
+    CIntPoint m_scrollRange;
+    CIntPoint m_pageSize;
+    int m_outlinePhase;
+    int m_scrolling;
+    CIntPoint m_rulerMarkPos;
+    CIntPoint m_rulerOrigin;
+    char m_statusText[STATUS_TEXT_SIZE];
+    int m_hasStatusText;
+    int m_allowCoarsePreview;
+    CHandleFrame* m_dragPreview;
+    CRefreshQueue* m_refreshQueue;
+    CRenderJob* m_renderJob;
+    LivePreviewCallback m_livePreviewCallback;
+    int m_success;
+};
