@@ -95,8 +95,8 @@ long CApplicationBase::GetDocumentsMemorySize()
 }
 void CApplicationBase::RunAcquirePlugIn(int /*index*/) {}
 void CApplicationBase::ShowRenderLevelOptions(int /*index*/) {}
-CObjectList* CApplicationBase::LoadComposition(const char* /*path*/, FileFormatId /*format*/,
-                                               int* /*reported*/)
+CComposition* CApplicationBase::LoadComposition(const char* /*path*/, FileFormatId /*format*/,
+                                                int* /*reported*/)
 {
     return nullptr;
 }

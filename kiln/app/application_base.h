@@ -12,6 +12,7 @@
 class CBrushDescriptor;
 class CBrushSetManager;
 class CColorTable;
+class CComposition;
 class CCompoundOperationTable;
 class CFilterCategoryList;
 class CGradientSet;
@@ -75,7 +76,7 @@ public:
     virtual long GetDocumentsMemorySize();
     virtual void RunAcquirePlugIn(int index);
     virtual void ShowRenderLevelOptions(int index);
-    virtual CObjectList* LoadComposition(const char* path, FileFormatId format, int* reported);
+    virtual CComposition* LoadComposition(const char* path, FileFormatId format, int* reported);
     virtual int OpenDocument(const char* path, FileFormatId format);
     virtual int RouteCommand(int commandId);
     virtual void RunEffectsCommand(int category, int index);

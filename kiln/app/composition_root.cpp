@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kiln/app/document_shell.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
@@ -72,9 +73,8 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     // Application shell: the display renderers, the active document of the Effects menu.
     &g_levelDisplayService,
     &g_filterDocumentHostService,
-    // The image documents' windows, and the frame, menus and palettes they update.
+    // The image documents' windows.
     &g_documentWindowsService,
-    &g_documentShellService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
     // Documents and compositions: the swap estimates of a composition.
@@ -130,10 +130,12 @@ void InstallServices()
     g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
+    g_documentShellService.Install(&GetApplicationDocumentShell());
 }
 
 void RemoveServices()
 {
+    g_documentShellService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
     RemoveShellServices();

@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application",
-    "document shell",        "document windows",     "filter document host",
+    "document windows",      "filter document host",
     "filter menu lists",     "filter parameter dialog", "level display",
     "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
@@ -114,7 +114,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush footprints",
         "brush style kernels",
         "document application",
-        "document shell",
         "document windows",
         "filter document host",
         "filter menu lists",
