@@ -39,7 +39,6 @@
 #include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
-#include "kiln/ui/level_display.h"
 #include "kiln/ui/meter_window.h"
 #include "kiln/ui/ui_services.h"
 #include "kiln/ui/ui_shell.h"
@@ -70,8 +69,7 @@ COperationTables g_tables;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Application shell: the display renderers, the active document of the Effects menu.
-    &g_levelDisplayService,
+    // Application shell: the active document of the Effects menu.
     &g_filterDocumentHostService,
     // The image documents' windows.
     &g_documentWindowsService,

@@ -261,6 +261,11 @@ public:
     int RecompositeRect(const CIntRect& rect, int pollCancel, int* cancelled,
                         const CObjectList* objects, int* budget);
     int CompositeViewRectNow(const CIntRect& rect);
+    // A band of the composite at the view level drawn into a DIB by the display renderer, in the
+    // document's colour mode and colour table over its background colour; origin is a point
+    // of the view level zoomed by zoom. 0 on failure.
+    int RenderViewToDib(std::uint8_t* bits, int stride, CIntPoint size, CIntPoint screenPoint,
+                        CIntPoint origin, int zoom, int paletteFlag, int skipFlag);
     int RecompositeLevel(int level, int* cancelled);
     int CompositeLevelRow(int level, int row, int* cancelled, int keepObjectTiles);
     int CompositeLevelRowSpan(int level, int row, int first, int last, int* cancelled,

@@ -86,6 +86,17 @@ int CComposition::RecompositeRect(const CIntRect& rect, int pollCancel, int* can
                                               cancelled, nullptr, budget, GetMatteIndex());
 }
 
+int CComposition::RenderViewToDib(std::uint8_t* bits, int stride, CIntPoint size,
+                                  CIntPoint screenPoint, CIntPoint origin, int zoom,
+                                  int paletteFlag, int skipFlag)
+{
+    CTiledImage* image = m_compositeImage ? m_compositeImage->GetLevel(m_viewLevel) : nullptr;
+    if (!image)
+        return 0;
+    return image->RenderToDib(bits, stride, size, screenPoint, origin, zoom, paletteFlag, skipFlag,
+                              GetColorMode(), &m_backgroundColor, m_colorTable, 0, 0, 0);
+}
+
 int CComposition::CompositeViewRectNow(const CIntRect& rect)
 {
     if (!m_compositeImage)

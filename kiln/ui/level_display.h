@@ -1,27 +1,61 @@
-// Drawing a resolution level into a device context: the display renderers of the document
-// windows do it, so the level itself knows nothing of device contexts.
+// Drawing resolution levels into device contexts: the shared display buffer that every paint
+// band goes through, the bitmap headers of the bands, and the stretched drawing of a level
+// into any device context (printing, the clipboard). The level itself knows nothing of device
+// contexts.
 #pragma once
 
 #include <win32.h>
 
-#include "kiln/foundation/int_geometry.h"
-#include "kiln/foundation/service_slot.h"
+#include <cstdint>
 
+#include "kiln/foundation/color_values.h"
+#include "kiln/foundation/int_geometry.h"
+
+class CColorTable;
 class CTiledImage;
 
-// The display target of the document windows (the application shell's display renderers).
-class ILevelDisplay
-{
-public:
-    virtual int DrawToDC(CTiledImage* level, HDC dc, const CIntRect& source,
-                         const CIntRect& destination) = 0;
+// 0xE000 bytes, not 64 KB: every band's row index, stride and column stay inside 16 bits.
+constexpr int DISPLAY_BUFFER_BYTES = 57344;
 
-protected:
-    ~ILevelDisplay() = default;
+// Made once at start-up and freed after the message loop.
+extern std::uint8_t* g_displayBuffer;
+// 1 when the buffer exists afterwards (also when it already did); 0 when memory is short.
+int AllocDisplayBuffer();
+// 1 when there was a buffer to free; the pointer is cleared.
+int FreeDisplayBuffer();
+
+// Bytes per DIB row: rows are padded to whole 32-bit words.
+int DibStride(int width, int bitCount);
+// Rows of a band of that stride that fit the display buffer; 0 when not even one row does.
+int RowsPerBand(int stride);
+// The widest band of that bit count whose row still fits the display buffer.
+int MaxBandWidth(int bitCount);
+
+// A bottom-up, uncompressed, one-plane header of width x height pixels.
+void FillBitmapInfoHeader(BITMAPINFOHEADER* header, int width, int height, int bitCount,
+                          int imageSize);
+
+// The header of an 8-bit band followed by the identity table 0..255 that DIB_PAL_COLORS reads
+// as indices into the selected display palette.
+struct CPaletteBitmapInfo
+{
+    BITMAPINFOHEADER m_header;
+    WORD m_indices[256];
+};
+void FillIdentityIndexTable(CPaletteBitmapInfo* info);
+
+// A printer's device context and its horizontal resolution.
+struct CPrintTarget
+{
+    HDC m_dc = nullptr;
+    double m_dotsPerInch = 0;
 };
 
-extern CServiceSlot<ILevelDisplay> g_levelDisplayService;
-
-// The source rectangle of the level drawn into the destination rectangle of the device
-// context; 0 on failure.
-int DrawToDC(CTiledImage* level, HDC dc, const CIntRect& source, const CIntRect& destination);
+// The part of rect that lies inside the level, drawn at 1:1 into 24-bit bands of the display
+// buffer and stretched by scale to (rect x scale) - origin in the target's device context.
+// type and channel as for CTiledImage::RenderToDib. A rectangle wider than one band's row is
+// drawn in column strips. 1 also when nothing lies inside the level; 0 when a band cannot be
+// rendered or StretchDIBits fails (the bands before it stay drawn).
+int DrawToDC(CTiledImage* level, int type, int channel, const CPrintTarget& target,
+             const CIntRect& rect, CIntPoint origin, const CColor* fill, int colorMode,
+             const CColorTable* colorTable, double scale);

@@ -40,7 +40,7 @@ const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application",
     "document windows",      "filter document host",
-    "filter menu lists",     "filter parameter dialog", "level display",
+    "filter menu lists",     "filter parameter dialog",
     "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
@@ -118,7 +118,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "filter document host",
         "filter menu lists",
         "filter parameter dialog",
-        "level display",
         "swap estimates",
         "text rasterizer",
         "thumbnail records",

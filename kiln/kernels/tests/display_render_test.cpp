@@ -1,0 +1,3 @@
+#include "kiln/tiles/tiled_image.h"
+
+#include <gtest/gtest.h>
