@@ -28,6 +28,7 @@ class CRefreshQueue;
 class CRenderJob;
 class CStrokeSampler;
 class CTileStateStack;
+class IDocumentWindows;
 
 // Ruler band thickness in client pixels.
 constexpr int RULER_THICKNESS = 15;
@@ -48,6 +49,9 @@ constexpr int ID_ZOOM_OUT_FIRST = 10701; // "1 : 1" .. "1 : 64"
 // Window placement of a run: ten windows in steps of 10 pixels from (2, 2), then again.
 extern CIntPoint g_cascadeOffset;
 extern int g_cascadeCount;
+
+// How the documents reach their windows (installed by the composition root).
+IDocumentWindows* GetDocumentWindowsImplementation();
 
 // The program's one stroke sampler (painting); null until created.
 extern CStrokeSampler* g_strokeSampler;
@@ -153,6 +157,8 @@ public:
     void OnSize(CIntPoint newClientSize) override;
     int GetCursor(CIntRect* rect, CursorId* cursor) override;
     void OnTimer() override;
+    // The document answers (it asks to save a modified one).
+    int QueryClose() override;
     void Close() override;
     void GetMousePosition(CIntPoint* point) override;
     int OnMouseMove(CIntPoint point) override;
@@ -162,13 +168,15 @@ public:
     void OnKey(KeyCode key, int character) override;
     // Queues the damaged image area; draws surround, rulers and overlays (QueuePaint).
     int OnPaint(const CIntRect& update) override;
+    // The document is activated or deactivated with its window.
+    void OnActivate(int active) override;
     bool IsDocumentWindow() const override { return true; }
     void OnBeforeRedrawAll() override;
 
     // ---- the window's own operations, in their fixed order ----
     virtual int RenderRectAtLevel(const CIntRect& rect, int level, int* budget, int compute,
                                   int interruptible, int* cancelled);
-    virtual int PrepareRectAtLevel(const CIntRect& rect, int level, std::int64_t* counter);
+    virtual int PrepareRectAtLevel(const CIntRect& rect, int level, int* counter);
     virtual int DrawRulers(const CIntRect& update);
     virtual void ShowStatusInfo();
     virtual void InvalidateObject(CObjectLayer* object);
@@ -312,12 +320,16 @@ public:
     using CWindow::DrawXorPolyline;
     void DrawXorPolyline(const CIntPoint* points, int count);
 
-private:
-    // The refresh queue and the render job, both owned (with the refresh queue's code).
-    void CreateRefreshObjects();
-    void DeleteRefreshObjects();
-    int ViewLevel() const;
+    // A painting stroke is under way (the brush cursor then stays as it is).
+    static void SetStrokeInProgress(int flag);
+    static int IsStrokeInProgress();
 
+private:
+    int ViewLevel() const;
+    CIntPoint ZoomedImageSize() const;
+    void SetBothScrollBars();
+
+    CImageDocument* m_document;
     int m_zoom;
     int m_initialZoom;
     CIntPoint m_scrollPos;
