@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -72,6 +73,18 @@ constexpr int GREYED_COMMANDS[] = {
     10559,          10601,            10602,                  10603,           10604,
     10605,          10606,            10607,                  10608,           10609,
     CMD_TAKEN_10611, CMD_UNUSED_10111};
+
+// Commands whose dialogs or subsystems are not built yet stay grey, so that their
+// accelerators are refused as well.
+constexpr int NOT_BUILT_YET[] = {CMD_NEW,           CMD_PRINT_SETUP,         CMD_PRINT,
+                                 CMD_GENERAL_PREFERENCES, CMD_MEMORY_PREFERENCES,
+                                 CMD_PLUG_IN_DIRECTORY,   CMD_TABLET_PRESSURE};
+
+bool IsBuilt(int commandId)
+{
+    return std::find(std::begin(NOT_BUILT_YET), std::end(NOT_BUILT_YET), commandId) ==
+           std::end(NOT_BUILT_YET);
+}
 
 constexpr int ALWAYS_ENABLED[] = {CMD_NEW,
                                   CMD_OPEN,
@@ -456,26 +469,49 @@ void CApplication::DisableFileMenu()
         SetMenuEnabled(id, 0);
 }
 
-void CApplication::UpdateFileMenu()
+std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state)
 {
+    std::vector<int> enabled;
+    auto enable = [&enabled](int id)
+    {
+        if (IsBuilt(id))
+            enabled.push_back(id);
+    };
     for (int id : ALWAYS_ENABLED)
-        SetMenuEnabled(id, 1);
-    if (!g_twainEnabled)
-        SetMenuEnabled(CMD_TWAIN_SCAN, 1);
-    CImageDocument* document = GetActiveDocument();
-    if (!document || !document->GetView())
-        return;
+        enable(id);
+    if (!state.m_twainEnabled)
+        enable(CMD_TWAIN_SCAN);
+    if (!state.m_documentWindow)
+        return enabled;
     for (int id : WINDOW_COMMANDS)
-        SetMenuEnabled(id, 1);
-    CComposition* composition = document->GetComposition();
-    if (document->IsKilnMode())
-        SetMenuEnabled(CMD_RENDER, 1);
-    if (composition->IsModified())
-        SetMenuEnabled(CMD_SAVE, 1);
-    if (document->HasFilePath())
-        SetMenuEnabled(CMD_REVERT, 1);
-    const int mode = composition->GetColorMode();
+        enable(id);
+    if (state.m_kilnMode)
+        enable(CMD_RENDER);
+    if (state.m_modified)
+        enable(CMD_SAVE);
+    if (state.m_hasFilePath)
+        enable(CMD_REVERT);
+    const int mode = state.m_colorMode;
     for (const CExportItem& item : EXPORT_ITEMS)
         if (FormatSupportsImage(item.m_format, mode, GetModeChannelCount(mode), 1))
-            SetMenuEnabled(item.m_commandId, 1);
+            enable(item.m_commandId);
+    return enabled;
+}
+
+void CApplication::UpdateFileMenu()
+{
+    CFileMenuState state;
+    state.m_twainEnabled = g_twainEnabled;
+    CImageDocument* document = GetActiveDocument();
+    if (document && document->GetView())
+    {
+        CComposition* composition = document->GetComposition();
+        state.m_documentWindow = 1;
+        state.m_kilnMode = document->IsKilnMode();
+        state.m_modified = composition->IsModified();
+        state.m_hasFilePath = document->HasFilePath();
+        state.m_colorMode = composition->GetColorMode();
+    }
+    for (int id : FileMenuEnabledCommands(state))
+        SetMenuEnabled(id, 1);
 }

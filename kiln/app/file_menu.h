@@ -4,6 +4,8 @@
 
 #include "kiln/app/application.h"
 
+#include <vector>
+
 class CFileMenuHandler final : public CMenuHandler
 {
 public:
@@ -28,3 +30,18 @@ extern const int EXPORT_ITEM_COUNT;
 // The first and last command ids of the acquire plug-in items the File handler takes.
 constexpr int FIRST_ACQUIRE_COMMAND = 21;
 constexpr int LAST_ACQUIRE_COMMAND = 30;
+
+// What the File menu's enabling depends on.
+struct CFileMenuState
+{
+    int m_twainEnabled = 0;
+    // The rest describes the active document, when it has a window.
+    int m_documentWindow = 0;
+    int m_kilnMode = 0;
+    int m_modified = 0;
+    int m_hasFilePath = 0;
+    int m_colorMode = 0;
+};
+// The ids UpdateFileMenu enables for that state; every other File id stays as DisableFileMenu
+// left it.
+std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state);

@@ -1,6 +1,7 @@
 // The composition root: what it installs, what is left for later subsystems, the engine started
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
+#include "kiln/app/document_shell.h"
 #include "kiln/app/format_services.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/pxd_file.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "kiln/document/compositing.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/lrg_file.h"
@@ -89,12 +91,13 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_sourceFileQuestionService.Get(), &GetFileDialogSourceQuestion());
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
+    EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"kiln mode files", "level fill", "level file source",
+    for (const char* name : {"document shell", "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
