@@ -131,6 +131,10 @@ public:
     void DisableFileMenu();
     void UpdateFileMenu();
 
+    // ---- the Effects menu (effects_menu.cpp) ----
+    void RunEffectsCommand(int category, int index) override;
+    void RepeatLastEffect() override;
+
     // The handler of a slot; the application does not own it. Null empties the slot.
     void SetMenuHandler(MenuHandlerSlot slot, CMenuHandler* handler);
     CMenuHandler* GetMenuHandler(MenuHandlerSlot slot) const;

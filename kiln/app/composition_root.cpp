@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kiln/app/document_shell.h"
+#include "kiln/app/effects_menu.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
@@ -69,8 +70,6 @@ COperationTables g_tables;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Application shell: the active document of the Effects menu.
-    &g_filterDocumentHostService,
     // The image documents' windows.
     &g_documentWindowsService,
     // The application's load flag that the Save Image dialog hands to the writers.
@@ -89,9 +88,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushFootprintService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
-    // Editor dialogs: the parameter dialog; plug-in hosting: the filter lists.
-    &g_filterParameterDialogService,
-    &g_filterMenuListsService,
 };
 
 void StopStartedParts()
@@ -129,10 +125,16 @@ void InstallServices()
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
     g_documentShellService.Install(&GetApplicationDocumentShell());
+    g_filterDocumentHostService.Install(&GetEffectsDocumentHost());
+    g_filterParameterDialogService.Install(&GetEffectsParameterDialog());
+    g_filterMenuListsService.Install(&GetEffectsFilterLists());
 }
 
 void RemoveServices()
 {
+    g_filterMenuListsService.Remove();
+    g_filterParameterDialogService.Remove();
+    g_filterDocumentHostService.Remove();
     g_documentShellService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();

@@ -41,8 +41,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document application",
-    "document windows",      "filter document host",
-    "filter menu lists",     "filter parameter dialog",
+    "document windows",
     "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
@@ -97,7 +96,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"document shell", "kiln mode files", "level fill", "level file source",
+    for (const char* name : {"document shell", "filter document host", "filter menu lists",
+                             "filter parameter dialog", "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
@@ -118,9 +118,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush style kernels",
         "document application",
         "document windows",
-        "filter document host",
-        "filter menu lists",
-        "filter parameter dialog",
         "swap estimates",
         "text rasterizer",
         "thumbnail records",
