@@ -76,10 +76,8 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_loadFlagService,
     // Documents and compositions: the swap estimates of a composition.
     &g_swapEstimatesService,
-    // Painting engine: the thumbnail records of objects; the application object: the brush
-    // nibs and the interpolation preference of documents.
+    // Painting engine: the thumbnail records of objects.
     &g_thumbnailRecordsService,
-    &g_documentApplicationService,
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
     // their footprints.
     &g_thumbnailService,
@@ -125,6 +123,7 @@ void InstallServices()
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
     g_documentShellService.Install(&GetApplicationDocumentShell());
+    g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
     g_filterDocumentHostService.Install(&GetEffectsDocumentHost());
     g_filterParameterDialogService.Install(&GetEffectsParameterDialog());
     g_filterMenuListsService.Install(&GetEffectsFilterLists());
@@ -135,6 +134,7 @@ void RemoveServices()
     g_filterMenuListsService.Remove();
     g_filterParameterDialogService.Remove();
     g_filterDocumentHostService.Remove();
+    g_documentApplicationService.Remove();
     g_documentShellService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();

@@ -5,6 +5,7 @@
 #include "kiln/app/application.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 
 namespace
@@ -90,11 +91,29 @@ public:
     }
 };
 
+// The preferences the compositions read. The brush nibs come with the painting engine; until
+// then a composition keeps none.
+class CApplicationDocumentPreferences final : public IDocumentApplication
+{
+public:
+    CBrushNib* MakeBrushNib(int) override { return nullptr; }
+    void DeleteBrushNib(CBrushNib*) override {}
+    int GetBilinear() override { return g_app ? g_app->GetBilinear() : 1; }
+    int GetObjectSelection() override { return g_app ? g_app->GetSelectObjectOnClick() : 1; }
+    int GetUndoLevels() override { return g_app ? g_app->GetUndoLevels() : 1; }
+};
+
 CApplicationDocumentShell g_documentShell;
+CApplicationDocumentPreferences g_documentPreferences;
 
 } // namespace
 
 IDocumentShell& GetApplicationDocumentShell()
 {
     return g_documentShell;
+}
+
+IDocumentApplication& GetApplicationDocumentPreferences()
+{
+    return g_documentPreferences;
 }

@@ -1,6 +1,7 @@
 #include "kiln/app/file_menu.h"
 
 #include <iterator>
+#include <new>
 
 #include "kiln/app/document_window.h"
 #include "kiln/app/file_commands.h"
@@ -180,6 +181,24 @@ void PlaceImportedObject(CImageDocument* document, CObjectLayer* object)
     composition->MarkObjectsModified(1);
 }
 
+// A new document over the composition (it takes the composition); it lives until its window
+// closes. A document whose window could not be made could never be closed: it is deleted again.
+bool MakeDocument(CComposition* composition, CIntPoint size, const char* path, int format)
+{
+    auto* document = new (std::nothrow) CImageDocument(composition, size, path, format);
+    if (!document)
+    {
+        delete composition;
+        return false;
+    }
+    if (!document->GetView())
+    {
+        delete document;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const int FILE_MENU_COMMANDS[] = {10101, 10102, 10103, 10104, 10106, 10107, 10108, 10109,
@@ -337,9 +356,8 @@ int CApplication::OpenDocument(const char* path, FileFormatId format)
         return m_openDocumentResult;
     }
     int reported = 0;
-    // The document owns the composition and lives until its window closes.
     if (CComposition* composition = LoadComposition(path, format, &reported))
-        new CImageDocument(composition, GetMdiClientSize(), path, format);
+        reported = !MakeDocument(composition, GetMdiClientSize(), path, format);
     m_openDocumentResult = reported ? 0 : 1;
     return m_openDocumentResult;
 }
@@ -347,9 +365,8 @@ int CApplication::OpenDocument(const char* path, FileFormatId format)
 void CApplication::OpenImageDocument(const char* path, FileFormatId format, CIntPoint clientSize)
 {
     int reported = 0;
-    // The document owns the composition and lives until its window closes.
     if (CComposition* composition = LoadComposition(path, format, &reported))
-        new CImageDocument(composition, clientSize, path, format);
+        reported = !MakeDocument(composition, clientSize, path, format);
     m_openDocumentResult = reported ? 0 : 1;
 }
 

@@ -40,8 +40,7 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
-    "brush style kernels",   "document application",
-    "document windows",
+    "brush style kernels",   "document windows",
     "swap estimates",       "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
@@ -96,7 +95,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"document shell", "filter document host", "filter menu lists",
+    for (const char* name : {"document application", "document shell", "filter document host", "filter menu lists",
                              "filter parameter dialog", "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
@@ -116,7 +115,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush engine",
         "brush footprints",
         "brush style kernels",
-        "document application",
         "document windows",
         "swap estimates",
         "text rasterizer",
