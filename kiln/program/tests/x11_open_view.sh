@@ -6,17 +6,9 @@
 set -u
 exe=$1
 scratch=$2
-for tool in Xvfb xdotool xwd od; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-rm -rf "$scratch"
-mkdir -p "$scratch/config" "$scratch/tmp"
-export XDG_CONFIG_HOME=$scratch/config TMPDIR=$scratch/tmp
-unset WIN32_HOST XDG_RUNTIME_DIR
+source "$(dirname "$0")/x11_session.sh"
+need_tools Xvfb xdotool xwd od
+start_x_server
 
 # An uncompressed RGB TIFF of 512 x 384 noise pixels: one strip after the directory.
 width=512
@@ -43,46 +35,12 @@ entry() { le16 "$1"; le16 "$2"; le32 "$3"; if [ "$2" -eq 3 ]; then le16 "$4"; le
   head -c $((width * height * 3)) /dev/urandom
 } > "$photo"
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-kiln_pid=
-cleanup() {
-  [ -n "$kiln_pid" ] && kill "$kiln_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n1 "$scratch/display")
-
 # Distinct pixel values of a screenshot: the grey work area and the menus have a few dozen,
 # the noise picture thousands.
 colours() {
   od -An -v -tx4 -j 3000 "$1" | tr -s ' ' '\n' | sort -u | wc -l
 }
-shot() {
-  xwd -root -silent > "$scratch/$1.xwd" || { echo "no screenshot $1"; exit 1; }
-  if command -v convert >/dev/null; then
-    convert "xwd:$scratch/$1.xwd" "$scratch/$1.png" 2>/dev/null
-  fi
-}
-
-"$exe" "$photo" &
-kiln_pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --name "kiln-paperset screen" 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  kill -0 "$kiln_pid" 2>/dev/null || { echo "kiln ended before showing its screen"; exit 1; }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "kiln showed no window"; exit 1; }
+start_kiln "$photo"
 # The start-up, the file's reading and the background rendering.
 sleep 8
 shot opened
@@ -109,22 +67,6 @@ shot scrolled
 cmp -s "$scratch/zoomed.xwd" "$scratch/scrolled.xwd" && { echo "scrolling changed nothing"; exit 1; }
 echo "screenshots: $scratch/opened.xwd zoomed.xwd scrolled.xwd"
 
-# File, Exit: the unchanged document closes without a question.
-xdotool key --window "$window" alt+f
-sleep 1
-xdotool key --window "$window" x
-for _ in $(seq 300); do
-  kill -0 "$kiln_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$kiln_pid" 2>/dev/null; then
-  echo "kiln did not quit through File, Exit"
-  exit 1
-fi
-wait "$kiln_pid"
-status=$?
-kiln_pid=
-[ "$status" -eq 0 ] || { echo "kiln ended with $status"; exit 1; }
-left=$(find "$TMPDIR" -name '*.swp')
-[ -z "$left" ] || { echo "swap files left behind: $left"; exit 1; }
+# The unchanged document closes without a question.
+quit_through_file_menu
 echo "kiln opened the file, zoomed, scrolled and quit"
