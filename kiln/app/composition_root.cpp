@@ -74,8 +74,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_documentWindowsService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
-    // Documents and compositions: the swap estimates of a composition.
-    &g_swapEstimatesService,
     // Painting engine: the thumbnail records of objects.
     &g_thumbnailRecordsService,
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
@@ -127,10 +125,12 @@ void InstallServices()
     g_filterDocumentHostService.Install(&GetEffectsDocumentHost());
     g_filterParameterDialogService.Install(&GetEffectsParameterDialog());
     g_filterMenuListsService.Install(&GetEffectsFilterLists());
+    g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
 }
 
 void RemoveServices()
 {
+    g_swapEstimatesService.Remove();
     g_filterMenuListsService.Remove();
     g_filterParameterDialogService.Remove();
     g_filterDocumentHostService.Remove();

@@ -2,3 +2,6 @@
 list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/image_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_undo.cpp)
+list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/image_document_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/document_undo_test.cpp)

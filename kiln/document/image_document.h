@@ -17,6 +17,7 @@ class CDocumentWindow;
 class CImageDocument;
 class CObjectLayer;
 class CObjectList;
+class ISwapEstimates;
 struct CSaveOptions;
 
 // What a document asks of its window. The window pointer is opaque here: the implementer knows
@@ -135,6 +136,9 @@ protected:
 
 extern CServiceSlot<IDocumentShell> g_documentShellService;
 
+// The swap guards' estimates over documents, compositions and objects.
+ISwapEstimates& GetDocumentSwapEstimates();
+
 // Texts of at most this size with the NUL: paths, names, the title and the memory text.
 constexpr int DOCUMENT_TEXT_SIZE = 256;
 
@@ -251,13 +255,15 @@ private:
     // One undo or redo step of the kind; undo 1 undoes, 0 redoes.
     int RunUndoStep(int undo);
     void FreeUndoData();
-    // Undo and redo steps shared by several kinds.
-    int ExchangeObjectList(CObjectList** saved);
+    // Clears the record, marks the objects modified and sets the kind.
+    void BeginRecord(int kind);
+    // A record whose data is a shallow copy of the object list.
+    int RecordObjectListCopy(int kind, CObjectList** field);
+    void ExchangeObjectList(CObjectList** saved);
     int PutBackSavedObjects(CObjectList* saved);
     int ExchangeWorkMode(CDocumentWorkModeState* state, int toKiln);
-    int StepObjectsHistory(int undo, int invalidate);
+    int StepObjectsHistory(int undo, int marked);
     void FinishStep();
-    void EndRecord();
 
     CComposition* m_composition;
     char* m_filePath;

@@ -266,6 +266,11 @@ const w32::StringResource g_kilnStrings[] = {
     {3005, "Reading File..."},
     {3006, "Writing File..."},
     {3090, "Object"},
+    {3007, "Untitled-%d"},
+    {3095, "M"},
+    {3098, "K"},
+    {3099, "G"},
+    {3460, "Kiln"},
 
     // subsystem 7: image file formats
     {2096, "TIFFALPHA"},

@@ -3,6 +3,8 @@
 #include "kiln/app/composition_root.h"
 #include "kiln/app/document_shell.h"
 #include "kiln/app/format_services.h"
+#include "kiln/document/image_document.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
@@ -41,7 +43,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
     "brush style kernels",   "document windows",
-    "swap estimates",       "text rasterizer",
+    "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
 // The application shell's own, installed with the rest.
@@ -90,13 +92,15 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
+    EXPECT_EQ(g_swapEstimatesService.Get(), &GetDocumentSwapEstimates());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"document application", "document shell", "filter document host", "filter menu lists",
-                             "filter parameter dialog", "kiln mode files", "level fill", "level file source",
+    for (const char* name : {"document application", "document shell", "filter document host",
+                             "filter menu lists", "filter parameter dialog", "swap estimates",
+                             "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
@@ -116,7 +120,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush footprints",
         "brush style kernels",
         "document windows",
-        "swap estimates",
         "text rasterizer",
         "thumbnail records",
         "thumbnails",
