@@ -3,6 +3,7 @@
 // Import into a Kiln-mode document cancelled at its LRG question, and the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <win32_harness.h>
 
 #include "kiln/app/application.h"
+#include "kiln/app/composition_root.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/color/color_modes.h"
@@ -66,6 +68,9 @@ class FileMenuDocumentsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        const std::vector<std::string> later = ListLaterServices();
+        if (std::find(later.begin(), later.end(), "document windows") != later.end())
+            GTEST_SKIP() << "the program has no document windows yet";
         w32::HarnessReset();
         w32::HarnessUseVirtualClock(true);
         w32::HarnessSetScreenSize(1024, 768);
@@ -85,18 +90,10 @@ protected:
         m_png = WriteImage("photo.png", FILE_FORMAT_PNG);
         m_lrg = m_files / "photo.lrg";
         m_pxd = m_files / "photo.pxd";
-        // The LRG and PXD files are written once the program's tile memory runs. Until the
-        // document windows are built into the program the steps have nothing to open into.
+        // The LRG and PXD files are written once the program's tile memory runs.
         WhenIdle(
             [this]
             {
-                if (!g_documentWindowsService.IsInstalled())
-                {
-                    m_windowless = true;
-                    m_steps.resize(m_steps.size() > 1 ? 1 : m_steps.size());
-                    PostMessageA(g_frameWindow, WM_COMMAND, CMD_EXIT, 0);
-                    return;
-                }
                 int cancelled = 0;
                 int reported = 0;
                 CComposition* c = g_app->LoadComposition(m_tiff.c_str(), FILE_FORMAT_TIFF,
@@ -198,7 +195,6 @@ protected:
     kiln_test::CScratchFolder m_program{"program"};
     kiln_test::CScratchFolder m_files{"files"};
     std::string m_tiff, m_png, m_lrg, m_pxd;
-    bool m_windowless = false;
     std::vector<std::function<void()>> m_steps;
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_titles;
@@ -216,8 +212,6 @@ TEST_F(FileMenuDocumentsTest, OpenShowsEachKindOfFileInADocumentWindow)
         NoteDocument();
     }
     ASSERT_EQ(Run(), 0);
-    if (m_windowless)
-        GTEST_SKIP() << "the program has no document windows yet";
     EXPECT_EQ(m_documents, (std::vector<std::string>{"photo.tif 300x200 direct", "none",
                                                      "photo.png 300x200 direct", "none",
                                                      "photo.lrg 300x200 kiln", "none",
@@ -241,8 +235,6 @@ TEST_F(FileMenuDocumentsTest, OpenAsLrgOpensAnLrgFileDirectlyAndNeverConvertsOnt
     Command(CMD_OPEN_AS_LRG);
     NoteDocument();
     ASSERT_EQ(Run(), 0);
-    if (m_windowless)
-        GTEST_SKIP() << "the program has no document windows yet";
     EXPECT_EQ(m_documents, (std::vector<std::string>{"photo.lrg 300x200 kiln", "none"}));
     EXPECT_EQ(m_titles, (std::vector<std::string>{"Open as LRG", "Open as LRG",
                                                   "Save 'photo.tif' As:"}));
@@ -266,8 +258,6 @@ TEST_F(FileMenuDocumentsTest, ImportIntoAKilnDocumentAsksForAnLrgFileAndCancelIm
                 objects = document->GetComposition()->GetObjectCount();
         });
     ASSERT_EQ(Run(), 0);
-    if (m_windowless)
-        GTEST_SKIP() << "the program has no document windows yet";
     EXPECT_EQ(m_titles, (std::vector<std::string>{"Open Image", "Import Image",
                                                   GetFileTypeSaveTitle(FILE_FORMAT_LRG)}));
     EXPECT_EQ(objects, 1);
@@ -278,8 +268,6 @@ TEST_F(FileMenuDocumentsTest, TheCommandLineFileOpensAtTheStart)
 {
     NoteDocument();
     ASSERT_EQ(Run(m_tiff.c_str()), 0);
-    if (m_windowless)
-        GTEST_SKIP() << "the program has no document windows yet";
     EXPECT_EQ(m_documents, std::vector<std::string>{"photo.tif 300x200 direct"});
 }
 
