@@ -108,7 +108,7 @@ constexpr int ALWAYS_ENABLED[] = {CMD_NEW,
 constexpr int WINDOW_COMMANDS[] = {CMD_CLOSE,        CMD_SAVE_AS,     CMD_IMPORT,
                                    CMD_EXPORT_POPUP, CMD_PRINT_SETUP, CMD_PRINT};
 
-// The active document when it has a window; else a beep and null.
+// The active document; without one, a beep and null.
 CImageDocument* DocumentOrBeep(const CApplication* app)
 {
     CImageDocument* document = app->GetActiveDocument();
