@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kiln/app/batch_convert.h"
+#include "kiln/app/effects_menu.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
 #include "kiln/app/view_menu.h"
@@ -169,7 +170,9 @@ int CApplication::Start(const char* commandLine)
         m_starting = 0;
         return 0;
     }
-    // The filter registry, the acquire plug-ins and TWAIN come with the plug-in hosting.
+    // The built-in filters fill the Effects menu; the filter and acquire plug-ins and TWAIN
+    // come with the plug-in hosting.
+    StartEffectsMenu(this);
     SetMenuCheck(CMD_SELECTION, 1);
     m_openFiles = ::GetOpenFileRegistry();
     if (!m_openFiles)

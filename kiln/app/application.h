@@ -109,6 +109,37 @@ public:
     virtual void EraseSelectionPaths();
     virtual void DrawSelectionPaths();
 
+    // ---- the File menu (file_menu.cpp) ----
+    // A new composition of the file, or null after a message (*reported 1) or a stop; the
+    // caller owns it. Refused by the swap check: deleted, null.
+    CComposition* LoadComposition(const char* path, FileFormatId format, int* reported) override;
+    // 1 when nothing was reported; also kept as the open result.
+    int OpenDocument(const char* path, FileFormatId format) override;
+    void OpenImageDocument(const char* path, FileFormatId format, CIntPoint clientSize) override;
+    // An LRG file opens in place; any other file is first written as an LRG file the user names.
+    virtual void OpenAsLrg(const char* path, FileFormatId format);
+    virtual void OpenAsLrgCommand();
+    void NewImage() override;
+    void OpenImage() override;
+    void ImportImage() override;
+    void SaveDocument() override;
+    void PrintDocument() override;
+    void RunAcquirePlugIn(int index) override;
+    void ShowRenderLevelOptions(int index) override;
+    // 1 for every File command id (whatever the command did), 0 for any other.
+    int HandleFileCommand(int commandId);
+    void CloseActiveDocument();
+    void SaveActiveDocumentAs();
+    void RevertActiveDocument();
+    void ExportActiveDocument(FileFormatId format);
+    void SetPlugInDirectory();
+    void DisableFileMenu();
+    void UpdateFileMenu();
+
+    // ---- the Effects menu (effects_menu.cpp) ----
+    void RunEffectsCommand(int category, int index) override;
+    void RepeatLastEffect() override;
+
     // The handler of a slot; the application does not own it. Null empties the slot.
     void SetMenuHandler(MenuHandlerSlot slot, CMenuHandler* handler);
     CMenuHandler* GetMenuHandler(MenuHandlerSlot slot) const;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "kiln/app/document_shell.h"
+#include "kiln/app/effects_menu.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
@@ -72,16 +74,10 @@ COperationTables g_tables;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Application shell: the active document of the Effects menu.
-    &g_filterDocumentHostService,
-    // The image documents' windows, and the frame, menus and palettes they update.
-    &g_documentShellService,
     // The application's load flag that the Save Image dialog hands to the writers.
     &g_loadFlagService,
-    // Painting engine: the thumbnail records of objects; the application object: the brush
-    // nibs and the interpolation preference of documents.
+    // Painting engine: the thumbnail records of objects.
     &g_thumbnailRecordsService,
-    &g_documentApplicationService,
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
     // their footprints.
     &g_thumbnailService,
@@ -90,9 +86,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushFootprintService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
-    // Editor dialogs: the parameter dialog; plug-in hosting: the filter lists.
-    &g_filterParameterDialogService,
-    &g_filterMenuListsService,
 };
 
 void StopStartedParts()
@@ -132,6 +125,11 @@ void InstallServices()
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
     g_documentSaveDialogsService.Install(&GetFormatsDocumentSaveDialogs());
     g_cropOptionsService.Install(&GetCropOptionsDialog());
+    g_documentShellService.Install(&GetApplicationDocumentShell());
+    g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
+    g_filterDocumentHostService.Install(&GetEffectsDocumentHost());
+    g_filterParameterDialogService.Install(&GetEffectsParameterDialog());
+    g_filterMenuListsService.Install(&GetEffectsFilterLists());
     g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
 }
 
@@ -140,6 +138,11 @@ void RemoveServices()
     g_documentSaveDialogsService.Remove();
     g_cropOptionsService.Remove();
     g_swapEstimatesService.Remove();
+    g_filterMenuListsService.Remove();
+    g_filterParameterDialogService.Remove();
+    g_filterDocumentHostService.Remove();
+    g_documentApplicationService.Remove();
+    g_documentShellService.Remove();
     g_kilnModeFilesService.Remove();
     g_pxdSourceFilesService.Remove();
     g_documentWindowsService.Remove();

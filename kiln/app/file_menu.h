@@ -1,9 +1,10 @@
-// The File menu's handler: its commands, and its items greyed and enabled with the rest of the
-// menus. The commands on documents arrive with the documents' windows; until then their items
-// stay grey and an accelerator for them is refused like the greyed item.
+// The File menu's handler: its commands (CApplication's File operations, file_menu.cpp), and
+// its items greyed and enabled with the rest of the menus.
 #pragma once
 
 #include "kiln/app/application.h"
+
+#include <vector>
 
 class CFileMenuHandler final : public CMenuHandler
 {
@@ -16,3 +17,31 @@ public:
 // The File menu's command ids, in the menu's order (acquire items aside).
 extern const int FILE_MENU_COMMANDS[];
 extern const int FILE_MENU_COMMAND_COUNT;
+
+// The Export items and the FileFormatId each writes, in the order their enabling is tested.
+struct CExportItem
+{
+    int m_commandId;
+    int m_format;
+};
+extern const CExportItem EXPORT_ITEMS[];
+extern const int EXPORT_ITEM_COUNT;
+
+// The first and last command ids of the acquire plug-in items the File handler takes.
+constexpr int FIRST_ACQUIRE_COMMAND = 21;
+constexpr int LAST_ACQUIRE_COMMAND = 30;
+
+// What the File menu's enabling depends on.
+struct CFileMenuState
+{
+    int m_twainEnabled = 0;
+    // The rest describes the active document, when it has a window.
+    int m_documentWindow = 0;
+    int m_kilnMode = 0;
+    int m_modified = 0;
+    int m_hasFilePath = 0;
+    int m_colorMode = 0;
+};
+// The ids UpdateFileMenu enables for that state; every other File id stays as DisableFileMenu
+// left it.
+std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state);

@@ -12,6 +12,8 @@
 #include "kiln/app/startup_values.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/document/pxd_file.h"
+#include "kiln/formats/file_types.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
@@ -345,11 +347,12 @@ int OpenFileByPath(const char* path)
 {
     if (!path || !g_app)
         return 0;
-    const char* dot = std::strrchr(path, '.');
-    if (!dot)
+    int format = 0;
+    if (!FormatFromFileName(path, &format))
         return 0;
-    // The file formats come with their own subsystem; until then no extension names one.
-    return 0;
+    if (!IsOpenableFormat(format) && format != FILE_FORMAT_PXD)
+        return 0;
+    return g_app->OpenDocument(path, format);
 }
 
 int FindSettingsFile()

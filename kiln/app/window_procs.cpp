@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kiln/app/application.h"
+#include "kiln/app/effects_menu.h"
 #include "kiln/app/cursors.h"
 #include "kiln/app/front_screen.h"
 #include "kiln/app/key_tables.h"
@@ -179,6 +180,8 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessageA(g_mdiClient, WM_MDITILE, 0, 0);
         else if (id == CMD_ARRANGE_ICONS)
             SendMessageA(g_mdiClient, WM_MDIICONARRANGE, 0, 0);
+        else if (int category = 0, index = 0; g_app && LookupEffectsCommand(id, &category, &index))
+            g_app->RunEffectsCommand(category, index);
         else if (g_app)
             g_app->RouteCommand(id);
         break;

@@ -361,6 +361,9 @@ const w32::StringResource g_kilnStrings[] = {
     {4200, "front.tga"},
 
     // subsystem 9: application shell and document windows
+    {1075, "Could not communicate with Twain."},
+    {3001, "Updating Composite..."},
+    {3465, "Save '%s' As:"},
     {1010, "'%s' is already open"},
     {1021, "Memory initialization failed.\nKiln requires at least 7 Mb of available RAM"},
     {1038, "Cannot find the Folder '%s'.  Please check the Kiln Resource Folder."},

@@ -1,6 +1,7 @@
 // The composition root: what it installs, what is left for later subsystems, the engine started
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
+#include "kiln/app/document_shell.h"
 #include "kiln/app/format_services.h"
 #include "kiln/document/image_document.h"
 #include "kiln/tiles/swap_files.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "kiln/document/compositing.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/lrg_file.h"
@@ -40,9 +42,7 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "application load flag", "brush engine",         "brush footprints",
-    "brush style kernels",   "document application",
-    "document shell",        "filter document host",
-    "filter menu lists",     "filter parameter dialog",
+    "brush style kernels",
     "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
@@ -91,15 +91,17 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_sourceFileQuestionService.Get(), &GetFileDialogSourceQuestion());
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
+    EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
     EXPECT_EQ(g_swapEstimatesService.Get(), &GetDocumentSwapEstimates());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"crop options question", "document save dialogs",
-                             "document windows", "swap estimates", "kiln mode files",
-                             "level fill", "level file source",
+    for (const char* name : {"crop options question", "document application", "document save dialogs",
+                             "document shell", "document windows", "filter document host",
+                             "filter menu lists", "filter parameter dialog", "swap estimates",
+                             "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
@@ -118,11 +120,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush engine",
         "brush footprints",
         "brush style kernels",
-        "document application",
-        "document shell",
-        "filter document host",
-        "filter menu lists",
-        "filter parameter dialog",
         "text rasterizer",
         "thumbnail records",
         "thumbnails",

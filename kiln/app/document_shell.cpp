@@ -1,0 +1,119 @@
+#include "kiln/app/document_shell.h"
+
+#include <win32.h>
+
+#include "kiln/app/application.h"
+#include "kiln/app/shell_globals.h"
+#include "kiln/app/startup.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
+
+namespace
+{
+
+// The palettes come with their own subsystem; until then their calls do nothing.
+class CApplicationDocumentShell final : public IDocumentShell
+{
+public:
+    CImageDocument* GetActiveDocument() override
+    {
+        return g_app ? g_app->GetActiveDocument() : nullptr;
+    }
+    void SetActiveDocument(CImageDocument* document) override
+    {
+        if (g_app)
+            g_app->SetActiveDocument(document);
+    }
+    int IsFrameMinimized() override
+    {
+        return g_frameWindow ? ::IsFrameMinimized(g_frameWindow) : 0;
+    }
+    CIntPoint GetMdiClientSize() override { return CApplicationBase::GetMdiClientSize(); }
+    CIntPoint GetDialogFrameSize() override
+    {
+        return CIntPoint(GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME));
+    }
+    int GetCaptionHeight() override { return GetSystemMetrics(SM_CYCAPTION); }
+    void ShowFrameMaximized() override
+    {
+        if (!g_frameWindow)
+            return;
+        ShowWindow(g_frameWindow, SW_SHOWMAXIMIZED);
+        SetForegroundWindow(g_frameWindow);
+    }
+    int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
+    void UpdateFreeMemoryDisplay() override
+    {
+        if (g_app)
+            g_app->UpdateSwapDisplay();
+    }
+    void UpdateMenus() override
+    {
+        if (g_app)
+            g_app->RefreshMenus();
+    }
+    void CheckColorModeItem(int colorMode) override
+    {
+        if (g_app)
+            g_app->CheckColorModeItem(colorMode);
+    }
+    void ClearColorModeChecks() override
+    {
+        if (g_app)
+            g_app->ClearColorModeChecks();
+    }
+    void CheckWorkModeItem(int kilnMode) override
+    {
+        if (g_app)
+            g_app->CheckWorkModeItem(kilnMode);
+    }
+    void ClearWorkModeChecks() override
+    {
+        if (g_app)
+            g_app->ClearWorkModeChecks();
+    }
+    // The menus' checks above are all the application keeps of the modes.
+    void NotifyColorMode(int) override {}
+    void NotifyWorkMode(int) override {}
+    void SetBrushLevel(int) override {}
+    void UpdateShapeSize() override {}
+    void SetMaskModeButton(int) override {}
+    void RefreshChannelsPalette() override {}
+    void RefreshObjectsPalette() override {}
+    void RefreshPathsPalette() override {}
+    void SetSwatchesColorTable(CColorTable*, int) override {}
+    void ClearStatusInfo() override {}
+    int IsSelectionPathShown() override { return g_app ? g_app->GetShowSelectionPath() : 0; }
+    void DrawSelectionPath() override
+    {
+        if (g_app)
+            g_app->DrawSelectionPaths();
+    }
+};
+
+// The preferences the compositions read. The brush nibs come with the painting engine; until
+// then a composition keeps none.
+class CApplicationDocumentPreferences final : public IDocumentApplication
+{
+public:
+    CBrushNib* MakeBrushNib(int) override { return nullptr; }
+    void DeleteBrushNib(CBrushNib*) override {}
+    int GetBilinear() override { return g_app ? g_app->GetBilinear() : 1; }
+    int GetObjectSelection() override { return g_app ? g_app->GetSelectObjectOnClick() : 1; }
+    int GetUndoLevels() override { return g_app ? g_app->GetUndoLevels() : 1; }
+};
+
+CApplicationDocumentShell g_documentShell;
+CApplicationDocumentPreferences g_documentPreferences;
+
+} // namespace
+
+IDocumentShell& GetApplicationDocumentShell()
+{
+    return g_documentShell;
+}
+
+IDocumentApplication& GetApplicationDocumentPreferences()
+{
+    return g_documentPreferences;
+}

@@ -1,0 +1,436 @@
+#include "kiln/app/effects_menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kiln/app/application.h"
+#include "kiln/app/document_window.h"
+#include "kiln/app/shell_globals.h"
+#include "kiln/app/window_procs.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/settings.h"
+#include "kiln/kernels/builtin_filters.h"
+#include "kiln/tiles/swap_files.h"
+#include "kiln/ui/ui_shell.h"
+
+using namespace w32;
+
+namespace
+{
+
+constexpr unsigned IDS_NUMBER_BETWEEN = 1043;
+constexpr char LAST_PLUG_IN_TEXT[] = "Last Plug-in";
+constexpr char EFFECTS_MENU_TEXT[] = "Effe&cts";
+
+struct CEffectCategory
+{
+    std::string m_name;
+    std::vector<CEffectEntry> m_entries;
+};
+
+std::vector<CEffectCategory>& Categories()
+{
+    static std::vector<CEffectCategory> categories;
+    return categories;
+}
+
+int EntryCount()
+{
+    int n = 0;
+    for (const CEffectCategory& c : Categories())
+        n += static_cast<int>(c.m_entries.size());
+    return n;
+}
+
+class CEffectsFilterLists final : public IFilterMenuLists
+{
+public:
+    int GetFilterCount(CApplication*) override { return EntryCount(); }
+    int AddFilter(CApplication*, const char* category, const char* menuText, const char*, int,
+                  BuiltinFilterCallback callback, const char*) override
+    {
+        if (!category || !menuText)
+            return 0;
+        std::vector<CEffectCategory>& all = Categories();
+        auto it = std::find_if(all.begin(), all.end(),
+                               [category](const CEffectCategory& c) { return c.m_name == category; });
+        if (it == all.end())
+            it = all.insert(all.end(), CEffectCategory{category, {}});
+        CEffectEntry entry;
+        std::snprintf(entry.m_menuText, sizeof entry.m_menuText, "%s", menuText);
+        entry.m_callback = callback;
+        it->m_entries.push_back(entry);
+        return 1;
+    }
+};
+
+CComposition* CompositionOf(CImageDocument* document)
+{
+    return document ? document->GetComposition() : nullptr;
+}
+
+class CEffectsDocumentHost final : public IFilterDocumentHost
+{
+public:
+    CImageDocument* GetActiveDocument() override
+    {
+        return g_app ? g_app->GetActiveDocument() : nullptr;
+    }
+    void SoundBeep() override { ::SoundBeep(); }
+    int CommitTransforms(CImageDocument* document) override
+    {
+        return document->CommitTransforms();
+    }
+    void BeginObjectEdit(CImageDocument* document) override { document->BeginObjectEdit(); }
+    int RecordColorTableUndo(CImageDocument* document) override
+    {
+        return document->RecordColorTableUndo();
+    }
+    int GetColorMode(CImageDocument* document) override { return document->GetColorMode(); }
+    int CountSelectedObjects(CImageDocument* document) override
+    {
+        return CompositionOf(document)->CountSelectedObjects();
+    }
+    // The gradient fills come with the fill commands; no built-in filter draws one.
+    int ApplyGradient(CImageDocument*, CRealPoint, CRealPoint, int) override { return 0; }
+    int CheckpointSelectedObjects(CImageDocument* document) override
+    {
+        return CompositionOf(document)->CheckpointSelectedObjects(0);
+    }
+    int ApplyToSelectedObjects(CImageDocument* document, int operation,
+                               const std::int32_t* parameters, int count) override
+    {
+        return CompositionOf(document)->ApplyToSelectedObjects(operation, parameters, count);
+    }
+    void RefreshAfterFilter(CImageDocument* document, int documentRefresh) override
+    {
+        CDocumentWindow* window = document->GetView();
+        if (!window)
+            return;
+        window->InvalidateObjects(1);
+        window->RestartRenderJob();
+        window->SetMenuRefreshPending(1);
+        if (documentRefresh)
+            window->SetDocumentRefreshPending(1);
+    }
+    int CheckSwapForFilterRun(CImageDocument* document) override
+    {
+        return ::CheckSwapForFilterRun(document);
+    }
+    int CheckSwapForSelectedObjects(CImageDocument* document) override
+    {
+        return ::CheckSwapForSelectedObjects(document);
+    }
+};
+
+// ---- the parameter dialog: one labelled field a parameter, no preview ----
+
+constexpr int FIELD_LABEL_FIRST = 10;
+constexpr int FIELD_EDIT_FIRST = 20;
+
+const DialogItem PARAMETER_ITEMS[] = {
+    DlgLText("", FIELD_LABEL_FIRST + 0, 8, 10, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 0, 102, 8, 40, 12),
+    DlgLText("", FIELD_LABEL_FIRST + 1, 8, 28, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 1, 102, 26, 40, 12),
+    DlgLText("", FIELD_LABEL_FIRST + 2, 8, 46, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 2, 102, 44, 40, 12),
+    DlgLText("", FIELD_LABEL_FIRST + 3, 8, 64, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 3, 102, 62, 40, 12),
+    DlgLText("", FIELD_LABEL_FIRST + 4, 8, 82, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 4, 102, 80, 40, 12),
+    DlgDefPushButton("OK", IDOK, 150, 8, 40, 14),        DlgPushButton("Cancel", IDCANCEL, 150, 26, 40, 14),
+};
+const DialogTemplate PARAMETER_TEMPLATE{"",
+                                        DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                        0,
+                                        0,
+                                        200,
+                                        102,
+                                        "MS Sans Serif",
+                                        8,
+                                        PARAMETER_ITEMS,
+                                        std::size(PARAMETER_ITEMS)};
+
+struct CParameterRun
+{
+    const CFilterParamSpec* m_spec = nullptr;
+    std::int32_t m_values[FILTER_PARAM_FIELDS] = {};
+};
+
+CParameterRun* g_run = nullptr;
+
+void FormatValue(char* out, std::size_t size, const CFilterParamSpec& spec, int field,
+                 double value)
+{
+    std::snprintf(out, size, spec.m_tenths[field] ? "%.1f" : "%.0f", value);
+}
+
+// Reads every field; false after the range message, with the wrong field selected.
+bool ReadFields(HWND dialog, CParameterRun* run)
+{
+    const CFilterParamSpec& spec = *run->m_spec;
+    double values[FILTER_PARAM_FIELDS] = {};
+    for (int i = 0; i < spec.GetFieldCount(); ++i)
+    {
+        char text[64] = "";
+        GetDlgItemTextA(dialog, FIELD_EDIT_FIRST + i, text, sizeof text);
+        char* end = nullptr;
+        const double v = std::strtod(text, &end);
+        if (end == text || !std::isfinite(v) || v < spec.m_minimums[i] || v > spec.m_maximums[i])
+        {
+            ShowErrorBox(IDS_NUMBER_BETWEEN, spec.m_minimums[i], spec.m_maximums[i]);
+            SetFocus(GetDlgItem(dialog, FIELD_EDIT_FIRST + i));
+            SendDlgItemMessageA(dialog, FIELD_EDIT_FIRST + i, EM_SETSEL, 0, -1);
+            return false;
+        }
+        values[i] = v;
+    }
+    for (int i = 0; i < spec.GetFieldCount(); ++i)
+    {
+        run->m_values[i] = FilterFieldRecordValue(spec, i, values[i]);
+        if (spec.m_keys[i])
+            WriteSettingDouble(spec.m_keys[i], values[i]);
+    }
+    return true;
+}
+
+INT_PTR CALLBACK ParameterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    CParameterRun* run = g_run;
+    switch (message)
+    {
+    case WM_INITDIALOG:
+    {
+        const CFilterParamSpec& spec = *run->m_spec;
+        char text[256] = "";
+        LoadResString(static_cast<UINT>(spec.m_title), text, sizeof text);
+        SetWindowTextA(dialog, text);
+        for (int i = 0; i < FILTER_PARAM_FIELDS; ++i)
+        {
+            if (i >= spec.GetFieldCount())
+            {
+                ShowWindow(GetDlgItem(dialog, FIELD_LABEL_FIRST + i), SW_HIDE);
+                ShowWindow(GetDlgItem(dialog, FIELD_EDIT_FIRST + i), SW_HIDE);
+                continue;
+            }
+            LoadResString(static_cast<UINT>(spec.m_labels[i]), text, sizeof text);
+            SetDlgItemTextA(dialog, FIELD_LABEL_FIRST + i, text);
+            const bool stored = spec.m_keys[i] != 0;
+            const double start = FilterFieldStartValue(
+                spec, i, stored,
+                stored ? ReadSettingDouble(spec.m_keys[i], spec.m_defaults[i]) : 0.0);
+            FormatValue(text, sizeof text, spec, i, start);
+            SetDlgItemTextA(dialog, FIELD_EDIT_FIRST + i, text);
+        }
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK && ReadFields(dialog, run))
+            EndDialog(dialog, IDOK);
+        else if (LOWORD(wParam) == IDCANCEL)
+            EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+class CEffectsParameterDialog final : public IFilterParameterDialog
+{
+public:
+    int ShowParameterDialog(CImageDocument* document, const CFilterParamSpec& spec) override
+    {
+        static bool registered = false;
+        if (!registered)
+        {
+            RegisterDialogTemplate(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
+                                   &PARAMETER_TEMPLATE);
+            registered = true;
+        }
+        CParameterRun run;
+        run.m_spec = &spec;
+        CParameterRun* outer = g_run;
+        g_run = &run;
+        const INT_PTR answer = DialogBoxParamA(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
+                                               g_frameWindow, ParameterDialogProc, 0);
+        g_run = outer;
+        if (answer != IDOK)
+            return 0;
+        IFilterDocumentHost& host = GetEffectsDocumentHost();
+        host.CheckpointSelectedObjects(document);
+        const int result = host.ApplyToSelectedObjects(document, spec.m_operation, run.m_values,
+                                                       spec.GetFieldCount());
+        host.RefreshAfterFilter(document, 0);
+        return result;
+    }
+};
+
+CEffectsFilterLists g_lists;
+CEffectsDocumentHost g_host;
+CEffectsParameterDialog g_dialog;
+
+} // namespace
+
+IFilterMenuLists& GetEffectsFilterLists()
+{
+    return g_lists;
+}
+
+IFilterDocumentHost& GetEffectsDocumentHost()
+{
+    return g_host;
+}
+
+IFilterParameterDialog& GetEffectsParameterDialog()
+{
+    return g_dialog;
+}
+
+void ClearEffectsEntries()
+{
+    Categories().clear();
+}
+
+int GetEffectsCategoryCount()
+{
+    return static_cast<int>(Categories().size());
+}
+
+const char* GetEffectsCategoryName(int category)
+{
+    if (category < 0 || category >= GetEffectsCategoryCount())
+        return nullptr;
+    return Categories()[static_cast<std::size_t>(category)].m_name.c_str();
+}
+
+const CEffectEntry* GetEffectsEntry(int category, int index)
+{
+    if (category < 0 || category >= GetEffectsCategoryCount())
+        return nullptr;
+    const std::vector<CEffectEntry>& entries =
+        Categories()[static_cast<std::size_t>(category)].m_entries;
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        return nullptr;
+    return &entries[static_cast<std::size_t>(index)];
+}
+
+int BuildEffectsMenu(HMENU effects)
+{
+    if (!effects)
+        return 0;
+    while (GetMenuItemCount(effects) > 0)
+        DeleteMenu(effects, 0, MF_BYPOSITION);
+    AppendMenuA(effects, MF_STRING | MF_GRAYED, 0, LAST_PLUG_IN_TEXT);
+    AppendMenuA(effects, MF_SEPARATOR, 0, nullptr);
+    int id = FIRST_EFFECTS_COMMAND;
+    for (CEffectCategory& category : Categories())
+    {
+        HMENU popup = CreatePopupMenu();
+        if (!popup)
+            return 0;
+        for (CEffectEntry& entry : category.m_entries)
+        {
+            entry.m_commandId = id++;
+            AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(entry.m_commandId),
+                        entry.m_menuText);
+        }
+        AppendMenuA(effects, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                    category.m_name.c_str());
+    }
+    return 1;
+}
+
+HMENU FindEffectsMenu(HMENU menuBar)
+{
+    if (!menuBar)
+        return nullptr;
+    for (int i = 0; i < GetMenuItemCount(menuBar); ++i)
+    {
+        char text[64] = "";
+        GetMenuStringA(menuBar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::strcmp(text, EFFECTS_MENU_TEXT) == 0)
+            return GetSubMenu(menuBar, i);
+    }
+    return nullptr;
+}
+
+int LookupEffectsCommand(int commandId, int* category, int* index)
+{
+    if (commandId < FIRST_EFFECTS_COMMAND)
+        return 0;
+    for (int c = 0; c < GetEffectsCategoryCount(); ++c)
+    {
+        const std::vector<CEffectEntry>& entries = Categories()[static_cast<std::size_t>(c)].m_entries;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].m_commandId == commandId)
+            {
+                *category = c;
+                *index = static_cast<int>(i);
+                return 1;
+            }
+    }
+    return 0;
+}
+
+void SetLastEffectMenuItem(HMENU effects, const CEffectEntry& entry)
+{
+    if (!effects)
+        return;
+    char text[sizeof entry.m_menuText] = "";
+    char* out = text;
+    for (const char* in = entry.m_menuText; *in; ++in)
+        if (*in != '&')
+            *out++ = *in;
+    *out = '\0';
+    ModifyMenuA(effects, 0, MF_BYPOSITION | MF_STRING | MF_GRAYED,
+                static_cast<UINT_PTR>(entry.m_commandId), text);
+}
+
+int StartEffectsMenu(CApplication* app)
+{
+    ClearEffectsEntries();
+    const int registered = RegisterBuiltinFilters(app);
+    const int built = BuildEffectsMenu(FindEffectsMenu(g_appMenu));
+    return registered && built;
+}
+
+// ---- the application's Effects commands ----
+
+void CApplication::RunEffectsCommand(int category, int index)
+{
+    m_acquireBusy = 1;
+    if (CImageDocument* document = GetActiveDocument())
+    {
+        DisableMenus();
+        const CEffectEntry* entry = GetEffectsEntry(category, index);
+        // Plug-in filters (entries without a callback) come with the plug-in hosting.
+        if (entry && entry->m_callback && document->GetComposition()->CountSelectedObjects())
+        {
+            document->BeginObjectEdit();
+            entry->m_callback();
+            m_lastEffect = entry;
+            m_lastEffectCategory = category;
+            m_lastEffectIndex = index;
+            SetLastEffectMenuItem(FindEffectsMenu(g_appMenu), *entry);
+        }
+        UpdateMenus();
+    }
+    m_acquireBusy = 0;
+}
+
+void CApplication::RepeatLastEffect()
+{
+    CImageDocument* document = GetActiveDocument();
+    const auto* entry = static_cast<const CEffectEntry*>(m_lastEffect);
+    if (!document || !entry || !entry->m_callback)
+        return;
+    if (document->GetComposition()->CountSelectedObjects())
+    {
+        document->BeginObjectEdit();
+        entry->m_callback();
+    }
+}

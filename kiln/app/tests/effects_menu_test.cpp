@@ -1,0 +1,105 @@
+// The Effects menu made of the built-in filters: one sub-menu per category in registration
+// order, ids from 12000 that map back to their entries, and the last-filter item.
+#include <gtest/gtest.h>
+
+#include <win32.h>
+#include <win32_harness.h>
+
+#include <cstdio>
+#include <string>
+
+#include "kiln/app/application.h"
+#include "kiln/app/effects_menu.h"
+#include "kiln/kernels/builtin_filters.h"
+#include "kiln/testing/headless_screen.h"
+
+namespace
+{
+
+std::string ItemText(HMENU menu, int position)
+{
+    char text[128] = "";
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+class EffectsMenuTest : public kiln_test::CHeadlessScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CHeadlessScreenTest::SetUp();
+        ClearEffectsEntries();
+        g_filterMenuListsService.Install(&GetEffectsFilterLists());
+        ASSERT_EQ(RegisterBuiltinFilters(&m_app), 1);
+        m_menu = CreatePopupMenu();
+        ASSERT_EQ(BuildEffectsMenu(m_menu), 1);
+    }
+    void TearDown() override
+    {
+        DestroyMenu(m_menu);
+        ClearEffectsEntries();
+        g_filterMenuListsService.Remove();
+        CHeadlessScreenTest::TearDown();
+    }
+    CApplication m_app;
+    HMENU m_menu = nullptr;
+};
+
+TEST_F(EffectsMenuTest, EveryBuiltInFilterHasAnItemThatLeadsBackToIt)
+{
+    ASSERT_GE(GetEffectsCategoryCount(), 1);
+    EXPECT_EQ(ItemText(m_menu, 0), "Last Plug-in");
+    EXPECT_TRUE(GetMenuState(m_menu, 0, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_EQ(GetMenuItemCount(m_menu), 2 + GetEffectsCategoryCount());
+
+    int seen = 0;
+    for (int c = 0; c < GetEffectsCategoryCount(); ++c)
+    {
+        HMENU popup = GetSubMenu(m_menu, 2 + c);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(ItemText(m_menu, 2 + c), GetEffectsCategoryName(c));
+        for (int i = 0; i < GetMenuItemCount(popup); ++i, ++seen)
+        {
+            const int id = static_cast<int>(GetMenuItemID(popup, i));
+            EXPECT_EQ(id, FIRST_EFFECTS_COMMAND + seen) << "ids in menu order";
+            int category = -1;
+            int index = -1;
+            ASSERT_EQ(LookupEffectsCommand(id, &category, &index), 1);
+            EXPECT_EQ(category, c);
+            EXPECT_EQ(index, i);
+            const CEffectEntry* entry = GetEffectsEntry(c, i);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(ItemText(popup, i), entry->m_menuText);
+            EXPECT_NE(entry->m_callback, nullptr);
+        }
+    }
+    EXPECT_EQ(seen, BUILTIN_FILTER_COUNT);
+    int category = 0;
+    int index = 0;
+    EXPECT_EQ(LookupEffectsCommand(FIRST_EFFECTS_COMMAND + seen, &category, &index), 0);
+    EXPECT_EQ(LookupEffectsCommand(FIRST_EFFECTS_COMMAND - 1, &category, &index), 0);
+}
+
+TEST_F(EffectsMenuTest, TheLastFilterRunNamesTheFirstItemWithoutItsAmpersands)
+{
+    CEffectEntry entry;
+    std::snprintf(entry.m_menuText, sizeof entry.m_menuText, "%s", "&Gaussian Blur...");
+    entry.m_commandId = FIRST_EFFECTS_COMMAND + 4;
+    SetLastEffectMenuItem(m_menu, entry);
+    EXPECT_EQ(ItemText(m_menu, 0), "Gaussian Blur...");
+    EXPECT_EQ(static_cast<int>(GetMenuItemID(m_menu, 0)), FIRST_EFFECTS_COMMAND + 4);
+    EXPECT_TRUE(GetMenuState(m_menu, 0, MF_BYPOSITION) & MF_GRAYED);
+}
+
+TEST_F(EffectsMenuTest, WithoutADocumentAnEffectsCommandDoesNothing)
+{
+    CApplicationBase::ResetCommandStates();
+    CApplicationBase::SetMenuEnabled(10104, 1);
+    m_app.RunEffectsCommand(0, 0);
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(10104)) << "the menus are not touched";
+    EXPECT_EQ(m_app.IsAcquireBusy(), 0);
+    CApplicationBase::ResetCommandStates();
+}
+
+} // namespace
