@@ -862,6 +862,8 @@ public:
         auto* window = new (std::nothrow) CDocumentWindow(document, size, zoom);
         if (window && !window->GetSuccess())
         {
+            // The document is still being made; its maker deletes it on its own way out.
+            window->ReleaseDocument();
             delete window;
             window = nullptr;
         }

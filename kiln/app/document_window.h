@@ -208,6 +208,9 @@ public:
 
     // ---- access ----
     CImageDocument* GetDocument() const;
+    // Lets go of the document without deleting it: a window that failed while its document
+    // was being made must not take that document with it.
+    void ReleaseDocument() { m_document = nullptr; }
     CComposition* GetComposition() const;
     int IsKilnMode() const;
     int GetZoom() const { return m_zoom; }

@@ -82,7 +82,10 @@ protected:
         ASSERT_TRUE(m_object->RecordInts(OP_INVERT));
         ASSERT_TRUE(c->AddObject(m_object, CIntPoint(width / 4, height / 4)));
         m_object->SetSelected(1);
+        // Without a frame the document's own window cannot be made; the test gives it a plain
+        // one.
         m_document = new CImageDocument(c.release(), CIntPoint(WIDTH, HEIGHT), nullptr, 0);
+        ASSERT_EQ(m_document->GetView(), nullptr);
         m_window = new CDocumentWindow(m_document, CIntPoint(WIDTH, HEIGHT), 0);
         HWND hwnd = CreateWindowExA(0, "KilnPaintTest", "", WS_POPUP | WS_VISIBLE, LEFT, TOP, WIDTH,
                                     HEIGHT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -356,15 +356,18 @@ TEST_F(DocumentWindowTest, OnlyARealScrollDiscardsTheRedoSteps)
         ASSERT_TRUE(c->UndoSelectedObjects());
         ASSERT_TRUE(c->CanRedoSelected());
 
+        // The zoom step kept the view's centre, wherever that leaves the scroll position.
+        const CIntPoint start = w->GetScrollPosition();
+        ASSERT_LE(start.x + 16, w->GetScrollRange().x);
         w->ScrollBy(CIntPoint(0, 0));
         EXPECT_TRUE(c->CanRedoSelected()) << "no scroll, nothing discarded";
-        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
+        EXPECT_EQ(w->GetScrollPosition(), start);
         w->ScrollBy(CIntPoint(16, 0));
-        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(16, 0));
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(start.x + 16, start.y));
         EXPECT_FALSE(c->CanRedoSelected());
         // The scroll bar follows, and SetScrollX goes back through the same path.
-        w->SetScrollX(0);
-        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
+        w->SetScrollX(start.x);
+        EXPECT_EQ(w->GetScrollPosition(), start);
     });
 }
 

@@ -238,8 +238,11 @@ TEST_F(FileMenuDocumentsTest, OpenAsLrgOpensAnLrgFileDirectlyAndNeverConvertsOnt
     EXPECT_EQ(m_documents, (std::vector<std::string>{"photo.lrg 300x200 kiln", "none"}));
     EXPECT_EQ(m_titles, (std::vector<std::string>{"Open as LRG", "Open as LRG",
                                                   "Save 'photo.tif' As:"}));
+    // The save dialog asks before replacing a file that exists; the answer does not matter.
     EXPECT_EQ(m_boxes,
-              std::vector<std::string>{"File 'other-name.tif' is in use.\nPlease select another file."});
+              (std::vector<std::string>{
+                  "other-name.tif already exists.\nDo you want to replace it?",
+                  "File 'other-name.tif' is in use.\nPlease select another file."}));
     EXPECT_EQ(kiln_test::ReadFileBytes(m_tiff), before);
 }
 
