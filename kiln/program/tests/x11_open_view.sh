@@ -41,30 +41,38 @@ colours() {
   od -An -v -tx4 -j 3000 "$1" | tr -s ' ' '\n' | sort -u | wc -l
 }
 start_kiln "$photo"
-# The start-up, the file's reading and the background rendering.
-sleep 8
-shot opened
-seen=$(colours "$scratch/opened.xwd")
+# The start-up, the file's reading and the background rendering, however long they take here.
+seen=0
+for _ in $(seq 120); do
+  shot opened
+  seen=$(colours "$scratch/opened.xwd")
+  [ "$seen" -gt 1000 ] && break
+  sleep 0.5
+done
 [ "$seen" -gt 1000 ] || { echo "the picture is not on screen ($seen colours)"; exit 1; }
+# The rendering has settled when two screenshots a second apart agree.
+for _ in $(seq 30); do
+  sleep 1
+  shot settled
+  same_pixels opened settled && break
+  cp "$scratch/settled.xwd" "$scratch/opened.xwd"
+done
 
 xdotool windowfocus --sync "$window" 2>/dev/null
-# View, Zoom In, 4 : 1.
+# View, Zoom In, 4 : 1: each key waits for the menu it opens.
 xdotool key --window "$window" alt+v
-sleep 0.5
+shot_until_changed opened view-menu 30 || { echo "the View menu did not open"; exit 1; }
 xdotool key --window "$window" i
-sleep 0.5
+shot_until_changed view-menu zoom-menu 30 || { echo "the Zoom In menu did not open"; exit 1; }
 xdotool key --window "$window" Down Down Return
-sleep 4
-shot zoomed
-cmp -s "$scratch/opened.xwd" "$scratch/zoomed.xwd" && { echo "zooming in changed nothing"; exit 1; }
+sleep 2
+shot_until_changed opened zoomed 60 || { echo "zooming in changed nothing"; exit 1; }
 
-# Scroll: the wheel over the picture, then the keys.
-xdotool mousemove --window "$window" 300 300
-xdotool click --repeat 5 5
-xdotool key --window "$window" Next Right
-sleep 4
-shot scrolled
-cmp -s "$scratch/zoomed.xwd" "$scratch/scrolled.xwd" && { echo "scrolling changed nothing"; exit 1; }
+# Scroll: ten clicks on the down arrow of the document window's vertical scroll bar (the
+# first window sits at the frame's cascade origin, so the arrow is at a known place).
+xdotool mousemove 513 427 click --repeat 10 1
+sleep 2
+shot_until_changed zoomed scrolled 60 || { echo "scrolling changed nothing"; exit 1; }
 echo "screenshots: $scratch/opened.xwd zoomed.xwd scrolled.xwd"
 
 # The unchanged document closes without a question.

@@ -60,6 +60,23 @@ shot() {
   fi
 }
 
+# Whether two screenshots hold the same pixels (their headers name the dump and may differ).
+same_pixels() {
+  cmp -s <(tail -c +3001 "$scratch/$1.xwd") <(tail -c +3001 "$scratch/$2.xwd")
+}
+
+# Screenshots as $scratch/<name>.xwd until one differs from $scratch/<previous>.xwd, for up to
+# <seconds>: a loaded machine may take long over a step. 1 when nothing changed.
+shot_until_changed() {
+  local previous=$1 name=$2 seconds=$3
+  for _ in $(seq $((seconds * 4))); do
+    shot "$name"
+    same_pixels "$previous" "$name" || return 0
+    sleep 0.25
+  done
+  return 1
+}
+
 # File, then Exit; the program must end with 0 and leave no swap file behind.
 quit_through_file_menu() {
   xdotool key --window "$window" alt+f
