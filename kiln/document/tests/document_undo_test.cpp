@@ -3,6 +3,7 @@
 #include "kiln/color/color_table.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/testing/refusing_heap.h"
+#include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -683,6 +684,40 @@ TEST_F(DocumentUndoTest, WorkModeUndoExchangesObjectsLevelsAndWindowState)
     EXPECT_EQ(c->GetViewLevel(), 0);
     EXPECT_EQ(m_windows.m_viewZoom, -2);
     EXPECT_EQ(m_shell.m_notifiedWorkMode, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentUndoTest, RevertUndoExchangesTheCompositions)
+{
+    w32test::CScratchFolder folder("revert-undo");
+    const std::string path = folder / "revert.tif";
+    constexpr int TIFF = 7;
+    CompositionPtr made = MakeComposition(64, 64);
+    DocumentPtr d(new CImageDocument(made.release(), CIntPoint(1200, 900), path.c_str(), TIFF));
+    AddObject(d.get(), 64, 64);
+    d->GetComposition()->MarkObjectsModified(1);
+    ASSERT_EQ(d->Save(), 1);
+    CComposition* saved = d->GetComposition();
+    saved->GetObject(0)->SetOpacity(40);
+    saved->MarkObjectsModified(1);
+    ASSERT_EQ(d->Revert(), 1);
+    CComposition* reverted = d->GetComposition();
+    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_NE(reverted, saved);
+    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_REVERT);
+    ASSERT_EQ(d->Undo(), 1);
+    EXPECT_EQ(d->GetComposition(), saved);
+    EXPECT_EQ(d->GetComposition()->GetObject(0)->GetOpacity(), 40);
+    ASSERT_EQ(d->Redo(), 1);
+    EXPECT_EQ(d->GetComposition(), reverted);
+    d->ClearUndo();
+    if (CAN_SEE_FREES)
+        EXPECT_TRUE(IsFreed(saved)) << "the composition before Revert goes with the record";
+    EXPECT_FALSE(IsFreed(reverted));
 }
 
 } // namespace

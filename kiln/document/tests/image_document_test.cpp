@@ -2,8 +2,11 @@
 
 #include "kiln/color/color_table.h"
 #include "kiln/tiles/swap_files.h"
+#include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -287,6 +290,23 @@ TEST_F(ImageDocumentTest, QueryCloseAsksOnlyAboutChanges)
             EXPECT_EQ(m_boxes[0].m_caption, "Close");
         }
     }
+}
+
+TEST_F(ImageDocumentTest, QueryCloseYesKeepsTheDocumentWhenTheSaveFails)
+{
+    w32test::CScratchFolder folder("query-close");
+    folder.WriteFile("locked.tif", "old bytes");
+    const std::string path = folder / "locked.tif";
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    DocumentPtr d = MakeDocument(64, 64, 0, path.c_str());
+    AddObject(d.get(), 8, 8);
+    d->GetComposition()->MarkObjectsModified(1);
+    m_answers = {IDYES};
+    EXPECT_EQ(d->QueryClose(), 0);
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[1].m_text, "This is a read only file.\n You will not be able to save it.");
+    EXPECT_EQ(folder.ReadFile("locked.tif"), "old bytes");
+    ::chmod(path.c_str(), 0644);
 }
 
 TEST_F(ImageDocumentTest, CommitTransformsMakesPendingTransformsPermanentInDirectMode)
