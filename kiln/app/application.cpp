@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kiln/app/batch_convert.h"
+#include "kiln/app/edit_menu.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
@@ -125,6 +126,7 @@ CApplication::CApplication()
     m_lastEffectData = std::calloc(1, LAST_EFFECT_BLOCK);
     m_handlers[static_cast<int>(MenuHandlerSlot::File)] = &g_fileMenu;
     m_handlers[static_cast<int>(MenuHandlerSlot::Batch)] = &g_batchMenu;
+    m_handlers[static_cast<int>(MenuHandlerSlot::Edit)] = GetEditMenuHandler();
     m_handlers[static_cast<int>(MenuHandlerSlot::View)] = GetViewMenuHandler();
 }
 

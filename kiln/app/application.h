@@ -87,6 +87,9 @@ public:
     void SetUndoLevels(int levels) override;
     void PurgeIdleMemory() override;
     // The 16 ms timer's background work over the document windows (with their drawing).
+    // The Edit menu's Undo and Redo of the active document.
+    void UndoDocument() override;
+    void RedoDocument() override;
     void StepRefreshQueues() override;
     void StepRenderJobs() override;
     int AreRefreshQueuesIdle() override;

@@ -15,11 +15,14 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/composition_root.h"
+#include "kiln/app/edit_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/operations/operation_ids.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
@@ -28,6 +31,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
 
 namespace
@@ -200,6 +204,57 @@ protected:
     std::vector<std::string> m_titles;
     std::vector<std::string> m_documents;
 };
+
+// Whether the frame menu shows the item grey.
+bool IsGrey(int id)
+{
+    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+TEST_F(FileMenuDocumentsTest, EditUndoAndRedoTakeBackAndRedoAFilterOnTheOpenDocument)
+{
+    // Pixel (10, 10) of the document's object, channel 0, brought up to date first.
+    auto pixel = []
+    {
+        CObjectLayer* object = g_app->GetActiveDocument()->GetComposition()->GetObject(0);
+        EXPECT_TRUE(object->UpdateTile(CIntPoint(0, 0), 0, nullptr));
+        return kiln_test::LevelPixel(object->GetLevel(0), 10, 10, 0);
+    };
+    std::vector<int> seen;
+    std::vector<bool> undoGrey, redoGrey;
+    auto note = [&]
+    {
+        seen.push_back(pixel());
+        undoGrey.push_back(IsGrey(ID_EDIT_UNDO));
+        redoGrey.push_back(IsGrey(ID_EDIT_REDO));
+    };
+    AnswerFileDialog(m_tiff);
+    Command(CMD_OPEN);
+    WhenIdle(note);
+    WhenIdle(
+        [&]
+        {
+            CImageDocument* document = g_app->GetActiveDocument();
+            CComposition* c = document->GetComposition();
+            c->GetObject(0)->SetSelected(1);
+            document->BeginObjectEdit();
+            ASSERT_TRUE(c->CheckpointSelectedObjects(0));
+            ASSERT_TRUE(c->ApplyToSelectedObjects(OP_INVERT, nullptr, 0));
+            g_app->UpdateMenus();
+        });
+    WhenIdle(note);
+    Command(ID_EDIT_UNDO);
+    WhenIdle(note);
+    Command(ID_EDIT_REDO);
+    WhenIdle(note);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1], 255 - seen[0]);
+    EXPECT_EQ(seen[2], seen[0]) << "undone";
+    EXPECT_EQ(seen[3], seen[1]) << "redone";
+    EXPECT_EQ(undoGrey, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(redoGrey, (std::vector<bool>{true, true, false, true}));
+}
 
 TEST_F(FileMenuDocumentsTest, OpenShowsEachKindOfFileInADocumentWindow)
 {
