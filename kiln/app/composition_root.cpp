@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "kiln/app/application.h"
 #include "kiln/app/document_shell.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/shell_services.h"
@@ -74,8 +75,6 @@ COperationTables g_tables;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // The application's load flag that the Save Image dialog hands to the writers.
-    &g_loadFlagService,
     // Painting engine: the thumbnail records of objects.
     &g_thumbnailRecordsService,
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
@@ -107,8 +106,22 @@ void StopStartedParts()
 
 } // namespace
 
+namespace
+{
+
+// The application's load flag, which the Save Image dialog hands to the writers.
+class CApplicationLoadFlag final : public ILoadFlagSource
+{
+public:
+    int GetLoadFlag() override { return g_app ? g_app->GetLoadFlag() : 0; }
+};
+CApplicationLoadFlag g_applicationLoadFlag;
+
+} // namespace
+
 void InstallServices()
 {
+    g_loadFlagService.Install(&g_applicationLoadFlag);
     g_progressService.Install(&GetNestedProgress());
     g_progressMeterService.Install(&GetMeterWindowMeter());
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
@@ -135,6 +148,7 @@ void InstallServices()
 
 void RemoveServices()
 {
+    g_loadFlagService.Remove();
     g_documentSaveDialogsService.Remove();
     g_cropOptionsService.Remove();
     g_swapEstimatesService.Remove();

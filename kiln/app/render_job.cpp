@@ -243,11 +243,11 @@ int CCompositionJobWindow::UpdateTile(int object, CIntPoint tile, int interrupti
     return o->UpdateTileEx(tile, 0, interruptible, cancelled, &progress, budget);
 }
 
-void CCompositionJobWindow::ReleaseObjectHistory(int object)
+void CCompositionJobWindow::ReleaseObjectHistory(int)
 {
-    // Releasing the tiles as well would throw away the pixels just computed.
-    if (CObjectLayer* o = ObjectOf(Composition(), object))
-        o->KeepTilesAsStartingState();
+    // The history stays: releasing it would make the pixels just computed the object's starting
+    // state, and Edit, Undo would then have nothing to go back to. The tiles are current, so
+    // keeping it costs memory, not time.
 }
 
 int CCompositionJobWindow::GetViewLevel()

@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "application load flag", "brush engine",         "brush footprints",
+    "brush engine",          "brush footprints",
     "brush style kernels",
     "text rasterizer",
     "thumbnail records",     "thumbnails",
@@ -98,7 +98,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"crop options question", "document application", "document save dialogs",
+    for (const char* name : {"application load flag", "crop options question",
+                             "document application", "document save dialogs",
                              "document shell", "document windows", "filter document host",
                              "filter menu lists", "filter parameter dialog", "swap estimates",
                              "kiln mode files", "level fill", "level file source",

@@ -47,7 +47,7 @@ class RenderJobEngineTest : public CCompositionFixture
 {
 };
 
-TEST_F(RenderJobEngineTest, ComputedPixelsStayWhenTheHistoryIsReleased)
+TEST_F(RenderJobEngineTest, ComputedPixelsStayAndTheChangeCanStillBeUndone)
 {
     CompositionPtr c = MakeComposition(400, 300);
     // 300 x 200: three columns and two rows of tiles.
@@ -75,12 +75,26 @@ TEST_F(RenderJobEngineTest, ComputedPixelsStayWhenTheHistoryIsReleased)
     EXPECT_EQ(job.GetDone(), 12);
     EXPECT_EQ(window.m_texts.back(), "");
 
-    EXPECT_LT(object->GetHistoryStep(), 0) << "no record is left";
-    int wrong = 0;
-    for (int y = 0; y < 200; y += 7)
-        for (int x = 0; x < 300; x += 7)
-            wrong += LevelPixel(object->GetLevel0(), x, y, 0) != (255 - ((x + y) & 0xff));
-    EXPECT_EQ(wrong, 0) << "the inverted pixels are the object's pixels now";
+    auto countWrong = [&](bool inverted)
+    {
+        int wrong = 0;
+        for (int y = 0; y < 200; y += 7)
+            for (int x = 0; x < 300; x += 7)
+            {
+                const int v = (x + y) & 0xff;
+                wrong += LevelPixel(object->GetLevel0(), x, y, 0) != (inverted ? 255 - v : v);
+            }
+        return wrong;
+    };
+    EXPECT_EQ(countWrong(true), 0) << "the inverted pixels are on every tile";
+    // The job keeps the history, so that the change can still be taken back.
+    EXPECT_EQ(object->GetHistoryStep(), stepBefore);
+    ASSERT_TRUE(object->CanUndo());
+    ASSERT_TRUE(object->Undo());
+    for (int r = 0; r < 2; ++r)
+        for (int col = 0; col < 3; ++col)
+            ASSERT_TRUE(object->UpdateTile(CIntPoint(col, r), 0, nullptr));
+    EXPECT_EQ(countWrong(false), 0) << "undone after the job finished";
 }
 
 } // namespace
