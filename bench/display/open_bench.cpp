@@ -53,6 +53,16 @@ public:
 // start to that moment (or to the first idle moment without a file); negative on failure.
 double RunProgram(const std::string& file)
 {
+    // A fresh harness: no first instance left over to hand the file to.
+    w32::HarnessReset();
+    w32::HarnessSetScreenSize(1600, 1200);
+    // A message on the way is a failed run: say what it was.
+    w32::HarnessSetMessageBoxHook(
+        [](const w32::HarnessMessageBox& box)
+        {
+            std::fprintf(stderr, "kiln says: %s\n", box.m_text.c_str());
+            return box.m_defaultButton;
+        });
     double reached = -1;
     const double start = Now();
     w32::HarnessSetIdleHook(
@@ -69,7 +79,11 @@ double RunProgram(const std::string& file)
             return true;
         });
     std::string commandLine = file;
-    WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
+    const int status =
+        WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
+    if (reached < 0)
+        std::fprintf(stderr, "kiln ended with %d before %s\n", status,
+                     file.empty() ? "its first idle moment" : "its first complete screen");
     w32::HarnessSetIdleHook(nullptr);
     return reached;
 }
@@ -82,7 +96,11 @@ int main(int, char** argv)
     w32::SetProgramName("kiln");
     // The resource folder of the build tree, beside the program.
     const std::filesystem::path build =
-        std::filesystem::absolute(argv[0]).parent_path().parent_path().parent_path() / "kiln";
+        std::filesystem::weakly_canonical(std::filesystem::absolute(argv[0]))
+            .parent_path()
+            .parent_path()
+            .parent_path() /
+        "kiln";
     SetProgramFolderOverride(build.c_str());
     w32::HarnessSetScreenSize(1600, 1200);
 
