@@ -926,6 +926,10 @@ public:
     {
         w->SetPendingArea(area);
     }
+    CIntPoint AddViewOrigin(CDocumentWindow* w, CIntPoint p) override
+    {
+        return w->AddViewOrigin(p);
+    }
 };
 
 CDocumentWindows g_documentWindows;

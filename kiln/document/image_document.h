@@ -9,6 +9,8 @@
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
+#include <win32.h>
+
 #include <cstdint>
 
 class CColorTable;
@@ -79,6 +81,8 @@ public:
     virtual CRealRect ImageRectThroughView(CDocumentWindow* window, const CIntRect& rect) = 0;
     // The pending area in view coordinates; null clears it.
     virtual void SetPendingArea(CDocumentWindow* window, const CRealRect* area) = 0;
+    // p moved by the window's view origin: where a pasted picture is placed.
+    virtual CIntPoint AddViewOrigin(CDocumentWindow* window, CIntPoint p) = 0;
 
 protected:
     ~IDocumentWindows() = default;
@@ -102,6 +106,8 @@ public:
     virtual int GetCaptionHeight() = 0;
     virtual void ShowFrameMaximized() = 0;
     virtual int GetShowRulers() = 0;
+    // The frame window: the clipboard is opened on it and its own copies are known by it.
+    virtual HWND GetFrameWindow() = 0;
 
     virtual void UpdateFreeMemoryDisplay() = 0;
     virtual void UpdateMenus() = 0;

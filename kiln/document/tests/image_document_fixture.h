@@ -87,6 +87,8 @@ public:
             m_pendingArea = *area;
     }
 
+    CIntPoint AddViewOrigin(CDocumentWindow*, CIntPoint p) override { return p + m_viewOrigin; }
+
     static CDocumentWindow* Window() { return reinterpret_cast<CDocumentWindow*>(0x4000); }
     void Log(const char* call) { m_calls.emplace_back(call); }
     bool Called(const char* call) const
@@ -99,6 +101,7 @@ public:
     CIntPoint m_size;
     int m_zoom = 99;
     int m_fitZoom = 99;
+    CIntPoint m_viewOrigin;
     int m_timerTicks = 0;
     CIntPoint m_clientSize{640, 480};
     int m_viewZoom = 0;
@@ -125,6 +128,7 @@ public:
         Log("maximize");
     }
     int GetShowRulers() override { return m_rulers; }
+    HWND GetFrameWindow() override { return m_frame; }
     void UpdateFreeMemoryDisplay() override { ++m_memoryDisplays; }
     void UpdateMenus() override { Log("menus"); }
     void CheckColorModeItem(int colorMode) override { m_colorCheck = colorMode; }
@@ -147,6 +151,7 @@ public:
     void Log(const char* call) { m_calls.emplace_back(call); }
 
     CImageDocument* m_active = nullptr;
+    HWND m_frame = nullptr;
     int m_minimized = 0;
     CIntPoint m_mdiClient{1200, 900};
     CIntPoint m_maximizedClient{1600, 1000};
