@@ -284,6 +284,16 @@ TEST_F(SystemClipboardTest, CopyWritesA24BitDibWithTheResolution)
     delete object;
 }
 
+TEST_F(SystemClipboardTest, CopyRefusesAPictureTooLargeForTheBlock)
+{
+    // 40,000 x 20,000 at 3 bytes is 2.4 GB: past what 32 bits hold, so nothing is put there.
+    CObjectLayer* object = NewObject(40000, 20000);
+    const int mode = COLOR_MODE_RGB;
+    EXPECT_EQ(CopyToClipboardDib(object, &mode, nullptr, 72.0), 0);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+    delete object;
+}
+
 TEST_F(SystemClipboardTest, CopyWithoutObjectOnlyEmpties)
 {
     OfferDib(MakePackedDib({3, 2, 24, 0}, 0, 24));
