@@ -165,6 +165,42 @@ TEST_F(SystemClipboardTest, Pastes8BitDibThroughItsColourTable)
     EXPECT_EQ(Row(pasted, 0, 2), (std::vector<std::uint8_t>{200, 0}));
 }
 
+TEST_F(SystemClipboardTest, PastesABitmapOfferedWithAPalette)
+{
+    DocumentPtr doc = MakeDocument(50, 50);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 2, 1);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    const std::uint8_t pixels[8] = {10, 20, 30, 200, 150, 100, 0, 0}; // blue, green, red
+    ASSERT_EQ(SetDIBits(screen, bitmap, 0, 1, pixels, &info, DIB_RGB_COLORS), 1);
+    ReleaseDC(nullptr, screen);
+    struct
+    {
+        WORD version = 0x300;
+        WORD count = 1;
+        PALETTEENTRY entries[1] = {{30, 20, 10, 0}};
+    } palette;
+    HPALETTE hpal = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&palette));
+    ASSERT_TRUE(OpenClipboard(m_other));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(SetClipboardData(CF_BITMAP, bitmap));
+    ASSERT_TRUE(SetClipboardData(CF_PALETTE, hpal));
+    ASSERT_TRUE(CloseClipboard());
+
+    ASSERT_EQ(ClipboardHasImage(), 1);
+    ASSERT_EQ(PasteFromClipboard(doc.get()), 1);
+    CObjectLayer* pasted = doc->GetComposition()->GetObject(0);
+    ASSERT_EQ(pasted->GetSize(), CIntPoint(2, 1));
+    EXPECT_EQ(Row(pasted, 0, 0), (std::vector<std::uint8_t>{30, 100}));
+    EXPECT_EQ(Row(pasted, 0, 1), (std::vector<std::uint8_t>{20, 150}));
+    EXPECT_EQ(Row(pasted, 0, 2), (std::vector<std::uint8_t>{10, 200}));
+}
+
 TEST_F(SystemClipboardTest, RefusedDibsPasteNothing)
 {
     struct Case
