@@ -258,7 +258,7 @@ int CDocumentWindow::PaintViewRect(const CIntRect& rect, int compute, int* budge
             return 0;
     }
     const int bits = palette ? 8 : 24;
-    const int stride = DibStride(r.Width(), bits);
+    const int stride = static_cast<int>(DibStride(r.Width(), bits));
     const int rowsPerBand = RowsPerBand(stride);
     if (rowsPerBand <= 0)
         return 0;

@@ -21,27 +21,10 @@ constexpr double INCHES_PER_METRE = 39.37007874015748;
 // The largest pixel area a produced block may have: its size field is 32 bits.
 constexpr std::int64_t MAX_DIB_IMAGE_BYTES = 0x7FFFFFFF - 64;
 
-std::int64_t Stride24(std::int64_t width)
-{
-    return (width * 24 + 31) / 32 * 4;
-}
-
 HWND FrameWindow()
 {
     IDocumentShell* shell = g_documentShellService.Get();
     return shell ? shell->GetFrameWindow() : nullptr;
-}
-
-void FillHeader24(BITMAPINFOHEADER* header, int width, int height, std::int64_t imageSize)
-{
-    *header = BITMAPINFOHEADER{};
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = width;
-    header->biHeight = height;
-    header->biPlanes = 1;
-    header->biBitCount = 24;
-    header->biCompression = BI_RGB;
-    header->biSizeImage = static_cast<DWORD>(imageSize);
 }
 
 // A bitmap made from the clipboard's DIB; null when it is not one kiln takes.
@@ -71,7 +54,7 @@ HBITMAP BitmapFromDib(HDC dc)
 int ReadBitmapRows(HDC dc, HBITMAP bitmap, CTiledImage* level, int width, int height,
                    HGLOBAL* bandMemory)
 {
-    const std::int64_t stride = Stride24(width);
+    const std::int64_t stride = DibStride(width, 24);
     // A row longer than a band still needs a band of its own.
     const std::int64_t rowsPerBand = std::max<std::int64_t>(1, BAND_BYTES / stride);
     *bandMemory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(rowsPerBand * stride));
@@ -82,7 +65,7 @@ int ReadBitmapRows(HDC dc, HBITMAP bitmap, CTiledImage* level, int width, int he
         return 0;
     int ok = 1;
     BITMAPINFO info{};
-    FillHeader24(&info.bmiHeader, width, height, 0);
+    FillBitmapInfoHeader(&info.bmiHeader, width, height, 24, 0);
     for (int d = 0; d < height && ok; d += static_cast<int>(rowsPerBand))
     {
         const int n = static_cast<int>(std::min<std::int64_t>(rowsPerBand, height - d));
@@ -255,7 +238,7 @@ int CopyToClipboardDib(CObjectLayer* object, const int* colorMode, const CColorT
     SetGammaEnabled(0);
     int result = 0;
     const CIntPoint size = object->GetSize();
-    const std::int64_t stride = Stride24(size.x);
+    const std::int64_t stride = DibStride(size.x, 24);
     const std::int64_t imageBytes = stride * size.y;
     const std::int64_t blockBytes = static_cast<std::int64_t>(sizeof(BITMAPINFOHEADER)) + imageBytes;
     HGLOBAL block = nullptr;
@@ -265,7 +248,7 @@ int CopyToClipboardDib(CObjectLayer* object, const int* colorMode, const CColorT
     if (bytes)
     {
         BITMAPINFOHEADER header;
-        FillHeader24(&header, size.x, size.y, imageBytes);
+        FillBitmapInfoHeader(&header, size.x, size.y, 24, imageBytes);
         const CColor white = MakeWhiteColor(*colorMode);
         result = object->GetLevel0()->RenderToDib(
             bytes + sizeof header, static_cast<int>(stride), size, CIntPoint(0, 0),

@@ -172,3 +172,21 @@ HFONT GdiCreateFontIndirect(const LOGFONT* logFont)
 {
     return Counted(CreateFontIndirectA(logFont));
 }
+
+std::int64_t DibStride(std::int64_t width, int bitCount)
+{
+    return (width * bitCount + 31) / 32 * 4;
+}
+
+void FillBitmapInfoHeader(BITMAPINFOHEADER* header, int width, int height, int bitCount,
+                          std::int64_t imageSize)
+{
+    *header = BITMAPINFOHEADER{};
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = static_cast<WORD>(bitCount);
+    header->biCompression = BI_RGB;
+    header->biSizeImage = static_cast<DWORD>(imageSize);
+}

@@ -45,3 +45,10 @@ HFONT GdiCreateFont(int height, int width, int escapement, int orientation, int 
                     int underline, int strikeOut, int charSet, int outPrecision, int clipPrecision,
                     int quality, int pitchAndFamily, LPCSTR faceName);
 HFONT GdiCreateFontIndirect(const LOGFONT* logFont);
+
+// Device-independent bitmaps, shared by the display bands and the clipboard's pictures.
+// Bytes per DIB row, computed in 64 bits: rows are padded to whole 32-bit words.
+std::int64_t DibStride(std::int64_t width, int bitCount);
+// A bottom-up, uncompressed, one-plane header of width x height pixels.
+void FillBitmapInfoHeader(BITMAPINFOHEADER* header, int width, int height, int bitCount,
+                          std::int64_t imageSize);

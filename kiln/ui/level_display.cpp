@@ -25,11 +25,6 @@ int FreeDisplayBuffer()
     return 1;
 }
 
-int DibStride(int width, int bitCount)
-{
-    return static_cast<int>((static_cast<long long>(width) * bitCount + 31) / 32 * 4);
-}
-
 int RowsPerBand(int stride)
 {
     return stride > 0 ? DISPLAY_BUFFER_BYTES / stride : 0;
@@ -38,19 +33,6 @@ int RowsPerBand(int stride)
 int MaxBandWidth(int bitCount)
 {
     return bitCount > 0 ? DISPLAY_BUFFER_BYTES * 8 / bitCount : 0;
-}
-
-void FillBitmapInfoHeader(BITMAPINFOHEADER* header, int width, int height, int bitCount,
-                          int imageSize)
-{
-    *header = BITMAPINFOHEADER{};
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = width;
-    header->biHeight = height;
-    header->biPlanes = 1;
-    header->biBitCount = static_cast<WORD>(bitCount);
-    header->biCompression = BI_RGB;
-    header->biSizeImage = static_cast<DWORD>(imageSize);
 }
 
 void FillIdentityIndexTable(CPaletteBitmapInfo* info)
@@ -90,7 +72,7 @@ int DrawToDC(CTiledImage* level, int type, int channel, const CPrintTarget& targ
     {
         const int sw = std::min(stripWidth, w - x0);
         const bool lastStrip = x0 + sw == w;
-        const int stride = DibStride(sw, 24);
+        const int stride = static_cast<int>(DibStride(sw, 24));
         const int rowsPerBand = RowsPerBand(stride);
         const int left = d.left - origin.x + Scaled(x0, scale);
         const int right = lastStrip ? d.right - origin.x : d.left - origin.x + Scaled(x0 + sw, scale);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kiln/foundation/color_values.h"
+#include "kiln/foundation/gdi_wrappers.h"
 #include "kiln/foundation/int_geometry.h"
 
 class CColorTable;
@@ -24,16 +25,11 @@ int AllocDisplayBuffer();
 // 1 when there was a buffer to free; the pointer is cleared.
 int FreeDisplayBuffer();
 
-// Bytes per DIB row: rows are padded to whole 32-bit words.
-int DibStride(int width, int bitCount);
 // Rows of a band of that stride that fit the display buffer; 0 when not even one row does.
 int RowsPerBand(int stride);
 // The widest band of that bit count whose row still fits the display buffer.
 int MaxBandWidth(int bitCount);
 
-// A bottom-up, uncompressed, one-plane header of width x height pixels.
-void FillBitmapInfoHeader(BITMAPINFOHEADER* header, int width, int height, int bitCount,
-                          int imageSize);
 
 // The header of an 8-bit band followed by the identity table 0..255 that DIB_PAL_COLORS reads
 // as indices into the selected display palette.
