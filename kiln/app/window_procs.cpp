@@ -193,6 +193,13 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DROPFILES:
         OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_MOUSEWHEEL:
+        // The wheel goes to the focus, which is the frame after a menu or a palette: it
+        // scrolls the active document all the same.
+        if (g_mdiClient)
+            if (HWND active = reinterpret_cast<HWND>(SendMessageA(g_mdiClient, WM_MDIGETACTIVE, 0, 0)))
+                return SendMessageA(active, WM_MOUSEWHEEL, wParam, lParam);
+        return 0;
     default:
         break;
     }
@@ -258,6 +265,20 @@ void OnDocumentScroll(CWindow* w, HWND hwnd, bool horizontal, WPARAM wParam)
     SetScrollPos(hwnd, bar, next, TRUE);
 }
 
+// A wheel notch scrolls three lines, as the scroll bar's arrows would; with Shift it scrolls
+// across. Each turn is one scroll, so the window redraws once it ends.
+void OnDocumentWheel(CWindow* w, HWND hwnd, WPARAM wParam)
+{
+    const int delta = static_cast<short>(HIWORD(wParam));
+    const bool horizontal = (LOWORD(wParam) & MK_SHIFT) != 0;
+    const int lines = (delta < 0 ? -delta : delta) * 3 / WHEEL_DELTA;
+    const WPARAM step = delta < 0 ? SB_LINEDOWN : SB_LINEUP;
+    for (int i = 0; i < lines; ++i)
+        OnDocumentScroll(w, hwnd, horizontal, step);
+    if (lines > 0)
+        OnDocumentScroll(w, hwnd, horizontal, SB_ENDSCROLL);
+}
+
 bool PassesClickDuringDialog()
 {
     const CursorId id = GetCurrentCursorId();
@@ -307,6 +328,10 @@ LRESULT DocumentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
         if (w)
             OnDocumentScroll(w, hwnd, message == WM_HSCROLL, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (w)
+            OnDocumentWheel(w, hwnd, wParam);
         return 0;
     case WM_TIMER:
         KillTimer(hwnd, wParam);

@@ -372,4 +372,31 @@ TEST_F(DocumentWindowTest, OnlyARealScrollDiscardsTheRedoSteps)
     });
 }
 
+TEST_F(DocumentWindowTest, TheWheelScrollsTheActiveDocumentThreeLinesANotch)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(4000, 3200);
+        ASSERT_NE(w, nullptr);
+        w->ZoomToStep(0);
+        w->SetScrollX(0);
+        w->SetScrollY(0);
+        const int line = w->GetPort()->m_vertLineStep;
+        const int across = w->GetPort()->m_horzLineStep;
+        ASSERT_GT(line, 0);
+        const HWND hwnd = w->GetHandle();
+        // Down one notch, sent to the window itself.
+        SendMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 3 * line));
+        EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 3 * line);
+        // Up one notch, sent to the frame as when it has the focus.
+        SendMessageA(g_frameWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
+        // Up again at the top does nothing; Shift scrolls across.
+        SendMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
+        SendMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-2 * WHEEL_DELTA)), 0);
+        EXPECT_EQ(w->GetScrollPosition(), CIntPoint(6 * across, 0));
+    });
+}
+
 } // namespace
