@@ -3,6 +3,7 @@
 // file's handle with it.
 #include "fuzz/support/fuzz_scratch.h"
 #include "fuzz/support/lrg_engine.h"
+#include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/tiles/tiled_image.h"
