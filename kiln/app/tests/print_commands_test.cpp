@@ -4,7 +4,10 @@
 // drawn, and a failing page that aborts its document.
 #include "kiln/document/tests/image_document_fixture.h"
 
+#include "kiln/app/format_services.h"
 #include "kiln/app/print_commands.h"
+#include "kiln/document/kiln_mode_files.h"
+#include "kiln/document/open_file_registry.h"
 #include "kiln/document/compositing.h"
 #include "kiln/foundation/bit_matrix.h"
 #include "kiln/document/object_layer.h"
@@ -166,9 +169,10 @@ protected:
     }
 
     // An RGB Direct-mode document of one object covered with the block picture.
-    DocumentPtr MakePicture(int width, int height, double resolution, int mode = COLOR_MODE_RGB)
+    DocumentPtr MakePicture(int width, int height, double resolution, int mode = COLOR_MODE_RGB,
+                            int kiln = 0)
     {
-        DocumentPtr document = MakeDocument(width, height, 0, nullptr, mode);
+        DocumentPtr document = MakeDocument(width, height, kiln, nullptr, mode);
         CComposition* c = document->GetComposition();
         c->SetResolution(resolution);
         c->SetResolutionUnit(0);
@@ -468,61 +472,117 @@ TEST_F(PrintCommandsTest, PrintSetupKeepsWhatItsDialogHandsBackForTheNextPrint)
 
 TEST_F(PrintCommandsTest, LargeCompositesPrintAtTheirSizeAndPlaceAtOtherResolutions)
 {
-    // A quarter: 600 ppi on a 150 dpi page, centred. Taking printer pixels for level pixels
-    // would cut the picture off after 800 of its 1600 columns.
-    DocumentPtr quarter = MakePicture(1600, 1200, 600);
-    const DEVMODEA letter = SetUpPrinter(DMPAPER_LETTER, 150);
-    const CPageGeometry g1 = Geometry(letter);
-    m_shell.m_active = quarter.get();
-    const std::string first = Scratch("quarter.pdf");
-    Print(first);
-    EXPECT_EQ(g_printCentered, 1);
-    EXPECT_EQ(kiln_test::TestServices().m_systemErrorDialog.m_runs, 0);
-    std::vector<PdfPageImage> pages = w32test::ReadPdfPageImages(first);
-    ASSERT_EQ(pages.size(), 1u);
-    const CIntPoint offset1 = PrintCenteringOffset(CIntPoint(1600, 1200), 0.25,
-                                                   CIntPoint(g1.m_width, g1.m_height), 1);
-    EXPECT_LT(offset1.x, 0);
-    ExpectPicture(pages[0], g1, CIntPoint(1600, 1200), 0.25, offset1);
-    // What the page composited is given back.
-    EXPECT_EQ(ResidentCompositeTiles(quarter.get()), 0);
-
-    // Two and a half: 40 ppi on a 100 dpi page, larger than the page, so it starts at the
-    // page's corner and is cut at its far edges.
-    DocumentPtr large = MakePicture(1000, 800, 40);
-    const DEVMODEA a4 = SetUpPrinter(DMPAPER_A4, 100);
-    const CPageGeometry g2 = Geometry(a4);
-    m_shell.m_active = large.get();
-    const std::string second = Scratch("large.pdf");
-    Print(second);
-    pages = w32test::ReadPdfPageImages(second);
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(PrintCenteringOffset(CIntPoint(1000, 800), 2.5, CIntPoint(g2.m_width, g2.m_height), 1).x, 0);
-    ExpectPicture(pages[0], g2, CIntPoint(1000, 800), 2.5, CIntPoint(0, 0));
-    ASSERT_EQ(w32::PrintJobLog().size(), 2u);
-    EXPECT_EQ(m_kinds, (std::vector<w32::CommonDialogKind>{
-                           w32::CommonDialogKind::Print, w32::CommonDialogKind::Save,
-                           w32::CommonDialogKind::Print, w32::CommonDialogKind::Save}));
+    struct CCase
+    {
+        const char* what;
+        CIntPoint size;
+        double resolution;
+        short paper;
+        int dpi;
+        bool narrowerThanPage;
+    };
+    const CCase cases[] = {
+        // Taking printer pixels for level pixels would cut it off after 800 of 1600 columns.
+        {"a quarter, centred on the page", {1600, 1200}, 600, DMPAPER_LETTER, 150, true},
+        {"two and a half, larger than the page: from its corner, cut at its far edges",
+         {1000, 800}, 40, DMPAPER_A4, 100, false},
+        // A row of 19,500 pixels of 24 bits does not fit the display buffer, and each band
+        // shrinks to a few printer rows.
+        {"a band wider than the display buffer at a small scale", {19500, 128}, 2000,
+         DMPAPER_LETTER, 75, false},
+    };
+    ASSERT_GT(19500, MaxBandWidth(24));
+    int jobs = 0;
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        DocumentPtr document = MakePicture(k.size.x, k.size.y, k.resolution);
+        const CPageGeometry g = Geometry(SetUpPrinter(k.paper, k.dpi));
+        m_shell.m_active = document.get();
+        const std::string pdf = Scratch("large.pdf");
+        m_kinds.clear();
+        Print(pdf);
+        EXPECT_EQ(m_kinds, (std::vector<w32::CommonDialogKind>{w32::CommonDialogKind::Print,
+                                                               w32::CommonDialogKind::Save}));
+        EXPECT_EQ(g_printCentered, 1);
+        EXPECT_EQ(kiln_test::TestServices().m_systemErrorDialog.m_runs, 0);
+        ASSERT_EQ(w32::PrintJobLog().size(), static_cast<std::size_t>(++jobs));
+        const std::vector<PdfPageImage> pages = w32test::ReadPdfPageImages(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        const double s = k.dpi / k.resolution;
+        const CIntPoint offset =
+            PrintCenteringOffset(k.size, s, CIntPoint(g.m_width, g.m_height), 1);
+        EXPECT_EQ(offset.x < 0, k.narrowerThanPage);
+        ExpectPicture(pages[0], g, k.size, s, offset);
+        // What the page composited is given back.
+        EXPECT_EQ(ResidentCompositeTiles(document.get()), 0);
+    }
 }
 
-TEST_F(PrintCommandsTest, ABandWiderThanTheDisplayBufferPrintsAtASmallScale)
+TEST_F(PrintCommandsTest, TheLevelPrintedFollowsTheWorkModeAndFit)
 {
-    // 19,500 pixels of 24 bits do not fit the display buffer in one row; at 2000 ppi on a
-    // 75 dpi page each band's rows shrink to a few printer rows.
-    ASSERT_GT(19500, MaxBandWidth(24));
-    DocumentPtr wide = MakePicture(19500, 128, 2000);
-    const DEVMODEA dm = SetUpPrinter(DMPAPER_LETTER, 75);
-    const CPageGeometry g = Geometry(dm);
-    m_shell.m_active = wide.get();
-    const std::string pdf = Scratch("wide.pdf");
-    Print(pdf);
+    // The tiles a page composites tell its level: at 1:1 on a 1200 x 1200 page, level 0 of a
+    // 2000 x 1600 picture gives 10 x 10 tiles, level 1 (1000 x 800) 8 x 7, level 2 4 x 4.
+    const DEVMODEA dm = SetUpPrinter(DMPAPER_LETTER, 300);
+    HDC dc = CreateDCA(nullptr, w32::PDF_PRINTER_NAME, nullptr, &dm);
+    const std::string pdf = Scratch("levels.pdf");
+    DOCINFOA info{sizeof(DOCINFOA), "levels", pdf.c_str(), nullptr, 0};
+    ASSERT_GT(StartDocA(dc, &info), 0);
+    CPrintTarget target;
+    target.m_dc = dc;
+    target.m_dotsPerInch = 300;
+    DocumentPtr direct = MakePicture(2000, 1600, 300);
+    // The Kiln-mode document's object over an LRG file, from which every level is made.
+    COpenFileRegistry openFiles;
+    SetOpenFileRegistry(&openFiles);
+    g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
+    g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
+    DocumentPtr kiln = MakePicture(2000, 1600, 300);
+    const std::string lrg = Scratch("picture.lrg");
+    const char* targets[] = {lrg.c_str()};
+    CObjectList* old = nullptr;
+    int cancelled = 0;
+    ASSERT_TRUE(kiln->GetComposition()->ConvertToKilnMode(&old, targets, &cancelled));
+    ASSERT_NE(old, nullptr);
+    old->RemoveAll(true);
+    delete old;
+    ASSERT_TRUE(kiln->GetComposition()->IsKilnMode());
+    ASSERT_EQ(kiln->GetComposition()->GetCompositeImage()->GetLevelCount(), 7);
+    struct CCase
+    {
+        const char* what;
+        CImageDocument* document;
+        int level, fit, page, tiles;
+    };
+    const CCase cases[] = {
+        {"Direct, a level asked for", direct.get(), 1, 0, 1200, 100},
+        {"Direct, fitted", direct.get(), 0, 1, 600, 25},
+        {"Kiln, a level asked for", kiln.get(), 1, 0, 1200, 56},
+        {"Kiln, fitted", kiln.get(), 0, 1, 600, 16},
+        {"Kiln, fitted, the level asked for ignored", kiln.get(), 3, 1, 1200, 56},
+    };
+    kiln_test::CTestProgress& progress = kiln_test::TestServices().m_progress;
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        m_shell.m_active = k.document;
+        ASSERT_GT(StartPage(dc), 0);
+        progress.m_lastTotal = 0;
+        PrintPageEnd end = PrintPageEnd::Failed;
+        EXPECT_EQ(PrintCompositePage(0, 0, k.level, CIntRect(0, 0, k.page, k.page), k.fit, 1,
+                                     target, 300, &end),
+                  1);
+        EXPECT_EQ(end, PrintPageEnd::Printed);
+        EXPECT_EQ(progress.m_lastTotal, k.tiles);
+        ASSERT_GT(EndPage(dc), 0);
+    }
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
     EXPECT_EQ(kiln_test::TestServices().m_systemErrorDialog.m_runs, 0);
-    const std::vector<PdfPageImage> pages = w32test::ReadPdfPageImages(pdf);
-    ASSERT_EQ(pages.size(), 1u);
-    const double s = 75.0 / 2000;
-    ExpectPicture(pages[0], g, CIntPoint(19500, 128), s,
-                  PrintCenteringOffset(CIntPoint(19500, 128), s,
-                                       CIntPoint(g.m_width, g.m_height), 1));
+    m_shell.m_active = nullptr;
+    kiln.reset();
+    g_kilnModeFilesService.Remove();
+    SetOpenFileRegistry(nullptr);
 }
 
 TEST_F(PrintCommandsTest, AStopKeepsTheBottomRowsDrawnAndEndsThePage)
