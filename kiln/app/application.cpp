@@ -11,6 +11,7 @@
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
+#include "kiln/app/print_commands.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/ui/ui_services.h"
@@ -150,6 +151,7 @@ CApplication::~CApplication()
     m_compoundOperations = nullptr;
     m_openFiles = nullptr;
     SetClipboardColorTable(nullptr);
+    FreePrintSetup();
     // Deleting a group window deletes the palettes it holds.
     CWindow* group = FirstPalette();
     while (group)

@@ -5,6 +5,7 @@
 
 #include "kiln/app/document_window.h"
 #include "kiln/app/file_commands.h"
+#include "kiln/app/print_commands.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_modes.h"
@@ -77,9 +78,8 @@ constexpr int GREYED_COMMANDS[] = {
 
 // Commands whose dialogs or subsystems are not built yet stay grey, so that their
 // accelerators are refused as well.
-constexpr int NOT_BUILT_YET[] = {CMD_NEW,           CMD_PRINT_SETUP,         CMD_PRINT,
-                                 CMD_GENERAL_PREFERENCES, CMD_MEMORY_PREFERENCES,
-                                 CMD_PLUG_IN_DIRECTORY,   CMD_TABLET_PRESSURE};
+constexpr int NOT_BUILT_YET[] = {CMD_NEW, CMD_GENERAL_PREFERENCES, CMD_MEMORY_PREFERENCES,
+                                 CMD_PLUG_IN_DIRECTORY, CMD_TABLET_PRESSURE};
 
 bool IsBuilt(int commandId)
 {
@@ -286,8 +286,8 @@ int CApplication::HandleFileCommand(int commandId)
         RegisterPrintingInksDialog();
         ShowPrintingInksDialog();
         return 1;
-    // The print dialogs and the preferences dialogs come with their subsystems.
-    case CMD_PRINT_SETUP:
+    case CMD_PRINT_SETUP: PrintSetup(); return 1;
+    // The preferences dialogs come with their subsystem.
     case CMD_GENERAL_PREFERENCES:
     case CMD_MEMORY_PREFERENCES:
     case CMD_TABLET_PRESSURE:
@@ -456,8 +456,8 @@ void CApplication::ExportActiveDocument(FileFormatId format)
 
 void CApplication::PrintDocument()
 {
-    // Printing a document comes with the printing subsystem; without a document, a beep.
-    DocumentOrBeep(this);
+    if (DocumentOrBeep(this))
+        PrintActiveDocument();
 }
 
 void CApplication::SetPlugInDirectory()

@@ -54,7 +54,8 @@ TEST(FileMenuTest, WithoutADocumentOnlyTheCommandsThatNeedNoneAreEnabled)
         const bool expected = NO_DOCUMENT.count(id) || id == TWAIN_SOURCE;
         EXPECT_EQ(!CApplicationBase::IsCommandGreyed(id), expected) << id;
     }
-    // Commands whose dialogs are not built stay grey, with their accelerators.
+    // Commands whose dialogs are not built stay grey, with their accelerators; so do Print and
+    // Print Setup, which need a document window.
     for (int id : {10101, 10115, 10116, 10601, 10602, 10603, 10604})
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(id)) << id;
 
@@ -92,7 +93,7 @@ TEST(FileMenuTest, ADocumentEnablesItsCommandsByWorkModeChangesAndFile)
         state.m_modified = k.modified;
         state.m_hasFilePath = k.path;
         Ids expected = NO_DOCUMENT;
-        expected.insert({CLOSE, SAVE_AS, IMPORT, 10550});
+        expected.insert({CLOSE, SAVE_AS, IMPORT, 10550, 10115, 10116});
         expected.insert(k.extra.begin(), k.extra.end());
         Ids enabled = Enabled(state);
         for (int id : Exports(enabled))

@@ -20,6 +20,8 @@
 #include "platform/win32/gdi/engine.h"
 #include "platform/win32/print/pdf_writer.h"
 #include "platform/win32/print/printers.h"
+#include "platform/win32/testing/file_bytes.h"
+#include "platform/win32/testing/pdf_pages.h"
 #include "platform/win32/testing/scratch_folder.h"
 
 using namespace w32;
@@ -347,6 +349,49 @@ TEST_F(PrintTest, DeletingTheDcMidJobLeavesNoFile)
     struct stat st{};
     EXPECT_NE(stat(path.c_str(), &st), 0);
     EXPECT_EQ(StartPage(dc), SP_ERROR);
+}
+
+TEST_F(PrintTest, PagesReadBackExactlyAtTheirPrinterPixels)
+{
+    // Two pages of different sizes and resolutions, each with one pixel marked in the corner
+    // away from the margins, read back without any renderer.
+    const int dpis[2] = {75, 150};
+    std::string pdf = Scratch("exact.pdf");
+    int offX[2], offY[2], widths[2], heights[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        DEVMODEA dm = PrinterSetUp(i == 0 ? DMPAPER_LETTER : DMPAPER_A5, DMORIENT_PORTRAIT, dpis[i]);
+        HDC dc = CreateDCA(nullptr, PDF_PRINTER_NAME, nullptr, &dm);
+        ASSERT_NE(dc, nullptr);
+        offX[i] = GetDeviceCaps(dc, PHYSICALOFFSETX);
+        offY[i] = GetDeviceCaps(dc, PHYSICALOFFSETY);
+        widths[i] = GetDeviceCaps(dc, PHYSICALWIDTH);
+        heights[i] = GetDeviceCaps(dc, PHYSICALHEIGHT);
+        std::string path = i == 0 ? pdf : Scratch("exact2.pdf");
+        DOCINFOA doc{sizeof(DOCINFOA), "exact", path.c_str(), nullptr, 0};
+        ASSERT_GT(StartDocA(dc, &doc), 0);
+        ASSERT_GT(StartPage(dc), 0);
+        SetPixel(dc, 0, 0, RGB(10, 20, 30));
+        SetPixel(dc, 5 + i, 7, RGB(200, 0, 100));
+        ASSERT_GT(EndPage(dc), 0);
+        ASSERT_GT(EndDoc(dc), 0);
+        DeleteDC(dc);
+        std::vector<w32test::PdfPageImage> pages = w32test::ReadPdfPageImages(path);
+        ASSERT_EQ(pages.size(), 1u);
+        const w32test::PdfPageImage& p = pages[0];
+        EXPECT_EQ(p.m_width, widths[i]);
+        EXPECT_EQ(p.m_height, heights[i]);
+        EXPECT_NEAR(p.m_pointsWide, widths[i] * 72.0 / dpis[i], 0.01);
+        EXPECT_EQ(p.Pixel(offX[i], offY[i]), 0x0A141Eu);
+        EXPECT_EQ(p.Pixel(offX[i] + 5 + i, offY[i] + 7), 0xC80064u);
+        EXPECT_EQ(p.Pixel(offX[i] + 1, offY[i]), 0xFFFFFFu);
+    }
+    // A file cut short reads as no pages.
+    std::string text = w32test::ReadFileText(pdf);
+    const std::size_t stream = text.find("stream\n");
+    ASSERT_NE(stream, std::string::npos);
+    ASSERT_TRUE(w32test::WriteFileText(Scratch("cut.pdf"), text.substr(0, stream + 40)));
+    EXPECT_TRUE(w32test::ReadPdfPageImages(Scratch("cut.pdf")).empty());
 }
 
 TEST_F(PrintTest, PdfNumbersAndTextStrings)

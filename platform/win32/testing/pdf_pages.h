@@ -1,0 +1,28 @@
+// The pages of a PDF the printer DCs wrote, read back exactly: each page of that writer is one
+// Flate-compressed RGB image covering the whole page, so a test can compare its pixels with
+// what was drawn without a renderer's resampling.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace w32test
+{
+
+struct PdfPageImage
+{
+    int m_width = 0;
+    int m_height = 0;
+    double m_pointsWide = 0; // the page's media box
+    double m_pointsHigh = 0;
+    std::vector<std::uint8_t> m_rgb; // top row first
+
+    // 0x00RRGGBB
+    std::uint32_t Pixel(int x, int y) const;
+};
+
+// Empty when the file cannot be read or a page image does not inflate to its full size.
+std::vector<PdfPageImage> ReadPdfPageImages(const std::string& path);
+
+} // namespace w32test
