@@ -6,6 +6,8 @@
 #include "kiln/document/document_undo.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/matrix.h"
+#include "kiln/kernels/filter_operations.h"
+#include "kiln/testing/refusing_heap.h"
 #include "kiln/testing/level_pixels.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@ using kiln_test::PaintLevel;
 class DocumentObjectsTest : public CImageDocumentFixture
 {
 protected:
+    void RegisterMore() override { ASSERT_TRUE(RegisterFilterOperations()); }
     // Channel c of a level-0 pixel of an object after its history is replayed.
     static int Pixel(CObjectLayer* object, int x, int y, int c)
     {
@@ -53,19 +56,22 @@ TEST_F(DocumentObjectsTest, FillRecordsOnTheSelectedObjectsAndUndoesThroughTheir
     CObjectLayer* filled = AddObject(d.get(), 50, 40, CIntPoint(10, 10));
     CObjectLayer* other = AddObject(d.get(), 30, 30, CIntPoint(100, 10));
     other->SetSelected(0);
+    for (CObjectLayer* object : {filled, other})
+        for (int c = 0; c < 3; ++c)
+            PaintLevel(object->GetLevel0(), c, [](int, int) { return 200; });
     ASSERT_EQ(d->FillWithColor(CColor(10, 20, 30, 0), COLOR_MODE_RGB, 255), 1);
     EXPECT_EQ(Kind(d.get()), UNDO_NONE) << "the pixel work is in the objects' histories";
     EXPECT_EQ(Pixel(filled, 5, 5, 0), 10);
     EXPECT_EQ(Pixel(filled, 49, 39, 1), 20);
     EXPECT_EQ(Pixel(filled, 20, 7, 2), 30);
-    EXPECT_EQ(Pixel(other, 5, 5, 0), 255);
+    EXPECT_EQ(Pixel(other, 5, 5, 0), 200);
     EXPECT_TRUE(m_windows.Called("invalidate selected"));
     EXPECT_TRUE(m_windows.Called("restart render"));
     EXPECT_TRUE(m_windows.Called("document refresh"));
 
     ASSERT_TRUE(d->CanUndo());
     ASSERT_TRUE(d->Undo());
-    EXPECT_EQ(Pixel(filled, 5, 5, 0), 255);
+    EXPECT_EQ(Pixel(filled, 5, 5, 0), 200);
     ASSERT_TRUE(d->Redo());
     EXPECT_EQ(Pixel(filled, 5, 5, 0), 10);
 }
@@ -341,10 +347,13 @@ TEST_F(DocumentObjectsTest, RotationTurnsTheObjectAboutItsCentreInBothModes)
 TEST_F(DocumentObjectsTest, AFailedDirectRotationReportsAndLeavesTheObject)
 {
     DocumentPtr d = MakeDocument(400, 400);
-    CObjectLayer* object = AddUntransformable(d.get(), 100, 50, CIntPoint(100, 100));
+    CObjectLayer* object = AddObject(d.get(), 100, 50, CIntPoint(100, 100));
     auto& errors = kiln_test::TestServices().m_systemErrorDialog;
     const int runs = errors.m_runs;
-    EXPECT_EQ(d->TransformObject(M_PI / 2, object), 1);
+    {
+        kiln_test::CRefusingHeap heap(0);
+        EXPECT_EQ(d->TransformObject(M_PI / 2, object), 1);
+    }
     EXPECT_EQ(errors.m_runs, runs + 1);
     EXPECT_EQ(Kind(d.get()), UNDO_NONE);
     EXPECT_EQ(object->GetSize(), CIntPoint(100, 50));
@@ -354,14 +363,19 @@ TEST_F(DocumentObjectsTest, AFailedDirectRotationReportsAndLeavesTheObject)
 TEST_F(DocumentObjectsTest, TransformFromOriginalClearsTheBackupOnEveryFailure)
 {
     DocumentPtr d = MakeDocument(400, 400);
-    CObjectLayer* object = AddUntransformable(d.get(), 100, 50, CIntPoint(0, 0));
+    CObjectLayer* object = AddObject(d.get(), 100, 50, CIntPoint(0, 0));
     CMatrix2x2 rotation;
     rotation.SetRotation(M_PI / 2);
     CObjectLayer stale(1, 1, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 1, 0);
     CObjectLayer* backup = &stale;
     int cancelled = 0;
-    EXPECT_EQ(object->TransformFromOriginal(rotation, 0, nullptr, &cancelled, &backup), 0);
+    {
+        kiln_test::CRefusingHeap heap(0);
+        EXPECT_EQ(object->TransformFromOriginal(rotation, 0, nullptr, &cancelled, &backup), 0);
+    }
     EXPECT_EQ(backup, nullptr);
+    EXPECT_EQ(object->GetSize(), CIntPoint(100, 50));
+    EXPECT_EQ(object->GetUntransformedCopy(), nullptr);
 
     // A stop while the copy is made: nothing handed back either.
     CObjectLayer* plain = AddObject(d.get(), 300, 300);
@@ -585,6 +599,7 @@ TEST_F(DocumentObjectsTest, BalanceMovesReductionIntoTheLevelAndBack)
     // Reduction past the last level stays with the window.
     DocumentPtr d = MakeDocument(4000, 4000, 1);
     CComposition* c = d->GetComposition();
+    c->SetViewLevel(0);
     const int last = c->GetLevelCount() - 1;
     m_windows.m_viewZoom = -(last + 2);
     m_shell.m_shift = 0;
