@@ -437,6 +437,21 @@ TEST_F(DocumentObjectsTest, ResizeScalesTheImageAndObjectsAndIsUndoneInBothModes
     }
 }
 
+TEST_F(DocumentObjectsTest, AStoppedDirectResizePutsEveryObjectBackAndRecordsNothing)
+{
+    DocumentPtr d = MakeDocument(200, 200);
+    CObjectLayer* object = AddObject(d.get(), 100, 60, CIntPoint(20, 40));
+    auto& progress = kiln_test::TestServices().m_progress;
+    m_windows.m_jobProgress = &progress;
+    progress.m_stopFromPoll = 1;
+    ASSERT_EQ(d->ResizeImage(CIntPoint(400, 400), 1), 1);
+    EXPECT_EQ(Kind(d.get()), UNDO_NONE);
+    EXPECT_EQ(d->GetComposition()->GetCompositeImage()->GetSize(), CIntPoint(200, 200));
+    EXPECT_EQ(object->GetSize(), CIntPoint(100, 60));
+    EXPECT_EQ(object->GetPositionAtLevel(0), CIntPoint(20, 40));
+    EXPECT_FALSE(m_windows.Called("fit window"));
+}
+
 TEST_F(DocumentObjectsTest, ResizeToTheSameSizeDoesNothing)
 {
     DocumentPtr d = MakeDocument(200, 200, 1);
