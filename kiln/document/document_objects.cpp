@@ -82,13 +82,14 @@ int CImageDocument::FillWithColor(const CColor& color, int colorMode, int opacit
     }
     else
     {
-        CColor rgb;
-        ConvertColor(colorMode, color, COLOR_MODE_RGB, &rgb);
+        // An indexed fill reads channel 0 only; the others keep the RGB values.
+        ConvertColor(colorMode, color, COLOR_MODE_RGB, &converted);
         const CColorTable* table = c->GetColorTable();
-        converted = CColor(0, 0, 0, 0);
-        if (table)
-            converted.SetChannel(0, static_cast<std::uint16_t>(table->FindNearest(
-                                        rgb.GetChannel(0), rgb.GetChannel(1), rgb.GetChannel(2))));
+        const int index = table
+                              ? table->FindNearest(converted.GetChannel(0), converted.GetChannel(1),
+                                                   converted.GetChannel(2))
+                              : 0;
+        converted.SetChannel(0, static_cast<std::uint16_t>(index));
     }
     CFillRecord fill{};
     converted.GetValues(fill.m_values);
@@ -312,7 +313,8 @@ int CImageDocument::Rotate90(int clockwise)
     auto* backups = new CObjectList;
     if (windows)
         windows->ResetObjectOutlines(m_window);
-    IProgress* progress = windows ? windows->BeginJobProgress(m_window, c->CountAllTiles()) : nullptr;
+    IProgress* progress =
+        windows ? windows->BeginJobProgress(m_window, c->CountAllTiles()) : nullptr;
     int ok = 1;
     int cancelled = 0;
     int turned = 0;
@@ -498,8 +500,8 @@ int CImageDocument::ResizeImage(CIntPoint size, int objectsToo)
     if (size.x <= 0 || size.y <= 0)
         return 0;
     CMatrix2x2 scale;
-    scale.SetScale(CRealPoint(static_cast<double>(size.x) / old.x,
-                              static_cast<double>(size.y) / old.y));
+    scale.SetScale(
+        CRealPoint(static_cast<double>(size.x) / old.x, static_cast<double>(size.y) / old.y));
     if (!CheckSwapForCompositionResize(c, size, objectsToo ? &scale : nullptr))
         return 0;
     int ok = 1;

@@ -7,8 +7,8 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/matrix.h"
 #include "kiln/kernels/filter_operations.h"
-#include "kiln/testing/refusing_heap.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/refusing_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -240,7 +240,7 @@ TEST_F(DocumentObjectsTest, DirectQuarterTurnsMoveEveryObjectAndTheCanvas)
     {
         DocumentPtr d = MakeDocument(100, 50);
         CObjectLayer* object = AddObject(d.get(), 10, 20, CIntPoint(5, 7));
-        object->SetSelected(0) ; // every object turns, selected or not
+        object->SetSelected(0); // every object turns, selected or not
         PaintRamp(object);
         CComposition* c = d->GetComposition();
         ASSERT_EQ(d->Rotate90(k.clockwise), 1);
@@ -532,7 +532,8 @@ TEST_F(DocumentObjectsTest, MoveToPutsTheSelectedObjectsBelowTheOneAtTheIndex)
     EXPECT_EQ(c->GetObject(2), top);
 }
 
-// --- mask mode, zoom, undo depth ------------------------------------------------------------------
+// --- mask mode, zoom, undo depth
+// ------------------------------------------------------------------
 
 TEST_F(DocumentObjectsTest, MaskModeChangesOnlyWhenItDiffers)
 {
@@ -557,8 +558,8 @@ TEST_F(DocumentObjectsTest, ZoomStepsSplitBetweenLevelAndWindowInKilnMode)
         CRealPoint point; // the centre (100, 100) at level 2, at the new level
     };
     const Case cases[] = {
-        {1, 2, 0, 2, CRealPoint(400, 400)},   // 4:1
-        {1, -2, 2, 0, CRealPoint(100, 100)},  // 1:4
+        {1, 2, 0, 2, CRealPoint(400, 400)},  // 4:1
+        {1, -2, 2, 0, CRealPoint(100, 100)}, // 1:4
         {1, -3, 3, 0, CRealPoint(50, 50)},
         {0, -2, 0, -2, CRealPoint(100, 100)}, // Direct: the window zooms, the level stays
     };
@@ -591,7 +592,7 @@ TEST_F(DocumentObjectsTest, BalanceMovesReductionIntoTheLevelAndBack)
         int newZoom;
     };
     const Case cases[] = {
-        {0, 2, 3, 0, 1},  // enlarging first uses up the level's reduction
+        {0, 2, 3, 0, 1}, // enlarging first uses up the level's reduction
         {0, 2, 1, 1, 0},
         {0, 0, -3, 3, 0}, // reducing moves into the level
         {1, 2, 3, 2, 3},  // Shift keeps both
