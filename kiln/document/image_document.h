@@ -194,6 +194,26 @@ public:
     void RestartRenderJob();
     int ApplyGcrUcr(int gcrUsed, int a, int b, int c, int d);
 
+    // --- selection ---
+    // The masks of the selected objects. Each answers 1 when a guard stops it (nothing done)
+    // and 0 when the work fails.
+    int Float();
+    // Direct mode only; 1 in the Kiln mode.
+    int DropObjects();
+    int DropSelection();
+    int SelectAll();
+    int SelectNone();
+    int InvertSelection();
+    int FeatherSelection(int radius);
+    int AutoSelect();
+    // Shift adds the path to the masks.
+    int SelectFromPath();
+    // Channel slot (0..31) of the topmost selected object into its mask: replaced, added to
+    // with Shift, subtracted from with Ctrl.
+    int LoadSelection(int slot);
+    // The topmost selected object's mask into a channel: slot 0 a new one, slot i + 1 channel i.
+    int StoreSelection(int slot);
+
     // --- the undo record ---
     int Undo();
     int Redo();
