@@ -1,0 +1,5 @@
+# The document's Select commands and the Objects palette's commands.
+list(APPEND FOLDER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/document_selection.cpp)
+list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/document_selection_test.cpp)
