@@ -13,12 +13,14 @@
 
 #include <cstdint>
 
+class CColor;
 class CColorTable;
 class CComposition;
 class CDocumentWindow;
 class CImageDocument;
 class CObjectLayer;
 class CObjectList;
+class IProgress;
 class ISwapEstimates;
 struct CDocumentSaveOptions;
 
@@ -84,6 +86,21 @@ public:
     // p moved by the window's view origin: where a pasted picture is placed.
     virtual CIntPoint AddViewOrigin(CDocumentWindow* window, CIntPoint p) = 0;
 
+    // The object commands' view changes. They do nothing until the window implements them.
+    // The progress of the render job's meter for a long command (its Stop button cancels);
+    // null when there is no meter. End closes what Begin opened.
+    virtual IProgress* BeginJobProgress(CDocumentWindow*, long) { return nullptr; }
+    virtual void EndJobProgress(CDocumentWindow*) {}
+    // The centre of the visible image area, in image coordinates at the view level.
+    virtual CRealPoint GetViewCenterInImage(CDocumentWindow*) { return CRealPoint(); }
+    // Takes the zoom keeping the image point (view level) at the centre of the window.
+    virtual void SetZoomAbout(CDocumentWindow*, int /*zoom*/, CRealPoint /*imagePoint*/) {}
+    // Takes the zoom keeping the image point at the window's top-left corner.
+    virtual void SetZoomKeepingTopLeft(CDocumentWindow*, int /*zoom*/) {}
+    virtual int GetZoom(CDocumentWindow*) { return 0; }
+    // The render state is stale: the next paint starts the render afresh.
+    virtual void MarkRenderState(CDocumentWindow*) {}
+
 protected:
     ~IDocumentWindows() = default;
 };
@@ -135,6 +152,12 @@ public:
     // The selection path's XOR display (a second call erases).
     virtual int IsSelectionPathShown() = 0;
     virtual void DrawSelectionPath() = 0;
+
+    // What the object commands read of the palettes and the keyboard. They answer nothing
+    // until the shell implements them.
+    // The Tools palette's colour for a colour mode and its table (the fill of Clear).
+    virtual void GetToolsColorForMode(int /*colorMode*/, CColorTable*, CColor* /*color*/) {}
+    virtual int IsShiftDown() { return 0; }
 
 protected:
     ~IDocumentShell() = default;
@@ -261,6 +284,52 @@ public:
     int RecordResizeBackupsUndo(CIntPoint previousSize, CIntPoint newSize, int objectsToo,
                                 CObjectList* backups);
 
+    // --- object commands ---
+    // Each returns 1 when it is done or a guard stopped it (nothing done), 0 when its work
+    // failed (the caller reports it).
+    // Fills the selected objects with the colour, given in its colour mode, at an opacity
+    // 0..255.
+    int FillWithColor(const CColor& color, int colorMode, int opacity);
+    // Fills with the Tools palette's colour at full opacity.
+    int Clear();
+    // A gradient from start to end (view level) on every selected object; mapFlag maps the
+    // pixels' tones through the gradient instead of filling.
+    int ApplyGradient(CRealPoint start, CRealPoint end, int mapFlag);
+    int DeleteSelectedObjects();
+    int FlipHorizontal();
+    int FlipVertical();
+    int Rotate90(int clockwise);
+    // Turns one object about its centre by the angle (radians).
+    int TransformObject(double angle, CObjectLayer* object);
+    int Untransform();
+    int HasUntransformedCopies() const;
+    // The image's new level-0 size; objectsToo scales and moves the objects with it.
+    int ResizeImage(CIntPoint size, int objectsToo);
+    int AlignLeft();
+    int AlignRight();
+    int AlignTop();
+    int AlignBottom();
+    int AlignCenter();
+    int CenterToPage();
+    int BringToFront();
+    int MoveForward();
+    int MoveBackward();
+    int SendToBack();
+    // Moves the selected unlocked objects by the offset at the view level.
+    int MoveSelectedObjects(CIntPoint offset);
+    // Moves the selected objects directly below the object at the index.
+    int MoveSelectedObjectsTo(int index);
+    int StrokeCurrentPath();
+    // 0 normal, 1 fast.
+    void SetMaskMode(int mode);
+    // A zoom step: above 0 enlarges, below 0 reduces.
+    void SetZoom(int zoom);
+    // After the zoom tool changed the window's zoom: in the Kiln mode, reductions move into the
+    // resolution level and back.
+    void BalanceZoomAndLevel();
+    // Every object's undo limit; 0 at the first failure.
+    int SetUndoDepth(int depth);
+
     // --- save, save as, export, revert ---
     int Save();
     int SaveAs();
@@ -270,8 +339,39 @@ public:
     int Revert();
     int SetFilePath(const char* path, int format);
     int ShouldWriteCropped();
-    // The work-mode conversion that a Direct single-object LRG save runs.
-    int ConvertWorkMode(const char* path);
+
+    // --- clipboard objects and modes ---
+    // The clipboard list's objects are deleted and replaced by copies of the selected objects
+    // (only their masked pixels when a mask meets the visible area outside the fast mask
+    // mode), placed so that they start at (0, 0). In the Direct mode the first one also goes
+    // to the system clipboard. 1, or 0 on failure; a stop gives 1.
+    int CopyToClipboard(CObjectList* clipboard, int* clipboardColorMode);
+    // As Copy, but the selected objects themselves move into the list, which then owns them.
+    // Clears the undo record first: no undo may put back objects the clipboard owns.
+    int Cut(CObjectList* clipboard, int* clipboardColorMode);
+    // Copies of the clipboard's objects, converted to the document's modes, are added selected
+    // at the top-left of the visible area; the clipboard keeps its objects.
+    int Paste(const CObjectList* clipboard, int clipboardColorMode,
+              const CColorTable* clipboardTable);
+    // Copies of the selected objects are added selected at the top-left of the visible area.
+    int DuplicateObjects();
+    // One new object per source object, in order, appended to the destination list (the
+    // caller owns them), each made to fit the destination's colour mode, work mode and table.
+    // The tables may be null when their side is not indexed; progress may be null. On a
+    // failure or a stop nothing is appended.
+    int ConvertObjectsMode(const CObjectList* source, int sourceMode, int sourceKiln,
+                           const CColorTable* sourceTable, CObjectList* destination,
+                           int destinationMode, int destinationKiln,
+                           const CColorTable* destinationTable, int resolutionUnit,
+                           double resolution, int* cancelled, IProgress* progress);
+    // RGB (0) or grey (2).
+    void SetColorMode(int colorMode);
+    // 0 adaptive, 1 uniform 8-8-4, 2 uniform 6-6-6, 3 the Swatches palette's colours.
+    void SetColorModeIndexed(int choice);
+    // To the Kiln mode (each object backed by an LRG file; path names the one file when the
+    // document has a single object, else the user is asked) or back to the Direct mode.
+    // 1 when converted.
+    int ConvertWorkMode(int toKiln, const char* path);
 
     // The untitled counter of the run (tests start it again).
     static int GetUntitledCounter();
