@@ -5,6 +5,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
+#include "kiln/operations/operation_registry.h"
 #include "kiln/testing/level_pixels.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +38,32 @@ protected:
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
         ASSERT_TRUE(object->RecordCheckpoint(0));
     }
-    static int LastOperation(CObjectLayer* object)
+    // Whether the object's last record is the operation.
+    static bool LastRecordIs(CObjectLayer* object, int id)
     {
         COperationJournal* journal = object->GetJournal();
-        if (!journal || journal->GetCount() == 0)
-            return -1;
-        int position = 0;
-        std::uint8_t bytes[256];
-        int length = 0;
-        journal->GetRecord(journal->GetCount() - 1, &position, bytes, &length);
-        return position;
+        int position = -1;
+        return journal && journal->GetCount() > 0 &&
+               journal->GetPosition(journal->GetCount() - 1, &position) &&
+               position == GetOperationRegistry()->FindPosition(id);
+    }
+    // Shift or Ctrl held while the command runs: the key reaches the input state once a
+    // message is looked for.
+    static void HoldKey(UINT key, bool down)
+    {
+        if (down)
+            w32::HarnessKeyDown(key);
+        else
+            w32::HarnessKeyUp(key);
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    // A mask of 255 over the rectangle (object coordinates at level 0), 0 elsewhere, as a
+    // recorded step.
+    static void GiveRectMask(CObjectLayer* object, const CRealRect& rect)
+    {
+        ASSERT_TRUE(object->RecordMaskFromRectangle(rect, 0));
+        ASSERT_TRUE(UpdateLevelTiles(object, 0));
     }
 };
 
@@ -145,7 +162,7 @@ TEST_F(DocumentSelectionTest, AutoSelectRecordsTheMaskPaletteSettings)
     record.Store(m_selection.m_maskRecord);
     ASSERT_EQ(d->AutoSelect(), 1);
     EXPECT_EQ(m_selection.m_maskSettingsMode, COLOR_MODE_RGB);
-    EXPECT_EQ(LastOperation(object), OP_SELECT_COLOR_RANGE);
+    EXPECT_TRUE(LastRecordIs(object, OP_SELECT_COLOR_RANGE));
     EXPECT_NE(MaskAt(object, 5, 5), -2) << "the colour range made a mask";
     EXPECT_TRUE(m_selection.Called("view refresh"));
 }
@@ -164,6 +181,7 @@ TEST_F(DocumentSelectionTest, DropObjectsMergesIntoTheObjectBelowWithUndo)
 {
     DocumentPtr d = MakeDocument(300, 200);
     CObjectLayer* below = AddObject(d.get(), 100, 100);
+    PaintLevel(below->GetLevel0(), 0, [](int, int) { return 40; });
     below->SetSelected(0);
     CObjectLayer* above = AddObject(d.get(), 20, 20, CIntPoint(10, 10));
     for (int ch = 0; ch < 3; ++ch)
@@ -174,7 +192,7 @@ TEST_F(DocumentSelectionTest, DropObjectsMergesIntoTheObjectBelowWithUndo)
     EXPECT_EQ(ChannelAt(below, 15, 15, 0), 7);
     ASSERT_EQ(d->Undo(), 1);
     EXPECT_EQ(d->GetComposition()->GetObjectCount(), 2);
-    EXPECT_EQ(ChannelAt(below, 15, 15, 0), 255);
+    EXPECT_EQ(ChannelAt(below, 15, 15, 0), 40);
     ASSERT_EQ(d->Redo(), 1);
     EXPECT_EQ(d->GetComposition()->GetObjectCount(), 1);
     EXPECT_EQ(ChannelAt(below, 15, 15, 0), 7);
@@ -187,9 +205,7 @@ TEST_F(DocumentSelectionTest, FloatMakesAnObjectOfTheSelectionWithUndo)
         SCOPED_TRACE(kiln ? "kiln" : "direct");
         DocumentPtr d = MakeDocument(300, 200, kiln);
         CObjectLayer* object = AddObject(d.get(), 100, 100);
-        PaintLevel(object->GetLevel0(), -1,
-                   [](int x, int y) { return x >= 20 && x < 60 && y >= 30 && y < 50 ? 255 : 0; });
-        ASSERT_TRUE(object->RecordCheckpoint(0));
+        GiveRectMask(object, CRealRect(20, 30, 60, 50));
         m_selection.m_tool = -1;
         ASSERT_EQ(d->Float(), 1);
         EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_FLOAT);
@@ -201,8 +217,10 @@ TEST_F(DocumentSelectionTest, FloatMakesAnObjectOfTheSelectionWithUndo)
         EXPECT_EQ(m_selection.m_tool, 0) << "the select tool is chosen";
         EXPECT_TRUE(m_selection.Called("pen buttons"));
         EXPECT_EQ(m_shell.m_calls.back(), "menus");
+        EXPECT_EQ(MaskAt(object, 30, 40), -2) << "the source gives up its mask";
         ASSERT_EQ(d->Undo(), 1);
         EXPECT_EQ(d->GetComposition()->GetObjectCount(), 1);
+        EXPECT_EQ(MaskAt(object, 30, 40), 255) << "and has it back";
         ASSERT_EQ(d->Redo(), 1);
         EXPECT_EQ(d->GetComposition()->GetObjectCount(), 2);
     }
@@ -225,8 +243,10 @@ TEST_F(DocumentSelectionTest, StoredSelectionsAreSavedAndLoaded)
     ASSERT_EQ(d->Undo(), 1);
     EXPECT_EQ(MaskAt(object, 10, 10), -2) << "the load is one undo step";
     ASSERT_EQ(d->Redo(), 1);
+    EXPECT_EQ(MaskAt(object, 10, 10), 200);
     // Storing into an existing channel: slot i + 1 is channel i.
     ASSERT_EQ(d->InvertSelection(), 1);
+    EXPECT_EQ(MaskAt(object, 10, 10), 55);
     ASSERT_EQ(d->StoreSelection(4), 1);
     EXPECT_EQ(ChannelAt(object, 10, 10, 3), 55);
     EXPECT_EQ(ChannelAt(object, 80, 10, 3), 255);
@@ -249,10 +269,10 @@ TEST_F(DocumentSelectionTest, LoadSelectionAddsWithShiftAndSubtractsWithCtrl)
             PaintLevel(object->GetLevel0(), ch, [](int, int) { return 100; });
         GiveMask(object, 60);
         if (c.key)
-            w32::HarnessKeyDown(c.key);
+            HoldKey(c.key, true);
         ASSERT_EQ(d->LoadSelection(0), 1);
         if (c.key)
-            w32::HarnessKeyUp(c.key);
+            HoldKey(c.key, false);
         EXPECT_EQ(MaskAt(object, 5, 5), c.expected);
     }
 }
