@@ -32,11 +32,10 @@ void Check(int ok)
         ReportSystemError();
 }
 
+// The new popups are not in the menu bar yet, so an item is greyed in its own popup.
 void AppendItem(HMENU menu, UINT id, const char* text, int grey)
 {
-    AppendMenuA(menu, MF_STRING, id, text);
-    if (grey && g_appMenu)
-        EnableMenuItem(g_appMenu, id, MF_BYCOMMAND | MF_GRAYED);
+    AppendMenuA(menu, MF_STRING | (grey ? MF_GRAYED : 0), id, text);
 }
 
 // The tile state stack whose channels the submenus list, or null.

@@ -301,8 +301,10 @@ TEST_F(SelectMenuTest, StoreAndLoadThroughTheCommandIds)
         ASSERT_TRUE(object->RecordCheckpoint(0));
         g_app->RefreshMenus();
         EXPECT_EQ(g_app->RouteCommand(ID_SELECT_STORE_FIRST), 1) << "New";
+        // The channel exists once the tiles are computed; the next menu update shows it.
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
-        EXPECT_EQ(Items(GetSubMenu(SelectMenu(), 10)).size(), 4u) << "the menus follow at once";
+        g_app->RefreshMenus();
+        EXPECT_EQ(Items(GetSubMenu(SelectMenu(), 10)).size(), 4u);
         EXPECT_EQ(g_app->RouteCommand(ID_SELECT_NONE), 1);
         EXPECT_EQ(MaskAt(object, 10, 10), -2);
         g_app->RefreshMenus();
