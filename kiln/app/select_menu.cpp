@@ -65,13 +65,15 @@ int GetSelectMenuPosition(int menuBarItemCount)
 int CSelectMenuHandler::HandleCommand(CApplication* app, int commandId)
 {
     CImageDocument* document = app ? app->GetActiveDocument() : nullptr;
-    const int slot = commandId - ID_SELECT_LOAD_FIRST;
-    const int storeSlot = commandId - ID_SELECT_STORE_FIRST;
-    if ((slot >= 0 && slot < SELECTION_SLOTS) || (storeSlot >= 0 && storeSlot < SELECTION_SLOTS))
+    const bool load = commandId >= ID_SELECT_LOAD_FIRST &&
+                      commandId < ID_SELECT_LOAD_FIRST + SELECTION_SLOTS;
+    const bool store = commandId >= ID_SELECT_STORE_FIRST &&
+                       commandId < ID_SELECT_STORE_FIRST + SELECTION_SLOTS;
+    if (load || store)
     {
         if (document)
-            Check(slot >= 0 && slot < SELECTION_SLOTS ? document->LoadSelection(slot)
-                                                      : document->StoreSelection(storeSlot));
+            Check(load ? document->LoadSelection(commandId - ID_SELECT_LOAD_FIRST)
+                       : document->StoreSelection(commandId - ID_SELECT_STORE_FIRST));
         if (app)
             app->RefreshMenus();
         return 1;

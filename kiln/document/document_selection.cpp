@@ -90,6 +90,30 @@ void RefreshMaskChange(CComposition* c, CSelectionRefresh& refresh)
     refresh.MenuFlag();
 }
 
+// The drop between its outlines; the undo record is already made. A drop that fails or stops
+// puts its targets back itself, so its record goes: an undo would step them back once more.
+template <class TDrop>
+int RunDrop(CImageDocument* document, TDrop drop, bool allFlags)
+{
+    CSelectionRefresh refresh(document->GetView());
+    refresh.DrawOutlines();
+    int cancelled = 0;
+    const int ok = drop(&cancelled);
+    if (ok && !cancelled)
+    {
+        refresh.RestartRender();
+        refresh.MenuFlag();
+    }
+    else
+        document->ClearUndo();
+    refresh.DrawOutlines();
+    if (allFlags)
+        refresh.AllFlags();
+    else
+        refresh.ViewFlag();
+    return ok;
+}
+
 } // namespace
 
 int CImageDocument::Float()
@@ -124,47 +148,23 @@ int CImageDocument::DropObjects()
 {
     if (IsKilnMode() || !CommitTransforms())
         return 1;
-    CSelectionRefresh refresh(m_window);
     if (!RecordDropObjectsUndo())
     {
         ClearUndo();
         return 0;
     }
-    refresh.DrawOutlines();
-    int cancelled = 0;
-    const int ok = m_composition->DropObjects(&cancelled);
-    if (ok && !cancelled)
-    {
-        refresh.RestartRender();
-        refresh.MenuFlag();
-    }
-    else
-        // The drop put its targets back itself: an undo would step them back once more.
-        ClearUndo();
-    refresh.DrawOutlines();
-    refresh.AllFlags();
-    return ok;
+    return RunDrop(this, [this](int* cancelled) { return m_composition->DropObjects(cancelled); },
+                   true);
 }
 
 int CImageDocument::DropSelection()
 {
     if (IsKilnMode() || !CommitTransforms())
         return 1;
-    CSelectionRefresh refresh(m_window);
     RecordDropSelectionUndo();
-    refresh.DrawOutlines();
-    int cancelled = 0;
-    const int ok = m_composition->DropSelection(&cancelled);
-    if (ok && !cancelled)
-    {
-        refresh.RestartRender();
-        refresh.MenuFlag();
-    }
-    else
-        ClearUndo();
-    refresh.DrawOutlines();
-    refresh.ViewFlag();
-    return ok;
+    return RunDrop(this,
+                   [this](int* cancelled) { return m_composition->DropSelection(cancelled); },
+                   false);
 }
 
 int CImageDocument::SelectAll()

@@ -204,6 +204,12 @@ TEST_F(SelectMenuTest, SubmenusListTheTopObjectsChannels)
     });
 }
 
+TEST(SelectMenuPosition, AMaximisedDocumentWindowPutsItsItemInFront)
+{
+    EXPECT_EQ(GetSelectMenuPosition(9), 3);
+    EXPECT_EQ(GetSelectMenuPosition(10), 4);
+}
+
 TEST_F(SelectMenuTest, ThirtyTwoChannelsOfferOnlyLoad)
 {
     RunWith([&] {

@@ -3,6 +3,7 @@
 #include "selection_shell_fixture.h"
 
 #include "kiln/document/object_layer.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
@@ -274,6 +275,37 @@ TEST_F(DocumentSelectionTest, LoadSelectionAddsWithShiftAndSubtractsWithCtrl)
         if (c.key)
             HoldKey(c.key, false);
         EXPECT_EQ(MaskAt(object, 5, 5), c.expected);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentSelectionTest, SelectFromPathReplacesOrWithShiftAdds)
+{
+    for (bool shift : {false, true})
+    {
+        SCOPED_TRACE(shift ? "shift" : "plain");
+        DocumentPtr d = MakeDocument(300, 200);
+        CObjectLayer* object = AddObject(d.get(), 100, 100);
+        GiveMask(object, 100);
+        auto* path = new CPathCollection;
+        for (CRealPoint p : {CRealPoint(20, 20), CRealPoint(60, 20), CRealPoint(60, 60),
+                             CRealPoint(20, 60), CRealPoint(20, 20)})
+            ASSERT_TRUE(path->AddAnchorToLastPath(p));
+        ASSERT_TRUE(d->GetComposition()->PutPath(0, path, 1));
+        if (shift)
+            HoldKey(VK_SHIFT, true);
+        ASSERT_EQ(d->SelectFromPath(), 1);
+        if (shift)
+            HoldKey(VK_SHIFT, false);
+        EXPECT_EQ(MaskAt(object, 40, 40), 255);
+        EXPECT_EQ(MaskAt(object, 5, 5), shift ? 100 : 0);
+        EXPECT_TRUE(m_windows.Called("repaint"));
+        ASSERT_EQ(d->Undo(), 1);
+        EXPECT_EQ(MaskAt(object, 40, 40), 100);
     }
 }
 
