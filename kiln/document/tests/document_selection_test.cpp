@@ -7,6 +7,7 @@
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/level_pixels.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,36 @@ TEST_F(DocumentSelectionTest, SelectFromPathReplacesOrWithShiftAdds)
         ASSERT_EQ(d->Undo(), 1);
         EXPECT_EQ(MaskAt(object, 40, 40), 100);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentSelectionTest, AStoppedDropLeavesNoUndoThatWouldStepTheTargetsBackAgain)
+{
+    DocumentPtr d = MakeDocument(300, 200);
+    CObjectLayer* below = AddObject(d.get(), 100, 100);
+    PaintLevel(below->GetLevel0(), 0, [](int, int) { return 40; });
+    ASSERT_TRUE(below->RecordFillMask(90));
+    ASSERT_TRUE(UpdateLevelTiles(below, 0));
+    below->SetSelected(0);
+    CObjectLayer* above = AddObject(d.get(), 20, 20, CIntPoint(10, 10));
+    for (int ch = 0; ch < 3; ++ch)
+        PaintLevel(above->GetLevel0(), ch, [](int, int) { return 7; });
+    kiln_test::CTestProgress& progress = kiln_test::TestServices().m_progress;
+    progress.m_polls = 0;
+    progress.m_stopFromPoll = 1;
+    EXPECT_EQ(d->DropObjects(), 1) << "a stop is no failure";
+    progress.m_stopFromPoll = 0;
+    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_NONE);
+    EXPECT_EQ(d->GetComposition()->GetObjectCount(), 2);
+    EXPECT_EQ(ChannelAt(below, 15, 15, 0), 40);
+    EXPECT_EQ(MaskAt(below, 15, 15), 90) << "the target is as it was";
+    d->Undo();
+    EXPECT_EQ(d->GetComposition()->GetObjectCount(), 2);
+    EXPECT_EQ(MaskAt(below, 15, 15), 90) << "no undo steps the target back further";
 }
 
 } // namespace
