@@ -8,6 +8,7 @@
 
 #include "kiln/app/batch_convert.h"
 #include "kiln/app/edit_menu.h"
+#include "kiln/app/select_menu.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
@@ -129,6 +130,7 @@ CApplication::CApplication()
     m_handlers[static_cast<int>(MenuHandlerSlot::Batch)] = &g_batchMenu;
     m_handlers[static_cast<int>(MenuHandlerSlot::Edit)] = GetEditMenuHandler();
     m_handlers[static_cast<int>(MenuHandlerSlot::View)] = GetViewMenuHandler();
+    m_handlers[static_cast<int>(MenuHandlerSlot::Select)] = GetSelectMenuHandler();
 }
 
 CApplication::~CApplication()

@@ -139,6 +139,14 @@ public:
     void DisableFileMenu();
     void UpdateFileMenu();
 
+    // ---- the Select menu (select_menu.cpp) ----
+    void FloatSelection() override;
+    void DropObjects() override;
+    void DropSelection() override;
+    void SelectAll() override;
+    void SelectNone() override;
+    void SelectInverse() override;
+
     // ---- the Effects menu (effects_menu.cpp) ----
     void RunEffectsCommand(int category, int index) override;
     void RepeatLastEffect() override;

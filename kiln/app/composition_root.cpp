@@ -9,6 +9,7 @@
 #include "kiln/app/application.h"
 #include "kiln/app/document_shell.h"
 #include "kiln/app/effects_menu.h"
+#include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
@@ -24,6 +25,7 @@
 #include "kiln/document/document_save.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/pxd_file.h"
+#include "kiln/document/selection_shell.h"
 #include "kiln/document/outline_source.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/lrg_file.h"
@@ -144,10 +146,12 @@ void InstallServices()
     g_filterParameterDialogService.Install(&GetEffectsParameterDialog());
     g_filterMenuListsService.Install(&GetEffectsFilterLists());
     g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
+    g_selectionShellService.Install(&GetApplicationSelectionShell());
 }
 
 void RemoveServices()
 {
+    g_selectionShellService.Remove();
     g_loadFlagService.Remove();
     g_documentSaveDialogsService.Remove();
     g_cropOptionsService.Remove();

@@ -368,7 +368,11 @@ int CComposition::FloatSelectionDirect(IProgress* progress, int* cancelled)
         if (!entry.m_copy)
             continue;
         if (AddObject(entry.m_copy, entry.m_position))
+        {
+            // The document's undo of the float takes the new object out through this link.
+            entry.m_source->SetUndoCopy(entry.m_copy);
             entry.m_copy = nullptr;
+        }
         else
             ok = 0;
     }

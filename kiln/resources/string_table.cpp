@@ -290,6 +290,10 @@ const w32::StringResource g_kilnStrings[] = {
     {3009, "Open as LRG"},
     {3012, "%s cannot be saved in that format.\nChoose another name or file type."},
     {3311, "Load"},
+    // stored selections
+    {1104, "Drop Object does not work in the Kiln work mode."},
+    {3270, "New"},
+    {3310, "Store"},
     // batch conversion
     {3020, "Convert Folder"},
     {3021, "Convert Into Folder"},

@@ -1,0 +1,78 @@
+// The Select menu's handler: the selection commands of the active document, their enabling,
+// and the Load and Store submenus rebuilt from the channels of the topmost selected object at
+// every menu update. Also the application's side of what the Select commands and the Objects
+// palette's commands ask of windows, palettes and dialogs.
+#pragma once
+
+#include <win32.h>
+
+#include "kiln/app/application.h"
+
+class ISelectionShell;
+
+constexpr int ID_SELECT_FLOAT = 10251;
+constexpr int ID_SELECT_DROP_OBJECTS = 10252;
+constexpr int ID_SELECT_DROP_SELECTION = 10253;
+constexpr int ID_SELECT_ALL = 10255;
+constexpr int ID_SELECT_NONE = 10256;
+constexpr int ID_SELECT_INVERSE = 10257;
+constexpr int ID_SELECT_FEATHER = 10259;
+constexpr int ID_SELECT_AUTO = 10264;
+// No menu item: the Paths palette sends it.
+constexpr int ID_SELECT_FROM_PATH = 10265;
+// Item i of the Load submenu loads channel i; item 0 of Store is "New", item i + 1 channel i.
+constexpr int ID_SELECT_LOAD_FIRST = 10751;
+constexpr int ID_SELECT_STORE_FIRST = 10801;
+constexpr int SELECTION_SLOTS = 32;
+
+constexpr UINT IDS_DROP_OBJECT_KILN_MODE = 1104;
+constexpr UINT IDS_SELECTION_NEW = 3270;
+constexpr UINT IDS_SELECTION_STORE = 3310;
+constexpr UINT IDS_SELECTION_LOAD = 3311;
+
+// The modal Feather dialog of the editor dialogs: it asks for the radius (the FeatherRadius
+// setting) and feathers the active document's selection.
+class IFeatherDialog
+{
+public:
+    virtual void ShowFeatherDialog() = 0;
+
+protected:
+    ~IFeatherDialog() = default;
+};
+
+class CSelectMenuHandler final : public CMenuHandler
+{
+public:
+    // 1 for every Select id (also when the command only beeped), 0 for any other.
+    int HandleCommand(CApplication* app, int commandId) override;
+    // Rebuilds the submenus greyed, then greys the Select commands.
+    void DisableMenu(CApplication* app) override;
+    // Rebuilds the submenus, then enables the commands that apply.
+    void UpdateMenu(CApplication* app) override;
+
+    // The Load and Store submenus at positions 10, 11 and 12 (a separator) of the Select menu;
+    // grey greys every item made.
+    void RebuildSelectionMenus(CApplication* app, int grey);
+    void GreySelectMenu();
+    void EnableSelectMenu(CApplication* app);
+
+    HMENU GetLoadMenu() const { return m_loadMenu; }
+    HMENU GetStoreMenu() const { return m_storeMenu; }
+    // The dialog is not owned; null beeps at Feather.
+    void SetFeatherDialog(IFeatherDialog* dialog) { m_featherDialog = dialog; }
+
+private:
+    HMENU m_loadMenu = nullptr;
+    HMENU m_storeMenu = nullptr;
+    IFeatherDialog* m_featherDialog = nullptr;
+};
+
+// The handler the application starts with.
+CSelectMenuHandler* GetSelectMenuHandler();
+
+// The Select menu of the menu bar: pop-up 3, or 4 when a maximised document window puts its
+// own item in front (10 items or more).
+int GetSelectMenuPosition(int menuBarItemCount);
+
+ISelectionShell& GetApplicationSelectionShell();
