@@ -673,16 +673,39 @@ int SharpenLuminosityChannelPadded(CPaddedTile* destination, const CPaddedTile* 
     return 1;
 }
 
+void SharpenScratchBorders(const CFilterTileContext&, int borders[2])
+{
+    borders[0] = 1;
+    borders[1] = 1;
+}
+
 int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources,
                                  int count, CTile* mask, const CFilterTileContext& context)
 {
-    int a = SharpenAmount(context);
     CPaddedTile* gray = new CPaddedTile(1);
-    if (!gray || !gray->IsValid() || !FillGrayPadded(gray, sources, count, 1))
-    {
-        delete gray;
+    CPaddedTile* scratch[2] = {gray, nullptr};
+    const int ok = gray && gray->IsValid() &&
+                   SharpenLuminosityColorScratch(destinations, sources, count, mask, context,
+                                                 scratch);
+    delete gray;
+    return ok;
+}
+
+int SharpenLuminosityChannelScratch(CPaddedTile* destination, const CPaddedTile* source,
+                                    CTile* mask, const CFilterTileContext& context,
+                                    CPaddedTile* const*)
+{
+    return SharpenLuminosityChannelPadded(destination, source, mask, context);
+}
+
+int SharpenLuminosityColorScratch(CPaddedTile* const* destinations, CPaddedTile* const* sources,
+                                  int count, CTile* mask, const CFilterTileContext& context,
+                                  CPaddedTile* const* scratch)
+{
+    int a = SharpenAmount(context);
+    CPaddedTile* gray = scratch[0];
+    if (!FillGrayPadded(gray, sources, count, 1))
         return 0;
-    }
     for (int c = 0; c < count; ++c)
         CopyPaddedCenter(destinations[c], sources[c]);
     const CIntRect& vr = context.m_validRect;
@@ -723,7 +746,6 @@ int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* 
                     m ? MixThroughMask(old[c], nv[c], m[x]) : static_cast<std::uint8_t>(nv[c]);
         }
     }
-    delete gray;
     return 1;
 }
 
@@ -754,6 +776,17 @@ int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTi
     return MosaicPadded(destination, source, mask, MakeFilterContext(job));
 }
 
+int MotionBlurReach(CTileJob* job)
+{
+    const CFilterTileContext context = MakeFilterContext(job);
+    int dx[MAX_MOTION_COPIES], dy[MAX_MOTION_COPIES];
+    const int n = MotionBlurOffsets(context.Param(0), context.Param(1), context.Param(2), dx, dy);
+    int reach = 0;
+    for (int k = 0; k < n; ++k)
+        reach = std::max({reach, std::abs(dx[k]), std::abs(dy[k])});
+    return reach;
+}
+
 int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
 {
     return MotionBlurPadded(destination, source, mask, MakeFilterContext(job));
@@ -780,6 +813,11 @@ int UnsharpMaskKernelCmyk(CPaddedTile** destinations, CPaddedTile** sources, CTi
                           CTileJob* job)
 {
     return UnsharpMaskColorPadded(destinations, sources, 4, mask, MakeFilterContext(job));
+}
+
+int SharpenLuminosityReach(CTileJob*)
+{
+    return 1;
 }
 
 int SharpenLuminosityKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,

@@ -59,6 +59,15 @@ int SharpenLuminosityChannelPadded(CPaddedTile* destination, const CPaddedTile* 
                                    const CFilterTileContext& context);
 int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources,
                                  int count, CTile* mask, const CFilterTileContext& context);
+// Sharpen Luminosity's scratch tile (the grey picture) and its forms in scratch tiles made by
+// the caller, for the workers.
+void SharpenScratchBorders(const CFilterTileContext& context, int borders[2]);
+int SharpenLuminosityChannelScratch(CPaddedTile* destination, const CPaddedTile* source,
+                                    CTile* mask, const CFilterTileContext& context,
+                                    CPaddedTile* const* scratch);
+int SharpenLuminosityColorScratch(CPaddedTile* const* destinations, CPaddedTile* const* sources,
+                                  int count, CTile* mask, const CFilterTileContext& context,
+                                  CPaddedTile* const* scratch);
 
 int MaximumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int MinimumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
@@ -66,6 +75,9 @@ int MedianKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTi
 // How far Maximum, Minimum and Median read beyond the tile.
 int WindowReach(CTileJob* job);
 int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+// How far Motion Blur and Sharpen Luminosity read beyond the tile.
+int MotionBlurReach(CTileJob* job);
+int SharpenLuminosityReach(CTileJob* job);
 int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 // How far Unsharp Mask reads beyond the tile.
 int UnsharpReach(CTileJob* job);
