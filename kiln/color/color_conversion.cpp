@@ -15,11 +15,6 @@ u16 ToU16(std::int64_t v)
     return static_cast<u16>(v);
 }
 
-u16 ClampByte(int v)
-{
-    return static_cast<u16>(std::clamp(v, 0, 255));
-}
-
 // The hue of RgbToHsb and Rgb16ToHsb, by the order of the three values.
 u16 HsbHue(std::int64_t r, std::int64_t g, std::int64_t b)
 {
