@@ -464,23 +464,22 @@ void BM_External(benchmark::State& state)
 
 } // namespace
 
-// The reference kernels on one worker only.
-BENCHMARK(BM_KilnGaussianBlur10)
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+namespace
+{
+
+// The vector kernels on one worker and on all, the reference kernels on one worker only.
+void KernelRuns(benchmark::internal::Benchmark* b)
+{
+    b->Args({0, 1})->Args({0, 0})->Args({1, 1})->Iterations(1)->UseManualTime()->Unit(
+        benchmark::kSecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_KilnGaussianBlur10)->Apply(KernelRuns);
 BENCHMARK(BM_KilnUnsharpMask)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);
-BENCHMARK(BM_KilnMedian2)
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_KilnMedian2)->Apply(KernelRuns);
 BENCHMARK(BM_VipsCopy)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_External)
     ->ArgsProduct({{0, 1}, {0, 1, 2}, {1, 0}})

@@ -41,6 +41,11 @@ int MosaicPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mas
                  const CFilterTileContext& context);
 int MotionBlurPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                      const CFilterTileContext& context);
+// The colour of the unsharp mask's colour kernel for RGB r, g, b (0..255) with its 16-bit YIQ
+// luminance moved by delta16, into rgb; and the same through RgbToYiq and YiqToRgb, kept as
+// its reference.
+void UnsharpShiftLuminance(int r, int g, int b, long long delta16, int rgb[3]);
+void UnsharpShiftLuminanceReference(int r, int g, int b, long long delta16, int rgb[3]);
 int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                              const CFilterTileContext& context);
 // count 3 (RGB) or 4 (CMYK).
