@@ -41,15 +41,67 @@ private:
     int m_ok;
 };
 
+// Padded tiles given back, kept for the next ones up to a few megabytes: a batch makes and drops
+// dozens of them, and the heap gave their pages back and faulted them in again every batch.
+// Used by the thread that owns the tiles only; what it holds is never freed, so that nothing
+// depends on the order of the destructors at exit.
+class CPaddedTileCache
+{
+public:
+    CPaddedTile* Take(int border)
+    {
+        for (int i = m_count - 1; i >= 0; --i)
+            if (m_tiles[i]->GetBorder() == border)
+            {
+                CPaddedTile* tile = m_tiles[i];
+                m_bytes -= tile->GetSize();
+                m_tiles[i] = m_tiles[--m_count];
+                return tile;
+            }
+        return new CPaddedTile(border);
+    }
+    void Give(CPaddedTile* tile)
+    {
+        if (!tile)
+            return;
+        if (!tile->IsValid() || tile->GetSize() > MAX_BYTES)
+        {
+            delete tile;
+            return;
+        }
+        while (m_count > 0 && (m_count == CAPACITY || m_bytes + tile->GetSize() > MAX_BYTES))
+        {
+            m_bytes -= m_tiles[0]->GetSize();
+            delete m_tiles[0];
+            m_tiles[0] = m_tiles[--m_count];
+        }
+        m_tiles[m_count++] = tile;
+        m_bytes += tile->GetSize();
+    }
+
+private:
+    static constexpr int CAPACITY = 512;
+    static constexpr long MAX_BYTES = 4L * 1024 * 1024;
+    CPaddedTile* m_tiles[CAPACITY] = {};
+    int m_count = 0;
+    long m_bytes = 0;
+};
+
+CPaddedTileCache& PaddedCache()
+{
+    static CPaddedTileCache* cache = new CPaddedTileCache;
+    return *cache;
+}
+
 struct CPaddedDeleter
 {
-    void operator()(CPaddedTile* tile) const { delete tile; }
+    void operator()(CPaddedTile* tile) const { PaddedCache().Give(tile); }
 };
 using PaddedPtr = std::unique_ptr<CPaddedTile, CPaddedDeleter>;
 
 PaddedPtr MakePadded(int border)
 {
-    return PaddedPtr(new CPaddedTile(border));
+    return PaddedPtr(PaddedCache().Take(border));
 }
 
 bool IsUsable(const PaddedPtr& tile)
