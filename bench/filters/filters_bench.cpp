@@ -1,9 +1,11 @@
-// The filter kernels over a whole 10,000 x 10,000 RGB image, tile by tile with the 128-pixel
-// borders the operations hand them: Gaussian blur of radius 10 (both passes), unsharp mask and
-// median of radius 2, in megapixels a second. The same filters run by vips and ImageMagick on
-// the same picture in the same run, with one thread and with all, when those programs are
-// installed; the ratios are printed at the end.
+// The filter kernels over a whole 10,000 x 10,000 RGB image, tile by tile with the borders the
+// operations gather for them: Gaussian blur of radius 10 (both passes), unsharp mask and median
+// of radius 2, in megapixels a second, on one worker and on a pool of one per core (each task a
+// row of tiles of one plane, gathering and storing its own tiles). The same filters run by vips
+// and ImageMagick on the same picture in the same run, with one thread and with all, when those
+// programs are installed; the ratios are printed at the end.
 #include "kiln/app/batch_services.h"
+#include "kiln/foundation/worker_pool.h"
 #include "kiln/kernels/neighbourhood_filters.h"
 #include "kiln/kernels/noise_blur.h"
 #include "kiln/tiles/padded_tile.h"
@@ -31,7 +33,6 @@ namespace
 
 constexpr int SIDE = 10000;
 constexpr double MEGAPIXELS = SIDE * double(SIDE) / 1e6;
-constexpr int BORDER = 128;
 
 using Plane = std::vector<std::uint8_t>;
 
@@ -108,20 +109,55 @@ CFilterTileContext ContextOf(int column, int row, std::initializer_list<int> par
 
 constexpr int TILES = (SIDE + 127) / 128;
 
-template <class Kernel>
-void RunPerChannel(const Plane* in, Plane* out, Kernel kernel)
+using PaddedPtr = std::unique_ptr<CPaddedTile>;
+
+// One source and destination for each task, made on this thread: the tasks allocate nothing.
+std::vector<PaddedPtr> MakeTaskTiles(int count, int border)
 {
-    std::unique_ptr<CPaddedTile> source(new CPaddedTile(BORDER));
-    std::unique_ptr<CPaddedTile> destination(new CPaddedTile(BORDER));
-    for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < TILES; ++row)
-            for (int column = 0; column < TILES; ++column)
-            {
-                FillPadded(source.get(), in[c], column, row, kernel.m_reach);
-                CFilterTileContext context = kernel.Context(column, row);
-                kernel(destination.get(), source.get(), context);
-                StoreCenter(destination.get(), out[c], column, row, context.m_validRect);
-            }
+    std::vector<PaddedPtr> tiles;
+    for (int i = 0; i < count; ++i)
+        tiles.emplace_back(new CPaddedTile(border));
+    return tiles;
+}
+
+// Each plane's rows of tiles as the pool's tasks, gathered within the kernel's reach, filtered
+// and stored back.
+template <class Kernel>
+void RunPerChannel(const Plane* in, Plane* out, Kernel kernel, CWorkerPool& pool)
+{
+    const int tasks = 3 * TILES;
+    std::vector<PaddedPtr> sources = MakeTaskTiles(tasks, kernel.m_reach);
+    std::vector<PaddedPtr> destinations = MakeTaskTiles(tasks, kernel.m_reach);
+    pool.Run(tasks,
+             [&](int task)
+             {
+                 const int c = task / TILES, row = task % TILES;
+                 for (int column = 0; column < TILES; ++column)
+                 {
+                     FillPadded(sources[task].get(), in[c], column, row, kernel.m_reach);
+                     CFilterTileContext context = kernel.Context(column, row);
+                     kernel(destinations[task].get(), sources[task].get(), context);
+                     StoreCenter(destinations[task].get(), out[c], column, row,
+                                 context.m_validRect);
+                 }
+             });
+}
+
+// The pool of a benchmark's worker argument: 1, or 0 for one per core.
+CWorkerPool& PoolOf(benchmark::State& state, int argument)
+{
+    static std::unique_ptr<CWorkerPool> pool;
+    const int wanted = state.range(argument) > 0 ? static_cast<int>(state.range(argument))
+                                                 : GetConfiguredWorkerCount();
+    if (!pool || pool->GetWorkerCount() != wanted)
+        pool.reset(new CWorkerPool(wanted));
+    state.counters["workers"] = pool->GetWorkerCount();
+    return *pool;
+}
+
+std::string WorkerSuffix(const CWorkerPool& pool)
+{
+    return pool.GetWorkerCount() == 1 ? " 1 worker" : " all workers";
 }
 
 struct CGaussPass
@@ -176,10 +212,12 @@ double Seconds(F f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Argument 1: the one-pixel reference kernels, for the speed-up of the vector ones.
+// Argument 0 set: the one-pixel reference kernels, for the speed-up of the vector ones;
+// argument 1: the workers (0 one per core).
 void BM_KilnGaussianBlur10(benchmark::State& state)
 {
     const bool scalar = state.range(0) != 0;
+    CWorkerPool& pool = PoolOf(state, 1);
     const CPicture& picture = Picture();
     Plane middle[3], out[3];
     for (int c = 0; c < 3; ++c)
@@ -194,52 +232,66 @@ void BM_KilnGaussianBlur10(benchmark::State& state)
             {
                 CGaussPass first{1}, second{0};
                 first.m_scalar = second.m_scalar = scalar;
-                RunPerChannel(picture.m_planes, middle, first);
-                RunPerChannel(middle, out, second);
+                RunPerChannel(picture.m_planes, middle, first, pool);
+                RunPerChannel(middle, out, second, pool);
             });
-        Report(state, scalar ? "kiln gaussian scalar" : "kiln gaussian", s);
+        Report(state, std::string(scalar ? "kiln gaussian scalar" : "kiln gaussian") +
+                          WorkerSuffix(pool), s);
     }
 }
 
+// Argument 0: the workers (0 one per core).
 void BM_KilnUnsharpMask(benchmark::State& state)
 {
+    CWorkerPool& pool = PoolOf(state, 0);
     const CPicture& picture = Picture();
     Plane out[3];
     for (auto& p : out)
         p.resize(picture.m_planes[0].size());
+    constexpr int REACH = 2;
+    const CFilterTileContext settings = ContextOf(0, 0, {100, REACH, 0});
+    int borders[2];
+    UnsharpScratchBorders(settings, borders);
     for (auto _ : state)
     {
+        std::vector<PaddedPtr> tiles[8];
+        for (int k = 0; k < 8; ++k)
+            tiles[k] = MakeTaskTiles(TILES, k < 6 ? REACH : borders[k - 6]);
         double s = Seconds(
             [&]
             {
-                std::unique_ptr<CPaddedTile> sources[3], destinations[3];
-                CPaddedTile* src[3];
-                CPaddedTile* dst[3];
-                for (int c = 0; c < 3; ++c)
-                {
-                    sources[c].reset(new CPaddedTile(BORDER));
-                    destinations[c].reset(new CPaddedTile(BORDER));
-                    src[c] = sources[c].get();
-                    dst[c] = destinations[c].get();
-                }
-                for (int row = 0; row < TILES; ++row)
-                    for (int column = 0; column < TILES; ++column)
-                    {
-                        for (int c = 0; c < 3; ++c)
-                            FillPadded(src[c], picture.m_planes[c], column, row, 2);
-                        CFilterTileContext context = ContextOf(column, row, {100, 2, 0});
-                        UnsharpMaskColorPadded(dst, src, 3, nullptr, context);
-                        for (int c = 0; c < 3; ++c)
-                            StoreCenter(dst[c], out[c], column, row, context.m_validRect);
-                    }
+                pool.Run(TILES,
+                         [&](int row)
+                         {
+                             CPaddedTile* src[3];
+                             CPaddedTile* dst[3];
+                             CPaddedTile* scratch[2] = {tiles[6][row].get(), tiles[7][row].get()};
+                             for (int c = 0; c < 3; ++c)
+                             {
+                                 src[c] = tiles[c][row].get();
+                                 dst[c] = tiles[3 + c][row].get();
+                             }
+                             for (int column = 0; column < TILES; ++column)
+                             {
+                                 for (int c = 0; c < 3; ++c)
+                                     FillPadded(src[c], picture.m_planes[c], column, row, REACH);
+                                 CFilterTileContext context =
+                                     ContextOf(column, row, {100, REACH, 0});
+                                 UnsharpMaskColorScratch(dst, src, 3, nullptr, context, scratch);
+                                 for (int c = 0; c < 3; ++c)
+                                     StoreCenter(dst[c], out[c], column, row, context.m_validRect);
+                             }
+                         });
             });
-        Report(state, "kiln unsharp", s);
+        Report(state, "kiln unsharp" + WorkerSuffix(pool), s);
     }
 }
 
+// Arguments as the Gaussian's.
 void BM_KilnMedian2(benchmark::State& state)
 {
     const bool scalar = state.range(0) != 0;
+    CWorkerPool& pool = PoolOf(state, 1);
     const CPicture& picture = Picture();
     Plane out[3];
     for (auto& p : out)
@@ -248,8 +300,9 @@ void BM_KilnMedian2(benchmark::State& state)
     {
         CMedian median;
         median.m_scalar = scalar;
-        double s = Seconds([&] { RunPerChannel(picture.m_planes, out, median); });
-        Report(state, scalar ? "kiln median scalar" : "kiln median", s);
+        double s = Seconds([&] { RunPerChannel(picture.m_planes, out, median, pool); });
+        Report(state, std::string(scalar ? "kiln median scalar" : "kiln median") +
+                          WorkerSuffix(pool), s);
     }
 }
 
@@ -411,14 +464,22 @@ void BM_External(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_KilnGaussianBlur10)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK(BM_KilnUnsharpMask)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_KilnMedian2)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+namespace
+{
+
+// The vector kernels on one worker and on all, the reference kernels on one worker only.
+void KernelRuns(benchmark::internal::Benchmark* b)
+{
+    b->Args({0, 1})->Args({0, 0})->Args({1, 1})->Iterations(1)->UseManualTime()->Unit(
+        benchmark::kSecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_KilnGaussianBlur10)->Apply(KernelRuns);
+BENCHMARK(BM_KilnUnsharpMask)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kSecond);
+BENCHMARK(BM_KilnMedian2)->Apply(KernelRuns);
 BENCHMARK(BM_VipsCopy)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_External)
     ->ArgsProduct({{0, 1}, {0, 1, 2}, {1, 0}})
@@ -433,23 +494,25 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // Ratios: kiln's single-threaded rate over each program's rate for the same filter.
+    // Ratios: kiln's rate on one worker and on all over each program's rate for the same
+    // filter with one thread and with all.
     std::printf("\nratios (kiln MP/s divided by the program's MP/s)\n");
     for (int f = 0; f < 3; ++f)
-    {
-        auto kiln = Results().find(std::string("kiln ") + FILTER_NAMES[f]);
-        if (kiln == Results().end())
-            continue;
-        std::printf("%-10s kiln %8.2f MP/s", FILTER_NAMES[f], kiln->second);
-        for (const char* tool : {"vips ", "magick "})
-            for (const char* threads : {" 1 thread", " all threads"})
-            {
-                auto other = Results().find(std::string(tool) + FILTER_NAMES[f] + threads);
-                if (other != Results().end() && other->second > 0)
-                    std::printf("  %s%s %.2f", tool, threads, kiln->second / other->second);
-            }
-        std::printf("\n");
-    }
+        for (const char* workers : {" 1 worker", " all workers"})
+        {
+            auto kiln = Results().find(std::string("kiln ") + FILTER_NAMES[f] + workers);
+            if (kiln == Results().end())
+                continue;
+            std::printf("%-10s kiln%-12s %8.2f MP/s", FILTER_NAMES[f], workers, kiln->second);
+            for (const char* tool : {"vips ", "magick "})
+                for (const char* threads : {" 1 thread", " all threads"})
+                {
+                    auto other = Results().find(std::string(tool) + FILTER_NAMES[f] + threads);
+                    if (other != Results().end() && other->second > 0)
+                        std::printf("  %s%s %.2f", tool, threads, kiln->second / other->second);
+                }
+            std::printf("\n");
+        }
     FreeProductTable();
     return 0;
 }

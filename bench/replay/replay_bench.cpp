@@ -1,6 +1,6 @@
 // Replaying an object's history: a journal of 50 per-channel records brought through every tile
-// of a 10,000 x 10,000 RGB object at level 0 and at level 3, the Gaussian blur of radius 10 and
-// the median of radius 2 replayed over the same object, each with one worker and with all, and
+// of a 10,000 x 10,000 RGB object at level 0 and at level 3, the Gaussian blur of radius 10, the
+// median of radius 2 and the unsharp mask of radius 2 replayed over the same object, each with one worker and with all, and
 // the memory the undo states of the object hold against the number of tiles touched, for two
 // image sizes.
 #include "kiln/app/batch_services.h"
@@ -198,7 +198,7 @@ BENCHMARK(BM_ReplayEveryTile)
     ->Iterations(2);
 
 // One filter record replayed over every tile of level 0: 0 the Gaussian blur of radius 10 (its
-// two passes), 1 the median of radius 2.
+// two passes), 1 the median of radius 2, 2 the unsharp mask of radius 2 (amount 100%).
 void BM_FilterReplay(benchmark::State& state)
 {
     if (!Engine().IsReady())
@@ -214,9 +214,14 @@ void BM_FilterReplay(benchmark::State& state)
         auto* object = new CObjectLayer(IMAGE_SIDE, IMAGE_SIDE, COLOR_MODE_RGB, CColor(), 3, 1, 1);
         const std::int32_t median[2] = {2, 0};
         const std::int32_t radius = 10;
+        const std::int32_t unsharp[3] = {100, 2, 0};
         bool ok = object && object->IsValid() && PaintLevel(object->GetLevel(0));
-        ok = ok && (filter == 0 ? object->RecordOperationInts(OP_COMPOUND_GAUSSIAN_BLUR, &radius, 1)
-                                : object->RecordOperationInts(OP_MEDIAN, median, 2));
+        if (ok && filter == 0)
+            ok = object->RecordOperationInts(OP_COMPOUND_GAUSSIAN_BLUR, &radius, 1);
+        else if (ok && filter == 1)
+            ok = object->RecordOperationInts(OP_MEDIAN, median, 2);
+        else if (ok)
+            ok = object->RecordOperationInts(OP_UNSHARP_MASK, unsharp, 3);
         if (!ok)
         {
             delete object;
@@ -231,11 +236,12 @@ void BM_FilterReplay(benchmark::State& state)
         delete object;
         state.ResumeTiming();
     }
-    state.SetLabel(filter == 0 ? "gaussian 10" : "median 2");
+    const char* const labels[3] = {"gaussian 10", "median 2", "unsharp 2"};
+    state.SetLabel(labels[filter]);
 }
 
 BENCHMARK(BM_FilterReplay)
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->ArgNames({"filter", "workers"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

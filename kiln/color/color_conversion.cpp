@@ -15,11 +15,6 @@ u16 ToU16(std::int64_t v)
     return static_cast<u16>(v);
 }
 
-u16 ClampByte(int v)
-{
-    return static_cast<u16>(std::clamp(v, 0, 255));
-}
-
 // The hue of RgbToHsb and Rgb16ToHsb, by the order of the three values.
 u16 HsbHue(std::int64_t r, std::int64_t g, std::int64_t b)
 {
@@ -621,26 +616,6 @@ void Rgb16ToHsb(u16 r, u16 g, u16 b, u16* h, u16* s, u16* v)
     *v = ToU16(max);
     *s = ToU16((max - min) * 65535 / max);
     *h = HsbHue(r, g, b);
-}
-
-void RgbToYiq(u16 r, u16 g, u16 b, u16* y, u16* i, u16* q)
-{
-    int yy = (30 * r + 59 * g + 11 * b) / 100;
-    int ii = (60 * r - 28 * g - 32 * b) / 100;
-    int qq = (21 * r - 52 * g + 31 * b) / 100;
-    *y = ToU16(std::int64_t(yy) * 65535 / 255);
-    *i = ToU16(std::int64_t(ii + 153) * 65535 / 306);
-    *q = ToU16(std::int64_t(qq + 132) * 65535 / 264);
-}
-
-void YiqToRgb(u16 y, u16 i, u16 q, u16* r, u16* g, u16* b)
-{
-    int yy = static_cast<int>(std::int64_t(y) * 255 / 65535);
-    int ii = static_cast<int>(std::int64_t(i) * 306 / 65535) - 153;
-    int qq = static_cast<int>(std::int64_t(q) * 264 / 65535) - 132;
-    *r = ClampByte(yy + (95 * ii + 62 * qq) / 100);
-    *g = ClampByte(yy + (-28 * ii - 64 * qq) / 100);
-    *b = ClampByte(yy + (-111 * ii + 173 * qq) / 100);
 }
 
 int HueSegment(int a, int b, int h)

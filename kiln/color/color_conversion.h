@@ -20,14 +20,32 @@ void RgbToHls(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* 
               std::uint16_t* s);
 void RgbToHsb(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* h, std::uint16_t* s,
               std::uint16_t* v);
-void RgbToYiq(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* y, std::uint16_t* i,
-              std::uint16_t* q);
 void HlsToRgb(std::uint16_t h, std::uint16_t l, std::uint16_t s, std::uint16_t* r, std::uint16_t* g,
               std::uint16_t* b);
 void HsbToRgb(std::uint16_t h, std::uint16_t s, std::uint16_t v, std::uint16_t* r, std::uint16_t* g,
               std::uint16_t* b);
-void YiqToRgb(std::uint16_t y, std::uint16_t i, std::uint16_t q, std::uint16_t* r, std::uint16_t* g,
-              std::uint16_t* b);
+// YIQ both ways inline: filters call them once a pixel.
+inline void RgbToYiq(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t* y,
+                     std::uint16_t* i, std::uint16_t* q)
+{
+    const int yy = (30 * r + 59 * g + 11 * b) / 100;
+    const int ii = (60 * r - 28 * g - 32 * b) / 100;
+    const int qq = (21 * r - 52 * g + 31 * b) / 100;
+    *y = static_cast<std::uint16_t>(std::int64_t(yy) * 65535 / 255);
+    *i = static_cast<std::uint16_t>(std::int64_t(ii + 153) * 65535 / 306);
+    *q = static_cast<std::uint16_t>(std::int64_t(qq + 132) * 65535 / 264);
+}
+inline void YiqToRgb(std::uint16_t y, std::uint16_t i, std::uint16_t q, std::uint16_t* r,
+                     std::uint16_t* g, std::uint16_t* b)
+{
+    const int yy = static_cast<int>(std::int64_t(y) * 255 / 65535);
+    const int ii = static_cast<int>(std::int64_t(i) * 306 / 65535) - 153;
+    const int qq = static_cast<int>(std::int64_t(q) * 264 / 65535) - 132;
+    auto clamp = [](int v) { return static_cast<std::uint16_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    *r = clamp(yy + (95 * ii + 62 * qq) / 100);
+    *g = clamp(yy + (-28 * ii - 64 * qq) / 100);
+    *b = clamp(yy + (-111 * ii + 173 * qq) / 100);
+}
 // The piecewise-linear ramp of HlsToRgb.
 int HueSegment(int a, int b, int h);
 

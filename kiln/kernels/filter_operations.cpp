@@ -25,12 +25,6 @@ CTileOperation* MakeModel()
     return new CModelCallbackOperation(C, R, M);
 }
 
-template <PaddedKernelFn K>
-CTileOperation* MakePadded()
-{
-    return new CPaddedTileOperation(FILTER_BORDER, K);
-}
-
 // A kernel that reads only `Reach` pixels beyond the tile, so that only that ring is gathered,
 // with a pure form of it, so that whole-level passes run it on the workers.
 template <PaddedKernelFn K, PaddedReachFn Reach, PaddedContextKernelFn Pure>
@@ -51,12 +45,6 @@ int GaussianPass2Pure(CPaddedTile* destination, const CPaddedTile* source, CTile
     return GaussianPassPadded(destination, source, mask, context, 0);
 }
 
-template <PaddedModelKernelFn R, PaddedModelKernelFn M, PaddedKernelFn C>
-CTileOperation* MakeNeighbourhood()
-{
-    return new CNeighbourhoodOperation(FILTER_BORDER, R, M, C);
-}
-
 const CNeighbourhoodPure UNSHARP_PURE = {UnsharpMaskColorScratch, UnsharpMaskChannelScratch,
                                          UnsharpScratchBorders};
 
@@ -64,6 +52,25 @@ CTileOperation* MakeUnsharpMask()
 {
     return new CNeighbourhoodOperation(FILTER_BORDER, UnsharpMaskKernelRgb, UnsharpMaskKernelCmyk,
                                        UnsharpMaskKernelChannel, UnsharpReach, &UNSHARP_PURE);
+}
+
+const CNeighbourhoodPure SHARPEN_PURE = {SharpenLuminosityColorScratch,
+                                         SharpenLuminosityChannelScratch, SharpenScratchBorders};
+
+CTileOperation* MakeSharpenLuminosity()
+{
+    return new CNeighbourhoodOperation(FILTER_BORDER, SharpenLuminosityKernelRgb,
+                                       SharpenLuminosityKernelCmyk, SharpenLuminosityKernelChannel,
+                                       SharpenLuminosityReach, &SHARPEN_PURE);
+}
+
+const CNeighbourhoodPure EMBOSS_PURE = {EmbossColorScratch, EmbossChannelScratch,
+                                        EmbossScratchBorders};
+
+CTileOperation* MakeEmboss()
+{
+    return new CNeighbourhoodOperation(FILTER_BORDER, EmbossKernelColor, EmbossKernelColor,
+                                       EmbossKernelChannel, EmbossJobReach, &EMBOSS_PURE);
 }
 
 template <DistortPrepareFn P, DistortMapFn M>
@@ -86,7 +93,7 @@ struct CFactoryRow
 const CFactoryRow g_rows[] = {
     {OP_SELECTIVE_COLOR,
      MakeModel<SelectiveColorKernelChannel, SelectiveColorKernelRgb, SelectiveColorKernelCmyk>},
-    {OP_MOTION_BLUR, MakePadded<MotionBlurKernel>},
+    {OP_MOTION_BLUR, MakePaddedPure<MotionBlurKernel, MotionBlurReach, MotionBlurPadded>},
     {OP_CYLINDER, MakeDistort<CylinderPrepare, CylinderMapPoint>},
     {OP_FISH_EYE, MakeDistort<FishEyePrepare, FishEyeMapPoint>},
     {OP_RIPPLE, MakeDistort<RipplePrepare, RippleMapPoint>},
@@ -95,13 +102,12 @@ const CFactoryRow g_rows[] = {
     {OP_ADD_NOISE, MakePixel<AddNoiseKernel>},
     {OP_HLS_NOISE, MakeModel<HlsNoiseKernelChannel, HlsNoiseKernelRgb, HlsNoiseKernelCmyk>},
     {OP_UNSHARP_MASK, MakeUnsharpMask},
-    {OP_SHARPEN_LUMINOSITY,
-     MakeNeighbourhood<SharpenLuminosityKernelRgb, SharpenLuminosityKernelCmyk,
-                       SharpenLuminosityKernelChannel>},
-    {OP_GLOWING_EDGE, MakePadded<GlowingEdgeKernel>},
-    {OP_EMBOSS, MakeNeighbourhood<EmbossKernelColor, EmbossKernelColor, EmbossKernelChannel>},
-    {OP_DIFFUSE, MakePadded<DiffuseKernel>},
-    {OP_MOSAIC, MakePadded<MosaicKernel>},
+    {OP_SHARPEN_LUMINOSITY, MakeSharpenLuminosity},
+    // Glowing Edge and Mosaic bound their reach by the border: they gather all of it.
+    {OP_GLOWING_EDGE, MakePaddedPure<GlowingEdgeKernel, nullptr, GlowingEdgePadded>},
+    {OP_EMBOSS, MakeEmboss},
+    {OP_DIFFUSE, MakePaddedPure<DiffuseKernel, DiffuseReach, DiffusePadded>},
+    {OP_MOSAIC, MakePaddedPure<MosaicKernel, nullptr, MosaicPadded>},
     {OP_POSTERIZE, MakePixel<PosterizeKernel>},
     {OP_SOLARIZE, MakePixel<SolarizeKernel>},
     {OP_TINT, MakeModel<TintKernelChannel, TintKernelRgb, TintKernelCmyk>},

@@ -555,6 +555,63 @@ int UnsharpMaskChannelScratch(CPaddedTile* destination, const CPaddedTile* sourc
     return 1;
 }
 
+namespace
+{
+
+// The in-phase and quadrature channels' trips to 16 bits and back, by their 8-bit values offset
+// to start at 0: the unsharp mask only moves the luminance between the two conversions.
+struct CYiqRoundTrips
+{
+    constexpr CYiqRoundTrips()
+    {
+        for (int k = 0; k < 307; ++k)
+            m_i[k] = static_cast<std::int16_t>((k * 65535 / 306) * 306 / 65535 - 153);
+        for (int k = 0; k < 265; ++k)
+            m_q[k] = static_cast<std::int16_t>((k * 65535 / 264) * 264 / 65535 - 132);
+    }
+    std::int16_t m_i[307] = {};
+    std::int16_t m_q[265] = {};
+};
+
+constexpr CYiqRoundTrips YIQ_ROUND_TRIPS;
+
+inline int ClampToByte(int v)
+{
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+inline void ShiftLuminance(int r, int g, int b, long long delta16, int rgb[3])
+{
+    const int yy = (30 * r + 59 * g + 11 * b) / 100;
+    const int ii = YIQ_ROUND_TRIPS.m_i[(60 * r - 28 * g - 32 * b) / 100 + 153];
+    const int qq = YIQ_ROUND_TRIPS.m_q[(21 * r - 52 * g + 31 * b) / 100 + 132];
+    // 65535 / 255 is 257 exactly.
+    const long long moved = std::clamp<long long>(yy * 257LL + delta16, 0, 65535);
+    const int y = static_cast<int>(moved * 255 / 65535);
+    rgb[0] = ClampToByte(y + (95 * ii + 62 * qq) / 100);
+    rgb[1] = ClampToByte(y + (-28 * ii - 64 * qq) / 100);
+    rgb[2] = ClampToByte(y + (-111 * ii + 173 * qq) / 100);
+}
+
+} // namespace
+
+void UnsharpShiftLuminance(int r, int g, int b, long long delta16, int rgb[3])
+{
+    ShiftLuminance(r, g, b, delta16, rgb);
+}
+
+void UnsharpShiftLuminanceReference(int r, int g, int b, long long delta16, int rgb[3])
+{
+    std::uint16_t yy, ii, qq, ro, go, bo;
+    RgbToYiq(static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(g),
+             static_cast<std::uint16_t>(b), &yy, &ii, &qq);
+    long long ny = std::clamp<long long>(yy + delta16, 0, 65535);
+    YiqToRgb(static_cast<std::uint16_t>(ny), ii, qq, &ro, &go, &bo);
+    rgb[0] = ro;
+    rgb[1] = go;
+    rgb[2] = bo;
+}
+
 int UnsharpMaskColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
                            CTile* mask, const CFilterTileContext& context)
 {
@@ -596,29 +653,20 @@ int UnsharpMaskColorScratch(CPaddedTile* const* destinations, CPaddedTile* const
             {
                 int delta = e * s.amount / 100;
                 long long delta16 = static_cast<long long>(delta) * 65535 / 255;
-                int r = old[0], g = old[1], b = old[2];
+                int rgb[3];
                 if (count == 4)
                 {
-                    r = 255 - old[0];
-                    g = 255 - old[1];
-                    b = 255 - old[2];
-                }
-                std::uint16_t yy, ii, qq, ro, go, bo;
-                RgbToYiq(static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(g),
-                         static_cast<std::uint16_t>(b), &yy, &ii, &qq);
-                long long ny = std::clamp<long long>(yy + delta16, 0, 65535);
-                YiqToRgb(static_cast<std::uint16_t>(ny), ii, qq, &ro, &go, &bo);
-                if (count == 4)
-                {
-                    nv[0] = 255 - ro;
-                    nv[1] = 255 - go;
-                    nv[2] = 255 - bo;
+                    ShiftLuminance(255 - old[0], 255 - old[1], 255 - old[2], delta16, rgb);
+                    nv[0] = 255 - rgb[0];
+                    nv[1] = 255 - rgb[1];
+                    nv[2] = 255 - rgb[2];
                 }
                 else
                 {
-                    nv[0] = ro;
-                    nv[1] = go;
-                    nv[2] = bo;
+                    ShiftLuminance(old[0], old[1], old[2], delta16, rgb);
+                    nv[0] = rgb[0];
+                    nv[1] = rgb[1];
+                    nv[2] = rgb[2];
                 }
             }
             for (int c = 0; c < count; ++c)
@@ -673,16 +721,39 @@ int SharpenLuminosityChannelPadded(CPaddedTile* destination, const CPaddedTile* 
     return 1;
 }
 
+void SharpenScratchBorders(const CFilterTileContext&, int borders[2])
+{
+    borders[0] = 1;
+    borders[1] = 1;
+}
+
 int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources,
                                  int count, CTile* mask, const CFilterTileContext& context)
 {
-    int a = SharpenAmount(context);
     CPaddedTile* gray = new CPaddedTile(1);
-    if (!gray || !gray->IsValid() || !FillGrayPadded(gray, sources, count, 1))
-    {
-        delete gray;
+    CPaddedTile* scratch[2] = {gray, nullptr};
+    const int ok = gray && gray->IsValid() &&
+                   SharpenLuminosityColorScratch(destinations, sources, count, mask, context,
+                                                 scratch);
+    delete gray;
+    return ok;
+}
+
+int SharpenLuminosityChannelScratch(CPaddedTile* destination, const CPaddedTile* source,
+                                    CTile* mask, const CFilterTileContext& context,
+                                    CPaddedTile* const*)
+{
+    return SharpenLuminosityChannelPadded(destination, source, mask, context);
+}
+
+int SharpenLuminosityColorScratch(CPaddedTile* const* destinations, CPaddedTile* const* sources,
+                                  int count, CTile* mask, const CFilterTileContext& context,
+                                  CPaddedTile* const* scratch)
+{
+    int a = SharpenAmount(context);
+    CPaddedTile* gray = scratch[0];
+    if (!FillGrayPadded(gray, sources, count, 1))
         return 0;
-    }
     for (int c = 0; c < count; ++c)
         CopyPaddedCenter(destinations[c], sources[c]);
     const CIntRect& vr = context.m_validRect;
@@ -723,7 +794,6 @@ int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* 
                     m ? MixThroughMask(old[c], nv[c], m[x]) : static_cast<std::uint8_t>(nv[c]);
         }
     }
-    delete gray;
     return 1;
 }
 
@@ -754,6 +824,17 @@ int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTi
     return MosaicPadded(destination, source, mask, MakeFilterContext(job));
 }
 
+int MotionBlurReach(CTileJob* job)
+{
+    const CFilterTileContext context = MakeFilterContext(job);
+    int dx[MAX_MOTION_COPIES], dy[MAX_MOTION_COPIES];
+    const int n = MotionBlurOffsets(context.Param(0), context.Param(1), context.Param(2), dx, dy);
+    int reach = 0;
+    for (int k = 0; k < n; ++k)
+        reach = std::max({reach, std::abs(dx[k]), std::abs(dy[k])});
+    return reach;
+}
+
 int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)
 {
     return MotionBlurPadded(destination, source, mask, MakeFilterContext(job));
@@ -780,6 +861,11 @@ int UnsharpMaskKernelCmyk(CPaddedTile** destinations, CPaddedTile** sources, CTi
                           CTileJob* job)
 {
     return UnsharpMaskColorPadded(destinations, sources, 4, mask, MakeFilterContext(job));
+}
+
+int SharpenLuminosityReach(CTileJob*)
+{
+    return 1;
 }
 
 int SharpenLuminosityKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask,

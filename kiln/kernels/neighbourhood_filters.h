@@ -41,6 +41,11 @@ int MosaicPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mas
                  const CFilterTileContext& context);
 int MotionBlurPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                      const CFilterTileContext& context);
+// The colour of the unsharp mask's colour kernel for RGB r, g, b (0..255) with its 16-bit YIQ
+// luminance moved by delta16, into rgb; and the same through RgbToYiq and YiqToRgb, kept as
+// its reference.
+void UnsharpShiftLuminance(int r, int g, int b, long long delta16, int rgb[3]);
+void UnsharpShiftLuminanceReference(int r, int g, int b, long long delta16, int rgb[3]);
 int UnsharpMaskChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                              const CFilterTileContext& context);
 // count 3 (RGB) or 4 (CMYK).
@@ -59,6 +64,15 @@ int SharpenLuminosityChannelPadded(CPaddedTile* destination, const CPaddedTile* 
                                    const CFilterTileContext& context);
 int SharpenLuminosityColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources,
                                  int count, CTile* mask, const CFilterTileContext& context);
+// Sharpen Luminosity's scratch tile (the grey picture) and its forms in scratch tiles made by
+// the caller, for the workers.
+void SharpenScratchBorders(const CFilterTileContext& context, int borders[2]);
+int SharpenLuminosityChannelScratch(CPaddedTile* destination, const CPaddedTile* source,
+                                    CTile* mask, const CFilterTileContext& context,
+                                    CPaddedTile* const* scratch);
+int SharpenLuminosityColorScratch(CPaddedTile* const* destinations, CPaddedTile* const* sources,
+                                  int count, CTile* mask, const CFilterTileContext& context,
+                                  CPaddedTile* const* scratch);
 
 int MaximumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int MinimumKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
@@ -66,6 +80,9 @@ int MedianKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTi
 // How far Maximum, Minimum and Median read beyond the tile.
 int WindowReach(CTileJob* job);
 int MosaicKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
+// How far Motion Blur and Sharpen Luminosity read beyond the tile.
+int MotionBlurReach(CTileJob* job);
+int SharpenLuminosityReach(CTileJob* job);
 int MotionBlurKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 // How far Unsharp Mask reads beyond the tile.
 int UnsharpReach(CTileJob* job);

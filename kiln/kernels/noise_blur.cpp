@@ -481,24 +481,48 @@ int EmbossChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTi
     return destination->EmbossMaskedFrom(*source, mask, dx, dy, EmbossContrast(context));
 }
 
+int EmbossReach(const CFilterTileContext& context)
+{
+    int dx, dy;
+    EmbossOffsets(context.Param(0), context.Param(1), &dx, &dy);
+    return std::max(std::abs(dx), std::abs(dy));
+}
+
+void EmbossScratchBorders(const CFilterTileContext& context, int borders[2])
+{
+    borders[0] = std::max(EmbossReach(context), 1);
+    borders[1] = 1;
+}
+
 int EmbossColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
                       CTile* mask, const CFilterTileContext& context)
+{
+    int borders[2];
+    EmbossScratchBorders(context, borders);
+    CPaddedTile* gray = new CPaddedTile(borders[0]);
+    CPaddedTile* scratch[2] = {gray, nullptr};
+    const int ok = gray && gray->IsValid() &&
+                   EmbossColorScratch(destinations, sources, count, mask, context, scratch);
+    delete gray;
+    return ok;
+}
+
+int EmbossChannelScratch(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                         const CFilterTileContext& context, CPaddedTile* const*)
+{
+    return EmbossChannelPadded(destination, source, mask, context);
+}
+
+int EmbossColorScratch(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
+                       CTile* mask, const CFilterTileContext& context, CPaddedTile* const* scratch)
 {
     int dx, dy;
     EmbossOffsets(context.Param(0), context.Param(1), &dx, &dy);
     int contrast = EmbossContrast(context);
     int b = std::max(std::abs(dx), std::abs(dy));
-    CPaddedTile* gray = new CPaddedTile(std::max(b, 1));
-    if (!gray || !gray->IsValid())
-    {
-        delete gray;
-        return 0;
-    }
+    CPaddedTile* gray = scratch[0];
     if (!FillGrayPadded(gray, sources, count, b))
-    {
-        delete gray;
         return 0;
-    }
     for (int c = 0; c < count; ++c)
         CopyPaddedCenter(destinations[c], sources[c]);
     const CIntRect& vr = context.m_validRect;
@@ -514,11 +538,8 @@ int EmbossColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sour
                 *destinations[c]->GetPixelPtr(x, y) = MaskMix(sources[c]->GetPixel(x, y), e, m, x);
         }
     }
-    delete gray;
     return 1;
 }
-
-// --- Glowing Edge ---
 
 int GlowingEdgePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                       const CFilterTileContext& context)
@@ -595,6 +616,20 @@ int GaussianReach(CTileJob* job)
 {
     CFilterTileContext context = MakeFilterContext(job);
     return std::max(0, HalveForLevel(context.Param(0), context.m_level));
+}
+
+int DiffuseReach(CTileJob* job)
+{
+    CFilterTileContext context = MakeFilterContext(job);
+    int a = context.Param(0);
+    for (int i = 0; i < context.m_level; ++i)
+        a = a < 2 ? 1 : a >> 1;
+    return std::clamp(a, 1, 128);
+}
+
+int EmbossJobReach(CTileJob* job)
+{
+    return EmbossReach(MakeFilterContext(job));
 }
 
 int DiffuseKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job)

@@ -123,6 +123,16 @@ int EmbossChannelPadded(CPaddedTile* destination, const CPaddedTile* source, CTi
                         const CFilterTileContext& context);
 int EmbossColorPadded(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
                       CTile* mask, const CFilterTileContext& context);
+// How far Emboss reads beyond the tile, and the borders of the scratch tiles of the forms
+// below (the grey picture; the second is unused).
+int EmbossReach(const CFilterTileContext& context);
+void EmbossScratchBorders(const CFilterTileContext& context, int borders[2]);
+// The forms above in scratch tiles made by the caller, so that they allocate nothing and may
+// run on a worker.
+int EmbossChannelScratch(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
+                         const CFilterTileContext& context, CPaddedTile* const* scratch);
+int EmbossColorScratch(CPaddedTile* const* destinations, CPaddedTile* const* sources, int count,
+                       CTile* mask, const CFilterTileContext& context, CPaddedTile* const* scratch);
 int GlowingEdgePadded(CPaddedTile* destination, const CPaddedTile* source, CTile* mask,
                       const CFilterTileContext& context);
 
@@ -136,6 +146,9 @@ int GaussianPass1Kernel(CPaddedTile* destination, CPaddedTile* source, CTile* ma
 int GaussianPass2Kernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 // How far the Gaussian passes read beyond the tile.
 int GaussianReach(CTileJob* job);
+// How far Diffuse and Emboss read beyond the tile.
+int DiffuseReach(CTileJob* job);
+int EmbossJobReach(CTileJob* job);
 int DiffuseKernel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int EmbossKernelChannel(CPaddedTile* destination, CPaddedTile* source, CTile* mask, CTileJob* job);
 int EmbossKernelColor(CPaddedTile** destinations, CPaddedTile** sources, CTile* mask,

@@ -41,15 +41,67 @@ private:
     int m_ok;
 };
 
+// Padded tiles given back, kept for the next ones up to a few megabytes: a batch makes and drops
+// dozens of them, and the heap gave their pages back and faulted them in again every batch.
+// Used by the thread that owns the tiles only; what it holds is never freed, so that nothing
+// depends on the order of the destructors at exit.
+class CPaddedTileCache
+{
+public:
+    CPaddedTile* Take(int border)
+    {
+        for (int i = m_count - 1; i >= 0; --i)
+            if (m_tiles[i]->GetBorder() == border)
+            {
+                CPaddedTile* tile = m_tiles[i];
+                m_bytes -= tile->GetSize();
+                m_tiles[i] = m_tiles[--m_count];
+                return tile;
+            }
+        return new CPaddedTile(border);
+    }
+    void Give(CPaddedTile* tile)
+    {
+        if (!tile)
+            return;
+        if (!tile->IsValid() || tile->GetSize() > MAX_BYTES)
+        {
+            delete tile;
+            return;
+        }
+        while (m_count > 0 && (m_count == CAPACITY || m_bytes + tile->GetSize() > MAX_BYTES))
+        {
+            m_bytes -= m_tiles[0]->GetSize();
+            delete m_tiles[0];
+            m_tiles[0] = m_tiles[--m_count];
+        }
+        m_tiles[m_count++] = tile;
+        m_bytes += tile->GetSize();
+    }
+
+private:
+    static constexpr int CAPACITY = 512;
+    static constexpr long MAX_BYTES = 4L * 1024 * 1024;
+    CPaddedTile* m_tiles[CAPACITY] = {};
+    int m_count = 0;
+    long m_bytes = 0;
+};
+
+CPaddedTileCache& PaddedCache()
+{
+    static CPaddedTileCache* cache = new CPaddedTileCache;
+    return *cache;
+}
+
 struct CPaddedDeleter
 {
-    void operator()(CPaddedTile* tile) const { delete tile; }
+    void operator()(CPaddedTile* tile) const { PaddedCache().Give(tile); }
 };
 using PaddedPtr = std::unique_ptr<CPaddedTile, CPaddedDeleter>;
 
 PaddedPtr MakePadded(int border)
 {
-    return PaddedPtr(new CPaddedTile(border));
+    return PaddedPtr(PaddedCache().Take(border));
 }
 
 bool IsUsable(const PaddedPtr& tile)
@@ -57,90 +109,186 @@ bool IsUsable(const PaddedPtr& tile)
     return tile && tile->IsValid();
 }
 
-// The selected planes of one tile gathered with their borders, blurred or filtered by a pure
-// kernel on any thread, and stored back by the owner.
-class CPaddedKernelWork : public CTileKernelWork
+// A work's hold on the job's selection mask (null for the whole tile), released by the owner.
+// The mask the job combines from several sources lives in one shared work tile, which the next
+// tile of a batch would overwrite: the work keeps its own copy of that one.
+class CWorkMask
 {
 public:
-    CPaddedKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context,
-                      PaddedContextKernelFn kernel)
-        : m_image(image), m_tile(tile), m_context(context), m_kernel(kernel)
+    CWorkMask() = default;
+    ~CWorkMask()
     {
+        if (!m_mask)
+            return;
+        m_mask->Unlock();
+        if (m_owned)
+            m_mask->Delete(1);
     }
-    ~CPaddedKernelWork() override
+    CWorkMask(const CWorkMask&) = delete;
+    CWorkMask& operator=(const CWorkMask&) = delete;
+
+    // Takes the locked mask; false when its copy cannot be had (the mask is released then).
+    bool Take(CTile* mask)
     {
-        if (m_mask)
-            m_mask->Unlock();
+        m_mask = mask;
+        if (!mask || mask != g_maskWorkTile)
+            return true;
+        CTile* own = NewLockedTile();
+        mask->Unlock();
+        m_mask = own;
+        if (!own)
+            return false;
+        m_owned = true;
+        std::memcpy(own->GetData(), mask->GetData(), TILE_BLOCK_BYTES);
+        return true;
+    }
+    CTile* Get() const { return m_mask; }
+
+private:
+    CTile* m_mask = nullptr;
+    bool m_owned = false;
+};
+
+// One plane of a work: the owner locks what its gather reads and makes the tile its result
+// goes into; the worker gathers, filters and writes that tile; the owner installs it.
+struct CWorkPlane
+{
+    CWorkPlane() = default;
+    ~CWorkPlane()
+    {
+        CTiledImage::UnlockPaddedSources(&m_sources);
+        if (m_result)
+        {
+            m_result->Unlock();
+            m_result->Delete(1);
+        }
+    }
+    CWorkPlane(const CWorkPlane&) = delete;
+    CWorkPlane& operator=(const CWorkPlane&) = delete;
+
+    int m_channel = 0;
+    CPaddedSources m_sources;
+    PaddedPtr m_source;
+    PaddedPtr m_destination;
+    // Null when no tile could be had: the owner then stores the destination itself.
+    CTile* m_result = nullptr;
+    bool m_uniform = false;
+    std::uint8_t m_value = 0;
+};
+
+// The planes of one tile with their borders, gathered, filtered and written on any thread
+// between the owner's locking and its installing of the results.
+class CGatheredKernelWork : public CTileKernelWork
+{
+public:
+    CGatheredKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context)
+        : m_image(image), m_tile(tile), m_context(context)
+    {
     }
 
-    // Takes the locked mask (null for the whole tile); the work unlocks it.
-    void SetMask(CTile* mask) { m_mask = mask; }
-    // A new plane pair for channel c with the source gathered; false when memory runs short.
+    bool TakeMask(CTile* mask) { return m_mask.Take(mask); }
+    // Channel c with a border of at most `border`, only the ring the kernel reads when reach is
+    // given: a batch holds many of these at once. False when memory runs short.
     bool AddPlane(int border, int c, int historyIndex, int reach)
     {
         if (m_count >= MAX_TILE_CHANNELS)
             return false;
-        // Only the ring the kernel reads: a batch holds many of these at once.
         if (reach >= 0)
             border = std::clamp(reach, 1, border);
-        PaddedPtr source = MakePadded(border);
-        PaddedPtr destination = MakePadded(border);
-        if (!IsUsable(source) || !IsUsable(destination) ||
-            !m_image->FillPaddedTile(source.get(), m_tile, historyIndex, c, reach))
+        CWorkPlane& plane = m_planes[m_count];
+        plane.m_channel = c;
+        plane.m_source = MakePadded(border);
+        plane.m_destination = MakePadded(border);
+        if (!IsUsable(plane.m_source) || !IsUsable(plane.m_destination) ||
+            !m_image->LockPaddedSources(&plane.m_sources, m_tile, historyIndex, c, reach, border))
             return false;
-        m_channels[m_count] = c;
-        m_sources[m_count] = std::move(source);
-        m_destinations[m_count] = std::move(destination);
+        plane.m_result = NewLockedTile();
         ++m_count;
         return true;
-    }
-
-    int Run() override
-    {
-        for (int i = 0; i < m_count; ++i)
-            if (!m_kernel(m_destinations[i].get(), m_sources[i].get(), m_mask, m_context))
-                return 0;
-        return 1;
     }
 
     int Finish() override
     {
         for (int i = 0; i < m_count; ++i)
-            if (!m_image->StorePaddedTile(m_destinations[i].get(), m_tile, m_channels[i]))
+        {
+            CWorkPlane& plane = m_planes[i];
+            // Its reads are done: the planes it held go back before the result goes in.
+            CTiledImage::UnlockPaddedSources(&plane.m_sources);
+            CTile* result = plane.m_result;
+            plane.m_result = nullptr;
+            const int ok = result ? m_image->InstallPlane(m_tile, plane.m_channel, result,
+                                                          plane.m_uniform, plane.m_value)
+                                  : m_image->StorePaddedTile(plane.m_destination.get(), m_tile,
+                                                             plane.m_channel);
+            if (!ok)
                 return 0;
+        }
         return 1;
     }
 
-private:
+protected:
+    int Gather()
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (!m_planes[i].m_source->GatherFrom(m_planes[i].m_sources))
+                return 0;
+        return 1;
+    }
+    int Store()
+    {
+        for (int i = 0; i < m_count; ++i)
+        {
+            CWorkPlane& plane = m_planes[i];
+            if (plane.m_result)
+                plane.m_uniform =
+                    plane.m_destination->StoreInteriorInto(plane.m_result, &plane.m_value);
+        }
+        return 1;
+    }
+
     CTiledImage* m_image;
     CIntPoint m_tile;
     CFilterTileContext m_context;
-    PaddedContextKernelFn m_kernel;
-    CTile* m_mask = nullptr;
+    CWorkMask m_mask;
     int m_count = 0;
-    int m_channels[MAX_TILE_CHANNELS] = {};
-    PaddedPtr m_sources[MAX_TILE_CHANNELS];
-    PaddedPtr m_destinations[MAX_TILE_CHANNELS];
+    CWorkPlane m_planes[MAX_TILE_CHANNELS];
+};
+// The selected planes of one tile through a pure per-plane kernel.
+class CPaddedKernelWork : public CGatheredKernelWork
+{
+public:
+    CPaddedKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context,
+                      PaddedContextKernelFn kernel)
+        : CGatheredKernelWork(image, tile, context), m_kernel(kernel)
+    {
+    }
+
+    int Run() override
+    {
+        if (!Gather())
+            return 0;
+        for (int i = 0; i < m_count; ++i)
+            if (!m_kernel(m_planes[i].m_destination.get(), m_planes[i].m_source.get(),
+                          m_mask.Get(), m_context))
+                return 0;
+        return Store();
+    }
+
+private:
+    PaddedContextKernelFn m_kernel;
 };
 
-// The colour planes of a tile and its channels filtered on their own, gathered by the owner,
-// run through a neighbourhood filter's pure kernels on any thread, and stored by the owner.
-class CNeighbourhoodKernelWork : public CTileKernelWork
+// The colour planes of a tile through a neighbourhood filter's colour kernel together, then
+// the channels filtered on their own through its channel kernel.
+class CNeighbourhoodKernelWork : public CGatheredKernelWork
 {
 public:
     CNeighbourhoodKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context,
                              const CNeighbourhoodPure* pure)
-        : m_image(image), m_tile(tile), m_context(context), m_pure(pure)
+        : CGatheredKernelWork(image, tile, context), m_pure(pure)
     {
-    }
-    ~CNeighbourhoodKernelWork() override
-    {
-        if (m_mask)
-            m_mask->Unlock();
     }
 
-    // Takes the locked mask (null for the whole tile); the work unlocks it.
-    void SetMask(CTile* mask) { m_mask = mask; }
     bool MakeScratch()
     {
         int borders[2] = {1, 1};
@@ -153,29 +301,13 @@ public:
         }
         return true;
     }
-    // Channel c gathered into a new plane pair, as one of the colour planes or on its own.
-    bool AddPlane(bool color, int border, int c, int historyIndex, int reach)
-    {
-        if (m_count >= MAX_TILE_CHANNELS)
-            return false;
-        if (reach >= 0)
-            border = std::clamp(reach, 1, border);
-        PaddedPtr source = MakePadded(border);
-        PaddedPtr destination = MakePadded(border);
-        if (!IsUsable(source) || !IsUsable(destination) ||
-            !m_image->FillPaddedTile(source.get(), m_tile, historyIndex, c, reach))
-            return false;
-        m_channels[m_count] = c;
-        m_sources[m_count] = std::move(source);
-        m_destinations[m_count] = std::move(destination);
-        ++m_count;
-        if (color)
-            m_colorCount = m_count;
-        return true;
-    }
+    // The planes added so far are the colour planes.
+    void EndColorPlanes() { m_colorCount = m_count; }
 
     int Run() override
     {
+        if (!Gather())
+            return 0;
         CPaddedTile* scratch[2] = {m_scratch[0].get(), m_scratch[1].get()};
         if (m_colorCount > 0)
         {
@@ -183,38 +315,23 @@ public:
             CPaddedTile* destinations[MAX_TILE_CHANNELS] = {};
             for (int i = 0; i < m_colorCount; ++i)
             {
-                sources[i] = m_sources[i].get();
-                destinations[i] = m_destinations[i].get();
+                sources[i] = m_planes[i].m_source.get();
+                destinations[i] = m_planes[i].m_destination.get();
             }
-            if (!m_pure->m_color(destinations, sources, m_colorCount, m_mask, m_context, scratch))
+            if (!m_pure->m_color(destinations, sources, m_colorCount, m_mask.Get(), m_context,
+                                 scratch))
                 return 0;
         }
         for (int i = m_colorCount; i < m_count; ++i)
-            if (!m_pure->m_channel(m_destinations[i].get(), m_sources[i].get(), m_mask, m_context,
-                                   scratch))
+            if (!m_pure->m_channel(m_planes[i].m_destination.get(), m_planes[i].m_source.get(),
+                                   m_mask.Get(), m_context, scratch))
                 return 0;
-        return 1;
-    }
-
-    int Finish() override
-    {
-        for (int i = 0; i < m_count; ++i)
-            if (!m_image->StorePaddedTile(m_destinations[i].get(), m_tile, m_channels[i]))
-                return 0;
-        return 1;
+        return Store();
     }
 
 private:
-    CTiledImage* m_image;
-    CIntPoint m_tile;
-    CFilterTileContext m_context;
     const CNeighbourhoodPure* m_pure;
-    CTile* m_mask = nullptr;
-    int m_count = 0;
     int m_colorCount = 0;
-    int m_channels[MAX_TILE_CHANNELS] = {};
-    PaddedPtr m_sources[MAX_TILE_CHANNELS];
-    PaddedPtr m_destinations[MAX_TILE_CHANNELS];
     PaddedPtr m_scratch[2];
 };
 
@@ -230,18 +347,15 @@ public:
         for (int i = m_count - 1; i >= 0; --i)
             if (m_locked[i])
                 m_planes[i]->Unlock();
-        if (m_mask)
-            m_mask->Unlock();
     }
 
-    // Takes the locked mask (null for the whole tile); the work unlocks it.
-    void SetMask(CTile* mask) { m_mask = mask; }
+    bool TakeMask(CTile* mask) { return m_mask.Take(mask); }
     bool Add(CTile* plane, const std::uint8_t* table)
     {
         if (m_count >= MAX_TILE_CHANNELS)
             return false;
         // A solid plane without a mask only changes its value; any other is mapped as pixels.
-        const bool locked = m_mask || !plane->IsSolid();
+        const bool locked = m_mask.Get() || !plane->IsSolid();
         if (locked && !plane->Lock())
             return false;
         plane->MarkDirty();
@@ -255,14 +369,14 @@ public:
     int Run() override
     {
         for (int i = 0; i < m_count; ++i)
-            if (!MapTileThroughTable(m_planes[i], m_mask, m_tables[i]))
+            if (!MapTileThroughTable(m_planes[i], m_mask.Get(), m_tables[i]))
                 return 0;
         return 1;
     }
     int Finish() override { return 1; }
 
 private:
-    CTile* m_mask = nullptr;
+    CWorkMask m_mask;
     int m_count = 0;
     CTile* m_planes[MAX_TILE_CHANNELS] = {};
     bool m_locked[MAX_TILE_CHANNELS] = {};
@@ -399,7 +513,8 @@ int CChannelTablesOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** wo
     CTile* mask = nullptr;
     if (!made || !job->GetSelectionMask(&mask))
         return 0;
-    made->SetMask(mask);
+    if (!made->TakeMask(mask))
+        return 0;
     // The k-th selected channel through the k-th table, as Execute maps them.
     std::unique_ptr<CChannelLutSet> tables;
     const int count = job->GetChannelCount();
@@ -470,7 +585,8 @@ int CPaddedTileOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
     CTile* mask = nullptr;
     if (!made || !job->KeepSpareState() || !job->GetSelectionMask(&mask))
         return 0;
-    made->SetMask(mask);
+    if (!made->TakeMask(mask))
+        return 0;
     const int n = job->GetChannelCount();
     const int reach = m_reach ? m_reach(job) : -1;
     for (int c = 0; c < n; ++c)
@@ -551,7 +667,8 @@ int CNeighbourhoodOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** wo
     CTile* mask = nullptr;
     if (!made || !job->KeepSpareState() || !job->GetSelectionMask(&mask))
         return 0;
-    made->SetMask(mask);
+    if (!made->TakeMask(mask))
+        return 0;
     if (!made->MakeScratch())
         return 0;
     const int mode = job->GetColorMode();
@@ -560,10 +677,11 @@ int CNeighbourhoodOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** wo
     // The same planes, in the same order, as Execute.
     if (job->AreColorChannelsSelected() && (mode == COLOR_MODE_RGB || mode == COLOR_MODE_CMYK))
         for (int c = 0; c < GetModeChannelCount(mode); ++c)
-            if (!made->AddPlane(true, m_border, c, history, reach))
+            if (!made->AddPlane(m_border, c, history, reach))
                 return 0;
+    made->EndColorPlanes();
     for (int c = 0; c < job->GetChannelCount(); ++c)
-        if (job->IsChannelSelectedSingly(c) && !made->AddPlane(false, m_border, c, history, reach))
+        if (job->IsChannelSelectedSingly(c) && !made->AddPlane(m_border, c, history, reach))
             return 0;
     *work = made.release();
     return 1;

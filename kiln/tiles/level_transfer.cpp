@@ -832,66 +832,53 @@ int CTiledImage::WriteReducedTileSources(CIntPoint position, CReductionSink* sin
 
 // --- neighbourhoods --------------------------------------------------------------------------
 
-int CTiledImage::FillPaddedTile(CPaddedTile* padded, CIntPoint tile, int historyIndex, int c,
-                                int reach)
+int CTiledImage::LockPaddedSources(CPaddedSources* sources, CIntPoint tile, int historyIndex,
+                                   int c, int reach, int border)
 {
-    const int border = padded->GetBorder();
-    if (reach < 0 || reach > border)
-        reach = border;
-    // The part of the neighbour at offset i (-1, 0, 1) that lies within the reach.
-    auto span = [reach](int i, int* from, int* to)
-    {
-        *from = i < 0 ? TILE_SIZE - reach : 0;
-        *to = i > 0 ? reach : TILE_SIZE;
-    };
-    CTile* centre = GetTilePlaneAtStamp(tile.x, tile.y, c, historyIndex);
-    if (!centre)
-        return 0;
+    *sources = CPaddedSources();
+    sources->m_reach = reach < 0 || reach > border ? border : reach;
     for (int j = -1; j <= 1; ++j)
         for (int i = -1; i <= 1; ++i)
         {
             CIntPoint p(tile.x + i, tile.y + j);
             if (!IsTileInGrid(p))
                 continue;
-            CTile* plane =
-                (i == 0 && j == 0) ? centre : GetTilePlaneAtStamp(p.x, p.y, c, historyIndex);
-            if (!plane)
-                return 0;
+            CTile* plane = GetTilePlaneAtStamp(p.x, p.y, c, historyIndex);
             CIntRect valid = GetTileValidRect(p);
-            if (!valid.IsFullTile() && !plane->ExtendEdges(valid))
+            if (!plane || (!valid.IsFullTile() && !plane->ExtendEdges(valid)) ||
+                (!plane->IsSolid() && !plane->Lock()))
+            {
+                UnlockPaddedSources(sources);
                 return 0;
-            CIntRect needed;
-            span(i, &needed.left, &needed.right);
-            span(j, &needed.top, &needed.bottom);
-            if (!padded->CopyTileRegion(i, j, plane, needed))
-                return 0;
+            }
+            sources->m_planes[j + 1][i + 1] = plane;
+            sources->m_locked[j + 1][i + 1] = !plane->IsSolid();
         }
-    std::uint8_t corners[4];
-    if (centre->IsSolid())
-        std::fill(corners, corners + 4, centre->GetSolidValue());
-    else
-    {
-        if (!centre->Lock())
-            return 0;
-        corners[0] = centre->GetPixel(0, 0);
-        corners[1] = centre->GetPixel(127, 0);
-        corners[2] = centre->GetPixel(0, 127);
-        corners[3] = centre->GetPixel(127, 127);
-        centre->Unlock();
-    }
-    static const int diagonals[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (int d = 0; d < 4; ++d)
-        if (!IsTileInGrid(tile.x + diagonals[d][0], tile.y + diagonals[d][1]))
-            padded->FillTileAt(diagonals[d][0], diagonals[d][1], corners[d]);
-    if (!IsTileInGrid(tile.x, tile.y - 1) && !padded->ReplicateRowFromTile(0, -1, centre, 0))
-        return 0;
-    if (!IsTileInGrid(tile.x, tile.y + 1) && !padded->ReplicateRowFromTile(0, 1, centre, 127))
-        return 0;
-    if (!IsTileInGrid(tile.x - 1, tile.y) && !padded->ReplicateColumnFromTile(-1, 0, centre, 0))
-        return 0;
-    if (!IsTileInGrid(tile.x + 1, tile.y) && !padded->ReplicateColumnFromTile(1, 0, centre, 127))
+    if (!sources->m_planes[1][1])
         return 0;
     return 1;
+}
+
+void CTiledImage::UnlockPaddedSources(CPaddedSources* sources)
+{
+    for (int j = 2; j >= 0; --j)
+        for (int i = 2; i >= 0; --i)
+            if (sources->m_locked[j][i])
+            {
+                sources->m_planes[j][i]->Unlock();
+                sources->m_locked[j][i] = false;
+            }
+}
+
+int CTiledImage::FillPaddedTile(CPaddedTile* padded, CIntPoint tile, int historyIndex, int c,
+                                int reach)
+{
+    CPaddedSources sources;
+    if (!LockPaddedSources(&sources, tile, historyIndex, c, reach, padded->GetBorder()))
+        return 0;
+    const int result = padded->GatherFrom(sources);
+    UnlockPaddedSources(&sources);
+    return result;
 }
 
 int CTiledImage::StorePaddedTile(CPaddedTile* padded, CIntPoint tile, int c)
@@ -912,6 +899,47 @@ int CTiledImage::StorePaddedTile(CPaddedTile* padded, CIntPoint tile, int c)
         std::memcpy(plane->GetRowPtr(y), padded->GetPixelPtr(0, y), TILE_SIZE);
     plane->MarkDirty();
     plane->Unlock();
+    return 1;
+}
+
+int CTiledImage::InstallPlane(CIntPoint tile, int c, CTile* fresh, bool uniform,
+                              std::uint8_t value)
+{
+    auto drop = [fresh]()
+    {
+        fresh->Unlock();
+        fresh->Delete(1);
+    };
+    CTileStateStack* stack = GetTileStackAt(tile);
+    if (!stack || !stack->EnsurePlane(c))
+    {
+        drop();
+        return 0;
+    }
+    CTile* plane = stack->GetPlane(c);
+    if (uniform)
+    {
+        plane->MakeSolid(value);
+        drop();
+        return 1;
+    }
+    // A holder of the old plane keeps it: the pixels go into it instead.
+    if (plane->IsLocked())
+    {
+        const int ok = plane->Lock();
+        if (ok)
+        {
+            std::memcpy(plane->GetData(), fresh->GetData(), TILE_BLOCK_BYTES);
+            plane->MarkDirty();
+            plane->Unlock();
+        }
+        drop();
+        return ok;
+    }
+    fresh->MarkDirty();
+    fresh->Unlock();
+    stack->GetState(0)->SetPlane(c, fresh);
+    plane->Delete(1);
     return 1;
 }
 

@@ -174,6 +174,83 @@ int CPaddedTile::ReplicateColumnFromTile(int i, int j, CTile* tile, int column)
     return 1;
 }
 
+namespace
+{
+
+// Columns (or rows) [from, to) of the neighbour at offset i (-1, 0, 1) within r of the tile.
+void ReachSpan(int i, int r, int* from, int* to)
+{
+    *from = i < 0 ? TILE_SIZE - r : 0;
+    *to = i > 0 ? r : TILE_SIZE;
+}
+
+} // namespace
+
+int CPaddedTile::GatherFrom(const CPaddedSources& sources)
+{
+    const int r = sources.m_reach;
+    CTile* centre = sources.m_planes[1][1];
+    if (!IsValid() || r < 0 || r > m_border || !centre)
+        return 0;
+    const bool centreSolid = !sources.m_locked[1][1];
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i)
+        {
+            CIntRect needed;
+            ReachSpan(i, r, &needed.left, &needed.right);
+            ReachSpan(j, r, &needed.top, &needed.bottom);
+            CIntRect area = AreaOf(i, j, needed);
+            if (area.IsEmpty())
+                continue;
+            CTile* plane = sources.m_planes[j + 1][i + 1];
+            const std::size_t width = static_cast<std::size_t>(area.Width());
+            if (plane && !sources.m_locked[j + 1][i + 1])
+            {
+                FillRegion(i, j, plane->GetSolidValue(), needed);
+                continue;
+            }
+            if (plane)
+            {
+                for (int y = area.top; y < area.bottom; ++y)
+                    std::memcpy(GetPixelPtr(area.left, y),
+                                plane->GetPixelPtr(area.left - TILE_SIZE * i, y - TILE_SIZE * j),
+                                width);
+                continue;
+            }
+            // Beyond the image: its edge pixels repeated, the corners' beyond its corners.
+            if (i == 0 || j == 0)
+            {
+                const int edgeX = i < 0 ? 0 : TILE_SIZE - 1;
+                const int edgeY = j < 0 ? 0 : TILE_SIZE - 1;
+                for (int y = area.top; y < area.bottom; ++y)
+                {
+                    std::uint8_t* out = GetPixelPtr(area.left, y);
+                    if (centreSolid)
+                        std::memset(out, centre->GetSolidValue(), width);
+                    else if (j != 0)
+                        std::memcpy(out, centre->GetPixelPtr(area.left, edgeY), width);
+                    else
+                        std::memset(out, centre->GetPixel(edgeX, y), width);
+                }
+                continue;
+            }
+            const std::uint8_t corner =
+                centreSolid ? centre->GetSolidValue()
+                            : centre->GetPixel(i < 0 ? 0 : TILE_SIZE - 1, j < 0 ? 0 : TILE_SIZE - 1);
+            FillRegion(i, j, corner, needed);
+        }
+    return 1;
+}
+
+bool CPaddedTile::StoreInteriorInto(CTile* tile, std::uint8_t* value) const
+{
+    if (IsInteriorUniform(value))
+        return true;
+    for (int y = 0; y < TILE_SIZE; ++y)
+        std::memcpy(tile->GetRowPtr(y), GetPixelPtr(0, y), TILE_SIZE);
+    return false;
+}
+
 int CPaddedTile::FillFromColorPlanes(CPaddedTile* const* planes, int colorMode, int margin)
 {
     int count = GetModeChannelCount(colorMode);

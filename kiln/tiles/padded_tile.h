@@ -10,6 +10,20 @@
 
 class CPointBuffer;
 
+// The planes a tile's padded neighbourhood is gathered from, resolved and locked by the thread
+// that owns the tiles (CTiledImage::LockPaddedSources), so that the gather itself may run on a
+// worker: nothing but these planes' pixels is read then.
+struct CPaddedSources
+{
+    // [j + 1][i + 1]: the plane at neighbour offset (i, j); null outside the grid.
+    CTile* m_planes[3][3] = {};
+    // Which of them are held locked; a solid plane is read by its value and never locked, as a
+    // lock would turn it into pixels.
+    bool m_locked[3][3] = {};
+    // How far beyond the tile the gather fills, at most the padded tile's border.
+    int m_reach = 0;
+};
+
 class CPaddedTile : public CCountedAllocation
 {
 public:
@@ -48,6 +62,14 @@ public:
     void FillTileAt(int i, int j, std::uint8_t value);
     int ReplicateRowFromTile(int i, int j, CTile* tile, int row);
     int ReplicateColumnFromTile(int i, int j, CTile* tile, int column);
+    // The ring of sources.m_reach pixels around the tile and the tile itself from the sources,
+    // with the image's edge pixels repeated where a neighbour lies outside the grid; the rest of
+    // the border is left undefined. Any thread; 0 when the reach exceeds the border or the
+    // centre is missing.
+    int GatherFrom(const CPaddedSources& sources);
+    // The interior into a locked tile, unless it is all one value: then true, that value in
+    // *value and the tile untouched. Any thread.
+    bool StoreInteriorInto(CTile* tile, std::uint8_t* value) const;
 
     // Grey of the colour planes (one padded tile per colour channel of the mode) within a
     // margin of the interior.

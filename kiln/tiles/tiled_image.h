@@ -232,7 +232,17 @@ public:
     // the rest of their areas is left undefined.
     int FillPaddedTile(CPaddedTile* padded, CIntPoint tile, int historyIndex, int c,
                        int reach = -1);
+    // FillPaddedTile cut in two: the planes resolved, edge tiles' margins extended and the
+    // planes with pixels locked here, for a padded tile of `border`, so that
+    // CPaddedTile::GatherFrom may run on any thread. On a failure nothing stays locked.
+    int LockPaddedSources(CPaddedSources* sources, CIntPoint tile, int historyIndex, int c,
+                          int reach, int border);
+    static void UnlockPaddedSources(CPaddedSources* sources);
     int StorePaddedTile(CPaddedTile* padded, CIntPoint tile, int c);
+    // StorePaddedTile's result handed over as a locked tile the caller made (NewLockedTile) and
+    // filled, or as the one value of the whole plane: takes ownership of `fresh`, which becomes
+    // plane c of the tile or, for one value or on a failure, is deleted.
+    int InstallPlane(CIntPoint tile, int c, CTile* fresh, bool uniform, std::uint8_t value);
     int IsUniformNeighbourhood(int column, int row, int c, std::uint8_t* value);
     int IsUniformNeighbourhoodAtStamp(CIntPoint tile, int historyIndex, int c, std::uint8_t* value);
 

@@ -328,6 +328,75 @@ TEST_F(FilterOperationsTest, UnsharpMaskOfCmykAndAnExtraChannelIsAlikeOnOneAndMa
     EXPECT_TRUE(results[2] == results[0]) << "three workers against the tile-by-tile replay";
 }
 
+TEST_F(FilterOperationsTest, NeighbourhoodFiltersOnTheWorkersMatchTheTileByTileReplay)
+{
+    // Every neighbourhood filter that leaves this thread, over the whole tile and through a
+    // selection that combines the mask plane with a mask channel (so that each tile's mask is
+    // made in the shared work tile), with a solid tile among painted ones.
+    struct Case
+    {
+        int id;
+        std::vector<std::int32_t> values;
+    };
+    const Case cases[] = {
+        {OP_SHARPEN_LUMINOSITY, {6}},     {OP_EMBOSS, {3, 45, 150}},
+        {OP_MOTION_BLUR, {30, 12, 5}},    {OP_DIFFUSE, {6}},
+        {OP_MOSAIC, {9, 7}},              {OP_GLOWING_EDGE, {200, 25}},
+        {OP_MEDIAN, {2, 0}},              {OP_MAXIMUM, {1}},
+        {OP_COMPOUND_GAUSSIAN_BLUR, {6}}, {OP_UNSHARP_MASK, {150, 2, 1}},
+        {-1, {}}, // Levels
+    };
+    for (const Case& test : cases)
+        for (bool masked : {false, true})
+        {
+            std::vector<std::uint8_t> painted, results[3];
+            const int workers[3] = {0, 1, 4};
+            for (int run = 0; run < 3; ++run)
+            {
+                Make(300, 260, COLOR_MODE_RGB, 4);
+                CTiledImage* level = m_object->GetLevel(0);
+                for (int c = 0; c < 3; ++c)
+                    PaintLevel(level, c, [c](int x, int y) { return Pattern(x + 5 * c, y); });
+                PaintLevel(level, 3, [](int x, int y) { return (x * 3 + y) & 255; });
+                ASSERT_TRUE(level->GetState(1, 1, 0)->FillPlane(1, 90));
+                if (masked)
+                {
+                    PaintLevel(level, -1, [](int x, int y) { return (x + 2 * y) & 255; });
+                    for (int r = 0; r < level->GetTileRows(); ++r)
+                        for (int c = 0; c < level->GetTileColumns(); ++c)
+                            level->GetState(c, r, 0)->SetChannelBit1(3, true);
+                }
+                if (test.id < 0)
+                    RecordLevels();
+                else
+                    ASSERT_TRUE(m_object->RecordOperationInts(
+                        test.id, test.values.data(), static_cast<int>(test.values.size())));
+                if (HasFatalFailure())
+                    return;
+                const int locks = GetOutstandingTileLocks();
+                if (workers[run] == 0)
+                {
+                    painted = LevelBytes(level, 4);
+                    for (int r = 0; r < level->GetTileRows(); ++r)
+                        for (int c = 0; c < level->GetTileColumns(); ++c)
+                            ASSERT_TRUE(m_object->UpdateTile(CIntPoint(c, r), 0, nullptr));
+                }
+                else
+                {
+                    SetTilePassWorkers(workers[run]);
+                    ASSERT_TRUE(UpdateLevel(0)) << test.id;
+                }
+                results[run] = LevelBytes(level, 4);
+                ASSERT_EQ(GetOutstandingTileLocks(), locks) << test.id;
+                m_object.reset();
+            }
+            SetTilePassWorkers(0);
+            EXPECT_TRUE(results[1] == results[0]) << test.id << " masked " << masked;
+            EXPECT_TRUE(results[2] == results[0]) << test.id << " masked " << masked;
+            EXPECT_FALSE(results[0] == painted) << test.id << " changed nothing";
+        }
+}
+
 // A progress whose user stops at the given poll.
 class CStopAtPoll : public IProgress
 {

@@ -362,3 +362,46 @@ TEST_F(NeighbourhoodTest, MedianOfEveryPixelEqualsThePivotScheme)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(UnsharpLuminanceTest, TheTableFormEqualsTheConversionsBothWays)
+{
+    auto check = [](int r, int g, int b, long long delta)
+    {
+        int fast[3], reference[3];
+        UnsharpShiftLuminance(r, g, b, delta, fast);
+        UnsharpShiftLuminanceReference(r, g, b, delta, reference);
+        for (int k = 0; k < 3; ++k)
+            if (fast[k] != reference[k])
+            {
+                ADD_FAILURE() << r << "," << g << "," << b << " moved " << delta;
+                return false;
+            }
+        return true;
+    };
+    // A grid through the cube with its corners, at moves that clamp either way and that do
+    // not, and random colours at random moves.
+    const long long deltas[] = {-200000, -65535, -12850, -257, -1, 0, 1, 256, 12850, 65535, 200000};
+    for (long long delta : deltas)
+        for (int r = 0; r <= 255; r += 5)
+            for (int g = 0; g <= 255; g += 5)
+                for (int b = 0; b <= 255; b += 5)
+                    if (!check(r, g, b, delta))
+                        return;
+    std::uint32_t state = 12345;
+    auto next = [&state]()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int i = 0; i < 300000; ++i)
+    {
+        const long long delta = static_cast<long long>(next() % 140000) - 70000;
+        if (!check(next() & 255, next() & 255, next() & 255, delta))
+            return;
+    }
+}
+
+} // namespace

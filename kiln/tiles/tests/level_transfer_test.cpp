@@ -4,6 +4,8 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/worker_pool.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -414,6 +416,95 @@ TEST_F(LevelTransferTest, PaddedNeighbourhoodsRepeatTheImageEdges)
     *flat.GetPixelPtr(3, 4) = 9;
     ASSERT_TRUE(level->StorePaddedTile(&flat, CIntPoint(1, 0), 0));
     EXPECT_EQ(LevelPixel(level.get(), 131, 4), 9);
+}
+
+TEST_F(LevelTransferTest, GatheringFromLockedSourcesReadsSolidPlanesByTheirValue)
+{
+    // A 3 x 2 grid with a solid centre column: its value, not pixels, fills the neighbourhood
+    // and the planes stay solid.
+    LevelPtr level = MakeLevel(3 * 128, 200);
+    PaintLevel(level.get(), 0, [](int x, int y) { return (x * 3 + y * 5) & 255; });
+    for (int row = 0; row < 2; ++row)
+        ASSERT_TRUE(level->GetState(1, row, 0)->FillPlane(0, 77));
+    const int locks = GetOutstandingTileLocks();
+    for (CIntPoint tile : {CIntPoint(1, 0), CIntPoint(0, 1), CIntPoint(1, 1)})
+    {
+        CPaddedSources sources;
+        ASSERT_TRUE(level->LockPaddedSources(&sources, tile, 0, 0, 3, 4));
+        EXPECT_EQ(sources.m_reach, 3);
+        EXPECT_EQ(sources.m_planes[0][1] == nullptr, tile.y == 0);
+        EXPECT_EQ(sources.m_locked[1][1], tile.x != 1);
+        CPaddedTile padded(4);
+        ASSERT_TRUE(padded.IsValid());
+        ASSERT_TRUE(padded.GatherFrom(sources));
+        CTiledImage::UnlockPaddedSources(&sources);
+        EXPECT_EQ(GetOutstandingTileLocks(), locks);
+        CPaddedTile expected(4);
+        ASSERT_TRUE(expected.IsValid());
+        ASSERT_TRUE(level->FillPaddedTile(&expected, tile, 0, 0, 3));
+        for (int y = -3; y < 131; ++y)
+            for (int x = -3; x < 131; ++x)
+                ASSERT_EQ(padded.GetPixel(x, y), expected.GetPixel(x, y)) << x << "," << y;
+    }
+    // Above the solid top tile, beyond the image: its value again; the column of tile (1, 1)
+    // to the left holds the painted pixels.
+    CPaddedSources sources;
+    ASSERT_TRUE(level->LockPaddedSources(&sources, CIntPoint(1, 0), 0, 0, -1, 2));
+    EXPECT_EQ(sources.m_reach, 2);
+    CPaddedTile padded(2);
+    ASSERT_TRUE(padded.GatherFrom(sources));
+    CTiledImage::UnlockPaddedSources(&sources);
+    EXPECT_EQ(padded.GetPixel(5, -2), 77);
+    EXPECT_EQ(padded.GetPixel(-2, -1), 77);
+    EXPECT_EQ(padded.GetPixel(-1, 10), (127 * 3 + 10 * 5) & 255);
+    EXPECT_TRUE(level->GetState(1, 0, 0)->GetPlane(0)->IsSolid());
+    // A reach beyond the padded tile's border is refused.
+    sources.m_reach = 3;
+    EXPECT_FALSE(padded.GatherFrom(sources));
+    // A tile with no state at the stamp: nothing stays locked.
+    EXPECT_FALSE(level->LockPaddedSources(&sources, CIntPoint(0, 0), 5, 0, 2, 2));
+    EXPECT_EQ(GetOutstandingTileLocks(), locks);
+}
+
+TEST_F(LevelTransferTest, InstalledPlanesReplaceTheOldOneOrGoIntoItWhileItIsHeld)
+{
+    LevelPtr level = MakeLevel(200, 200);
+    PaintLevel(level.get(), 0, [](int x, int y) { return (x + y) & 255; });
+    const int locks = GetOutstandingTileLocks();
+    auto fresh = [](int value)
+    {
+        CTile* tile = NewLockedTile();
+        EXPECT_NE(tile, nullptr);
+        if (tile)
+            std::memset(tile->GetData(), value, TILE_BLOCK_BYTES);
+        return tile;
+    };
+    // Pixels: the new tile becomes the plane.
+    CTile* made = fresh(40);
+    ASSERT_NE(made, nullptr);
+    made->SetPixel(3, 4, 41);
+    ASSERT_TRUE(level->InstallPlane(CIntPoint(1, 0), 0, made, false, 0));
+    EXPECT_EQ(level->GetState(1, 0, 0)->GetPlane(0), made);
+    EXPECT_TRUE(made->IsDirty());
+    EXPECT_EQ(LevelPixel(level.get(), 128 + 3, 4), 41);
+    EXPECT_EQ(LevelPixel(level.get(), 128 + 5, 4), 40);
+    // One value: the plane turns solid and the tile handed over goes.
+    made = fresh(0);
+    ASSERT_TRUE(level->InstallPlane(CIntPoint(1, 0), 0, made, true, 9));
+    EXPECT_TRUE(level->GetState(1, 0, 0)->GetPlane(0)->IsSolid());
+    EXPECT_EQ(LevelPixel(level.get(), 130, 7), 9);
+    // An old plane someone holds keeps its place and takes the pixels.
+    CTile* held = level->GetState(0, 1, 0)->GetPlane(0);
+    ASSERT_TRUE(held->Lock());
+    made = fresh(200);
+    ASSERT_TRUE(level->InstallPlane(CIntPoint(0, 1), 0, made, false, 0));
+    EXPECT_EQ(level->GetState(0, 1, 0)->GetPlane(0), held);
+    EXPECT_EQ(held->GetPixel(10, 10), 200);
+    held->Unlock();
+    EXPECT_EQ(LevelPixel(level.get(), 10, 138), 200);
+    // A channel the tile does not have: refused, the tile handed over deleted.
+    EXPECT_FALSE(level->InstallPlane(CIntPoint(0, 0), 3, fresh(1), false, 0));
+    EXPECT_EQ(GetOutstandingTileLocks(), locks);
 }
 
 TEST_F(LevelTransferTest, UniformNeighbourhoods)
