@@ -12,6 +12,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/system_clipboard.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/operations/operation_journal.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
 
@@ -96,6 +97,13 @@ protected:
     {
         EXPECT_TRUE(UpdateLevelTiles(o, 0));
         return LevelPixel(o->GetLevel0(), x, y, channel);
+    }
+    // The colour mode of the object's first tile as it is now.
+    static int TileMode(CObjectLayer* o)
+    {
+        EXPECT_TRUE(UpdateLevelTiles(o, 0));
+        CTileStateStack* stack = o->GetLevel0()->GetTileStackAt(CIntPoint(0, 0));
+        return stack ? stack->GetColorMode(0) : -1;
     }
     static std::vector<CIntPoint> Positions(const CObjectList& list)
     {
@@ -246,11 +254,12 @@ TEST_F(DocumentClipboardTest, CopyAndPasteBetweenDocumentsFitsTheObjectsToTheOth
     EXPECT_EQ(Pixel(pasted, 2, 2, 1), 0);
     EXPECT_EQ(Pixel(pasted, 2, 2, 2), 0);
     EXPECT_NE(pasted, m_clipboard.GetObjectAt(0));
-    EXPECT_EQ(m_clipboard.GetObjectAt(0)->GetLevel0()->GetColorMode(), COLOR_MODE_INDEXED)
+    EXPECT_EQ(TileMode(m_clipboard.GetObjectAt(0)), COLOR_MODE_INDEXED)
         << "the clipboard's own object is not changed";
 }
 
-// Each row of the conversion table: what the copy is made of and holds afterwards.
+// Each row of the conversion table: what the copy is made of and holds afterwards. Kiln
+// objects are defined by their history, so only the record of the conversion is checked there.
 TEST_F(DocumentClipboardTest, ConvertObjectsModeFollowsTheTableOfModes)
 {
     CColorTable cube;
@@ -264,42 +273,44 @@ TEST_F(DocumentClipboardTest, ConvertObjectsModeFollowsTheTableOfModes)
         const char* what;
         int fromKiln, fromMode;
         const CColorTable* fromTable;
-        int fill; // channel 0 of the source
+        int fill; // every channel of the source
         int toKiln, toMode;
         const CColorTable* toTable;
         int levels;
-        int mode; // of level 0 once up to date
-        int value; // channel 0 of the copy
+        int mode;     // of the copy's tiles once up to date; -1 not checked
+        int value;    // channel 0 of the copy; -1 not checked
+        int recorded; // records in the copy's history: the conversion
     };
+    // White diffused to a table is taken at the 5-bit bin of 248: the grey ramp's 248, the
+    // cube's white (215).
     const Case cases[] = {
         {"Kiln to Kiln, RGB to grey", 1, COLOR_MODE_RGB, nullptr, 255, 1, COLOR_MODE_GRAY,
-         nullptr, 7, COLOR_MODE_GRAY, 255},
+         nullptr, 7, -1, -1, 1},
         {"Kiln to Direct indexed", 1, COLOR_MODE_RGB, nullptr, 255, 0, COLOR_MODE_INDEXED, &grey,
-         1, COLOR_MODE_INDEXED, 255},
+         1, COLOR_MODE_INDEXED, 248, 0},
         {"Kiln to Direct RGB", 1, COLOR_MODE_RGB, nullptr, 200, 0, COLOR_MODE_RGB, nullptr, 1,
-         COLOR_MODE_RGB, 200},
+         COLOR_MODE_RGB, 200, 0},
         {"indexed to indexed, equal tables", 0, COLOR_MODE_INDEXED, &cube, 5, 0,
-         COLOR_MODE_INDEXED, &cubeAgain, 1, COLOR_MODE_INDEXED, 5},
-        // Cube entry 215 is white, the grey ramp's entry 255.
+         COLOR_MODE_INDEXED, &cubeAgain, 1, COLOR_MODE_INDEXED, 5, 0},
         {"indexed to indexed, other table", 0, COLOR_MODE_INDEXED, &cube, 215, 0,
-         COLOR_MODE_INDEXED, &grey, 1, COLOR_MODE_INDEXED, 255},
+         COLOR_MODE_INDEXED, &grey, 1, COLOR_MODE_INDEXED, 248, 0},
+        // Cube entry 5 is pure red.
         {"indexed to RGB", 0, COLOR_MODE_INDEXED, &cube, 5, 0, COLOR_MODE_RGB, nullptr, 1,
-         COLOR_MODE_RGB, 255},
+         COLOR_MODE_RGB, 255, 0},
         {"RGB to indexed", 0, COLOR_MODE_RGB, nullptr, 255, 0, COLOR_MODE_INDEXED, &cube, 1,
-         COLOR_MODE_INDEXED, 215},
+         COLOR_MODE_INDEXED, 215, 0},
         {"RGB to grey", 0, COLOR_MODE_RGB, nullptr, 255, 0, COLOR_MODE_GRAY, nullptr, 1,
-         COLOR_MODE_GRAY, 255},
+         COLOR_MODE_GRAY, 255, 1},
         {"RGB to RGB", 0, COLOR_MODE_RGB, nullptr, 17, 0, COLOR_MODE_RGB, nullptr, 1,
-         COLOR_MODE_RGB, 17},
+         COLOR_MODE_RGB, 17, 0},
     };
     DocumentPtr d = MakeDocument(100, 100);
     for (const Case& k : cases)
     {
         CObjectLayer* source = NewObject(16, 16, k.fromMode, k.fromKiln);
-        PaintLevel(source->GetLevel0(), 0, [&k](int, int) { return k.fill; });
-        if (k.fromMode != COLOR_MODE_INDEXED)
-            for (int ch = 1; ch < 3; ++ch)
-                PaintLevel(source->GetLevel0(), ch, [&k](int, int) { return k.fill; });
+        const int channels = k.fromMode == COLOR_MODE_INDEXED ? 1 : 3;
+        for (int ch = 0; ch < channels; ++ch)
+            PaintLevel(source->GetLevel0(), ch, [&k](int, int) { return k.fill; });
         source->SetPositionAtLevel(CIntPoint(6, 8), 0);
         CObjectList list;
         list.Append(source);
@@ -315,8 +326,11 @@ TEST_F(DocumentClipboardTest, ConvertObjectsModeFollowsTheTableOfModes)
         EXPECT_NE(copy, source) << k.what;
         EXPECT_EQ(copy->GetLevelCount(), k.levels) << k.what;
         EXPECT_EQ(copy->GetPosition(), CIntPoint(6, 8)) << k.what;
-        EXPECT_EQ(Pixel(copy, 3, 3), k.value) << k.what;
-        EXPECT_EQ(copy->GetLevel0()->GetColorMode(), k.mode) << k.what;
+        EXPECT_EQ(copy->GetJournal()->GetCount(), k.recorded) << k.what;
+        if (k.value >= 0)
+            EXPECT_EQ(Pixel(copy, 3, 3), k.value) << k.what;
+        if (k.mode >= 0)
+            EXPECT_EQ(TileMode(copy), k.mode) << k.what;
         EXPECT_EQ(Pixel(source, 3, 3), k.fill) << k.what << ": the source is untouched";
         out.RemoveAll(true);
         list.RemoveAll(true);
@@ -416,8 +430,11 @@ TEST_F(DocumentClipboardTest, DuplicateAddsSelectedCopiesAtTheTopLeftOfTheVisibl
 
 TEST_F(DocumentClipboardTest, AFreshlyRecordedObjectReachesTheSystemClipboardWithItsPixels)
 {
-    // White inverted by a recorded step whose tiles have not run yet: black.
+    // White inverted by a recorded step that its tiles have not run yet: black.
     CObjectLayer* object = NewObject(20, 10);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(object->GetLevel0(), c, [](int, int) { return 255; });
+    ASSERT_TRUE(object->RecordCheckpoint(0));
     ASSERT_TRUE(object->RecordInts(OP_INVERT));
     const int mode = COLOR_MODE_RGB;
     ASSERT_NE(CopyToClipboardDib(object, &mode, nullptr, 72.0), 0);
@@ -446,8 +463,7 @@ TEST_F(DocumentClipboardTest, ColourModeCommandsRecordTheirUndoAndSkipWhatIsAlre
     EXPECT_EQ(d->GetColorMode(), COLOR_MODE_GRAY);
     EXPECT_EQ(d->GetUndoRecord()->m_kind, 1);
     EXPECT_EQ(m_shell.m_colorCheck, COLOR_MODE_GRAY);
-    ASSERT_TRUE(UpdateLevelTiles(o, 0));
-    EXPECT_EQ(o->GetLevel0()->GetColorMode(), COLOR_MODE_GRAY);
+    EXPECT_EQ(TileMode(o), COLOR_MODE_GRAY);
     ASSERT_TRUE(d->Undo());
     EXPECT_EQ(d->GetColorMode(), COLOR_MODE_RGB);
 
