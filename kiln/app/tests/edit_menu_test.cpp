@@ -76,6 +76,17 @@ protected:
                 g_app->UpdateMenus();
             });
     }
+    // The program then quits without asking to save the changes.
+    int RunDiscarding()
+    {
+        WhenIdle(
+            []
+            {
+                if (Active())
+                    Active()->MarkObjectsModified(0);
+            });
+        return Run();
+    }
     std::string m_tiff;
 };
 
@@ -116,7 +127,7 @@ TEST_F(EditMenuTest, CopyPasteDuplicateAndCutWorkOnTheOpenDocument)
     WhenIdle(note);
     Command(ID_EDIT_PASTE);
     WhenIdle(note);
-    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(RunDiscarding(), 0);
     ASSERT_EQ(counts.size(), 6u);
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 3, 2, 3}));
     for (std::size_t i = 0; i < pixels.size(); ++i)
@@ -176,7 +187,7 @@ TEST_F(EditMenuTest, APictureFromAnotherProgramIsPastedInsteadOfTheObjectClipboa
             for (int c = 0; c < 3; ++c)
                 pasted.push_back(Pixel(counts - 1, 17, 9, c));
         });
-    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(RunDiscarding(), 0);
     DestroyWindow(other);
     EXPECT_TRUE(pasteGreyBefore);
     EXPECT_FALSE(pasteGreyAfter) << "a foreign picture enables Paste";
@@ -206,7 +217,7 @@ TEST_F(EditMenuTest, AGreyCutDoesNothingAndTheClipboardKeepsItsContents)
             left = Active()->GetObjectCount();
             beeps = w32::HarnessBeepLog().size() - beeps;
         });
-    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(RunDiscarding(), 0);
     EXPECT_EQ(kept, 1);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(beeps, 1u);
