@@ -186,8 +186,13 @@ void CApplication::PasteObjects()
 
 void CApplication::ClearActiveDocument()
 {
-    // PENDING-CLEAR
-    SoundBeep();
+    if (CImageDocument* document = GetActiveDocument())
+    {
+        document->Clear();
+        RefreshMenus();
+    }
+    else
+        SoundBeep();
 }
 
 void CApplication::ShowFill()
@@ -198,8 +203,11 @@ void CApplication::ShowFill()
         SoundBeep();
         return;
     }
-    if (IFillDialog* dialog = g_fillDialogService.Require())
+    // Until the dialogs bring the Fill dialog, the command is refused like a grey one.
+    if (IFillDialog* dialog = g_fillDialogService.Get())
         dialog->ShowFillDialog(document);
+    else
+        SoundBeep();
 }
 
 void CApplication::StrokePath()
@@ -210,6 +218,6 @@ void CApplication::StrokePath()
         SoundBeep();
         return;
     }
-    // PENDING-STROKE
-    SoundBeep();
+    if (!document->StrokeCurrentPath())
+        ReportSystemError();
 }

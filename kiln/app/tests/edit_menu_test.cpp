@@ -140,6 +140,49 @@ TEST_F(EditMenuTest, CopyPasteDuplicateAndCutWorkOnTheOpenDocument)
     EXPECT_TRUE(m_boxes.empty());
 }
 
+TEST_F(EditMenuTest, ClearFillsTheSelectionAndIsUndoneAndRedone)
+{
+    std::vector<int> seen;
+    std::vector<bool> undoGrey, redoGrey;
+    auto note = [&]
+    {
+        seen.push_back(Pixel(0, 10, 10));
+        undoGrey.push_back(IsGrey(ID_EDIT_UNDO));
+        redoGrey.push_back(IsGrey(ID_EDIT_REDO));
+    };
+    OpenSelected();
+    WhenIdle(note);
+    Command(ID_EDIT_CLEAR);
+    WhenIdle(note);
+    Command(ID_EDIT_UNDO);
+    WhenIdle(note);
+    Command(ID_EDIT_REDO);
+    WhenIdle(note);
+    ASSERT_EQ(RunDiscarding(), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_NE(seen[0], 255) << "the photo's pixel";
+    EXPECT_EQ(seen[1], 255) << "cleared to white";
+    EXPECT_EQ(seen[2], seen[0]) << "undone";
+    EXPECT_EQ(seen[3], 255) << "redone";
+    EXPECT_EQ(undoGrey, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(redoGrey, (std::vector<bool>{true, true, false, true}));
+}
+
+TEST_F(EditMenuTest, FillWithoutItsDialogAndStrokeWithoutAPathBeep)
+{
+    std::size_t beeps = 0;
+    int objects = -1;
+    OpenSelected();
+    WhenIdle([&] { beeps = w32::HarnessBeepLog().size(); });
+    Command(ID_EDIT_FILL);
+    WhenIdle([&] { objects = Active()->GetObjectCount(); });
+    WhenIdle([] { g_app->StrokePath(); });
+    WhenIdle([&] { beeps = w32::HarnessBeepLog().size() - beeps; });
+    ASSERT_EQ(RunDiscarding(), 0);
+    EXPECT_EQ(beeps, 2u);
+    EXPECT_EQ(objects, 1);
+}
+
 TEST_F(EditMenuTest, APictureFromAnotherProgramIsPastedInsteadOfTheObjectClipboard)
 {
     HWND other = MakeOtherProgramWindow();
