@@ -57,6 +57,22 @@ CColorTable* MakeChoiceTable(int choice)
     return table;
 }
 
+// The window and the menus show the document's new colour mode.
+void ShowColorMode(const CImageDocument& document)
+{
+    if (IDocumentWindows* windows = WindowsFor(document.GetView()))
+    {
+        windows->InvalidateAll(document.GetView());
+        windows->MarkAllRefreshes(document.GetView());
+        windows->UpdateZoomMenuChecks(document.GetView());
+    }
+    if (IDocumentShell* shell = g_documentShellService.Require())
+    {
+        shell->NotifyColorMode(document.GetColorMode());
+        shell->CheckColorModeItem(document.GetColorMode());
+    }
+}
+
 } // namespace
 
 void CImageDocument::SetColorMode(int colorMode)
@@ -101,19 +117,9 @@ void CImageDocument::SetColorMode(int colorMode)
         ReportSystemError();
         return;
     }
-    if (windows)
-    {
-        windows->InvalidateAll(m_window);
-        windows->MarkAllRefreshes(m_window);
-        windows->UpdateZoomMenuChecks(m_window);
-    }
-    if (shell)
-    {
-        shell->NotifyColorMode(GetColorMode());
-        shell->CheckColorModeItem(GetColorMode());
-        if (previous == COLOR_MODE_INDEXED)
-            shell->SetSwatchesColorTable(nullptr, 0);
-    }
+    ShowColorMode(*this);
+    if (shell && previous == COLOR_MODE_INDEXED)
+        shell->SetSwatchesColorTable(nullptr, 0);
 }
 
 void CImageDocument::SetColorModeIndexed(int choice)
@@ -137,26 +143,14 @@ void CImageDocument::SetColorModeIndexed(int choice)
     }
     else
         cancelled = 1; // already reported
-    IDocumentWindows* windows = WindowsFor(m_window);
-    IDocumentShell* shell = g_documentShellService.Require();
     if (ok && !cancelled)
     {
         RecordIndexedModeUndo(previous);
-        if (windows)
-        {
-            windows->InvalidateAll(m_window);
-            windows->MarkAllRefreshes(m_window);
-            windows->UpdateZoomMenuChecks(m_window);
-        }
-        if (shell)
-        {
-            shell->NotifyColorMode(GetColorMode());
-            shell->CheckColorModeItem(GetColorMode());
-        }
+        ShowColorMode(*this);
     }
     else if (!cancelled)
         ReportSystemError();
-    if (shell)
+    if (IDocumentShell* shell = g_documentShellService.Require())
         shell->SetSwatchesColorTable(c->GetColorTable(), c->GetSwatchesShowColorTable());
 }
 

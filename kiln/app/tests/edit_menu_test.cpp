@@ -9,6 +9,7 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/plain_window.h"
 
 #include <cstring>
 
@@ -36,21 +37,6 @@ int Pixel(int i, int x, int y, int c = 0)
     CObjectLayer* object = Active()->GetObject(i);
     EXPECT_TRUE(object->UpdateLevel(0, 0, nullptr));
     return kiln_test::LevelPixel(object->GetLevel0(), x, y, c);
-}
-
-HWND MakeOtherProgramWindow()
-{
-    static bool registered = false;
-    if (!registered)
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "OtherProgram";
-        RegisterClassA(&wc);
-        registered = true;
-    }
-    return CreateWindowExA(0, "OtherProgram", "Other", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
-                           nullptr, nullptr, nullptr);
 }
 
 class EditMenuTest : public kiln_test::CProgramSessionTest
@@ -185,7 +171,7 @@ TEST_F(EditMenuTest, FillWithoutItsDialogAndStrokeWithoutAPathBeep)
 
 TEST_F(EditMenuTest, APictureFromAnotherProgramIsPastedInsteadOfTheObjectClipboard)
 {
-    HWND other = MakeOtherProgramWindow();
+    HWND other = kiln_test::MakePlainWindow("Other program");
     ASSERT_NE(other, nullptr);
     std::vector<int> original, pasted;
     int counts = -1;

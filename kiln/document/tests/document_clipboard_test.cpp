@@ -14,6 +14,7 @@
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/plain_window.h"
 #include "kiln/tiles/swap_files.h"
 
 #include <win32.h>
@@ -48,28 +49,13 @@ public:
     std::vector<std::string> m_proposed;
 };
 
-HWND MakeOwnerWindow()
-{
-    static bool registered = false;
-    if (!registered)
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "ObjectClipboardOwner";
-        RegisterClassA(&wc);
-        registered = true;
-    }
-    return CreateWindowExA(0, "ObjectClipboardOwner", "Owner", WS_OVERLAPPED, 0, 0, 50, 50,
-                           nullptr, nullptr, nullptr, nullptr);
-}
-
 class DocumentClipboardTest : public CImageDocumentFixture
 {
 protected:
     void SetUp() override
     {
         CImageDocumentFixture::SetUp();
-        m_frame = MakeOwnerWindow();
+        m_frame = kiln_test::MakePlainWindow("Owner");
         ASSERT_NE(m_frame, nullptr);
         m_shell.m_frame = m_frame;
         g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
