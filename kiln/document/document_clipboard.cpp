@@ -400,6 +400,14 @@ int CImageDocument::CopyToClipboard(CObjectList* clipboard, int* clipboardColorM
     {
         ok = c->IsKilnMode() ? c->CopyMaskedAreasLinked(clipboard, visible, &cancelled)
                              : c->CopyMaskedAreas(clipboard, nullptr, &cancelled);
+        // Linked copies come unplaced: each goes where its pixels are in its source, so that
+        // the copies keep their places relative to each other.
+        for (int i = 0; c->IsKilnMode() && i < clipboard->GetCount(); ++i)
+        {
+            CObjectLayer* copy = clipboard->GetObjectAt(i);
+            if (const CObjectLayer* source = copy->GetLinkedObject())
+                copy->SetPositionAtLevel(source->GetPosition() + copy->GetLinkedOffset(), 0);
+        }
         MoveObjects(clipboard, CIntPoint(0, 0) - ListBounds(*clipboard, level).TopLeft(), level);
     }
     *clipboardColorMode = GetColorMode();

@@ -168,6 +168,24 @@ TEST_F(DocumentClipboardTest, CopyWithAMaskTakesOnlyTheMaskedPixelsUnlessInFastM
     }
 }
 
+TEST_F(DocumentClipboardTest, KilnMaskedCopiesKeepTheirPlacesRelativeToEachOther)
+{
+    DocumentPtr d = MakeDocument(800, 800, 1);
+    CObjectLayer* a = AddObject(d.get(), 200, 200, CIntPoint(100, 100));
+    CObjectLayer* b = AddObject(d.get(), 200, 200, CIntPoint(400, 300));
+    ASSERT_TRUE(a->RecordMaskFromRectangle(CRealRect(10, 20, 50, 60), 0));
+    ASSERT_TRUE(b->RecordMaskFromRectangle(CRealRect(0, 0, 30, 30), 0));
+    ASSERT_TRUE(UpdateLevelTiles(a, 0));
+    ASSERT_TRUE(UpdateLevelTiles(b, 0));
+    m_windows.m_visibleRect = CIntRect(0, 0, 800, 800);
+    ASSERT_EQ(d->CopyToClipboard(&m_clipboard, &m_clipboardMode), 1);
+    ASSERT_EQ(m_clipboard.GetCount(), 2);
+    EXPECT_EQ(m_clipboard.GetObjectAt(0)->GetSize(), CIntPoint(40, 40));
+    // The masks start at (110, 120) and (400, 300): the union's corner is (110, 120).
+    EXPECT_EQ(Positions(m_clipboard), (std::vector<CIntPoint>{{0, 0}, {290, 180}}));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB)) << "the Kiln mode keeps to its own clipboard";
+}
+
 TEST_F(DocumentClipboardTest, AMaskOutsideTheVisibleAreaCopiesTheObjectWhole)
 {
     DocumentPtr d = MakeDocument(400, 400);
