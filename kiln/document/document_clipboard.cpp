@@ -96,7 +96,9 @@ int CopyFirstToSystemClipboard(const CImageDocument& document, const CObjectList
     const CComposition* c = document.GetComposition();
     const int mode = c->GetColorMode();
     CObjectLayer* first = clipboard.GetCount() > 0 ? clipboard.GetObjectAt(0) : nullptr;
-    return CopyToClipboardDib(first, &mode, c->GetColorTable(), c->GetResolution());
+    const int copied = CopyToClipboardDib(first, &mode, c->GetColorTable(), c->GetResolution());
+    // Nothing selected copies nothing, which is no failure; the old picture is gone all the same.
+    return first ? copied : 1;
 }
 
 int TablesEqual(const CColorTable* a, const CColorTable* b)

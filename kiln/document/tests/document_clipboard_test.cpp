@@ -136,6 +136,18 @@ TEST_F(DocumentClipboardTest, CopyTakesTheSelectedObjectsWholeFromTheOrigin)
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
 }
 
+TEST_F(DocumentClipboardTest, CopyingNothingEmptiesBothClipboardsWithoutAFailure)
+{
+    DocumentPtr d = MakeDocument(300, 200);
+    AddObject(d.get(), 40, 30, CIntPoint(10, 20));
+    ASSERT_EQ(d->CopyToClipboard(&m_clipboard, &m_clipboardMode), 1);
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    d->GetComposition()->SetAllSelected(0);
+    EXPECT_EQ(d->CopyToClipboard(&m_clipboard, &m_clipboardMode), 1);
+    EXPECT_EQ(m_clipboard.GetCount(), 0);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+}
+
 TEST_F(DocumentClipboardTest, CopyWithAMaskTakesOnlyTheMaskedPixelsUnlessInFastMask)
 {
     struct Case
