@@ -323,30 +323,9 @@ void CDocumentWindow::SetZoomAt(int zoom, CRealPoint anchor, CIntPoint point, in
 
 void CDocumentWindow::ZoomToStep(int step)
 {
-    CComposition* c = GetComposition();
-    if (!c)
-        return;
-    // The centre of the visible image stays where it is.
-    const CIntRect area = GetVisibleImageArea();
-    const CIntPoint fixed = area.TopLeft() + CIntPoint(area.Width() / 2, area.Height() / 2);
-    const CRealPoint anchor = ViewPointToImageReal(fixed);
-    int level = 0;
-    int zoom = step;
-    doc_view::ZoomStepToLevel(c->IsKilnMode(), step, &level, &zoom);
-    if (c->IsKilnMode())
-        c->SetViewLevel(level);
-    SetZoomAt(zoom, anchor, fixed, 0);
-    SetZoomPending(1);
-    ResetObjectOutlines();
-    RedrawAll();
-    SetViewRefreshPending(1);
-    UpdateZoomMenuChecks();
-    // The brush is sized for the level shown.
-    if (IDocumentShell* shell = g_documentShellService.Get())
-    {
-        shell->SetBrushLevel(c->GetViewLevel());
-        shell->UpdateShapeSize();
-    }
+    // The document splits the step between its level and this window's zoom.
+    if (m_document)
+        m_document->SetZoom(step);
 }
 
 void CDocumentWindow::UpdateZoomMenuChecks()
@@ -434,29 +413,9 @@ void CDocumentWindow::ZoomToolGesture(CIntPoint press)
         m_scrollPos = m_scrollPos + (ImagePointToView(converted) - press);
     m_scrollPos = doc_view::ClampScroll(m_scrollPos, m_scrollRange);
     SetBothScrollBars();
-    // In the Kiln mode (unless Shift is down) the levels carry the scale as far as they go,
-    // with the image point at the client's corner kept.
-    if (c->IsKilnMode() && !in.shift)
-    {
-        int z = m_zoom;
-        int l = c->GetViewLevel();
-        while (z > 0 && l > 0)
-            --z, --l;
-        while (z < 0 && l < c->GetLevelCount() - 1)
-            ++z, ++l;
-        if (l != c->GetViewLevel())
-        {
-            const CRealPoint corner0 = ViewPointToImageReal(CIntPoint(0, 0));
-            c->SetViewLevel(l);
-            SetZoomAt(z, corner0, CIntPoint(0, 0), 0);
-        }
-    }
-    // The document's finishing steps (outlines, pending zoom, redraw, checks).
-    ResetObjectOutlines();
-    SetZoomPending(1);
-    RedrawAll();
-    SetViewRefreshPending(1);
-    UpdateZoomMenuChecks();
+    // The document lets the levels carry the scale where they can and finishes the change.
+    if (m_document)
+        m_document->BalanceZoomAndLevel();
     DrawRulers(GetClientArea());
 }
 
