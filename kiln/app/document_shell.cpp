@@ -5,8 +5,14 @@
 #include "kiln/app/application.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
+#include "kiln/color/color_conversion.h"
+#include "kiln/color/color_modes.h"
+#include "kiln/color/color_table.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/ui/window_helpers.h"
+
+#include <cstdint>
 
 namespace
 {
@@ -90,6 +96,24 @@ public:
         if (g_app)
             g_app->DrawSelectionPaths();
     }
+    // The Tools palette's background swatch, which Clear fills with. Until the palette exists
+    // it is the swatch's colour without saved settings: RGB white.
+    void GetToolsColorForMode(int colorMode, CColorTable* table, CColor* color) override
+    {
+        const CColor background = MakeWhiteColor(COLOR_MODE_RGB);
+        if (colorMode != COLOR_MODE_INDEXED)
+        {
+            ConvertColor(COLOR_MODE_RGB, background, colorMode, color);
+            return;
+        }
+        // An index into the table in channel 0; the other channels are the caller's.
+        const int index = table ? table->FindNearest(background.GetChannel(0),
+                                                     background.GetChannel(1),
+                                                     background.GetChannel(2))
+                                : 0;
+        color->SetChannel(0, static_cast<std::uint16_t>(index < 0 ? 0 : index));
+    }
+    int IsShiftDown() override { return ::IsShiftDown(); }
 };
 
 // The preferences the compositions read. The brush nibs come with the painting engine; until

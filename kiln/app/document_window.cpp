@@ -19,6 +19,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/point_containers.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/window_helpers.h"
@@ -322,30 +323,9 @@ void CDocumentWindow::SetZoomAt(int zoom, CRealPoint anchor, CIntPoint point, in
 
 void CDocumentWindow::ZoomToStep(int step)
 {
-    CComposition* c = GetComposition();
-    if (!c)
-        return;
-    // The centre of the visible image stays where it is.
-    const CIntRect area = GetVisibleImageArea();
-    const CIntPoint fixed = area.TopLeft() + CIntPoint(area.Width() / 2, area.Height() / 2);
-    const CRealPoint anchor = ViewPointToImageReal(fixed);
-    int level = 0;
-    int zoom = step;
-    doc_view::ZoomStepToLevel(c->IsKilnMode(), step, &level, &zoom);
-    if (c->IsKilnMode())
-        c->SetViewLevel(level);
-    SetZoomAt(zoom, anchor, fixed, 0);
-    SetZoomPending(1);
-    ResetObjectOutlines();
-    RedrawAll();
-    SetViewRefreshPending(1);
-    UpdateZoomMenuChecks();
-    // The brush is sized for the level shown.
-    if (IDocumentShell* shell = g_documentShellService.Get())
-    {
-        shell->SetBrushLevel(c->GetViewLevel());
-        shell->UpdateShapeSize();
-    }
+    // The document splits the step between its level and this window's zoom.
+    if (m_document)
+        m_document->SetZoom(step);
 }
 
 void CDocumentWindow::UpdateZoomMenuChecks()
@@ -433,29 +413,9 @@ void CDocumentWindow::ZoomToolGesture(CIntPoint press)
         m_scrollPos = m_scrollPos + (ImagePointToView(converted) - press);
     m_scrollPos = doc_view::ClampScroll(m_scrollPos, m_scrollRange);
     SetBothScrollBars();
-    // In the Kiln mode (unless Shift is down) the levels carry the scale as far as they go,
-    // with the image point at the client's corner kept.
-    if (c->IsKilnMode() && !in.shift)
-    {
-        int z = m_zoom;
-        int l = c->GetViewLevel();
-        while (z > 0 && l > 0)
-            --z, --l;
-        while (z < 0 && l < c->GetLevelCount() - 1)
-            ++z, ++l;
-        if (l != c->GetViewLevel())
-        {
-            const CRealPoint corner0 = ViewPointToImageReal(CIntPoint(0, 0));
-            c->SetViewLevel(l);
-            SetZoomAt(z, corner0, CIntPoint(0, 0), 0);
-        }
-    }
-    // The document's finishing steps (outlines, pending zoom, redraw, checks).
-    ResetObjectOutlines();
-    SetZoomPending(1);
-    RedrawAll();
-    SetViewRefreshPending(1);
-    UpdateZoomMenuChecks();
+    // The document lets the levels carry the scale where they can and finishes the change.
+    if (m_document)
+        m_document->BalanceZoomAndLevel();
     DrawRulers(GetClientArea());
 }
 
@@ -853,6 +813,120 @@ void CDocumentWindow::SetPendingArea(const CRealRect* area)
 namespace
 {
 
+CRealPoint ScaledByLevels(CRealPoint p, int levels)
+{
+    return CRealPoint(std::ldexp(p.x, levels), std::ldexp(p.y, levels));
+}
+
+int ViewLevelOf(const CDocumentWindow* w)
+{
+    const CComposition* c = w->GetComposition();
+    return c ? c->GetViewLevel() : 0;
+}
+
+CIntPoint CentreOf(const CIntRect& r)
+{
+    return r.TopLeft() + CIntPoint(r.Width() / 2, r.Height() / 2);
+}
+
+// A long object command's progress: the render job's percentage in the window's status and the
+// meter with its Stop button, one outer level for the whole command with the tile loops' own
+// levels nested in it.
+class CCommandProgress final : public IProgress
+{
+public:
+    void Open(CDocumentWindow* window, long total)
+    {
+        m_window = window;
+        m_job = window->GetRenderJob();
+        m_jobWasActive = m_job && m_job->IsActive();
+        m_total = total > 0x7fffffffL ? 0x7fffffff : static_cast<int>(total < 0 ? 0 : total);
+        if (m_job)
+            m_job->SetTotal(m_total);
+        m_depth = 0;
+        m_opened = 0;
+        m_outerOpened = 0;
+        if (IProgress* nested = g_progressService.Get())
+        {
+            char title[256];
+            LoadResString(IDS_UPDATING_COMPOSITE_TEXT, title, sizeof(title));
+            m_outerOpened = nested->Begin(title, m_total, 0);
+        }
+    }
+    void Close()
+    {
+        if (m_outerOpened)
+            if (IProgress* nested = g_progressService.Get())
+                nested->End();
+        m_outerOpened = 0;
+        if (m_job)
+        {
+            m_job->End();
+            // The background render counted its work before the command changed the objects.
+            if (m_jobWasActive)
+                m_window->RestartRenderJob();
+        }
+        m_window = nullptr;
+        m_job = nullptr;
+    }
+    CDocumentWindow* GetWindow() const { return m_window; }
+
+    int Begin(const char* title, int total, int noCancel) override
+    {
+        // A command that could not count its work ahead lets its first loop give the total.
+        if (m_total <= 0 && total > 0 && m_job)
+        {
+            m_total = total;
+            m_job->SetTotal(total);
+        }
+        int opened = 0;
+        if (IProgress* nested = g_progressService.Get())
+            opened = nested->Begin(title, total, noCancel);
+        if (m_depth < 32)
+        {
+            if (opened)
+                m_opened |= 1u << m_depth;
+            else
+                m_opened &= ~(1u << m_depth);
+        }
+        ++m_depth;
+        return 1;
+    }
+    void Step() override
+    {
+        if (m_job)
+            m_job->Step();
+        if (IProgress* nested = g_progressService.Get())
+            nested->Step();
+    }
+    void End() override
+    {
+        if (m_depth == 0)
+            return;
+        --m_depth;
+        // Only a level that was opened is closed: an unpaired end would close the outer one.
+        if (m_depth < 32 && (m_opened & (1u << m_depth)))
+            if (IProgress* nested = g_progressService.Get())
+                nested->End();
+    }
+    int PollCancel() override
+    {
+        IProgress* nested = g_progressService.Get();
+        return nested ? nested->PollCancel() : 0;
+    }
+
+private:
+    static constexpr unsigned IDS_UPDATING_COMPOSITE_TEXT = 3001;
+
+    CDocumentWindow* m_window = nullptr;
+    CRenderJob* m_job = nullptr;
+    int m_jobWasActive = 0;
+    int m_total = 0;
+    int m_depth = 0;
+    unsigned m_opened = 0;
+    int m_outerOpened = 0;
+};
+
 class CDocumentWindows final : public IDocumentWindows
 {
 public:
@@ -934,6 +1008,43 @@ public:
     {
         return w->ViewRectToImage(w->GetVisibleImageArea());
     }
+    // Commands do not nest; a second window's command while one runs gets no meter.
+    IProgress* BeginJobProgress(CDocumentWindow* w, long total) override
+    {
+        if (m_progress.GetWindow())
+            return nullptr;
+        m_progress.Open(w, total);
+        return &m_progress;
+    }
+    void EndJobProgress(CDocumentWindow* w) override
+    {
+        if (m_progress.GetWindow() == w)
+            m_progress.Close();
+    }
+    CRealPoint GetViewCenterInImage(CDocumentWindow* w) override
+    {
+        const CRealPoint full = w->ViewPointToImageReal(CentreOf(w->GetVisibleImageArea()));
+        return ScaledByLevels(full, -ViewLevelOf(w));
+    }
+    void SetZoomAbout(CDocumentWindow* w, int zoom, CRealPoint imagePoint) override
+    {
+        w->SetZoomAt(zoom, ScaledByLevels(imagePoint, ViewLevelOf(w)), CentreOf(w->GetViewRect()),
+                     0);
+    }
+    CRealPoint GetViewTopLeftInImage(CDocumentWindow* w) override
+    {
+        return ScaledByLevels(w->ViewPointToImageReal(CIntPoint(0, 0)), -ViewLevelOf(w));
+    }
+    void SetZoomKeepingTopLeft(CDocumentWindow* w, int zoom, CRealPoint imagePoint) override
+    {
+        w->SetZoomAt(zoom, ScaledByLevels(imagePoint, ViewLevelOf(w)), CIntPoint(0, 0), 0);
+    }
+    int GetZoom(CDocumentWindow* w) override { return w->GetZoom(); }
+    void MarkRenderState(CDocumentWindow* w) override { w->SetZoomPending(1); }
+    void SetViewRefreshPending(CDocumentWindow* w) override { w->SetViewRefreshPending(1); }
+
+private:
+    CCommandProgress m_progress;
 };
 
 CDocumentWindows g_documentWindows;

@@ -88,24 +88,25 @@ public:
     // The part of the image the window shows, at the view level.
     virtual CIntRect GetVisibleImageRect(CDocumentWindow* window) = 0;
 
-    // The object commands' view changes. They do nothing until the window implements them.
+    // The object commands' view changes.
     // The progress of the render job's meter for a long command (its Stop button cancels);
     // null when there is no meter. End closes what Begin opened.
-    virtual IProgress* BeginJobProgress(CDocumentWindow*, long) { return nullptr; }
-    virtual void EndJobProgress(CDocumentWindow*) {}
+    virtual IProgress* BeginJobProgress(CDocumentWindow* window, long total) = 0;
+    virtual void EndJobProgress(CDocumentWindow* window) = 0;
     // The centre of the visible image area, in image coordinates at the view level.
-    virtual CRealPoint GetViewCenterInImage(CDocumentWindow*) { return CRealPoint(); }
+    virtual CRealPoint GetViewCenterInImage(CDocumentWindow* window) = 0;
     // Takes the zoom keeping the image point (view level) at the centre of the window.
-    virtual void SetZoomAbout(CDocumentWindow*, int /*zoom*/, CRealPoint /*imagePoint*/) {}
+    virtual void SetZoomAbout(CDocumentWindow* window, int zoom, CRealPoint imagePoint) = 0;
     // The image point (view level) at the window's top-left corner, and taking a zoom with a
     // given image point there.
-    virtual CRealPoint GetViewTopLeftInImage(CDocumentWindow*) { return CRealPoint(); }
-    virtual void SetZoomKeepingTopLeft(CDocumentWindow*, int /*zoom*/, CRealPoint /*imagePoint*/) {}
-    virtual int GetZoom(CDocumentWindow*) { return 0; }
+    virtual CRealPoint GetViewTopLeftInImage(CDocumentWindow* window) = 0;
+    virtual void SetZoomKeepingTopLeft(CDocumentWindow* window, int zoom,
+                                       CRealPoint imagePoint) = 0;
+    virtual int GetZoom(CDocumentWindow* window) = 0;
     // The render state is stale: the next paint starts the render afresh.
-    virtual void MarkRenderState(CDocumentWindow*) {}
+    virtual void MarkRenderState(CDocumentWindow* window) = 0;
     // The view's pending refresh flag (the other flags have their own calls above).
-    virtual void SetViewRefreshPending(CDocumentWindow*) {}
+    virtual void SetViewRefreshPending(CDocumentWindow* window) = 0;
 
 protected:
     ~IDocumentWindows() = default;
@@ -159,8 +160,8 @@ public:
     virtual int IsSelectionPathShown() = 0;
     virtual void DrawSelectionPath() = 0;
 
-    // What the object commands read of the palettes and the keyboard. They answer nothing
-    // until the shell implements them.
+    // What the object commands read of the palettes and the keyboard. The defaults answer
+    // nothing, for shells that never run those commands.
     // The Tools palette's colour for a colour mode and its table (the fill of Clear).
     virtual void GetToolsColorForMode(int /*colorMode*/, CColorTable*, CColor* /*color*/) {}
     virtual int IsShiftDown() { return 0; }

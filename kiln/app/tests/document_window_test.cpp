@@ -12,17 +12,24 @@
 #include <win32_harness.h>
 
 #include "kiln/app/application.h"
+#include "kiln/app/document_shell.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/window_procs.h"
+#include "kiln/color/color_table.h"
+#include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
 #include "kiln/document/tests/composition_fixture.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/foundation/progress.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/level_pixels.h"
+#include "kiln/ui/meter_window.h"
 #include "kiln/ui/window_helpers.h"
 
 namespace
@@ -397,6 +404,257 @@ TEST_F(DocumentWindowTest, TheWheelScrollsTheActiveDocumentThreeLinesANotch)
         SendMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-2 * WHEEL_DELTA)), 0);
         EXPECT_EQ(w->GetScrollPosition(), CIntPoint(6 * across, 0));
     });
+}
+
+} // namespace
+
+// The document's object commands through the real window and shell.
+namespace
+{
+
+using kiln_test::LevelPixel;
+using kiln_test::PaintLevel;
+
+// A selected object of the document's mode, added at a place.
+CObjectLayer* AddSelectedObject(CDocumentWindow* w, int width, int height, CIntPoint at)
+{
+    CComposition* c = w->GetComposition();
+    const int mode = c->GetColorMode();
+    auto* object = new CObjectLayer(width, height, mode, MakeWhiteColor(mode),
+                                    GetModeChannelCount(mode), 3, c->IsKilnMode());
+    EXPECT_TRUE(c->AddObject(object, at));
+    object->SetSelected(1);
+    return object;
+}
+
+int Pixel(CObjectLayer* object, int x, int y, int c)
+{
+    int cancelled = 0;
+    EXPECT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+    return LevelPixel(object->GetLevel0(), x, y, c);
+}
+
+CIntPoint CentreOf(const CIntRect& r)
+{
+    return r.TopLeft() + CIntPoint(r.Width() / 2, r.Height() / 2);
+}
+
+TEST_F(DocumentWindowTest, SetZoomKeepsTheFullResolutionCentreAcrossLevels)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(4096, 4096, 1);
+        ASSERT_NE(w, nullptr);
+        CImageDocument* d = w->GetDocument();
+        CComposition* c = w->GetComposition();
+        d->SetZoom(-3);
+        ASSERT_EQ(c->GetViewLevel(), 3);
+        // Off the image's centre, so that a point taken at the wrong level shows.
+        w->ScrollBy(CIntPoint(40, 30) - w->GetScrollPosition());
+        struct Case
+        {
+            int step, level, zoom;
+        } cases[] = {{2, 0, 2}, {-2, 2, 0}, {-1, 1, 0}, {1, 0, 1}};
+        for (const Case& k : cases)
+        {
+            const CRealPoint before = w->ViewPointToImageReal(CentreOf(w->GetVisibleImageArea()));
+            d->SetZoom(k.step);
+            EXPECT_EQ(c->GetViewLevel(), k.level) << k.step;
+            EXPECT_EQ(w->GetZoom(), k.zoom) << k.step;
+            const CRealPoint after = w->ViewPointToImageReal(CentreOf(w->GetVisibleImageArea()));
+            // Within one screen pixel of the coarser of the two scales.
+            EXPECT_NEAR(after.x, before.x, 8.0) << k.step;
+            EXPECT_NEAR(after.y, before.y, 8.0) << k.step;
+        }
+        EXPECT_TRUE(IsChecked(ID_ZOOM_IN_FIRST + 1));
+        EXPECT_TRUE(w->IsZoomPending());
+    });
+}
+
+TEST_F(DocumentWindowTest, BalanceMovesTheZoomIntoTheLevelsKeepingTheTopLeftCorner)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(4096, 4096, 1);
+        ASSERT_NE(w, nullptr);
+        CImageDocument* d = w->GetDocument();
+        CComposition* c = w->GetComposition();
+        struct Case
+        {
+            int startStep, windowZoom, level, zoom;
+        } cases[] = {
+            // Enlarged at level 3: two steps come out of the level.
+            {-3, 2, 1, 0},
+            // Enlarged beyond the reduction the level holds.
+            {-1, 3, 0, 2},
+            // Reduced at full resolution: the reduction goes into the levels.
+            {0, -2, 2, 0},
+        };
+        for (const Case& k : cases)
+        {
+            d->SetZoom(k.startStep);
+            w->ScrollBy(CIntPoint(24, 16));
+            // What the zoom tool does before it hands over: the window's zoom alone changes.
+            w->SetZoomAt(k.windowZoom, w->ViewPointToImageReal(CIntPoint(0, 0)), CIntPoint(0, 0),
+                         0);
+            ASSERT_EQ(w->GetZoom(), k.windowZoom) << k.startStep;
+            const CRealPoint corner = w->ViewPointToImageReal(CIntPoint(0, 0));
+            d->BalanceZoomAndLevel();
+            EXPECT_EQ(c->GetViewLevel(), k.level) << k.startStep;
+            EXPECT_EQ(w->GetZoom(), k.zoom) << k.startStep;
+            const CRealPoint now = w->ViewPointToImageReal(CIntPoint(0, 0));
+            EXPECT_NEAR(now.x, corner.x, 4.0) << k.startStep;
+            EXPECT_NEAR(now.y, corner.y, 4.0) << k.startStep;
+            EXPECT_GT(corner.x, 8.0) << "the corner is away from the origin";
+        }
+    });
+}
+
+// The meter of the running program, watched: what the flip showed, and a press on Stop.
+class CWatchedMeter final : public IProgressMeter
+{
+public:
+    int Open(int noCancel) override
+    {
+        ++m_opens;
+        return m_real->Open(noCancel);
+    }
+    int Update(const char* title, int count, int total, bool setTitle, int noCancel) override
+    {
+        m_shown = m_shown || MeterWindowExists();
+        if (m_window && m_window->GetStatusText())
+            m_status = m_window->GetStatusText();
+        if (m_pressStop && count > 0 && MeterWindowExists())
+        {
+            m_pressStop = false;
+            RECT r;
+            GetWindowRect(GetDlgItem(GetMeterWindow(), METER_STOP_ID), &r);
+            w32::HarnessClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        return m_real->Update(title, count, total, setTitle, noCancel);
+    }
+    void Close() override
+    {
+        ++m_closes;
+        m_real->Close();
+    }
+
+    IProgressMeter* m_real = nullptr;
+    CDocumentWindow* m_window = nullptr;
+    bool m_pressStop = false;
+    bool m_shown = false;
+    std::string m_status;
+    int m_opens = 0;
+    int m_closes = 0;
+};
+
+TEST_F(DocumentWindowTest, ADirectFlipShowsTheMeterAndItsStopPutsEverythingBack)
+{
+    RunWith([&] {
+        for (bool stop : {false, true})
+        {
+            CDocumentWindow* w = Open(600, 300);
+            ASSERT_NE(w, nullptr);
+            CImageDocument* d = w->GetDocument();
+            CObjectLayer* object = AddSelectedObject(w, 200, 10, CIntPoint(0, 0));
+            PaintLevel(object->GetLevel0(), 0, [](int x, int) { return x; });
+            CWatchedMeter meter;
+            meter.m_real = g_progressMeterService.Get();
+            ASSERT_NE(meter.m_real, nullptr);
+            meter.m_window = w;
+            meter.m_pressStop = stop;
+            g_progressMeterService.Install(&meter);
+            const int result = d->FlipHorizontal();
+            g_progressMeterService.Install(meter.m_real);
+
+            EXPECT_EQ(result, 1) << stop;
+            EXPECT_TRUE(meter.m_shown) << stop;
+            EXPECT_GE(meter.m_opens, 1) << stop;
+            EXPECT_FALSE(MeterWindowExists()) << stop;
+            EXPECT_EQ(g_progressLevel, -1) << "every level ended";
+            EXPECT_FALSE(meter.m_status.empty()) << "the percentage showed in the status";
+            EXPECT_EQ(w->GetStatusText(), nullptr) << "and was cleared";
+            if (stop)
+            {
+                EXPECT_EQ(Pixel(object, 0, 0, 0), 0);
+                EXPECT_EQ(Pixel(object, 199, 0, 0), 199);
+                EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_NONE);
+            }
+            else
+            {
+                EXPECT_EQ(Pixel(object, 0, 0, 0), 199);
+                EXPECT_EQ(Pixel(object, 199, 0, 0), 0);
+                EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_FLIP_OBJECT);
+                ASSERT_TRUE(d->Undo());
+                EXPECT_EQ(Pixel(object, 0, 0, 0), 0);
+            }
+            g_app->SetActiveDocument(nullptr);
+            delete w;
+        }
+    });
+}
+
+TEST_F(DocumentWindowTest, ClearFillsWithTheApplicationsToolsColour)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(300, 200);
+        ASSERT_NE(w, nullptr);
+        CObjectLayer* object = AddSelectedObject(w, 40, 30, CIntPoint(10, 10));
+        for (int c = 0; c < 3; ++c)
+            PaintLevel(object->GetLevel0(), c, [c](int, int) { return 20 + c; });
+
+        // An indexed document takes the index of the table's nearest entry.
+        auto* composition = new CComposition(100, 80, 1, 300.0, 0, COLOR_MODE_INDEXED,
+                                             MakeWhiteColor(COLOR_MODE_INDEXED), 0, nullptr);
+        auto* table = new CColorTable;
+        table->SetGrayRamp();
+        table->SetEntry(3, 255, 255, 255);
+        composition->SetColorTable(table);
+        auto* indexedDocument = new CImageDocument(composition, CIntPoint(200, 150), nullptr, 0);
+        CDocumentWindow* indexed = indexedDocument->GetView();
+        ASSERT_NE(indexed, nullptr);
+        CObjectLayer* indexedObject = AddSelectedObject(indexed, 20, 20, CIntPoint(0, 0));
+
+        g_documentShellService.Install(&GetApplicationDocumentShell());
+        const int result = w->GetDocument()->Clear();
+        const int indexedResult = indexedDocument->Clear();
+        g_documentShellService.Install(&m_shell);
+        ASSERT_EQ(result, 1);
+        ASSERT_EQ(indexedResult, 1);
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_EQ(Pixel(object, 0, 0, c), 255) << c;
+            EXPECT_EQ(Pixel(object, 39, 29, c), 255) << c;
+        }
+        EXPECT_EQ(Pixel(indexedObject, 5, 5, 0), 3);
+    });
+}
+
+TEST(ApplicationDocumentShellTest, TheToolsColourIsTheBackgroundSwatchInTheAskedMode)
+{
+    IDocumentShell& shell = GetApplicationDocumentShell();
+    struct Case
+    {
+        int mode;
+        CColor expected;
+    } cases[] = {
+        {COLOR_MODE_RGB, CColor(255, 255, 255, 0)},
+        {COLOR_MODE_GRAY, CColor(255, 0, 0, 0)},
+        {COLOR_MODE_CMYK, CColor(0, 0, 0, 0)},
+    };
+    for (const Case& k : cases)
+    {
+        CColor color(1, 2, 3, 4);
+        shell.GetToolsColorForMode(k.mode, nullptr, &color);
+        for (int c = 0; c < GetModeChannelCount(k.mode); ++c)
+            EXPECT_EQ(color.GetChannel(c), k.expected.GetChannel(c)) << k.mode << " " << c;
+    }
+    // Indexed: the nearest entry's index in channel 0, the rest left as it was.
+    CColorTable table;
+    table.SetGrayRamp();
+    table.SetEntry(3, 255, 255, 255);
+    CColor color(9, 8, 7, 6);
+    shell.GetToolsColorForMode(COLOR_MODE_INDEXED, &table, &color);
+    EXPECT_EQ(color.GetChannel(0), 3);
+    EXPECT_EQ(color.GetChannel(1), 8);
 }
 
 } // namespace
