@@ -13,12 +13,14 @@
 
 #include <cstdint>
 
+class CColor;
 class CColorTable;
 class CComposition;
 class CDocumentWindow;
 class CImageDocument;
 class CObjectLayer;
 class CObjectList;
+class IProgress;
 class ISwapEstimates;
 struct CDocumentSaveOptions;
 
@@ -84,6 +86,21 @@ public:
     // p moved by the window's view origin: where a pasted picture is placed.
     virtual CIntPoint AddViewOrigin(CDocumentWindow* window, CIntPoint p) = 0;
 
+    // The object commands' view changes. They do nothing until the window implements them.
+    // The progress of the render job's meter for a long command (its Stop button cancels);
+    // null when there is no meter. End closes what Begin opened.
+    virtual IProgress* BeginJobProgress(CDocumentWindow*, long) { return nullptr; }
+    virtual void EndJobProgress(CDocumentWindow*) {}
+    // The centre of the visible image area, in image coordinates at the view level.
+    virtual CRealPoint GetViewCenterInImage(CDocumentWindow*) { return CRealPoint(); }
+    // Takes the zoom keeping the image point (view level) at the centre of the window.
+    virtual void SetZoomAbout(CDocumentWindow*, int /*zoom*/, CRealPoint /*imagePoint*/) {}
+    // Takes the zoom keeping the image point at the window's top-left corner.
+    virtual void SetZoomKeepingTopLeft(CDocumentWindow*, int /*zoom*/) {}
+    virtual int GetZoom(CDocumentWindow*) { return 0; }
+    // The render state is stale: the next paint starts the render afresh.
+    virtual void MarkRenderState(CDocumentWindow*) {}
+
 protected:
     ~IDocumentWindows() = default;
 };
@@ -135,6 +152,12 @@ public:
     // The selection path's XOR display (a second call erases).
     virtual int IsSelectionPathShown() = 0;
     virtual void DrawSelectionPath() = 0;
+
+    // What the object commands read of the palettes and the keyboard. They answer nothing
+    // until the shell implements them.
+    // The Tools palette's colour for a colour mode and its table (the fill of Clear).
+    virtual void GetToolsColorForMode(int /*colorMode*/, CColorTable*, CColor* /*color*/) {}
+    virtual int IsShiftDown() { return 0; }
 
 protected:
     ~IDocumentShell() = default;
@@ -240,6 +263,52 @@ public:
     // Takes ownership of the list and its objects.
     int RecordResizeBackupsUndo(CIntPoint previousSize, CIntPoint newSize, int objectsToo,
                                 CObjectList* backups);
+
+    // --- object commands ---
+    // Each returns 1 when it is done or a guard stopped it (nothing done), 0 when its work
+    // failed (the caller reports it).
+    // Fills the selected objects with the colour, given in its colour mode, at an opacity
+    // 0..255.
+    int FillWithColor(const CColor& color, int colorMode, int opacity);
+    // Fills with the Tools palette's colour at full opacity.
+    int Clear();
+    // A gradient from start to end (view level) on every selected object; mapFlag maps the
+    // pixels' tones through the gradient instead of filling.
+    int ApplyGradient(CRealPoint start, CRealPoint end, int mapFlag);
+    int DeleteSelectedObjects();
+    int FlipHorizontal();
+    int FlipVertical();
+    int Rotate90(int clockwise);
+    // Turns one object about its centre by the angle (radians).
+    int TransformObject(double angle, CObjectLayer* object);
+    int Untransform();
+    int HasUntransformedCopies() const;
+    // The image's new level-0 size; objectsToo scales and moves the objects with it.
+    int ResizeImage(CIntPoint size, int objectsToo);
+    int AlignLeft();
+    int AlignRight();
+    int AlignTop();
+    int AlignBottom();
+    int AlignCenter();
+    int CenterToPage();
+    int BringToFront();
+    int MoveForward();
+    int MoveBackward();
+    int SendToBack();
+    // Moves the selected unlocked objects by the offset at the view level.
+    int MoveSelectedObjects(CIntPoint offset);
+    // Moves the selected objects directly below the object at the index.
+    int MoveSelectedObjectsTo(int index);
+    int StrokeCurrentPath();
+    // 0 normal, 1 fast.
+    void SetMaskMode(int mode);
+    // A zoom step: above 0 enlarges, below 0 reduces.
+    void SetZoom(int zoom);
+    // After the zoom tool changed the window's zoom: in the Kiln mode, reductions move into the
+    // resolution level and back.
+    void BalanceZoomAndLevel();
+    // Every object's undo limit; 0 at the first failure.
+    int SetUndoDepth(int depth);
 
     // --- save, save as, export, revert ---
     int Save();
