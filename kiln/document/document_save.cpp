@@ -374,7 +374,7 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
     DocumentSaveRoute route = ChooseDocumentSaveRoute(c->IsKilnMode(), count, options->m_format, 1);
     if (route == DocumentSaveRoute::CONVERT_TO_KILN)
     {
-        if (!document.ConvertWorkMode(path))
+        if (!document.ConvertWorkMode(1, path))
             return 0;
         c = document.GetComposition();
         c->MarkObjectsModified(0);
@@ -681,11 +681,11 @@ int CImageDocument::ShouldWriteCropped()
                               GetModeChannelCount(static_cast<ColorMode>(mode)));
 }
 
-int CImageDocument::ConvertWorkMode(const char* path)
+int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
 {
     // Save's conversion: one object becomes a Kiln-mode object over the LRG file at the path.
     ClearUndo();
-    if (!path || !*path || m_composition->GetObjectCount() != 1 || m_composition->IsKilnMode())
+    if (!toKiln || !path || !*path || m_composition->GetObjectCount() != 1 || m_composition->IsKilnMode())
         return 0;
     IDocumentWindows* windows = Windows(m_window);
     int zoom = 0;

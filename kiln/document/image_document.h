@@ -319,8 +319,39 @@ public:
     int Revert();
     int SetFilePath(const char* path, int format);
     int ShouldWriteCropped();
-    // The work-mode conversion that a Direct single-object LRG save runs.
-    int ConvertWorkMode(const char* path);
+
+    // --- clipboard objects and modes ---
+    // The clipboard list's objects are deleted and replaced by copies of the selected objects
+    // (only their masked pixels when a mask meets the visible area outside the fast mask
+    // mode), placed so that they start at (0, 0). In the Direct mode the first one also goes
+    // to the system clipboard. 1, or 0 on failure; a stop gives 1.
+    int CopyToClipboard(CObjectList* clipboard, int* clipboardColorMode);
+    // As Copy, but the selected objects themselves move into the list, which then owns them.
+    // Clears the undo record first: no undo may put back objects the clipboard owns.
+    int Cut(CObjectList* clipboard, int* clipboardColorMode);
+    // Copies of the clipboard's objects, converted to the document's modes, are added selected
+    // at the top-left of the visible area; the clipboard keeps its objects.
+    int Paste(const CObjectList* clipboard, int clipboardColorMode,
+              const CColorTable* clipboardTable);
+    // Copies of the selected objects are added selected at the top-left of the visible area.
+    int DuplicateObjects();
+    // One new object per source object, in order, appended to the destination list (the
+    // caller owns them), each made to fit the destination's colour mode, work mode and table.
+    // The tables may be null when their side is not indexed; progress may be null. On a
+    // failure or a stop nothing is appended.
+    int ConvertObjectsMode(const CObjectList* source, int sourceMode, int sourceKiln,
+                           const CColorTable* sourceTable, CObjectList* destination,
+                           int destinationMode, int destinationKiln,
+                           const CColorTable* destinationTable, int resolutionUnit,
+                           double resolution, int* cancelled, IProgress* progress);
+    // RGB (0) or grey (2).
+    void SetColorMode(int colorMode);
+    // 0 adaptive, 1 uniform 8-8-4, 2 uniform 6-6-6, 3 the Swatches palette's colours.
+    void SetColorModeIndexed(int choice);
+    // To the Kiln mode (each object backed by an LRG file; path names the one file when the
+    // document has a single object, else the user is asked) or back to the Direct mode.
+    // 1 when converted.
+    int ConvertWorkMode(int toKiln, const char* path);
 
     // The untitled counter of the run (tests start it again).
     static int GetUntitledCounter();
