@@ -11,6 +11,7 @@
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
+#include "kiln/app/modify_menu.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/ui/ui_services.h"
@@ -128,6 +129,7 @@ CApplication::CApplication()
     m_handlers[static_cast<int>(MenuHandlerSlot::Batch)] = &g_batchMenu;
     m_handlers[static_cast<int>(MenuHandlerSlot::Edit)] = GetEditMenuHandler();
     m_handlers[static_cast<int>(MenuHandlerSlot::View)] = GetViewMenuHandler();
+    m_handlers[static_cast<int>(MenuHandlerSlot::Modify)] = GetModifyMenuHandler();
 }
 
 CApplication::~CApplication()

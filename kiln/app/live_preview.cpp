@@ -98,6 +98,20 @@ int AddObjectHistogram(CObjectLayer* object, int level, const CIntRect& range, l
     return 1;
 }
 
+// Set while a preview's callback records: the preview has taken the step's checkpoint, and a
+// second one would leave an empty step behind each time the preview is taken back.
+int g_previewRecording = 0;
+
+void CallPreviewCallback(CDocumentWindow* window)
+{
+    if (CDocumentWindow::LivePreviewCallback callback = window->GetLivePreviewCallback())
+    {
+        ++g_previewRecording;
+        callback(window);
+        --g_previewRecording;
+    }
+}
+
 // Interns the tables in every selected object's store and records the operation over them;
 // stops at the first failure after reporting it.
 int RecordTablesOnSelected(CComposition* c, int operation, const CChannelLutSet& tables)
@@ -105,7 +119,7 @@ int RecordTablesOnSelected(CComposition* c, int operation, const CChannelLutSet&
     CLookupTableBlock block;
     std::memset(&block, 0, sizeof block);
     block.m_count = static_cast<std::int16_t>(tables.GetCount());
-    if (!c->CheckpointSelectedObjects(0))
+    if (!g_previewRecording && !c->CheckpointSelectedObjects(0))
     {
         ReportSystemError();
         return 0;
@@ -177,8 +191,7 @@ void RunLivePreview(CDocumentWindow* window)
     CComposition* c = window->GetComposition();
     MarkForRecompositing(c);
     c->CheckpointSelectedObjects(0);
-    if (CDocumentWindow::LivePreviewCallback callback = window->GetLivePreviewCallback())
-        callback(window);
+    CallPreviewCallback(window);
     window->RestartRenderJob();
     window->RedrawAll();
     window->UpdateNow();
@@ -218,8 +231,7 @@ void CDocumentWindow::UpdateLivePreview()
     c->DiscardRedoOfAllObjects();
     MarkForRecompositing(c);
     c->CheckpointSelectedObjects(0);
-    if (m_livePreviewCallback)
-        m_livePreviewCallback(this);
+    CallPreviewCallback(this);
     RedrawAll();
     RestartRenderJob();
 }
