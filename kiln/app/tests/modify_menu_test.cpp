@@ -24,6 +24,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/tests/composition_fixture.h"
+#include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/kernels/lut_set.h"
@@ -329,7 +330,27 @@ public:
     std::vector<CFilterParamSpec> m_specs;
 };
 
+// The system error dialog, counted.
+class CCountingErrorDialog final : public ISystemErrorDialog
+{
+public:
+    int Run() override
+    {
+        ++m_shown;
+        return 0;
+    }
+    int m_shown = 0;
+};
+
 using Pixels = std::vector<int>;
+
+long Sum(const std::vector<int>& values)
+{
+    long sum = 0;
+    for (int v : values)
+        sum += v;
+    return sum;
+}
 
 // Every channel of every pixel of the object's level 0, brought up to date.
 Pixels AllPixels(CObjectLayer* object)
@@ -382,6 +403,8 @@ protected:
             IDocumentApplication* application = g_documentApplicationService.Get();
             IThumbnailRecords* thumbnails = g_thumbnailRecordsService.Get();
             IFilterParameterDialog* parameters = g_filterParameterDialogService.Get();
+            ISystemErrorDialog* errors = g_systemErrorDialogService.Get();
+            g_systemErrorDialogService.Install(&m_errors);
             g_documentShellService.Install(&m_shell);
             g_documentApplicationService.Install(&m_application);
             g_thumbnailRecordsService.Install(&m_thumbnails);
@@ -394,6 +417,7 @@ protected:
             g_documentApplicationService.Install(application);
             g_thumbnailRecordsService.Install(thumbnails);
             g_filterParameterDialogService.Install(parameters);
+            g_systemErrorDialogService.Install(errors);
         });
         steps.push_back([] { PostMessageA(g_frameWindow, WM_COMMAND, CMD_EXIT, 0); });
         std::size_t next = 0;
@@ -455,6 +479,7 @@ protected:
     CTestThumbnailRecords m_thumbnails;
     CFakeModifyDialogs m_dialogs;
     CConfirmingParameterDialog m_parameters;
+    CCountingErrorDialog m_errors;
 };
 
 TEST_F(ModifyDocumentTest, InvertChangesEveryPixelAndUndoAndRedoTakeItBackAndAgain)
@@ -553,18 +578,13 @@ TEST_F(ModifyDocumentTest, ApplicableCommandsOpenTheirDialogs)
 
 TEST_F(ModifyDocumentTest, AFailedDocumentResizeOpensTheSystemErrorDialog)
 {
-    std::vector<std::string> boxes;
-    w32::HarnessSetMessageBoxHook([&](const w32::HarnessMessageBox& box) {
-        boxes.push_back(box.m_text);
-        return box.m_defaultButton;
-    });
     RunWith([&] {
         Open();
         Command(ID_MODIFY_RESIZE_DOCUMENT);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(m_errors.m_shown, 0);
         m_dialogs.m_resizeResult = 0;
         Command(ID_MODIFY_RESIZE_DOCUMENT);
-        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(m_errors.m_shown, 1);
     });
 }
 
@@ -580,8 +600,7 @@ TEST_F(ModifyDocumentTest, BrightnessContrastRecordsItsParametersWithUndo)
         EXPECT_EQ(m_parameters.m_specs[0].m_title, 3331);
         EXPECT_EQ(m_parameters.m_specs[0].m_operation, OP_CONTRAST_CURVE);
         const Pixels brighter = AllPixels(object);
-        EXPECT_NE(brighter, before);
-        EXPECT_GT(brighter[0], before[0]) << "brighter";
+        EXPECT_GT(Sum(brighter), Sum(before)) << "brighter";
         g_app->UndoDocument();
         EXPECT_EQ(AllPixels(object), before);
         g_app->RedoDocument();
@@ -699,14 +718,9 @@ TEST_F(ModifyDocumentTest, ChannelTablesOfAGreyDocumentAreRecordedUnchanged)
         EXPECT_EQ(Pixel(object, 7, 3, 0), v / 2);
 
         // A source with fewer tables than the dialog shows is refused, not read past.
-        std::vector<std::string> boxes;
-        w32::HarnessSetMessageBoxHook([&](const w32::HarnessMessageBox& box) {
-            boxes.push_back(box.m_text);
-            return box.m_defaultButton;
-        });
         CChannelLutSet none(0);
         EXPECT_EQ(w->ApplyChannelTables(none), 0);
-        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(m_errors.m_shown, 1);
         EXPECT_EQ(Pixel(object, 7, 3, 0), v / 2);
     });
 }
