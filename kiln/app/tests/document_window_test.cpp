@@ -15,6 +15,7 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
+#include "kiln/app/tests/program_document_shell.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/document/image_document.h"
@@ -31,43 +32,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int CMD_EXIT = 10120;
-
-// The shell as the documents see it, kept to what these tests look at.
-class CTestDocumentShell final : public IDocumentShell
-{
-public:
-    CImageDocument* GetActiveDocument() override { return g_app ? g_app->GetActiveDocument() : nullptr; }
-    void SetActiveDocument(CImageDocument* document) override
-    {
-        if (g_app)
-            g_app->SetActiveDocument(document);
-    }
-    int IsFrameMinimized() override { return 0; }
-    CIntPoint GetMdiClientSize() override { return CApplicationBase::GetMdiClientSize(); }
-    CIntPoint GetDialogFrameSize() override { return CIntPoint(4, 4); }
-    int GetCaptionHeight() override { return 18; }
-    void ShowFrameMaximized() override {}
-    int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
-    HWND GetFrameWindow() override { return nullptr; }
-    void UpdateFreeMemoryDisplay() override {}
-    void UpdateMenus() override {}
-    void CheckColorModeItem(int) override {}
-    void ClearColorModeChecks() override {}
-    void CheckWorkModeItem(int) override {}
-    void ClearWorkModeChecks() override {}
-    void NotifyColorMode(int) override {}
-    void NotifyWorkMode(int) override {}
-    void SetBrushLevel(int) override {}
-    void UpdateShapeSize() override {}
-    void SetMaskModeButton(int) override {}
-    void RefreshChannelsPalette() override {}
-    void RefreshObjectsPalette() override {}
-    void RefreshPathsPalette() override {}
-    void SetSwatchesColorTable(CColorTable*, int) override {}
-    void ClearStatusInfo() override {}
-    int IsSelectionPathShown() override { return 0; }
-    void DrawSelectionPath() override {}
-};
 
 class DocumentWindowTest : public ::testing::Test
 {

@@ -20,6 +20,7 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
+#include "kiln/app/tests/program_document_shell.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -244,42 +245,6 @@ TEST(LookupTableAdjustments, EqualisationIsTheScaledCumulativeDistribution)
 }
 
 // ---- on an open document of the running program ----
-
-class CTestDocumentShell final : public IDocumentShell
-{
-public:
-    CImageDocument* GetActiveDocument() override { return g_app ? g_app->GetActiveDocument() : nullptr; }
-    void SetActiveDocument(CImageDocument* document) override
-    {
-        if (g_app)
-            g_app->SetActiveDocument(document);
-    }
-    int IsFrameMinimized() override { return 0; }
-    CIntPoint GetMdiClientSize() override { return CApplicationBase::GetMdiClientSize(); }
-    CIntPoint GetDialogFrameSize() override { return CIntPoint(4, 4); }
-    int GetCaptionHeight() override { return 18; }
-    void ShowFrameMaximized() override {}
-    int GetShowRulers() override { return 0; }
-    HWND GetFrameWindow() override { return nullptr; }
-    void UpdateFreeMemoryDisplay() override {}
-    void UpdateMenus() override {}
-    void CheckColorModeItem(int) override {}
-    void ClearColorModeChecks() override {}
-    void CheckWorkModeItem(int) override {}
-    void ClearWorkModeChecks() override {}
-    void NotifyColorMode(int) override {}
-    void NotifyWorkMode(int) override {}
-    void SetBrushLevel(int) override {}
-    void UpdateShapeSize() override {}
-    void SetMaskModeButton(int) override {}
-    void RefreshChannelsPalette() override {}
-    void RefreshObjectsPalette() override {}
-    void RefreshPathsPalette() override {}
-    void SetSwatchesColorTable(CColorTable*, int) override {}
-    void ClearStatusInfo() override {}
-    int IsSelectionPathShown() override { return 0; }
-    void DrawSelectionPath() override {}
-};
 
 // The dialogs the commands open, as a log of what was asked of them.
 class CFakeModifyDialogs final : public IModifyDialogs
