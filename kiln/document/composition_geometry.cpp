@@ -322,6 +322,7 @@ int CComposition::FlipSelected(int horizontal, int interpolate)
         m.SetFlipVertical();
     int cancelled = 0;
     int ok = 1;
+    std::vector<CObjectLayer*> flipped;
     for (int i = 0; ok && !cancelled && i < GetObjectCount(); ++i)
     {
         CObjectLayer* object = GetObject(i);
@@ -330,8 +331,19 @@ int CComposition::FlipSelected(int horizontal, int interpolate)
         UpdateCompositeForObject(object, 1);
         ok = object->TransformObjectLevels(m, interpolate, &cancelled);
         UpdateCompositeForObject(object, 1);
+        if (ok && !cancelled)
+            flipped.push_back(object);
     }
-    return ok && !cancelled;
+    if (ok && !cancelled)
+        return 1;
+    // All or none: a flip is its own inverse, so the objects already flipped flip back.
+    for (CObjectLayer* object : flipped)
+    {
+        int ignored = 0;
+        object->TransformObjectLevels(m, interpolate, &ignored);
+        UpdateCompositeForObject(object, 1);
+    }
+    return 0;
 }
 
 int CComposition::FlipSelectedHorizontal(int interpolate)

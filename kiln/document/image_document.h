@@ -95,11 +95,15 @@ public:
     virtual CRealPoint GetViewCenterInImage(CDocumentWindow*) { return CRealPoint(); }
     // Takes the zoom keeping the image point (view level) at the centre of the window.
     virtual void SetZoomAbout(CDocumentWindow*, int /*zoom*/, CRealPoint /*imagePoint*/) {}
-    // Takes the zoom keeping the image point at the window's top-left corner.
-    virtual void SetZoomKeepingTopLeft(CDocumentWindow*, int /*zoom*/) {}
+    // The image point (view level) at the window's top-left corner, and taking a zoom with a
+    // given image point there.
+    virtual CRealPoint GetViewTopLeftInImage(CDocumentWindow*) { return CRealPoint(); }
+    virtual void SetZoomKeepingTopLeft(CDocumentWindow*, int /*zoom*/, CRealPoint /*imagePoint*/) {}
     virtual int GetZoom(CDocumentWindow*) { return 0; }
     // The render state is stale: the next paint starts the render afresh.
     virtual void MarkRenderState(CDocumentWindow*) {}
+    // The view's pending refresh flag (the other flags have their own calls above).
+    virtual void SetViewRefreshPending(CDocumentWindow*) {}
 
 protected:
     ~IDocumentWindows() = default;

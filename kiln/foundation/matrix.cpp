@@ -59,8 +59,11 @@ void CMatrix2x2::SetShear(CRealPoint h)
 
 void CMatrix2x2::SetRotation(double angle)
 {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    // cos(pi / 2) is 6e-17, not 0: left so, a quarter turn's extent grows by a pixel when
+    // rounded outwards. Values that small are taken as exact.
+    auto exact = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+    const double c = exact(std::cos(angle));
+    const double s = exact(std::sin(angle));
     *this = CMatrix2x2(c, -s, s, c);
 }
 

@@ -5,6 +5,8 @@
 #include "composition_fixture.h"
 
 #include "kiln/document/image_document.h"
+#include "kiln/foundation/color_values.h"
+#include "kiln/foundation/progress.h"
 
 #include <win32.h>
 #include <win32_harness.h>
@@ -88,6 +90,30 @@ public:
     }
 
     CIntPoint AddViewOrigin(CDocumentWindow*, CIntPoint p) override { return p + m_viewOrigin; }
+    IProgress* BeginJobProgress(CDocumentWindow*, long total) override
+    {
+        m_jobTotal = total;
+        Log("begin job");
+        return m_jobProgress;
+    }
+    void EndJobProgress(CDocumentWindow*) override { Log("end job"); }
+    CRealPoint GetViewCenterInImage(CDocumentWindow*) override { return m_viewCenter; }
+    void SetZoomAbout(CDocumentWindow*, int zoom, CRealPoint imagePoint) override
+    {
+        m_viewZoom = zoom;
+        m_zoomPoint = imagePoint;
+        Log("zoom about centre");
+    }
+    CRealPoint GetViewTopLeftInImage(CDocumentWindow*) override { return m_viewTopLeft; }
+    void SetZoomKeepingTopLeft(CDocumentWindow*, int zoom, CRealPoint imagePoint) override
+    {
+        m_viewZoom = zoom;
+        m_zoomPoint = imagePoint;
+        Log("zoom at top-left");
+    }
+    int GetZoom(CDocumentWindow*) override { return m_viewZoom; }
+    void MarkRenderState(CDocumentWindow*) override { Log("render state"); }
+    void SetViewRefreshPending(CDocumentWindow*) override { Log("view refresh"); }
 
     static CDocumentWindow* Window() { return reinterpret_cast<CDocumentWindow*>(0x4000); }
     void Log(const char* call) { m_calls.emplace_back(call); }
@@ -109,6 +135,11 @@ public:
     CIntPoint m_scrollB;
     bool m_hasPendingArea = false;
     CRealRect m_pendingArea;
+    IProgress* m_jobProgress = nullptr;
+    long m_jobTotal = -1;
+    CRealPoint m_viewCenter;
+    CRealPoint m_viewTopLeft;
+    CRealPoint m_zoomPoint;
     std::vector<std::string> m_calls;
 };
 
@@ -147,6 +178,12 @@ public:
     void ClearStatusInfo() override { Log("status cleared"); }
     int IsSelectionPathShown() override { return 0; }
     void DrawSelectionPath() override {}
+    void GetToolsColorForMode(int colorMode, CColorTable*, CColor* color) override
+    {
+        m_toolsColorMode = colorMode;
+        *color = m_toolsColor;
+    }
+    int IsShiftDown() override { return m_shift; }
 
     void Log(const char* call) { m_calls.emplace_back(call); }
 
@@ -164,6 +201,9 @@ public:
     int m_brushLevel = -1;
     int m_maskButton = -1;
     CColorTable* m_swatchesTable = nullptr;
+    CColor m_toolsColor;
+    int m_toolsColorMode = -1;
+    int m_shift = 0;
     std::vector<std::string> m_calls;
 };
 

@@ -101,7 +101,14 @@ TEST(Matrix2x2Test, TransformedExtent)
         {"zero scale", Scale(0, 0), {10, 20}, {1, 1}},
         {"scale", Scale(2, 0.5), {10, 20}, {20, 10}},
         {"flip", flip, {10, 20}, {10, 20}},
-        {"quarter turn", Rotation(PI / 2), {10, 20}, {21, 11}},
+        // A matrix with the rounding noise of cos (pi / 2) is rounded outwards; the rotation
+        // maker gives the exact quarter turn.
+        {"quarter turn with noise",
+         CMatrix2x2(std::cos(PI / 2), -std::sin(PI / 2), std::sin(PI / 2), std::cos(PI / 2)),
+         {10, 20},
+         {21, 11}},
+        {"quarter turn", Rotation(PI / 2), {10, 20}, {20, 10}},
+        {"half turn", Rotation(PI), {10, 20}, {10, 20}},
     };
     for (const Case& c : cases)
     {
