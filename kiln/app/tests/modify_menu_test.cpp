@@ -704,4 +704,58 @@ TEST_F(ModifyDocumentTest, APreviewDoesNothingForAnIndexedDocument)
     });
 }
 
+TEST_F(ModifyDocumentTest, FlipAndTurnChangeTheDocumentWithUndoAndRedo)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        CObjectLayer* object = Object(w);
+        const Pixels before = AllPixels(object);
+        Command(ID_MODIFY_FLIP_HORIZONTAL);
+        object = Object(w);
+        const Pixels flipped = AllPixels(object);
+        ASSERT_EQ(flipped.size(), before.size());
+        for (int c = 0; c < 3; ++c)
+            for (int y = 0; y < 200; y += 37)
+                for (int x = 0; x < 300; x += 23)
+                    ASSERT_EQ(flipped[(c * 200 + y) * 300 + x], before[(c * 200 + y) * 300 + 299 - x])
+                        << x << "," << y << "," << c;
+        g_app->UndoDocument();
+        EXPECT_EQ(AllPixels(Object(w)), before);
+        g_app->RedoDocument();
+        EXPECT_EQ(AllPixels(Object(w)), flipped);
+
+        CComposition* c = w->GetComposition();
+        Command(ID_MODIFY_ROTATE_CW);
+        EXPECT_EQ(c->GetCompositeImage()->GetSize(), CIntPoint(200, 300));
+        EXPECT_EQ(Object(w)->GetSize(), CIntPoint(200, 300));
+        g_app->UndoDocument();
+        EXPECT_EQ(w->GetComposition()->GetCompositeImage()->GetSize(), CIntPoint(300, 200));
+    });
+}
+
+TEST_F(ModifyDocumentTest, ArrangeAndAlignMoveTheSelectedObjectsWithUndo)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        CComposition* c = w->GetComposition();
+        CObjectLayer* bottom = Object(w);
+        auto* top = new CObjectLayer(40, 30, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0);
+        ASSERT_EQ(c->AddObject(top, CIntPoint(50, 60)), 1);
+        bottom->SetSelected(1);
+        top->SetSelected(0);
+        Command(ID_MODIFY_BRING_TO_FRONT);
+        EXPECT_EQ(c->GetObject(1), bottom);
+        g_app->UndoDocument();
+        EXPECT_EQ(c->GetObject(0), bottom);
+
+        top->SetSelected(1);
+        bottom->SetSelected(1);
+        Command(ID_MODIFY_ALIGN_LEFT);
+        EXPECT_EQ(top->GetPosition().x, bottom->GetPosition().x);
+        g_app->UndoDocument();
+        EXPECT_EQ(top->GetPosition(), CIntPoint(50, 60));
+    });
+}
+
+
 } // namespace
