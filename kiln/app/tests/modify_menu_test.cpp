@@ -271,13 +271,21 @@ public:
         return m_resizeResult;
     }
     void ShowResizeObjectDialog(CDocumentWindow*, CObjectLayer*) override { Log("resize object"); }
-    void ShowRotateDialog(CImageDocument*, CObjectLayer*) override { Log("rotate"); }
+    // With an angle set, confirmed as the Rotate dialog does.
+    void ShowRotateDialog(CImageDocument* document, CObjectLayer* object) override
+    {
+        Log("rotate");
+        if (m_rotateAngle != 0.0)
+            m_rotateResult = document->TransformObject(m_rotateAngle, object);
+    }
 
     void Log(const std::string& call) { m_calls.push_back(call); }
     std::vector<std::string> m_calls;
     int m_paletteChoice = 0;
     int m_confirm = 0;
     int m_resizeResult = 1;
+    double m_rotateAngle = 0.0;
+    int m_rotateResult = -1;
 };
 
 // The parameter dialog confirmed at once with the values set here.
@@ -757,5 +765,24 @@ TEST_F(ModifyDocumentTest, ArrangeAndAlignMoveTheSelectedObjectsWithUndo)
     });
 }
 
+
+TEST_F(ModifyDocumentTest, UntransformIsOfferedOnceAnObjectIsTurnedAndTakesTheTurnBack)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(COLOR_MODE_RGB, 1);
+        CObjectLayer* object = Object(w);
+        const CIntPoint size = object->GetSize();
+        Command(ID_MODIFY_UNTRANSFORM);
+        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_MODIFY_UNTRANSFORM));
+        m_dialogs.m_rotateAngle = 0.5;
+        Command(ID_MODIFY_ROTATE_ARBITRARY);
+        ASSERT_EQ(m_dialogs.m_rotateResult, 1);
+        EXPECT_NE(object->GetSize(), size) << "turned";
+        Command(ID_MODIFY_UNTRANSFORM);
+        EXPECT_EQ(object->GetSize(), size);
+        g_app->UndoDocument();
+        EXPECT_NE(object->GetSize(), size) << "the turn is back";
+    });
+}
 
 } // namespace
