@@ -20,7 +20,7 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
-#include "kiln/app/tests/program_document_shell.h"
+#include "kiln/app/tests/program_document_test.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -37,10 +37,6 @@
 
 namespace
 {
-
-namespace fs = std::filesystem;
-
-constexpr int CMD_EXIT = 10120;
 
 // ---- the rules, free of documents ----
 
@@ -344,64 +340,27 @@ int Pixel(CObjectLayer* object, int x, int y, int c)
     return kiln_test::LevelPixel(object->GetLevel(0), x, y, c);
 }
 
-class ModifyDocumentTest : public ::testing::Test
+class ModifyDocumentTest : public CProgramDocumentTest
 {
 protected:
-    void SetUp() override
-    {
-        w32::HarnessReset();
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessSetScreenSize(1024, 768);
-        fs::copy(fs::path(PROJECT_BINARY_ROOT) / "kiln/Resource",
-                 fs::path(m_program.Path()) / "Resource",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        SetProgramFolderOverride(m_program.Path().c_str());
-    }
     void TearDown() override
     {
         SetModifyDialogs(nullptr);
-        w32::HarnessSetIdleHook(nullptr);
-        SetProgramFolderOverride(nullptr);
-        w32::HarnessReset();
-        w32::HarnessUseVirtualClock(false);
-        kiln_test::InstallTestServices();
+        CProgramDocumentTest::TearDown();
     }
-
-    // Runs the program; the step runs once the frame is idle, then the program exits.
-    void RunWith(std::function<void()> step)
+    void InstallStepServices() override
     {
-        std::vector<std::function<void()>> steps;
-        steps.push_back([this, step] {
-            IDocumentShell* shell = g_documentShellService.Get();
-            IDocumentApplication* application = g_documentApplicationService.Get();
-            IThumbnailRecords* thumbnails = g_thumbnailRecordsService.Get();
-            IFilterParameterDialog* parameters = g_filterParameterDialogService.Get();
-            ISystemErrorDialog* errors = g_systemErrorDialogService.Get();
-            g_systemErrorDialogService.Install(&m_errors);
-            g_documentShellService.Install(&m_shell);
-            g_documentApplicationService.Install(&m_application);
-            g_thumbnailRecordsService.Install(&m_thumbnails);
-            g_filterParameterDialogService.Install(&m_parameters);
-            SetModifyDialogs(&m_dialogs);
-            step();
-            CloseAllDocumentWindows();
-            SetModifyDialogs(nullptr);
-            g_documentShellService.Install(shell);
-            g_documentApplicationService.Install(application);
-            g_thumbnailRecordsService.Install(thumbnails);
-            g_filterParameterDialogService.Install(parameters);
-            g_systemErrorDialogService.Install(errors);
-        });
-        steps.push_back([] { PostMessageA(g_frameWindow, WM_COMMAND, CMD_EXIT, 0); });
-        std::size_t next = 0;
-        w32::HarnessSetIdleHook([&steps, &next]() {
-            if (next >= steps.size())
-                return false;
-            steps[next++]();
-            return true;
-        });
-        std::string text;
-        ASSERT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, text.data(), SW_SHOWNORMAL), 0);
+        m_previousParameters = g_filterParameterDialogService.Get();
+        m_previousErrors = g_systemErrorDialogService.Get();
+        g_systemErrorDialogService.Install(&m_errors);
+        g_filterParameterDialogService.Install(&m_parameters);
+        SetModifyDialogs(&m_dialogs);
+    }
+    void RemoveStepServices() override
+    {
+        SetModifyDialogs(nullptr);
+        g_filterParameterDialogService.Install(m_previousParameters);
+        g_systemErrorDialogService.Install(m_previousErrors);
     }
 
     // An open document of one selected object painted with a pattern per channel.
@@ -424,13 +383,8 @@ protected:
                        [c](int x, int y) { return (x * (c + 1) + y * 3) & 255; });
         EXPECT_EQ(composition->AddObject(object, CIntPoint(0, 0)), 1);
         object->SetSelected(1);
-        auto* document = new CImageDocument(composition, CIntPoint(400, 300), nullptr, 0);
-        CDocumentWindow* window = document->GetView();
-        if (!window)
-            window = GetDocumentWindowsImplementation()->CreateDocumentWindow(document,
-                                                                              CIntPoint(400, 300), 0);
-        EXPECT_NE(window, nullptr);
-        EXPECT_EQ(g_app->GetActiveDocument(), document);
+        CDocumentWindow* window = OpenComposition(composition, CIntPoint(400, 300));
+        EXPECT_EQ(g_app->GetActiveDocument()->GetView(), window);
         return window;
     }
     static CObjectLayer* Object(CDocumentWindow* window, int i = 0)
@@ -446,13 +400,11 @@ protected:
     }
     static std::size_t Beeps() { return w32::HarnessBeepLog().size(); }
 
-    kiln_test::CScratchFolder m_program{"program"};
-    CTestDocumentShell m_shell;
-    CTestDocumentApplication m_application;
-    CTestThumbnailRecords m_thumbnails;
     CFakeModifyDialogs m_dialogs;
     CConfirmingParameterDialog m_parameters;
     CCountingErrorDialog m_errors;
+    IFilterParameterDialog* m_previousParameters = nullptr;
+    ISystemErrorDialog* m_previousErrors = nullptr;
 };
 
 TEST_F(ModifyDocumentTest, InvertChangesEveryPixelAndUndoAndRedoTakeItBackAndAgain)
