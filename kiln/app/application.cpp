@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "kiln/app/batch_convert.h"
@@ -17,6 +18,7 @@
 #include "kiln/ui/ui_services.h"
 #include "kiln/app/startup.h"
 #include "kiln/app/window_procs.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/operations/operation_registry.h"
@@ -151,6 +153,10 @@ CApplication::~CApplication()
     m_operationRegistry = nullptr;
     m_compoundOperations = nullptr;
     m_openFiles = nullptr;
+    if (m_clipboardObjects)
+        m_clipboardObjects->RemoveAll(true);
+    delete m_clipboardObjects;
+    m_clipboardObjects = nullptr;
     SetClipboardColorTable(nullptr);
     // Deleting a group window deletes the palettes it holds.
     CWindow* group = FirstPalette();
@@ -203,7 +209,10 @@ int CApplication::Start(const char* commandLine)
     if (m_showRulers)
         SetMenuCheck(CMD_RULERS, 1);
 
-    // The clipboard, brushes, textures and gradients come with their subsystems.
+    m_clipboardObjects = new CObjectList;
+    if (!m_clipboardObjects)
+        result = 0;
+    // The brushes, textures and gradients come with their subsystems.
     ShowStatus(IDS_INITIALIZING_COMMAND_MANAGER);
     m_operationRegistry = ::GetOperationRegistry();
     if (!m_operationRegistry)
@@ -246,6 +255,9 @@ void CApplication::Shutdown()
     GetHelpFilePath(help, sizeof(help));
     WinHelpA(g_frameWindow, help, HELP_QUIT, 0);
     CApplicationBase::Shutdown();
+    // The clipboard's objects hold tiles of the engine, which stops after the shut-down.
+    if (m_clipboardObjects)
+        m_clipboardObjects->RemoveAll(true);
     SetClipboardColorTable(nullptr);
     WriteSettingInt(KEY_UNDO_LEVELS, m_undoLevels);
     WriteSettingBool(KEY_USE_PREVIEW_BOX, m_usePreviewBox);

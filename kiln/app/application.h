@@ -86,10 +86,16 @@ public:
     void SetCurrentTool(ToolId tool) override;
     void SetUndoLevels(int levels) override;
     void PurgeIdleMemory() override;
-    // The 16 ms timer's background work over the document windows (with their drawing).
-    // The Edit menu's Undo and Redo of the active document.
+    // The Edit menu's operations on the active document.
     void UndoDocument() override;
     void RedoDocument() override;
+    void CutObjects() override;
+    void CopyObjects() override;
+    void PasteObjects() override;
+    void ShowFill() override;
+    void StrokePath() override;
+    void ClearActiveDocument();
+    // The 16 ms timer's background work over the document windows (with their drawing).
     void StepRefreshQueues() override;
     void StepRenderJobs() override;
     int AreRefreshQueuesIdle() override;

@@ -3,6 +3,7 @@
 #include "kiln/app/format_services.h"
 
 #include "kiln/app/document_window.h"
+#include "kiln/app/edit_menu.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/document_modes.h"
 #include "kiln/document/document_output.h"
 #include "kiln/document/document_save.h"
 #include "kiln/document/image_document.h"
@@ -85,6 +87,10 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushFootprintService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
+    // Palettes: the Swatches palette's colours.
+    &g_swatchesColorsService,
+    // Dialogs: the Fill dialog.
+    &g_fillDialogService,
 };
 
 void StopStartedParts()
@@ -137,6 +143,7 @@ void InstallServices()
     g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
     g_documentFileFormatsService.Install(&GetFormatsDocumentFiles());
     g_documentSaveDialogsService.Install(&GetFormatsDocumentSaveDialogs());
+    g_objectFileDialogService.Install(&GetFormatsObjectFileDialog());
     g_cropOptionsService.Install(&GetCropOptionsDialog());
     g_documentShellService.Install(&GetApplicationDocumentShell());
     g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
@@ -150,6 +157,7 @@ void RemoveServices()
 {
     g_loadFlagService.Remove();
     g_documentSaveDialogsService.Remove();
+    g_objectFileDialogService.Remove();
     g_cropOptionsService.Remove();
     g_swapEstimatesService.Remove();
     g_filterMenuListsService.Remove();

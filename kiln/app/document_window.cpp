@@ -930,6 +930,10 @@ public:
     {
         return w->AddViewOrigin(p);
     }
+    CIntRect GetVisibleImageRect(CDocumentWindow* w) override
+    {
+        return w->ViewRectToImage(w->GetVisibleImageArea());
+    }
 };
 
 CDocumentWindows g_documentWindows;

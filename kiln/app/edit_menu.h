@@ -1,12 +1,22 @@
-// The Edit menu's handler. Undo and Redo of the active document are here; the clipboard,
-// clearing, duplicating, filling and stroking come with the object commands, and their items
-// stay grey until then, so that their accelerators are refused like any greyed item.
+// The Edit menu's handler: undo and redo of the active document, cut, copy and paste through
+// the application's object clipboard (and the system clipboard for pictures), clear,
+// duplicate, fill and stroking the current path, with the menu's enabling.
 #pragma once
 
 #include "kiln/app/application.h"
+#include "kiln/foundation/service_slot.h"
+
+class CImageDocument;
 
 constexpr int ID_EDIT_UNDO = 10151;
 constexpr int ID_EDIT_REDO = 10152;
+constexpr int ID_EDIT_CUT = 10154;
+constexpr int ID_EDIT_COPY = 10155;
+constexpr int ID_EDIT_PASTE = 10156;
+constexpr int ID_EDIT_CLEAR = 10157;
+constexpr int ID_EDIT_DUPLICATE = 10159;
+constexpr int ID_EDIT_FILL = 10161;
+constexpr int ID_EDIT_STROKE_PATH = 10162;
 
 class CEditMenuHandler final : public CMenuHandler
 {
@@ -22,3 +32,15 @@ CEditMenuHandler* GetEditMenuHandler();
 // The Edit menu's command ids, in the menu's order (10162 has no item: the Paths palette sends it).
 extern const int EDIT_MENU_COMMANDS[];
 extern const int EDIT_MENU_COMMAND_COUNT;
+
+// The Fill dialog: asks for the fill and applies it to the document's selected objects.
+class IFillDialog
+{
+public:
+    virtual void ShowFillDialog(CImageDocument* document) = 0;
+
+protected:
+    ~IFillDialog() = default;
+};
+
+extern CServiceSlot<IFillDialog> g_fillDialogService;

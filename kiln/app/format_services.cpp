@@ -1,6 +1,7 @@
 #include "kiln/app/format_services.h"
 
 #include "kiln/document/composition.h"
+#include "kiln/document/document_modes.h"
 #include "kiln/document/document_output.h"
 #include "kiln/document/document_save.h"
 #include "kiln/document/kiln_mode_files.h"
@@ -8,6 +9,7 @@
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/document_lrg.h"
 #include "kiln/formats/estimates.h"
+#include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/object_export.h"
 #include "kiln/formats/relink_sources.h"
@@ -181,6 +183,17 @@ public:
     }
 };
 
+// Objects entering the Kiln mode are named in the formats' LRG save dialog.
+class CFormatsObjectFileDialog final : public IObjectFileDialog
+{
+public:
+    int AskLrgFilePath(const char* title, char* path) override
+    {
+        return ShowSaveFileDialog(title, path, FILE_FORMAT_LRG);
+    }
+};
+
+CFormatsObjectFileDialog g_objectFileDialog;
 CFormatsPxdSourceFiles g_pxdSourceFiles;
 CFormatsDocumentSaveDialogs g_documentSaveDialogs;
 CFormatsDocumentFiles g_documentFiles;
@@ -206,4 +219,9 @@ IDocumentFileFormats& GetFormatsDocumentFiles()
 IDocumentSaveDialogs& GetFormatsDocumentSaveDialogs()
 {
     return g_documentSaveDialogs;
+}
+
+IObjectFileDialog& GetFormatsObjectFileDialog()
+{
+    return g_objectFileDialog;
 }

@@ -5,9 +5,11 @@
 class IDocumentFileFormats;
 class IDocumentSaveDialogs;
 class IKilnModeFiles;
+class IObjectFileDialog;
 class IPxdSourceFiles;
 
 IPxdSourceFiles& GetFormatsPxdSourceFiles();
 IKilnModeFiles& GetFormatsKilnModeFiles();
 IDocumentFileFormats& GetFormatsDocumentFiles();
 IDocumentSaveDialogs& GetFormatsDocumentSaveDialogs();
+IObjectFileDialog& GetFormatsObjectFileDialog();

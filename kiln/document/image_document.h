@@ -85,6 +85,8 @@ public:
     virtual void SetPendingArea(CDocumentWindow* window, const CRealRect* area) = 0;
     // p moved by the window's view origin: where a pasted picture is placed.
     virtual CIntPoint AddViewOrigin(CDocumentWindow* window, CIntPoint p) = 0;
+    // The part of the image the window shows, at the view level.
+    virtual CIntRect GetVisibleImageRect(CDocumentWindow* window) = 0;
 
     // The object commands' view changes. They do nothing until the window implements them.
     // The progress of the render job's meter for a long command (its Stop button cancels);

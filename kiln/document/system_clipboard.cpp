@@ -245,6 +245,15 @@ int CopyToClipboardDib(CObjectLayer* object, const int* colorMode, const CColorT
     if (size.x > 0 && size.y > 0 && imageBytes <= MAX_DIB_IMAGE_BYTES)
         block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<SIZE_T>(blockBytes));
     auto* bytes = block ? static_cast<std::uint8_t*>(GlobalLock(block)) : nullptr;
+    // Tiles whose recorded steps have not run yet would render as the empty background.
+    int cancelled = 0;
+    if (bytes && (!object->UpdateLevel(0, 0, &cancelled) || cancelled))
+    {
+        GlobalUnlock(block);
+        GlobalFree(block);
+        block = nullptr;
+        bytes = nullptr;
+    }
     if (bytes)
     {
         BITMAPINFOHEADER header;

@@ -272,6 +272,9 @@ const w32::StringResource g_kilnStrings[] = {
     {3098, "K"},
     {3099, "G"},
     {3460, "Kiln"},
+    {3462, "Converting to Kiln mode..."},
+    {3463, "Converting to Direct mode..."},
+    {3466, "Clipboard Object %d"},
 
     // subsystem 7: image file formats
     {2096, "TIFFALPHA"},

@@ -42,8 +42,8 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "brush engine",          "brush footprints",
-    "brush style kernels",
-    "text rasterizer",
+    "brush style kernels",   "fill dialog",
+    "swatches colours",      "text rasterizer",
     "thumbnail records",     "thumbnails",
 };
 // The application shell's own, installed with the rest.
@@ -103,7 +103,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "document shell", "document windows", "filter document host",
                              "filter menu lists", "filter parameter dialog", "swap estimates",
                              "kiln mode files", "level fill", "level file source",
-                             "memory reclaimer", "outline source", "progress", "progress meter",
+                             "memory reclaimer", "object file dialog", "outline source",
+                             "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status"})
         all.emplace_back(name);
@@ -121,6 +122,8 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush engine",
         "brush footprints",
         "brush style kernels",
+        "fill dialog",
+        "swatches colours",
         "text rasterizer",
         "thumbnail records",
         "thumbnails",

@@ -34,6 +34,8 @@
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
 
+#include "program_session.h"
+
 namespace
 {
 
@@ -43,53 +45,15 @@ constexpr int CMD_OPEN = 10102;
 constexpr int CMD_OPEN_AS_LRG = 10103;
 constexpr int CMD_CLOSE = 10104;
 constexpr int CMD_IMPORT = 10112;
-constexpr int CMD_EXIT = 10120;
 
-// The documents' swap estimates stood in for: nothing is ever short of room.
-class CRoomySwapEstimates final : public ISwapEstimates
-{
-public:
-    CComposition* GetComposition(CImageDocument* document) override
-    {
-        return document->GetComposition();
-    }
-    void DiscardRedoOfAllObjects(CComposition*) override {}
-    void RefreshMemorySize(CImageDocument*) override {}
-    long ObjectEstimate(CObjectLayer*, SwapEstimate, int) override { return 0; }
-    long SumEstimates(CComposition*, int, SwapEstimate, int) override { return 0; }
-    long CompositionMemoryTiles(CComposition*) override { return 0; }
-    long CompositeResizeTiles(CComposition*, CIntPoint) override { return 0; }
-    long ObjectsTransformTiles(CComposition*, const CMatrix2x2*) override { return 0; }
-    long CropTiles(CObjectLayer*, const CIntRect&) override { return 0; }
-    long TransformEstimate(long, long) override { return 0; }
-    long SecondTransformEstimate(long, long) override { return 0; }
-    long NewSizeTiles(CObjectLayer*, CIntPoint) override { return 0; }
-    long ListMemoryTiles(CPointerList*) override { return 0; }
-};
-
-class FileMenuDocumentsTest : public ::testing::Test
+class FileMenuDocumentsTest : public kiln_test::CProgramSessionTest
 {
 protected:
     void SetUp() override
     {
-        const std::vector<std::string> later = ListLaterServices();
-        if (std::find(later.begin(), later.end(), "document windows") != later.end())
-            GTEST_SKIP() << "the program has no document windows yet";
-        w32::HarnessReset();
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessSetScreenSize(1024, 768);
-        fs::copy(fs::path(PROJECT_BINARY_ROOT) / "kiln/Resource",
-                 fs::path(m_program.Path()) / "Resource",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        SetProgramFolderOverride(m_program.Path().c_str());
-        if (!g_swapEstimatesService.IsInstalled())
-            g_swapEstimatesService.Install(&m_estimates);
-        w32::HarnessSetMessageBoxHook(
-            [this](const w32::HarnessMessageBox& box)
-            {
-                m_boxes.push_back(box.m_text);
-                return box.m_defaultButton;
-            });
+        CProgramSessionTest::SetUp();
+        if (IsSkipped())
+            return;
         m_tiff = WriteImage("photo.tif", FILE_FORMAT_TIFF);
         m_png = WriteImage("photo.png", FILE_FORMAT_PNG);
         m_lrg = m_files / "photo.lrg";
@@ -110,99 +74,7 @@ protected:
                           FILE_OK);
             });
     }
-    void TearDown() override
-    {
-        w32::HarnessSetIdleHook(nullptr);
-        if (g_swapEstimatesService.Get() == &m_estimates)
-            g_swapEstimatesService.Remove();
-        SetProgramFolderOverride(nullptr);
-        w32::HarnessReset();
-        w32::HarnessUseVirtualClock(false);
-        kiln_test::InstallTestServices();
-    }
-
-    std::string WriteImage(const char* name, int format)
-    {
-        formats_test::CMemoryImage image(COLOR_MODE_RGB, 300, 200, 3);
-        formats_test::FillPattern(image, false);
-        const std::string path = m_files / name;
-        EXPECT_EQ(WriteImageFile(format, path.c_str(), image.m_header, &image, CWriteOptions()),
-                  FILE_OK);
-        return path;
-    }
-
-    void WhenIdle(std::function<void()> step) { m_steps.push_back(std::move(step)); }
-    // The command runs to its end (its dialogs included) before the next step.
-    void Command(int id)
-    {
-        WhenIdle([id] { SendMessageA(g_frameWindow, WM_COMMAND, id, 0); });
-    }
-    // The next file dialog gets the name typed, or Cancel for an empty one.
-    void AnswerFileDialog(const std::string& name)
-    {
-        WhenIdle(
-            [this, name]
-            {
-                w32::HarnessQueueDialogScript(
-                    [this, name](const w32::HarnessDialog& d)
-                    {
-                        m_titles.push_back(d.m_caption);
-                        if (name.empty())
-                            w32::HarnessPressCancel(d.m_hwnd);
-                        else
-                            w32::HarnessFileDialogChoose(d.m_hwnd, name.c_str());
-                    });
-            });
-    }
-    // The active document's size, mode and work mode, or "none".
-    void NoteDocument()
-    {
-        WhenIdle(
-            [this]
-            {
-                CImageDocument* document = g_app->GetActiveDocument();
-                if (!document || !document->GetView())
-                {
-                    m_documents.push_back("none");
-                    return;
-                }
-                CComposition* c = document->GetComposition();
-                char path[DOCUMENT_TEXT_SIZE] = "";
-                document->GetFilePath(path);
-                m_documents.push_back(fs::path(path).filename().string() + " " +
-                                      std::to_string(c->GetCompositeImage()->GetSize().x) + "x" +
-                                      std::to_string(c->GetCompositeImage()->GetSize().y) +
-                                      (c->IsKilnMode() ? " kiln" : " direct"));
-            });
-    }
-    int Run(const char* commandLine = "")
-    {
-        WhenIdle([] { PostMessageA(g_frameWindow, WM_COMMAND, CMD_EXIT, 0); });
-        std::size_t next = 0;
-        bool inStep = false;
-        w32::HarnessSetIdleHook(
-            [this, &next, &inStep]()
-            {
-                // A dialog's own loop goes idle too; the steps wait until the command ends.
-                if (inStep || next >= m_steps.size())
-                    return false;
-                inStep = true;
-                m_steps[next++]();
-                inStep = false;
-                return true;
-            });
-        std::string text = commandLine;
-        return WinMain(GetModuleHandleA(nullptr), nullptr, text.data(), SW_SHOWNORMAL);
-    }
-
-    CRoomySwapEstimates m_estimates;
-    kiln_test::CScratchFolder m_program{"program"};
-    kiln_test::CScratchFolder m_files{"files"};
     std::string m_tiff, m_png, m_lrg, m_pxd;
-    std::vector<std::function<void()>> m_steps;
-    std::vector<std::string> m_boxes;
-    std::vector<std::string> m_titles;
-    std::vector<std::string> m_documents;
 };
 
 // Whether the frame menu shows the item grey.

@@ -90,6 +90,7 @@ public:
     }
 
     CIntPoint AddViewOrigin(CDocumentWindow*, CIntPoint p) override { return p + m_viewOrigin; }
+    CIntRect GetVisibleImageRect(CDocumentWindow*) override { return m_visibleRect; }
     IProgress* BeginJobProgress(CDocumentWindow*, long total) override
     {
         m_jobTotal = total;
@@ -128,6 +129,7 @@ public:
     int m_zoom = 99;
     int m_fitZoom = 99;
     CIntPoint m_viewOrigin;
+    CIntRect m_visibleRect{0, 0, 640, 480};
     int m_timerTicks = 0;
     CIntPoint m_clientSize{640, 480};
     int m_viewZoom = 0;

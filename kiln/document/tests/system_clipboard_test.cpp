@@ -5,6 +5,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/testing/plain_window.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <win32.h>
@@ -17,21 +18,6 @@
 
 namespace
 {
-
-HWND MakeTopWindow()
-{
-    static bool registered = false;
-    if (!registered)
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "ClipboardTestOwner";
-        RegisterClassA(&wc);
-        registered = true;
-    }
-    return CreateWindowExA(0, "ClipboardTestOwner", "Owner", WS_OVERLAPPED, 0, 0, 50, 50,
-                           nullptr, nullptr, nullptr, nullptr);
-}
 
 struct CDibSpec
 {
@@ -66,8 +52,8 @@ protected:
     void SetUp() override
     {
         CImageDocumentFixture::SetUp();
-        m_frame = MakeTopWindow();
-        m_other = MakeTopWindow();
+        m_frame = kiln_test::MakePlainWindow("Owner");
+        m_other = kiln_test::MakePlainWindow("Owner");
         ASSERT_NE(m_frame, nullptr);
         ASSERT_NE(m_other, nullptr);
         m_shell.m_frame = m_frame;
