@@ -737,4 +737,32 @@ TEST_F(ModifyDocumentTest, UntransformIsOfferedOnceAnObjectIsTurnedAndTakesTheTu
     });
 }
 
+TEST_F(ModifyDocumentTest, ColourModeCommandsConvertTheDocumentWithUndo)
+{
+    RunWith([&] {
+        Open();
+        auto mode = [] { return g_app->GetActiveDocument()->GetColorMode(); };
+        Command(ID_MODIFY_GRAY);
+        EXPECT_EQ(mode(), COLOR_MODE_GRAY);
+        g_app->UndoDocument();
+        EXPECT_EQ(mode(), COLOR_MODE_RGB);
+        // The item-less CMYK id, applicable here.
+        g_app->OnModifyCommand(ID_MODIFY_CMYK);
+        EXPECT_EQ(mode(), COLOR_MODE_CMYK);
+        g_app->UndoDocument();
+        EXPECT_EQ(mode(), COLOR_MODE_RGB);
+
+        m_dialogs.m_confirm = 0;
+        Command(ID_MODIFY_INDEXED);
+        EXPECT_EQ(mode(), COLOR_MODE_RGB) << "the palette options were cancelled";
+        m_dialogs.m_confirm = 1;
+        m_dialogs.m_paletteChoice = 1;
+        Command(ID_MODIFY_INDEXED);
+        EXPECT_EQ(mode(), COLOR_MODE_INDEXED);
+        EXPECT_EQ(m_dialogs.m_calls, (std::vector<std::string>{"palette options", "palette options"}));
+        g_app->UndoDocument();
+        EXPECT_EQ(mode(), COLOR_MODE_RGB);
+    });
+}
+
 } // namespace
