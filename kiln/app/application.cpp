@@ -14,6 +14,7 @@
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
 #include "kiln/app/print_commands.h"
+#include "kiln/app/modify_menu.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/ui/ui_services.h"
@@ -133,6 +134,7 @@ CApplication::CApplication()
     m_handlers[static_cast<int>(MenuHandlerSlot::Edit)] = GetEditMenuHandler();
     m_handlers[static_cast<int>(MenuHandlerSlot::View)] = GetViewMenuHandler();
     m_handlers[static_cast<int>(MenuHandlerSlot::Select)] = GetSelectMenuHandler();
+    m_handlers[static_cast<int>(MenuHandlerSlot::Modify)] = GetModifyMenuHandler();
 }
 
 CApplication::~CApplication()

@@ -157,6 +157,32 @@ public:
     void RunEffectsCommand(int category, int index) override;
     void RepeatLastEffect() override;
 
+    // ---- the Modify menu (modify_menu.cpp) ----
+    // 1 for every Modify command id (whatever the command did), 0 for any other.
+    int OnModifyCommand(int commandId);
+    void DisableModifyMenu();
+    void UpdateModifyMenu();
+    void ShowLevels() override;
+    void ShowCurves() override;
+    void ShowBrightnessContrast() override;
+    void SetDirectMode();
+    void SetKilnMode();
+    // 0 RGB, 1 CMYK, 2 grey, 9 indexed (after the palette options).
+    void SetDocumentColorMode(int colorMode);
+    void InvertSelection();
+    void ShowHueSaturation();
+    void ShowColorIndexTable();
+    void ShowColorBalance();
+    void EqualizeSelection();
+    void ShowSelectiveColor();
+    void ShowGcrUcr();
+    void ChannelOperation(int title, int operation);
+    void ShowResizeObject();
+    void ShowResizeDocument();
+    void FlipHorizontal();
+    void FlipVertical();
+    void ShowRotateArbitrary();
+
     // The handler of a slot; the application does not own it. Null empties the slot.
     void SetMenuHandler(MenuHandlerSlot slot, CMenuHandler* handler);
     CMenuHandler* GetMenuHandler(MenuHandlerSlot slot) const;

@@ -19,6 +19,7 @@
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/ui/window.h"
 
+class CChannelLutSet;
 class CComposition;
 class CHandleFrame;
 class CImageDocument;
@@ -294,6 +295,29 @@ public:
     // ---- queries ----
     bool HasSelectedObjectInView() const;
     CTileStateStack* GetObjectReferenceTile(CObjectLayer* object) const;
+
+    // ---- live adjustment preview and lookup-table adjustments (live_preview.cpp) ----
+    // The preview records the callback's adjustment as a new step on every selected object;
+    // each update takes that step back and records it again; cancelling takes it back and
+    // leaves no redo. All three do nothing for an indexed document.
+    void BeginLivePreview(LivePreviewCallback callback);
+    void UpdateLivePreview();
+    void EndLivePreview(int cancel);
+    // The tables of an adjustment dialog (the composite table first when it has one) recorded
+    // on every selected object; 1 on success, 0 after reporting a failure.
+    int ApplyChannelTables(const CChannelLutSet& source);
+    // 1 on success (also when there is nothing to equalise), 0 when cancelled or after
+    // reporting a failure.
+    int EqualizeSelectedObjects();
+    // Adds the selected objects' pixels into 256 counts (channel -1: grey values); 0 when an
+    // object fails.
+    int ComputeHistogram(long* histogram, int channel, int* cancelled);
+    // How many tables an adjustment dialog shows; 0 without a selected object.
+    int HasCompositeChannel() const;
+    int GetAdjustmentChannelCount() const;
+    long CountSelectedObjectTiles() const;
+    // Inclusive tile range of the object's view level under its visible part.
+    CIntRect GetObjectVisibleTileRange(CObjectLayer* object) const;
 
     // ---- drawing (document_paint.cpp) ----
     int PaintViewRect(const CIntRect& rect, int compute, int* budget, int interruptible,

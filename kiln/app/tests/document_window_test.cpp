@@ -16,6 +16,7 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
+#include "kiln/app/tests/program_document_test.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_table.h"
@@ -35,127 +36,21 @@
 namespace
 {
 
-namespace fs = std::filesystem;
-
-constexpr int CMD_EXIT = 10120;
-
-// The shell as the documents see it, kept to what these tests look at.
-class CTestDocumentShell final : public IDocumentShell
-{
-public:
-    CImageDocument* GetActiveDocument() override { return g_app ? g_app->GetActiveDocument() : nullptr; }
-    void SetActiveDocument(CImageDocument* document) override
-    {
-        if (g_app)
-            g_app->SetActiveDocument(document);
-    }
-    int IsFrameMinimized() override { return 0; }
-    CIntPoint GetMdiClientSize() override { return CApplicationBase::GetMdiClientSize(); }
-    CIntPoint GetDialogFrameSize() override { return CIntPoint(4, 4); }
-    int GetCaptionHeight() override { return 18; }
-    void ShowFrameMaximized() override {}
-    int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
-    HWND GetFrameWindow() override { return nullptr; }
-    void UpdateFreeMemoryDisplay() override {}
-    void UpdateMenus() override {}
-    void CheckColorModeItem(int) override {}
-    void ClearColorModeChecks() override {}
-    void CheckWorkModeItem(int) override {}
-    void ClearWorkModeChecks() override {}
-    void NotifyColorMode(int) override {}
-    void NotifyWorkMode(int) override {}
-    void SetBrushLevel(int) override {}
-    void UpdateShapeSize() override {}
-    void SetMaskModeButton(int) override {}
-    void RefreshChannelsPalette() override {}
-    void RefreshObjectsPalette() override {}
-    void RefreshPathsPalette() override {}
-    void SetSwatchesColorTable(CColorTable*, int) override {}
-    void ClearStatusInfo() override {}
-    int IsSelectionPathShown() override { return 0; }
-    void DrawSelectionPath() override {}
-};
-
-class DocumentWindowTest : public ::testing::Test
+class DocumentWindowTest : public CProgramDocumentTest
 {
 protected:
-    void SetUp() override
-    {
-        w32::HarnessReset();
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessSetScreenSize(1024, 768);
-        fs::copy(fs::path(PROJECT_BINARY_ROOT) / "kiln/Resource",
-                 fs::path(m_program.Path()) / "Resource",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        SetProgramFolderOverride(m_program.Path().c_str());
-        m_steps.clear();
-    }
-    void TearDown() override
-    {
-        w32::HarnessSetIdleHook(nullptr);
-        SetProgramFolderOverride(nullptr);
-        w32::HarnessReset();
-        w32::HarnessUseVirtualClock(false);
-        kiln_test::InstallTestServices();
-    }
-
-    // Runs the program; the test's step runs once the frame is idle, then the program exits.
-    void RunWith(std::function<void()> step)
-    {
-        m_steps.push_back([this, step] {
-            m_previousShell = g_documentShellService.Get();
-            m_previousApplication = g_documentApplicationService.Get();
-            m_previousThumbnails = g_thumbnailRecordsService.Get();
-            g_documentShellService.Install(&m_shell);
-            g_documentApplicationService.Install(&m_application);
-            g_thumbnailRecordsService.Install(&m_thumbnails);
-            step();
-            CloseAllDocumentWindows();
-            g_documentShellService.Install(m_previousShell);
-            g_documentApplicationService.Install(m_previousApplication);
-            g_thumbnailRecordsService.Install(m_previousThumbnails);
-        });
-        m_steps.push_back([] { PostMessageA(g_frameWindow, WM_COMMAND, CMD_EXIT, 0); });
-        std::size_t next = 0;
-        w32::HarnessSetIdleHook([this, &next]() {
-            if (next >= m_steps.size())
-                return false;
-            m_steps[next++]();
-            return true;
-        });
-        std::string text;
-        ASSERT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, text.data(), SW_SHOWNORMAL), 0);
-    }
-
     // A document of one composition; its window owns it.
     CDocumentWindow* Open(int width, int height, int kiln = 0, CIntPoint size = CIntPoint(400, 300))
     {
-        auto* composition = new CComposition(width, height, 1, 300.0, 0, COLOR_MODE_RGB,
-                                             MakeWhiteColor(COLOR_MODE_RGB), kiln, nullptr);
-        EXPECT_NE(composition->GetCompositeImage(), nullptr);
-        auto* document = new CImageDocument(composition, size, nullptr, 0);
-        // The document makes its window through the service; a document that has not made
-        // one is given one here.
-        CDocumentWindow* window = document->GetView();
-        if (!window)
-            window = GetDocumentWindowsImplementation()->CreateDocumentWindow(document, size, 0);
-        EXPECT_NE(window, nullptr);
-        return window;
+        return OpenComposition(new CComposition(width, height, 1, 300.0, 0, COLOR_MODE_RGB,
+                                                MakeWhiteColor(COLOR_MODE_RGB), kiln, nullptr),
+                               size);
     }
 
     static bool IsChecked(int id)
     {
         return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
-
-    kiln_test::CScratchFolder m_program{"program"};
-    std::vector<std::function<void()>> m_steps;
-    CTestDocumentShell m_shell;
-    CTestDocumentApplication m_application;
-    CTestThumbnailRecords m_thumbnails;
-    IDocumentShell* m_previousShell = nullptr;
-    IDocumentApplication* m_previousApplication = nullptr;
-    IThumbnailRecords* m_previousThumbnails = nullptr;
 };
 
 TEST_F(DocumentWindowTest, AZoomStepKeepsTheCentreOfTheViewAndRefusesTooMuch)

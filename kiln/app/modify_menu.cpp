@@ -1,0 +1,572 @@
+// The Modify menu's commands and enabling.
+#include "kiln/app/modify_menu.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "kiln/app/document_window.h"
+#include "kiln/app/window_procs.h"
+#include "kiln/color/color_modes.h"
+#include "kiln/color/color_table.h"
+#include "kiln/dialogs/color_settings_dialogs.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/kernels/builtin_filters.h"
+#include "kiln/operations/operation_ids.h"
+#include "kiln/tiles/swap_files.h"
+
+const int MODIFY_MENU_COMMANDS[] = {
+    10851, 10852, 10901, 10902, 10903, 10904, 10951, 10952, 10953, 10954, 10955, 10956, 10957,
+    10958, 10959, 10960, 11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008, 11009, 11010,
+    11051, 11052, 11101, 11102, 11151, 11152, 11153, 10309, 11201, 11202, 11203, 11204, 11251,
+    11252, 11253, 11254, 11255, 11256};
+const int MODIFY_MENU_COMMAND_COUNT = static_cast<int>(std::size(MODIFY_MENU_COMMANDS));
+
+namespace
+{
+
+const int ITEMLESS_COMMANDS[] = {10904, 10956, 10957, 10958, 10959, 10960, 11001, 11002, 11003,
+                                 11004, 11005, 11006, 11007, 11008, 11009, 11010};
+
+const CChannelOperationEntry CHANNEL_OPERATIONS[] = {
+    {11001, 3374, OP_CHANNEL_COPY},       {11002, 3376, OP_CHANNEL_MINIMUM},
+    {11003, 3377, OP_CHANNEL_MAXIMUM},    {11004, 3379, OP_CHANNEL_BLEND},
+    {11005, 3378, OP_CHANNEL_BLEND_MASKED}, {11006, 3370, OP_CHANNEL_ADD},
+    {11007, 3371, OP_CHANNEL_SUBTRACT},   {11008, 3380, OP_CHANNEL_COMBINE},
+    {11009, 3373, OP_CHANNEL_MAP},        {11010, 3375, OP_CHANNEL_DIFFERENCE},
+};
+
+// The built-in adjustments' dialogs. Color Balance names its fields by the colour mode.
+struct CAdjustmentRow
+{
+    int m_commandId;
+    int m_title;
+    int m_labels[3];
+    double m_minimums[3];
+    double m_maximums[3];
+    int m_operation;
+};
+
+const CAdjustmentRow BRIGHTNESS_CONTRAST = {
+    10953, 3331, {9000, 9001, 0}, {-100, -100, 0}, {100, 100, 0}, OP_CONTRAST_CURVE};
+const CAdjustmentRow HUE_SATURATION = {
+    10954, 3333, {9008, 9009, 9010}, {-180, -100, -100}, {180, 100, 100}, OP_HUE_SATURATION};
+const CAdjustmentRow BALANCE_RGB = {
+    10957, 3332, {9002, 9003, 9004}, {-100, -100, -100}, {100, 100, 100}, OP_EXPONENTIAL_TONE};
+const CAdjustmentRow BALANCE_CMYK = {
+    10957, 3332, {9005, 9006, 9007}, {-100, -100, -100}, {100, 100, 100}, OP_EXPONENTIAL_TONE};
+const CAdjustmentRow BALANCE_GRAY = {10957, 3332, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                                     OP_EXPONENTIAL_TONE};
+
+const CAdjustmentRow* FindAdjustment(int commandId, int colorMode)
+{
+    switch (commandId)
+    {
+    case 10953:
+        return &BRIGHTNESS_CONTRAST;
+    case 10954:
+        return &HUE_SATURATION;
+    case 10957:
+        if (colorMode == COLOR_MODE_CMYK)
+            return &BALANCE_CMYK;
+        return colorMode == COLOR_MODE_GRAY ? &BALANCE_GRAY : &BALANCE_RGB;
+    default:
+        return nullptr;
+    }
+}
+
+// The dialogs that are not there yet leave everything as it is.
+class CAbsentModifyDialogs final : public IModifyDialogs
+{
+public:
+    int ShowPaletteOptionsDialog(int*) override { return 0; }
+    void ShowLevelsDialog(CDocumentWindow*) override {}
+    void ShowCurvesDialog(CDocumentWindow*) override {}
+    void ShowSelectiveColorDialog(CDocumentWindow*) override {}
+    void ShowColorIndexTableDialog(CImageDocument*) override {}
+    void ShowGcrUcrDialog() override { ::ShowGcrUcrDialog(); }
+    void ShowChannelOpsDialog(CDocumentWindow*, int, int) override {}
+    int ShowResizeImageDialog(CImageDocument*) override { return 1; }
+    void ShowResizeObjectDialog(CDocumentWindow*, CObjectLayer*) override {}
+    void ShowRotateDialog(CImageDocument*, CObjectLayer*) override {}
+};
+
+CAbsentModifyDialogs g_absentDialogs;
+IModifyDialogs* g_dialogs = nullptr;
+CModifyMenuHandler g_modifyMenu;
+
+// The preparation steps of a command, in this order; the first that fails ends the command
+// silently (each reports its own failure).
+enum PrepareStep
+{
+    COMMIT_TRANSFORMS = 1,
+    SWAP_FOR_SELECTED = 2,
+    SWAP_FOR_FILTER = 4,
+    BEGIN_EDIT = 8,
+};
+
+bool Prepare(CImageDocument* document, int steps)
+{
+    if ((steps & COMMIT_TRANSFORMS) && !document->CommitTransforms())
+        return false;
+    if ((steps & SWAP_FOR_SELECTED) && !CheckSwapForSelectedObjects(document))
+        return false;
+    if ((steps & SWAP_FOR_FILTER) && !CheckSwapForFilterRun(document))
+        return false;
+    if (steps & BEGIN_EDIT)
+        document->BeginObjectEdit();
+    return true;
+}
+
+int SelectedCount(CImageDocument* document)
+{
+    return document->GetComposition()->CountSelectedObjects();
+}
+
+// A document command's failure opens the system error dialog.
+void Checked(int result)
+{
+    if (!result)
+        ReportSystemError();
+}
+
+void RunAdjustment(CImageDocument* document, int commandId)
+{
+    CFilterParamSpec spec;
+    if (!GetModifyAdjustmentSpec(commandId, document->GetColorMode(), &spec))
+        return;
+    RunBuiltinFilter(spec.m_title, spec.m_labels, spec.m_minimums, spec.m_maximums,
+                     spec.m_defaults, spec.m_tenths, spec.m_keys, spec.m_operation);
+}
+
+} // namespace
+
+int IsModifyCommand(int commandId)
+{
+    return std::find(std::begin(MODIFY_MENU_COMMANDS), std::end(MODIFY_MENU_COMMANDS),
+                     commandId) != std::end(MODIFY_MENU_COMMANDS);
+}
+
+int IsItemlessModifyCommand(int commandId)
+{
+    return std::find(std::begin(ITEMLESS_COMMANDS), std::end(ITEMLESS_COMMANDS), commandId) !=
+           std::end(ITEMLESS_COMMANDS);
+}
+
+CModifyMenuState GetModifyMenuState(CImageDocument* document)
+{
+    CModifyMenuState state;
+    if (!document || !document->GetComposition())
+        return state;
+    const CComposition* c = document->GetComposition();
+    state.m_hasDocument = 1;
+    state.m_selectedObjects = c->CountSelectedObjects();
+    state.m_objects = c->GetObjectCount();
+    state.m_colorMode = document->GetColorMode();
+    state.m_kilnMode = document->IsKilnMode();
+    state.m_hasUntransformed = document->HasUntransformedCopies();
+    return state;
+}
+
+int IsModifyCommandEnabled(int id, const CModifyMenuState& s)
+{
+    if (!s.m_hasDocument)
+        return 0;
+    const bool indexed = s.m_colorMode == COLOR_MODE_INDEXED;
+    const bool gray = s.m_colorMode == COLOR_MODE_GRAY;
+    if (id >= 11201 && id <= 11204)
+        return s.m_objects > 1;
+    if (id >= 11251 && id <= 11255)
+        return s.m_selectedObjects > 1;
+    if (s.m_selectedObjects < 1)
+        return 0;
+    if (id >= ID_MODIFY_CHANNEL_FIRST && id <= ID_MODIFY_CHANNEL_LAST)
+        return !indexed;
+    switch (id)
+    {
+    case 10851:
+    case 10901:
+    case 10902:
+    case 10904:
+    case 10951:
+    case 10953:
+    case 11051:
+    case 11052:
+    case 11101:
+    case 11102:
+    case 11151:
+    case 11152:
+    case 11153:
+    case 11256:
+        return 1;
+    case 10852:
+        return !indexed;
+    case 10903:
+        return !s.m_kilnMode;
+    case 10952:
+    case 10956:
+    case 10958:
+        return !indexed;
+    case 10959:
+        return !indexed && !gray;
+    case 10960:
+        return s.m_colorMode == COLOR_MODE_CMYK;
+    case 10954:
+    case 10957:
+        return !gray;
+    case 10955:
+        return indexed;
+    case 10309:
+        return s.m_hasUntransformed != 0;
+    default:
+        return 0;
+    }
+}
+
+const CChannelOperationEntry* FindChannelOperation(int commandId)
+{
+    for (const CChannelOperationEntry& e : CHANNEL_OPERATIONS)
+        if (e.m_commandId == commandId)
+            return &e;
+    return nullptr;
+}
+
+int GetModifyAdjustmentSpec(int commandId, int colorMode, CFilterParamSpec* spec)
+{
+    const CAdjustmentRow* row = FindAdjustment(commandId, colorMode);
+    if (!row)
+        return 0;
+    *spec = CFilterParamSpec();
+    spec->m_title = row->m_title;
+    spec->m_operation = row->m_operation;
+    for (int i = 0; i < 3; ++i)
+    {
+        spec->m_labels[i] = row->m_labels[i];
+        spec->m_minimums[i] = row->m_minimums[i];
+        spec->m_maximums[i] = row->m_maximums[i];
+    }
+    return 1;
+}
+
+IModifyDialogs& GetModifyDialogs()
+{
+    return g_dialogs ? *g_dialogs : static_cast<IModifyDialogs&>(g_absentDialogs);
+}
+
+void SetModifyDialogs(IModifyDialogs* dialogs)
+{
+    g_dialogs = dialogs;
+}
+
+CModifyMenuHandler* GetModifyMenuHandler()
+{
+    return &g_modifyMenu;
+}
+
+int CModifyMenuHandler::HandleCommand(CApplication* app, int commandId)
+{
+    return app ? app->OnModifyCommand(commandId) : 0;
+}
+
+void CModifyMenuHandler::DisableMenu(CApplication* app)
+{
+    if (app)
+        app->DisableModifyMenu();
+}
+
+void CModifyMenuHandler::UpdateMenu(CApplication* app)
+{
+    if (app)
+        app->UpdateModifyMenu();
+}
+
+// ---- the application's Modify operations ----
+
+void CApplication::DisableModifyMenu()
+{
+    for (int id : MODIFY_MENU_COMMANDS)
+        SetMenuEnabled(id, 0);
+}
+
+void CApplication::UpdateModifyMenu()
+{
+    const CModifyMenuState state = GetModifyMenuState(GetActiveDocument());
+    if (!state.m_hasDocument)
+        return;
+    for (int id : MODIFY_MENU_COMMANDS)
+        if (IsModifyCommandEnabled(id, state))
+            SetMenuEnabled(id, 1);
+}
+
+int CApplication::OnModifyCommand(int id)
+{
+    if (!IsModifyCommand(id))
+        return 0;
+    CImageDocument* document = GetActiveDocument();
+    // No greyed item stands in the way of these ids, so they check the menu's rules here.
+    if (IsItemlessModifyCommand(id) && !IsModifyCommandEnabled(id, GetModifyMenuState(document)))
+    {
+        SoundBeep();
+        return 1;
+    }
+    if (const CChannelOperationEntry* op = FindChannelOperation(id))
+    {
+        ChannelOperation(op->m_title, op->m_operation);
+        return 1;
+    }
+    switch (id)
+    {
+    case 10851: SetDirectMode(); return 1;
+    case 10852: SetKilnMode(); return 1;
+    case 10901: SetDocumentColorMode(COLOR_MODE_RGB); return 1;
+    case 10902: SetDocumentColorMode(COLOR_MODE_GRAY); return 1;
+    case 10903: SetDocumentColorMode(COLOR_MODE_INDEXED); return 1;
+    case 10904: SetDocumentColorMode(COLOR_MODE_CMYK); return 1;
+    case 10951: InvertSelection(); return 1;
+    case 10952: ShowLevels(); return 1;
+    case 10953: ShowBrightnessContrast(); return 1;
+    case 10954: ShowHueSaturation(); return 1;
+    case 10955: ShowColorIndexTable(); return 1;
+    case 10956: ShowCurves(); return 1;
+    case 10957: ShowColorBalance(); return 1;
+    case 10958: EqualizeSelection(); return 1;
+    case 10959: ShowSelectiveColor(); return 1;
+    case 10960: ShowGcrUcr(); return 1;
+    case 11051: ShowResizeObject(); return 1;
+    case 11052: ShowResizeDocument(); return 1;
+    case 11101: FlipHorizontal(); return 1;
+    case 11102: FlipVertical(); return 1;
+    case 11153: ShowRotateArbitrary(); return 1;
+    default: break;
+    }
+    if (!document)
+        return 1;
+    switch (id)
+    {
+    case 11151: Checked(document->Rotate90(0)); break;
+    case 11152: Checked(document->Rotate90(1)); break;
+    case 10309: Checked(document->Untransform()); break;
+    case 11201: Checked(document->BringToFront()); break;
+    case 11202: Checked(document->MoveForward()); break;
+    case 11203: Checked(document->MoveBackward()); break;
+    case 11204: Checked(document->SendToBack()); break;
+    case 11251: Checked(document->AlignLeft()); break;
+    case 11252: Checked(document->AlignRight()); break;
+    case 11253: Checked(document->AlignTop()); break;
+    case 11254: Checked(document->AlignBottom()); break;
+    case 11255: Checked(document->AlignCenter()); break;
+    case 11256: Checked(document->CenterToPage()); break;
+    default: break;
+    }
+    return 1;
+}
+
+void CApplication::SetDirectMode()
+{
+    if (CImageDocument* document = GetActiveDocument())
+        document->ConvertWorkMode(0, nullptr);
+}
+
+void CApplication::SetKilnMode()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (document && document->GetColorMode() != COLOR_MODE_INDEXED)
+        document->ConvertWorkMode(1, nullptr);
+}
+
+void CApplication::SetDocumentColorMode(int colorMode)
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+        return;
+    if (colorMode != COLOR_MODE_INDEXED)
+    {
+        document->SetColorMode(colorMode);
+        return;
+    }
+    int choice = 0;
+    if (GetModifyDialogs().ShowPaletteOptionsDialog(&choice))
+        document->SetColorModeIndexed(choice);
+}
+
+void CApplication::InvertSelection()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+        return;
+    CComposition* c = document->GetComposition();
+    CDocumentWindow* window = document->GetView();
+    if (document->GetColorMode() == COLOR_MODE_INDEXED)
+    {
+        // The colour table is inverted; the index planes stay as they are.
+        if (!c->GetColorTable() || !document->RecordColorTableUndo())
+            return;
+        c->GetColorTable()->Invert();
+        if (window)
+        {
+            window->RedrawAll();
+            window->MarkAllRefreshes(1);
+        }
+        return;
+    }
+    if (!Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+        return;
+    c->CheckpointSelectedObjects(0);
+    Checked(c->ApplyToSelectedObjects(OP_INVERT, nullptr, 0));
+    if (window)
+    {
+        window->InvalidateObjects(1);
+        window->RestartRenderJob();
+        window->MarkAllRefreshes(1);
+    }
+}
+
+void CApplication::ShowLevels()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document || SelectedCount(document) < 1)
+    {
+        SoundBeep();
+        return;
+    }
+    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+        GetModifyDialogs().ShowLevelsDialog(document->GetView());
+}
+
+void CApplication::ShowCurves()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+        return;
+    if (SelectedCount(document) < 1)
+    {
+        SoundBeep();
+        return;
+    }
+    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+        GetModifyDialogs().ShowCurvesDialog(document->GetView());
+}
+
+void CApplication::ShowBrightnessContrast()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+    {
+        SoundBeep();
+        return;
+    }
+    if (Prepare(document, SWAP_FOR_SELECTED))
+        RunAdjustment(document, ID_MODIFY_BRIGHTNESS_CONTRAST);
+}
+
+void CApplication::ShowHueSaturation()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (document && Prepare(document, SWAP_FOR_SELECTED))
+        RunAdjustment(document, ID_MODIFY_HUE_SATURATION);
+}
+
+void CApplication::ShowColorIndexTable()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (document && document->GetColorMode() == COLOR_MODE_INDEXED)
+        GetModifyDialogs().ShowColorIndexTableDialog(document);
+}
+
+void CApplication::ShowColorBalance()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+    {
+        SoundBeep();
+        return;
+    }
+    if (Prepare(document, SWAP_FOR_SELECTED))
+        RunAdjustment(document, ID_MODIFY_COLOR_BALANCE);
+}
+
+void CApplication::EqualizeSelection()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+    {
+        SoundBeep();
+        return;
+    }
+    CDocumentWindow* window = document->GetView();
+    if (!window || !Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+        return;
+    window->EqualizeSelectedObjects();
+    window->InvalidateObjects(1);
+    window->RestartRenderJob();
+    window->SetMenuRefreshPending(1);
+    window->SetDocumentRefreshPending(1);
+}
+
+void CApplication::ShowSelectiveColor()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document || SelectedCount(document) < 1)
+        return;
+    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+        GetModifyDialogs().ShowSelectiveColorDialog(document->GetView());
+}
+
+void CApplication::ShowGcrUcr()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (document && Prepare(document, SWAP_FOR_FILTER))
+        GetModifyDialogs().ShowGcrUcrDialog();
+}
+
+void CApplication::ChannelOperation(int title, int operation)
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+    {
+        SoundBeep();
+        return;
+    }
+    if (SelectedCount(document) < 1)
+        return;
+    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_FILTER | BEGIN_EDIT))
+        GetModifyDialogs().ShowChannelOpsDialog(document->GetView(), title, operation);
+}
+
+void CApplication::ShowResizeObject()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+        return;
+    if (CObjectLayer* object = document->GetComposition()->GetTopSelectedObject())
+        GetModifyDialogs().ShowResizeObjectDialog(document->GetView(), object);
+}
+
+void CApplication::ShowResizeDocument()
+{
+    if (CImageDocument* document = GetActiveDocument())
+        Checked(GetModifyDialogs().ShowResizeImageDialog(document));
+}
+
+void CApplication::FlipHorizontal()
+{
+    if (CImageDocument* document = GetActiveDocument())
+        Checked(document->FlipHorizontal());
+}
+
+void CApplication::FlipVertical()
+{
+    if (CImageDocument* document = GetActiveDocument())
+        Checked(document->FlipVertical());
+}
+
+void CApplication::ShowRotateArbitrary()
+{
+    CImageDocument* document = GetActiveDocument();
+    if (!document)
+        return;
+    if (CObjectLayer* object = document->GetComposition()->GetTopSelectedObject())
+        GetModifyDialogs().ShowRotateDialog(document, object);
+}

@@ -1,0 +1,119 @@
+// The Modify menu's handler: work mode and colour mode, the colour adjustments and their
+// dialogs, the channel operations, resize, flip, rotate, untransform, arrange and align of the
+// active document, and the rules that enable each command. The dialogs the commands open are
+// reached through IModifyDialogs, so that the dialogs that are not there yet leave the
+// commands complete.
+#pragma once
+
+#include "kiln/app/application.h"
+
+class CDocumentWindow;
+class CObjectLayer;
+struct CFilterParamSpec;
+
+constexpr int ID_MODIFY_DIRECT_MODE = 10851;
+constexpr int ID_MODIFY_KILN_MODE = 10852;
+constexpr int ID_MODIFY_RGB = 10901;
+constexpr int ID_MODIFY_GRAY = 10902;
+constexpr int ID_MODIFY_INDEXED = 10903;
+constexpr int ID_MODIFY_CMYK = 10904;
+constexpr int ID_MODIFY_INVERT = 10951;
+constexpr int ID_MODIFY_LEVELS = 10952;
+constexpr int ID_MODIFY_BRIGHTNESS_CONTRAST = 10953;
+constexpr int ID_MODIFY_HUE_SATURATION = 10954;
+constexpr int ID_MODIFY_COLOR_INDEX_TABLE = 10955;
+constexpr int ID_MODIFY_CURVES = 10956;
+constexpr int ID_MODIFY_COLOR_BALANCE = 10957;
+constexpr int ID_MODIFY_EQUALIZE = 10958;
+constexpr int ID_MODIFY_SELECTIVE_COLOR = 10959;
+constexpr int ID_MODIFY_GCR_UCR = 10960;
+constexpr int ID_MODIFY_CHANNEL_FIRST = 11001;
+constexpr int ID_MODIFY_CHANNEL_LAST = 11010;
+constexpr int ID_MODIFY_RESIZE_OBJECT = 11051;
+constexpr int ID_MODIFY_RESIZE_DOCUMENT = 11052;
+constexpr int ID_MODIFY_FLIP_HORIZONTAL = 11101;
+constexpr int ID_MODIFY_FLIP_VERTICAL = 11102;
+constexpr int ID_MODIFY_ROTATE_CCW = 11151;
+constexpr int ID_MODIFY_ROTATE_CW = 11152;
+constexpr int ID_MODIFY_ROTATE_ARBITRARY = 11153;
+constexpr int ID_MODIFY_UNTRANSFORM = 10309;
+constexpr int ID_MODIFY_BRING_TO_FRONT = 11201;
+constexpr int ID_MODIFY_MOVE_FORWARD = 11202;
+constexpr int ID_MODIFY_MOVE_BACKWARD = 11203;
+constexpr int ID_MODIFY_SEND_TO_BACK = 11204;
+constexpr int ID_MODIFY_ALIGN_LEFT = 11251;
+constexpr int ID_MODIFY_ALIGN_CENTER_TO_PAGE = 11256;
+
+// Every command the handler takes, menu items and item-less ids alike.
+extern const int MODIFY_MENU_COMMANDS[];
+extern const int MODIFY_MENU_COMMAND_COUNT;
+int IsModifyCommand(int commandId);
+// The ids no menu item carries: only accelerators and other senders reach them, so their
+// handlers check the enabling rules themselves.
+int IsItemlessModifyCommand(int commandId);
+
+// What the enabling rules read of the active document.
+struct CModifyMenuState
+{
+    int m_hasDocument = 0;
+    int m_selectedObjects = 0;
+    int m_objects = 0;
+    int m_colorMode = 0;
+    int m_kilnMode = 0;
+    int m_hasUntransformed = 0;
+};
+// The active document's state; an absent document gives the zero state.
+CModifyMenuState GetModifyMenuState(CImageDocument* document);
+// Whether the command is enabled in that state.
+int IsModifyCommandEnabled(int commandId, const CModifyMenuState& state);
+
+// A channel operation: its command id, title string and recorded operation.
+struct CChannelOperationEntry
+{
+    int m_commandId;
+    int m_title;
+    int m_operation;
+};
+// Null for an id that is not a channel operation.
+const CChannelOperationEntry* FindChannelOperation(int commandId);
+
+// The parameter dialog of a built-in adjustment (Brightness/Contrast, Hue/Saturation, Color
+// Balance) in a colour mode; 0 for another command. No settings key: values are not kept.
+int GetModifyAdjustmentSpec(int commandId, int colorMode, CFilterParamSpec* spec);
+
+// The dialogs of the Modify commands. The default answers as a dialog that is not there:
+// nothing is chosen and nothing changes (the GCR/UCR dialog, which exists, is shown).
+class IModifyDialogs
+{
+public:
+    // Nonzero when confirmed, with the palette choice (0..3).
+    virtual int ShowPaletteOptionsDialog(int* choice) = 0;
+    // Modeless; they drive the window's live preview.
+    virtual void ShowLevelsDialog(CDocumentWindow* window) = 0;
+    virtual void ShowCurvesDialog(CDocumentWindow* window) = 0;
+    virtual void ShowSelectiveColorDialog(CDocumentWindow* window) = 0;
+    virtual void ShowColorIndexTableDialog(CImageDocument* document) = 0;
+    virtual void ShowGcrUcrDialog() = 0;
+    virtual void ShowChannelOpsDialog(CDocumentWindow* window, int title, int operation) = 0;
+    // 0 on failure.
+    virtual int ShowResizeImageDialog(CImageDocument* document) = 0;
+    virtual void ShowResizeObjectDialog(CDocumentWindow* window, CObjectLayer* object) = 0;
+    virtual void ShowRotateDialog(CImageDocument* document, CObjectLayer* object) = 0;
+
+protected:
+    ~IModifyDialogs() = default;
+};
+IModifyDialogs& GetModifyDialogs();
+// Null puts the default back. Not owned.
+void SetModifyDialogs(IModifyDialogs* dialogs);
+
+class CModifyMenuHandler final : public CMenuHandler
+{
+public:
+    int HandleCommand(CApplication* app, int commandId) override;
+    void DisableMenu(CApplication* app) override;
+    void UpdateMenu(CApplication* app) override;
+};
+
+// The handler the application starts with.
+CModifyMenuHandler* GetModifyMenuHandler();
