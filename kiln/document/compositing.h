@@ -4,7 +4,10 @@
 // opaquely, the single-tile merges of one object into another, and the colour fills of tiles.
 //
 // CLevelCompositor works on one CTiledImage level (a composite level, or the level of an
-// object that another is merged into); it holds nothing but the level.
+// object that another is merged into); it holds nothing but the level. This thread plans the
+// kernels of a batch of composite tiles, locks their planes and sources, and the tile-pass
+// pool runs the kernels, one destination plane a task; results do not depend on the number of
+// workers.
 #pragma once
 
 #include "kiln/foundation/color_values.h"
@@ -14,6 +17,7 @@
 
 #include <cstdint>
 
+class CCompositeBatch;
 class CObjectLayer;
 class CPointerList;
 class CTiledImage;
@@ -98,6 +102,17 @@ public:
                                   const CIntRect& update, int* counter);
 
 private:
+    // The planning halves of the two steps above: the fills are done here, the kernels go to
+    // the batch.
+    int PlanObjectsIntoTile(CCompositeBatch& batch, CIntPoint tile, const CPointerList* objects,
+                            int levelIndex, const CColor& background, const CIntRect& composite,
+                            int showMask, int pollCancel, int* cancelled, int matteIndex);
+    int PlanObjectIntoTile(CCompositeBatch& batch, CIntPoint tile, CObjectLayer* object,
+                           int levelIndex, const CIntRect& clip, int showMask, int pollCancel,
+                           int* cancelled, int matteIndex);
+    int PlanObjectTile(CCompositeBatch& batch, CIntPoint target, CObjectLayer* object,
+                       int levelIndex, CIntPoint sourceTile, const CIntRect& clip,
+                       CIntPoint position, int matteIndex);
     CIntRect UpdateRectInPixels(int column, int row) const;
     CIntRect CompositeRectInPixels(int column, int row) const;
     CIntRect ClipToLevel(const CIntRect& rect) const;
