@@ -17,8 +17,8 @@
 #include "kiln/operations/filter_run_record.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
-#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/state_stack.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
@@ -210,9 +210,22 @@ void CObjectLayer::DeleteLevels()
 
 void CObjectLayer::ReleaseAll()
 {
-    if (m_levels)
-        for (int i = 0; i < GetLevelCount(); ++i)
-            m_levels[i]->ReleaseAllTiles();
+    // The states a tile keeps for undo and redo stay, so that an undo recorded afterwards
+    // still finds them; only the records and the stamps that point into them go.
+    for (int i = 0; m_levels && i < GetLevelCount(); ++i)
+    {
+        CTiledImage* level = m_levels[i];
+        for (int r = 0; r < level->GetTileRows(); ++r)
+            for (int c = 0; c < level->GetTileColumns(); ++c)
+            {
+                if (CTileStateStack* stack = level->GetTileStackAt(CIntPoint(c, r)))
+                {
+                    stack->ClearStamps();
+                    stack->ClearSpare();
+                }
+                level->SetTileStampAt(c, r, 0);
+            }
+    }
     ClearHistoryTables();
 }
 

@@ -91,6 +91,8 @@ public:
     // the level being built.
     int BuildReducedLevels(int interruptible, int* cancelled, int* progressLevel);
     void DeleteLevels();
+    // The history goes and every tile's current state becomes its state before any record;
+    // the undo and redo states the tiles hold stay.
     void ReleaseAll();
     // The history goes and every tile's current state becomes its state before any record,
     // so that pixels computed through a link stay once the link is gone.
