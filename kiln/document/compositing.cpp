@@ -15,6 +15,8 @@
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_set>
 #include <vector>
 
 CServiceSlot<IRenderedRowRelease> g_renderedRowReleaseService("rendered row release");
@@ -114,7 +116,9 @@ public:
     // doneMap (may be null): the bits set, and the progress stepped, for the tiles that EndTile
     // queued with markDone once their batch has run.
     CCompositeBatch(CBitMatrix* doneMap, IProgress* progress)
-        : m_pool(GetTilePassPool()), m_limit(std::clamp(2 * m_pool.GetWorkerCount(), 2, 32)),
+        : m_pool(GetTilePassPool()),
+          m_limit(m_pool.GetWorkerCount() == 1 ? 2
+                                               : std::clamp(4 * m_pool.GetWorkerCount(), 8, 64)),
           m_doneMap(doneMap), m_progress(progress)
     {
     }
@@ -128,6 +132,7 @@ public:
 
     enum Kind : std::uint8_t
     {
+        KIND_FILL,
         KIND_TILE,
         KIND_COLOR,
         KIND_HARD,
@@ -139,7 +144,7 @@ public:
         BlendMode mode;
         std::uint8_t a;
         std::uint8_t b;
-        int extra; // the invert flag of a colour, the transparent index of a hard copy
+        int extra; // a fill's value, a colour's invert flag, a hard copy's transparent index
         CTile* destination;
         CTile* source;
         CTile* mask;
@@ -150,7 +155,8 @@ public:
     void Plan(const COp& op)
     {
         // A mode outside the seven does nothing at all.
-        if (op.kind != KIND_HARD && (op.mode < BLEND_MODE_BLEND || op.mode > BLEND_MODE_MAXIMUM))
+        if ((op.kind == KIND_TILE || op.kind == KIND_COLOR) &&
+            (op.mode < BLEND_MODE_BLEND || op.mode > BLEND_MODE_MAXIMUM))
             return;
         m_planned.push_back(op);
     }
@@ -168,6 +174,11 @@ public:
     // batch of their own.
     int EndTile(CIntPoint tile, bool markDone)
     {
+        if (!SettleFills())
+        {
+            DropTile();
+            return 0;
+        }
         std::vector<CTile*> destinations;
         for (const COp& op : m_planned)
             if (std::find(destinations.begin(), destinations.end(), op.destination) ==
@@ -229,14 +240,25 @@ public:
         int ok = 1;
         if (!m_tasks.empty())
         {
-            m_pool.Run(static_cast<int>(m_tasks.size()),
-                       [this](int i)
+            // A plane's kernels take microseconds: each worker takes a run of planes, so that
+            // handing out the work costs less than doing it.
+            const int n = static_cast<int>(m_tasks.size());
+            const int runs = std::min(n, 2 * m_pool.GetWorkerCount());
+            m_pool.Run(runs,
+                       [this, n, runs](int run)
                        {
-                           CTask& task = m_tasks[static_cast<std::size_t>(i)];
-                           int result = 1;
-                           for (std::size_t k = 0; k < task.m_count && result; ++k)
-                               result = RunOp(m_ops[task.m_first + k], PLANES_LOCKED_BY_CALLER);
-                           task.m_ok = result;
+                           const int first =
+                               static_cast<int>(static_cast<long long>(n) * run / runs);
+                           const int last =
+                               static_cast<int>(static_cast<long long>(n) * (run + 1) / runs);
+                           for (int i = first; i < last; ++i)
+                           {
+                               CTask& task = m_tasks[static_cast<std::size_t>(i)];
+                               int result = 1;
+                               for (std::size_t k = 0; k < task.m_count && result; ++k)
+                                   result = RunOp(m_ops[task.m_first + k], PLANES_LOCKED_BY_CALLER);
+                               task.m_ok = result;
+                           }
                        });
             for (const CTask& task : m_tasks)
                 ok &= task.m_ok ? 1 : 0;
@@ -256,6 +278,7 @@ public:
         m_tasks.clear();
         m_ops.clear();
         m_locked.clear();
+        m_lockedSet.clear();
         m_work.clear();
         m_done.clear();
         return ok;
@@ -271,6 +294,46 @@ private:
     };
 
     static bool IsValue(const CTile* tile) { return !tile || tile->IsSolid(); }
+
+    // Whether the op puts the source's pixels over the whole destination unmixed.
+    static bool Overwrites(const COp& op)
+    {
+        return op.kind == KIND_TILE && op.mode == BLEND_MODE_BLEND && op.a == 255 && op.b == 255 &&
+               op.source && !op.source->IsSolid() && (!op.mask || op.mask->IsSolidFull()) &&
+               CoversTile(op);
+    }
+
+    // A fill that the next kernel overwrites is dropped (the destination then keeps its block
+    // rather than giving it up and taking another); a whole fill is done here, where it makes
+    // the plane one value; a partial one stays in the plan.
+    int SettleFills()
+    {
+        std::vector<COp> kept;
+        kept.reserve(m_planned.size());
+        for (std::size_t i = 0; i < m_planned.size(); ++i)
+        {
+            const COp& op = m_planned[i];
+            if (op.kind != KIND_FILL)
+            {
+                kept.push_back(op);
+                continue;
+            }
+            std::size_t next = i + 1;
+            while (next < m_planned.size() && m_planned[next].destination != op.destination)
+                ++next;
+            if (next < m_planned.size() && Overwrites(m_planned[next]))
+                continue;
+            if (CoversTile(op))
+            {
+                if (!op.destination->FillRect(static_cast<std::uint8_t>(op.extra), op.rect))
+                    return 0;
+                continue;
+            }
+            kept.push_back(op);
+        }
+        m_planned.swap(kept);
+        return 1;
+    }
 
     // Whether the span of the op covers the destination tile whole.
     static bool CoversTile(const COp& op)
@@ -303,6 +366,19 @@ private:
     {
         switch (op.kind)
         {
+        case KIND_FILL:
+        {
+            if (locking == PLANES_LOCKED_BY_KERNEL)
+                return op.destination->FillRect(static_cast<std::uint8_t>(op.extra), op.rect);
+            // The caller locked the plane and dropped its file record.
+            const CIntRect r = CIntRect::Intersect(op.rect, CIntRect(0, 0, TILE_SIZE, TILE_SIZE));
+            if (!op.destination->IsLocked())
+                return 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memset(op.destination->GetPixelPtr(r.left, y), op.extra,
+                            static_cast<std::size_t>(r.Width()));
+            return 1;
+        }
         case KIND_TILE:
             return CompositeTile(op.destination, op.source, op.mask, op.rect, op.offset, op.a, op.b,
                                  op.mode, locking);
@@ -315,10 +391,7 @@ private:
         }
     }
 
-    bool IsLockedHere(CTile* tile) const
-    {
-        return std::find(m_locked.begin(), m_locked.end(), tile) != m_locked.end();
-    }
+    bool IsLockedHere(CTile* tile) const { return m_lockedSet.count(tile) != 0; }
 
     // Locks the pooled destinations and every source and mask with pixels that the batch does
     // not hold yet; a batch that leaves no room for them runs first.
@@ -348,6 +421,7 @@ private:
             if (LockTiles(wanted.data(), static_cast<int>(wanted.size())))
             {
                 m_locked.insert(m_locked.end(), wanted.begin(), wanted.end());
+                m_lockedSet.insert(wanted.begin(), wanted.end());
                 return true;
             }
             if (m_locked.empty() && m_tasks.empty())
@@ -373,6 +447,7 @@ private:
     std::vector<COp> m_ops;
     std::vector<CTask> m_tasks;
     std::vector<CTile*> m_locked;
+    std::unordered_set<CTile*> m_lockedSet;
     std::vector<CTile*> m_work;
     std::vector<CIntPoint> m_done;
 };
@@ -654,6 +729,14 @@ int CLevelCompositor::FillTile(CIntPoint tile, const CColor& color)
 
 int CLevelCompositor::FillTileRect(CIntPoint tile, const CColor& color, const CIntRect& rect)
 {
+    return ForEachFillPlane(tile, color,
+                            [&](CTile* plane, std::uint8_t value)
+                            { return plane->FillRect(value, rect); });
+}
+
+int CLevelCompositor::ForEachFillPlane(CIntPoint tile, const CColor& color,
+                                       const std::function<int(CTile*, std::uint8_t)>& fill)
+{
     CTileStateStack* stack = m_level->GetTileStackAt(tile);
     if (!stack || !stack->EnsureAllPlanes())
         return 0;
@@ -666,7 +749,7 @@ int CLevelCompositor::FillTileRect(CIntPoint tile, const CColor& color, const CI
     {
         CTile* plane = state->GetPlane(i);
         std::uint8_t value = i < colorChannels ? LowByte(color.GetChannel(i)) : gray;
-        if (!plane || !plane->FillRect(value, rect))
+        if (!plane || !fill(plane, value))
             return 0;
     }
     return 1;
@@ -769,6 +852,34 @@ int CLevelCompositor::UpdateObjectsUnderTile(CIntPoint tile, const CPointerList*
     return ok;
 }
 
+bool CLevelCompositor::AreObjectsCurrentUnderTile(CIntPoint tile, const CPointerList* objects,
+                                                  int levelIndex, const CIntRect& update) const
+{
+    CIntRect clip = CIntRect::Intersect(CTiledImage::GetTilePixelRect(tile), update);
+    for (int i = 0; i < objects->GetCount(); ++i)
+    {
+        CObjectLayer* object = objects->GetObjectAt(i);
+        if (!object || !CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), clip))
+            continue;
+        CIntRect region =
+            CIntRect::Subtract(CIntRect::Intersect(object->GetBoundsAtLevel(levelIndex), clip),
+                               object->GetPositionAtLevel(levelIndex));
+        CTiledImage* level = object->GetLevel(levelIndex);
+        const int step = object->GetHistoryStep();
+        bool current = true;
+        ForEachTile(level->TileRangeOfRect(region),
+                    [&](CIntPoint source)
+                    {
+                        current = level->IsTileInGrid(source.x, source.y) &&
+                                  level->GetTileStampAt(source.x, source.y) > step;
+                        return current;
+                    });
+        if (!current)
+            return false;
+    }
+    return true;
+}
+
 int CLevelCompositor::CompositeObjectIntoTile(CIntPoint tile, CObjectLayer* object, int levelIndex,
                                               const CIntRect& clip, int showMask, int pollCancel,
                                               int* cancelled, int matteIndex)
@@ -844,7 +955,14 @@ int CLevelCompositor::PlanObjectsIntoTile(CCompositeBatch& batch, CIntPoint tile
     ClearCancel(cancelled);
     CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
     CIntRect clip = CIntRect::Intersect(tileRect, composite);
-    if (!FillTileRect(tile, background, CIntRect::Subtract(clip, tileRect.TopLeft())))
+    const CIntRect fill = CIntRect::Subtract(clip, tileRect.TopLeft());
+    if (!ForEachFillPlane(tile, background,
+                          [&](CTile* plane, std::uint8_t value)
+                          {
+                              batch.Plan({CCompositeBatch::KIND_FILL, BLEND_MODE_BLEND, 0, 0, value,
+                                          plane, nullptr, nullptr, fill, CIntPoint()});
+                              return 1;
+                          }))
         return 0;
     auto covers = [&](CObjectLayer* object)
     {
@@ -924,8 +1042,11 @@ int CLevelCompositor::RenderRect(const CIntRect& rect, const CPointerList* objec
                         return false;
                     if (!update->GetBit(tile.x, tile.y))
                     {
-                        // The replay may lock and evict; it runs with no batch holding tiles.
-                        if (!batch.Flush())
+                        // A replay that has work to do may need every block: it runs with no
+                        // batch holding tiles.
+                        if (!AreObjectsCurrentUnderTile(tile, objects, levelIndex,
+                                                        UpdateRectInPixels(tile.x, tile.y)) &&
+                            !batch.Flush())
                         {
                             ok = 0;
                             return false;
@@ -994,8 +1115,9 @@ int CLevelCompositor::RenderTileRowSpan(int row, int first, int last, const CPoi
         CIntPoint tile(column, row);
         if (!update->GetBit(column, row))
         {
-            ok = batch.Flush();
-            if (!ok)
+            if (!AreObjectsCurrentUnderTile(tile, objects, levelIndex,
+                                            UpdateRectInPixels(column, row)) &&
+                !(ok = batch.Flush()))
                 break;
             int unlimited = -1;
             ok = UpdateObjectsUnderTile(tile, objects, levelIndex, UpdateRectInPixels(column, row),

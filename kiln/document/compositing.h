@@ -16,10 +16,12 @@
 #include "kiln/tiles/tile_services.h"
 
 #include <cstdint>
+#include <functional>
 
 class CCompositeBatch;
 class CObjectLayer;
 class CPointerList;
+class CTile;
 class CTiledImage;
 class IProgress;
 
@@ -113,6 +115,14 @@ private:
     int PlanObjectTile(CCompositeBatch& batch, CIntPoint target, CObjectLayer* object,
                        int levelIndex, CIntPoint sourceTile, const CIntRect& clip,
                        CIntPoint position, int matteIndex);
+    // Whether every object tile under the composite tile is at the end of its history, so
+    // that their update replays nothing.
+    bool AreObjectsCurrentUnderTile(CIntPoint tile, const CPointerList* objects, int levelIndex,
+                                    const CIntRect& update) const;
+    // fill(plane, value) for every plane of the tile's current state and the colour's value
+    // in it; 0 when a plane cannot be had or a fill fails.
+    int ForEachFillPlane(CIntPoint tile, const CColor& color,
+                         const std::function<int(CTile*, std::uint8_t)>& fill);
     CIntRect UpdateRectInPixels(int column, int row) const;
     CIntRect CompositeRectInPixels(int column, int row) const;
     CIntRect ClipToLevel(const CIntRect& rect) const;

@@ -434,6 +434,35 @@ int Noise(int x, int y, int c)
     return static_cast<int>((h >> 15) & 255);
 }
 
+TEST_F(CompositingTest, AnOpaqueObjectOverAWholeTileReplacesTheBackgroundFill)
+{
+    CObjectLayer* composite = MakeComposite(256, 128);
+    CTiledImage* level = composite->GetLevel0();
+    CObjectLayer* object = MakeObject(200, 128, COLOR_MODE_RGB, 3);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(object->GetLevel0(), c, [c](int x, int y) { return Noise(x, y, c); });
+    ASSERT_TRUE(m_list.Append(object));
+    for (int background : {5, 9})
+    {
+        SCOPED_TRACE(background);
+        ASSERT_TRUE(Render(composite, m_list, CColor(background, background, background, 0)));
+        int wrong = 0;
+        for (int y = 0; y < 128; y += 3)
+            for (int x = 0; x < 256; ++x)
+                wrong += LevelPixel(level, x, y, 1) != (x < 200 ? Noise(x, y, 1) : background);
+        EXPECT_EQ(wrong, 0);
+    }
+    // A solid object over the whole tile leaves it one value, whatever the tile held before.
+    CObjectLayer* patch = Solid(128, 128, CIntPoint(0, 0), {1, 2, 3});
+    for (int c = 0; c < 3; ++c)
+        ASSERT_TRUE(patch->GetLevel0()->GetState(0, 0, 0)->GetPlane(c)->CollapseIfUniform());
+    ASSERT_TRUE(m_list.Append(patch));
+    ASSERT_TRUE(Render(composite, m_list, CColor(5, 5, 5, 0)));
+    EXPECT_TRUE(level->GetState(0, 0, 0)->GetPlane(2)->IsSolid());
+    EXPECT_EQ(LevelPixel(level, 64, 64, 2), 3);
+    EXPECT_EQ(LevelPixel(level, 150, 64, 2), Noise(150, 64, 2));
+}
+
 TEST_F(CompositingTest, OneWorkerAndFourGiveTheSameTiles)
 {
     // Objects off the tile grid, with one and with two transparency channels (the second needs
