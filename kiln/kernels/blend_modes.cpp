@@ -3,6 +3,7 @@
 #include "kiln/kernels/tile_walk.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/vector_support.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +37,50 @@ int CompositeWithRule(bool callerLocked, CTile* destination, CTile* source, CTil
     if (!locks.Open(destination, source, mask, place, &s, &m))
         return 0;
     RunRule(destination, locks, s, m, place, rule);
+    return 1;
+}
+
+// The hot spans without a mask as whole rows, so that each processor gets its own vector
+// code; the arithmetic is the rules' own.
+KILN_VECTOR_CLONES void MixRows(std::uint8_t* d, const std::uint8_t* s, int columns, int rows,
+                                unsigned k)
+{
+    for (int y = 0; y < rows; ++y, d += TILE_SIZE, s += TILE_SIZE)
+        for (int x = 0; x < columns; ++x)
+            d[x] = MixArith(d[x], s[x], k);
+}
+
+KILN_VECTOR_CLONES void MultiplyRows(std::uint8_t* d, const std::uint8_t* s, int columns, int rows,
+                                     unsigned a)
+{
+    for (int y = 0; y < rows; ++y, d += TILE_SIZE, s += TILE_SIZE)
+        for (int x = 0; x < columns; ++x)
+            d[x] = ProductArith(d[x], ProductArith(a, s[x]));
+}
+
+KILN_VECTOR_CLONES void MultiplyMixRows(std::uint8_t* d, const std::uint8_t* s, int columns,
+                                        int rows, unsigned a, unsigned k)
+{
+    for (int y = 0; y < rows; ++y, d += TILE_SIZE, s += TILE_SIZE)
+        for (int x = 0; x < columns; ++x)
+            d[x] = MixArith(d[x], ProductArith(d[x], ProductArith(a, s[x])), k);
+}
+
+// A rule without a mask whose pixel-by-pixel span runs as `rows` when source and destination
+// both hold pixels.
+template <class Rule, class Rows>
+int CompositeWithRows(bool callerLocked, CTile* destination, CTile* source, const Placement& place,
+                      Rule rule, Rows rows)
+{
+    CPlaneLocks locks(callerLocked);
+    CPlaneAccess s;
+    CPlaneAccess m;
+    if (!locks.Open(destination, source, nullptr, place, &s, &m))
+        return 0;
+    if (!locks.IsSolidDestination() && s.kind == CPlaneAccess::PIXELS)
+        rows(locks.DestinationPtr(), s.pixels, place.columns, place.rows);
+    else
+        RunRule(destination, locks, s, m, place, rule);
     return 1;
 }
 
@@ -74,8 +119,12 @@ int CompositeTileBody(bool callerLocked, CTile* destination, CTile* source, CTil
             return 1;
         if (k == 255)
             return CompositeWithRule(callerLocked, destination, source, nullptr, place, CopyRule{});
-        return CompositeWithRule(callerLocked, destination, source, nullptr, place,
-                                 [k](int d, int s, int) { return MixArith(d, s, k); });
+        const unsigned uk = static_cast<unsigned>(k);
+        return CompositeWithRows(
+            callerLocked, destination, source, place,
+            [k](int d, int s, int) { return MixArith(d, s, k); },
+            [uk](std::uint8_t* d, const std::uint8_t* s, int columns, int rows)
+            { MixRows(d, s, columns, rows, uk); });
     }
     case BLEND_MODE_ADD:
     case BLEND_MODE_SUBTRACT:
@@ -139,13 +188,18 @@ int CompositeTileBody(bool callerLocked, CTile* destination, CTile* source, CTil
             if (k == 0)
                 return 1;
             if (k == 255)
-                return CompositeWithRule(callerLocked, destination, source, nullptr, place,
-                                         [ua](int d, int s, int)
-                                         { return ProductArith(d, ProductArith(ua, s)); });
-            return CompositeWithRule(
-                callerLocked, destination, source, nullptr, place,
+                return CompositeWithRows(
+                    callerLocked, destination, source, place,
+                    [ua](int d, int s, int) { return ProductArith(d, ProductArith(ua, s)); },
+                    [ua](std::uint8_t* d, const std::uint8_t* s, int columns, int rows)
+                    { MultiplyRows(d, s, columns, rows, ua); });
+            const unsigned uk = static_cast<unsigned>(k);
+            return CompositeWithRows(
+                callerLocked, destination, source, place,
                 [ua, k](int d, int s, int)
-                { return MixArith(d, ProductArith(d, ProductArith(ua, s)), k); });
+                { return MixArith(d, ProductArith(d, ProductArith(ua, s)), k); },
+                [ua, uk](std::uint8_t* d, const std::uint8_t* s, int columns, int rows)
+                { MultiplyMixRows(d, s, columns, rows, ua, uk); });
         }
         if (b == 255)
             return CompositeWithRule(
