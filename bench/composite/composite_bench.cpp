@@ -375,31 +375,21 @@ void BM_MemcpyAllCores(benchmark::State& state)
 
 BENCHMARK(BM_MemcpyOneCore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_MemcpyAllCores)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-void KilnWorkers(benchmark::internal::Benchmark* b)
+// A kiln job with one worker and with one a core, three runs each.
+void KilnJob(benchmark::internal::Benchmark* b)
 {
-    b->Arg(1)->Arg(AllWorkers())->ArgName("workers");
+    b->Arg(1)
+        ->Arg(AllWorkers())
+        ->ArgName("workers")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
 }
 
-BENCHMARK(BM_KilnNormal)
-    ->Apply(KilnWorkers)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-BENCHMARK(BM_KilnNormalHalf)
-    ->Apply(KilnWorkers)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-BENCHMARK(BM_KilnMultiply)
-    ->Apply(KilnWorkers)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-BENCHMARK(BM_KilnLevels)
-    ->Apply(KilnWorkers)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_KilnNormal)->Apply(KilnJob);
+BENCHMARK(BM_KilnNormalHalf)->Apply(KilnJob);
+BENCHMARK(BM_KilnMultiply)->Apply(KilnJob);
+BENCHMARK(BM_KilnLevels)->Apply(KilnJob);
 
 // --- the same jobs by vips and ImageMagick -------------------------------------------------------
 

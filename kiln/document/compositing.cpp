@@ -57,6 +57,35 @@ void ForEachTile(const CIntRect& range, Visit visit)
                 return;
 }
 
+// visit(object, object level, object tile) for every tile of every object, top first, that
+// lies under the part of a composite tile within `update`; false once a visit is.
+template <class Visit>
+bool ForEachObjectTileUnder(CIntPoint tile, const CPointerList* objects, int levelIndex,
+                            const CIntRect& update, Visit visit)
+{
+    CIntRect part = CIntRect::Intersect(CTiledImage::GetTilePixelRect(tile), update);
+    for (int i = objects->GetCount() - 1; i >= 0; --i)
+    {
+        CObjectLayer* object = objects->GetObjectAt(i);
+        if (!object || !CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), part))
+            continue;
+        CIntRect region =
+            CIntRect::Subtract(CIntRect::Intersect(object->GetBoundsAtLevel(levelIndex), part),
+                               object->GetPositionAtLevel(levelIndex));
+        CTiledImage* level = object->GetLevel(levelIndex);
+        bool ok = true;
+        ForEachTile(level->TileRangeOfRect(region),
+                    [&](CIntPoint source)
+                    {
+                        ok = visit(object, level, source);
+                        return ok;
+                    });
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 std::uint32_t* RectSlot(CTiledImage* level, bool composite, int column, int row)
 {
     std::uint32_t* rowPtr =
@@ -855,29 +884,13 @@ int CLevelCompositor::UpdateObjectsUnderTile(CIntPoint tile, const CPointerList*
 bool CLevelCompositor::AreObjectsCurrentUnderTile(CIntPoint tile, const CPointerList* objects,
                                                   int levelIndex, const CIntRect& update) const
 {
-    CIntRect clip = CIntRect::Intersect(CTiledImage::GetTilePixelRect(tile), update);
-    for (int i = 0; i < objects->GetCount(); ++i)
-    {
-        CObjectLayer* object = objects->GetObjectAt(i);
-        if (!object || !CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), clip))
-            continue;
-        CIntRect region =
-            CIntRect::Subtract(CIntRect::Intersect(object->GetBoundsAtLevel(levelIndex), clip),
-                               object->GetPositionAtLevel(levelIndex));
-        CTiledImage* level = object->GetLevel(levelIndex);
-        const int step = object->GetHistoryStep();
-        bool current = true;
-        ForEachTile(level->TileRangeOfRect(region),
-                    [&](CIntPoint source)
-                    {
-                        current = level->IsTileInGrid(source.x, source.y) &&
-                                  level->GetTileStampAt(source.x, source.y) > step;
-                        return current;
-                    });
-        if (!current)
-            return false;
-    }
-    return true;
+    return ForEachObjectTileUnder(tile, objects, levelIndex, update,
+                                  [](CObjectLayer* object, CTiledImage* level, CIntPoint source)
+                                  {
+                                      return level->IsTileInGrid(source.x, source.y) &&
+                                             level->GetTileStampAt(source.x, source.y) >
+                                                 object->GetHistoryStep();
+                                  });
 }
 
 int CLevelCompositor::CompositeObjectIntoTile(CIntPoint tile, CObjectLayer* object, int levelIndex,
@@ -995,28 +1008,12 @@ int CLevelCompositor::CountObjectStepsUnderTile(CIntPoint tile, const CPointerLi
                                                 int levelIndex, const CIntRect& update,
                                                 int* counter)
 {
-    CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
-    CIntRect part = CIntRect::Intersect(tileRect, update);
-    for (int i = objects->GetCount() - 1; i >= 0; --i)
-    {
-        CObjectLayer* object = objects->GetObjectAt(i);
-        if (!object || !CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), part))
-            continue;
-        CIntRect region =
-            CIntRect::Subtract(CIntRect::Intersect(object->GetBoundsAtLevel(levelIndex), part),
-                               object->GetPositionAtLevel(levelIndex));
-        CTiledImage* level = object->GetLevel(levelIndex);
-        int ok = 1;
-        ForEachTile(level->TileRangeOfRect(region),
-                    [&](CIntPoint source)
-                    {
-                        ok = object->CountTileUpdateSteps(source, levelIndex, counter);
-                        return ok != 0;
-                    });
-        if (!ok)
-            return 0;
-    }
-    return 1;
+    return ForEachObjectTileUnder(
+               tile, objects, levelIndex, update,
+               [&](CObjectLayer* object, CTiledImage*, CIntPoint source)
+               { return object->CountTileUpdateSteps(source, levelIndex, counter) != 0; })
+               ? 1
+               : 0;
 }
 
 // --- passes ------------------------------------------------------------------------------------

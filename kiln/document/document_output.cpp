@@ -116,12 +116,12 @@ int Export(CComposition* c, const char* path, const CDocumentSaveBlock& block, i
     return !*cancelled;
 }
 
-// The rows composited while they are written find their objects' tiles replayed already: the
-// swap holds the whole render, and the replay runs on the tile-pass pool.
-int ReplayThenExport(CComposition* c, const char* path, const CDocumentSaveBlock& block, int level,
-                     int* cancelled)
+// Export after the step that prepared the level; the step's failure is reported unless it
+// was cancelled.
+int ExportAfter(int prepared, CComposition* c, const char* path, const CDocumentSaveBlock& block,
+                int rows, int* cancelled)
 {
-    if (!c->ReplayObjectsAtLevel(level, cancelled))
+    if (!prepared)
     {
         if (!*cancelled)
             ReportSystemError();
@@ -129,7 +129,16 @@ int ReplayThenExport(CComposition* c, const char* path, const CDocumentSaveBlock
     }
     if (*cancelled)
         return 0;
-    return Export(c, path, block, DOCUMENT_ROWS_COMPOSITED, cancelled);
+    return Export(c, path, block, rows, cancelled);
+}
+
+// The rows composited while they are written find their objects' tiles replayed already: the
+// swap holds the whole render, and the replay runs on the tile-pass pool.
+int ReplayThenExport(CComposition* c, const char* path, const CDocumentSaveBlock& block, int level,
+                     int* cancelled)
+{
+    return ExportAfter(c->ReplayObjectsAtLevel(level, cancelled), c, path, block,
+                       DOCUMENT_ROWS_COMPOSITED, cancelled);
 }
 
 // A Direct-mode composite has one level; the LRG file wants all seven, so a white seven-level
@@ -180,15 +189,8 @@ int SaveKilnRendered(CComposition* c, const char* path, const CDocumentSaveBlock
     }
     if (!CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
         return 0;
-    if (!c->RecompositeLevel(level, cancelled))
-    {
-        if (!*cancelled)
-            ReportSystemError();
-        return 0;
-    }
-    if (*cancelled)
-        return 0;
-    return Export(c, path, block, DOCUMENT_ROWS_RENDERED, cancelled);
+    return ExportAfter(c->RecompositeLevel(level, cancelled), c, path, block,
+                       DOCUMENT_ROWS_RENDERED, cancelled);
 }
 
 } // namespace

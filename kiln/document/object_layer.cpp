@@ -212,24 +212,15 @@ void CObjectLayer::ReleaseAll()
 {
     // The states a tile keeps for undo and redo stay, so that an undo recorded afterwards
     // still finds them; only the records and the stamps that point into them go.
-    for (int i = 0; m_levels && i < GetLevelCount(); ++i)
-    {
-        CTiledImage* level = m_levels[i];
-        for (int r = 0; r < level->GetTileRows(); ++r)
-            for (int c = 0; c < level->GetTileColumns(); ++c)
-            {
-                if (CTileStateStack* stack = level->GetTileStackAt(CIntPoint(c, r)))
-                {
-                    stack->ClearStamps();
-                    stack->ClearSpare();
-                }
-                level->SetTileStampAt(c, r, 0);
-            }
-    }
-    ClearHistoryTables();
+    RestartHistory(false);
 }
 
 void CObjectLayer::KeepTilesAsStartingState()
+{
+    RestartHistory(true);
+}
+
+void CObjectLayer::RestartHistory(bool dropStates)
 {
     for (int i = 0; m_levels && i < GetLevelCount(); ++i)
     {
@@ -239,7 +230,10 @@ void CObjectLayer::KeepTilesAsStartingState()
             {
                 if (CTileStateStack* stack = level->GetTileStackAt(CIntPoint(c, r)))
                 {
-                    stack->DropHistory();
+                    if (dropStates)
+                        stack->DropHistory();
+                    else
+                        stack->ClearSpare();
                     stack->ClearStamps();
                 }
                 level->SetTileStampAt(c, r, 0);

@@ -450,6 +450,9 @@ public:
 
 private:
     void ClearHistoryTables();
+    // Every stamp to 0 and the tables emptied; the tiles' undo and redo states go with
+    // dropStates, else they stay.
+    void RestartHistory(bool dropStates);
     void CopyCopySet(const CObjectLayer& from);
     long PyramidTiles(CIntPoint size) const;
     long AllPlanesOrChannels() const;
