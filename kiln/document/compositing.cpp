@@ -324,6 +324,14 @@ private:
 
     static bool IsValue(const CTile* tile) { return !tile || tile->IsSolid(); }
 
+    // Whether the op returns before it reads or writes a pixel, as the kernel does for a weight
+    // of 0.
+    static bool LeavesDestination(const COp& op)
+    {
+        return op.kind == KIND_TILE &&
+               (op.mode == BLEND_MODE_MULTIPLY ? op.a == 0 : ProductOf(op.a, op.b) == 0);
+    }
+
     // Whether the op puts the source's pixels over the whole destination unmixed.
     static bool Overwrites(const COp& op)
     {
@@ -347,8 +355,10 @@ private:
                 kept.push_back(op);
                 continue;
             }
+            // Kernels that leave the destination alone (a routing weight of 0) are looked past.
             std::size_t next = i + 1;
-            while (next < m_planned.size() && m_planned[next].destination != op.destination)
+            while (next < m_planned.size() && (m_planned[next].destination != op.destination ||
+                                               LeavesDestination(m_planned[next])))
                 ++next;
             if (next < m_planned.size() && Overwrites(m_planned[next]))
                 continue;
