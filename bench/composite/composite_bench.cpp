@@ -1,6 +1,7 @@
 // Compositing two 10,000 x 10,000 RGB objects into a composite image through its tile maps
 // (Normal at full and at half opacity, and Multiply), and a Levels table applied to an object
-// through its history, in megapixels a second. The same jobs run by vips (one thread and all)
+// through its history, in megapixels a second, each with one worker and with one a core. The
+// same jobs run by vips (one thread and all)
 // and by ImageMagick in the same run when those programs are installed; the ratios are printed
 // at the end. ImageMagick runs on a 3,000 x 3,000 picture, as its resource policy here holds a
 // picture in 256 MiB of memory; its figures are per megapixel all the same.
@@ -9,6 +10,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/pointer_list.h"
+#include "kiln/foundation/worker_pool.h"
 #include "kiln/kernels/blend_modes.h"
 #include "kiln/kernels/filter_operations.h"
 #include "kiln/kernels/lut_set.h"
@@ -213,7 +215,18 @@ private:
     CPointerList m_objects;
 };
 
-void Composite(benchmark::State& state, const char* name, BlendMode mode, int opacity)
+// The name of a kiln job with the worker count: the plain name for one worker.
+std::string JobName(const char* job, int workers)
+{
+    return workers == 1 ? std::string(job) : std::string(job) + " all workers";
+}
+
+int AllWorkers()
+{
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void Composite(benchmark::State& state, const char* job, BlendMode mode, int opacity)
 {
     CCompositeBench& bench = CCompositeBench::Get();
     if (!bench.IsReady())
@@ -221,6 +234,9 @@ void Composite(benchmark::State& state, const char* name, BlendMode mode, int op
         state.SkipWithError("the engine could not be set up");
         return;
     }
+    const int workers = static_cast<int>(state.range(0));
+    SetTilePassWorkers(workers);
+    const std::string name = JobName(job, workers);
     bench.Top()->SetBlendMode(mode);
     bench.Top()->SetOpacity(static_cast<std::uint8_t>(opacity));
     CTiledImage* level = bench.Composite()->GetLevel0();
@@ -246,6 +262,7 @@ void Composite(benchmark::State& state, const char* name, BlendMode mode, int op
     }
     state.counters["MPixel/s"] =
         benchmark::Counter(MEGAPIXELS * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["workers"] = workers;
 }
 
 void BM_KilnNormal(benchmark::State& state)
@@ -289,6 +306,9 @@ void BM_KilnLevels(benchmark::State& state)
         record[2 * c + 1] = static_cast<std::uint8_t>((index >> 8) & 255);
     }
     record[64] = 3;
+    const int workers = static_cast<int>(state.range(0));
+    SetTilePassWorkers(workers);
+    const std::string name = JobName("levels", workers);
     for (auto _ : state)
     {
         if (!object->RecordOperation(OP_APPLY_CHANNEL_TABLES, record, 66))
@@ -304,10 +324,11 @@ void BM_KilnLevels(benchmark::State& state)
             state.SkipWithError("the replay failed");
             return;
         }
-        g_seconds["levels"].Add(s);
+        g_seconds[name].Add(s);
     }
     state.counters["MPixel/s"] =
         benchmark::Counter(MEGAPIXELS * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["workers"] = workers;
 }
 
 // The machine's limit in the same run: memcpy of the bytes of one 10,000 x 10,000 RGB picture,
@@ -349,16 +370,26 @@ void BM_MemcpyOneCore(benchmark::State& state)
 
 void BM_MemcpyAllCores(benchmark::State& state)
 {
-    Memcpy(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
-           &g_memcpyAllCores);
+    Memcpy(state, AllWorkers(), &g_memcpyAllCores);
 }
 
 BENCHMARK(BM_MemcpyOneCore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_MemcpyAllCores)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_KilnNormal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_KilnNormalHalf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_KilnMultiply)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_KilnLevels)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// A kiln job with one worker and with one a core, three runs each.
+void KilnJob(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)
+        ->Arg(AllWorkers())
+        ->ArgName("workers")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
+}
+
+BENCHMARK(BM_KilnNormal)->Apply(KilnJob);
+BENCHMARK(BM_KilnNormalHalf)->Apply(KilnJob);
+BENCHMARK(BM_KilnMultiply)->Apply(KilnJob);
+BENCHMARK(BM_KilnLevels)->Apply(KilnJob);
 
 // --- the same jobs by vips and ImageMagick -------------------------------------------------------
 
@@ -480,37 +511,52 @@ void RegisterExternal(const std::string& folder)
 
 void PrintRatios()
 {
-    std::printf("\nmemcpy: one core %.1f GB/s, all cores %.1f GB/s (bytes read and written)\n",
-                g_memcpyOneCore / 1e9, g_memcpyAllCores / 1e9);
-    std::printf("\n%-12s %10s %10s %14s %14s %14s\n", "job", "kiln MP/s", "of memcpy",
-                "/ vips 1 thr", "/ vips all", "/ magick");
+    std::printf("\nmemcpy: one core %.1f GB/s, all cores %.1f GB/s (bytes read and written); %d "
+                "workers\n",
+                g_memcpyOneCore / 1e9, g_memcpyAllCores / 1e9, AllWorkers());
+    std::printf("\n%-11s %9s %8s %9s %8s %11s %11s %11s %11s\n", "job", "1 wkr MP/s", "of 1 cpu",
+                "all MP/s", "of all", "1w/vips 1", "all/vips all", "1w/magick", "all/magick");
+    auto seconds = [](const std::string& name)
+    {
+        auto it = g_seconds.find(name);
+        return it == g_seconds.end() ? 0.0 : it->second.Mean();
+    };
     for (const char* job : {"normal", "normal 50%", "multiply", "levels"})
     {
-        auto kiln = g_seconds.find(job);
-        if (kiln == g_seconds.end())
+        const double one = seconds(JobName(job, 1));
+        const double all = seconds(JobName(job, AllWorkers()));
+        if (one <= 0)
             continue;
         // Bytes a pixel moves: a composite reads two RGB objects and writes one, Levels reads
         // and writes one.
         const double bytes = std::string(job) == "levels" ? 6.0 : 9.0;
-        const double rate = bytes * MEGAPIXELS * 1e6 / kiln->second.Mean();
-        std::printf("%-12s %10.1f %9.0f%%", job, MEGAPIXELS / kiln->second.Mean(),
-                    g_memcpyOneCore > 0 ? 100.0 * rate / g_memcpyOneCore : 0.0);
-        for (const char* tool : {"vips 1 thread ", "vips all threads ", "magick "})
+        const double moved = bytes * MEGAPIXELS * 1e6;
+        std::printf("%-11s %9.1f %7.0f%% %9.1f %7.0f%%", job, MEGAPIXELS / one,
+                    g_memcpyOneCore > 0 ? 100.0 * moved / one / g_memcpyOneCore : 0.0,
+                    all > 0 ? MEGAPIXELS / all : 0.0,
+                    all > 0 && g_memcpyAllCores > 0 ? 100.0 * moved / all / g_memcpyAllCores : 0.0);
+        // vips's time less its plain copy of the same file, so that compute meets compute.
+        auto vips = [&](const char* tool)
         {
-            auto other = g_seconds.find(std::string(tool) + job);
-            auto copy = g_seconds.find(std::string(tool) + "copy");
-            double seconds = other == g_seconds.end() ? 0 : other->second.Mean();
-            if (tool[0] == 'v' && copy != g_seconds.end())
-                seconds = std::max(1e-3, seconds - copy->second.Mean());
-            if (other == g_seconds.end())
-                std::printf(" %14s", "-");
+            const double other = seconds(std::string(tool) + job);
+            const double copy = seconds(std::string(tool) + "copy");
+            return other <= 0 ? 0.0 : std::max(1e-3, other - copy);
+        };
+        const double magick = seconds(std::string("magick ") + job);
+        const double ratios[] = {vips("vips 1 thread "), vips("vips all threads "), magick, magick};
+        const double kiln[] = {one, all, one, all};
+        for (int i = 0; i < 4; ++i)
+        {
+            if (ratios[i] <= 0 || kiln[i] <= 0)
+                std::printf(" %11s", "-");
             else
-                std::printf(" %14.2f", seconds / kiln->second.Mean());
+                std::printf(" %11.2f", ratios[i] / kiln[i]);
         }
         std::printf("\n");
     }
-    std::printf("(ratio = kiln's speed over the other program's speed, both in megapixels a "
-                "second; vips's time less a plain vips copy of the same file)\n");
+    std::printf("(share of memcpy = bytes the job moves a second over memcpy's on one core, and "
+                "with all workers over memcpy's on all cores; ratio = kiln's speed over the "
+                "other program's, both in megapixels a second)\n");
 }
 
 } // namespace

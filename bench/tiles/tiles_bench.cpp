@@ -164,6 +164,10 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
     const int size = static_cast<int>(state.range(0));
     CBenchFolder folder;
     std::string swap = folder.path + "/Kiln.swp";
+    // The bench's own checksums are made before the start is taken: they are no part of what
+    // the tile memory holds.
+    const long positions = static_cast<long>(TilesForPixels(size)) * TilesForPixels(size);
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(positions), 1);
     ResetPeak();
     long startKB = StatusKB("VmRSS:");
     InstallBatchServices();
@@ -186,7 +190,11 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
             break;
         }
         tiles = level->GetTileCount();
-        std::vector<std::uint64_t> sums(static_cast<std::size_t>(tiles));
+        if (tiles != positions)
+        {
+            state.SkipWithError("unexpected grid");
+            break;
+        }
         auto start = std::chrono::steady_clock::now();
         for (int r = 0; ok && r < level->GetTileRows(); ++r)
             for (int c = 0; ok && c < level->GetTileColumns(); ++c)

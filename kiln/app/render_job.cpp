@@ -243,11 +243,11 @@ int CCompositionJobWindow::UpdateTile(int object, CIntPoint tile, int interrupti
     return o->UpdateTileEx(tile, 0, interruptible, cancelled, &progress, budget);
 }
 
-void CCompositionJobWindow::ReleaseObjectHistory(int)
+void CCompositionJobWindow::ReleaseObjectHistory(int object)
 {
-    // The history stays: releasing it would make the pixels just computed the object's starting
-    // state, and Edit, Undo would then have nothing to go back to. The tiles are current, so
-    // keeping it costs memory, not time.
+    // The tiles keep their undo states, so Edit, Undo still has something to go back to.
+    if (CObjectLayer* o = ObjectOf(Composition(), object))
+        o->ReleaseAll();
 }
 
 int CCompositionJobWindow::GetViewLevel()

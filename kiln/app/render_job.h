@@ -111,7 +111,8 @@ public:
     int CountTileUpdate(int object, CIntPoint tile, int* total) override;
     int UpdateTile(int object, CIntPoint tile, int interruptible, int* cancelled, IProgressJob* job,
                    int* budget) override;
-    // The computed pixels stay as the object's starting state; only the history goes.
+    // The computed pixels stay as the object's starting state; the records go, the tiles'
+    // undo states stay (CObjectLayer::ReleaseAll).
     void ReleaseObjectHistory(int object) override;
     int GetViewLevel() override;
     // The fit level in the Kiln mode.

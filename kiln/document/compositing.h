@@ -4,7 +4,10 @@
 // opaquely, the single-tile merges of one object into another, and the colour fills of tiles.
 //
 // CLevelCompositor works on one CTiledImage level (a composite level, or the level of an
-// object that another is merged into); it holds nothing but the level.
+// object that another is merged into); it holds nothing but the level. This thread plans the
+// kernels of a batch of composite tiles, locks their planes and sources, and the tile-pass
+// pool runs the kernels, one destination plane a task; results do not depend on the number of
+// workers.
 #pragma once
 
 #include "kiln/foundation/color_values.h"
@@ -13,9 +16,12 @@
 #include "kiln/tiles/tile_services.h"
 
 #include <cstdint>
+#include <functional>
 
+class CCompositeBatch;
 class CObjectLayer;
 class CPointerList;
+class CTile;
 class CTiledImage;
 class IProgress;
 
@@ -98,6 +104,25 @@ public:
                                   const CIntRect& update, int* counter);
 
 private:
+    // The planning halves of the two steps above: the fills are done here, the kernels go to
+    // the batch.
+    int PlanObjectsIntoTile(CCompositeBatch& batch, CIntPoint tile, const CPointerList* objects,
+                            int levelIndex, const CColor& background, const CIntRect& composite,
+                            int showMask, int pollCancel, int* cancelled, int matteIndex);
+    int PlanObjectIntoTile(CCompositeBatch& batch, CIntPoint tile, CObjectLayer* object,
+                           int levelIndex, const CIntRect& clip, int showMask, int pollCancel,
+                           int* cancelled, int matteIndex);
+    int PlanObjectTile(CCompositeBatch& batch, CIntPoint target, CObjectLayer* object,
+                       int levelIndex, CIntPoint sourceTile, const CIntRect& clip,
+                       CIntPoint position, int matteIndex);
+    // Whether every object tile under the composite tile is at the end of its history, so
+    // that their update replays nothing.
+    bool AreObjectsCurrentUnderTile(CIntPoint tile, const CPointerList* objects, int levelIndex,
+                                    const CIntRect& update) const;
+    // fill(plane, value) for every plane of the tile's current state and the colour's value
+    // in it; 0 when a plane cannot be had or a fill fails.
+    int ForEachFillPlane(CIntPoint tile, const CColor& color,
+                         const std::function<int(CTile*, std::uint8_t)>& fill);
     CIntRect UpdateRectInPixels(int column, int row) const;
     CIntRect CompositeRectInPixels(int column, int row) const;
     CIntRect ClipToLevel(const CIntRect& rect) const;

@@ -267,6 +267,9 @@ public:
     int RenderViewToDib(std::uint8_t* bits, int stride, CIntPoint size, CIntPoint screenPoint,
                         CIntPoint origin, int zoom, int paletteFlag, int skipFlag);
     int RecompositeLevel(int level, int* cancelled);
+    // Every visible object's records replayed over every tile of the level, record by record
+    // on the tile-pass pool, so that compositing the level after it replays nothing.
+    int ReplayObjectsAtLevel(int level, int* cancelled);
     int CompositeLevelRow(int level, int row, int* cancelled, int keepObjectTiles);
     int CompositeLevelRowSpan(int level, int row, int first, int last, int* cancelled,
                               int keepObjectTiles);
@@ -279,8 +282,7 @@ public:
 
     // Tiles of 16 KB a render of the level needs (the visible objects' replays summed) and
     // holds (the composite level's planes); 0 when an object's estimate fails.
-    int EstimateLevelRender(int level, std::int64_t* renderTiles,
-                            std::int64_t* outputTiles) const;
+    int EstimateLevelRender(int level, std::int64_t* renderTiles, std::int64_t* outputTiles) const;
     // As EstimateLevelRender with one object replayed at a time: the output plus the largest.
     int EstimateLevelRenderPeak(int level, std::int64_t* renderTiles,
                                 std::int64_t* outputTiles) const;

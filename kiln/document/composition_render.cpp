@@ -64,9 +64,9 @@ int CComposition::RenderRect(const CIntRect& rect, int level, int* cancelled)
     if (!BeginRenderPass())
         return 0;
     BeginProgress(IDS_UPDATING_COMPOSITE, stale, 0);
-    int ok = CLevelCompositor(image).RenderRect(rect, m_objects, level, m_backgroundColor,
-                                                m_maskMode, 1, cancelled, nullptr, nullptr,
-                                                GetMatteIndex());
+    int ok =
+        CLevelCompositor(image).RenderRect(rect, m_objects, level, m_backgroundColor, m_maskMode, 1,
+                                           cancelled, nullptr, nullptr, GetMatteIndex());
     EndProgress();
     int ended = EndRenderPass();
     return ok && ended;
@@ -82,8 +82,8 @@ int CComposition::RecompositeRect(const CIntRect& rect, int pollCancel, int* can
     if (CountStale(image, rect) == 0)
         return 1;
     return CLevelCompositor(image).RenderRect(rect, objects ? objects : m_objects, m_viewLevel,
-                                              m_backgroundColor, m_maskMode, pollCancel,
-                                              cancelled, nullptr, budget, GetMatteIndex());
+                                              m_backgroundColor, m_maskMode, pollCancel, cancelled,
+                                              nullptr, budget, GetMatteIndex());
 }
 
 int CComposition::RenderViewToDib(std::uint8_t* bits, int stride, CIntPoint size,
@@ -114,6 +114,8 @@ int CComposition::RecompositeLevel(int level, int* cancelled)
     *cancelled = 0;
     if (!m_compositeImage || level < 0 || level >= m_compositeImage->GetLevelCount())
         return 0;
+    if (!ReplayObjectsAtLevel(level, cancelled) || *cancelled)
+        return *cancelled ? 1 : 0;
     CTiledImage* image = m_compositeImage->GetLevel(level);
     CLevelCompositor compositor(image);
     const CIntRect all = image->GetPixelRect();
@@ -121,6 +123,23 @@ int CComposition::RecompositeLevel(int level, int* cancelled)
     BeginProgress(IDS_UPDATING_COMPOSITE, CountStale(image, all), 0);
     int ok = compositor.RenderRect(all, m_objects, level, m_backgroundColor, 0, 1, cancelled,
                                    nullptr, nullptr, GetMatteIndex());
+    EndProgress();
+    return ok;
+}
+
+int CComposition::ReplayObjectsAtLevel(int level, int* cancelled)
+{
+    *cancelled = 0;
+    const int n = GetObjectCount();
+    BeginProgress(IDS_UPDATING_COMPOSITE, n, 0);
+    int ok = 1;
+    for (int i = 0; i < n && ok && !*cancelled; ++i)
+    {
+        CObjectLayer* object = GetObject(i);
+        if (object && object->IsVisible() && level >= 0 && level < object->GetLevelCount())
+            ok = object->UpdateLevel(level, 1, cancelled);
+        StepProgress();
+    }
     EndProgress();
     return ok;
 }
@@ -136,8 +155,8 @@ int CComposition::CompositeLevelRowSpan(int level, int row, int first, int last,
     // The rows written out are the normal composite, also while the view shows the fast mask.
     if (m_maskMode)
         compositor.InvalidateTileRowSpan(row, first, last, true);
-    return compositor.RenderTileRowSpan(row, first, last, m_objects, level, m_backgroundColor, 0,
-                                        1, cancelled, keepObjectTiles, GetMatteIndex());
+    return compositor.RenderTileRowSpan(row, first, last, m_objects, level, m_backgroundColor, 0, 1,
+                                        cancelled, keepObjectTiles, GetMatteIndex());
 }
 
 int CComposition::CompositeLevelRow(int level, int row, int* cancelled, int keepObjectTiles)
@@ -145,8 +164,8 @@ int CComposition::CompositeLevelRow(int level, int row, int* cancelled, int keep
     if (!m_compositeImage || level < 0 || level >= m_compositeImage->GetLevelCount())
         return 0;
     return CompositeLevelRowSpan(level, row, 0,
-                                 m_compositeImage->GetLevel(level)->GetTileColumns() - 1,
-                                 cancelled, keepObjectTiles);
+                                 m_compositeImage->GetLevel(level)->GetTileColumns() - 1, cancelled,
+                                 keepObjectTiles);
 }
 
 int CComposition::UpdateObjects(int selectedOnly)
@@ -173,7 +192,8 @@ int CComposition::UpdateObjects(int selectedOnly)
     }
     if (total == 0)
         return 1;
-    BeginProgress(IDS_UPDATING_COMPOSITE, total > 0x7fffffffL ? 0x7fffffff : static_cast<int>(total), 0);
+    BeginProgress(IDS_UPDATING_COMPOSITE,
+                  total > 0x7fffffffL ? 0x7fffffff : static_cast<int>(total), 0);
     int ok = 1, cancelled = 0;
     for (int i = 0; ok && !cancelled && i < GetObjectCount(); ++i)
     {
@@ -217,7 +237,8 @@ int ConvertToDirectMode(CComposition* composition, int* cancelled)
         total += composition->GetObject(i)->GetLevel0TileCount();
     if (total == 0)
         return 1;
-    BeginProgress(IDS_CONVERTING_TO_DIRECT, total > 0x7fffffffL ? 0x7fffffff : static_cast<int>(total), 0);
+    BeginProgress(IDS_CONVERTING_TO_DIRECT,
+                  total > 0x7fffffffL ? 0x7fffffff : static_cast<int>(total), 0);
     int ok = 1;
     for (int i = 0; ok && !*cancelled && i < composition->GetObjectCount(); ++i)
     {

@@ -3,10 +3,10 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
-#include "kiln/document/kiln_mode_files.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
@@ -48,7 +48,8 @@ int EstimateObjects(const CComposition& c, int level, bool peak, std::int64_t* r
 
 std::int64_t OutputTiles(const CComposition& c, int level)
 {
-    return static_cast<std::int64_t>(GetModeChannelCount(static_cast<ColorMode>(c.GetColorMode()))) *
+    return static_cast<std::int64_t>(
+               GetModeChannelCount(static_cast<ColorMode>(c.GetColorMode()))) *
            c.GetCompositeImage()->GetLevel(level)->GetTileCount();
 }
 
@@ -115,6 +116,31 @@ int Export(CComposition* c, const char* path, const CDocumentSaveBlock& block, i
     return !*cancelled;
 }
 
+// Export after the step that prepared the level; the step's failure is reported unless it
+// was cancelled.
+int ExportAfter(int prepared, CComposition* c, const char* path, const CDocumentSaveBlock& block,
+                int rows, int* cancelled)
+{
+    if (!prepared)
+    {
+        if (!*cancelled)
+            ReportSystemError();
+        return 0;
+    }
+    if (*cancelled)
+        return 0;
+    return Export(c, path, block, rows, cancelled);
+}
+
+// The rows composited while they are written find their objects' tiles replayed already: the
+// swap holds the whole render, and the replay runs on the tile-pass pool.
+int ReplayThenExport(CComposition* c, const char* path, const CDocumentSaveBlock& block, int level,
+                     int* cancelled)
+{
+    return ExportAfter(c->ReplayObjectsAtLevel(level, cancelled), c, path, block,
+                       DOCUMENT_ROWS_COMPOSITED, cancelled);
+}
+
 // A Direct-mode composite has one level; the LRG file wants all seven, so a white seven-level
 // composite of the same size stands in while the file is written.
 int SaveDirectAsLrg(CComposition* c, const char* path, int* cancelled)
@@ -124,9 +150,8 @@ int SaveDirectAsLrg(CComposition* c, const char* path, int* cancelled)
     CObjectLayer* own = c->GetCompositeImage();
     const int mode = c->GetColorMode();
     auto* temporary =
-        new CObjectLayer(own->GetLevel0Width(), own->GetLevel0Height(), mode,
-                         MakeWhiteColor(mode), GetModeChannelCount(static_cast<ColorMode>(mode)),
-                         1, 1);
+        new CObjectLayer(own->GetLevel0Width(), own->GetLevel0Height(), mode, MakeWhiteColor(mode),
+                         GetModeChannelCount(static_cast<ColorMode>(mode)), 1, 1);
     if (!temporary || !temporary->IsValid() || !temporary->InitLevelTileMaps())
     {
         delete temporary;
@@ -155,7 +180,7 @@ int SaveKilnRendered(CComposition* c, const char* path, const CDocumentSaveBlock
     {
         if (!CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
             return 0;
-        return Export(c, path, block, DOCUMENT_ROWS_COMPOSITED, cancelled);
+        return ReplayThenExport(c, path, block, level, cancelled);
     }
     if (!c->EstimateLevelRenderPeak(level, &render, &output))
     {
@@ -164,15 +189,8 @@ int SaveKilnRendered(CComposition* c, const char* path, const CDocumentSaveBlock
     }
     if (!CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
         return 0;
-    if (!c->RecompositeLevel(level, cancelled))
-    {
-        if (!*cancelled)
-            ReportSystemError();
-        return 0;
-    }
-    if (*cancelled)
-        return 0;
-    return Export(c, path, block, DOCUMENT_ROWS_RENDERED, cancelled);
+    return ExportAfter(c->RecompositeLevel(level, cancelled), c, path, block,
+                       DOCUMENT_ROWS_RENDERED, cancelled);
 }
 
 } // namespace
@@ -216,8 +234,7 @@ int CComposition::EstimateFullRender(std::int64_t* renderTiles, std::int64_t* ou
     return 1;
 }
 
-int SaveDocumentForBatch(CComposition* composition, int format, const char* path,
-                         int* cancelled)
+int SaveDocumentForBatch(CComposition* composition, int format, const char* path, int* cancelled)
 {
     *cancelled = 0;
     if (!composition || !composition->GetCompositeImage())
@@ -258,7 +275,7 @@ int WriteFlattenedDocument(CComposition* composition, const char* path,
     if (!composition->EstimateLevelRender(0, &render, &output) || !SwapHolds(render) ||
         !CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
         return 0;
-    return Export(composition, path, block, DOCUMENT_ROWS_COMPOSITED, cancelled);
+    return ReplayThenExport(composition, path, block, 0, cancelled);
 }
 
 int GetObjectReferenceFormat(CObjectLayer* object, int level, int* colorMode, int* channelCount)
@@ -345,10 +362,9 @@ CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled,
     CPathCollection paths;
     const int kilnMode = formatId == FILE_FORMAT_LRG ? 1 : 0;
     CReadFileInfo info;
-    CObjectLayer* object =
-        formats->OpenImageFileAsObject(path, formatId, application->GetUndoLevels() + 1,
-                                       settings.m_photoCdResolution, kilnMode, &info, &paths,
-                                       cancelled);
+    CObjectLayer* object = formats->OpenImageFileAsObject(
+        path, formatId, application->GetUndoLevels() + 1, settings.m_photoCdResolution, kilnMode,
+        &info, &paths, cancelled);
     if (!object || *cancelled)
     {
         delete object;
@@ -359,8 +375,8 @@ CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled,
     object->SetLocked(settings.m_lockImage);
     const ColorMode mode = static_cast<ColorMode>(info.m_colorMode);
     auto* composition = new CComposition(object->GetLevel0Width(), object->GetLevel0Height(), 0,
-                                         info.m_resolution, info.m_resolutionUnit,
-                                         info.m_colorMode, MakeZeroColor(mode), kilnMode, nullptr);
+                                         info.m_resolution, info.m_resolutionUnit, info.m_colorMode,
+                                         MakeZeroColor(mode), kilnMode, nullptr);
     if (!composition || !composition->GetCompositeImage())
     {
         delete composition;

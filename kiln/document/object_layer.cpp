@@ -17,8 +17,8 @@
 #include "kiln/operations/filter_run_record.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
-#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/state_stack.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
@@ -210,13 +210,17 @@ void CObjectLayer::DeleteLevels()
 
 void CObjectLayer::ReleaseAll()
 {
-    if (m_levels)
-        for (int i = 0; i < GetLevelCount(); ++i)
-            m_levels[i]->ReleaseAllTiles();
-    ClearHistoryTables();
+    // The states a tile keeps for undo and redo stay, so that an undo recorded afterwards
+    // still finds them; only the records and the stamps that point into them go.
+    RestartHistory(false);
 }
 
 void CObjectLayer::KeepTilesAsStartingState()
+{
+    RestartHistory(true);
+}
+
+void CObjectLayer::RestartHistory(bool dropStates)
 {
     for (int i = 0; m_levels && i < GetLevelCount(); ++i)
     {
@@ -226,7 +230,10 @@ void CObjectLayer::KeepTilesAsStartingState()
             {
                 if (CTileStateStack* stack = level->GetTileStackAt(CIntPoint(c, r)))
                 {
-                    stack->DropHistory();
+                    if (dropStates)
+                        stack->DropHistory();
+                    else
+                        stack->ClearSpare();
                     stack->ClearStamps();
                 }
                 level->SetTileStampAt(c, r, 0);

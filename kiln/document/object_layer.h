@@ -91,6 +91,8 @@ public:
     // the level being built.
     int BuildReducedLevels(int interruptible, int* cancelled, int* progressLevel);
     void DeleteLevels();
+    // The history goes and every tile's current state becomes its state before any record;
+    // the undo and redo states the tiles hold stay.
     void ReleaseAll();
     // The history goes and every tile's current state becomes its state before any record,
     // so that pixels computed through a link stay once the link is gone.
@@ -448,6 +450,9 @@ public:
 
 private:
     void ClearHistoryTables();
+    // Every stamp to 0 and the tables emptied; the tiles' undo and redo states go with
+    // dropStates, else they stay.
+    void RestartHistory(bool dropStates);
     void CopyCopySet(const CObjectLayer& from);
     long PyramidTiles(CIntPoint size) const;
     long AllPlanesOrChannels() const;

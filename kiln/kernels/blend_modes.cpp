@@ -3,6 +3,7 @@
 #include "kiln/kernels/tile_walk.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/vector_support.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,10 +28,10 @@ bool IsKnownMode(BlendMode mode)
 // The per-pixel rule of a mode once the solid-mask cases are folded into constants; m is the
 // mask value (255 where there is no mask).
 template <class Rule>
-int CompositeWithRule(CTile* destination, CTile* source, CTile* mask, const Placement& place,
-                      Rule rule)
+int CompositeWithRule(bool callerLocked, CTile* destination, CTile* source, CTile* mask,
+                      const Placement& place, Rule rule)
 {
-    CPlaneLocks locks;
+    CPlaneLocks locks(callerLocked);
     CPlaneAccess s;
     CPlaneAccess m;
     if (!locks.Open(destination, source, mask, place, &s, &m))
@@ -39,8 +40,52 @@ int CompositeWithRule(CTile* destination, CTile* source, CTile* mask, const Plac
     return 1;
 }
 
-int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
-                      CIntPoint offset, int a, int b, BlendMode mode)
+// The hot spans without a mask as whole rows, so that each processor gets its own vector
+// code; the arithmetic is the rules' own.
+KILN_VECTOR_CLONES void MixRows(std::uint8_t* d, const std::uint8_t* s, int columns, int rows,
+                                unsigned k)
+{
+    for (int y = 0; y < rows; ++y, d += TILE_SIZE, s += TILE_SIZE)
+        for (int x = 0; x < columns; ++x)
+            d[x] = MixArith(d[x], s[x], k);
+}
+
+KILN_VECTOR_CLONES void MultiplyRows(std::uint8_t* d, const std::uint8_t* s, int columns, int rows,
+                                     unsigned a)
+{
+    for (int y = 0; y < rows; ++y, d += TILE_SIZE, s += TILE_SIZE)
+        for (int x = 0; x < columns; ++x)
+            d[x] = ProductArith(d[x], ProductArith(a, s[x]));
+}
+
+KILN_VECTOR_CLONES void MultiplyMixRows(std::uint8_t* d, const std::uint8_t* s, int columns,
+                                        int rows, unsigned a, unsigned k)
+{
+    for (int y = 0; y < rows; ++y, d += TILE_SIZE, s += TILE_SIZE)
+        for (int x = 0; x < columns; ++x)
+            d[x] = MixArith(d[x], ProductArith(d[x], ProductArith(a, s[x])), k);
+}
+
+// A rule without a mask whose pixel-by-pixel span runs as `rows` when source and destination
+// both hold pixels.
+template <class Rule, class Rows>
+int CompositeWithRows(bool callerLocked, CTile* destination, CTile* source, const Placement& place,
+                      Rule rule, Rows rows)
+{
+    CPlaneLocks locks(callerLocked);
+    CPlaneAccess s;
+    CPlaneAccess m;
+    if (!locks.Open(destination, source, nullptr, place, &s, &m))
+        return 0;
+    if (!locks.IsSolidDestination() && s.kind == CPlaneAccess::PIXELS)
+        rows(locks.DestinationPtr(), s.pixels, place.columns, place.rows);
+    else
+        RunRule(destination, locks, s, m, place, rule);
+    return 1;
+}
+
+int CompositeTileBody(bool callerLocked, CTile* destination, CTile* source, CTile* mask,
+                      const CIntRect& rect, CIntPoint offset, int a, int b, BlendMode mode)
 {
     const Placement place = Place(rect, offset);
     if (place.IsEmpty())
@@ -62,9 +107,9 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
         if (pixelMask)
         {
             if (c == 255)
-                return CompositeWithRule(destination, source, readMask, place,
+                return CompositeWithRule(callerLocked, destination, source, readMask, place,
                                          [](int d, int s, int m) { return MixArith(d, s, m); });
-            return CompositeWithRule(destination, source, readMask, place,
+            return CompositeWithRule(callerLocked, destination, source, readMask, place,
                                      [c](int d, int s, int m)
                                      { return MixArith(d, s, (m * c) >> 8); });
         }
@@ -73,9 +118,13 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
         if (k == 0)
             return 1;
         if (k == 255)
-            return CompositeWithRule(destination, source, nullptr, place, CopyRule{});
-        return CompositeWithRule(destination, source, nullptr, place,
-                                 [k](int d, int s, int) { return MixArith(d, s, k); });
+            return CompositeWithRule(callerLocked, destination, source, nullptr, place, CopyRule{});
+        const unsigned uk = static_cast<unsigned>(k);
+        return CompositeWithRows(
+            callerLocked, destination, source, place,
+            [k](int d, int s, int) { return MixArith(d, s, k); },
+            [uk](std::uint8_t* d, const std::uint8_t* s, int columns, int rows)
+            { MixRows(d, s, columns, rows, uk); });
     }
     case BLEND_MODE_ADD:
     case BLEND_MODE_SUBTRACT:
@@ -92,19 +141,19 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
             switch (mode)
             {
             case BLEND_MODE_ADD:
-                return CompositeWithRule(destination, source, nullptr, place,
+                return CompositeWithRule(callerLocked, destination, source, nullptr, place,
                                          [uw](int d, int s, int)
                                          { return std::min(255, d + ProductArith(uw, s)); });
             case BLEND_MODE_SUBTRACT:
-                return CompositeWithRule(destination, source, nullptr, place,
+                return CompositeWithRule(callerLocked, destination, source, nullptr, place,
                                          [uw](int d, int s, int)
                                          { return std::max(0, d - ProductArith(uw, s)); });
             case BLEND_MODE_DIFFERENCE:
-                return CompositeWithRule(destination, source, nullptr, place,
+                return CompositeWithRule(callerLocked, destination, source, nullptr, place,
                                          [uw](int d, int s, int)
                                          { return std::abs(d - ProductArith(uw, s)); });
             default:
-                return CompositeWithRule(destination, source, nullptr, place,
+                return CompositeWithRule(callerLocked, destination, source, nullptr, place,
                                          [uw](int d, int s, int)
                                          { return std::max(d, int(ProductArith(uw, s))); });
             }
@@ -112,19 +161,19 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
         switch (mode)
         {
         case BLEND_MODE_ADD:
-            return CompositeWithRule(destination, source, readMask, place,
+            return CompositeWithRule(callerLocked, destination, source, readMask, place,
                                      [tc](int d, int s, int m)
                                      { return std::min(255, d + T(s, tc[m])); });
         case BLEND_MODE_SUBTRACT:
-            return CompositeWithRule(destination, source, readMask, place,
+            return CompositeWithRule(callerLocked, destination, source, readMask, place,
                                      [tc](int d, int s, int m)
                                      { return std::max(0, d - T(s, tc[m])); });
         case BLEND_MODE_DIFFERENCE:
-            return CompositeWithRule(destination, source, readMask, place,
+            return CompositeWithRule(callerLocked, destination, source, readMask, place,
                                      [tc](int d, int s, int m)
                                      { return std::abs(d - T(s, tc[m])); });
         default:
-            return CompositeWithRule(destination, source, readMask, place,
+            return CompositeWithRule(callerLocked, destination, source, readMask, place,
                                      [tc](int d, int s, int m)
                                      { return std::max(d, T(s, tc[m])); });
         }
@@ -139,22 +188,27 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
             if (k == 0)
                 return 1;
             if (k == 255)
-                return CompositeWithRule(destination, source, nullptr, place,
-                                         [ua](int d, int s, int)
-                                         { return ProductArith(d, ProductArith(ua, s)); });
-            return CompositeWithRule(
-                destination, source, nullptr, place,
+                return CompositeWithRows(
+                    callerLocked, destination, source, place,
+                    [ua](int d, int s, int) { return ProductArith(d, ProductArith(ua, s)); },
+                    [ua](std::uint8_t* d, const std::uint8_t* s, int columns, int rows)
+                    { MultiplyRows(d, s, columns, rows, ua); });
+            const unsigned uk = static_cast<unsigned>(k);
+            return CompositeWithRows(
+                callerLocked, destination, source, place,
                 [ua, k](int d, int s, int)
-                { return MixArith(d, ProductArith(d, ProductArith(ua, s)), k); });
+                { return MixArith(d, ProductArith(d, ProductArith(ua, s)), k); },
+                [ua, uk](std::uint8_t* d, const std::uint8_t* s, int columns, int rows)
+                { MultiplyMixRows(d, s, columns, rows, ua, uk); });
         }
         if (b == 255)
             return CompositeWithRule(
-                destination, source, readMask, place,
+                callerLocked, destination, source, readMask, place,
                 [ua](int d, int s, int m)
                 { return MixArith(d, ProductArith(d, ProductArith(ua, s)), m); });
         const unsigned ub = b;
         return CompositeWithRule(
-            destination, source, readMask, place,
+            callerLocked, destination, source, readMask, place,
             [ua, ub](int d, int s, int m)
             { return MixArith(d, ProductArith(d, ProductArith(ua, s)), ProductArith(ub, m)); });
     }
@@ -166,14 +220,14 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
             if (t == 0)
                 return 1;
             if (t == 255)
-                return CompositeWithRule(destination, source, nullptr, place,
+                return CompositeWithRule(callerLocked, destination, source, nullptr, place,
                                          [tc](int d, int s, int)
                                          { return std::min(d, int(tc[s])); });
-            return CompositeWithRule(destination, source, nullptr, place,
+            return CompositeWithRule(callerLocked, destination, source, nullptr, place,
                                      [tc, t](int d, int s, int)
                                      { return MixThroughMask(d, std::min(d, int(tc[s])), t); });
         }
-        return CompositeWithRule(destination, source, readMask, place,
+        return CompositeWithRule(callerLocked, destination, source, readMask, place,
                                  [tc](int d, int s, int m)
                                  { return MixThroughMask(d, std::min(d, int(tc[s])), m); });
     }
@@ -186,8 +240,8 @@ int CompositeTileBody(CTile* destination, CTile* source, CTile* mask, const CInt
 
 // The paint of value a at weight k, k taken from the coverage g and the mask m.
 template <class Weight>
-int ColorWithWeight(CTile* destination, CTile* coverage, CTile* mask, const Placement& place, int a,
-                    int invert, BlendMode mode, Weight weight)
+int ColorWithWeight(bool callerLocked, CTile* destination, CTile* coverage, CTile* mask,
+                    const Placement& place, int a, int invert, BlendMode mode, Weight weight)
 {
     const int flip = invert ? 255 : 0;
     const std::uint8_t* ta = g_productTable + a;
@@ -195,38 +249,39 @@ int ColorWithWeight(CTile* destination, CTile* coverage, CTile* mask, const Plac
     switch (mode)
     {
     case BLEND_MODE_BLEND:
-        return CompositeWithRule(destination, coverage, mask, place,
+        return CompositeWithRule(callerLocked, destination, coverage, mask, place,
                                  [=](int d, int s, int m)
                                  { return MixThroughMask(d, a, weight(s ^ flip, m)); });
     case BLEND_MODE_ADD:
-        return CompositeWithRule(destination, coverage, mask, place,
+        return CompositeWithRule(callerLocked, destination, coverage, mask, place,
                                  [=](int d, int s, int m)
                                  { return std::min(255, d + ta[weight(s ^ flip, m) << 8]); });
     case BLEND_MODE_SUBTRACT:
-        return CompositeWithRule(destination, coverage, mask, place,
+        return CompositeWithRule(callerLocked, destination, coverage, mask, place,
                                  [=](int d, int s, int m)
                                  { return std::max(0, d - ta[weight(s ^ flip, m) << 8]); });
     case BLEND_MODE_DIFFERENCE:
-        return CompositeWithRule(destination, coverage, mask, place,
+        return CompositeWithRule(callerLocked, destination, coverage, mask, place,
                                  [=](int d, int s, int m)
                                  { return std::abs(d - ta[weight(s ^ flip, m) << 8]); });
     case BLEND_MODE_MULTIPLY:
-        return CompositeWithRule(destination, coverage, mask, place,
+        return CompositeWithRule(callerLocked, destination, coverage, mask, place,
                                  [=](int d, int s, int m)
                                  { return T(d, ta[weight(s ^ flip, m) << 8]); });
     case BLEND_MODE_MINIMUM:
-        return CompositeWithRule(destination, coverage, mask, place,
+        return CompositeWithRule(callerLocked, destination, coverage, mask, place,
                                  [=](int d, int s, int m)
                                  { return std::min(d, int(ta[weight(s ^ flip, m) << 8])); });
     default:
-        return CompositeWithRule(destination, coverage, mask, place,
+        return CompositeWithRule(callerLocked, destination, coverage, mask, place,
                                  [=](int d, int s, int m)
                                  { return std::max(d, int(ta[weight(s ^ flip, m) << 8])); });
     }
 }
 
-int CompositeColorTileBody(CTile* destination, CTile* coverage, CTile* mask, const CIntRect& rect,
-                           CIntPoint offset, int a, int b, int invert, BlendMode mode)
+int CompositeColorTileBody(bool callerLocked, CTile* destination, CTile* coverage, CTile* mask,
+                           const CIntRect& rect, CIntPoint offset, int a, int b, int invert,
+                           BlendMode mode)
 {
     const Placement place = Place(rect, offset);
     if (place.IsEmpty() || b == 0 || (mode != BLEND_MODE_BLEND && a == 0))
@@ -234,22 +289,22 @@ int CompositeColorTileBody(CTile* destination, CTile* coverage, CTile* mask, con
     if (b == 255)
     {
         if (!mask)
-            return ColorWithWeight(destination, coverage, nullptr, place, a, invert, mode,
-                                   [](int g, int) { return g; });
-        return ColorWithWeight(destination, coverage, mask, place, a, invert, mode,
+            return ColorWithWeight(callerLocked, destination, coverage, nullptr, place, a, invert,
+                                   mode, [](int g, int) { return g; });
+        return ColorWithWeight(callerLocked, destination, coverage, mask, place, a, invert, mode,
                                [](int g, int m) { return T(g, m); });
     }
     if (!mask)
-        return ColorWithWeight(destination, coverage, nullptr, place, a, invert, mode,
+        return ColorWithWeight(callerLocked, destination, coverage, nullptr, place, a, invert, mode,
                                [b](int g, int) { return (g * b) >> 8; });
-    return ColorWithWeight(destination, coverage, mask, place, a, invert, mode,
+    return ColorWithWeight(callerLocked, destination, coverage, mask, place, a, invert, mode,
                            [b](int g, int m) { return (m * g * b) >> 16; });
 }
 
 // --- CompositeTileHard -----------------------------------------------------------------------
 
-int CompositeTileHardBody(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
-                          CIntPoint offset, int a, int t)
+int CompositeTileHardBody(bool callerLocked, CTile* destination, CTile* source, CTile* mask,
+                          const CIntRect& rect, CIntPoint offset, int a, int t)
 {
     const Placement place = Place(rect, offset);
     if (place.IsEmpty() || a < 128)
@@ -265,21 +320,21 @@ int CompositeTileHardBody(CTile* destination, CTile* source, CTile* mask, const 
     }
     bool testIndex = t >= 0 && t <= 255 && !source->IsSolid();
     if (!testIndex && !mask)
-        return CompositeWithRule(destination, source, nullptr, place, CopyRule{});
+        return CompositeWithRule(callerLocked, destination, source, nullptr, place, CopyRule{});
     if (!mask)
-        return CompositeWithRule(destination, source, nullptr, place,
+        return CompositeWithRule(callerLocked, destination, source, nullptr, place,
                                  [t](int d, int s, int) { return s != t ? s : d; });
     // The effective mask value passes above 127.
     const std::uint8_t* tm = g_productTable + (a << 8);
     if (!testIndex)
     {
         if (a == 255)
-            return CompositeWithRule(destination, source, mask, place,
+            return CompositeWithRule(callerLocked, destination, source, mask, place,
                                      [](int d, int s, int m) { return m > 127 ? s : d; });
-        return CompositeWithRule(destination, source, mask, place,
+        return CompositeWithRule(callerLocked, destination, source, mask, place,
                                  [tm](int d, int s, int m) { return tm[m] > 127 ? s : d; });
     }
-    return CompositeWithRule(destination, source, mask, place,
+    return CompositeWithRule(callerLocked, destination, source, mask, place,
                              [tm, t](int d, int s, int m)
                              { return s != t && tm[m] > 127 ? s : d; });
 }
@@ -287,30 +342,34 @@ int CompositeTileHardBody(CTile* destination, CTile* source, CTile* mask, const 
 } // namespace
 
 int CompositeTile(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
-                  CIntPoint offset, std::uint8_t a, std::uint8_t b, BlendMode mode)
+                  CIntPoint offset, std::uint8_t a, std::uint8_t b, BlendMode mode,
+                  PlaneLocking locking)
 {
     if (!IsKnownMode(mode))
         return 1;
-    int result = CompositeTileBody(destination, source, mask, rect, offset, a, b, mode);
+    int result = CompositeTileBody(locking == PLANES_LOCKED_BY_CALLER, destination, source, mask,
+                                   rect, offset, a, b, mode);
     destination->MarkDirty();
     return result;
 }
 
 int CompositeColorTile(CTile* destination, CTile* coverage, CTile* mask, const CIntRect& rect,
-                       CIntPoint offset, std::uint8_t a, std::uint8_t b, int invert, BlendMode mode)
+                       CIntPoint offset, std::uint8_t a, std::uint8_t b, int invert, BlendMode mode,
+                       PlaneLocking locking)
 {
     if (!IsKnownMode(mode))
         return 1;
-    int result =
-        CompositeColorTileBody(destination, coverage, mask, rect, offset, a, b, invert, mode);
+    int result = CompositeColorTileBody(locking == PLANES_LOCKED_BY_CALLER, destination, coverage,
+                                        mask, rect, offset, a, b, invert, mode);
     destination->MarkDirty();
     return result;
 }
 
 int CompositeTileHard(CTile* destination, CTile* source, CTile* mask, const CIntRect& rect,
-                      CIntPoint offset, std::uint8_t a, int t)
+                      CIntPoint offset, std::uint8_t a, int t, PlaneLocking locking)
 {
-    int result = CompositeTileHardBody(destination, source, mask, rect, offset, a, t);
+    int result = CompositeTileHardBody(locking == PLANES_LOCKED_BY_CALLER, destination, source,
+                                       mask, rect, offset, a, t);
     destination->MarkDirty();
     return result;
 }

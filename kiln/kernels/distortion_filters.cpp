@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -159,8 +160,22 @@ int MapTileThroughTable(CTile* tile, CTile* mask, const std::uint8_t* table)
         return 0;
     std::uint8_t* p = tile->GetData();
     const std::uint8_t* m = mask ? mask->GetData() : nullptr;
-    for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
-        p[i] = MaskMix(p[i], table[p[i]], m, i);
+    if (!m)
+    {
+        // Eight lookups a word: the loads and stores stop being one byte each.
+        for (int i = 0; i < TILE_BLOCK_BYTES; i += 8)
+        {
+            std::uint64_t in;
+            std::memcpy(&in, p + i, 8);
+            std::uint64_t out = 0;
+            for (int k = 0; k < 8; ++k)
+                out |= static_cast<std::uint64_t>(table[(in >> (8 * k)) & 255]) << (8 * k);
+            std::memcpy(p + i, &out, 8);
+        }
+    }
+    else
+        for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
+            p[i] = MaskMix(p[i], table[p[i]], m, i);
     tile->MarkDirty();
     tile->Unlock();
     return 1;

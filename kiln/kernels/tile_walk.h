@@ -87,11 +87,14 @@ struct CopyRule
 
 // Locks destination, source and mask in that order and unlocks in reverse. A solid source or
 // mask is read as its value without a lock; a solid destination that the span covers whole,
-// under a source and mask that are one value each, keeps being one value.
+// under a source and mask that are one value each, keeps being one value. Built as taking
+// the caller's locks, it locks nothing (a worker thread must not touch a lock count): every
+// plane it reads pixels of must already be locked, or Open fails.
 class CPlaneLocks
 {
 public:
     CPlaneLocks() = default;
+    explicit CPlaneLocks(bool callerLocked) : m_callerLocked(callerLocked) {}
     CPlaneLocks(const CPlaneLocks&) = delete;
     CPlaneLocks& operator=(const CPlaneLocks&) = delete;
     ~CPlaneLocks()
@@ -127,6 +130,8 @@ public:
 private:
     int Take(CTile* tile)
     {
+        if (m_callerLocked)
+            return tile->IsLocked() ? 1 : 0;
         if (!tile->Lock())
             return 0;
         m_tiles[m_count++] = tile;
@@ -157,6 +162,7 @@ private:
     int m_count = 0;
     Placement m_place;
     bool m_solidDestination = false;
+    bool m_callerLocked = false;
     std::uint8_t* m_destination = nullptr;
 };
 

@@ -364,6 +364,18 @@ int CTiledImage::ApplyCoverageTiles()
 
 int CTiledImage::GetTileAlpha(int column, int row, CTile** alpha, const CIntRect& rect)
 {
+    return GetTileAlphaInto(column, row, alpha, rect, g_levelWorkTile);
+}
+
+bool CTiledImage::TileAlphaNeedsWorkTile(int column, int row)
+{
+    CTileChannelSet* state = GetState(column, row, 0);
+    return state && state->CountBit0() + (m_coverage ? 1 : 0) > 1;
+}
+
+int CTiledImage::GetTileAlphaInto(int column, int row, CTile** alpha, const CIntRect& rect,
+                                  CTile* work)
+{
     *alpha = nullptr;
     CTileChannelSet* state = GetState(column, row, 0);
     if (!state)
@@ -386,7 +398,6 @@ int CTiledImage::GetTileAlpha(int column, int row, CTile** alpha, const CIntRect
             *alpha = state->GetPlane(lowest);
         return *alpha != nullptr;
     }
-    CTile* work = g_levelWorkTile;
     if (!work)
         return 0;
     bool first = true;

@@ -55,6 +55,20 @@ void FreeTable(T**& table, int rows)
     table = nullptr;
 }
 
+// The grid's own tables are tile records: their memory comes out of the budget, so that an
+// image's size moves the budget's share of records, not the peak beyond it.
+template <typename T>
+T* AllocGridRow(int n)
+{
+    return static_cast<T*>(AllocTileRecord(sizeof(T) * static_cast<std::size_t>(std::max(n, 1))));
+}
+
+template <typename T>
+void FreeGridRow(T* row, int n)
+{
+    FreeTileRecord(row, sizeof(T) * static_cast<std::size_t>(std::max(n, 1)));
+}
+
 int GridDimension(int pixels)
 {
     if (pixels < 1)
@@ -86,9 +100,9 @@ CTiledImage::CTiledImage(int width, int height, int planeCount, int colorMode,
         m_gridSize = CIntPoint(0, 0);
         return;
     }
-    m_tiles = static_cast<CTileStateStack***>(MemAlloc(sizeof(CTileStateStack**) * rows));
-    m_stamps = static_cast<std::int32_t**>(MemAlloc(sizeof(std::int32_t*) * rows));
-    m_dryRunStamps = static_cast<std::int32_t**>(MemAlloc(sizeof(std::int32_t*) * rows));
+    m_tiles = AllocGridRow<CTileStateStack**>(rows);
+    m_stamps = AllocGridRow<std::int32_t*>(rows);
+    m_dryRunStamps = AllocGridRow<std::int32_t*>(rows);
     if (!m_tiles || !m_stamps || !m_dryRunStamps)
     {
         m_valid = 0;
@@ -96,9 +110,9 @@ CTiledImage::CTiledImage(int width, int height, int planeCount, int colorMode,
     }
     for (int r = 0; r < rows && m_valid; ++r)
     {
-        m_tiles[r] = static_cast<CTileStateStack**>(MemAlloc(sizeof(CTileStateStack*) * columns));
-        m_stamps[r] = static_cast<std::int32_t*>(MemAlloc(sizeof(std::int32_t) * columns));
-        m_dryRunStamps[r] = static_cast<std::int32_t*>(MemAlloc(sizeof(std::int32_t) * columns));
+        m_tiles[r] = AllocGridRow<CTileStateStack*>(columns);
+        m_stamps[r] = AllocGridRow<std::int32_t>(columns);
+        m_dryRunStamps[r] = AllocGridRow<std::int32_t>(columns);
         if (!m_tiles[r] || !m_stamps[r] || !m_dryRunStamps[r])
             m_valid = 0;
     }
@@ -107,20 +121,29 @@ CTiledImage::CTiledImage(int width, int height, int planeCount, int colorMode,
 CTiledImage::~CTiledImage()
 {
     int rows = m_gridSize.y;
+    const int columns = m_gridSize.x;
     if (m_tiles)
     {
         for (int r = 0; r < rows; ++r)
         {
             if (!m_tiles[r])
                 continue;
-            for (int c = 0; c < m_gridSize.x; ++c)
+            for (int c = 0; c < columns; ++c)
                 delete m_tiles[r][c];
-            MemFree(m_tiles[r]);
+            FreeGridRow(m_tiles[r], columns);
         }
-        MemFree(m_tiles);
+        FreeGridRow(m_tiles, rows);
     }
-    FreeTable(m_stamps, rows);
-    FreeTable(m_dryRunStamps, rows);
+    for (std::int32_t** table : {m_stamps, m_dryRunStamps})
+    {
+        if (!table)
+            continue;
+        for (int r = 0; r < rows; ++r)
+            FreeGridRow(table[r], columns);
+        FreeGridRow(table, rows);
+    }
+    m_stamps = nullptr;
+    m_dryRunStamps = nullptr;
     FreeTable(m_fileTileOffsets, rows);
     FreeTable(m_changeRects, rows);
     FreeTable(m_changeRects2, rows);

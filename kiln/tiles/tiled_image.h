@@ -256,6 +256,11 @@ public:
     CTile* GetCoverageTile(int column, int row);
     int ApplyCoverageTiles();
     int GetTileAlpha(int column, int row, CTile** alpha, const CIntRect& rect);
+    // GetTileAlpha with the product of several transparency planes made in `work` (the caller's)
+    // instead of the level work tile, so that several tiles' transparencies can be held at once.
+    int GetTileAlphaInto(int column, int row, CTile** alpha, const CIntRect& rect, CTile* work);
+    // Whether the tile's transparency is a product that needs a work tile.
+    bool TileAlphaNeedsWorkTile(int column, int row);
     int IsTileOpaqueInRect(int column, int row, const CIntRect& rect);
     const std::int32_t* GetInverseTransform() const { return m_inverse; }
 

@@ -87,8 +87,9 @@ TEST_F(RenderJobEngineTest, ComputedPixelsStayAndTheChangeCanStillBeUndone)
         return wrong;
     };
     EXPECT_EQ(countWrong(true), 0) << "the inverted pixels are on every tile";
-    // The job keeps the history, so that the change can still be taken back.
-    EXPECT_EQ(object->GetHistoryStep(), stepBefore);
+    // The records go, the tiles' undo states stay: the change can still be taken back.
+    EXPECT_EQ(object->GetHistoryStep(), -1);
+    EXPECT_EQ(object->GetLevel0()->GetTileStampAt(2, 1), 0);
     ASSERT_TRUE(object->CanUndo());
     ASSERT_TRUE(object->Undo());
     for (int r = 0; r < 2; ++r)

@@ -5,10 +5,14 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/bit_matrix.h"
 #include "kiln/foundation/pointer_list.h"
+#include "kiln/foundation/worker_pool.h"
 #include "kiln/kernels/blend_modes.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/state_stack.h"
+
+#include <vector>
 
 namespace
 {
@@ -395,6 +399,134 @@ TEST_F(CompositingTest, MergesStopAtACancel)
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(LevelPixel(target->GetLevel0(), 10, 10, 0), 20) << "the first tile is done";
     EXPECT_EQ(LevelPixel(target->GetLevel0(), 300, 10, 0), 10) << "the rest is not";
+}
+
+// --- workers -----------------------------------------------------------------------------------
+
+// Every plane of every tile of a composite level: pixels and whether it is one value.
+struct CLevelPlanes
+{
+    std::vector<std::vector<std::uint8_t>> pixels;
+    std::vector<bool> solid;
+};
+
+CLevelPlanes PlanesOf(CTiledImage* level, int channels)
+{
+    CLevelPlanes planes;
+    for (int r = 0; r < level->GetTileRows(); ++r)
+        for (int col = 0; col < level->GetTileColumns(); ++col)
+            for (int c = 0; c < channels; ++c)
+            {
+                CTile* plane = level->GetState(col, r, 0)->GetPlane(c);
+                planes.solid.push_back(plane && plane->IsSolid());
+                planes.pixels.push_back(plane ? kiln_test::PixelsOf(plane)
+                                              : std::vector<std::uint8_t>());
+            }
+    return planes;
+}
+
+int Noise(int x, int y, int c)
+{
+    unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                 static_cast<unsigned>(c + 1) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return static_cast<int>((h >> 15) & 255);
+}
+
+TEST_F(CompositingTest, AnOpaqueObjectOverAWholeTileReplacesTheBackgroundFill)
+{
+    CObjectLayer* composite = MakeComposite(256, 128);
+    CTiledImage* level = composite->GetLevel0();
+    CObjectLayer* object = MakeObject(200, 128, COLOR_MODE_RGB, 3);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(object->GetLevel0(), c, [c](int x, int y) { return Noise(x, y, c); });
+    ASSERT_TRUE(m_list.Append(object));
+    for (int background : {5, 9})
+    {
+        SCOPED_TRACE(background);
+        ASSERT_TRUE(Render(composite, m_list, CColor(background, background, background, 0)));
+        int wrong = 0;
+        for (int y = 0; y < 128; y += 3)
+            for (int x = 0; x < 256; ++x)
+                wrong += LevelPixel(level, x, y, 1) != (x < 200 ? Noise(x, y, 1) : background);
+        EXPECT_EQ(wrong, 0);
+    }
+    // A solid object over the whole tile leaves it one value, whatever the tile held before.
+    CObjectLayer* patch = Solid(128, 128, CIntPoint(0, 0), {1, 2, 3});
+    for (int c = 0; c < 3; ++c)
+        ASSERT_TRUE(patch->GetLevel0()->GetState(0, 0, 0)->GetPlane(c)->CollapseIfUniform());
+    ASSERT_TRUE(m_list.Append(patch));
+    ASSERT_TRUE(Render(composite, m_list, CColor(5, 5, 5, 0)));
+    EXPECT_TRUE(level->GetState(0, 0, 0)->GetPlane(2)->IsSolid());
+    EXPECT_EQ(LevelPixel(level, 64, 64, 2), 3);
+    EXPECT_EQ(LevelPixel(level, 150, 64, 2), Noise(150, 64, 2));
+}
+
+TEST_F(CompositingTest, OneWorkerAndFourGiveTheSameTiles)
+{
+    // Objects off the tile grid, with one and with two transparency channels (the second needs
+    // a work tile for their product), a selection shown, and a solid object alone on a tile.
+    CObjectLayer* bottom = MakeObject(400, 300, COLOR_MODE_RGB, 3);
+    for (int c = 0; c < 3; ++c)
+        PaintLevel(bottom->GetLevel0(), c, [c](int x, int y) { return Noise(x, y, c); });
+    CObjectLayer* middle = MakeObject(250, 200, COLOR_MODE_RGB, 4);
+    middle->SetPositionAtLevel(CIntPoint(37, 53), 0);
+    CObjectLayer* top = MakeObject(200, 150, COLOR_MODE_RGB, 5);
+    top->SetPositionAtLevel(CIntPoint(170, 101), 0);
+    for (CObjectLayer* object : {middle, top})
+    {
+        CTiledImage* level = object->GetLevel0();
+        const int channels = object == middle ? 4 : 5;
+        for (int c = 0; c < channels; ++c)
+            PaintLevel(level, c, [c](int x, int y) { return Noise(x, y, c + 10); });
+        for (int r = 0; r < level->GetTileRows(); ++r)
+            for (int col = 0; col < level->GetTileColumns(); ++col)
+                for (int c = 3; c < channels; ++c)
+                    level->GetState(col, r, 0)->SetChannelBit0(c, true);
+    }
+    PaintLevel(middle->GetLevel0(), -1, [](int x, int y) { return Noise(x, y, 30); });
+    CObjectLayer* patch = Solid(128, 128, CIntPoint(512, 0), {11, 22, 33});
+    for (int c = 0; c < 3; ++c)
+        ASSERT_TRUE(patch->GetLevel0()->GetState(0, 0, 0)->GetPlane(c)->CollapseIfUniform());
+    for (CObjectLayer* object : {bottom, middle, top, patch})
+        ASSERT_TRUE(m_list.Append(object));
+    const int locksBefore = GetOutstandingTileLocks();
+    for (int mode = 0; mode < BLEND_MODE_COUNT; ++mode)
+    {
+        SCOPED_TRACE(mode);
+        middle->SetBlendMode(mode);
+        middle->SetOpacity(200);
+        top->SetBlendMode((mode + 3) % BLEND_MODE_COUNT);
+        top->SetOpacity(128);
+        std::vector<CLevelPlanes> runs;
+        for (int workers : {1, 4})
+        {
+            SetTilePassWorkers(workers);
+            CObjectLayer* composite = MakeComposite(640, 300);
+            CTiledImage* level = composite->GetLevel0();
+            CLevelCompositor compositor(level);
+            ASSERT_TRUE(Render(composite, m_list, CColor(5, 6, 7, 0), nullptr, mode == 2));
+            // A partial rectangle again (fills and spans inside tiles), then a row by spans.
+            compositor.InvalidateRect(CIntRect(50, 40, 300, 200), true);
+            int cancelled = 0;
+            ASSERT_TRUE(compositor.RenderRect(level->GetPixelRect(), &m_list, 0, CColor(9, 8, 7, 0),
+                                              0, 0, &cancelled, nullptr, nullptr, -1));
+            compositor.InvalidateTileRow(2, true);
+            ASSERT_TRUE(compositor.RenderTileRowSpan(2, 0, 4, &m_list, 0, CColor(1, 2, 3, 0), 0, 0,
+                                                     &cancelled, 1, -1));
+            EXPECT_EQ(compositor.CountPendingTiles(level->GetPixelRect()), 0);
+            EXPECT_EQ(GetOutstandingTileLocks(), locksBefore);
+            runs.push_back(PlanesOf(level, 3));
+            // The lone solid object over the solid background stays one value.
+            EXPECT_TRUE(level->GetState(4, 0, 0)->GetPlane(1)->IsSolid());
+            EXPECT_EQ(LevelPixel(level, 600, 100, 1), 22);
+            EXPECT_FALSE(level->GetState(1, 1, 0)->GetPlane(0)->IsSolid());
+        }
+        EXPECT_EQ(runs[0].pixels, runs[1].pixels);
+        EXPECT_EQ(runs[0].solid, runs[1].solid);
+    }
+    SetTilePassWorkers(0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "composition_fixture.h"
 
 #include "kiln/foundation/memory.h"
+#include "kiln/foundation/worker_pool.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
@@ -121,7 +122,10 @@ public:
     }
 
 private:
-    static void* Allocate(std::size_t size) { return s_armed ? nullptr : std::malloc(size ? size : 1); }
+    static void* Allocate(std::size_t size)
+    {
+        return s_armed ? nullptr : std::malloc(size ? size : 1);
+    }
     static void Release(void* block) { std::free(block); }
     static inline bool s_armed = false;
 };
@@ -130,8 +134,8 @@ TEST_F(RenderTest, ARenderPassThatFailsPartWayEndsTheObjectsAlreadyBegun)
 {
     CompositionPtr c = MakeComposition(512, 512, COLOR_MODE_RGB, 1);
     // The first begins without asking for memory: its depth is already 2.
-    auto* first = new CObjectLayer(100, 100, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3,
-                                   2, 1);
+    auto* first =
+        new CObjectLayer(100, 100, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 2, 1);
     ASSERT_TRUE(first->IsValid());
     ASSERT_TRUE(first->RecordCheckpoint(0));
     ASSERT_TRUE(first->RecordInts(OP_INVERT));
@@ -190,6 +194,46 @@ TEST_F(RenderTest, DirectModeObjectsHoldTheComputedPixelsWithoutAHistory)
     EXPECT_EQ(LevelPixel(direct->GetLevel0(), 5, 5, -1), 0);
     old->RemoveAll(true);
     delete old;
+}
+
+// The whole-level recomposite replays the visible objects first, the same with one worker and
+// with four; a hidden object is left to the tile-by-tile replay.
+TEST_F(RenderTest, ARecompositedLevelReplaysItsVisibleObjectsFirst)
+{
+    std::vector<std::vector<int>> runs;
+    for (int workers : {1, 4})
+    {
+        SCOPED_TRACE(workers);
+        SetTilePassWorkers(workers);
+        CompositionPtr c = MakeInvertedDocument();
+        CObjectLayer* object = c->GetObject(0);
+        ASSERT_TRUE(object->RecordInts(OP_INVERT));
+        ASSERT_TRUE(object->RecordInts(OP_INVERT));
+        CObjectLayer* hidden = NewObject(200, 200, COLOR_MODE_RGB, 1);
+        hidden->SetFillSource(1);
+        ASSERT_TRUE(hidden->RecordInts(OP_INVERT));
+        ASSERT_TRUE(c->AddObject(hidden, CIntPoint(600, 600)));
+        hidden->SetVisible(0);
+        int cancelled = 0;
+        ASSERT_TRUE(c->ReplayObjectsAtLevel(0, &cancelled));
+        EXPECT_FALSE(cancelled);
+        CTiledImage* level = object->GetLevel0();
+        for (int r = 0; r < level->GetTileRows(); ++r)
+            for (int col = 0; col < level->GetTileColumns(); ++col)
+                EXPECT_EQ(level->GetTileStampAt(col, r), object->GetJournal()->GetCount());
+        EXPECT_EQ(hidden->GetLevel0()->GetTileStampAt(0, 0), 0);
+        ASSERT_TRUE(c->RecompositeLevel(0, &cancelled));
+        std::vector<int> pixels;
+        for (int y = 0; y < 400; y += 7)
+            for (int x = 0; x < 500; x += 5)
+                pixels.push_back(Pixel(*c, 0, x, y, (x + y) % 3));
+        runs.push_back(pixels);
+        EXPECT_EQ(Pixel(*c, 0, 150, 100), 0);
+        EXPECT_EQ(Pixel(*c, 0, 50, 50), 255);
+        EXPECT_EQ(Pixel(*c, 0, 650, 650), 255);
+    }
+    SetTilePassWorkers(0);
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 } // namespace

@@ -358,6 +358,33 @@ TEST_F(HistoryTest, UndoAndRedoAtTheDepthLimits)
     EXPECT_EQ(m_object->GetHistoryStep(), step);
 }
 
+TEST_F(HistoryTest, ReleaseAllKeepsThePixelsAndTheUndoStates)
+{
+    Make(256, 100, 3);
+    ASSERT_TRUE(m_object->RecordCheckpoint(0));
+    ASSERT_TRUE(m_object->RecordInts(OP_ADD_NOISE));
+    for (CIntPoint tile : {CIntPoint(0, 0), CIntPoint(1, 0)})
+        ASSERT_TRUE(m_object->UpdateTile(tile, 0, nullptr));
+    m_object->ReleaseAll();
+    EXPECT_EQ(m_object->GetJournal()->GetCount(), 0);
+    EXPECT_EQ(m_object->GetLevel(0)->GetTileStampAt(1, 0), 0);
+    EXPECT_EQ(m_object->GetLevel(0)->GetTileStack(1, 0)->GetStamp(1), 0);
+    EXPECT_EQ(Count(CIntPoint(1, 0)), 1) << "the computed pixels are the starting state";
+    EXPECT_EQ(m_object->GetUndoCount(), 1);
+    // Undo and redo still find the states the tiles kept.
+    ASSERT_TRUE(m_object->Undo());
+    for (CIntPoint tile : {CIntPoint(0, 0), CIntPoint(1, 0)})
+    {
+        ASSERT_TRUE(m_object->UpdateTile(tile, 0, nullptr));
+        EXPECT_EQ(Count(tile), 0);
+    }
+    ASSERT_TRUE(m_object->Redo());
+    ASSERT_TRUE(m_object->RecordCheckpoint(0));
+    ASSERT_TRUE(m_object->RecordInts(OP_ADD_NOISE));
+    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(1, 0), 0, nullptr));
+    EXPECT_EQ(Count(CIntPoint(1, 0)), 2);
+}
+
 TEST_F(HistoryTest, NewRecordDiscardsTheRedoWithItsUndoRecords)
 {
     Make(100, 100, 4);

@@ -214,6 +214,66 @@ TEST_F(BlendModesTest, CompositeTileFollowsTheModeTable)
             }
 }
 
+// With the caller's locks the kernels write the bytes they write with their own, leave every
+// lock count as it was, and refuse a plane whose pixels they would read unlocked.
+TEST_F(BlendModesTest, CallerLockedKernelsMatchAndLockNothing)
+{
+    for (int mode = 0; mode < BLEND_MODE_COUNT; ++mode)
+        for (MaskKind maskKind : {MaskKind::None, MaskKind::Pixels, MaskKind::Solid})
+            for (bool solidSource : {false, true})
+                for (const Placement& place : g_placements)
+                    for (int kind = 0; kind < 3; ++kind)
+                    {
+                        SCOPED_TRACE(::testing::Message()
+                                     << "mode " << mode << " mask " << MaskName(maskKind)
+                                     << " solid source " << solidSource << " kernel " << kind);
+                        auto run = [&](Operands& o, PlaneLocking locking)
+                        {
+                            const BlendMode m = static_cast<BlendMode>(mode);
+                            if (kind == 0)
+                                return CompositeTile(o.destination.get(), o.source.get(),
+                                                     o.mask.get(), place.rect, place.offset, 200,
+                                                     130, m, locking);
+                            if (kind == 1)
+                                return CompositeColorTile(o.destination.get(), o.source.get(),
+                                                          o.mask.get(), place.rect, place.offset,
+                                                          77, 190, mode & 1, m, locking);
+                            return CompositeTileHard(o.destination.get(), o.source.get(),
+                                                     o.mask.get(), place.rect, place.offset, 200,
+                                                     mode * 30, locking);
+                        };
+                        Operands own = MakeOperands(solidSource, maskKind, 130);
+                        ASSERT_EQ(run(own, PLANES_LOCKED_BY_KERNEL), 1);
+                        Operands held = MakeOperands(solidSource, maskKind, 130);
+                        std::vector<CTile*> locked;
+                        for (CTile* t :
+                             {held.destination.get(), held.source.get(), held.mask.get()})
+                            if (t && !t->IsSolid() && t->Lock())
+                                locked.push_back(t);
+                        const int before = GetOutstandingTileLocks();
+                        ASSERT_EQ(run(held, PLANES_LOCKED_BY_CALLER), 1);
+                        EXPECT_EQ(GetOutstandingTileLocks(), before);
+                        for (CTile* t : locked)
+                        {
+                            EXPECT_EQ(t->GetLockCount(), 1);
+                            t->Unlock();
+                        }
+                        EXPECT_EQ(PixelsOf(held.destination.get()),
+                                  PixelsOf(own.destination.get()));
+                        EXPECT_TRUE(held.destination->IsDirty());
+                    }
+    // A source with pixels that nobody locked: nothing is written.
+    Operands o = MakeOperands(false, MaskKind::None, 255);
+    ASSERT_TRUE(o.destination->Lock());
+    const auto before = PixelsOf(o.destination.get());
+    EXPECT_EQ(CompositeTile(o.destination.get(), o.source.get(), nullptr, CIntRect(0, 0, 128, 128),
+                            CIntPoint(), 255, 255, BLEND_MODE_ADD, PLANES_LOCKED_BY_CALLER),
+              0);
+    EXPECT_EQ(PixelsOf(o.destination.get()), before);
+    EXPECT_FALSE(o.source->IsLocked());
+    o.destination->Unlock();
+}
+
 // The worked values of the mode table, one pixel each.
 TEST_F(BlendModesTest, WorkedValues)
 {

@@ -108,6 +108,33 @@ TEST_F(DistortionTest, PosterizeSolidTileAndMaskedTile)
     EXPECT_EQ(PixelOf(tile.get(), 10, 25), 0);
 }
 
+// Without a mask the tile goes through the table a word at a time: every pixel of tiles of
+// random values against the one-pixel lookup, through tables of random values.
+TEST_F(DistortionTest, UnmaskedTableMapMatchesThePixelLookup)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 24);
+    };
+    for (int round = 0; round < 4; ++round)
+    {
+        std::uint8_t table[256];
+        for (std::uint8_t& v : table)
+            v = static_cast<std::uint8_t>(next());
+        TilePtr tile = MakeTile([&](int, int) { return next(); });
+        const std::vector<std::uint8_t> before = PixelsOf(tile.get());
+        ASSERT_TRUE(MapTileThroughTable(tile.get(), nullptr, table));
+        const std::vector<std::uint8_t> after = PixelsOf(tile.get());
+        int wrong = 0;
+        for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
+            wrong += after[i] != table[before[i]];
+        EXPECT_EQ(wrong, 0) << round;
+        EXPECT_TRUE(tile->IsDirty());
+    }
+}
+
 TEST_F(DistortionTest, ThresholdChannelRgbAndCmyk)
 {
     TilePtr solid = MakeSolidTile(129);

@@ -323,7 +323,12 @@ TEST_F(TiledImageTest, UntouchedPositionsHoldNoRecordsAndReleasedOnesGiveThemBac
 {
     long before = GetTileRecordBytes();
     LevelPtr level = MakeLevel(128 * 40, 128 * 40);
-    EXPECT_EQ(GetTileRecordBytes(), before) << "the grid's tables are no records";
+    // The grid's tables are records, inside the budget: a pointer and two stamps a position,
+    // and nothing else for a position never touched.
+    const long grid = GetTileRecordBytes() - before;
+    EXPECT_GE(grid, 40L * 40 * 16);
+    EXPECT_LE(grid, 40L * 40 * 16 + 3 * 41 * 64);
+    before += grid;
     ASSERT_NE(level->GetTileStack(3, 4), nullptr);
     SetLevelPixel(level.get(), 130, 10, 0, 9);
     EXPECT_EQ(level->CountPresentTiles(), 2);
@@ -335,7 +340,7 @@ TEST_F(TiledImageTest, UntouchedPositionsHoldNoRecordsAndReleasedOnesGiveThemBac
     level->ReleaseAllTiles();
     EXPECT_EQ(GetTileRecordBytes(), before);
     level.reset();
-    EXPECT_EQ(GetTileRecordBytes(), before);
+    EXPECT_EQ(GetTileRecordBytes(), before - grid);
 }
 
 TEST_F(TiledImageTest, StatesPerTileChangeEveryStack)
