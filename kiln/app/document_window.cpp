@@ -1000,10 +1000,6 @@ public:
     {
         w->SetPendingArea(area);
     }
-    CIntPoint AddViewOrigin(CDocumentWindow* w, CIntPoint p) override
-    {
-        return w->AddViewOrigin(p);
-    }
     CIntRect GetVisibleImageRect(CDocumentWindow* w) override
     {
         return w->ViewRectToImage(w->GetVisibleImageArea());

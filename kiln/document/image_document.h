@@ -83,8 +83,6 @@ public:
     virtual CRealRect ImageRectThroughView(CDocumentWindow* window, const CIntRect& rect) = 0;
     // The pending area in view coordinates; null clears it.
     virtual void SetPendingArea(CDocumentWindow* window, const CRealRect* area) = 0;
-    // p moved by the window's view origin: where a pasted picture is placed.
-    virtual CIntPoint AddViewOrigin(CDocumentWindow* window, CIntPoint p) = 0;
     // The part of the image the window shows, at the view level.
     virtual CIntRect GetVisibleImageRect(CDocumentWindow* window) = 0;
 

@@ -97,7 +97,10 @@ int AddPastedObject(CImageDocument* document, CObjectLayer* object)
         windows->ResetObjectOutlines(window);
     }
     composition->SetAllSelected(0);
-    const CIntPoint at = windows ? windows->AddViewOrigin(window, CIntPoint(0, 0)) : CIntPoint();
+    // The top-left of the visible part (pictures paste in the Direct mode only, where the view
+    // is at full resolution): the view's client origin would land elsewhere once the window is
+    // scrolled or the image centred.
+    const CIntPoint at = windows ? windows->GetVisibleImageRect(window).TopLeft() : CIntPoint();
     if (composition->AddObject(object, at) != 1)
         return 0;
     if (windows)

@@ -89,7 +89,6 @@ public:
             m_pendingArea = *area;
     }
 
-    CIntPoint AddViewOrigin(CDocumentWindow*, CIntPoint p) override { return p + m_viewOrigin; }
     CIntRect GetVisibleImageRect(CDocumentWindow*) override { return m_visibleRect; }
     IProgress* BeginJobProgress(CDocumentWindow*, long total) override
     {
@@ -128,7 +127,6 @@ public:
     CIntPoint m_size;
     int m_zoom = 99;
     int m_fitZoom = 99;
-    CIntPoint m_viewOrigin;
     CIntRect m_visibleRect{0, 0, 640, 480};
     int m_timerTicks = 0;
     CIntPoint m_clientSize{640, 480};

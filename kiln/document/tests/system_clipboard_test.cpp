@@ -102,11 +102,11 @@ protected:
     HWND m_other = nullptr;
 };
 
-TEST_F(SystemClipboardTest, Pastes24BitDibAtViewOriginSelectedAlone)
+TEST_F(SystemClipboardTest, Pastes24BitDibAtTheVisibleTopLeftSelectedAlone)
 {
     DocumentPtr doc = MakeDocument(200, 100);
     CObjectLayer* before = AddObject(doc.get(), 10, 10);
-    m_windows.m_viewOrigin = CIntPoint(7, 5);
+    m_windows.m_visibleRect = CIntRect(7, 5, 150, 90);
     // 3 x 2, bottom-up: the bottom row first, stride 12.
     std::vector<std::uint8_t> dib = MakePackedDib({3, 2, 24, 0}, 0, 24);
     const std::uint8_t bottom[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};       // blue, green, red
