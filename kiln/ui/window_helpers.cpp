@@ -173,12 +173,3 @@ int IsLeftButtonDown()
 {
     return KeyDown(VK_LBUTTON);
 }
-
-// The wait counts the ticks gone by, so that it also ends when the counter wraps.
-void BusyWait(DWORD milliseconds)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds)
-    {
-    }
-}

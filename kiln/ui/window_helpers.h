@@ -38,5 +38,3 @@ int IsShiftDown();
 int IsSpaceDown();
 int IsLeftButtonDown();
 
-// Spins until GetTickCount has moved on by the given milliseconds; handles no messages.
-void BusyWait(DWORD milliseconds);

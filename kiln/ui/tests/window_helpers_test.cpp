@@ -168,12 +168,4 @@ TEST_F(WindowHelpersTest, KeysAndButtonsNow)
     EXPECT_EQ(IsCapsLockOn(), 1);
 }
 
-TEST_F(WindowHelpersTest, BusyWaitSpinsForTheTime)
-{
-    w32::HarnessUseVirtualClock(false);
-    DWORD start = GetTickCount();
-    BusyWait(30);
-    EXPECT_GE(GetTickCount() - start, 30u);
-}
-
 } // namespace
