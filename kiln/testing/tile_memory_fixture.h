@@ -10,6 +10,7 @@
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "platform/win32/testing/message_box_script.h"
 
 #include <win32.h>
 #include <win32_harness.h>
@@ -30,12 +31,7 @@ protected:
     void SetUp() override
     {
         w32::HarnessReset();
-        w32::HarnessSetMessageBoxHook(
-            [this](const w32::HarnessMessageBox& box)
-            {
-                m_boxes.push_back(box.m_text);
-                return box.m_defaultButton;
-            });
+        w32test::ScriptMessageBoxes(&m_boxes);
         CRefusingHeap::Install();
         ASSERT_FALSE(m_scratch.Path().empty());
         ASSERT_TRUE(BuildProductTable());

@@ -16,7 +16,7 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
-#include "kiln/app/tests/program_document_test.h"
+#include "kiln/app/tests/program_session.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_table.h"
@@ -36,7 +36,7 @@
 namespace
 {
 
-class DocumentWindowTest : public CProgramDocumentTest
+class DocumentWindowTest : public kiln_test::CProgramDocumentTest
 {
 protected:
     // A document of one composition; its window owns it.

@@ -16,14 +16,11 @@
 namespace
 {
 
-constexpr int CMD_OPEN = 10102;
+using kiln_test::CMD_OPEN;
+using kiln_test::IsGrey;
+
 constexpr int KEY_NEW_IMAGE_WIDTH = 2300;
 constexpr int KEY_NEW_IMAGE_HEIGHT = 2301;
-
-bool IsGrey(int id)
-{
-    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
-}
 
 CComposition* Active()
 {
@@ -42,13 +39,7 @@ int Pixel(int i, int x, int y, int c = 0)
 class EditMenuTest : public kiln_test::CProgramSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        CProgramSessionTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_tiff = WriteImage("photo.tif", FILE_FORMAT_TIFF);
-    }
+    void SetUpFiles() override { m_tiff = WriteImage("photo.tif", FILE_FORMAT_TIFF); }
     // The document open, its one object selected and the menus brought up to date.
     void OpenSelected()
     {

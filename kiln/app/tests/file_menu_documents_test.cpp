@@ -41,19 +41,17 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int CMD_OPEN = 10102;
-constexpr int CMD_OPEN_AS_LRG = 10103;
-constexpr int CMD_CLOSE = 10104;
-constexpr int CMD_IMPORT = 10112;
+using kiln_test::CMD_CLOSE;
+using kiln_test::CMD_IMPORT;
+using kiln_test::CMD_OPEN;
+using kiln_test::CMD_OPEN_AS_LRG;
+using kiln_test::IsGrey;
 
 class FileMenuDocumentsTest : public kiln_test::CProgramSessionTest
 {
 protected:
-    void SetUp() override
+    void SetUpFiles() override
     {
-        CProgramSessionTest::SetUp();
-        if (IsSkipped())
-            return;
         m_tiff = WriteImage("photo.tif", FILE_FORMAT_TIFF);
         m_png = WriteImage("photo.png", FILE_FORMAT_PNG);
         m_lrg = m_files / "photo.lrg";
@@ -76,12 +74,6 @@ protected:
     }
     std::string m_tiff, m_png, m_lrg, m_pxd;
 };
-
-// Whether the frame menu shows the item grey.
-bool IsGrey(int id)
-{
-    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
-}
 
 TEST_F(FileMenuDocumentsTest, EditUndoAndRedoTakeBackAndRedoAFilterOnTheOpenDocument)
 {

@@ -20,7 +20,7 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
-#include "kiln/app/tests/program_document_test.h"
+#include "kiln/app/tests/program_session.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -340,7 +340,7 @@ int Pixel(CObjectLayer* object, int x, int y, int c)
     return kiln_test::LevelPixel(object->GetLevel(0), x, y, c);
 }
 
-class ModifyDocumentTest : public CProgramDocumentTest
+class ModifyDocumentTest : public kiln_test::CProgramDocumentTest
 {
 protected:
     void TearDown() override

@@ -1,6 +1,8 @@
 // The running program in the headless harness, driven by steps that run one after another
-// whenever its message loop goes idle: commands, answers to the file dialogs and notes of the
-// active document. The program's resources and a scratch folder for files are set up.
+// whenever its message loop goes idle: commands, answers to the file dialogs, notes of the
+// active document, or one step with stand-ins of the document services around it. The
+// program's resources and a scratch folder for files are set up, and message boxes are
+// answered with Enter's button and recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,11 +19,13 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/composition_root.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/document/tests/composition_fixture.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/tests/codec_test_support.h"
@@ -29,13 +33,25 @@
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/tiles/swap_files.h"
+#include "platform/win32/testing/message_box_script.h"
 
 namespace kiln_test
 {
 
 namespace fs = std::filesystem;
 
+// The File menu's commands.
+constexpr int CMD_OPEN = 10102;
+constexpr int CMD_OPEN_AS_LRG = 10103;
+constexpr int CMD_CLOSE = 10104;
+constexpr int CMD_IMPORT = 10112;
 constexpr int CMD_EXIT = 10120;
+
+// Whether the frame menu shows the item grey.
+inline bool IsGrey(int id)
+{
+    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
 
 // The documents' swap estimates stood in for: nothing is ever short of room.
 class CRoomySwapEstimates final : public ISwapEstimates
@@ -59,6 +75,47 @@ public:
     long ListMemoryTiles(CPointerList*) override { return 0; }
 };
 
+// The shell as the documents' own tests see it: the application's active document and MDI
+// client, and nothing of the frame.
+class CTestDocumentShell final : public IDocumentShell
+{
+public:
+    CImageDocument* GetActiveDocument() override
+    {
+        return g_app ? g_app->GetActiveDocument() : nullptr;
+    }
+    void SetActiveDocument(CImageDocument* document) override
+    {
+        if (g_app)
+            g_app->SetActiveDocument(document);
+    }
+    int IsFrameMinimized() override { return 0; }
+    CIntPoint GetMdiClientSize() override { return CApplicationBase::GetMdiClientSize(); }
+    CIntPoint GetDialogFrameSize() override { return CIntPoint(4, 4); }
+    int GetCaptionHeight() override { return 18; }
+    void ShowFrameMaximized() override {}
+    int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
+    HWND GetFrameWindow() override { return nullptr; }
+    void UpdateFreeMemoryDisplay() override {}
+    void UpdateMenus() override {}
+    void CheckColorModeItem(int) override {}
+    void ClearColorModeChecks() override {}
+    void CheckWorkModeItem(int) override {}
+    void ClearWorkModeChecks() override {}
+    void NotifyColorMode(int) override {}
+    void NotifyWorkMode(int) override {}
+    void SetBrushLevel(int) override {}
+    void UpdateShapeSize() override {}
+    void SetMaskModeButton(int) override {}
+    void RefreshChannelsPalette() override {}
+    void RefreshObjectsPalette() override {}
+    void RefreshPathsPalette() override {}
+    void SetSwatchesColorTable(CColorTable*, int) override {}
+    void ClearStatusInfo() override {}
+    int IsSelectionPathShown() override { return 0; }
+    void DrawSelectionPath() override {}
+};
+
 class CProgramSessionTest : public ::testing::Test
 {
 protected:
@@ -76,13 +133,11 @@ protected:
         SetProgramFolderOverride(m_program.Path().c_str());
         if (!g_swapEstimatesService.IsInstalled())
             g_swapEstimatesService.Install(&m_estimates);
-        w32::HarnessSetMessageBoxHook(
-            [this](const w32::HarnessMessageBox& box)
-            {
-                m_boxes.push_back(box.m_text);
-                return box.m_defaultButton;
-            });
+        w32test::ScriptMessageBoxes(&m_boxes);
+        SetUpFiles();
     }
+    // The test's files and first steps, once the program can run.
+    virtual void SetUpFiles() {}
     void TearDown() override
     {
         w32::HarnessSetIdleHook(nullptr);
@@ -148,6 +203,7 @@ protected:
                                       (c->IsKilnMode() ? " kiln" : " direct"));
             });
     }
+    // Runs the program through the steps given so far, then exits it; the steps are used up.
     int Run(const char* commandLine = "")
     {
         WhenIdle([] { PostMessageA(g_frameWindow, WM_COMMAND, CMD_EXIT, 0); });
@@ -160,14 +216,71 @@ protected:
                 if (inStep || next >= m_steps.size())
                     return false;
                 inStep = true;
-                m_steps[next++]();
+                // A copy: a step may give further steps.
+                const std::function<void()> step = m_steps[next++];
+                step();
                 inStep = false;
                 return true;
             });
         std::string text = commandLine;
-        return WinMain(GetModuleHandleA(nullptr), nullptr, text.data(), SW_SHOWNORMAL);
+        const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, text.data(),
+                                     SW_SHOWNORMAL);
+        w32::HarnessSetIdleHook(nullptr);
+        m_steps.clear();
+        return exitCode;
     }
 
+    // What a test installs for its step of RunWith, and takes out after it.
+    virtual void InstallStepServices() {}
+    virtual void RemoveStepServices() {}
+
+    // Runs the program; the step runs once the frame is idle with the stand-in document
+    // preferences (and, with m_standInShell, the stand-in shell and thumbnail records) in
+    // place of the program's, then its documents are closed and the program exits.
+    void RunWith(std::function<void()> step)
+    {
+        WhenIdle(
+            [this, step]
+            {
+                IDocumentShell* shell = g_documentShellService.Get();
+                IDocumentApplication* application = g_documentApplicationService.Get();
+                IThumbnailRecords* thumbnails = g_thumbnailRecordsService.Get();
+                if (m_standInShell)
+                    g_documentShellService.Install(&m_shell);
+                g_documentApplicationService.Install(&m_application);
+                if (m_standInShell)
+                    g_thumbnailRecordsService.Install(&m_thumbnails);
+                InstallStepServices();
+                step();
+                CloseAllDocumentWindows();
+                RemoveStepServices();
+                if (m_standInShell)
+                    g_documentShellService.Install(shell);
+                g_documentApplicationService.Install(application);
+                if (m_standInShell)
+                    g_thumbnailRecordsService.Install(thumbnails);
+            });
+        ASSERT_EQ(Run(), 0);
+    }
+
+    // The window of a new document over the composition, which the document owns.
+    static CDocumentWindow* OpenComposition(CComposition* composition, CIntPoint size)
+    {
+        EXPECT_NE(composition->GetCompositeImage(), nullptr);
+        auto* document = new CImageDocument(composition, size, nullptr, 0);
+        // The document makes its window through the service; a document that has not made
+        // one is given one here.
+        CDocumentWindow* window = document->GetView();
+        if (!window)
+            window = GetDocumentWindowsImplementation()->CreateDocumentWindow(document, size, 0);
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    bool m_standInShell = false;
+    CTestDocumentShell m_shell;
+    CTestDocumentApplication m_application;
+    CTestThumbnailRecords m_thumbnails;
     CRoomySwapEstimates m_estimates;
     kiln_test::CScratchFolder m_program{"program"};
     kiln_test::CScratchFolder m_files{"files"};
@@ -175,6 +288,13 @@ protected:
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_titles;
     std::vector<std::string> m_documents;
+};
+
+// The same with the stand-in shell and thumbnail records around each step of RunWith.
+class CProgramDocumentTest : public CProgramSessionTest
+{
+protected:
+    CProgramDocumentTest() { m_standInShell = true; }
 };
 
 } // namespace kiln_test

@@ -1,35 +1,15 @@
 // The Select menu on the running program in the headless harness: the Load and Store
 // submenus rebuilt from the topmost selected object's channels, the enabling of the commands,
 // the commands' guards and the stored selections through their command ids.
-#include <gtest/gtest.h>
+#include "program_session.h"
 
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include <win32_harness.h>
-
-#include "kiln/app/application.h"
-#include "kiln/app/document_window.h"
 #include "kiln/app/select_menu.h"
-#include "kiln/app/shell_globals.h"
-#include "kiln/app/startup.h"
-#include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/document/tests/composition_fixture.h"
-#include "kiln/foundation/paths.h"
-#include "kiln/testing/engine_services.h"
-#include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/state_stack.h"
 
 namespace
 {
-
-namespace fs = std::filesystem;
-
-constexpr int CMD_EXIT = 10120;
 
 class CCountingFeatherDialog final : public IFeatherDialog
 {
@@ -38,54 +18,13 @@ public:
     int m_shown = 0;
 };
 
-class SelectMenuTest : public ::testing::Test
+class SelectMenuTest : public kiln_test::CProgramSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        w32::HarnessReset();
-        w32::HarnessUseVirtualClock(true);
-        w32::HarnessSetScreenSize(1024, 768);
-        fs::copy(fs::path(PROJECT_BINARY_ROOT) / "kiln/Resource",
-                 fs::path(m_program.Path()) / "Resource",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        SetProgramFolderOverride(m_program.Path().c_str());
-        w32::HarnessSetMessageBoxHook([this](const w32::HarnessMessageBox& box) {
-            m_boxes.push_back(box.m_text);
-            return box.m_defaultButton;
-        });
-    }
     void TearDown() override
     {
         GetSelectMenuHandler()->SetFeatherDialog(nullptr);
-        w32::HarnessSetIdleHook(nullptr);
-        SetProgramFolderOverride(nullptr);
-        w32::HarnessReset();
-        w32::HarnessUseVirtualClock(false);
-        kiln_test::InstallTestServices();
-    }
-
-    // Runs the program; the step runs once the frame is idle, then the program exits.
-    void RunWith(std::function<void()> step)
-    {
-        std::vector<std::function<void()>> steps;
-        steps.push_back([this, step] {
-            IDocumentApplication* previous = g_documentApplicationService.Get();
-            g_documentApplicationService.Install(&m_application);
-            step();
-            CloseAllDocumentWindows();
-            g_documentApplicationService.Install(previous);
-        });
-        steps.push_back([] { PostMessageA(g_frameWindow, WM_COMMAND, CMD_EXIT, 0); });
-        std::size_t next = 0;
-        w32::HarnessSetIdleHook([&steps, &next]() {
-            if (next >= steps.size())
-                return false;
-            steps[next++]();
-            return true;
-        });
-        std::string text;
-        ASSERT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, text.data(), SW_SHOWNORMAL), 0);
+        CProgramSessionTest::TearDown();
     }
 
     // An active document; its window owns it.
@@ -144,10 +83,6 @@ protected:
         EXPECT_TRUE(UpdateLevelTiles(object, 0));
         return kiln_test::LevelPixel(object->GetLevel0(), x, y, -1);
     }
-
-    kiln_test::CScratchFolder m_program{"program"};
-    CTestDocumentApplication m_application;
-    std::vector<std::string> m_boxes;
 };
 
 TEST_F(SelectMenuTest, SubmenusListTheTopObjectsChannels)

@@ -17,6 +17,7 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
+#include "platform/win32/testing/message_box_script.h"
 
 using namespace w32;
 
@@ -54,10 +55,7 @@ protected:
         std::filesystem::create_directories(m_kcb);
         BuildDefaultCmyToRgbTables();
         WriteSettingBool(KEY_GENERAL_PREVIEW, 1);
-        HarnessSetMessageBoxHook([this](const HarnessMessageBox& box) {
-            m_messages.push_back(box.m_text);
-            return IDOK;
-        });
+        w32test::ScriptMessageBoxes(&m_messages);
     }
     void TearDown() override
     {

@@ -17,6 +17,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
+#include "platform/win32/testing/message_box_script.h"
 
 using namespace w32;
 
@@ -58,10 +59,7 @@ protected:
         std::filesystem::create_directories(m_kcb);
         BuildDefaultCmyToRgbTables();
         std::memset(&g_separationTables.m_rgbToCmy, 0, sizeof(CGridSet));
-        HarnessSetMessageBoxHook([this](const HarnessMessageBox& box) {
-            m_messages.push_back(box.m_text);
-            return IDOK;
-        });
+        w32test::ScriptMessageBoxes(&m_messages);
     }
     void TearDown() override
     {

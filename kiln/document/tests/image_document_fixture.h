@@ -7,6 +7,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/progress.h"
+#include "platform/win32/testing/message_box_script.h"
 
 #include <win32.h>
 #include <win32_harness.h>
@@ -225,15 +226,7 @@ protected:
         g_documentShellService.Install(&m_shell);
         CImageDocument::SetUntitledCounter(0);
         w32::HarnessReset();
-        w32::HarnessSetMessageBoxHook(
-            [this](const w32::HarnessMessageBox& box)
-            {
-                m_boxes.push_back(box);
-                int answer = m_answers.empty() ? box.m_defaultButton : m_answers.front();
-                if (!m_answers.empty())
-                    m_answers.erase(m_answers.begin());
-                return answer;
-            });
+        w32test::ScriptMessageBoxes(&m_boxes, &m_answers);
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include "kiln/foundation/units.h"
 #include "kiln/resources/string_table.h"
 #include "kiln/testing/engine_services.h"
+#include "platform/win32/testing/message_box_script.h"
 
 #include <win32.h>
 #include <win32_harness.h>
@@ -22,15 +23,7 @@ protected:
     void SetUp() override
     {
         w32::HarnessReset();
-        w32::HarnessSetMessageBoxHook(
-            [this](const w32::HarnessMessageBox& box)
-            {
-                m_boxes.push_back(box);
-                int answer = m_answers.empty() ? box.m_defaultButton : m_answers.front();
-                if (!m_answers.empty())
-                    m_answers.erase(m_answers.begin());
-                return answer;
-            });
+        w32test::ScriptMessageBoxes(&m_boxes, &m_answers);
     }
     void TearDown() override
     {

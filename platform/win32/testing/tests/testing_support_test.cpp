@@ -1,12 +1,18 @@
 // The platform's test support: scratch folders go with everything in them, file bytes read
-// back as written, and the byte patchers write little-endian fields where they are asked to.
+// back as written, the byte patchers write little-endian fields where they are asked to, and
+// scripted message boxes take their answers in turn.
 #include "platform/win32/testing/file_bytes.h"
+#include "platform/win32/testing/headless_screen.h"
+#include "platform/win32/testing/message_box_script.h"
 #include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <win32.h>
 
 #include <sys/stat.h>
 
@@ -65,6 +71,29 @@ TEST(BytePatchersTest, FieldsAreLittleEndianInPlaceAndAtTheEnd)
     EXPECT_EQ(w32test::Prefix(bytes, 3), (Bytes{0x34, 0x0D, 0x0C}));
     EXPECT_EQ(w32test::Prefix(bytes, 0), Bytes{});
     EXPECT_EQ(w32test::Prefix(bytes, 100), bytes);
+}
+
+using MessageBoxScriptTest = w32test::CHeadlessScreenTest;
+
+TEST_F(MessageBoxScriptTest, AnswersInTurnThenEntersButtonAndRecordsEveryBox)
+{
+    std::vector<w32::HarnessMessageBox> boxes;
+    std::vector<int> answers{IDNO, IDCANCEL};
+    w32test::ScriptMessageBoxes(&boxes, &answers);
+    EXPECT_EQ(MessageBoxA(nullptr, "first", "Caption", MB_YESNO), IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, "second", "Caption", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBoxA(nullptr, "third", "Caption", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO)
+        << "the script used up, Enter's button";
+    EXPECT_TRUE(answers.empty());
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].m_text, "first");
+    EXPECT_EQ(boxes[2].m_caption, "Caption");
+
+    std::vector<std::string> texts;
+    w32test::ScriptMessageBoxes(&texts);
+    EXPECT_EQ(MessageBoxA(nullptr, "fourth", "Caption", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+    EXPECT_EQ(texts, std::vector<std::string>{"fourth"});
+    EXPECT_EQ(boxes.size(), 3u) << "the later script replaces the first";
 }
 
 } // namespace
