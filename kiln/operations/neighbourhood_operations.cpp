@@ -1,13 +1,18 @@
 #include "kiln/operations/neighbourhood_operations.h"
 
 #include "kiln/foundation/memory.h"
+#include "kiln/operations/gathered_kernel_work.h"
+#include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace
 {
@@ -74,6 +79,140 @@ int COffsetOperation::GetDependentTiles(CTileJob* job, CIntPoint** list, int* co
     return ListTilesAtOffset(-LevelShift(job), job, list, count);
 }
 
+namespace
+{
+
+// The 128 x 128 window at (ox, oy) of the 2 x 2 source tiles into target: the rest of the first
+// source tile, and the parts of its right, lower and lower-right neighbours that complete it.
+void CopyOffsetWindow(CTile* target, CTile* const* sources, int ox, int oy)
+{
+    const struct
+    {
+        int k, fromX, fromY, width, height, toX, toY;
+    } blocks[4] = {
+        {0, ox, oy, TILE_SIZE - ox, TILE_SIZE - oy, 0, 0},
+        {1, 0, oy, ox, TILE_SIZE - oy, TILE_SIZE - ox, 0},
+        {2, ox, 0, TILE_SIZE - ox, oy, 0, TILE_SIZE - oy},
+        {3, 0, 0, ox, oy, TILE_SIZE - ox, TILE_SIZE - oy},
+    };
+    for (const auto& b : blocks)
+    {
+        if (b.width <= 0 || b.height <= 0)
+            continue;
+        for (int y = 0; y < b.height; ++y)
+            std::memmove(target->GetPixelPtr(b.toX, b.toY + y),
+                         sources[b.k]->GetPixelPtr(b.fromX, b.fromY + y),
+                         static_cast<std::size_t>(b.width));
+    }
+}
+
+// The shifted planes of one tile: the owner locks the four source tiles of each (copying those
+// the job assembles in its shared work tiles, which the next tile of a batch would overwrite)
+// and makes the tile the window goes into; any thread copies the window.
+class COffsetKernelWork : public CTileKernelWork
+{
+public:
+    COffsetKernelWork(CTiledImage* image, CIntPoint tile, int ox, int oy)
+        : m_image(image), m_tile(tile), m_ox(ox), m_oy(oy)
+    {
+    }
+    ~COffsetKernelWork() override
+    {
+        for (int i = m_count - 1; i >= 0; --i)
+        {
+            ReleaseSources(&m_planes[i]);
+            if (m_planes[i].m_result)
+            {
+                m_planes[i].m_result->Unlock();
+                m_planes[i].m_result->Delete(1);
+            }
+        }
+    }
+    COffsetKernelWork(const COffsetKernelWork&) = delete;
+    COffsetKernelWork& operator=(const COffsetKernelWork&) = delete;
+
+    // Channel c, whose window starts in tile q; false when a tile cannot be had.
+    bool AddPlane(CTileJob* job, CIntPoint q, int c)
+    {
+        if (m_count >= MAX_TILE_CHANNELS)
+            return false;
+        CPlane& plane = m_planes[m_count++];
+        plane.m_channel = c;
+        for (int k = 0; k < 4; ++k)
+        {
+            CTile* source = job->GetWrappedChannelTile(k, q, c);
+            if (!source || !source->Lock())
+                return false;
+            if (source == g_jobWorkTiles[k])
+            {
+                CTile* own = NewLockedTile();
+                if (own)
+                    std::memcpy(own->GetData(), source->GetData(), TILE_BLOCK_BYTES);
+                source->Unlock();
+                if (!own)
+                    return false;
+                source = own;
+                plane.m_owned[k] = true;
+            }
+            plane.m_sources[k] = source;
+        }
+        plane.m_result = NewLockedTile();
+        return plane.m_result != nullptr;
+    }
+
+    int Run() override
+    {
+        for (int i = 0; i < m_count; ++i)
+            CopyOffsetWindow(m_planes[i].m_result, m_planes[i].m_sources, m_ox, m_oy);
+        return 1;
+    }
+    int Finish() override
+    {
+        for (int i = 0; i < m_count; ++i)
+        {
+            CPlane& plane = m_planes[i];
+            ReleaseSources(&plane);
+            CTile* result = plane.m_result;
+            plane.m_result = nullptr;
+            if (!m_image->InstallPlane(m_tile, plane.m_channel, result, false, 0))
+                return 0;
+        }
+        return 1;
+    }
+
+private:
+    struct CPlane
+    {
+        int m_channel = 0;
+        CTile* m_sources[4] = {};
+        bool m_owned[4] = {};
+        CTile* m_result = nullptr;
+    };
+
+    static void ReleaseSources(CPlane* plane)
+    {
+        for (int k = 3; k >= 0; --k)
+        {
+            CTile* source = plane->m_sources[k];
+            plane->m_sources[k] = nullptr;
+            if (!source)
+                continue;
+            source->Unlock();
+            if (plane->m_owned[k])
+                source->Delete(1);
+        }
+    }
+
+    CTiledImage* m_image;
+    CIntPoint m_tile;
+    int m_ox;
+    int m_oy;
+    int m_count = 0;
+    CPlane m_planes[MAX_TILE_CHANNELS];
+};
+
+} // namespace
+
 int COffsetOperation::Execute(CTileJob* job, int, int*)
 {
     if (!job->GetImage())
@@ -101,30 +240,29 @@ int COffsetOperation::Execute(CTileJob* job, int, int*)
             UnlockTiles(sources, 4);
             return 0;
         }
-        // Four blocks: the rest of the source tile, and the parts of its right, lower and
-        // lower-right neighbours that complete the 128 x 128 window.
-        const struct
-        {
-            int k, fromX, fromY, width, height, toX, toY;
-        } blocks[4] = {
-            {0, ox, oy, TILE_SIZE - ox, TILE_SIZE - oy, 0, 0},
-            {1, 0, oy, ox, TILE_SIZE - oy, TILE_SIZE - ox, 0},
-            {2, ox, 0, TILE_SIZE - ox, oy, 0, TILE_SIZE - oy},
-            {3, 0, 0, ox, oy, TILE_SIZE - ox, TILE_SIZE - oy},
-        };
-        for (const auto& b : blocks)
-        {
-            if (b.width <= 0 || b.height <= 0)
-                continue;
-            for (int y = 0; y < b.height; ++y)
-                std::memmove(target->GetPixelPtr(b.toX, b.toY + y),
-                             sources[b.k]->GetPixelPtr(b.fromX, b.fromY + y),
-                             static_cast<std::size_t>(b.width));
-        }
+        CopyOffsetWindow(target, sources, ox, oy);
         target->MarkDirty();
         target->Unlock();
         UnlockTiles(sources, 4);
     }
+    return 1;
+}
+
+int COffsetOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
+{
+    *work = nullptr;
+    if (!job->GetImage())
+        return 1;
+    const CIntPoint s = OffsetSource(job, LevelShift(job));
+    std::unique_ptr<COffsetKernelWork> made(new (std::nothrow) COffsetKernelWork(
+        job->GetImage(), job->GetTilePos(), s.x & 127, s.y & 127));
+    if (!made || !job->KeepSpareState())
+        return 0;
+    const CIntPoint q = CTiledImage::TileOfPixel(s);
+    for (int c = 0; c < job->GetChannelCount(); ++c)
+        if (job->IsChannelSelected(c) && !made->AddPlane(job, q, c))
+            return 0;
+    *work = made.release();
     return 1;
 }
 
@@ -135,6 +273,86 @@ int CConvolve3Operation::IsRecordExecutable(const std::uint8_t* record, int)
     return ReadRecordInt(record, 9) != 0;
 }
 
+namespace
+{
+
+struct CConvolve3Parameters
+{
+    std::int64_t m_weights[9];
+    std::int64_t m_divisor;
+    std::int64_t m_offset;
+};
+
+CConvolve3Parameters ReadConvolve3(CTileJob* job)
+{
+    CConvolve3Parameters p;
+    for (int i = 0; i < 9; ++i)
+        p.m_weights[i] = job->GetIntParam(i);
+    p.m_divisor = job->GetIntParam(9);
+    p.m_offset = job->GetIntParam(10);
+    return p;
+}
+
+// The convolution of source into destination's interior inside valid, through the mask; the
+// pixels of edge tiles beyond the level keep the source's values. Any thread.
+void Convolve3Plane(CPaddedTile* destination, const CPaddedTile& source, CTile* mask,
+                    const CConvolve3Parameters& p, const CIntRect& valid)
+{
+    for (int y = valid.top; y < valid.bottom; ++y)
+        for (int x = valid.left; x < valid.right; ++x)
+        {
+            std::int64_t sum = 0;
+            int w = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    sum += p.m_weights[w++] * source.GetPixel(x + dx, y + dy);
+            std::int64_t v = sum / p.m_divisor - p.m_offset;
+            v = std::clamp<std::int64_t>(v, 0, 255);
+            int h = source.GetPixel(x, y);
+            *destination->GetPixelPtr(x, y) = Mix(mask, x, y, h, static_cast<int>(v));
+        }
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x)
+            if (x >= valid.right || y >= valid.bottom)
+                *destination->GetPixelPtr(x, y) = source.GetPixel(x, y);
+}
+
+// Planes of tiles that were never drawn into read as 0; made so that the gather finds them.
+void MakeNeighbourPlanes(CTileJob* job, int c)
+{
+    const CIntPoint tile = job->GetTilePos();
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i)
+        {
+            CIntPoint p(tile.x + i, tile.y + j);
+            if (job->GetImage()->IsTileInGrid(p))
+                job->GetHistoryTile(p, c);
+        }
+}
+
+class CConvolve3KernelWork : public CGatheredKernelWork
+{
+public:
+    explicit CConvolve3KernelWork(CTileJob* job)
+        : CGatheredKernelWork(job->GetImage(), job->GetTilePos()), m_parameters(ReadConvolve3(job)),
+          m_valid(job->GetValidRect())
+    {
+    }
+
+protected:
+    int FilterPlane(CPaddedTile* destination, const CPaddedTile* source, CTile* mask) override
+    {
+        Convolve3Plane(destination, *source, mask, m_parameters, m_valid);
+        return 1;
+    }
+
+private:
+    CConvolve3Parameters m_parameters;
+    CIntRect m_valid;
+};
+
+} // namespace
+
 int CConvolve3Operation::Execute(CTileJob* job, int, int*)
 {
     CTiledImage* image = job->GetImage();
@@ -144,11 +362,7 @@ int CConvolve3Operation::Execute(CTileJob* job, int, int*)
         return job->MarkSpareStateCurrent();
     if (job->IsTileUnselected())
         return job->MarkSpareStateCurrent();
-    std::int64_t weights[9];
-    for (int i = 0; i < 9; ++i)
-        weights[i] = job->GetIntParam(i);
-    std::int64_t divisor = job->GetIntParam(9);
-    std::int64_t offset = job->GetIntParam(10);
+    const CConvolve3Parameters parameters = ReadConvolve3(job);
     auto* source = new CPaddedTile(1);
     auto* destination = new CPaddedTile(1);
     CTile* mask = nullptr;
@@ -162,37 +376,13 @@ int CConvolve3Operation::Execute(CTileJob* job, int, int*)
     {
         if (!job->IsChannelSelected(c))
             continue;
-        // Planes of tiles that were never drawn into read as 0; make them so the fill finds them.
-        for (int j = -1; j <= 1; ++j)
-            for (int i = -1; i <= 1; ++i)
-            {
-                CIntPoint p(tile.x + i, tile.y + j);
-                if (image->IsTileInGrid(p))
-                    job->GetHistoryTile(p, c);
-            }
+        MakeNeighbourPlanes(job, c);
         if (!image->FillPaddedTile(source, tile, job->GetHistoryIndex(), c))
         {
             result = 0;
             break;
         }
-        for (int y = valid.top; y < valid.bottom; ++y)
-            for (int x = valid.left; x < valid.right; ++x)
-            {
-                std::int64_t sum = 0;
-                int w = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        sum += weights[w++] * source->GetPixel(x + dx, y + dy);
-                std::int64_t v = sum / divisor - offset;
-                v = std::clamp<std::int64_t>(v, 0, 255);
-                int h = source->GetPixel(x, y);
-                *destination->GetPixelPtr(x, y) = Mix(mask, x, y, h, static_cast<int>(v));
-            }
-        // Pixels of edge tiles beyond the level keep the source's values.
-        for (int y = 0; y < TILE_SIZE; ++y)
-            for (int x = 0; x < TILE_SIZE; ++x)
-                if (x >= valid.right || y >= valid.bottom)
-                    *destination->GetPixelPtr(x, y) = source->GetPixel(x, y);
+        Convolve3Plane(destination, *source, mask, parameters, valid);
         if (!image->StorePaddedTile(destination, tile, c))
             result = 0;
     }
@@ -201,6 +391,32 @@ int CConvolve3Operation::Execute(CTileJob* job, int, int*)
     delete source;
     delete destination;
     return result;
+}
+
+int CConvolve3Operation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
+{
+    *work = nullptr;
+    // An unexecutable record or an unselected tile only marks its spare state, which Execute
+    // does at once.
+    if (!job->GetImage() || !IsRecordExecutable(job->GetRecordData(), job->GetRecordLength()) ||
+        job->IsTileUnselected())
+        return 1;
+    std::unique_ptr<CConvolve3KernelWork> made(new (std::nothrow) CConvolve3KernelWork(job));
+    CTile* mask = nullptr;
+    if (!made || !job->GetSelectionMask(&mask))
+        return 0;
+    if (!made->TakeMask(mask) || !job->KeepSpareState())
+        return 0;
+    for (int c = 0; c < job->GetChannelCount(); ++c)
+    {
+        if (!job->IsChannelSelected(c))
+            continue;
+        MakeNeighbourPlanes(job, c);
+        if (!made->AddPlane(1, c, job->GetHistoryIndex(), -1))
+            return 0;
+    }
+    *work = made.release();
+    return 1;
 }
 
 // --- radial blur -----------------------------------------------------------------------------

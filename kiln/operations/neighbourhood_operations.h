@@ -12,6 +12,8 @@ class COffsetOperation : public CTileOperation
 public:
     int NeedsSpareState() override;
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int BeginKernelWork(CTileJob* job, CTileKernelWork** work) override;
+    int HasKernelWork() override { return 1; }
     int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
     int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
     // The 25 positions around the tile that holds the source of the job tile's top-left pixel,
@@ -26,6 +28,8 @@ class CConvolve3Operation : public CReadingTileOperation
 public:
     CConvolve3Operation() : CReadingTileOperation(NEIGHBOUR_TILES) {}
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int BeginKernelWork(CTileJob* job, CTileKernelWork** work) override;
+    int HasKernelWork() override { return 1; }
     int IsRecordExecutable(const std::uint8_t* record, int length) override;
 };
 
