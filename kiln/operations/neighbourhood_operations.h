@@ -39,6 +39,8 @@ class CRadialBlurOperation : public CReadingTileOperation
 public:
     CRadialBlurOperation() : CReadingTileOperation(ALL_TILES) {}
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int BeginKernelWork(CTileJob* job, CTileKernelWork** work) override;
+    int HasKernelWork() override { return 1; }
     int IsRecordExecutable(const std::uint8_t* record, int length) override;
 };
 

@@ -359,7 +359,9 @@ TEST_F(FilterOperationsTest, NeighbourhoodFiltersOnTheWorkersMatchTheTileByTileR
          {1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 2, -3, 2, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 30, -10}},
         {OP_OFFSET, {150, -70}},  // across tiles, wrapping at both edges
         {OP_OFFSET, {-128, 256}}, // whole tiles
-        {-1, {}},                 // Levels
+        {OP_RADIAL_BLUR, {25, 6}},
+        {OP_RADIAL_BLUR, {-200, 10}},
+        {-1, {}}, // Levels
     };
     for (const Case& test : cases)
     {
