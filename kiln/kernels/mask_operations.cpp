@@ -7,6 +7,7 @@
 #include "kiln/kernels/polygon_scanner.h"
 #include "kiln/operations/gathered_kernel_work.h"
 #include "kiln/operations/history_object.h"
+#include "kiln/operations/neighbourhood_operations.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/product_table.h"
@@ -472,27 +473,10 @@ int CConvolve5Operation::IsRecordExecutable(const std::uint8_t* record, int)
 namespace
 {
 
-struct CConvolve5Parameters
-{
-    std::int64_t m_weights[25];
-    std::int64_t m_divisor;
-    std::int64_t m_offset;
-};
-
-CConvolve5Parameters ReadConvolve5(CTileJob* job)
-{
-    CConvolve5Parameters p;
-    for (int i = 0; i < 25; ++i)
-        p.m_weights[i] = job->GetIntParam(i);
-    p.m_divisor = job->GetIntParam(25);
-    p.m_offset = job->GetIntParam(26);
-    return p;
-}
-
 // The convolution of source (border 2) into destination's interior through the mask. Any
 // thread.
 void Convolve5Plane(CPaddedTile* destination, const CPaddedTile& source, CTile* mask,
-                    const CConvolve5Parameters& p)
+                    const CConvolutionParameters& p)
 {
     for (int y = 0; y < TILE_SIZE; ++y)
     {
@@ -518,7 +502,8 @@ class CConvolve5KernelWork : public CGatheredKernelWork
 {
 public:
     explicit CConvolve5KernelWork(CTileJob* job)
-        : CGatheredKernelWork(job->GetImage(), job->GetTilePos()), m_parameters(ReadConvolve5(job))
+        : CGatheredKernelWork(job->GetImage(), job->GetTilePos()),
+          m_parameters(ReadConvolutionParameters(job, 5))
     {
     }
 
@@ -530,7 +515,7 @@ protected:
     }
 
 private:
-    CConvolve5Parameters m_parameters;
+    CConvolutionParameters m_parameters;
 };
 
 } // namespace
@@ -541,7 +526,7 @@ int CConvolve5Operation::Execute(CTileJob* job, int, int*)
         return job->MarkSpareStateCurrent();
     if (job->GetIntParam(25) == 0)
         return 0;
-    const CConvolve5Parameters parameters = ReadConvolve5(job);
+    const CConvolutionParameters parameters = ReadConvolutionParameters(job, 5);
     PaddedPtr source(new CPaddedTile(2));
     PaddedPtr destination(new CPaddedTile(2));
     CTile* mask = nullptr;

@@ -39,7 +39,42 @@ CIntPoint LevelShift(CTileJob* job)
     return CIntPoint(job->GetIntParam(0) >> level, job->GetIntParam(1) >> level);
 }
 
+// A work of an executable record on a selected tile, with the mask taken and the spare state
+// kept, each selected channel added through add(work, c); a null work otherwise, for Execute to
+// mark the spare state.
+template <class Work, class Add>
+int BeginMaskedWork(CTileOperation* operation, CTileJob* job, CTileKernelWork** work, Add add)
+{
+    *work = nullptr;
+    if (!job->GetImage() ||
+        !operation->IsRecordExecutable(job->GetRecordData(), job->GetRecordLength()) ||
+        job->IsTileUnselected())
+        return 1;
+    std::unique_ptr<Work> made(new (std::nothrow) Work(job));
+    CTile* mask = nullptr;
+    if (!made || !job->GetSelectionMask(&mask))
+        return 0;
+    if (!made->TakeMask(mask) || !job->KeepSpareState())
+        return 0;
+    for (int c = 0; c < job->GetChannelCount(); ++c)
+        if (job->IsChannelSelected(c) && !add(made.get(), c))
+            return 0;
+    *work = made.release();
+    return 1;
+}
+
 } // namespace
+
+CConvolutionParameters ReadConvolutionParameters(CTileJob* job, int side)
+{
+    CConvolutionParameters p;
+    const int n = std::clamp(side, 0, 5) * std::clamp(side, 0, 5);
+    for (int i = 0; i < n; ++i)
+        p.m_weights[i] = job->GetIntParam(i);
+    p.m_divisor = job->GetIntParam(n);
+    p.m_offset = job->GetIntParam(n + 1);
+    return p;
+}
 
 // --- offset ----------------------------------------------------------------------------------
 
@@ -278,27 +313,10 @@ int CConvolve3Operation::IsRecordExecutable(const std::uint8_t* record, int)
 namespace
 {
 
-struct CConvolve3Parameters
-{
-    std::int64_t m_weights[9];
-    std::int64_t m_divisor;
-    std::int64_t m_offset;
-};
-
-CConvolve3Parameters ReadConvolve3(CTileJob* job)
-{
-    CConvolve3Parameters p;
-    for (int i = 0; i < 9; ++i)
-        p.m_weights[i] = job->GetIntParam(i);
-    p.m_divisor = job->GetIntParam(9);
-    p.m_offset = job->GetIntParam(10);
-    return p;
-}
-
 // The convolution of source into destination's interior inside valid, through the mask; the
 // pixels of edge tiles beyond the level keep the source's values. Any thread.
 void Convolve3Plane(CPaddedTile* destination, const CPaddedTile& source, CTile* mask,
-                    const CConvolve3Parameters& p, const CIntRect& valid)
+                    const CConvolutionParameters& p, const CIntRect& valid)
 {
     for (int y = valid.top; y < valid.bottom; ++y)
         for (int x = valid.left; x < valid.right; ++x)
@@ -336,8 +354,8 @@ class CConvolve3KernelWork : public CGatheredKernelWork
 {
 public:
     explicit CConvolve3KernelWork(CTileJob* job)
-        : CGatheredKernelWork(job->GetImage(), job->GetTilePos()), m_parameters(ReadConvolve3(job)),
-          m_valid(job->GetValidRect())
+        : CGatheredKernelWork(job->GetImage(), job->GetTilePos()),
+          m_parameters(ReadConvolutionParameters(job, 3)), m_valid(job->GetValidRect())
     {
     }
 
@@ -349,7 +367,7 @@ protected:
     }
 
 private:
-    CConvolve3Parameters m_parameters;
+    CConvolutionParameters m_parameters;
     CIntRect m_valid;
 };
 
@@ -364,7 +382,7 @@ int CConvolve3Operation::Execute(CTileJob* job, int, int*)
         return job->MarkSpareStateCurrent();
     if (job->IsTileUnselected())
         return job->MarkSpareStateCurrent();
-    const CConvolve3Parameters parameters = ReadConvolve3(job);
+    const CConvolutionParameters parameters = ReadConvolutionParameters(job, 3);
     auto* source = new CPaddedTile(1);
     auto* destination = new CPaddedTile(1);
     CTile* mask = nullptr;
@@ -397,28 +415,13 @@ int CConvolve3Operation::Execute(CTileJob* job, int, int*)
 
 int CConvolve3Operation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
 {
-    *work = nullptr;
-    // An unexecutable record or an unselected tile only marks its spare state, which Execute
-    // does at once.
-    if (!job->GetImage() || !IsRecordExecutable(job->GetRecordData(), job->GetRecordLength()) ||
-        job->IsTileUnselected())
-        return 1;
-    std::unique_ptr<CConvolve3KernelWork> made(new (std::nothrow) CConvolve3KernelWork(job));
-    CTile* mask = nullptr;
-    if (!made || !job->GetSelectionMask(&mask))
-        return 0;
-    if (!made->TakeMask(mask) || !job->KeepSpareState())
-        return 0;
-    for (int c = 0; c < job->GetChannelCount(); ++c)
-    {
-        if (!job->IsChannelSelected(c))
-            continue;
-        MakeNeighbourPlanes(job, c);
-        if (!made->AddPlane(1, c, job->GetHistoryIndex(), -1))
-            return 0;
-    }
-    *work = made.release();
-    return 1;
+    return BeginMaskedWork<CConvolve3KernelWork>(this, job, work,
+                                                 [job](CConvolve3KernelWork* made, int c)
+                                                 {
+                                                     MakeNeighbourPlanes(job, c);
+                                                     return made->AddPlane(
+                                                         1, c, job->GetHistoryIndex(), -1);
+                                                 });
 }
 
 // --- radial blur -----------------------------------------------------------------------------
@@ -705,21 +708,7 @@ int CRadialBlurOperation::Execute(CTileJob* job, int, int*)
 
 int CRadialBlurOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
 {
-    *work = nullptr;
-    // An unexecutable record or an unselected tile only marks its spare state, which Execute
-    // does at once.
-    if (!job->GetImage() || !IsRecordExecutable(job->GetRecordData(), job->GetRecordLength()) ||
-        job->IsTileUnselected())
-        return 1;
-    std::unique_ptr<CRadialBlurKernelWork> made(new (std::nothrow) CRadialBlurKernelWork(job));
-    CTile* mask = nullptr;
-    if (!made || !job->GetSelectionMask(&mask))
-        return 0;
-    if (!made->TakeMask(mask) || !job->KeepSpareState())
-        return 0;
-    for (int c = 0; c < job->GetChannelCount(); ++c)
-        if (job->IsChannelSelected(c) && !made->AddPlane(job, c))
-            return 0;
-    *work = made.release();
-    return 1;
+    return BeginMaskedWork<CRadialBlurKernelWork>(this, job, work,
+                                                  [job](CRadialBlurKernelWork* made, int c)
+                                                  { return made->AddPlane(job, c); });
 }

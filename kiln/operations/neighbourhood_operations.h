@@ -21,6 +21,16 @@ public:
     virtual int ListTilesAtOffset(CIntPoint offset, CTileJob* job, CIntPoint** list, int* count);
 };
 
+// The weights of a side x side convolution record (side 3 or 5) row by row, then its divisor and
+// the offset subtracted after the division.
+struct CConvolutionParameters
+{
+    std::int64_t m_weights[25] = {};
+    std::int64_t m_divisor = 0;
+    std::int64_t m_offset = 0;
+};
+CConvolutionParameters ReadConvolutionParameters(CTileJob* job, int side);
+
 // p0 .. p8 the weights row by row, p9 the divisor, p10 an offset subtracted after the division.
 // A divisor of 0 can never execute.
 class CConvolve3Operation : public CReadingTileOperation
