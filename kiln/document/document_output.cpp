@@ -141,6 +141,26 @@ int ReplayThenExport(CComposition* c, const char* path, const CDocumentSaveBlock
                        DOCUMENT_ROWS_COMPOSITED, cancelled);
 }
 
+// The rows the LRG writer composites find their objects' level-0 tiles replayed on the tile-pass
+// pool when the swap holds them all; otherwise the writer replays them row by row as it goes.
+int ReplayThenWriteLrg(CComposition* c, const char* path, int keepTiles, int* cancelled)
+{
+    std::int64_t render = 0;
+    std::int64_t output = 0;
+    if (c->EstimateLevelRender(0, &render, &output) && SwapHolds(render))
+    {
+        if (!c->ReplayObjectsAtLevel(0, cancelled))
+        {
+            if (!*cancelled)
+                ReportSystemError();
+            return 0;
+        }
+        if (*cancelled)
+            return 0;
+    }
+    return WriteAsLrg(c, path, keepTiles, cancelled);
+}
+
 // A Direct-mode composite has one level; the LRG file wants all seven, so a white seven-level
 // composite of the same size stands in while the file is written.
 int SaveDirectAsLrg(CComposition* c, const char* path, int* cancelled)
@@ -159,7 +179,7 @@ int SaveDirectAsLrg(CComposition* c, const char* path, int* cancelled)
         return 0;
     }
     c->SetCompositeImage(temporary);
-    const int ok = WriteAsLrg(c, path, 1, cancelled);
+    const int ok = ReplayThenWriteLrg(c, path, 1, cancelled);
     c->SetCompositeImage(own);
     delete temporary;
     return ok;
@@ -264,7 +284,7 @@ int WriteFlattenedDocument(CComposition* composition, const char* path,
         {
             if (!LrgFits(composition, path))
                 return 0;
-            return WriteAsLrg(composition, path, 0, cancelled);
+            return ReplayThenWriteLrg(composition, path, 0, cancelled);
         }
         return SaveKilnRendered(composition, path, block, cancelled);
     }

@@ -5,7 +5,9 @@
 #include "kiln/foundation/units.h"
 #include "kiln/kernels/color_range.h"
 #include "kiln/kernels/polygon_scanner.h"
+#include "kiln/operations/gathered_kernel_work.h"
 #include "kiln/operations/history_object.h"
+#include "kiln/operations/neighbourhood_operations.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/product_table.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -102,8 +105,8 @@ int CInvertMaskOperation::Execute(CTileJob* job, int, int*)
 
 CServiceSlot<IOutlineSource> g_outlineSourceService("outline source");
 
-void CMaskFromOutlineOperation::AccumulateChannels(int*, int* maskPresent, int* count,
-                                                   int* maximum, const std::uint8_t*)
+void CMaskFromOutlineOperation::AccumulateChannels(int*, int* maskPresent, int* count, int* maximum,
+                                                   const std::uint8_t*)
 {
     AddMask(maskPresent, count, maximum);
 }
@@ -136,8 +139,7 @@ int CMaskFromOutlineOperation::Execute(CTileJob* job, int, int*)
     if (!outlines->GetOutlineBounds(object, index, &bounds))
         return 1;
     const int level = job->GetLevel();
-    const CIntRect shape =
-        CRealRect::ScaleDownPow2(bounds, level).ToIntRectOutward().Inflate(1, 1);
+    const CIntRect shape = CRealRect::ScaleDownPow2(bounds, level).ToIntRectOutward().Inflate(1, 1);
 
     CTileChannelSet* state = job->GetState();
     if (!state || !state->EnsureMaskPlane(0))
@@ -157,8 +159,7 @@ int CMaskFromOutlineOperation::Execute(CTileJob* job, int, int*)
     for (int p = 0; ok && p < paths; ++p)
     {
         CPolygon polygon;
-        ok = outlines->FlattenOutlinePath(object, index, p, &polygon, job->GetTilePos(),
-                                          level);
+        ok = outlines->FlattenOutlinePath(object, index, p, &polygon, job->GetTilePos(), level);
         if (ok && polygon.GetCount() > 1)
         {
             CPolygonScanner scanner;
@@ -469,21 +470,67 @@ int CConvolve5Operation::IsRecordExecutable(const std::uint8_t* record, int)
     return ReadInt(record, 25) != 0;
 }
 
+namespace
+{
+
+// The convolution of source (border 2) into destination's interior through the mask. Any
+// thread.
+void Convolve5Plane(CPaddedTile* destination, const CPaddedTile& source, CTile* mask,
+                    const CConvolutionParameters& p)
+{
+    for (int y = 0; y < TILE_SIZE; ++y)
+    {
+        std::uint8_t* d = destination->GetPixelPtr(0, y);
+        for (int x = 0; x < TILE_SIZE; ++x)
+        {
+            std::int64_t sum = 0;
+            for (int j = 0; j < 5; ++j)
+            {
+                const std::uint8_t* s = source.GetPixelPtr(x - 2, y + j - 2);
+                for (int i = 0; i < 5; ++i)
+                    sum += p.m_weights[j * 5 + i] * s[i];
+            }
+            std::int64_t v = std::clamp<std::int64_t>(sum / p.m_divisor - p.m_offset, 0, 255);
+            int h = source.GetPixel(x, y);
+            d[x] = mask ? MixThroughMask(h, static_cast<int>(v), mask->GetPixel(x, y))
+                        : static_cast<std::uint8_t>(v);
+        }
+    }
+}
+
+class CConvolve5KernelWork : public CGatheredKernelWork
+{
+public:
+    explicit CConvolve5KernelWork(CTileJob* job)
+        : CGatheredKernelWork(job->GetImage(), job->GetTilePos()),
+          m_parameters(ReadConvolutionParameters(job, 5))
+    {
+    }
+
+protected:
+    int FilterPlane(CPaddedTile* destination, const CPaddedTile* source, CTile* mask) override
+    {
+        Convolve5Plane(destination, *source, mask, m_parameters);
+        return 1;
+    }
+
+private:
+    CConvolutionParameters m_parameters;
+};
+
+} // namespace
+
 int CConvolve5Operation::Execute(CTileJob* job, int, int*)
 {
     if (job->IsTileUnselected())
         return job->MarkSpareStateCurrent();
-    const int divisor = job->GetIntParam(25);
-    if (divisor == 0)
+    if (job->GetIntParam(25) == 0)
         return 0;
+    const CConvolutionParameters parameters = ReadConvolutionParameters(job, 5);
     PaddedPtr source(new CPaddedTile(2));
     PaddedPtr destination(new CPaddedTile(2));
     CTile* mask = nullptr;
     int maskOk = job->GetSelectionMask(&mask);
-    std::int64_t weights[25];
-    for (int i = 0; i < 25; ++i)
-        weights[i] = job->GetIntParam(i);
-    const std::int64_t offset = job->GetIntParam(26);
     int ok = job->KeepSpareState() && source && source->IsValid() && destination &&
              destination->IsValid() && maskOk;
     CTiledImage* image = job->GetImage();
@@ -498,27 +545,29 @@ int CConvolve5Operation::Execute(CTileJob* job, int, int*)
             ok = 0;
             break;
         }
-        for (int y = 0; y < TILE_SIZE; ++y)
-        {
-            std::uint8_t* d = destination->GetPixelPtr(0, y);
-            for (int x = 0; x < TILE_SIZE; ++x)
-            {
-                std::int64_t sum = 0;
-                for (int j = 0; j < 5; ++j)
-                {
-                    const std::uint8_t* s = source->GetPixelPtr(x - 2, y + j - 2);
-                    for (int i = 0; i < 5; ++i)
-                        sum += weights[j * 5 + i] * s[i];
-                }
-                std::int64_t v = std::clamp<std::int64_t>(sum / divisor - offset, 0, 255);
-                int h = source->GetPixel(x, y);
-                d[x] = mask ? MixThroughMask(h, static_cast<int>(v), mask->GetPixel(x, y))
-                            : static_cast<std::uint8_t>(v);
-            }
-        }
+        Convolve5Plane(destination.get(), *source, mask, parameters);
         ok = image->StorePaddedTile(destination.get(), tile, c);
     }
     if (mask)
         mask->Unlock();
     return ok;
+}
+
+int CConvolve5Operation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
+{
+    *work = nullptr;
+    // An unselected tile only marks its spare state, which Execute does at once.
+    if (job->IsTileUnselected() || job->GetIntParam(25) == 0)
+        return 1;
+    std::unique_ptr<CConvolve5KernelWork> made(new (std::nothrow) CConvolve5KernelWork(job));
+    CTile* mask = nullptr;
+    if (!made || !job->KeepSpareState() || !job->GetSelectionMask(&mask))
+        return 0;
+    if (!made->TakeMask(mask))
+        return 0;
+    for (int c = 0; c < job->GetChannelCount(); ++c)
+        if (job->IsChannelSelected(c) && !made->AddPlane(2, c, job->GetHistoryIndex(), -1))
+            return 0;
+    *work = made.release();
+    return 1;
 }

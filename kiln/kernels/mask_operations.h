@@ -143,6 +143,8 @@ class CConvolve5Operation : public CReadingTileOperation
 public:
     CConvolve5Operation() : CReadingTileOperation(NEIGHBOUR_TILES) {}
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
+    int BeginKernelWork(CTileJob* job, CTileKernelWork** work) override;
+    int HasKernelWork() override { return 1; }
     int IsRecordExecutable(const std::uint8_t* record, int length) override;
 };
 

@@ -3,11 +3,12 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/kernels/distortion_filters.h"
-#include "kiln/operations/history_object.h"
-#include "kiln/operations/lookup_table_store.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/kernels/noise_blur.h"
 #include "kiln/kernels/tone_kernels.h"
+#include "kiln/operations/gathered_kernel_work.h"
+#include "kiln/operations/history_object.h"
+#include "kiln/operations/lookup_table_store.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/tiled_image.h"
@@ -41,237 +42,45 @@ private:
     int m_ok;
 };
 
-// Padded tiles given back, kept for the next ones up to a few megabytes: a batch makes and drops
-// dozens of them, and the heap gave their pages back and faulted them in again every batch.
-// Used by the thread that owns the tiles only; what it holds is never freed, so that nothing
-// depends on the order of the destructors at exit.
-class CPaddedTileCache
-{
-public:
-    CPaddedTile* Take(int border)
-    {
-        for (int i = m_count - 1; i >= 0; --i)
-            if (m_tiles[i]->GetBorder() == border)
-            {
-                CPaddedTile* tile = m_tiles[i];
-                m_bytes -= tile->GetSize();
-                m_tiles[i] = m_tiles[--m_count];
-                return tile;
-            }
-        return new CPaddedTile(border);
-    }
-    void Give(CPaddedTile* tile)
-    {
-        if (!tile)
-            return;
-        if (!tile->IsValid() || tile->GetSize() > MAX_BYTES)
-        {
-            delete tile;
-            return;
-        }
-        while (m_count > 0 && (m_count == CAPACITY || m_bytes + tile->GetSize() > MAX_BYTES))
-        {
-            m_bytes -= m_tiles[0]->GetSize();
-            delete m_tiles[0];
-            m_tiles[0] = m_tiles[--m_count];
-        }
-        m_tiles[m_count++] = tile;
-        m_bytes += tile->GetSize();
-    }
-
-private:
-    static constexpr int CAPACITY = 512;
-    static constexpr long MAX_BYTES = 4L * 1024 * 1024;
-    CPaddedTile* m_tiles[CAPACITY] = {};
-    int m_count = 0;
-    long m_bytes = 0;
-};
-
-CPaddedTileCache& PaddedCache()
-{
-    static CPaddedTileCache* cache = new CPaddedTileCache;
-    return *cache;
-}
-
-struct CPaddedDeleter
-{
-    void operator()(CPaddedTile* tile) const { PaddedCache().Give(tile); }
-};
-using PaddedPtr = std::unique_ptr<CPaddedTile, CPaddedDeleter>;
+using PaddedPtr = CCachedPaddedTile;
 
 PaddedPtr MakePadded(int border)
 {
-    return PaddedPtr(PaddedCache().Take(border));
+    return MakeCachedPaddedTile(border);
 }
 
 bool IsUsable(const PaddedPtr& tile)
 {
-    return tile && tile->IsValid();
+    return IsUsablePaddedTile(tile);
 }
 
-// A work's hold on the job's selection mask (null for the whole tile), released by the owner.
-// The mask the job combines from several sources lives in one shared work tile, which the next
-// tile of a batch would overwrite: the work keeps its own copy of that one.
-class CWorkMask
+// A gathered work whose kernels read the job's context.
+class CContextKernelWork : public CGatheredKernelWork
 {
 public:
-    CWorkMask() = default;
-    ~CWorkMask()
+    CContextKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context)
+        : CGatheredKernelWork(image, tile), m_context(context)
     {
-        if (!m_mask)
-            return;
-        m_mask->Unlock();
-        if (m_owned)
-            m_mask->Delete(1);
-    }
-    CWorkMask(const CWorkMask&) = delete;
-    CWorkMask& operator=(const CWorkMask&) = delete;
-
-    // Takes the locked mask; false when its copy cannot be had (the mask is released then).
-    bool Take(CTile* mask)
-    {
-        m_mask = mask;
-        if (!mask || mask != g_maskWorkTile)
-            return true;
-        CTile* own = NewLockedTile();
-        mask->Unlock();
-        m_mask = own;
-        if (!own)
-            return false;
-        m_owned = true;
-        std::memcpy(own->GetData(), mask->GetData(), TILE_BLOCK_BYTES);
-        return true;
-    }
-    CTile* Get() const { return m_mask; }
-
-private:
-    CTile* m_mask = nullptr;
-    bool m_owned = false;
-};
-
-// One plane of a work: the owner locks what its gather reads and makes the tile its result
-// goes into; the worker gathers, filters and writes that tile; the owner installs it.
-struct CWorkPlane
-{
-    CWorkPlane() = default;
-    ~CWorkPlane()
-    {
-        CTiledImage::UnlockPaddedSources(&m_sources);
-        if (m_result)
-        {
-            m_result->Unlock();
-            m_result->Delete(1);
-        }
-    }
-    CWorkPlane(const CWorkPlane&) = delete;
-    CWorkPlane& operator=(const CWorkPlane&) = delete;
-
-    int m_channel = 0;
-    CPaddedSources m_sources;
-    PaddedPtr m_source;
-    PaddedPtr m_destination;
-    // Null when no tile could be had: the owner then stores the destination itself.
-    CTile* m_result = nullptr;
-    bool m_uniform = false;
-    std::uint8_t m_value = 0;
-};
-
-// The planes of one tile with their borders, gathered, filtered and written on any thread
-// between the owner's locking and its installing of the results.
-class CGatheredKernelWork : public CTileKernelWork
-{
-public:
-    CGatheredKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context)
-        : m_image(image), m_tile(tile), m_context(context)
-    {
-    }
-
-    bool TakeMask(CTile* mask) { return m_mask.Take(mask); }
-    // Channel c with a border of at most `border`, only the ring the kernel reads when reach is
-    // given: a batch holds many of these at once. False when memory runs short.
-    bool AddPlane(int border, int c, int historyIndex, int reach)
-    {
-        if (m_count >= MAX_TILE_CHANNELS)
-            return false;
-        if (reach >= 0)
-            border = std::clamp(reach, 1, border);
-        CWorkPlane& plane = m_planes[m_count];
-        plane.m_channel = c;
-        plane.m_source = MakePadded(border);
-        plane.m_destination = MakePadded(border);
-        if (!IsUsable(plane.m_source) || !IsUsable(plane.m_destination) ||
-            !m_image->LockPaddedSources(&plane.m_sources, m_tile, historyIndex, c, reach, border))
-            return false;
-        plane.m_result = NewLockedTile();
-        ++m_count;
-        return true;
-    }
-
-    int Finish() override
-    {
-        for (int i = 0; i < m_count; ++i)
-        {
-            CWorkPlane& plane = m_planes[i];
-            // Its reads are done: the planes it held go back before the result goes in.
-            CTiledImage::UnlockPaddedSources(&plane.m_sources);
-            CTile* result = plane.m_result;
-            plane.m_result = nullptr;
-            const int ok = result ? m_image->InstallPlane(m_tile, plane.m_channel, result,
-                                                          plane.m_uniform, plane.m_value)
-                                  : m_image->StorePaddedTile(plane.m_destination.get(), m_tile,
-                                                             plane.m_channel);
-            if (!ok)
-                return 0;
-        }
-        return 1;
     }
 
 protected:
-    int Gather()
-    {
-        for (int i = 0; i < m_count; ++i)
-            if (!m_planes[i].m_source->GatherFrom(m_planes[i].m_sources))
-                return 0;
-        return 1;
-    }
-    int Store()
-    {
-        for (int i = 0; i < m_count; ++i)
-        {
-            CWorkPlane& plane = m_planes[i];
-            if (plane.m_result)
-                plane.m_uniform =
-                    plane.m_destination->StoreInteriorInto(plane.m_result, &plane.m_value);
-        }
-        return 1;
-    }
-
-    CTiledImage* m_image;
-    CIntPoint m_tile;
     CFilterTileContext m_context;
-    CWorkMask m_mask;
-    int m_count = 0;
-    CWorkPlane m_planes[MAX_TILE_CHANNELS];
 };
+
 // The selected planes of one tile through a pure per-plane kernel.
-class CPaddedKernelWork : public CGatheredKernelWork
+class CPaddedKernelWork : public CContextKernelWork
 {
 public:
     CPaddedKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context,
                       PaddedContextKernelFn kernel)
-        : CGatheredKernelWork(image, tile, context), m_kernel(kernel)
+        : CContextKernelWork(image, tile, context), m_kernel(kernel)
     {
     }
 
-    int Run() override
+protected:
+    int FilterPlane(CPaddedTile* destination, const CPaddedTile* source, CTile* mask) override
     {
-        if (!Gather())
-            return 0;
-        for (int i = 0; i < m_count; ++i)
-            if (!m_kernel(m_planes[i].m_destination.get(), m_planes[i].m_source.get(),
-                          m_mask.Get(), m_context))
-                return 0;
-        return Store();
+        return m_kernel(destination, source, mask, m_context);
     }
 
 private:
@@ -280,12 +89,12 @@ private:
 
 // The colour planes of a tile through a neighbourhood filter's colour kernel together, then
 // the channels filtered on their own through its channel kernel.
-class CNeighbourhoodKernelWork : public CGatheredKernelWork
+class CNeighbourhoodKernelWork : public CContextKernelWork
 {
 public:
     CNeighbourhoodKernelWork(CTiledImage* image, CIntPoint tile, const CFilterTileContext& context,
                              const CNeighbourhoodPure* pure)
-        : CGatheredKernelWork(image, tile, context), m_pure(pure)
+        : CContextKernelWork(image, tile, context), m_pure(pure)
     {
     }
 

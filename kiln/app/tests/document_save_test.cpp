@@ -1,8 +1,8 @@
 // A document's Save, Save As, Export and Revert through the real file formats, with the Save
 // Image dialog scripted: every format written, and every failure leaving the previous file
 // byte for byte as it was and the document as it was.
-#include "kiln/document/tests/image_document_fixture.h"
 #include "kiln/document/tests/crop_question.h"
+#include "kiln/document/tests/image_document_fixture.h"
 
 #include "kiln/app/format_services.h"
 #include "kiln/document/document_output.h"
@@ -15,6 +15,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/matrix.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/foundation/worker_pool.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/refusing_heap.h"
@@ -54,8 +55,8 @@ public:
     };
     int FormatSupportsImage(int format, int colorMode, int channelCount, int pxdAllowed) override
     {
-        return GetFormatsDocumentSaveDialogs().FormatSupportsImage(format, colorMode,
-                                                                   channelCount, pxdAllowed);
+        return GetFormatsDocumentSaveDialogs().FormatSupportsImage(format, colorMode, channelCount,
+                                                                   pxdAllowed);
     }
     int RunSaveImageDialog(char* name, CDocumentSaveOptions* options) override
     {
@@ -102,14 +103,14 @@ public:
         return Real().ExportObject(object, path, block, cancelled);
     }
     CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth, int option,
-                                        int kilnMode, CReadFileInfo* info,
-                                        CPathCollection* paths, int* cancelled) override
+                                        int kilnMode, CReadFileInfo* info, CPathCollection* paths,
+                                        int* cancelled) override
     {
         ++m_opens;
         if (m_refuseOpen)
             return nullptr;
-        return Real().OpenImageFileAsObject(path, format, undoDepth, option, kilnMode, info,
-                                            paths, cancelled);
+        return Real().OpenImageFileAsObject(path, format, undoDepth, option, kilnMode, info, paths,
+                                            cancelled);
     }
     int m_refuseOpen = 0;
     int m_opens = 0;
@@ -172,8 +173,8 @@ protected:
     CComposition* MakePatterned(int mode = COLOR_MODE_RGB, CIntPoint object = {WIDTH, HEIGHT},
                                 int channels = 0, CIntPoint at = {0, 0})
     {
-        CComposition* c = new CComposition(WIDTH, HEIGHT, 1, 300.0, 0, mode, MakeWhiteColor(mode),
-                                           0, nullptr);
+        CComposition* c =
+            new CComposition(WIDTH, HEIGHT, 1, 300.0, 0, mode, MakeWhiteColor(mode), 0, nullptr);
         const int n = channels ? channels : GetModeChannelCount(mode);
         auto* layer = new CObjectLayer(object.x, object.y, mode, MakeWhiteColor(mode), n, 3, 0);
         for (int ch = 0; ch < n; ++ch)
@@ -185,9 +186,8 @@ protected:
     }
     CImageDocument* Open(CComposition* c, const std::string& path, int format)
     {
-        auto* document =
-            new CImageDocument(c, CIntPoint(640, 480), path.empty() ? nullptr : path.c_str(),
-                               format);
+        auto* document = new CImageDocument(c, CIntPoint(640, 480),
+                                            path.empty() ? nullptr : path.c_str(), format);
         m_documents.push_back(document);
         return document;
     }
@@ -223,7 +223,8 @@ protected:
     }
     bool Said(const std::string& text) const
     {
-        return std::any_of(m_boxes.begin(), m_boxes.end(), [&](const w32::HarnessMessageBox& box)
+        return std::any_of(m_boxes.begin(), m_boxes.end(),
+                           [&](const w32::HarnessMessageBox& box)
                            { return box.m_text.find(text) == 0; });
     }
     std::string Texts() const
@@ -363,8 +364,8 @@ TEST_F(DocumentSaveTest, SaveAsWritesEveryRenderedFormatAndAnUnwritableFolderKee
         CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
         m_dialogs.m_answers.push_back({path, format});
         ASSERT_EQ(document->SaveAs(), 1) << format;
-        EXPECT_EQ(m_dialogs.m_defaults.back(), "Untitled-" +
-                                                   std::to_string(document->GetUntitledNumber()));
+        EXPECT_EQ(m_dialogs.m_defaults.back(),
+                  "Untitled-" + std::to_string(document->GetUntitledNumber()));
         EXPECT_FALSE(Unchanged(path)) << format;
         EXPECT_EQ(PathOf(document), path);
         EXPECT_EQ(document->GetFileFormat(), format);
@@ -429,9 +430,8 @@ TEST_F(DocumentSaveTest, ExportWritesTheFlattenedDocumentAndLeavesItModified)
     {
         const std::string path = Previous("export" + Extension(format));
         // Smaller than the canvas, so that the white around it is part of the file.
-        CImageDocument* document =
-            Open(MakePatterned(COLOR_MODE_RGB, {40, 30}, 0, {10, 10}), m_folder / "doc.pxd",
-                 FILE_FORMAT_PXD);
+        CImageDocument* document = Open(MakePatterned(COLOR_MODE_RGB, {40, 30}, 0, {10, 10}),
+                                        m_folder / "doc.pxd", FILE_FORMAT_PXD);
         {
             m_dialogs.m_answers.push_back({path, format});
             CUnwritableFolder unwritable(m_folder.Path());
@@ -518,8 +518,8 @@ TEST_F(DocumentSaveTest, AnObjectLargerThanTheCanvasWithAlphaAsksHowToCrop)
         ASSERT_NE(back, nullptr);
         CObjectLayer* object = back->GetObject(0);
         // Cropped: the canvas without alpha; whole: the object with its alpha channel.
-        EXPECT_EQ(object->GetSize(), answer ? CIntPoint(WIDTH, HEIGHT)
-                                            : CIntPoint(WIDTH + 30, HEIGHT + 20));
+        EXPECT_EQ(object->GetSize(),
+                  answer ? CIntPoint(WIDTH, HEIGHT) : CIntPoint(WIDTH + 30, HEIGHT + 20));
         EXPECT_EQ(object->GetChannelCount(), answer ? 3 : 4);
     }
     g_cropOptionsService.Remove();
@@ -617,8 +617,8 @@ TEST_F(DocumentLrgSaveTest, AFailedReopenKeepsTheObjectAndTheFile)
     EXPECT_EQ(document->GetComposition()->GetObject(0), object);
     EXPECT_EQ(WrongPixels(object), 0) << "the object still reads its file";
     EXPECT_TRUE(document->GetComposition()->IsModified());
-    EXPECT_FALSE(IsPathInUse(&m_openFiles, path.c_str(), FILE_FORMAT_LRG,
-                             document->GetComposition()));
+    EXPECT_FALSE(
+        IsPathInUse(&m_openFiles, path.c_str(), FILE_FORMAT_LRG, document->GetComposition()));
     EXPECT_EQ(m_openFiles.GetUseCount(path.c_str()), 1);
 
     m_formats.m_refuseOpen = 0;
@@ -648,6 +648,50 @@ TEST_F(DocumentLrgSaveTest, ADirectSingleObjectSavedAsLrgBecomesAKilnDocument)
     object->GetSourcePath(source, sizeof source);
     EXPECT_EQ(std::string(source), path);
     EXPECT_EQ(WrongPixels(object), 0);
+}
+
+// A document of several tiles whose object holds a record that reads its neighbours, saved
+// as an LRG file in either mode with one worker and with four: the files are alike byte for
+// byte, whether the objects' level 0 was replayed on the pool before the rows were written.
+TEST_F(DocumentLrgSaveTest, AnLrgSaveWritesTheSameBytesWithOneAndManyWorkers)
+{
+    const std::int32_t sharpen[] = {-1, -2, -1, -2, 13, -2, -1, -2, -1, 1, -12};
+    for (bool kiln : {false, true})
+    {
+        SCOPED_TRACE(kiln);
+        kiln_test::Bytes files[2];
+        const int workers[2] = {1, 4};
+        for (int run = 0; run < 2; ++run)
+        {
+            SetTilePassWorkers(workers[run]);
+            CompositionPtr c(new CComposition(300, 260, 1, 300.0, 0, COLOR_MODE_RGB,
+                                              MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr));
+            auto* layer =
+                new CObjectLayer(300, 260, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0);
+            for (int ch = 0; ch < 3; ++ch)
+                PaintLevel(layer->GetLevel0(), ch,
+                           [ch](int x, int y) { return Pattern(x, y * 2 + x / 7, ch); });
+            ASSERT_TRUE(c->AddObject(layer, {0, 0}));
+            if (kiln)
+            {
+                const std::string source = m_folder / ("source" + std::to_string(run) + ".lrg");
+                const char* targets[] = {source.c_str()};
+                CObjectList* old = nullptr;
+                int cancelled = 0;
+                ASSERT_TRUE(c->ConvertToKilnMode(&old, targets, &cancelled));
+                old->RemoveAll(true);
+                delete old;
+            }
+            ASSERT_TRUE(c->GetObject(0)->RecordOperationInts(OP_CONVOLVE_3X3, sharpen, 11));
+            const std::string path = m_folder / ("saved" + std::to_string(run) + ".lrg");
+            int cancelled = 0;
+            ASSERT_EQ(SaveDocumentForBatch(c.get(), FILE_FORMAT_LRG, path.c_str(), &cancelled), 1);
+            files[run] = kiln_test::ReadFileBytes(path);
+        }
+        SetTilePassWorkers(0);
+        EXPECT_GT(files[0].size(), static_cast<std::size_t>(300 * 260 * 3 / 2));
+        EXPECT_TRUE(files[0] == files[1]);
+    }
 }
 
 TEST_F(DocumentSaveTest, RevertReadsTheFileAgainAndKeepsTheDocumentOnFailure)

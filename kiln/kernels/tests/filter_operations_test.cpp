@@ -36,7 +36,11 @@ std::int16_t Intern(CObjectLayer* object, int (*f)(int));
 class FilterOperationsTest : public CEngineTest
 {
 protected:
-    void RegisterFactories() override { ASSERT_TRUE(RegisterFilterOperations()); }
+    void RegisterFactories() override
+    {
+        ASSERT_TRUE(RegisterToneAndMaskOperations());
+        ASSERT_TRUE(RegisterFilterOperations());
+    }
     void Make(int width, int height, int mode = COLOR_MODE_RGB, int channels = 3)
     {
         m_object.reset(new CObjectLayer(width, height, mode, CColor(), channels, 2, 1));
@@ -51,10 +55,9 @@ protected:
     void RecordLevels()
     {
         std::uint8_t bytes[66] = {};
-        const std::int16_t indexes[3] = {
-            Intern(m_object.get(), [](int i) { return 255 - i; }),
-            Intern(m_object.get(), [](int i) { return i / 2; }),
-            Intern(m_object.get(), [](int i) { return i * i / 255; })};
+        const std::int16_t indexes[3] = {Intern(m_object.get(), [](int i) { return 255 - i; }),
+                                         Intern(m_object.get(), [](int i) { return i / 2; }),
+                                         Intern(m_object.get(), [](int i) { return i * i / 255; })};
         for (int c = 0; c < 3; ++c)
         {
             bytes[2 * c] = static_cast<std::uint8_t>(indexes[c] & 255);
@@ -234,7 +237,8 @@ std::vector<std::uint8_t> LevelBytes(CTiledImage* level, int channels)
             {
                 CTile* plane = state->GetPlane(k);
                 std::vector<std::uint8_t> pixels =
-                    plane ? kiln_test::PixelsOf(plane) : std::vector<std::uint8_t>(TILE_BLOCK_BYTES);
+                    plane ? kiln_test::PixelsOf(plane)
+                          : std::vector<std::uint8_t>(TILE_BLOCK_BYTES);
                 bytes.insert(bytes.end(), pixels.begin(), pixels.end());
             }
         }
@@ -304,7 +308,8 @@ TEST_F(FilterOperationsTest, UnsharpMaskOfCmykAndAnExtraChannelIsAlikeOnOneAndMa
     {
         Make(300, 260, COLOR_MODE_CMYK, 5);
         for (int c = 0; c < 5; ++c)
-            PaintLevel(m_object->GetLevel(0), c, [c](int x, int y) { return Pattern(x, y + 7 * c); });
+            PaintLevel(m_object->GetLevel(0), c,
+                       [c](int x, int y) { return Pattern(x, y + 7 * c); });
         ASSERT_TRUE(Record(OP_UNSHARP_MASK, {220, 4, 3}));
         CTiledImage* level = m_object->GetLevel(0);
         const int locks = GetOutstandingTileLocks();
@@ -330,23 +335,41 @@ TEST_F(FilterOperationsTest, UnsharpMaskOfCmykAndAnExtraChannelIsAlikeOnOneAndMa
 
 TEST_F(FilterOperationsTest, NeighbourhoodFiltersOnTheWorkersMatchTheTileByTileReplay)
 {
-    // Every neighbourhood filter that leaves this thread, over the whole tile and through a
-    // selection that combines the mask plane with a mask channel (so that each tile's mask is
-    // made in the shared work tile), with a solid tile among painted ones.
+    // Every neighbourhood filter, convolution and shift that leaves this thread, over the whole
+    // tile and through a selection that combines the mask plane with a mask channel (so that each
+    // tile's mask is made in the shared work tile), with a solid tile among painted ones.
     struct Case
     {
         int id;
         std::vector<std::int32_t> values;
     };
     const Case cases[] = {
-        {OP_SHARPEN_LUMINOSITY, {6}},     {OP_EMBOSS, {3, 45, 150}},
-        {OP_MOTION_BLUR, {30, 12, 5}},    {OP_DIFFUSE, {6}},
-        {OP_MOSAIC, {9, 7}},              {OP_GLOWING_EDGE, {200, 25}},
-        {OP_MEDIAN, {2, 0}},              {OP_MAXIMUM, {1}},
-        {OP_COMPOUND_GAUSSIAN_BLUR, {6}}, {OP_UNSHARP_MASK, {150, 2, 1}},
+        {OP_SHARPEN_LUMINOSITY, {6}},
+        {OP_EMBOSS, {3, 45, 150}},
+        {OP_MOTION_BLUR, {30, 12, 5}},
+        {OP_DIFFUSE, {6}},
+        {OP_MOSAIC, {9, 7}},
+        {OP_GLOWING_EDGE, {200, 25}},
+        {OP_MEDIAN, {2, 0}},
+        {OP_MAXIMUM, {1}},
+        {OP_COMPOUND_GAUSSIAN_BLUR, {6}},
+        {OP_UNSHARP_MASK, {150, 2, 1}},
+        {OP_CONVOLVE_3X3, {-1, -2, -1, -2, 13, -2, -1, -2, -1, 1, -12}},
+        {OP_CONVOLVE_5X5,
+         {1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 2, -3, 2, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 30, -10}},
+        {OP_OFFSET, {150, -70}},  // across tiles, wrapping at both edges
+        {OP_OFFSET, {-128, 256}}, // whole tiles
+        {OP_RADIAL_BLUR, {25, 6}},
+        {OP_RADIAL_BLUR, {-200, 10}},
         {-1, {}}, // Levels
     };
     for (const Case& test : cases)
+    {
+        const int id = test.id < 0 ? OP_APPLY_CHANNEL_TABLES : test.id;
+        CTileOperation* operation =
+            GetOperationRegistry()->GetOperation(GetOperationRegistry()->FindPosition(id));
+        ASSERT_NE(operation, nullptr) << id;
+        EXPECT_TRUE(operation->HasKernelWork()) << id;
         for (bool masked : {false, true})
         {
             std::vector<std::uint8_t> painted, results[3];
@@ -395,6 +418,7 @@ TEST_F(FilterOperationsTest, NeighbourhoodFiltersOnTheWorkersMatchTheTileByTileR
             EXPECT_TRUE(results[2] == results[0]) << test.id << " masked " << masked;
             EXPECT_FALSE(results[0] == painted) << test.id << " changed nothing";
         }
+    }
 }
 
 // A progress whose user stops at the given poll.
