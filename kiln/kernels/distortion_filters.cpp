@@ -172,8 +172,8 @@ void MapBytesByWords(std::uint8_t* p, int count, const std::uint8_t* table)
 
 #ifdef KILN_BYTE_SHUFFLE
 // Without a 256-entry byte permute the table is sixteen rows of sixteen: every row is looked up
-// by the low nibble with a byte shuffle, and the row that the high nibble names is kept. count
-// is a multiple of 32.
+// by the low nibble with a byte shuffle, then the high nibble picks among the rows bit by bit,
+// each bit moved to the top of its byte, where a blend reads it. count is a multiple of 32.
 __attribute__((target("avx2"))) void MapBytesByRows(std::uint8_t* p, int count,
                                                     const std::uint8_t* table)
 {
@@ -187,12 +187,20 @@ __attribute__((target("avx2"))) void MapBytesByRows(std::uint8_t* p, int count,
         auto* at = reinterpret_cast<__m256i*>(p + i);
         const __m256i x = _mm256_loadu_si256(at);
         const __m256i low = _mm256_and_si256(x, nibble);
-        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble);
-        __m256i out = _mm256_shuffle_epi8(rows[0], low);
-        for (int j = 1; j < 16; ++j)
-            out = _mm256_blendv_epi8(out, _mm256_shuffle_epi8(rows[j], low),
-                                     _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(j))));
-        _mm256_storeu_si256(at, out);
+        __m256i pick[8];
+        // Bit 4 of each byte shifted to bit 7 within its own byte: a 16-bit shift carries the
+        // low byte's bits into the high byte's low bits only.
+        const __m256i bit4 = _mm256_slli_epi16(x, 3);
+        for (int k = 0; k < 8; ++k)
+            pick[k] = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows[2 * k], low),
+                                         _mm256_shuffle_epi8(rows[2 * k + 1], low), bit4);
+        const __m256i bit5 = _mm256_slli_epi16(x, 2);
+        for (int k = 0; k < 4; ++k)
+            pick[k] = _mm256_blendv_epi8(pick[2 * k], pick[2 * k + 1], bit5);
+        const __m256i bit6 = _mm256_slli_epi16(x, 1);
+        for (int k = 0; k < 2; ++k)
+            pick[k] = _mm256_blendv_epi8(pick[2 * k], pick[2 * k + 1], bit6);
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(pick[0], pick[1], x));
     }
 }
 
