@@ -521,6 +521,7 @@ void PrintRatios()
         auto it = g_seconds.find(name);
         return it == g_seconds.end() ? 0.0 : it->second.Mean();
     };
+    bool belowCopy = false;
     for (const char* job : {"normal", "normal 50%", "multiply", "levels"})
     {
         const double one = seconds(JobName(job, 1));
@@ -536,18 +537,26 @@ void PrintRatios()
                     all > 0 ? MEGAPIXELS / all : 0.0,
                     all > 0 && g_memcpyAllCores > 0 ? 100.0 * moved / all / g_memcpyAllCores : 0.0);
         // vips's time less its plain copy of the same file, so that compute meets compute.
+        // A time at or below the copy's leaves no compute to compare: -1 marks it.
         auto vips = [&](const char* tool)
         {
             const double other = seconds(std::string(tool) + job);
             const double copy = seconds(std::string(tool) + "copy");
-            return other <= 0 ? 0.0 : std::max(1e-3, other - copy);
+            if (other <= 0)
+                return 0.0;
+            return other - copy > 0 ? other - copy : -1.0;
         };
         const double magick = seconds(std::string("magick ") + job);
         const double ratios[] = {vips("vips 1 thread "), vips("vips all threads "), magick, magick};
         const double kiln[] = {one, all, one, all};
         for (int i = 0; i < 4; ++i)
         {
-            if (ratios[i] <= 0 || kiln[i] <= 0)
+            if (ratios[i] < 0 && kiln[i] > 0)
+            {
+                std::printf(" %10s*", "-");
+                belowCopy = true;
+            }
+            else if (ratios[i] <= 0 || kiln[i] <= 0)
                 std::printf(" %11s", "-");
             else
                 std::printf(" %11.2f", ratios[i] / kiln[i]);
@@ -557,6 +566,9 @@ void PrintRatios()
     std::printf("(share of memcpy = bytes the job moves a second over memcpy's on one core, and "
                 "with all workers over memcpy's on all cores; ratio = kiln's speed over the "
                 "other program's, both in megapixels a second)\n");
+    if (belowCopy)
+        std::printf("(* vips took no longer than its plain copy of the same file: a compute time "
+                    "that cannot be measured above the copy)\n");
 }
 
 } // namespace

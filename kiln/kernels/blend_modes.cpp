@@ -53,6 +53,14 @@ KILN_VECTOR_CLONES void MixRows(std::uint8_t* d, const std::uint8_t* s, int colu
 KILN_VECTOR_CLONES void MultiplyRows(std::uint8_t* d, const std::uint8_t* s, int columns, int rows,
                                      unsigned a)
 {
+    if (a == 255)
+    {
+        // The product with 255 is the value itself: one product a pixel.
+        for (int y = 0; y < rows; ++y, d += TILE_SIZE, s += TILE_SIZE)
+            for (int x = 0; x < columns; ++x)
+                d[x] = ProductArith(d[x], s[x]);
+        return;
+    }
     for (int y = 0; y < rows; ++y, d += TILE_SIZE, s += TILE_SIZE)
         for (int x = 0; x < columns; ++x)
             d[x] = ProductArith(d[x], ProductArith(a, s[x]));

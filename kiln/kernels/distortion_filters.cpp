@@ -15,6 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KILN_BYTE_SHUFFLE 1
+#endif
+
 namespace
 {
 
@@ -148,6 +153,80 @@ void MakeSelectiveColorTable(int strength, std::uint8_t* table)
     }
 }
 
+namespace
+{
+
+// Eight lookups a word: the loads and stores stop being one byte each.
+void MapBytesByWords(std::uint8_t* p, int count, const std::uint8_t* table)
+{
+    for (int i = 0; i < count; i += 8)
+    {
+        std::uint64_t in;
+        std::memcpy(&in, p + i, 8);
+        std::uint64_t out = 0;
+        for (int k = 0; k < 8; ++k)
+            out |= static_cast<std::uint64_t>(table[(in >> (8 * k)) & 255]) << (8 * k);
+        std::memcpy(p + i, &out, 8);
+    }
+}
+
+#ifdef KILN_BYTE_SHUFFLE
+// Without a 256-entry byte permute the table is sixteen rows of sixteen: every row is looked up
+// by the low nibble with a byte shuffle, then the high nibble picks among the rows bit by bit,
+// each bit moved to the top of its byte, where a blend reads it. count is a multiple of 32.
+__attribute__((target("avx2"))) void MapBytesByRows(std::uint8_t* p, int count,
+                                                    const std::uint8_t* table)
+{
+    __m256i rows[16];
+    for (int j = 0; j < 16; ++j)
+        rows[j] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * j)));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    for (int i = 0; i < count; i += 32)
+    {
+        auto* at = reinterpret_cast<__m256i*>(p + i);
+        const __m256i x = _mm256_loadu_si256(at);
+        const __m256i low = _mm256_and_si256(x, nibble);
+        __m256i pick[8];
+        // Bit 4 of each byte shifted to bit 7 within its own byte: a 16-bit shift carries the
+        // low byte's bits into the high byte's low bits only.
+        const __m256i bit4 = _mm256_slli_epi16(x, 3);
+        for (int k = 0; k < 8; ++k)
+            pick[k] = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows[2 * k], low),
+                                         _mm256_shuffle_epi8(rows[2 * k + 1], low), bit4);
+        const __m256i bit5 = _mm256_slli_epi16(x, 2);
+        for (int k = 0; k < 4; ++k)
+            pick[k] = _mm256_blendv_epi8(pick[2 * k], pick[2 * k + 1], bit5);
+        const __m256i bit6 = _mm256_slli_epi16(x, 1);
+        for (int k = 0; k < 2; ++k)
+            pick[k] = _mm256_blendv_epi8(pick[2 * k], pick[2 * k + 1], bit6);
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(pick[0], pick[1], x));
+    }
+}
+
+const bool g_byteShuffle = __builtin_cpu_supports("avx2");
+#endif
+
+} // namespace
+
+void MapBytesThroughTable(std::uint8_t* p, int count, const std::uint8_t* table, bool vector)
+{
+    int done = 0;
+#ifdef KILN_BYTE_SHUFFLE
+    if (vector && g_byteShuffle)
+    {
+        done = count & ~31;
+        MapBytesByRows(p, done, table);
+    }
+#else
+    (void)vector;
+#endif
+    const int words = (count - done) & ~7;
+    MapBytesByWords(p + done, words, table);
+    for (int i = done + words; i < count; ++i)
+        p[i] = table[p[i]];
+}
+
 int MapTileThroughTable(CTile* tile, CTile* mask, const std::uint8_t* table)
 {
     if (!mask && tile->IsSolid())
@@ -161,18 +240,7 @@ int MapTileThroughTable(CTile* tile, CTile* mask, const std::uint8_t* table)
     std::uint8_t* p = tile->GetData();
     const std::uint8_t* m = mask ? mask->GetData() : nullptr;
     if (!m)
-    {
-        // Eight lookups a word: the loads and stores stop being one byte each.
-        for (int i = 0; i < TILE_BLOCK_BYTES; i += 8)
-        {
-            std::uint64_t in;
-            std::memcpy(&in, p + i, 8);
-            std::uint64_t out = 0;
-            for (int k = 0; k < 8; ++k)
-                out |= static_cast<std::uint64_t>(table[(in >> (8 * k)) & 255]) << (8 * k);
-            std::memcpy(p + i, &out, 8);
-        }
-    }
+        MapBytesThroughTable(p, TILE_BLOCK_BYTES, table);
     else
         for (int i = 0; i < TILE_BLOCK_BYTES; ++i)
             p[i] = MaskMix(p[i], table[p[i]], m, i);

@@ -39,6 +39,11 @@ void MakeSolarizeTable(std::uint8_t* table);
 // Selective Color's table for one strength in percent.
 void MakeSelectiveColorTable(int strength, std::uint8_t* table);
 
+// count bytes each replaced by its table entry; vector false keeps to the plain code, which the
+// tests compare the vector code with.
+void MapBytesThroughTable(std::uint8_t* p, int count, const std::uint8_t* table,
+                          bool vector = true);
+
 // A plane mapped through a table: through the mask, or a solid plane's value alone.
 int MapTileThroughTable(CTile* tile, CTile* mask, const std::uint8_t* table);
 

@@ -5,6 +5,7 @@
 #include "kiln/kernels/distortion_filters.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -132,6 +133,37 @@ TEST_F(DistortionTest, UnmaskedTableMapMatchesThePixelLookup)
             wrong += after[i] != table[before[i]];
         EXPECT_EQ(wrong, 0) << round;
         EXPECT_TRUE(tile->IsDirty());
+    }
+}
+
+// The row-shuffle lookup against the plain one on random bytes, including every byte value,
+// at lengths and starts that leave tails for the word and byte loops.
+TEST_F(DistortionTest, VectorTableMapMatchesThePlainOne)
+{
+    std::uint32_t seed = 777;
+    auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    for (int round = 0; round < 6; ++round)
+    {
+        std::uint8_t table[256];
+        for (std::uint8_t& v : table)
+            v = next();
+        std::vector<std::uint8_t> bytes(1000);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = i < 256 ? static_cast<std::uint8_t>(i) : next();
+        for (int start : {0, 1, 13})
+            for (int count : {0, 7, 31, 32, 33, 256, 987})
+            {
+                std::vector<std::uint8_t> plain(bytes), vector(bytes);
+                MapBytesThroughTable(plain.data() + start, count, table, false);
+                MapBytesThroughTable(vector.data() + start, count, table, true);
+                ASSERT_EQ(plain, vector) << round << " " << start << " " << count;
+                for (int i = 0; i < count; ++i)
+                    ASSERT_EQ(plain[start + i], table[bytes[start + i]]);
+            }
     }
 }
 
