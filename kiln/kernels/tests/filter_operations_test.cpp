@@ -599,3 +599,49 @@ TEST_F(FilterOperationsTest, ChannelTablesWithOneTableChangeOnlyTheFirstChannel)
 }
 
 } // namespace
+
+namespace
+{
+
+// 56 blocks beside the eight work tiles: room for the sources of one tile of the wide radial
+// blur below, not for those of the batch that four workers take.
+class TightBudgetFilterTest : public FilterOperationsTest
+{
+protected:
+    long BudgetKB() const override { return (56 + 8) * 16; }
+};
+
+TEST_F(TightBudgetFilterTest, AWideBlurThatCannotLockAWholeBatchStillMatchesTheTileByTileReplay)
+{
+    std::vector<std::uint8_t> results[3];
+    const int workers[3] = {0, 1, 4};
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE(workers[run]);
+        Make(384, 384);
+        CTiledImage* level = m_object->GetLevel(0);
+        for (int c = 0; c < 3; ++c)
+            PaintLevel(level, c, [c](int x, int y) { return Pattern(x + 3 * c, y); });
+        ASSERT_TRUE(Record(OP_RADIAL_BLUR, {120, 10}));
+        const int locks = GetOutstandingTileLocks();
+        if (workers[run] == 0)
+        {
+            for (int r = 0; r < level->GetTileRows(); ++r)
+                for (int c = 0; c < level->GetTileColumns(); ++c)
+                    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(c, r), 0, nullptr));
+        }
+        else
+        {
+            SetTilePassWorkers(workers[run]);
+            ASSERT_TRUE(UpdateLevel(0));
+        }
+        results[run] = LevelBytes(level, 3);
+        ASSERT_EQ(GetOutstandingTileLocks(), locks);
+        m_object.reset();
+    }
+    SetTilePassWorkers(0);
+    EXPECT_TRUE(results[1] == results[0]) << "one worker against the tile-by-tile replay";
+    EXPECT_TRUE(results[2] == results[0]) << "four workers against the tile-by-tile replay";
+}
+
+} // namespace
