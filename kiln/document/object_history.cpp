@@ -741,7 +741,18 @@ int CObjectLayer::UpdateLevel(int level, int interruptible, int* cancelled)
             if (job->AffectsTile())
             {
                 job->DiscardSpareState();
-                if (!operation->BeginKernelWork(job.get(), &work))
+                int begun = operation->BeginKernelWork(job.get(), &work);
+                // What the batch holds locked may leave no room for this tile's inputs; the
+                // batch boundary is free, so the batch ends here and the tile begins anew.
+                if (!begun && !batch.empty())
+                {
+                    RestoreFromSpare(image, tile, e);
+                    if (!FinishBatch(image, e, batch))
+                        return 0;
+                    job->DiscardSpareState();
+                    begun = operation->BeginKernelWork(job.get(), &work);
+                }
+                if (!begun)
                 {
                     RestoreFromSpare(image, tile, e);
                     return fail(e);

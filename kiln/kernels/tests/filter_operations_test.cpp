@@ -32,6 +32,7 @@ int Pattern(int x, int y)
 
 // Tables interned in the object's store; their indexes.
 std::int16_t Intern(CObjectLayer* object, int (*f)(int));
+std::vector<std::uint8_t> LevelBytes(CTiledImage* level, int channels);
 
 class FilterOperationsTest : public CEngineTest
 {
@@ -75,6 +76,27 @@ protected:
     {
         int cancelled = 0;
         return m_object->UpdateLevel(level, 0, &cancelled);
+    }
+    // Level 0 brought up to date tile by tile (no workers) or by whole-level passes on the
+    // workers, then its first channels' bytes; the object is dropped, its locks all released.
+    void ReplayInto(int workers, int channels, std::vector<std::uint8_t>* bytes)
+    {
+        CTiledImage* level = m_object->GetLevel(0);
+        const int locks = GetOutstandingTileLocks();
+        if (workers == 0)
+        {
+            for (int r = 0; r < level->GetTileRows(); ++r)
+                for (int c = 0; c < level->GetTileColumns(); ++c)
+                    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(c, r), 0, nullptr));
+        }
+        else
+        {
+            SetTilePassWorkers(workers);
+            ASSERT_TRUE(UpdateLevel(0));
+        }
+        *bytes = LevelBytes(level, channels);
+        ASSERT_EQ(GetOutstandingTileLocks(), locks);
+        m_object.reset();
     }
 
     std::unique_ptr<CObjectLayer> m_object;
@@ -311,22 +333,9 @@ TEST_F(FilterOperationsTest, UnsharpMaskOfCmykAndAnExtraChannelIsAlikeOnOneAndMa
             PaintLevel(m_object->GetLevel(0), c,
                        [c](int x, int y) { return Pattern(x, y + 7 * c); });
         ASSERT_TRUE(Record(OP_UNSHARP_MASK, {220, 4, 3}));
-        CTiledImage* level = m_object->GetLevel(0);
-        const int locks = GetOutstandingTileLocks();
-        if (workers[run] == 0)
-        {
-            for (int r = 0; r < level->GetTileRows(); ++r)
-                for (int c = 0; c < level->GetTileColumns(); ++c)
-                    ASSERT_TRUE(m_object->UpdateTile(CIntPoint(c, r), 0, nullptr));
-        }
-        else
-        {
-            SetTilePassWorkers(workers[run]);
-            ASSERT_TRUE(UpdateLevel(0));
-        }
-        results[run] = LevelBytes(level, 5);
-        ASSERT_EQ(GetOutstandingTileLocks(), locks);
-        m_object.reset();
+        ReplayInto(workers[run], 5, &results[run]);
+        if (HasFatalFailure())
+            return;
     }
     SetTilePassWorkers(0);
     EXPECT_TRUE(results[1] == results[0]) << "one worker against the tile-by-tile replay";
@@ -596,6 +605,35 @@ TEST_F(FilterOperationsTest, ChannelTablesWithOneTableChangeOnlyTheFirstChannel)
         EXPECT_EQ(LevelPixel(level, x, 129, 1), Pattern(x, 129));
         EXPECT_EQ(LevelPixel(level, x, 129, 2), Pattern(x, 129));
     }
+}
+
+// 56 blocks beside the eight work tiles: room for the sources of one tile of the wide radial
+// blur below, not for those of the batch that four workers take.
+class TightBudgetFilterTest : public FilterOperationsTest
+{
+protected:
+    long BudgetKB() const override { return (56 + 8) * 16; }
+};
+
+TEST_F(TightBudgetFilterTest, AWideBlurThatCannotLockAWholeBatchStillMatchesTheTileByTileReplay)
+{
+    std::vector<std::uint8_t> results[3];
+    const int workers[3] = {0, 1, 4};
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE(workers[run]);
+        Make(384, 384);
+        CTiledImage* level = m_object->GetLevel(0);
+        for (int c = 0; c < 3; ++c)
+            PaintLevel(level, c, [c](int x, int y) { return Pattern(x + 3 * c, y); });
+        ASSERT_TRUE(Record(OP_RADIAL_BLUR, {120, 10}));
+        ReplayInto(workers[run], 3, &results[run]);
+        if (HasFatalFailure())
+            return;
+    }
+    SetTilePassWorkers(0);
+    EXPECT_TRUE(results[1] == results[0]) << "one worker against the tile-by-tile replay";
+    EXPECT_TRUE(results[2] == results[0]) << "four workers against the tile-by-tile replay";
 }
 
 } // namespace
