@@ -560,10 +560,7 @@ int CConvolve5Operation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
     if (job->IsTileUnselected() || job->GetIntParam(25) == 0)
         return 1;
     std::unique_ptr<CConvolve5KernelWork> made(new (std::nothrow) CConvolve5KernelWork(job));
-    CTile* mask = nullptr;
-    if (!made || !job->KeepSpareState() || !job->GetSelectionMask(&mask))
-        return 0;
-    if (!made->TakeMask(mask))
+    if (!made || !KeepSpareAndTakeSelection(job, made.get()))
         return 0;
     for (int c = 0; c < job->GetChannelCount(); ++c)
         if (job->IsChannelSelected(c) && !made->AddPlane(2, c, job->GetHistoryIndex(), -1))

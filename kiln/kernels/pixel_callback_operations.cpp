@@ -391,10 +391,7 @@ int CPaddedTileOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** work)
         return 1;
     std::unique_ptr<CPaddedKernelWork> made(new (std::nothrow) CPaddedKernelWork(
         job->GetImage(), job->GetTilePos(), MakeFilterContext(job), m_pure));
-    CTile* mask = nullptr;
-    if (!made || !job->KeepSpareState() || !job->GetSelectionMask(&mask))
-        return 0;
-    if (!made->TakeMask(mask))
+    if (!made || !KeepSpareAndTakeSelection(job, made.get()))
         return 0;
     const int n = job->GetChannelCount();
     const int reach = m_reach ? m_reach(job) : -1;
@@ -473,10 +470,7 @@ int CNeighbourhoodOperation::BeginKernelWork(CTileJob* job, CTileKernelWork** wo
         return 1;
     std::unique_ptr<CNeighbourhoodKernelWork> made(new (std::nothrow) CNeighbourhoodKernelWork(
         job->GetImage(), job->GetTilePos(), MakeFilterContext(job), m_pure));
-    CTile* mask = nullptr;
-    if (!made || !job->KeepSpareState() || !job->GetSelectionMask(&mask))
-        return 0;
-    if (!made->TakeMask(mask))
+    if (!made || !KeepSpareAndTakeSelection(job, made.get()))
         return 0;
     if (!made->MakeScratch())
         return 0;

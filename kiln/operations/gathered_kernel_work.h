@@ -72,6 +72,15 @@ struct CWorkPlane
     std::uint8_t m_value = 0;
 };
 
+// Keeps the job's spare state and hands the job's selection to the work, as every kernel work
+// begins; false when either cannot be had.
+template <class Work>
+bool KeepSpareAndTakeSelection(CTileJob* job, Work* work)
+{
+    CTile* mask = nullptr;
+    return job->KeepSpareState() && job->GetSelectionMask(&mask) && work->TakeMask(mask);
+}
+
 // The planes of one tile with their borders. Run gathers them, hands each to FilterPlane and
 // writes the results; a work that filters several planes together overrides Run.
 class CGatheredKernelWork : public CTileKernelWork

@@ -51,10 +51,7 @@ int BeginMaskedWork(CTileOperation* operation, CTileJob* job, CTileKernelWork** 
         job->IsTileUnselected())
         return 1;
     std::unique_ptr<Work> made(new (std::nothrow) Work(job));
-    CTile* mask = nullptr;
-    if (!made || !job->GetSelectionMask(&mask))
-        return 0;
-    if (!made->TakeMask(mask) || !job->KeepSpareState())
+    if (!made || !KeepSpareAndTakeSelection(job, made.get()))
         return 0;
     for (int c = 0; c < job->GetChannelCount(); ++c)
         if (job->IsChannelSelected(c) && !add(made.get(), c))
