@@ -96,29 +96,11 @@ CComposition* ReadImageComposition(const CApplicationBase& app, const char* path
     object->SetSelected(1);
     if (app.GetLockImage())
         object->SetLocked(1);
-    auto* composition = new (std::nothrow)
-        CComposition(object->GetLevel0Width(), object->GetLevel0Height(), 0, read.m_resolution,
-                     read.m_resolutionUnit, read.m_colorMode, MakeZeroColor(read.m_colorMode),
-                     kilnMode, nullptr);
-    if (!composition || !composition->GetCompositeImage())
-    {
-        delete composition;
-        delete object;
-        delete read.m_colorTable;
-        ReportSystemError();
+    CComposition* composition =
+        MakeCompositionForObject(object, read.m_colorMode, read.m_resolution,
+                                 read.m_resolutionUnit, kilnMode, read.m_colorTable);
+    if (!composition)
         *reported = 1;
-        return nullptr;
-    }
-    if (read.m_colorTable)
-        composition->SetColorTable(read.m_colorTable);
-    if (!composition->AddObject(object, CIntPoint(0, 0)))
-    {
-        delete composition;
-        delete object;
-        ReportSystemError();
-        *reported = 1;
-        return nullptr;
-    }
     return composition;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 CServiceSlot<IDocumentApplication> g_documentApplicationService("document application");
 
@@ -545,4 +546,26 @@ int CComposition::GetPxdProgressTotal() const
     for (int i = 0; i < GetObjectCount(); ++i)
         total += GetObject(i)->GetPxdProgressCount();
     return total > 0x7fffffffL ? 0x7fffffff : static_cast<int>(total);
+}
+
+CComposition* MakeCompositionForObject(CObjectLayer* object, int colorMode, double resolution,
+                                       int resolutionUnit, int kilnMode, CColorTable* colorTable)
+{
+    auto* composition = new (std::nothrow)
+        CComposition(object->GetLevel0Width(), object->GetLevel0Height(), 0, resolution,
+                     resolutionUnit, colorMode, MakeZeroColor(static_cast<ColorMode>(colorMode)),
+                     kilnMode, nullptr);
+    if (composition && composition->GetCompositeImage())
+    {
+        if (colorTable)
+            composition->SetColorTable(colorTable);
+        colorTable = nullptr;
+        if (composition->AddObject(object, CIntPoint(0, 0)))
+            return composition;
+    }
+    delete composition;
+    delete object;
+    delete colorTable;
+    ReportSystemError();
+    return nullptr;
 }

@@ -379,3 +379,10 @@ private:
     int m_objectNameCounter;
     CBrushNib* m_brushNib;
 };
+
+// A composition of the object's size, mode and resolution holding the object at (0, 0), selected
+// as the caller left it: what opening an image file gives. Takes ownership of the object and of
+// the colour table; on failure both are deleted, a system error is reported and the result is
+// null.
+CComposition* MakeCompositionForObject(CObjectLayer* object, int colorMode, double resolution,
+                                       int resolutionUnit, int kilnMode, CColorTable* colorTable);

@@ -393,31 +393,13 @@ CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled,
     }
     object->SetSelected(1);
     object->SetLocked(settings.m_lockImage);
-    const ColorMode mode = static_cast<ColorMode>(info.m_colorMode);
-    auto* composition = new CComposition(object->GetLevel0Width(), object->GetLevel0Height(), 0,
-                                         info.m_resolution, info.m_resolutionUnit, info.m_colorMode,
-                                         MakeZeroColor(mode), kilnMode, nullptr);
-    if (!composition || !composition->GetCompositeImage())
-    {
-        delete composition;
-        delete object;
-        delete info.m_colorTable;
-        ReportSystemError();
-        return nullptr;
-    }
-    if (info.m_colorTable)
-        composition->SetColorTable(info.m_colorTable);
-    if (!paths.IsEmpty() && !AdoptPaths(composition, &paths))
+    CComposition* composition =
+        MakeCompositionForObject(object, info.m_colorMode, info.m_resolution,
+                                 info.m_resolutionUnit, kilnMode, info.m_colorTable);
+    if (composition && !paths.IsEmpty() && !AdoptPaths(composition, &paths))
     {
         ReportSystemError();
         delete composition;
-        delete object;
-        return nullptr;
-    }
-    if (!composition->AddObject(object, CIntPoint(0, 0)))
-    {
-        delete composition;
-        delete object;
         return nullptr;
     }
     return composition;
