@@ -158,11 +158,10 @@ public:
     virtual int IsSelectionPathShown() = 0;
     virtual void DrawSelectionPath() = 0;
 
-    // What the object commands read of the palettes and the keyboard. The defaults answer
-    // nothing, for shells that never run those commands.
-    // The Tools palette's colour for a colour mode and its table (the fill of Clear).
-    virtual void GetToolsColorForMode(int /*colorMode*/, CColorTable*, CColor* /*color*/) {}
-    virtual int IsShiftDown() { return 0; }
+    // What the object commands read of the palettes and the keyboard: the Tools palette's
+    // colour for a colour mode and its table (the fill of Clear), and the Shift key.
+    virtual void GetToolsColorForMode(int colorMode, CColorTable* table, CColor* color) = 0;
+    virtual int IsShiftDown() = 0;
 
 protected:
     ~IDocumentShell() = default;

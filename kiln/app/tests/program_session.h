@@ -114,6 +114,9 @@ public:
     void ClearStatusInfo() override {}
     int IsSelectionPathShown() override { return 0; }
     void DrawSelectionPath() override {}
+    // These tests never clear or balance through the shell: the colour stays as given.
+    void GetToolsColorForMode(int, CColorTable*, CColor*) override {}
+    int IsShiftDown() override { return 0; }
 };
 
 class CProgramSessionTest : public ::testing::Test
