@@ -54,20 +54,6 @@ int MaxZoomForSide(int side)
     return std::min(count, MAX_ZOOM_STEP);
 }
 
-void ZoomStepToLevel(int kilnMode, int step, int* level, int* zoom)
-{
-    if (kilnMode && step <= 0)
-    {
-        *level = -step;
-        *zoom = 0;
-    }
-    else
-    {
-        *level = 0;
-        *zoom = step;
-    }
-}
-
 CIntPoint CentringOffset(CIntPoint viewSize, CIntPoint zoomedSize)
 {
     CIntPoint offset;

@@ -73,9 +73,6 @@ CIntRect ShiftBy(const CIntRect& r, int count);
 // stay at or below 32,767, at most 6.
 int MaxZoomForSide(int side);
 
-// A View menu zoom step (-6..6) as a view level and a window zoom.
-void ZoomStepToLevel(int kilnMode, int step, int* level, int* zoom);
-
 // The offset that centres a zoomed image smaller than the view.
 CIntPoint CentringOffset(CIntPoint viewSize, CIntPoint zoomedSize);
 

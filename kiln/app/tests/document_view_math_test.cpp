@@ -28,24 +28,6 @@ TEST(MaxZoomForSide, KeepsTheZoomedSideWithinTheLimit)
         EXPECT_EQ(MaxZoomForSide(c.side), c.expected) << c.side;
 }
 
-TEST(ZoomStepToLevel, KilnModeReducesThroughLevelsDirectModeThroughZoom)
-{
-    struct Case
-    {
-        int kiln, step, level, zoom;
-    } cases[] = {
-        {1, -3, 3, 0}, {1, 0, 0, 0}, {1, -6, 6, 0}, {1, 2, 0, 2},
-        {0, -3, 0, -3}, {0, 0, 0, 0}, {0, 4, 0, 4},
-    };
-    for (const Case& c : cases)
-    {
-        int level = -99, zoom = -99;
-        ZoomStepToLevel(c.kiln, c.step, &level, &zoom);
-        EXPECT_EQ(level, c.level) << c.kiln << " " << c.step;
-        EXPECT_EQ(zoom, c.zoom) << c.kiln << " " << c.step;
-    }
-}
-
 TEST(CentringOffset, CentresOnlyAnAxisSmallerThanTheView)
 {
     EXPECT_EQ(CentringOffset(CIntPoint(400, 300), CIntPoint(101, 300)), CIntPoint(149, 0));

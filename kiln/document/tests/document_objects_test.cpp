@@ -561,7 +561,11 @@ TEST_F(DocumentObjectsTest, ZoomStepsSplitBetweenLevelAndWindowInKilnMode)
         {1, 2, 0, 2, CRealPoint(400, 400)},  // 4:1
         {1, -2, 2, 0, CRealPoint(100, 100)}, // 1:4
         {1, -3, 3, 0, CRealPoint(50, 50)},
+        {1, 0, 0, 0, CRealPoint(400, 400)},   // 1:1 is full resolution
+        {1, -6, 6, 0, CRealPoint(6.25, 6.25)}, // the last level
         {0, -2, 0, -2, CRealPoint(100, 100)}, // Direct: the window zooms, the level stays
+        {0, 0, 0, 0, CRealPoint(100, 100)},
+        {0, 4, 0, 4, CRealPoint(100, 100)},
     };
     for (const Case& k : cases)
     {
