@@ -252,14 +252,6 @@ namespace
 class CApplicationSelectionShell final : public ISelectionShell
 {
 public:
-    CIntRect GetVisibleImageRect(CDocumentWindow* window) override
-    {
-        return window->ViewRectToImage(window->GetVisibleImageArea());
-    }
-    void SetViewRefreshPending(CDocumentWindow* window) override
-    {
-        window->SetViewRefreshPending(1);
-    }
     void SelectTool(int tool) override
     {
         if (g_app)

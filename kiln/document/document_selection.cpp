@@ -68,8 +68,14 @@ public:
     }
     void ViewFlag()
     {
-        if (m_selection)
-            m_selection->SetViewRefreshPending(m_window);
+        if (m_windows)
+            m_windows->SetViewRefreshPending(m_window);
+    }
+    // The visible part of the view at the view level, or the whole level without a window.
+    CIntRect VisibleArea(const CComposition& composition) const
+    {
+        return m_windows ? m_windows->GetVisibleImageRect(m_window)
+                         : composition.GetViewLevelRect();
     }
     ISelectionShell* Selection() const { return m_selection; }
 
@@ -119,9 +125,7 @@ int RunDrop(CImageDocument* document, TDrop drop, bool allFlags)
 int CImageDocument::Float()
 {
     CSelectionRefresh refresh(m_window);
-    CIntRect area = m_composition->GetViewLevelRect();
-    if (ISelectionShell* selection = refresh.Selection())
-        area = selection->GetVisibleImageRect(m_window);
+    const CIntRect area = refresh.VisibleArea(*m_composition);
     RecordFloatUndo();
     int cancelled = 0;
     const int ok = IsKilnMode()

@@ -268,8 +268,7 @@ void CObjectPaletteCommands::EndOutlineDrag()
     if (!m_outlineBounds.IsEmpty())
     {
         windows->RepaintNow(window);
-        if (ISelectionShell* selection = g_selectionShellService.Require())
-            selection->SetViewRefreshPending(window);
+        windows->SetViewRefreshPending(window);
     }
     else
         windows->RebuildObjectOutlines(window);

@@ -14,9 +14,6 @@ class CImageDocument;
 class ISelectionShell
 {
 public:
-    // The visible part of the image in image coordinates at the view level.
-    virtual CIntRect GetVisibleImageRect(CDocumentWindow* window) = 0;
-    virtual void SetViewRefreshPending(CDocumentWindow* window) = 0;
     // The Tool Options page and the Tools palette follow the tool.
     virtual void SelectTool(int tool) = 0;
     // The Paths palette's pen buttons follow the current tool.

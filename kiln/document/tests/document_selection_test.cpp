@@ -166,7 +166,7 @@ TEST_F(DocumentSelectionTest, AutoSelectRecordsTheMaskPaletteSettings)
     EXPECT_EQ(m_selection.m_maskSettingsMode, COLOR_MODE_RGB);
     EXPECT_TRUE(LastRecordIs(object, OP_SELECT_COLOR_RANGE));
     EXPECT_NE(MaskAt(object, 5, 5), -2) << "the colour range made a mask";
-    EXPECT_TRUE(m_selection.Called("view refresh"));
+    EXPECT_TRUE(m_windows.Called("view refresh"));
 }
 
 TEST_F(DocumentSelectionTest, DropObjectsInTheKilnModeDoesNothing)

@@ -165,7 +165,7 @@ TEST_F(ObjectPaletteTest, OutlineDragRepaintsWhenOutlinesWereShown)
     m_commands.EndOutlineDrag();
     EXPECT_TRUE(m_windows.Called("draw outlines"));
     EXPECT_TRUE(m_windows.Called("repaint"));
-    EXPECT_TRUE(m_selection.Called("view refresh"));
+    EXPECT_TRUE(m_windows.Called("view refresh"));
     EXPECT_FALSE(m_windows.Called("rebuild outlines"));
     m_selection.m_outlined = CIntRect();
     m_commands.BeginOutlineDrag();

@@ -13,8 +13,6 @@
 class CRecordingSelectionShell final : public ISelectionShell
 {
 public:
-    CIntRect GetVisibleImageRect(CDocumentWindow*) override { return m_visible; }
-    void SetViewRefreshPending(CDocumentWindow*) override { Log("view refresh"); }
     void SelectTool(int tool) override { m_tool = tool; }
     void SyncPathsToolButtons() override { Log("pen buttons"); }
     int GetMaskSettings(int colorMode, std::uint8_t* record) override
@@ -52,7 +50,6 @@ public:
         return std::find(m_calls.begin(), m_calls.end(), call) != m_calls.end();
     }
 
-    CIntRect m_visible{0, 0, 10000, 10000};
     int m_tool = -1;
     bool m_hasMaskPalette = false;
     std::uint8_t m_maskRecord[COLOR_RANGE_RECORD_BYTES] = {};
