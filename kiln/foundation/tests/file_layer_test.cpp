@@ -447,12 +447,21 @@ TEST_F(FileLayerTest, CloseExistsAndDeleteNotifyRenameDoesNot)
     EXPECT_EQ(g_notifications, 4);
     EXPECT_EQ(FileClose(NO_FILE), 0);
     EXPECT_EQ(g_notifications, 5);
+}
 
+using FileLayerDeathTest = FileLayerTest;
+
+TEST_F(FileLayerDeathTest, ANotificationWithoutItsListenerStopsADebugBuild)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a missing service stops only a debug build; an optimised one shows a message";
+#endif
+    std::string path = m_scratch.File("gone.bin");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             g_fileChangeService.Remove();
-            FileDelete(renamed.c_str());
+            FileDelete(path.c_str());
         },
         "file change listener is not installed");
 }
