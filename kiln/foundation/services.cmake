@@ -21,4 +21,5 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/string_resources_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/units_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/worker_pool_test.cpp)
+list(APPEND FOLDER_POOL_TESTS "WorkerPoolTest.*")
 list(APPEND FOLDER_TEST_DEPS kiln_testing)
