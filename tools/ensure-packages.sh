@@ -9,7 +9,9 @@ PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg
 # window with xdotool and takes a screenshot with xwd; the EPS tests render kiln's EPS files with
 # Ghostscript.
 PROJECT_TEST_PACKAGES=(poppler-utils giflib-tools xdotool x11-apps ghostscript)
-# Only tools/fuzz needs these: ./test runs the fuzz targets through a plain driver built with g++.
+# The clang fuzz tree needs these: tools/fuzz fuzzes in it, and ./test builds every target there
+# and runs it over its corpus (its sanitizer tree runs the same targets through a plain driver
+# built with g++).
 PROJECT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 # ensure_packages [PACKAGE...]: the given packages, or the build's list when none are given.
