@@ -1,0 +1,414 @@
+// Files as other programs write them and as hostile ones are made: the layouts the readers
+// must take (BMP's header kinds, depths and packed rows), the limits that refuse a file before
+// anything is allocated for what it claims, and the features a reader names when it refuses a
+// valid file.
+#include "kiln/formats/codecs.h"
+
+#include "codec_test_support.h"
+
+#include "kiln/color/color_modes.h"
+#include "kiln/testing/files.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using formats_test::CMemoryImage;
+using kiln_test::Bytes;
+using kiln_test::CScratchFolder;
+using kiln_test::WriteFileBytes;
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The Python that has Pillow (the system's, which the package installs into, before any other
+// on the path), or "" when none has it.
+std::string PythonWithPillow()
+{
+    for (const char* python : {"/usr/bin/python3", "python3"})
+        if (std::system((std::string(python) + " -c 'import PIL' > /dev/null 2>&1").c_str()) == 0)
+            return python;
+    return "";
+}
+
+void Le16(Bytes& b, unsigned v)
+{
+    b.insert(b.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+}
+
+void Le32(Bytes& b, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void Be32(Bytes& b, std::uint32_t v)
+{
+    for (int i = 3; i >= 0; --i)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A sink that keeps the image and what the reader said it cannot read.
+class CNotedImage final : public IImageSink
+{
+public:
+    int BeginImage(const CImageHeader& header) override { return m_image.BeginImage(header); }
+    int PutRow(int row, int channel, const std::uint8_t* bytes) override
+    {
+        return m_image.PutRow(row, channel, bytes);
+    }
+    int PutRowInterlaced(int row, int channel, const std::uint8_t* bytes, int pass) override
+    {
+        return m_image.PutRowInterlaced(row, channel, bytes, pass);
+    }
+    void NoteUnsupportedFeature(const char* feature) override { m_feature = feature; }
+
+    CMemoryImage m_image;
+    std::string m_feature;
+};
+
+class OutsideFilesTest : public ::testing::Test
+{
+protected:
+    std::string Path(const std::string& name) const { return m_scratch.Path() + "/" + name; }
+    std::string Write(const std::string& name, const Bytes& bytes) const
+    {
+        std::string path = Path(name);
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+
+    CScratchFolder m_scratch;
+};
+
+// --- BMP ---------------------------------------------------------------------------------------
+
+// A BMP of one row of two 24-bit pixels, (1, 2, 3) and (4, 5, 6), with an info header of the
+// given size: the fields each size defines, zeros after them.
+Bytes BmpWithHeaderSize(std::uint32_t size)
+{
+    Bytes b = {'B', 'M'};
+    Le32(b, 14 + size + 8);
+    Le32(b, 0);
+    Le32(b, 14 + size);
+    Le32(b, size);
+    if (size == 12)
+    {
+        Le16(b, 2);
+        Le16(b, 1);
+        Le16(b, 1);
+        Le16(b, 24);
+    }
+    else
+    {
+        Le32(b, 2);
+        Le32(b, 1);
+        Le16(b, 1);
+        Le16(b, 24);
+    }
+    b.resize(14 + size, 0);
+    b.insert(b.end(), {3, 2, 1, 6, 5, 4, 0, 0});
+    return b;
+}
+
+TEST_F(OutsideFilesTest, BmpInfoHeadersOfTheDefinedSizesOnlyAreRead)
+{
+    for (std::uint32_t size : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u})
+    {
+        CMemoryImage image;
+        ASSERT_EQ(ReadBmp(Write("defined.bmp", BmpWithHeaderSize(size)).c_str(), &image), FILE_OK)
+            << size;
+        EXPECT_EQ(image.m_header.m_colorMode, COLOR_MODE_RGB) << size;
+        EXPECT_EQ(image.At(0, 0, 0), 1) << size;
+        EXPECT_EQ(image.At(2, 1, 0), 6) << size;
+    }
+    for (std::uint32_t size : {0u, 13u, 20u, 39u, 41u, 48u, 60u, 100u, 120u, 125u, 256u})
+    {
+        CMemoryImage image;
+        EXPECT_EQ(ReadBmp(Write("undefined.bmp", BmpWithHeaderSize(size)).c_str(), &image),
+                  FILE_INVALID_FORMAT)
+            << size;
+        EXPECT_EQ(image.m_begins, 0) << size;
+    }
+}
+
+// An indexed BMP with a 40-byte header: the table as given, then rows of packed indexes padded
+// to 4 bytes, bottom row first.
+Bytes IndexedBmp(int width, const std::vector<std::vector<int>>& rows, int bits,
+                 const std::vector<std::uint32_t>& table)
+{
+    int stride = ((width * bits + 31) / 32) * 4;
+    Bytes pixels;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    {
+        Bytes packed(static_cast<std::size_t>(stride), 0);
+        for (int x = 0; x < width; ++x)
+        {
+            int bit = x * bits;
+            packed[static_cast<std::size_t>(bit / 8)] |=
+                static_cast<std::uint8_t>((*row)[static_cast<std::size_t>(x)] << (8 - bits - bit % 8));
+        }
+        pixels.insert(pixels.end(), packed.begin(), packed.end());
+    }
+    Bytes b = {'B', 'M'};
+    std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(table.size()) * 4;
+    Le32(b, offset + static_cast<std::uint32_t>(pixels.size()));
+    Le32(b, 0);
+    Le32(b, offset);
+    Le32(b, 40);
+    Le32(b, static_cast<std::uint32_t>(width));
+    Le32(b, static_cast<std::uint32_t>(rows.size()));
+    Le16(b, 1);
+    Le16(b, static_cast<unsigned>(bits));
+    Le32(b, 0);
+    Le32(b, static_cast<std::uint32_t>(pixels.size()));
+    Le32(b, 2835);
+    Le32(b, 2835);
+    Le32(b, static_cast<std::uint32_t>(table.size()));
+    Le32(b, 0);
+    for (std::uint32_t bgr : table)
+        Le32(b, bgr);
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+TEST_F(OutsideFilesTest, TwoBitBmpIndexesExpand)
+{
+    const std::vector<std::vector<int>> rows = {{0, 1, 2, 3, 0, 1}, {3, 2, 1, 0, 3, 3}};
+    Bytes file = IndexedBmp(6, rows, 2, {0x000000, 0x0000FF, 0x00FF00, 0xFF0000});
+    CMemoryImage image;
+    ASSERT_EQ(ReadBmp(Write("two-bit.bmp", file).c_str(), &image), FILE_OK);
+    ASSERT_EQ(image.m_header.m_colorMode, COLOR_MODE_INDEXED);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(image.At(0, x, y), rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
+                << x << "," << y;
+    EXPECT_EQ(image.m_header.m_colorTable->GetEntry(3)[0], 255); // red, stored B G R 0
+    EXPECT_EQ(image.m_header.m_colorTable->GetEntry(1)[2], 255);
+}
+
+TEST_F(OutsideFilesTest, Os2BmpTablesShorterThanTheDepthAllowsEndAtThePixels)
+{
+    // 3 x 2, 8 bits, a 12-byte header and three 3-byte entries: red, green, blue.
+    const std::uint8_t rows[2][4] = {{2, 2, 0, 0}, {0, 1, 2, 0}}; // bottom row first
+    Bytes b = {'B', 'M'};
+    Le32(b, 14 + 12 + 9 + 8);
+    Le32(b, 0);
+    Le32(b, 14 + 12 + 9);
+    Le32(b, 12);
+    Le16(b, 3);
+    Le16(b, 2);
+    Le16(b, 1);
+    Le16(b, 8);
+    b.insert(b.end(), {0, 0, 255, 0, 255, 0, 255, 0, 0});
+    for (const auto& row : rows)
+        b.insert(b.end(), row, row + 4);
+    std::string path = Write("os2-short.bmp", b);
+    CMemoryImage image;
+    ASSERT_EQ(ReadBmp(path.c_str(), &image), FILE_OK);
+    ASSERT_EQ(image.m_header.m_colorMode, COLOR_MODE_INDEXED);
+    const int expected[2][3] = {{0, 1, 2}, {2, 2, 0}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(image.At(0, x, y), expected[y][x]) << x << "," << y;
+    EXPECT_EQ(image.m_header.m_colorTable->GetEntry(1)[1], 255);
+    // Pillow takes the same file the same way.
+    std::string python = PythonWithPillow();
+    if (!python.empty())
+    {
+        std::string command = python + " -c \"from PIL import Image; "
+                              "im = Image.open('" + path + "'); "
+                              "assert list(im.getdata()) == [0, 1, 2, 2, 2, 0]\"";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+}
+
+TEST_F(OutsideFilesTest, BmpRunLengthRowsPackedWithTheirPaddingAreRead)
+{
+    // 5 x 3, RLE8, every row packed as 8 indexes, ImageMagick's way: row 2 (stored first) is
+    // 4 x 0, 1 x 1, 3 x 0 of padding; row 1 is 0, 2, then 0 to the padding; row 0 all 0.
+    Bytes b = {'B', 'M'};
+    const Bytes packed = {4, 0, 1, 1, 3, 0, 0, 0, 1, 0, 1, 2, 6, 0, 0, 0, 8, 0, 0, 0, 0, 1};
+    std::uint32_t offset = 14 + 40 + 3 * 4;
+    Le32(b, offset + static_cast<std::uint32_t>(packed.size()));
+    Le32(b, 0);
+    Le32(b, offset);
+    Le32(b, 40);
+    Le32(b, 5);
+    Le32(b, 3);
+    Le16(b, 1);
+    Le16(b, 8);
+    Le32(b, 1);
+    Le32(b, static_cast<std::uint32_t>(packed.size()));
+    Le32(b, 0);
+    Le32(b, 0);
+    Le32(b, 3);
+    Le32(b, 0);
+    Le32(b, 0xFF0000);
+    Le32(b, 0x00FF00);
+    Le32(b, 0x0000FF);
+    b.insert(b.end(), packed.begin(), packed.end());
+    const int expected[3][5] = {{0, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {0, 0, 0, 0, 1}};
+    CMemoryImage image;
+    ASSERT_EQ(ReadBmp(Write("padded-rle.bmp", b).c_str(), &image), FILE_OK);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(image.At(0, x, y), expected[y][x]) << x << "," << y;
+
+    // Past the padding a row is still too long.
+    Bytes tooLong = b;
+    tooLong[offset + 12] = 7; // row 1's last run: 7 x 0 makes 9 pixels
+    CMemoryImage refused;
+    EXPECT_EQ(ReadBmp(Write("too-long-rle.bmp", tooLong).c_str(), &refused), FILE_CORRUPTED);
+
+    // ImageMagick's own file of a picture like it.
+    if (!HaveTool("convert"))
+        return;
+    std::string made = Path("magick-rle.bmp");
+    std::string command = "convert -size 5x3 xc:red -fill blue -draw 'point 1,1' -fill lime "
+                          "-draw 'point 4,2' -type palette -compress RLE BMP3:'" + made +
+                          "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    CMemoryImage magick;
+    ASSERT_EQ(ReadBmp(made.c_str(), &magick), FILE_OK);
+    ASSERT_EQ(magick.m_header.m_colorMode, COLOR_MODE_INDEXED);
+    auto rgb = [&](int x, int y) {
+        const std::uint8_t* e = magick.m_header.m_colorTable->GetEntry(magick.At(0, x, y));
+        return (e[0] << 16) | (e[1] << 8) | e[2];
+    };
+    EXPECT_EQ(rgb(0, 0), 0xFF0000);
+    EXPECT_EQ(rgb(1, 1), 0x0000FF);
+    EXPECT_EQ(rgb(4, 2), 0x00FF00);
+    EXPECT_EQ(rgb(3, 2), 0xFF0000);
+}
+
+TEST_F(OutsideFilesTest, BmpPackingsKilnDoesNotReadAreNamed)
+{
+    struct
+    {
+        std::uint32_t headerSize;
+        std::uint32_t compression;
+        const char* feature;
+    } cases[] = {
+        {40, 4, "JPEG compression"},
+        {124, 5, "PNG compression"},
+        {64, 3, "OS/2 Huffman compression"},
+        {64, 4, "OS/2 RLE24 compression"},
+    };
+    for (const auto& c : cases)
+    {
+        Bytes b = BmpWithHeaderSize(c.headerSize);
+        for (int i = 0; i < 4; ++i)
+            b[14 + 16 + i] = static_cast<std::uint8_t>(c.compression >> (8 * i));
+        CNotedImage sink;
+        EXPECT_EQ(ReadBmp(Write("packed.bmp", b).c_str(), &sink), FILE_INVALID_FORMAT)
+            << c.feature;
+        EXPECT_EQ(sink.m_feature, c.feature);
+    }
+    // A file that is no BMP names nothing.
+    CNotedImage sink;
+    EXPECT_EQ(ReadBmp(Write("undefined.bmp", BmpWithHeaderSize(41)).c_str(), &sink),
+              FILE_INVALID_FORMAT);
+    EXPECT_EQ(sink.m_feature, "");
+}
+
+// --- PNG ---------------------------------------------------------------------------------------
+
+void Chunk(Bytes& b, const char* type, const Bytes& data, std::uint32_t claimed = 0xFFFFFFFFu)
+{
+    Be32(b, claimed != 0xFFFFFFFFu ? claimed : static_cast<std::uint32_t>(data.size()));
+    Bytes body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    b.insert(b.end(), body.begin(), body.end());
+    Be32(b, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A 1 x 1 grey PNG with the given chunks between its header and its pixels.
+Bytes GreyPng(const std::vector<std::pair<const char*, Bytes>>& chunks, std::uint8_t value = 77)
+{
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    Be32(ihdr, 1);
+    Be32(ihdr, 1);
+    ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});
+    Chunk(b, "IHDR", ihdr);
+    for (const auto& c : chunks)
+        Chunk(b, c.first, c.second);
+    const std::uint8_t raw[2] = {0, value};
+    Bytes packed(64);
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &size, raw, 2);
+    packed.resize(size);
+    Chunk(b, "IDAT", packed);
+    Chunk(b, "IEND", {});
+    return b;
+}
+
+Bytes Deflated(const Bytes& text)
+{
+    Bytes packed(compressBound(static_cast<uLong>(text.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &size, text.data(), static_cast<uLong>(text.size()));
+    packed.resize(size);
+    return packed;
+}
+
+TEST_F(OutsideFilesTest, PngChunksPastTheLimitOrTheFileAreRefusedBeforeTheyAreRead)
+{
+    // The text chunk of a 41-byte file claims almost 2 GB.
+    Bytes claims = GreyPng({});
+    claims.resize(33);
+    Be32(claims, 0x7FFFFFF0u);
+    claims.insert(claims.end(), {'i', 'T', 'X', 't'});
+    ASSERT_EQ(claims.size(), 41u);
+    // A private chunk of 9 MB that the file does hold.
+    Bytes big = GreyPng({{"prVt", Bytes(9u << 20, 1)}});
+    // The image data may be as long as the file holds, but not longer.
+    Bytes longData = GreyPng({});
+    longData[33 + 3] = 0x7F;
+    struct
+    {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {{"claims", claims}, {"big", big}, {"long_image_data", longData}};
+    for (const auto& c : cases)
+    {
+        CMemoryImage image;
+        EXPECT_EQ(ReadPng(Write(std::string(c.name) + ".png", c.bytes).c_str(), &image),
+                  FILE_CORRUPTED)
+            << c.name;
+        EXPECT_EQ(image.m_begins, 0) << c.name;
+    }
+}
+
+TEST_F(OutsideFilesTest, PngTextAndProfilesArePassedOver)
+{
+    Bytes text = {'T', 'i', 't', 'l', 'e', 0};
+    Bytes words(100000, 'w');
+    Bytes ztxt = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    Bytes packedWords = Deflated(words);
+    ztxt.insert(ztxt.end(), packedWords.begin(), packedWords.end());
+    Bytes itxt = {'D', 'e', 's', 'c', 0, 1, 0, 'e', 'n', 0, 0};
+    itxt.insert(itxt.end(), packedWords.begin(), packedWords.end());
+    // A profile that is no profile: libpng would complain of it, kiln never looks.
+    Bytes iccp = {'i', 'c', 'c', 0, 0};
+    Bytes packedJunk = Deflated(Bytes(3000, 9));
+    iccp.insert(iccp.end(), packedJunk.begin(), packedJunk.end());
+    text.insert(text.end(), {'k', 'i', 'l', 'n'});
+    Bytes file = GreyPng({{"tEXt", text}, {"zTXt", ztxt}, {"iTXt", itxt}, {"iCCP", iccp}}, 200);
+    CMemoryImage image;
+    ASSERT_EQ(ReadPng(Write("texts.png", file).c_str(), &image), FILE_OK);
+    EXPECT_EQ(image.m_header.m_colorMode, COLOR_MODE_GRAY);
+    EXPECT_EQ(image.At(0, 0, 0), 200);
+}
+
+} // namespace
