@@ -10,10 +10,13 @@
 #include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -409,6 +412,308 @@ TEST_F(OutsideFilesTest, PngTextAndProfilesArePassedOver)
     ASSERT_EQ(ReadPng(Write("texts.png", file).c_str(), &image), FILE_OK);
     EXPECT_EQ(image.m_header.m_colorMode, COLOR_MODE_GRAY);
     EXPECT_EQ(image.At(0, 0, 0), 200);
+}
+
+// --- TIFF --------------------------------------------------------------------------------------
+
+// Writes a TIFF through libtiff: `fields` sets the tags, `body` the pixels.
+void WriteLibtiff(const std::string& path, const std::function<void(TIFF*)>& fields,
+                  const std::function<void(TIFF*)>& body)
+{
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    fields(t);
+    body(t);
+    TIFFClose(t);
+}
+
+// RGBA of 20 x 6: colour c of (x, y) and an alpha that runs from 0 to 255.
+int PlaneValue(int c, int x, int y)
+{
+    return c == 3 ? (x * 13 + y * 40) % 256 : (x * 11 + y * 29 + c * 70) % 256;
+}
+
+TEST_F(OutsideFilesTest, TiffPlanesKeptApartWithPremultipliedAlphaInStripsAndTiles)
+{
+    const int width = 20, height = 6;
+    auto premultiplied = [](int c, int x, int y) {
+        int a = PlaneValue(3, x, y);
+        return c == 3 ? a : (PlaneValue(c, x, y) * a + 127) / 255;
+    };
+    for (bool tiled : {false, true})
+    {
+        std::string path = Path(tiled ? "planes-tiled.tif" : "planes-strips.tif");
+        WriteLibtiff(
+            path,
+            [&](TIFF* t) {
+                TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+                TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+                TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+                TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+                TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+                TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+                TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+                std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+                TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+                if (tiled)
+                {
+                    TIFFSetField(t, TIFFTAG_TILEWIDTH, 16);
+                    TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
+                }
+                else
+                    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4);
+            },
+            [&](TIFF* t) {
+                for (int s = 0; s < 4; ++s)
+                {
+                    if (!tiled)
+                    {
+                        for (int y = 0; y < height; ++y)
+                        {
+                            std::uint8_t row[width];
+                            for (int x = 0; x < width; ++x)
+                                row[x] = static_cast<std::uint8_t>(premultiplied(s, x, y));
+                            ASSERT_EQ(TIFFWriteScanline(t, row, static_cast<std::uint32_t>(y),
+                                                        static_cast<std::uint16_t>(s)),
+                                      1);
+                        }
+                        continue;
+                    }
+                    for (int left = 0; left < width; left += 16)
+                    {
+                        std::uint8_t tile[16 * 16] = {};
+                        for (int y = 0; y < height; ++y)
+                            for (int x = left; x < width && x < left + 16; ++x)
+                                tile[y * 16 + x - left] = static_cast<std::uint8_t>(premultiplied(s, x, y));
+                        ASSERT_GT(TIFFWriteTile(t, tile, static_cast<std::uint32_t>(left), 0, 0,
+                                                static_cast<std::uint16_t>(s)),
+                                  0);
+                    }
+                }
+            });
+        CMemoryImage image;
+        ASSERT_EQ(ReadTiff(path.c_str(), &image), FILE_OK) << tiled;
+        ASSERT_EQ(image.m_header.m_planes, 4);
+        int worst = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                int a = PlaneValue(3, x, y);
+                EXPECT_EQ(image.At(3, x, y), a);
+                for (int c = 0; c < 3; ++c)
+                {
+                    int expected = a == 0 ? 0 : PlaneValue(c, x, y);
+                    // Premultiplying lost up to 255 / (2a) of each value.
+                    int allowed = a == 0 ? 0 : 255 / (2 * a) + 1;
+                    int off = std::abs(image.At(c, x, y) - expected);
+                    EXPECT_LE(off, allowed) << tiled << " " << c << " " << x << "," << y;
+                    worst = std::max(worst, off);
+                }
+            }
+        EXPECT_GT(worst, 0) << "the alpha's range leaves some rounding to see";
+    }
+}
+
+// A TIFF of old-style JPEG compression (6) as the programs of its day wrote it: the whole JPEG
+// stream as the strip, named again by JPEGInterchangeFormat, little-endian.
+Bytes OldStyleJpegTiff(int width, int height, const Bytes& jpeg, int hSub, int vSub)
+{
+    std::map<int, std::pair<int, std::vector<std::uint32_t>>> tags; // tag: type, values
+    const std::uint32_t jpegAt = 8;
+    tags[256] = {3, {static_cast<std::uint32_t>(width)}};
+    tags[257] = {3, {static_cast<std::uint32_t>(height)}};
+    tags[258] = {3, {8, 8, 8}};
+    tags[259] = {3, {6}};
+    tags[262] = {3, {PHOTOMETRIC_YCBCR}};
+    tags[273] = {4, {jpegAt}};
+    tags[277] = {3, {3}};
+    tags[278] = {4, {static_cast<std::uint32_t>(height)}};
+    tags[279] = {4, {static_cast<std::uint32_t>(jpeg.size())}};
+    tags[284] = {3, {1}};
+    tags[513] = {4, {jpegAt}};
+    tags[514] = {4, {static_cast<std::uint32_t>(jpeg.size())}};
+    tags[530] = {3, {static_cast<std::uint32_t>(hSub), static_cast<std::uint32_t>(vSub)}};
+    Bytes b = {'I', 'I', 42, 0};
+    std::uint32_t ifdAt = jpegAt + static_cast<std::uint32_t>((jpeg.size() + 1) & ~std::size_t(1));
+    Le32(b, ifdAt);
+    b.insert(b.end(), jpeg.begin(), jpeg.end());
+    b.resize(ifdAt, 0);
+    std::uint32_t extraAt = ifdAt + 2 + static_cast<std::uint32_t>(tags.size()) * 12 + 4;
+    Bytes extra;
+    Le16(b, static_cast<unsigned>(tags.size()));
+    for (const auto& [tag, entry] : tags)
+    {
+        const auto& [type, values] = entry;
+        Le16(b, static_cast<unsigned>(tag));
+        Le16(b, static_cast<unsigned>(type));
+        Le32(b, static_cast<std::uint32_t>(values.size()));
+        Bytes data;
+        for (std::uint32_t v : values)
+            type == 3 ? Le16(data, v) : Le32(data, v);
+        if (data.size() <= 4)
+        {
+            data.resize(4, 0);
+            b.insert(b.end(), data.begin(), data.end());
+        }
+        else
+        {
+            Le32(b, extraAt + static_cast<std::uint32_t>(extra.size()));
+            extra.insert(extra.end(), data.begin(), data.end());
+        }
+    }
+    Le32(b, 0);
+    b.insert(b.end(), extra.begin(), extra.end());
+    return b;
+}
+
+TEST_F(OutsideFilesTest, TiffOfOldStyleJpegIsDecodedByLibtiff)
+{
+    const int width = 24, height = 16;
+    CMemoryImage picture(COLOR_MODE_RGB, width, height, 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            picture.At(0, x, y) = static_cast<std::uint8_t>(x * 10);
+            picture.At(1, x, y) = static_cast<std::uint8_t>(y * 15);
+            picture.At(2, x, y) = 128;
+        }
+    CWriteOptions options;
+    options.m_jpegQuality = 95;
+    std::string jpegPath = Path("picture.jpg");
+    ASSERT_EQ(WriteJpeg(jpegPath.c_str(), picture.m_header, &picture, options), FILE_OK);
+    // kiln's JPEG writer samples colour at half size both ways.
+    std::string path = Write("old-jpeg.tif",
+                             OldStyleJpegTiff(width, height, kiln_test::ReadFileBytes(jpegPath), 2, 2));
+    CMemoryImage image;
+    ASSERT_EQ(ReadTiff(path.c_str(), &image), FILE_OK);
+    ASSERT_EQ(image.m_header.m_colorMode, COLOR_MODE_RGB);
+    ASSERT_EQ(image.m_header.m_planes, 3);
+    ASSERT_EQ(image.m_header.m_width, width);
+    // libtiff's own reading of the file, pixel for pixel.
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
+    ASSERT_TRUE(TIFFReadRGBAImageOriented(t, width, height, raster.data(), ORIENTATION_TOPLEFT, 0));
+    TIFFClose(t);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            std::uint32_t v = raster[static_cast<std::size_t>(y) * width + x];
+            ASSERT_EQ(image.At(0, x, y), TIFFGetR(v)) << x << "," << y;
+            ASSERT_EQ(image.At(1, x, y), TIFFGetG(v)) << x << "," << y;
+            ASSERT_EQ(image.At(2, x, y), TIFFGetB(v)) << x << "," << y;
+            EXPECT_NEAR(image.At(0, x, y), picture.At(0, x, y), 12) << x << "," << y;
+            EXPECT_NEAR(image.At(1, x, y), picture.At(1, x, y), 12) << x << "," << y;
+        }
+    // libtiff's tools take it as well.
+    if (HaveTool("tiff2rgba"))
+    {
+        std::string command = "tiff2rgba '" + path + "' '" + Path("copy.tif") + "' > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+}
+
+TEST_F(OutsideFilesTest, TiffYCbCrWithoutJpegIsDecodedByLibtiff)
+{
+    std::string path = Path("ycbcr.tif");
+    const std::uint8_t pixels[2 * 3] = {76, 85, 255, 128, 128, 128}; // red, grey
+    WriteLibtiff(
+        path,
+        [](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2);
+            TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+            TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
+            TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+            TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        },
+        [&](TIFF* t) { ASSERT_EQ(TIFFWriteScanline(t, const_cast<std::uint8_t*>(pixels), 0, 0), 1); });
+    CMemoryImage image;
+    ASSERT_EQ(ReadTiff(path.c_str(), &image), FILE_OK);
+    ASSERT_EQ(image.m_header.m_colorMode, COLOR_MODE_RGB);
+    EXPECT_GT(image.At(0, 0, 0), 240);
+    EXPECT_LT(image.At(1, 0, 0), 15);
+    EXPECT_LT(image.At(2, 0, 0), 15);
+    EXPECT_NEAR(image.At(0, 1, 0), 128, 2);
+    EXPECT_NEAR(image.At(1, 1, 0), 128, 2);
+}
+
+TEST_F(OutsideFilesTest, TiffFeaturesKilnDoesNotReadAreNamed)
+{
+    struct
+    {
+        const char* name;
+        int bits;
+        int format;
+        int photometric;
+        int samples;
+        int inkset;
+        const char* feature;
+    } cases[] = {
+        {"float", 32, SAMPLEFORMAT_IEEEFP, PHOTOMETRIC_MINISBLACK, 1, 0, "floating-point samples"},
+        {"signed", 16, SAMPLEFORMAT_INT, PHOTOMETRIC_MINISBLACK, 1, 0, "signed samples"},
+        {"wide", 32, SAMPLEFORMAT_UINT, PHOTOMETRIC_MINISBLACK, 1, 0, "32-bit samples"},
+        {"lab", 8, SAMPLEFORMAT_UINT, PHOTOMETRIC_CIELAB, 3, 0, "Lab colour"},
+        {"inks", 8, SAMPLEFORMAT_UINT, PHOTOMETRIC_SEPARATED, 4, INKSET_MULTIINK,
+         "inks other than CMYK"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string path = Path(std::string(c.name) + ".tif");
+        WriteLibtiff(
+            path,
+            [&](TIFF* t) {
+                TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2);
+                TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
+                TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, c.bits);
+                TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, c.format);
+                TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+                TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.photometric);
+                if (c.inkset)
+                    TIFFSetField(t, TIFFTAG_INKSET, c.inkset);
+                TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            },
+            [&](TIFF* t) {
+                std::vector<std::uint8_t> row(static_cast<std::size_t>(2 * c.samples * c.bits / 8), 0);
+                ASSERT_EQ(TIFFWriteScanline(t, row.data(), 0, 0), 1);
+            });
+        CNotedImage sink;
+        EXPECT_EQ(ReadTiff(path.c_str(), &sink), FILE_INVALID_FORMAT) << c.name;
+        EXPECT_EQ(sink.m_feature, c.feature) << c.name;
+        EXPECT_EQ(sink.m_image.m_begins, 0) << c.name;
+    }
+    // A packing this libtiff was built without: JPEG 2000's number in a plain file.
+    std::string path = Path("packed.tif");
+    WriteLibtiff(
+        path,
+        [](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2);
+            TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        },
+        [](TIFF* t) {
+            std::uint8_t row[2] = {1, 2};
+            ASSERT_EQ(TIFFWriteScanline(t, row, 0, 0), 1);
+        });
+    Bytes b = kiln_test::ReadFileBytes(path);
+    bool patched = false;
+    // The compression entry: tag 259, type 3, count 1, value 1.
+    for (std::size_t i = 0; i + 10 <= b.size() && !patched; ++i)
+        if (b[i] == 0x03 && b[i + 1] == 0x01 && b[i + 2] == 3 && b[i + 3] == 0 && b[i + 4] == 1 &&
+            b[i + 8] == 1 && b[i + 9] == 0)
+        {
+            b[i + 8] = 34712 & 255;
+            b[i + 9] = 34712 >> 8;
+            patched = true;
+        }
+    ASSERT_TRUE(patched);
+    CNotedImage sink;
+    EXPECT_EQ(ReadTiff(Write("jpeg2000.tif", b).c_str(), &sink), FILE_INVALID_FORMAT);
+    EXPECT_EQ(sink.m_feature, "compression scheme 34712");
 }
 
 } // namespace
