@@ -31,6 +31,17 @@ void JpegMessage(j_common_ptr, int) {}
 constexpr long DEFAULT_JPEG_MEMORY = 512L << 20;
 long g_jpegMemoryLimit = DEFAULT_JPEG_MEMORY;
 
+// A progressive file may hold any number of scans, each taking a pass over the whole image: a
+// small file of thousands would keep the reader busy for minutes. Real files have a few dozen.
+constexpr int MAX_JPEG_SCANS = 1000;
+
+void JpegProgress(j_common_ptr info)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (info->is_decompressor && d->input_scan_number > MAX_JPEG_SCANS)
+        ERREXIT(info, JERR_BAD_PROGRESSION);
+}
+
 bool IsMemoryError(const CJpegError& error)
 {
     return error.m_manager.msg_code == JERR_OUT_OF_MEMORY ||
@@ -121,6 +132,7 @@ struct CJpegReadState
     jpeg_decompress_struct m_info;
     CJpegError m_error;
     CJpegSource m_source;
+    jpeg_progress_mgr m_progress;
     bool m_created = false;
     std::vector<std::uint8_t> m_row;
     std::vector<std::uint8_t> m_plane;
@@ -299,6 +311,9 @@ int ReadJpeg(const char* path, IImageSink* sink)
     jpeg_create_decompress(&s->m_info);
     s->m_created = true;
     s->m_info.mem->max_memory_to_use = g_jpegMemoryLimit;
+    s->m_progress = {};
+    s->m_progress.progress_monitor = JpegProgress;
+    s->m_info.progress = &s->m_progress;
     s->m_source.m_in = &s->m_in;
     s->m_source.m_buffer.resize(JPEG_BUFFER);
     s->m_source.m_manager.init_source = SourceInit;

@@ -716,4 +716,42 @@ TEST_F(OutsideFilesTest, TiffFeaturesKilnDoesNotReadAreNamed)
     EXPECT_EQ(sink.m_feature, "compression scheme 34712");
 }
 
+// --- JPEG --------------------------------------------------------------------------------------
+
+// A progressive JPEG of kiln's writer with its last scan repeated `more` times: each repeat is
+// one more pass over the whole image (libjpeg only warns of the bogus progression).
+Bytes JpegWithScansRepeated(const std::string& path, int more)
+{
+    CMemoryImage picture(COLOR_MODE_RGB, 64, 64, 3);
+    formats_test::FillPattern(picture, true);
+    CWriteOptions options;
+    options.m_progressive = 1;
+    EXPECT_EQ(WriteJpeg(path.c_str(), picture.m_header, &picture, options), FILE_OK);
+    Bytes b = kiln_test::ReadFileBytes(path);
+    std::size_t lastScan = 0;
+    for (std::size_t i = 2; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA)
+            lastScan = i;
+    EXPECT_GT(lastScan, 0u);
+    EXPECT_EQ(b[b.size() - 2], 0xFF);
+    EXPECT_EQ(b[b.size() - 1], 0xD9);
+    Bytes scan(b.begin() + static_cast<std::ptrdiff_t>(lastScan), b.end() - 2);
+    Bytes out(b.begin(), b.end() - 2);
+    for (int i = 0; i < more; ++i)
+        out.insert(out.end(), scan.begin(), scan.end());
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+TEST_F(OutsideFilesTest, JpegFilesOfThousandsOfScansAreRefused)
+{
+    CMemoryImage some;
+    EXPECT_EQ(ReadJpeg(Write("some.jpg", JpegWithScansRepeated(Path("a.jpg"), 40)).c_str(), &some),
+              FILE_OK);
+    CMemoryImage many;
+    EXPECT_EQ(ReadJpeg(Write("many.jpg", JpegWithScansRepeated(Path("b.jpg"), 1200)).c_str(), &many),
+              FILE_CORRUPTED);
+    EXPECT_EQ(many.m_begins, 0);
+}
+
 } // namespace
