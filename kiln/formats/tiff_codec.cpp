@@ -423,7 +423,8 @@ int CTiffReader::ReadTiles()
 }
 
 // Old-style JPEG and YCbCr are decoded by libtiff itself, a band of whole strips or tile rows
-// at a time (or of 128 rows where those would be too large), its premultiplied alpha undone.
+// at a time (or of at most 128 rows where those would be too large), its premultiplied alpha
+// undone.
 int CTiffReader::ReadThroughRgba()
 {
     TIFF* tif = m_tif.get();
@@ -435,7 +436,8 @@ int CTiffReader::ReadThroughRgba()
     if (band == 0 || band > static_cast<std::uint32_t>(m_height))
         band = static_cast<std::uint32_t>(m_height);
     if (static_cast<std::int64_t>(band) * m_width * 4 > TIFF_ALLOC_LIMIT)
-        band = 128;
+        band = std::max<std::uint32_t>(
+            1, static_cast<std::uint32_t>(std::min<std::int64_t>(128, TIFF_ALLOC_LIMIT / (4 * m_width))));
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(band) * m_width);
     int planes = m_header.m_planes;
     int base = BaseChannels();
