@@ -754,4 +754,32 @@ TEST_F(OutsideFilesTest, JpegFilesOfThousandsOfScansAreRefused)
     EXPECT_EQ(many.m_begins, 0);
 }
 
+// --- Targa -------------------------------------------------------------------------------------
+
+TEST_F(OutsideFilesTest, TargaSixteenBitPixelsWithAnAttributeBitKeepItAsAlpha)
+{
+    // 2 x 1, 16 bits, bottom origin; the descriptor names one attribute bit.
+    for (int alphaBits : {0, 1})
+    {
+        Bytes b(18, 0);
+        b[2] = 2;
+        b[12] = 2;
+        b[14] = 1;
+        b[16] = 16;
+        b[17] = static_cast<std::uint8_t>(alphaBits);
+        Le16(b, 0x7C00);          // red, attribute bit clear: transparent
+        Le16(b, 0x8000 | 0x03E0); // green, attribute bit set: opaque
+        CMemoryImage image;
+        ASSERT_EQ(ReadTarga(Write("alpha16.tga", b).c_str(), &image), FILE_OK) << alphaBits;
+        ASSERT_EQ(image.m_header.m_planes, alphaBits ? 4 : 3);
+        EXPECT_EQ(image.At(0, 0, 0), 255);
+        EXPECT_EQ(image.At(1, 1, 0), 255);
+        if (alphaBits)
+        {
+            EXPECT_EQ(image.At(3, 0, 0), 0);
+            EXPECT_EQ(image.At(3, 1, 0), 255);
+        }
+    }
+}
+
 } // namespace
