@@ -143,11 +143,32 @@ struct CJpegReadState
     }
 };
 
+// The result of a libjpeg error: valid files of a kind libjpeg does not decode are named.
+int ReadFailure(CJpegReadState& s, IImageSink* sink)
+{
+    const jpeg_error_mgr& error = s.m_error.m_manager;
+    if (IsMemoryError(s.m_error))
+        return FILE_OUT_OF_MEMORY;
+    switch (error.msg_code)
+    {
+    case JERR_BAD_PRECISION:
+        return s.m_info.data_precision == 12 ? RefuseUnsupported(sink, "12-bit samples")
+                                             : FILE_CORRUPTED;
+    case JERR_SOF_UNSUPPORTED:
+        return RefuseUnsupported(sink, error.msg_parm.i[0] == 0xC3 ? "lossless JPEG"
+                                                                   : "hierarchical JPEG");
+    case JERR_ARITH_NOTIMPL:
+        return RefuseUnsupported(sink, "arithmetic coding");
+    default:
+        return FILE_CORRUPTED;
+    }
+}
+
 int ReadJpegRows(CJpegReadState& s, IImageSink* sink)
 {
     jpeg_decompress_struct& info = s.m_info;
     if (setjmp(s.m_error.m_jump))
-        return IsMemoryError(s.m_error) ? FILE_OUT_OF_MEMORY : FILE_CORRUPTED;
+        return ReadFailure(s, sink);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return FILE_CORRUPTED;
     CImageHeader header;

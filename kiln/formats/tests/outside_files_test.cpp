@@ -754,6 +754,47 @@ TEST_F(OutsideFilesTest, JpegFilesOfThousandsOfScansAreRefused)
     EXPECT_EQ(many.m_begins, 0);
 }
 
+TEST_F(OutsideFilesTest, JpegProcessesLibjpegDoesNotDecodeAreNamed)
+{
+    CMemoryImage picture(COLOR_MODE_GRAY, 8, 8, 1);
+    formats_test::FillPattern(picture, true);
+    std::string path = Path("plain.jpg");
+    ASSERT_EQ(WriteJpeg(path.c_str(), picture.m_header, &picture, {}), FILE_OK);
+    const Bytes plain = kiln_test::ReadFileBytes(path);
+    std::size_t frame = 0;
+    for (std::size_t i = 2; i + 4 < plain.size() && !frame; ++i)
+        if (plain[i] == 0xFF && plain[i + 1] == 0xC0)
+            frame = i;
+    ASSERT_GT(frame, 0u);
+    Bytes twelve = plain;
+    twelve[frame + 4] = 12; // the frame's sample precision
+    Bytes lossless = plain;
+    lossless[frame + 1] = 0xC3;
+    Bytes hierarchical = plain;
+    hierarchical[frame + 1] = 0xC5;
+    Bytes odd = plain;
+    odd[frame + 4] = 7;
+    struct
+    {
+        const char* name;
+        Bytes bytes;
+        int result;
+        const char* feature;
+    } cases[] = {
+        {"twelve", twelve, FILE_INVALID_FORMAT, "12-bit samples"},
+        {"lossless", lossless, FILE_INVALID_FORMAT, "lossless JPEG"},
+        {"hierarchical", hierarchical, FILE_INVALID_FORMAT, "hierarchical JPEG"},
+        {"precision_7", odd, FILE_CORRUPTED, ""},
+    };
+    for (const auto& c : cases)
+    {
+        CNotedImage sink;
+        EXPECT_EQ(ReadJpeg(Write(std::string(c.name) + ".jpg", c.bytes).c_str(), &sink), c.result)
+            << c.name;
+        EXPECT_EQ(sink.m_feature, c.feature) << c.name;
+    }
+}
+
 // --- Targa -------------------------------------------------------------------------------------
 
 TEST_F(OutsideFilesTest, TargaSixteenBitPixelsWithAnAttributeBitKeepItAsAlpha)
