@@ -229,7 +229,8 @@ int CBmpReader::ReadHeader()
     {
         std::int64_t count = used ? used : (1u << bits);
         // OS/2 headers without a count hold as many entries as fit before the pixels.
-        std::int64_t room = (static_cast<std::int64_t>(m_dataOffset) - m_in.Position()) / entryBytes;
+        std::int64_t room =
+            (static_cast<std::int64_t>(m_dataOffset) - m_in.Position()) / entryBytes;
         if (!used && IsOs2Header(infoSize) && room >= 1 && room < count)
             count = room;
         if (count > 256 || count > (1 << bits))
@@ -352,8 +353,8 @@ int CBmpReader::ReadRle()
     };
     // Some writers (ImageMagick among them) pack each row with its padding to 4 bytes, as an
     // unpacked row would be stored: pixels past the width up to there are passed over.
-    const int padded = static_cast<int>(((static_cast<std::int64_t>(m_width) * m_bits + 31) / 32) *
-                                        32 / m_bits);
+    const int padded =
+        static_cast<int>(((static_cast<std::int64_t>(m_width) * m_bits + 31) / 32) * 32 / m_bits);
     auto put = [&](std::uint8_t index) -> bool
     {
         if (x >= padded || (x < m_width && index >= m_colors))

@@ -457,8 +457,8 @@ int CPictReader::Run(const char* path)
         if (!ReadU16BE(m_in, &op))
             return FILE_CORRUPTED;
         if (op == OP_END)
-            return RefuseUnsupported(m_sink, quickTime ? "QuickTime compression"
-                                                       : "vector drawing only");
+            return RefuseUnsupported(m_sink,
+                                     quickTime ? "QuickTime compression" : "vector drawing only");
         quickTime = quickTime || op == OP_QUICKTIME || op == OP_QUICKTIME_UNCOMPRESSED;
         if (op == OP_HEADER)
         {

@@ -68,8 +68,9 @@ private:
     int ReadThroughRgba();
     int BaseChannels() const
     {
-        return m_header.m_colorMode == COLOR_MODE_INDEXED ? 1
-                                                          : GetModeChannelCount(m_header.m_colorMode);
+        return m_header.m_colorMode == COLOR_MODE_INDEXED
+                   ? 1
+                   : GetModeChannelCount(m_header.m_colorMode);
     }
 
     IImageSink* m_sink;
@@ -343,7 +344,8 @@ int CTiffReader::ReadStrips()
                 return FILE_CORRUPTED;
             if (alphaTif && s < base)
             {
-                if (TIFFReadScanline(alphaTif.get(), alphaLine.data(), static_cast<std::uint32_t>(y),
+                if (TIFFReadScanline(alphaTif.get(), alphaLine.data(),
+                                     static_cast<std::uint32_t>(y),
                                      static_cast<std::uint16_t>(base)) < 0)
                     return FILE_CORRUPTED;
                 TakeAlpha(alphaLine.data());
@@ -436,8 +438,8 @@ int CTiffReader::ReadThroughRgba()
     if (band == 0 || band > static_cast<std::uint32_t>(m_height))
         band = static_cast<std::uint32_t>(m_height);
     if (static_cast<std::int64_t>(band) * m_width * 4 > TIFF_ALLOC_LIMIT)
-        band = std::max<std::uint32_t>(
-            1, static_cast<std::uint32_t>(std::min<std::int64_t>(128, TIFF_ALLOC_LIMIT / (4 * m_width))));
+        band = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::min<std::int64_t>(
+                                              128, TIFF_ALLOC_LIMIT / (4 * m_width))));
     std::vector<std::uint32_t> raster(static_cast<std::size_t>(band) * m_width);
     int planes = m_header.m_planes;
     int base = BaseChannels();
@@ -447,7 +449,8 @@ int CTiffReader::ReadThroughRgba()
     {
         if (m_sink->IsCancelled())
             return FILE_CANCELLED;
-        std::uint32_t rows = std::min<std::uint32_t>(band, static_cast<std::uint32_t>(m_height) - top);
+        std::uint32_t rows =
+            std::min<std::uint32_t>(band, static_cast<std::uint32_t>(m_height) - top);
         TIFFRGBAImage image;
         char why[1024];
         if (!TIFFRGBAImageBegin(&image, tif, 0, why))
@@ -455,7 +458,8 @@ int CTiffReader::ReadThroughRgba()
         image.req_orientation = ORIENTATION_TOPLEFT;
         image.row_offset = static_cast<int>(top);
         image.col_offset = 0;
-        int got = TIFFRGBAImageGet(&image, raster.data(), static_cast<std::uint32_t>(m_width), rows);
+        int got =
+            TIFFRGBAImageGet(&image, raster.data(), static_cast<std::uint32_t>(m_width), rows);
         TIFFRGBAImageEnd(&image);
         if (!got)
             return FILE_CORRUPTED;
@@ -470,7 +474,8 @@ int CTiffReader::ReadThroughRgba()
                 int colours[3] = {static_cast<int>(TIFFGetR(v)), static_cast<int>(TIFFGetG(v)),
                                   static_cast<int>(TIFFGetB(v))};
                 for (int c = 0; c < base; ++c)
-                    p[c] = alpha ? Unpremultiply(colours[c], a) : static_cast<std::uint8_t>(colours[c]);
+                    p[c] = alpha ? Unpremultiply(colours[c], a)
+                                 : static_cast<std::uint8_t>(colours[c]);
                 if (alpha)
                     p[base] = static_cast<std::uint8_t>(a);
             }

@@ -423,8 +423,8 @@ TEST_F(DispatchTest, ResultCodesShowTheirMessagesAndLeaveNothingBehind)
 TEST_F(DispatchTest, AValidFileWithAFeatureNoReaderTakesNamesItInItsMessage)
 {
     // A BMP holding a JPEG: a valid file that the reader does not unpack.
-    kiln_test::Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
-                          1, 0, 0, 0, 1, 0, 24, 0, 4, 0, 0, 0};
+    kiln_test::Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                          0,   1,   0, 0, 0, 1, 0, 0, 0, 1, 0,  24, 0, 4, 0,  0, 0};
     b.resize(54 + 8, 0);
     std::string path = PathOf("photo.bmp");
     kiln_test::WriteFileBytes(path, b);

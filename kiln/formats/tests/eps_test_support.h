@@ -84,8 +84,8 @@ inline CMemoryImage Render(const std::string& eps, int mode, const std::string& 
 inline CMemoryImage RenderFirstPagePng(const std::string& eps, const std::string& out)
 {
     std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -dFirstPage=1 "
-                          "-dLastPage=1 -sDEVICE=png16m -sOutputFile=\"" + out + "\" \"" + eps +
-                          "\" > /dev/null 2>&1";
+                          "-dLastPage=1 -sDEVICE=png16m -sOutputFile=\"" +
+                          out + "\" \"" + eps + "\" > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     CMemoryImage page;
     EXPECT_EQ(ReadPng(out.c_str(), &page), FILE_OK) << out;

@@ -157,8 +157,8 @@ Bytes IndexedBmp(int width, const std::vector<std::vector<int>>& rows, int bits,
         for (int x = 0; x < width; ++x)
         {
             int bit = x * bits;
-            packed[static_cast<std::size_t>(bit / 8)] |=
-                static_cast<std::uint8_t>((*row)[static_cast<std::size_t>(x)] << (8 - bits - bit % 8));
+            packed[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(
+                (*row)[static_cast<std::size_t>(x)] << (8 - bits - bit % 8));
         }
         pixels.insert(pixels.end(), packed.begin(), packed.end());
     }
@@ -193,7 +193,8 @@ TEST_F(OutsideFilesTest, TwoBitBmpIndexesExpand)
     ASSERT_EQ(image.m_header.m_colorMode, COLOR_MODE_INDEXED);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(image.At(0, x, y), rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
+            EXPECT_EQ(image.At(0, x, y),
+                      rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
                 << x << "," << y;
     EXPECT_EQ(image.m_header.m_colorTable->GetEntry(3)[0], 255); // red, stored B G R 0
     EXPECT_EQ(image.m_header.m_colorTable->GetEntry(1)[2], 255);
@@ -228,8 +229,11 @@ TEST_F(OutsideFilesTest, Os2BmpTablesShorterThanTheDepthAllowsEndAtThePixels)
     std::string python = PythonWithPillow();
     if (!python.empty())
     {
-        std::string command = python + " -c \"from PIL import Image; "
-                              "im = Image.open('" + path + "'); "
+        std::string command = python +
+                              " -c \"from PIL import Image; "
+                              "im = Image.open('" +
+                              path +
+                              "'); "
                               "assert list(im.getdata()) == [0, 1, 2, 2, 2, 0]\"";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
@@ -278,13 +282,14 @@ TEST_F(OutsideFilesTest, BmpRunLengthRowsPackedWithTheirPaddingAreRead)
         return;
     std::string made = Path("magick-rle.bmp");
     std::string command = "convert -size 5x3 xc:red -fill blue -draw 'point 1,1' -fill lime "
-                          "-draw 'point 4,2' -type palette -compress RLE BMP3:'" + made +
-                          "' > /dev/null 2>&1";
+                          "-draw 'point 4,2' -type palette -compress RLE BMP3:'" +
+                          made + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     CMemoryImage magick;
     ASSERT_EQ(ReadBmp(made.c_str(), &magick), FILE_OK);
     ASSERT_EQ(magick.m_header.m_colorMode, COLOR_MODE_INDEXED);
-    auto rgb = [&](int x, int y) {
+    auto rgb = [&](int x, int y)
+    {
         const std::uint8_t* e = magick.m_header.m_colorTable->GetEntry(magick.At(0, x, y));
         return (e[0] << 16) | (e[1] << 8) | e[2];
     };
@@ -313,8 +318,7 @@ TEST_F(OutsideFilesTest, BmpPackingsKilnDoesNotReadAreNamed)
         for (int i = 0; i < 4; ++i)
             b[14 + 16 + i] = static_cast<std::uint8_t>(c.compression >> (8 * i));
         CNotedImage sink;
-        EXPECT_EQ(ReadBmp(Write("packed.bmp", b).c_str(), &sink), FILE_INVALID_FORMAT)
-            << c.feature;
+        EXPECT_EQ(ReadBmp(Write("packed.bmp", b).c_str(), &sink), FILE_INVALID_FORMAT) << c.feature;
         EXPECT_EQ(sink.m_feature, c.feature);
     }
     // A file that is no BMP names nothing.
@@ -436,7 +440,8 @@ int PlaneValue(int c, int x, int y)
 TEST_F(OutsideFilesTest, TiffPlanesKeptApartWithPremultipliedAlphaInStripsAndTiles)
 {
     const int width = 20, height = 6;
-    auto premultiplied = [](int c, int x, int y) {
+    auto premultiplied = [](int c, int x, int y)
+    {
         int a = PlaneValue(3, x, y);
         return c == 3 ? a : (PlaneValue(c, x, y) * a + 127) / 255;
     };
@@ -445,7 +450,8 @@ TEST_F(OutsideFilesTest, TiffPlanesKeptApartWithPremultipliedAlphaInStripsAndTil
         std::string path = Path(tiled ? "planes-tiled.tif" : "planes-strips.tif");
         WriteLibtiff(
             path,
-            [&](TIFF* t) {
+            [&](TIFF* t)
+            {
                 TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
                 TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
                 TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
@@ -463,7 +469,8 @@ TEST_F(OutsideFilesTest, TiffPlanesKeptApartWithPremultipliedAlphaInStripsAndTil
                 else
                     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4);
             },
-            [&](TIFF* t) {
+            [&](TIFF* t)
+            {
                 for (int s = 0; s < 4; ++s)
                 {
                     if (!tiled)
@@ -484,7 +491,8 @@ TEST_F(OutsideFilesTest, TiffPlanesKeptApartWithPremultipliedAlphaInStripsAndTil
                         std::uint8_t tile[16 * 16] = {};
                         for (int y = 0; y < height; ++y)
                             for (int x = left; x < width && x < left + 16; ++x)
-                                tile[y * 16 + x - left] = static_cast<std::uint8_t>(premultiplied(s, x, y));
+                                tile[y * 16 + x - left] =
+                                    static_cast<std::uint8_t>(premultiplied(s, x, y));
                         ASSERT_GT(TIFFWriteTile(t, tile, static_cast<std::uint32_t>(left), 0, 0,
                                                 static_cast<std::uint16_t>(s)),
                                   0);
@@ -582,8 +590,8 @@ TEST_F(OutsideFilesTest, TiffOfOldStyleJpegIsDecodedByLibtiff)
     std::string jpegPath = Path("picture.jpg");
     ASSERT_EQ(WriteJpeg(jpegPath.c_str(), picture.m_header, &picture, options), FILE_OK);
     // kiln's JPEG writer samples colour at half size both ways.
-    std::string path = Write("old-jpeg.tif",
-                             OldStyleJpegTiff(width, height, kiln_test::ReadFileBytes(jpegPath), 2, 2));
+    std::string path = Write(
+        "old-jpeg.tif", OldStyleJpegTiff(width, height, kiln_test::ReadFileBytes(jpegPath), 2, 2));
     CMemoryImage image;
     ASSERT_EQ(ReadTiff(path.c_str(), &image), FILE_OK);
     ASSERT_EQ(image.m_header.m_colorMode, COLOR_MODE_RGB);
@@ -608,7 +616,8 @@ TEST_F(OutsideFilesTest, TiffOfOldStyleJpegIsDecodedByLibtiff)
     // libtiff's tools take it as well.
     if (HaveTool("tiff2rgba"))
     {
-        std::string command = "tiff2rgba '" + path + "' '" + Path("copy.tif") + "' > /dev/null 2>&1";
+        std::string command =
+            "tiff2rgba '" + path + "' '" + Path("copy.tif") + "' > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 }
@@ -619,7 +628,8 @@ TEST_F(OutsideFilesTest, TiffYCbCrWithoutJpegIsDecodedByLibtiff)
     const std::uint8_t pixels[2 * 3] = {76, 85, 255, 128, 128, 128}; // red, grey
     WriteLibtiff(
         path,
-        [](TIFF* t) {
+        [](TIFF* t)
+        {
             TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2);
             TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
             TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
@@ -629,7 +639,8 @@ TEST_F(OutsideFilesTest, TiffYCbCrWithoutJpegIsDecodedByLibtiff)
             TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
             TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         },
-        [&](TIFF* t) { ASSERT_EQ(TIFFWriteScanline(t, const_cast<std::uint8_t*>(pixels), 0, 0), 1); });
+        [&](TIFF* t)
+        { ASSERT_EQ(TIFFWriteScanline(t, const_cast<std::uint8_t*>(pixels), 0, 0), 1); });
     CMemoryImage image;
     ASSERT_EQ(ReadTiff(path.c_str(), &image), FILE_OK);
     ASSERT_EQ(image.m_header.m_colorMode, COLOR_MODE_RGB);
@@ -664,7 +675,8 @@ TEST_F(OutsideFilesTest, TiffFeaturesKilnDoesNotReadAreNamed)
         std::string path = Path(std::string(c.name) + ".tif");
         WriteLibtiff(
             path,
-            [&](TIFF* t) {
+            [&](TIFF* t)
+            {
                 TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2);
                 TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
                 TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, c.bits);
@@ -675,8 +687,10 @@ TEST_F(OutsideFilesTest, TiffFeaturesKilnDoesNotReadAreNamed)
                     TIFFSetField(t, TIFFTAG_INKSET, c.inkset);
                 TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
             },
-            [&](TIFF* t) {
-                std::vector<std::uint8_t> row(static_cast<std::size_t>(2 * c.samples * c.bits / 8), 0);
+            [&](TIFF* t)
+            {
+                std::vector<std::uint8_t> row(static_cast<std::size_t>(2 * c.samples * c.bits / 8),
+                                              0);
                 ASSERT_EQ(TIFFWriteScanline(t, row.data(), 0, 0), 1);
             });
         CNotedImage sink;
@@ -688,14 +702,16 @@ TEST_F(OutsideFilesTest, TiffFeaturesKilnDoesNotReadAreNamed)
     std::string path = Path("packed.tif");
     WriteLibtiff(
         path,
-        [](TIFF* t) {
+        [](TIFF* t)
+        {
             TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2);
             TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
             TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
             TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
             TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
         },
-        [](TIFF* t) {
+        [](TIFF* t)
+        {
             std::uint8_t row[2] = {1, 2};
             ASSERT_EQ(TIFFWriteScanline(t, row, 0, 0), 1);
         });
@@ -749,8 +765,9 @@ TEST_F(OutsideFilesTest, JpegFilesOfThousandsOfScansAreRefused)
     EXPECT_EQ(ReadJpeg(Write("some.jpg", JpegWithScansRepeated(Path("a.jpg"), 40)).c_str(), &some),
               FILE_OK);
     CMemoryImage many;
-    EXPECT_EQ(ReadJpeg(Write("many.jpg", JpegWithScansRepeated(Path("b.jpg"), 1200)).c_str(), &many),
-              FILE_CORRUPTED);
+    EXPECT_EQ(
+        ReadJpeg(Write("many.jpg", JpegWithScansRepeated(Path("b.jpg"), 1200)).c_str(), &many),
+        FILE_CORRUPTED);
     EXPECT_EQ(many.m_begins, 0);
 }
 

@@ -274,7 +274,8 @@ TEST_F(PsdTest, SixteenBitChannelsAreCutToEightBitsRawAndPacked)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
             for (int c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(magick.At(c, x, y) - expected[(y * 7 + x) * 3 + c]));
+                worst =
+                    std::max(worst, std::abs(magick.At(c, x, y) - expected[(y * 7 + x) * 3 + c]));
     EXPECT_LE(worst, 1);
 }
 

@@ -159,7 +159,8 @@ TEST(Hostile, MutatedFilesNeverFault)
 std::vector<uint8_t> JpegOfEveryScan(const Image& image)
 {
     std::vector<jpeg_scan_info> scans;
-    auto add = [&](int comps, int comp, int from, int to, int ah, int al) {
+    auto add = [&](int comps, int comp, int from, int to, int ah, int al)
+    {
         jpeg_scan_info scan{};
         scan.comps_in_scan = comps;
         for (int i = 0; i < comps; ++i)

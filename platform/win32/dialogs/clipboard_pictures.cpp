@@ -378,8 +378,7 @@ bool DecodePng(const BYTE* data, size_t size, int* width, int* height, std::vect
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!data || !PngChunksFit(data, size) ||
-        !png_image_begin_read_from_memory(&image, data, size))
+    if (!data || !PngChunksFit(data, size) || !png_image_begin_read_from_memory(&image, data, size))
         return false;
     if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE ||
         image.height > MAX_SIDE || static_cast<long long>(image.width) * image.height > MAX_PIXELS)
