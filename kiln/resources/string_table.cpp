@@ -259,6 +259,7 @@ const w32::StringResource g_kilnStrings[] = {
     // subsystem 6: documents, objects and composition
     {1007, "Cannot read file"},
     {1023, "File '%s' is in use.\nPlease select another file."},
+    {1170, "File '%s' is already chosen for another object.\nPlease select another file."},
     {1081, "This is a read only file.\n You will not be able to save it."},
     {1160, "Cannot read Kiln mode MAC files on a PC"},
     {2300, "NewImageWidth"},

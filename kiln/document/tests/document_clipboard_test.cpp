@@ -368,7 +368,8 @@ TEST_F(DocumentClipboardTest, DirectObjectsPastedIntoAKilnDocumentAreNamedAndBac
                                                              "Clipboard Object 2", "one.lrg"}));
     EXPECT_EQ(m_dialog.m_titles[0], "Save 'Clipboard Object 1' As:");
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].m_text, "File 'one.lrg' is in use.\nPlease select another file.");
+    EXPECT_EQ(m_boxes[0].m_text,
+              "File 'one.lrg' is already chosen for another object.\nPlease select another file.");
     EXPECT_EQ(m_files.m_written, (std::vector<std::string>{"/w/one.lrg", "/w/two.lrg"}));
     CComposition* c = kiln->GetComposition();
     ASSERT_EQ(c->GetObjectCount(), 2);
