@@ -1,6 +1,7 @@
 #include "kiln/app/application.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "kiln/app/batch_convert.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/app/effects_menu.h"
@@ -21,6 +23,7 @@
 #include "kiln/app/startup.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/operations/operation_registry.h"
@@ -300,7 +303,12 @@ void CApplication::ShowSwapCapacity() {}
 
 long CApplication::GetDocumentsMemorySize()
 {
-    return 0;
+    long long tiles = 0;
+    for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+        if (auto* window = dynamic_cast<CDocumentWindow*>(w))
+            if (CImageDocument* document = window->GetDocument())
+                tiles += document->GetMemorySize();
+    return tiles > LONG_MAX ? LONG_MAX : static_cast<long>(tiles);
 }
 
 // ---- commands ----

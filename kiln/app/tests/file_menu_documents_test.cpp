@@ -15,6 +15,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/composition_root.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
@@ -33,6 +34,8 @@
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
+#include "kiln/tiles/tile_services.h"
+#include "kiln/ui/window_helpers.h"
 
 #include "program_session.h"
 
@@ -184,6 +187,38 @@ TEST_F(FileMenuDocumentsTest, ImportIntoAKilnDocumentAsksForAnLrgFileAndCancelIm
                                                   GetFileTypeSaveTitle(FILE_FORMAT_LRG)}));
     EXPECT_EQ(objects, 1);
     EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(FileMenuDocumentsTest, TheSwapGuardsCountTheOpenDocuments)
+{
+    // Per step: the documents' own sizes, the application's sum, what the swap guards are told
+    // is open, and the swap left by the guards' count within the capacity read either side.
+    std::vector<std::vector<long>> seen;
+    auto note = [&]
+    {
+        long documents = 0;
+        for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+            documents += static_cast<CDocumentWindow*>(w)->GetDocument()->GetMemorySize();
+        const long before = GetSwapCapacityTiles();
+        const long available = GetAvailableSwapTiles();
+        const long after = GetSwapCapacityTiles();
+        const long counted = documents >= std::min(before, after) - available &&
+                             documents <= std::max(before, after) - available;
+        seen.push_back({documents, g_app->GetDocumentsMemorySize(),
+                        g_tileMemoryClientService.Get()->GetOpenDocumentTiles(), counted});
+    };
+    AnswerFileDialog(m_tiff);
+    Command(CMD_OPEN);
+    WhenIdle(note);
+    AnswerFileDialog(m_png);
+    Command(CMD_OPEN);
+    WhenIdle(note);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GT(seen[0][0], 0);
+    EXPECT_GT(seen[1][0], seen[0][0]) << "two documents";
+    for (const std::vector<long>& step : seen)
+        EXPECT_EQ(step, (std::vector<long>{step[0], step[0], step[0], 1}));
 }
 
 TEST_F(FileMenuDocumentsTest, TheCommandLineFileOpensAtTheStart)
