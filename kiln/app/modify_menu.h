@@ -66,6 +66,8 @@ struct CModifyMenuState
 CModifyMenuState GetModifyMenuState(CImageDocument* document);
 // Whether the command is enabled in that state.
 int IsModifyCommandEnabled(int commandId, const CModifyMenuState& state);
+// Whether the command's dialog, when it opens one, is there (GetModifyDialogs).
+int IsModifyDialogThere(int commandId);
 
 // A channel operation: its command id, title string and recorded operation.
 struct CChannelOperationEntry
@@ -86,6 +88,9 @@ int GetModifyAdjustmentSpec(int commandId, int colorMode, CFilterParamSpec* spec
 class IModifyDialogs
 {
 public:
+    // Nonzero when the dialog the command opens is there; the commands of a dialog that is not
+    // are grey and refused.
+    virtual int HasDialog(int commandId) = 0;
     // Nonzero when confirmed, with the palette choice (0..3).
     virtual int ShowPaletteOptionsDialog(int* choice) = 0;
     // Modeless; they drive the window's live preview.
