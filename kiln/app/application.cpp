@@ -437,8 +437,8 @@ void CApplication::DisablePaletteMenu()
 
 void CApplication::UpdatePaletteMenu()
 {
-    for (int id : PALETTE_COMMANDS)
-        SetMenuEnabled(id, 1);
+    // The group windows are there to arrange; a palette's toggle waits for the palette.
+    SetMenuEnabled(CMD_ARRANGE_PANELS, 1);
     const std::pair<int, CPaletteBase*> checks[] = {
         {CMD_TOOLS, m_toolbar},           {CMD_BRUSHES, m_brushesPalette},
         {CMD_TEXTURES, m_texturesPalette}, {CMD_SWATCHES, m_swatchesPalette},
@@ -448,7 +448,11 @@ void CApplication::UpdatePaletteMenu()
         {CMD_MASK, m_maskPalette},
     };
     for (const auto& [id, palette] : checks)
+    {
+        SetMenuEnabled(id, palette ? 1 : 0);
         SetMenuCheck(id, IsPaletteShown(palette));
+    }
+    SetMenuEnabled(CMD_PATHS, m_pathsPalette ? 1 : 0);
     if (m_pathsPalette)
         SetMenuCheck(CMD_PATHS, IsPaletteShown(m_pathsPalette));
 }

@@ -118,10 +118,11 @@ void ProposeObjectFiles(const CImageDocument& document, std::vector<std::string>
 
 void CImageDocument::SetColorMode(int colorMode)
 {
-    ClearUndo();
     const int previous = GetColorMode();
+    // The mode it has already changes nothing, so the undo record stays.
     if (previous == colorMode)
         return;
+    ClearUndo();
     CComposition* c = m_composition;
     IDocumentWindows* windows = WindowsFor(m_window);
     IDocumentShell* shell = g_documentShellService.Require();

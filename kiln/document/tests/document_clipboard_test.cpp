@@ -473,7 +473,7 @@ TEST_F(DocumentClipboardTest, ColourModeCommandsRecordTheirUndoAndSkipWhatIsAlre
     CObjectLayer* o = AddFilled(d.get(), 16, 16, CIntPoint(0, 0), 255);
     ASSERT_TRUE(d->RecordStackingUndo());
     d->SetColorMode(COLOR_MODE_RGB);
-    EXPECT_FALSE(d->CanUndo()) << "the same mode only clears the undo record";
+    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_STACKING) << "the same mode changes nothing";
     EXPECT_EQ(d->GetColorMode(), COLOR_MODE_RGB);
 
     d->SetColorMode(COLOR_MODE_GRAY);
