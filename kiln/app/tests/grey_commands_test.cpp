@@ -43,8 +43,9 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
         [&]
         {
             g_app->UpdateMenus();
+            // The palette toggles, View > Toolbar (the Ribbon's) and Levels.
             for (int id : {11301, 11303, 11304, 11306, 11307, 11351, 11352, 11354, 10406, 10407,
-                           10408, ID_MODIFY_LEVELS})
+                           10408, 10204, ID_MODIFY_LEVELS})
                 grey.push_back(IsGrey(id));
             grey.push_back(IsGrey(10401));
         });
@@ -56,7 +57,7 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
     WhenIdle([&beeps] { beeps.push_back(static_cast<int>(w32::HarnessBeepLog().size())); });
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(grey, (std::vector<bool>{true, true, true, true, true, true, true, true, true, true,
-                                       true, true, false}))
+                                       true, true, true, false}))
         << "Arrange Panels has its group windows";
     ASSERT_EQ(beeps.size(), keys.size() + 1);
     for (std::size_t i = 0; i < keys.size(); ++i)
