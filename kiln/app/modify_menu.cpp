@@ -541,7 +541,8 @@ void CApplication::EqualizeSelection()
         return;
     }
     CDocumentWindow* window = document->GetView();
-    if (!window || !Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+    // The window begins the edit once it has a table to record.
+    if (!window || !Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED))
         return;
     window->EqualizeSelectedObjects();
     window->InvalidateObjects(1);

@@ -667,6 +667,15 @@ TEST_F(ModifyDocumentTest, EqualisingNothingVisibleRecordsNothingAndSucceeds)
         EXPECT_EQ(w->EqualizeSelectedObjects(), 1);
         EXPECT_EQ(object->GetHistoryStep(), step);
         EXPECT_EQ(object->GetUndoCount(), undo);
+
+        // Through the menu, the document's undo record and its saved state stay as they were.
+        CImageDocument* document = g_app->GetActiveDocument();
+        ASSERT_EQ(document->RecordStackingUndo(), 1);
+        document->GetComposition()->MarkObjectsModified(0);
+        Command(ID_MODIFY_EQUALIZE);
+        EXPECT_EQ(document->GetUndoRecord()->m_kind, UNDO_STACKING);
+        EXPECT_EQ(document->GetComposition()->IsModified(), 0);
+        EXPECT_EQ(object->GetHistoryStep(), step);
     });
 }
 
