@@ -1,8 +1,7 @@
 // The Modify menu's handler: work mode and colour mode, the colour adjustments and their
 // dialogs, the channel operations, resize, flip, rotate, untransform, arrange and align of the
 // active document, and the rules that enable each command. The dialogs the commands open are
-// reached through IModifyDialogs, so that the dialogs that are not there yet leave the
-// commands complete.
+// reached through IModifyDialogs; the commands of a dialog that is not there yet stay grey.
 #pragma once
 
 #include "kiln/app/application.h"

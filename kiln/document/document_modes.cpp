@@ -209,9 +209,9 @@ int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
     {
         if (IsKilnMode() || count == 0)
             return 0;
-        // The Kiln-mode objects such a record keeps hold their files, which would make the
-        // names they had look in use.
-        if (m_undo.m_kind == UNDO_TO_DIRECT_MODE || m_undo.m_kind == UNDO_REVERT)
+        // The Kiln-mode objects the record of the last conversion keeps hold their files,
+        // which would make the names they had look in use.
+        if (m_undo.m_kind == UNDO_TO_DIRECT_MODE)
             ClearUndo();
         const int single = path && *path && count == 1;
         std::unique_ptr<char[][PATH_BUFFER]> names(new (std::nothrow) char[count][PATH_BUFFER]);

@@ -117,24 +117,39 @@ TEST_F(WorkModeCommandsTest, EachObjectIsNamedInItsOwnDialogAndTheWindowShowsThe
     NoteWorkMode();
     Command(ID_MODIFY_DIRECT_MODE);
     NoteWorkMode();
+    // Back again under the same names: the files the last conversion's record held are free.
+    AnswerFileDialog(first);
+    AnswerFileDialog(second);
+    // A name refused as in use would be asked again: cancelled then.
+    AnswerFileDialog("");
+    Command(ID_MODIFY_KILN_MODE);
+    NoteWorkMode();
     ASSERT_EQ(RunDiscarding(), 0);
 
+    ASSERT_EQ(m_titles.size(), 6u);
+    m_titles.resize(4);
     EXPECT_EQ(m_titles, (std::vector<std::string>{"Open Image", "Save 'photo.tif' As:",
                                                   "Save 'photo.tif (2)' As:",
                                                   "Save 'photo.tif (2)' As:"}));
     // Beside the photo, under names of their own that say what the files hold.
-    ASSERT_EQ(m_dialogFolders.size(), 4u);
+    ASSERT_EQ(m_dialogFolders.size(), 6u);
     EXPECT_EQ(fs::path(m_dialogFolders[1]), fs::path(m_files.Path()));
     EXPECT_EQ(fs::path(m_dialogFolders[2]), fs::path(m_files.Path()));
     EXPECT_EQ(m_dialogNames[1], "photo.lrg");
     EXPECT_EQ(m_dialogNames[2], "photo (2).lrg");
     EXPECT_EQ(m_dialogNames[3], "first.lrg") << "the name put back";
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"File 'first.lrg' is already chosen for another "
-                                                "object.\nPlease select another file."});
+    // The second time the files are there: the dialog asks before each is replaced, and no
+    // file is in use.
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{
+                           "File 'first.lrg' is already chosen for another object.\nPlease select "
+                           "another file.",
+                           "first.lrg already exists.\nDo you want to replace it?",
+                           "second.lrg already exists.\nDo you want to replace it?"}));
     EXPECT_EQ(m_notes,
               (std::vector<std::string>{"photo.tif (RGB) @ 1:1 | direct | Direct checked",
                                         "photo.tif (RGB) (Kiln) @ 1:1 | kiln | Kiln checked",
-                                        "photo.tif (RGB) @ 1:1 | direct | Direct checked"}));
+                                        "photo.tif (RGB) @ 1:1 | direct | Direct checked",
+                                        "photo.tif (RGB) (Kiln) @ 1:1 | kiln | Kiln checked"}));
     EXPECT_TRUE(kiln_test::FileExists(first));
     EXPECT_TRUE(kiln_test::FileExists(second));
     EXPECT_EQ(m_errors.m_shown, 0);
