@@ -80,6 +80,15 @@ void ProposeLrgName(char* out, const char* source)
     std::memcpy(out + length, EXTENSION, sizeof EXTENSION);
 }
 
+void ProposeLrgPath(char* out, const char* source)
+{
+    char folder[PATH_BUFFER] = "";
+    GetFolderPart(folder, source);
+    char name[PATH_BUFFER] = "";
+    ProposeLrgName(name, source);
+    std::snprintf(out, PATH_BUFFER, "%s%s", folder, name);
+}
+
 CComposition* ReadImageComposition(const CApplicationBase& app, const char* path, int format,
                                    int* reported)
 {
@@ -171,7 +180,7 @@ CObjectLayer* ReadImportedObject(const CApplicationBase& app, const char* path, 
     if (kilnMode && format != FILE_FORMAT_LRG)
     {
         char destination[PATH_BUFFER] = "";
-        ProposeLrgName(destination, path);
+        ProposeLrgPath(destination, path);
         if (!ShowSaveAsDialogForType(destination, FILE_FORMAT_LRG) ||
             !ConvertFileToLrg(app, path, format, destination))
             return nullptr;

@@ -23,6 +23,8 @@ CComposition* ReadImageComposition(const CApplicationBase& app, const char* path
 // The name an LRG file made of source is first offered under: its base name with ".lrg"
 // (PATH_BUFFER bytes).
 void ProposeLrgName(char* out, const char* source);
+// The same name in the source's folder, where the dialog then starts.
+void ProposeLrgPath(char* out, const char* source);
 
 // 1 when writing to destination would write over source: the same text, or the same file by
 // another name. Shows message 1023 with the destination's file name then.

@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -196,6 +197,22 @@ int IsReadOnlyFile(const char* path)
 {
     const DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// What a save dialog proposes: the document's name in its file's folder, where the dialog then
+// starts.
+void ProposeSaveName(const CImageDocument& document, char* name)
+{
+    document.GetDisplayName(name);
+    if (!document.HasFilePath())
+        return;
+    char path[DOCUMENT_TEXT_SIZE];
+    document.GetFilePath(path);
+    char folder[PATH_BUFFER];
+    GetFolderPart(folder, path);
+    const std::string proposed = std::string(folder) + name;
+    if (proposed.size() < DOCUMENT_TEXT_SIZE)
+        CopyText(name, proposed.c_str());
 }
 
 void ShowInUse(const char* path)
@@ -481,7 +498,7 @@ int CImageDocument::Save()
     int ok = dialogs->FormatSupportsImage(options.m_format, options.m_colorMode,
                                           options.m_channelCount, 1);
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
+    ProposeSaveName(*this, name);
     if (IsPathInUse(GetOpenFileRegistry(), path, m_fileFormat, m_composition))
     {
         ShowInUse(path);
@@ -525,7 +542,7 @@ int CImageDocument::SaveAs()
         return 0;
     CDocumentSaveOptions options = PrepareSaveOptions(*m_composition, m_fileFormat, 1, dialogs);
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
+    ProposeSaveName(*this, name);
     int written = 0;
     if (AskForPath(dialogs, name, &options, nullptr))
     {
@@ -546,7 +563,7 @@ int CImageDocument::ExportAs(int format, int* cancelled)
     options.m_wholeDocument = 1;
     options.m_pxdAllowed = 1;
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
+    ProposeSaveName(*this, name);
     if (!AskForPath(dialogs, name, &options, nullptr))
         return 0;
     const int written = WriteDocumentToFile(name, cancelled, &options);

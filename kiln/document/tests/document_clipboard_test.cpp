@@ -368,7 +368,8 @@ TEST_F(DocumentClipboardTest, DirectObjectsPastedIntoAKilnDocumentAreNamedAndBac
                                                              "Clipboard Object 2", "one.lrg"}));
     EXPECT_EQ(m_dialog.m_titles[0], "Save 'Clipboard Object 1' As:");
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].m_text, "File 'one.lrg' is in use.\nPlease select another file.");
+    EXPECT_EQ(m_boxes[0].m_text,
+              "File 'one.lrg' is already chosen for another object.\nPlease select another file.");
     EXPECT_EQ(m_files.m_written, (std::vector<std::string>{"/w/one.lrg", "/w/two.lrg"}));
     CComposition* c = kiln->GetComposition();
     ASSERT_EQ(c->GetObjectCount(), 2);
@@ -472,7 +473,7 @@ TEST_F(DocumentClipboardTest, ColourModeCommandsRecordTheirUndoAndSkipWhatIsAlre
     CObjectLayer* o = AddFilled(d.get(), 16, 16, CIntPoint(0, 0), 255);
     ASSERT_TRUE(d->RecordStackingUndo());
     d->SetColorMode(COLOR_MODE_RGB);
-    EXPECT_FALSE(d->CanUndo()) << "the same mode only clears the undo record";
+    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_STACKING) << "the same mode changes nothing";
     EXPECT_EQ(d->GetColorMode(), COLOR_MODE_RGB);
 
     d->SetColorMode(COLOR_MODE_GRAY);
