@@ -20,6 +20,7 @@
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/foundation/units.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ struct CReadObject
     CObjectLayer* m_object = nullptr;
     int m_colorMode = COLOR_MODE_RGB;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     CColorTable* m_colorTable = nullptr; // owned
     int m_cancelled = 0;
 };

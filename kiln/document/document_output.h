@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kiln/foundation/service_slot.h"
+#include "kiln/foundation/units.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ struct CDocumentSaveBlock
     int m_colorMode = 0;
     int m_channelCount = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     const CPathCollection* m_clippingPath = nullptr;
     const CColorTable* m_colorTable = nullptr;
     // Kiln mode only; a Direct-mode document is always written from level 0.
@@ -43,7 +44,7 @@ struct CReadFileInfo
 {
     int m_colorMode = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     // A new table for indexed files; the receiver owns it.
     CColorTable* m_colorTable = nullptr;
 };

@@ -169,7 +169,7 @@ int ReadJpegRows(CJpegReadState& s, IImageSink* sink)
         (info.density_unit == 1 || info.density_unit == 2))
     {
         header.m_resolution = info.X_density;
-        header.m_resolutionUnit = info.density_unit == 1 ? 1 : 2;
+        header.m_resolutionUnit = info.density_unit == 1 ? RES_PER_INCH : RES_PER_CM;
     }
     if (!jpeg_start_decompress(&info))
         return FILE_CORRUPTED;
@@ -242,7 +242,7 @@ int WriteJpegRows(CJpegWriteState& s, const CImageHeader& header, IImageSource* 
     if (options.m_progressive)
         jpeg_simple_progression(&info);
     info.write_JFIF_header = cmyk ? FALSE : TRUE;
-    info.density_unit = header.m_resolutionUnit == 2 ? 2 : 1;
+    info.density_unit = header.m_resolutionUnit == RES_PER_CM ? 2 : 1;
     double density = header.m_resolution > 0 ? header.m_resolution : 72.0;
     info.X_density = info.Y_density =
         static_cast<UINT16>(density > 65535 ? 65535 : std::lround(density));

@@ -61,7 +61,7 @@ struct CLrgHeader
     int m_height = 0;
     int m_colorMode = 0;
     int m_channelCount = 0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     double m_resolution = 72.0;
     int m_packFlag = 1;
     int m_writerFlag = 0;
@@ -120,7 +120,7 @@ struct CLrgOpenInfo
 {
     int m_colorMode = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     int m_result = FILE_OK;
     // A new table for a file with one (the caller owns it), else null.
     CColorTable* m_colorTable = nullptr;

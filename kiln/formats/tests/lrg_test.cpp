@@ -158,7 +158,7 @@ CLrgHeader SampleHeader()
     h.m_height = 300;
     h.m_colorMode = COLOR_MODE_CMYK;
     h.m_channelCount = 5;
-    h.m_resolutionUnit = 2;
+    h.m_resolutionUnit = RES_PER_CM;
     h.m_resolution = 118.11;
     h.m_channelBits[2] = 0x1F;
     h.m_channelColors[4][0] = 0x1234;
@@ -192,13 +192,24 @@ TEST(LrgHeaderTest, EncodesEveryFieldAndDecodesItBack)
     EXPECT_EQ(back.m_height, 300);
     EXPECT_EQ(back.m_colorMode, COLOR_MODE_CMYK);
     EXPECT_EQ(back.m_channelCount, 5);
-    EXPECT_EQ(back.m_resolutionUnit, 2);
+    EXPECT_EQ(back.m_resolutionUnit, RES_PER_CM);
+    EXPECT_EQ(bytes[42], 2) << "the file's own number for centimetres";
     EXPECT_DOUBLE_EQ(back.m_resolution, 118.11);
     EXPECT_EQ(back.m_channelBits[2], 0x1Fu);
     EXPECT_EQ(back.m_channelColors[4][0], 0x1234);
     EXPECT_EQ(back.m_channelFlags[4], 77);
     for (int i = 0; i < LRG_MAX_LEVELS; ++i)
         EXPECT_EQ(back.m_tableOffsets[i], h.m_tableOffsets[i]);
+}
+
+// The resolution unit field (1 inches, 2 centimetres) set to any number, the check made to match.
+void SetFileUnit(std::uint8_t* b, std::uint32_t unit)
+{
+    for (int i = 0; i < 4; ++i)
+        b[42 + i] = static_cast<std::uint8_t>(unit >> (8 * i));
+    std::uint32_t check = static_cast<std::uint32_t>(crc32(0L, b, 508));
+    for (int i = 0; i < 4; ++i)
+        b[508 + i] = static_cast<std::uint8_t>(check >> (8 * i));
 }
 
 struct CHeaderDamage
@@ -227,7 +238,8 @@ TEST(LrgHeaderTest, EveryDamageGivesItsResult)
         {"fewer channels than the mode", [](CLrgHeader& h) { h.m_channelCount = 3; }, nullptr, 0,
          FILE_CORRUPTED},
         {"33 channels", [](CLrgHeader& h) { h.m_channelCount = 33; }, nullptr, 0, FILE_CORRUPTED},
-        {"unit", [](CLrgHeader& h) { h.m_resolutionUnit = 3; }, nullptr, 0, FILE_CORRUPTED},
+        {"unit 3", nullptr, [](std::uint8_t* b) { SetFileUnit(b, 3); }, 0, FILE_CORRUPTED},
+        {"unit 0", nullptr, [](std::uint8_t* b) { SetFileUnit(b, 0); }, 0, FILE_CORRUPTED},
         {"resolution 0", [](CLrgHeader& h) { h.m_resolution = 0.0; }, nullptr, 0, FILE_CORRUPTED},
         {"resolution NaN", [](CLrgHeader& h) { h.m_resolution = std::nan(""); }, nullptr, 0,
          FILE_CORRUPTED},
@@ -304,7 +316,7 @@ TEST_F(LrgTest, WrittenObjectReopensInPlaceWithEveryLevel)
             auto object = MakePatternObject(k.w, k.h, k.mode, k.planes);
             int cancelled = 1;
             ASSERT_TRUE(
-                WriteLrgObject(path.c_str(), 0, 1, 300.0, nullptr, &cancelled, object.get()));
+                WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 300.0, nullptr, &cancelled, object.get()));
             EXPECT_EQ(cancelled, 0);
             // A Direct-mode object keeps its pixels.
             EXPECT_EQ(LevelPixel(object->GetLevel0(), k.w - 1, k.h - 1, k.planes - 1),
@@ -316,7 +328,7 @@ TEST_F(LrgTest, WrittenObjectReopensInPlaceWithEveryLevel)
         ASSERT_NE(opened, nullptr) << info.m_result;
         EXPECT_EQ(info.m_colorMode, k.mode);
         EXPECT_DOUBLE_EQ(info.m_resolution, 300.0);
-        EXPECT_EQ(info.m_resolutionUnit, 1);
+        EXPECT_EQ(info.m_resolutionUnit, RES_PER_INCH);
         EXPECT_EQ(opened->GetChannelCount(), k.planes);
         std::vector<CPlanes> expected = ExpectedPyramid(k.w, k.h, k.planes, LRG_MAX_LEVELS);
         for (int i = 0; i < LRG_MAX_LEVELS; ++i)
@@ -339,7 +351,7 @@ TEST_F(LrgTest, DirectOpenTakesLevelZeroAndSharesTheHandle)
     std::string path = Path("shared.lrg");
     {
         auto object = MakePatternObject(200, 140, COLOR_MODE_RGB, 3);
-        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     }
     std::unique_ptr<CObjectLayer> a(OpenLrgFile(path.c_str(), 1, 0, nullptr));
     std::unique_ptr<CObjectLayer> b(OpenLrgFile(path.c_str(), 1, 1, nullptr));
@@ -362,7 +374,7 @@ TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
 {
     std::string path = Path("mode.lrg");
     auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
-    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     mode_t mask = umask(0);
     umask(mask);
     struct stat st = {};
@@ -370,7 +382,7 @@ TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     // A file written over keeps the mode it had.
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -380,7 +392,7 @@ TEST_F(LrgTest, RenderedRowsOfAKilnObjectGoWhenTheyAreDone)
     std::string path = Path("rows.lrg");
     {
         auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
-        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     }
     std::unique_ptr<CObjectLayer> kiln(OpenLrgFile(path.c_str(), 1, 1, nullptr));
     ASSERT_TRUE(kiln);
@@ -424,7 +436,7 @@ TEST_F(LrgTest, ACancelledWriteLeavesNoFile)
     auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
     kiln_test::TestServices().m_progress.m_stopFromPoll = 2;
     int cancelled = 0;
-    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, &cancelled, object.get()));
+    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, &cancelled, object.get()));
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(FolderNames().size(), 1u); // only the swap folder
 }
@@ -433,7 +445,7 @@ TEST_F(LrgTest, AWriteIntoAMissingFolderFailsCleanly)
 {
     auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
     std::string path = Path("no/such/folder.lrg");
-    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
 }
 
 // --- damaged files ---------------------------------------------------------------------------
