@@ -100,6 +100,11 @@ int GetObjectReferenceFormat(CObjectLayer* object, int level, int* colorMode, in
 // The bottom object written as it is, without compositing. 1 on success.
 int ExportBottomObject(CComposition* composition, int format, const char* path, int* cancelled);
 
+// The paths a file carries made the composition's current path: copied into the current path
+// entry when there is one, else into a new entry appended and made current. 0 when the entry
+// cannot be made.
+int AdoptFilePaths(CComposition* composition, const CPathCollection& paths);
+
 // The preferences a reopened file is read with.
 struct CReopenSettings
 {

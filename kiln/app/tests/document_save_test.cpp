@@ -10,6 +10,8 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/path.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/file_layer.h"
@@ -595,6 +597,47 @@ TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
     m_dialogs.m_answers.clear();
     EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
     EXPECT_EQ(m_dialogs.m_defaults.size(), 3u);
+}
+
+// A flattened document's current path goes into its LRG file, and comes back as the current
+// path of the composition that reading the file makes, whether it is reopened or reverted to.
+TEST_F(DocumentLrgSaveTest, AnLrgFileKeepsTheCurrentPathThroughReopeningAndRevert)
+{
+    CComposition* c = MakePatterned();
+    CObjectLayer* second = NewObject(20, 10);
+    for (int ch = 0; ch < 3; ++ch)
+        PaintLevel(second->GetLevel0(), ch, [](int, int) { return 40; });
+    ASSERT_TRUE(c->AddObject(second, CIntPoint(5, 5)));
+    auto* paths = new CPathCollection;
+    auto* path = new CPath;
+    int index = 0;
+    for (CRealPoint p : {CRealPoint(2, 3), CRealPoint(90, 4), CRealPoint(47, 60)})
+        ASSERT_TRUE(path->AddAnchor(p, &index));
+    path->SetClosed(1);
+    ASSERT_TRUE(paths->AppendPath(path));
+    ASSERT_TRUE(paths->SetName("Cut"));
+    ASSERT_TRUE(c->PutPath(0, paths, 1));
+    const std::string file = m_folder / "flat.lrg";
+    int cancelled = 0;
+    ASSERT_EQ(SaveDocumentForBatch(c, FILE_FORMAT_LRG, file.c_str(), &cancelled), 1) << Texts();
+    CompositionPtr written(c);
+
+    CompositionPtr back(ReopenDocumentFile(file.c_str(), FILE_FORMAT_LRG, &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsKilnMode());
+    ASSERT_NE(back->GetCurrentPathEntry(), nullptr);
+    EXPECT_TRUE(back->GetCurrentPathEntry()->Equals(*paths));
+    EXPECT_STREQ(back->GetCurrentPathEntry()->GetName(), "Cut");
+    back.reset();
+
+    // A document of that file without paths gets the file's path back when it reverts.
+    CImageDocument* document = Open(MakePatterned(), file, FILE_FORMAT_LRG);
+    ASSERT_EQ(document->GetComposition()->GetCurrentPathEntry(), nullptr);
+    EXPECT_EQ(document->Revert(), 1);
+    CPathCollection* current = document->GetComposition()->GetCurrentPathEntry();
+    ASSERT_NE(current, nullptr) << Texts();
+    EXPECT_TRUE(current->Equals(*paths));
+    EXPECT_EQ(document->GetComposition()->GetPathList()->GetCount(), 1);
 }
 
 TEST_F(DocumentLrgSaveTest, AFailedReopenKeepsTheObjectAndTheFile)
