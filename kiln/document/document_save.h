@@ -75,7 +75,11 @@ enum class DocumentSaveRoute
     OBJECT_LRG,           // a single object to LRG as it is, with its alpha channels
     OBJECT_RASTER_CROPPED, // a single object to a raster format, flattened
     OBJECT_RASTER,        // a single object to a raster format as it is
-    PXD,                  // several objects, none, or the PXD format
+    // Several objects or none to LRG or a raster format: the flattened document is written, as
+    // Export writes it, and the document keeps its own file, format and modified marks, since
+    // the file does not hold its objects.
+    FLATTENED_COPY,
+    PXD,                  // the PXD format
 };
 DocumentSaveRoute ChooseDocumentSaveRoute(int kilnMode, int objectCount, int format,
                                           int writeCropped);
