@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete info.m_colorTable;
     if (!object)
     {
-        if (info.m_result >= 0 || GetOpenFileRegistry()->GetEntryCount() != 0 ||
-            !paths.IsEmpty())
+        if (info.m_result >= 0 || GetOpenFileRegistry()->GetEntryCount() != 0 || !paths.IsEmpty())
             __builtin_trap();
         return 0;
     }

@@ -62,10 +62,10 @@ CReadObject ReadObject(const CApplicationBase& app, const char* path, int format
                        CPathCollection* paths = nullptr)
 {
     CReadObject read;
-    read.m_object = OpenImageFileAsObject(path, format, app.GetUndoLevels() + 1,
-                                          app.GetPhotoCDResolution(), kilnMode, &read.m_colorMode,
-                                          &read.m_resolution, &read.m_resolutionUnit,
-                                          &read.m_cancelled, &read.m_colorTable, paths);
+    read.m_object =
+        OpenImageFileAsObject(path, format, app.GetUndoLevels() + 1, app.GetPhotoCDResolution(),
+                              kilnMode, &read.m_colorMode, &read.m_resolution,
+                              &read.m_resolutionUnit, &read.m_cancelled, &read.m_colorTable, paths);
     if (read.m_object && read.m_cancelled)
     {
         delete read.m_object;

@@ -650,10 +650,15 @@ bool ReadStoredResolutionUnit(int stored, int* unit)
 {
     switch (stored)
     {
-    case PXD_UNIT_PER_INCH: *unit = RES_PER_INCH; return true;
+    case PXD_UNIT_PER_INCH:
+        *unit = RES_PER_INCH;
+        return true;
     case PXD_UNIT_PER_CM:
-    case PXD_UNIT_PER_CM_EARLIER: *unit = RES_PER_CM; return true;
-    default: return false;
+    case PXD_UNIT_PER_CM_EARLIER:
+        *unit = RES_PER_CM;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -694,8 +699,8 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
     double resolution = 0.0;
     if (!ReadInt(file, &version) || !ReadInt(file, &width) || !ReadInt(file, &height) ||
         !ReadInt(file, &unit) || !FileReadFixed(file, &resolution, LE) ||
-        !ReadInt(file, &storedUnit) || !ReadInt(file, &colorMode) ||
-        !ReadFlag(file, &kilnMode) || !ReadFlag(file, &hasTable))
+        !ReadInt(file, &storedUnit) || !ReadInt(file, &colorMode) || !ReadFlag(file, &kilnMode) ||
+        !ReadFlag(file, &hasTable))
         return nullptr;
     CColorTable* table = nullptr;
     if (hasTable)

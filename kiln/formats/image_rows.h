@@ -34,8 +34,8 @@ struct CImageHeader
     int m_width = 0;
     int m_height = 0;
     int m_planes = 0;
-    double m_resolution = 72.0;             // pixels per unit
-    int m_resolutionUnit = RES_PER_INCH;   // ResolutionUnit
+    double m_resolution = 72.0;          // pixels per unit
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     const CColorTable* m_colorTable = nullptr;
 };
 

@@ -8,8 +8,8 @@
 #include "kiln/formats/codecs.h"
 
 #include <cmath>
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -141,8 +141,7 @@ private:
 // The resolution of the first IFD of an EXIF block (the bytes after its signature). False
 // when it gives none: no XResolution, a zero denominator, a unit other than inches (the
 // default) or centimetres, or a value out of reason.
-bool ReadExifResolution(const std::uint8_t* bytes, std::size_t size, double* resolution,
-                        int* unit)
+bool ReadExifResolution(const std::uint8_t* bytes, std::size_t size, double* resolution, int* unit)
 {
     CExifBytes exif(bytes, size);
     std::uint32_t ifd = 0, count = 0;
@@ -311,9 +310,9 @@ boolean ReadApp1Marker(j_decompress_ptr info)
         b = NextMarkerByte(info);
     if (!s->m_hasExifResolution && s->m_marker.size() > sizeof EXIF_SIGNATURE &&
         std::memcmp(s->m_marker.data(), EXIF_SIGNATURE, sizeof EXIF_SIGNATURE) == 0)
-        s->m_hasExifResolution = ReadExifResolution(
-            s->m_marker.data() + sizeof EXIF_SIGNATURE, s->m_marker.size() - sizeof EXIF_SIGNATURE,
-            &s->m_exifResolution, &s->m_exifUnit);
+        s->m_hasExifResolution = ReadExifResolution(s->m_marker.data() + sizeof EXIF_SIGNATURE,
+                                                    s->m_marker.size() - sizeof EXIF_SIGNATURE,
+                                                    &s->m_exifResolution, &s->m_exifUnit);
     return TRUE;
 }
 

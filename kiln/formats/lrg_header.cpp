@@ -201,9 +201,9 @@ void EncodeLrgHeader(const CLrgHeader& h, std::uint8_t bytes[LRG_HEADER_BYTES])
     Put32(bytes + AT_HEIGHT, static_cast<std::uint32_t>(h.m_height));
     Put32(bytes + AT_COLOR_MODE, static_cast<std::uint32_t>(h.m_colorMode));
     Put32(bytes + AT_CHANNELS, static_cast<std::uint32_t>(h.m_channelCount));
-    Put32(bytes + AT_UNIT, static_cast<std::uint32_t>(h.m_resolutionUnit == RES_PER_CM
-                                                           ? FILE_UNIT_CENTIMETRES
-                                                           : FILE_UNIT_INCHES));
+    Put32(bytes + AT_UNIT,
+          static_cast<std::uint32_t>(h.m_resolutionUnit == RES_PER_CM ? FILE_UNIT_CENTIMETRES
+                                                                      : FILE_UNIT_INCHES));
     std::uint64_t resolutionBits = 0;
     std::memcpy(&resolutionBits, &h.m_resolution, 8);
     Put64(bytes + AT_RESOLUTION, resolutionBits);
@@ -261,8 +261,7 @@ int DecodeLrgHeader(const std::uint8_t bytes[LRG_HEADER_BYTES], std::int64_t fil
         h.m_channelCount < GetModeChannelCount(h.m_colorMode))
         return FILE_CORRUPTED;
     if ((fileUnit != FILE_UNIT_INCHES && fileUnit != FILE_UNIT_CENTIMETRES) ||
-        !std::isfinite(h.m_resolution) ||
-        h.m_resolution <= 0.0 || h.m_resolution > 1.0e6)
+        !std::isfinite(h.m_resolution) || h.m_resolution <= 0.0 || h.m_resolution > 1.0e6)
         return FILE_CORRUPTED;
     h.m_resolutionUnit = fileUnit == FILE_UNIT_CENTIMETRES ? RES_PER_CM : RES_PER_INCH;
     // The layout follows from the sizes; stored values that disagree mean damage.

@@ -200,7 +200,8 @@ int WritePngRows(CPngWriteState& s, const CImageHeader& header, IImageSource* so
         }
         png_set_PLTE(png, info, s.m_palette.data(), 256);
     }
-    double ppi = header.m_resolutionUnit == RES_PER_CM ? header.m_resolution * 2.54 : header.m_resolution;
+    double ppi =
+        header.m_resolutionUnit == RES_PER_CM ? header.m_resolution * 2.54 : header.m_resolution;
     if (ppi > 0)
     {
         auto ppm = static_cast<png_uint_32>(std::lround(ppi / 0.0254));

@@ -55,8 +55,8 @@ protected:
     // A one-object document of the mode at the resolution, its object painted all over.
     CompositionPtr MakeDocument(int mode, double resolution, int unit)
     {
-        CompositionPtr c(new CComposition(40, 30, 0, resolution, unit, mode, MakeWhiteColor(mode),
-                                          0, nullptr));
+        CompositionPtr c(
+            new CComposition(40, 30, 0, resolution, unit, mode, MakeWhiteColor(mode), 0, nullptr));
         CObjectLayer* object = NewObject(40, 30, mode);
         for (int ch = 0; ch < GetModeChannelCount(mode); ++ch)
             PaintLevel(object->GetLevel0(), ch,
@@ -104,7 +104,8 @@ TEST_F(OpenedFilesTest, AFileOpensAtTheResolutionItWasSavedWith)
         double value;
         int unit;
     };
-    for (const CResolution r : {CResolution{PER_INCH, RES_PER_INCH}, CResolution{PER_CM, RES_PER_CM}})
+    for (const CResolution r :
+         {CResolution{PER_INCH, RES_PER_INCH}, CResolution{PER_CM, RES_PER_CM}})
         for (const CFormatCase& k : FORMATS)
         {
             SCOPED_TRACE(std::string(k.name) + (r.unit == RES_PER_CM ? " per cm" : " per inch"));
@@ -135,7 +136,8 @@ TEST_F(OpenedFilesTest, AFileOpensAtTheResolutionItWasSavedWith)
                 ASSERT_TRUE(kiln_test::IdentifyResolution(path, &seen));
                 const bool perCm = seen.m_unit == "PixelsPerCentimeter";
                 ASSERT_TRUE(perCm || seen.m_unit == "PixelsPerInch") << seen.m_unit;
-                EXPECT_NEAR(perCm ? seen.m_x * 2.54 : seen.m_x, ppi, 1.5 * k.tolerance * 2.54 + 0.01);
+                EXPECT_NEAR(perCm ? seen.m_x * 2.54 : seen.m_x, ppi,
+                            1.5 * k.tolerance * 2.54 + 0.01);
                 EXPECT_NEAR(seen.m_y, seen.m_x, 1e-9);
                 if (k.keepsUnit)
                     EXPECT_EQ(perCm, r.unit == RES_PER_CM) << seen.m_unit;
@@ -151,8 +153,8 @@ TEST_F(OpenedFilesTest, AnLrgHeaderKeepsItsOwnUnitNumbers)
 {
     for (int unit : {RES_PER_INCH, RES_PER_CM})
     {
-        CompositionPtr c = MakeDocument(COLOR_MODE_RGB, unit == RES_PER_CM ? PER_CM : PER_INCH,
-                                        unit);
+        CompositionPtr c =
+            MakeDocument(COLOR_MODE_RGB, unit == RES_PER_CM ? PER_CM : PER_INCH, unit);
         const std::string path = Path("unit.lrg");
         int cancelled = 0;
         ASSERT_EQ(SaveDocumentForBatch(c.get(), FILE_FORMAT_LRG, path.c_str(), &cancelled), 1);

@@ -76,13 +76,13 @@ TEST(PrintPageMathsTest, FitShrinksTheScaleToThePageAndNeverEnlarges)
         double fitted;
     };
     const CCase cases[] = {
-        {{8000, 6000}, 1.0, {2400, 3300}, 0.3},    // the width decides
-        {{2000, 6000}, 1.0, {2400, 3300}, 0.55},   // the height decides
-        {{1000, 800}, 4.0, {2400, 3300}, 2.4},     // more dots than pixels, still too wide
-        {{1000, 800}, 2.0, {2400, 3300}, 2.0},     // fits at its scale
-        {{1000, 800}, 0.25, {2400, 3300}, 0.25},   // small, and left small
-        {{2400, 3300}, 1.0, {2400, 3300}, 1.0},    // exactly the page
-        {{0, 0}, 1.5, {2400, 3300}, 1.5},          // nothing to fit
+        {{8000, 6000}, 1.0, {2400, 3300}, 0.3},  // the width decides
+        {{2000, 6000}, 1.0, {2400, 3300}, 0.55}, // the height decides
+        {{1000, 800}, 4.0, {2400, 3300}, 2.4},   // more dots than pixels, still too wide
+        {{1000, 800}, 2.0, {2400, 3300}, 2.0},   // fits at its scale
+        {{1000, 800}, 0.25, {2400, 3300}, 0.25}, // small, and left small
+        {{2400, 3300}, 1.0, {2400, 3300}, 1.0},  // exactly the page
+        {{0, 0}, 1.5, {2400, 3300}, 1.5},        // nothing to fit
     };
     for (const CCase& k : cases)
         EXPECT_DOUBLE_EQ(FitPrintScale(k.level, k.scale, k.page), k.fitted)
@@ -514,16 +514,15 @@ TEST_F(PrintCommandsTest, LargeCompositesPrintAtTheirSizeAndPlaceAtOtherResoluti
     const CCase cases[] = {
         // Taking printer pixels for level pixels would cut it off after 800 of 1600 columns.
         {"a quarter, centred on the page", {1600, 1200}, 600, DMPAPER_LETTER, 150, true, false},
-        {"two and a half, larger than the page: from its corner, cut at its far edges",
-         {1000, 800}, 40, DMPAPER_A4, 100, false, false},
+        // Two and a half, larger than the page: from its corner, cut at its far edges.
+        {"two and a half", {1000, 800}, 40, DMPAPER_A4, 100, false, false},
         // A row of 19,500 pixels of 24 bits does not fit the display buffer, and each band
         // shrinks to a few printer rows.
-        {"a band wider than the display buffer at a small scale", {19500, 128}, 2000,
-         DMPAPER_LETTER, 75, false, false},
-        // Fit To Page, as the dialog opens: a picture that fits keeps its size.
+        {"a band past the display buffer", {19500, 128}, 2000, DMPAPER_LETTER, 75, false, false},
+        // Fit To Page, as the dialog opens: a picture that fits keeps its size, a larger one is
+        // shrunk to lie across the page.
         {"a quarter, fitted", {1600, 1200}, 600, DMPAPER_LETTER, 150, true, true},
-        {"two and a half, fitted: the whole picture across the page", {1000, 800}, 40, DMPAPER_A4,
-         100, false, true},
+        {"two and a half, fitted", {1000, 800}, 40, DMPAPER_A4, 100, false, true},
     };
     ASSERT_GT(19500, MaxBandWidth(24));
     int jobs = 0;
@@ -591,8 +590,7 @@ TEST_F(PrintCommandsTest, APictureFromAFilePrintsAtItsSizeInEitherUnit)
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 510; ++x)
                 for (int c = 0; c < 3; ++c)
-                    image.At(c, x, y) =
-                        static_cast<std::uint8_t>(BlockColor(x, y) >> (16 - 8 * c));
+                    image.At(c, x, y) = static_cast<std::uint8_t>(BlockColor(x, y) >> (16 - 8 * c));
         image.m_header.m_resolution = k.resolution;
         image.m_header.m_resolutionUnit = k.unit;
         const std::string file = Scratch(k.name);

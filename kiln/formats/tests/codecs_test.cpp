@@ -598,8 +598,7 @@ Bytes ExifBlock(bool bigEndian, std::uint32_t numerator, std::uint32_t denominat
     auto put = [&](std::uint32_t v, int size)
     {
         for (int i = 0; i < size; ++i)
-            b.push_back(static_cast<std::uint8_t>(
-                v >> (8 * (bigEndian ? size - 1 - i : i))));
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * (bigEndian ? size - 1 - i : i))));
     };
     b.push_back(bigEndian ? 'M' : 'I');
     b.push_back(bigEndian ? 'M' : 'I');
@@ -657,6 +656,7 @@ TEST_F(CodecTest, JpegResolutionFromExifWhenJfifGivesNone)
         return b;
     };
     const Bytes xmp = {'h', 't', 't', 'p', ':', '/', '/', 'n', 's', '.', 'a', 'd', 'o', 'b', 'e'};
+    const std::vector<Bytes> two = {ExifBlock(false, 300, 1, 2), ExifBlock(false, 600, 1, 2)};
     struct CCase
     {
         const char* what;
@@ -670,16 +670,13 @@ TEST_F(CodecTest, JpegResolutionFromExifWhenJfifGivesNone)
         {"big-endian, centimetres", {ExifBlock(true, 11811, 100, 3)}, 0, 118.11, RES_PER_CM},
         {"no unit: inches", {ExifBlock(true, 150, 1, 0)}, 0, 150, RES_PER_INCH},
         {"after another APP1 block", {xmp, ExifBlock(false, 96, 1, 2)}, 0, 96, RES_PER_INCH},
-        {"the first block counts", {ExifBlock(false, 300, 1, 2), ExifBlock(false, 600, 1, 2)}, 0,
-         300, RES_PER_INCH},
+        {"the first counts", two, 0, 300, RES_PER_INCH},
         {"a JFIF density wins", {ExifBlock(false, 300, 1, 2)}, 1, 200, RES_PER_INCH},
         {"no absolute unit", {ExifBlock(false, 300, 1, 1)}, 0, 72, RES_PER_INCH},
         {"a zero denominator", {ExifBlock(false, 300, 0, 2)}, 0, 72, RES_PER_INCH},
-        {"the rational past the block", {ExifBlock(false, 300, 1, 2, 0xFFFFFFF0u)}, 0, 72,
-         RES_PER_INCH},
-        {"the IFD past the block", {ExifBlock(false, 300, 1, 2, 38, 4000)}, 0, 72, RES_PER_INCH},
-        {"entries past the block", {ExifBlock(true, 300, 1, 2, 38, 8, 60000)}, 0, 72,
-         RES_PER_INCH},
+        {"the rational past it", {ExifBlock(false, 300, 1, 2, 0xFFFFFFF0u)}, 0, 72, RES_PER_INCH},
+        {"the IFD past it", {ExifBlock(false, 300, 1, 2, 38, 4000)}, 0, 72, RES_PER_INCH},
+        {"entries past it", {ExifBlock(true, 300, 1, 2, 38, 8, 60000)}, 0, 72, RES_PER_INCH},
         {"not TIFF", {Bytes{'E', 'x', 'i', 'f', 0, 0, 'I', 'M', 42, 0}}, 0, 72, RES_PER_INCH},
         {"only the signature", {Bytes{'E', 'x', 'i', 'f', 0, 0}}, 0, 72, RES_PER_INCH},
     };

@@ -319,8 +319,8 @@ TEST_F(LrgTest, WrittenObjectReopensInPlaceWithEveryLevel)
         {
             auto object = MakePatternObject(k.w, k.h, k.mode, k.planes);
             int cancelled = 1;
-            ASSERT_TRUE(
-                WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 300.0, nullptr, &cancelled, object.get()));
+            ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 300.0, nullptr, &cancelled,
+                                       object.get()));
             EXPECT_EQ(cancelled, 0);
             // A Direct-mode object keeps its pixels.
             EXPECT_EQ(LevelPixel(object->GetLevel0(), k.w - 1, k.h - 1, k.planes - 1),
@@ -355,7 +355,8 @@ TEST_F(LrgTest, DirectOpenTakesLevelZeroAndSharesTheHandle)
     std::string path = Path("shared.lrg");
     {
         auto object = MakePatternObject(200, 140, COLOR_MODE_RGB, 3);
-        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
+        ASSERT_TRUE(
+            WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     }
     std::unique_ptr<CObjectLayer> a(OpenLrgFile(path.c_str(), 1, 0, nullptr));
     std::unique_ptr<CObjectLayer> b(OpenLrgFile(path.c_str(), 1, 1, nullptr));
@@ -378,7 +379,8 @@ TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
 {
     std::string path = Path("mode.lrg");
     auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
-    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
+    ASSERT_TRUE(
+        WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     mode_t mask = umask(0);
     umask(mask);
     struct stat st = {};
@@ -386,7 +388,8 @@ TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     // A file written over keeps the mode it had.
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
+    ASSERT_TRUE(
+        WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -396,7 +399,8 @@ TEST_F(LrgTest, RenderedRowsOfAKilnObjectGoWhenTheyAreDone)
     std::string path = Path("rows.lrg");
     {
         auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
-        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
+        ASSERT_TRUE(
+            WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     }
     std::unique_ptr<CObjectLayer> kiln(OpenLrgFile(path.c_str(), 1, 1, nullptr));
     ASSERT_TRUE(kiln);
@@ -440,7 +444,8 @@ TEST_F(LrgTest, ACancelledWriteLeavesNoFile)
     auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
     kiln_test::TestServices().m_progress.m_stopFromPoll = 2;
     int cancelled = 0;
-    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, &cancelled, object.get()));
+    EXPECT_FALSE(
+        WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, &cancelled, object.get()));
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(FolderNames().size(), 1u); // only the swap folder
 }
@@ -449,7 +454,8 @@ TEST_F(LrgTest, AWriteIntoAMissingFolderFailsCleanly)
 {
     auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
     std::string path = Path("no/such/folder.lrg");
-    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
+    EXPECT_FALSE(
+        WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
 }
 
 // --- damaged files ---------------------------------------------------------------------------
@@ -625,8 +631,7 @@ TEST_F(LrgPathBlockTest, ThePathsWrittenReadBackAsTheyWere)
     {
         CPathCollection paths;
         CLrgOpenInfo info;
-        std::unique_ptr<CObjectLayer> object(
-            OpenLrgFile(path.c_str(), 1, kiln, &info, &paths));
+        std::unique_ptr<CObjectLayer> object(OpenLrgFile(path.c_str(), 1, kiln, &info, &paths));
         ASSERT_TRUE(object) << info.m_result;
         EXPECT_TRUE(paths.Equals(*written)) << kiln;
         ASSERT_NE(paths.GetName(), nullptr);
@@ -683,8 +688,7 @@ TEST_F(LrgPathBlockTest, ABlockThatDoesNotReadAsPathsIsDamage)
              for (int i = 0; i < 4; ++i)
                  b[at + static_cast<std::size_t>(i)] = i == 3 ? 0x7f : 0xff;
          }},
-        {"a negative name length",
-         [&](kiln_test::Bytes& b) { b[offset + 3] = 0x80; }},
+        {"a negative name length", [&](kiln_test::Bytes& b) { b[offset + 3] = 0x80; }},
     };
     for (const CCase& k : cases)
     {
