@@ -364,7 +364,9 @@ int WriteDcs(const char* path, const CImageHeader& header, IImageSource* source,
             if (!FileWriteAt(out.Handle(), line, static_cast<long>(std::strlen(line)), lineAt[p]))
                 return FILE_CANNOT_WRITE;
         }
-        return FILE_OK;
+        // Patching moved the file's position into the comments: what follows (the preview, the
+        // lengths in the header) goes on from the end again.
+        return FileSeek(out.Handle(), at[4], SEEK_FROM_START) ? FILE_OK : FILE_CANNOT_WRITE;
     });
 }
 

@@ -50,10 +50,22 @@ public:
     virtual int PutRowInterlaced(int row, int channel, const std::uint8_t* bytes, int pass) = 0;
     // Polled between rows; true ends the read with FILE_CANCELLED.
     virtual bool IsCancelled() { return false; }
+    // A valid file of the format holds something its reader does not read: the reader names it
+    // ("JBIG compression") just before it returns FILE_INVALID_FORMAT, so that the message can
+    // say what it is.
+    virtual void NoteUnsupportedFeature(const char* /*feature*/) {}
 
 protected:
     ~IImageSink() = default;
 };
+
+// How a reader refuses a valid file for a feature it does not read.
+inline int RefuseUnsupported(IImageSink* sink, const char* feature)
+{
+    if (sink)
+        sink->NoteUnsupportedFeature(feature);
+    return FILE_INVALID_FORMAT;
+}
 
 class IImageSource
 {

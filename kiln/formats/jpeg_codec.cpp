@@ -38,6 +38,17 @@ void JpegMessage(j_common_ptr, int) {}
 constexpr long DEFAULT_JPEG_MEMORY = 512L << 20;
 long g_jpegMemoryLimit = DEFAULT_JPEG_MEMORY;
 
+// A progressive file may hold any number of scans, each taking a pass over the whole image: a
+// small file of thousands would keep the reader busy for minutes. Real files have a few dozen.
+constexpr int MAX_JPEG_SCANS = 1000;
+
+void JpegProgress(j_common_ptr info)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (info->is_decompressor && d->input_scan_number > MAX_JPEG_SCANS)
+        ERREXIT(info, JERR_BAD_PROGRESSION);
+}
+
 bool IsMemoryError(const CJpegError& error)
 {
     return error.m_manager.msg_code == JERR_OUT_OF_MEMORY ||
@@ -268,6 +279,7 @@ struct CJpegReadState
     jpeg_decompress_struct m_info;
     CJpegError m_error;
     CJpegSource m_source;
+    jpeg_progress_mgr m_progress;
     bool m_created = false;
     std::vector<std::uint8_t> m_row;
     std::vector<std::uint8_t> m_plane;
@@ -316,11 +328,32 @@ boolean ReadApp1Marker(j_decompress_ptr info)
     return TRUE;
 }
 
+// The result of a libjpeg error: valid files of a kind libjpeg does not decode are named.
+int ReadFailure(CJpegReadState& s, IImageSink* sink)
+{
+    const jpeg_error_mgr& error = s.m_error.m_manager;
+    if (IsMemoryError(s.m_error))
+        return FILE_OUT_OF_MEMORY;
+    switch (error.msg_code)
+    {
+    case JERR_BAD_PRECISION:
+        return s.m_info.data_precision == 12 ? RefuseUnsupported(sink, "12-bit samples")
+                                             : FILE_CORRUPTED;
+    case JERR_SOF_UNSUPPORTED:
+        return RefuseUnsupported(sink, error.msg_parm.i[0] == 0xC3 ? "lossless JPEG"
+                                                                   : "hierarchical JPEG");
+    case JERR_ARITH_NOTIMPL:
+        return RefuseUnsupported(sink, "arithmetic coding");
+    default:
+        return FILE_CORRUPTED;
+    }
+}
+
 int ReadJpegRows(CJpegReadState& s, IImageSink* sink)
 {
     jpeg_decompress_struct& info = s.m_info;
     if (setjmp(s.m_error.m_jump))
-        return IsMemoryError(s.m_error) ? FILE_OUT_OF_MEMORY : FILE_CORRUPTED;
+        return ReadFailure(s, sink);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return FILE_CORRUPTED;
     CImageHeader header;
@@ -502,6 +535,9 @@ int ReadJpeg(const char* path, IImageSink* sink)
     jpeg_create_decompress(&s->m_info);
     s->m_created = true;
     s->m_info.mem->max_memory_to_use = g_jpegMemoryLimit;
+    s->m_progress = {};
+    s->m_progress.progress_monitor = JpegProgress;
+    s->m_info.progress = &s->m_progress;
     s->m_source.m_in = &s->m_in;
     s->m_source.m_buffer.resize(JPEG_BUFFER);
     s->m_source.m_manager.init_source = SourceInit;

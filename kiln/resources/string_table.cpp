@@ -283,6 +283,7 @@ const w32::StringResource g_kilnStrings[] = {
     {2099, "EPSCLIP"},
     {1002, "Out of memory"},
     {1004, "The file is not in a format Kiln can read or write."},
+    {1009, "%s uses %s, which Kiln cannot read."},
     {1005, "The file is damaged and cannot be read."},
     {1162, "The file %s did not match the PXD record.\nThe file could not be read."},
     {2091, "ImageFolder"},

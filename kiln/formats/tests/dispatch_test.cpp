@@ -425,6 +425,34 @@ TEST_F(DispatchTest, ResultCodesShowTheirMessagesAndLeaveNothingBehind)
     EXPECT_EQ(FolderEntries(m_scratch.Path() + "/out").size(), 2u); // damaged.bmp, kept.jpg
 }
 
+TEST_F(DispatchTest, AValidFileWithAFeatureNoReaderTakesNamesItInItsMessage)
+{
+    // A BMP holding a JPEG: a valid file that the reader does not unpack.
+    kiln_test::Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                          0,   1,   0, 0, 0, 1, 0, 0, 0, 1, 0,  24, 0, 4, 0,  0, 0};
+    b.resize(54 + 8, 0);
+    std::string path = PathOf("photo.bmp");
+    kiln_test::WriteFileBytes(path, b);
+    EXPECT_EQ(Import(path, FILE_FORMAT_BMP), nullptr);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "photo.bmp uses JPEG compression, which Kiln cannot read.");
+    EXPECT_STREQ(GetUnsupportedFeature(path.c_str()), "JPEG compression");
+    // Whoever reports the read's result afterwards says the same.
+    ReportFileResult(FILE_INVALID_FORMAT, path.c_str());
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[1], m_boxes[0]);
+    // The note is of that file and that read only.
+    EXPECT_STREQ(GetUnsupportedFeature(PathOf("other.bmp").c_str()), "");
+    std::string plain = PathOf("plain.bmp");
+    kiln_test::WriteFileText(plain, "no bitmap");
+    EXPECT_EQ(Import(plain, FILE_FORMAT_BMP), nullptr);
+    EXPECT_STREQ(GetUnsupportedFeature(path.c_str()), "");
+    ReportFileResult(FILE_INVALID_FORMAT, path.c_str());
+    ASSERT_EQ(m_boxes.size(), 4u);
+    EXPECT_EQ(m_boxes[2], "The file is not in a format Kiln can read or write.");
+    EXPECT_EQ(m_boxes[3], m_boxes[2]);
+}
+
 TEST_F(DispatchTest, ACancelledReadOrWriteSaysNothingAndKeepsTheOldFile)
 {
     CObjectLayer* object = Painted(40, 40, 3);
