@@ -15,7 +15,8 @@ constexpr unsigned IDS_FILE_IN_USE = 1023;
 
 // A raster or LRG file (opened in place, which makes a Kiln-mode composition) read into a new
 // composition holding one selected object at (0, 0), locked when the application's preference
-// says so, with the file's colour table. The caller owns the result. Null with *reported = 1
+// says so, with the file's resolution and colour table and the paths it carries as the current
+// path. The caller owns the result. Null with *reported = 1
 // after a message, or *reported = 0 when the user stopped the read. No swap check is made.
 CComposition* ReadImageComposition(const CApplicationBase& app, const char* path, int format,
                                    int* reported);

@@ -251,6 +251,15 @@ int FitPrintLevel(const CIntPoint* levelSizes, int count, CIntPoint pageSize)
     return std::max(0, count - 1);
 }
 
+double FitPrintScale(CIntPoint levelSize, double scale, CIntPoint pageSize)
+{
+    if (levelSize.x > 0 && pageSize.x > 0)
+        scale = std::min(scale, static_cast<double>(pageSize.x) / levelSize.x);
+    if (levelSize.y > 0 && pageSize.y > 0)
+        scale = std::min(scale, static_cast<double>(pageSize.y) / levelSize.y);
+    return scale;
+}
+
 CIntPoint PrintCenteringOffset(CIntPoint levelSize, double scale, CIntPoint pageSize,
                                int centered)
 {
@@ -325,7 +334,11 @@ int PrintCompositePage(int printMode, int separationChannel, int level, const CI
     CTiledImage* image = composite->GetLevel(level);
     const CColor fill = composition->GetBackgroundColor();
     const int mode = composition->GetColorMode();
-    const double scale = ScaleOf(target, imageResolution);
+    double scale = ScaleOf(target, imageResolution);
+    // Fit To Page puts the whole picture on the page: also in the Direct mode, whose one level
+    // would otherwise print only as far as the page reaches.
+    if (fit)
+        scale = FitPrintScale(image->GetPixelSize(), scale, pageSize);
     const CIntPoint offset =
         PrintCenteringOffset(image->GetPixelSize(), scale, pageSize, centered);
     const CIntRect printed =

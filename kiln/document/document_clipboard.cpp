@@ -15,6 +15,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/foundation/units.h"
 #include "kiln/tiles/swap_files.h"
 
 #include <cstdio>
@@ -97,7 +98,10 @@ int CopyFirstToSystemClipboard(const CImageDocument& document, const CObjectList
     const CComposition* c = document.GetComposition();
     const int mode = c->GetColorMode();
     CObjectLayer* first = clipboard.GetCount() > 0 ? clipboard.GetObjectAt(0) : nullptr;
-    const int copied = CopyToClipboardDib(first, &mode, c->GetColorTable(), c->GetResolution());
+    // The picture's resolution is per inch, whatever the document counts in.
+    double ppi = 0;
+    NormalizeResolution(c->GetResolution(), c->GetResolutionUnit(), &ppi, nullptr);
+    const int copied = CopyToClipboardDib(first, &mode, c->GetColorTable(), ppi);
     // Nothing selected copies nothing, which is no failure; the old picture is gone all the same.
     return first ? copied : 1;
 }

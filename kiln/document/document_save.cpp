@@ -37,8 +37,10 @@ DocumentWriteRoute ChooseDocumentWriteRoute(int kilnMode, int format, int render
 DocumentSaveRoute ChooseDocumentSaveRoute(int kilnMode, int objectCount, int format,
                                           int writeCropped)
 {
-    if (objectCount != 1 || format == FILE_FORMAT_PXD)
+    if (format == FILE_FORMAT_PXD)
         return DocumentSaveRoute::PXD;
+    if (objectCount != 1)
+        return DocumentSaveRoute::FLATTENED_COPY;
     if (format == FILE_FORMAT_LRG)
     {
         if (!kilnMode)
@@ -397,7 +399,7 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
         c->MarkObjectsModified(0);
         return 1;
     }
-    if (route != DocumentSaveRoute::PXD)
+    if (route != DocumentSaveRoute::PXD && route != DocumentSaveRoute::FLATTENED_COPY)
         route = ChooseDocumentSaveRoute(c->IsKilnMode(), count, options->m_format,
                                         document.ShouldWriteCropped());
     CFileReplacement replacement;
@@ -435,6 +437,17 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
         c->UpdateCompositeForObject(object, 1);
         return ok;
     }
+    case DocumentSaveRoute::FLATTENED_COPY:
+        // The writer has shown its message.
+        if (!document.WriteDocumentToFile(temporary, cancelled, options) || *cancelled)
+            return 0;
+        if (!replacement.Replace())
+        {
+            ReportError(IDS_CANNOT_WRITE);
+            return 0;
+        }
+        replacement.Commit();
+        return 1;
     case DocumentSaveRoute::PXD:
     default:
         if (!WritePxdFile(c, temporary, cancelled) || *cancelled)

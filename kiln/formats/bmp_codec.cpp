@@ -224,7 +224,7 @@ int CBmpReader::ReadHeader()
     m_header.m_width = m_width;
     m_header.m_height = m_height;
     m_header.m_resolution = PpmToPpi(xppm);
-    m_header.m_resolutionUnit = 1;
+    m_header.m_resolutionUnit = RES_PER_INCH;
     if (bits <= 8)
     {
         std::int64_t count = used ? used : (1u << bits);
@@ -459,8 +459,9 @@ int WriteBmp(const char* path, const CImageHeader& header, IImageSource* source,
     CByteWriter out;
     if (!out.Create(path))
         return FILE_CANNOT_OPEN;
-    std::int32_t ppm = static_cast<std::int32_t>(std::lround(
-        header.m_resolutionUnit == 2 ? header.m_resolution * 100.0 : header.m_resolution / 0.0254));
+    std::int32_t ppm = static_cast<std::int32_t>(std::lround(header.m_resolutionUnit == RES_PER_CM
+                                                                 ? header.m_resolution * 100.0
+                                                                 : header.m_resolution / 0.0254));
     bool ok = out.Write("BM", 2) && out.U32(static_cast<std::uint32_t>(total)) && out.U32(0) &&
               out.U32(static_cast<std::uint32_t>(dataOffset)) && out.U32(infoSize) &&
               out.U32(static_cast<std::uint32_t>(header.m_width)) &&

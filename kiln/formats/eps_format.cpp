@@ -47,7 +47,7 @@ bool WriteText(CByteWriter& out, const std::string& text)
 
 double PointsPerPixel(const CImageHeader& header)
 {
-    double perInch = header.m_resolution * (header.m_resolutionUnit == 2 ? 2.54 : 1.0);
+    double perInch = header.m_resolution * (header.m_resolutionUnit == RES_PER_CM ? 2.54 : 1.0);
     if (!(perInch > 0) || !std::isfinite(perInch))
         perInch = 72;
     return 72.0 / perInch;

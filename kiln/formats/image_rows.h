@@ -3,6 +3,8 @@
 // writer pulls every row of every channel. Both end with FILE_OK or a negative result code.
 #pragma once
 
+#include "kiln/foundation/units.h"
+
 #include <cstdint>
 
 class CColorTable;
@@ -32,8 +34,8 @@ struct CImageHeader
     int m_width = 0;
     int m_height = 0;
     int m_planes = 0;
-    double m_resolution = 72.0; // pixels per unit
-    int m_resolutionUnit = 1;   // LengthUnit: 1 inches, 2 centimetres
+    double m_resolution = 72.0;          // pixels per unit
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     const CColorTable* m_colorTable = nullptr;
 };
 

@@ -388,7 +388,7 @@ int CPictReader::ReadPixels(std::uint16_t op)
     m_header.m_height = map.m_height;
     double res = m_headerRes > 0 ? m_headerRes : map.m_hRes;
     m_header.m_resolution = res > 0 && res < 1e6 ? res : 72;
-    m_header.m_resolutionUnit = 1;
+    m_header.m_resolutionUnit = RES_PER_INCH;
     if (direct)
     {
         m_header.m_colorMode = COLOR_MODE_RGB;
@@ -529,7 +529,7 @@ int WritePict(const char* path, const CImageHeader& header, IImageSource* source
     if (!(rgb || indexed || gray) || (indexed && !header.m_colorTable) || width <= 0 ||
         height <= 0 || width > 32767 || height > 32767 || rowBytes > MAX_ROW_BYTES)
         return FILE_INVALID_FORMAT;
-    double perInch = header.m_resolution * (header.m_resolutionUnit == 2 ? 2.54 : 1.0);
+    double perInch = header.m_resolution * (header.m_resolutionUnit == RES_PER_CM ? 2.54 : 1.0);
     if (!(perInch > 0) || perInch > 32767)
         perInch = 72;
     auto res = static_cast<std::uint32_t>(std::lround(perInch * 65536));

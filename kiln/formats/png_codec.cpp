@@ -128,7 +128,7 @@ int ReadPngRows(CPngReadState& s, IImageSink* sink)
     int unit = 0;
     if (png_get_pHYs(png, info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER && resX > 0)
         header.m_resolution = std::round(resX * 0.0254 * 100.0) / 100.0;
-    header.m_resolutionUnit = 1;
+    header.m_resolutionUnit = RES_PER_INCH;
     s.m_row.assign(png_get_rowbytes(png, info), 0);
     int r = sink->BeginImage(header);
     if (r != FILE_OK)
@@ -214,7 +214,8 @@ int WritePngRows(CPngWriteState& s, const CImageHeader& header, IImageSource* so
         }
         png_set_PLTE(png, info, s.m_palette.data(), 256);
     }
-    double ppi = header.m_resolutionUnit == 2 ? header.m_resolution * 2.54 : header.m_resolution;
+    double ppi =
+        header.m_resolutionUnit == RES_PER_CM ? header.m_resolution * 2.54 : header.m_resolution;
     if (ppi > 0)
     {
         auto ppm = static_cast<png_uint_32>(std::lround(ppi / 0.0254));

@@ -93,7 +93,7 @@ int CPsdReader::ReadResources()
             {
                 bool centimetres = U16BE(info + 4) == 2;
                 m_header.m_resolution = centimetres ? perInch / 2.54 : perInch;
-                m_header.m_resolutionUnit = centimetres ? 2 : 1;
+                m_header.m_resolutionUnit = centimetres ? RES_PER_CM : RES_PER_INCH;
             }
         }
         if (next > end)
@@ -255,7 +255,7 @@ int CPsdReader::Run(const char* path)
 
 bool WriteResolution(CByteWriter& out, const CImageHeader& header)
 {
-    bool centimetres = header.m_resolutionUnit == 2;
+    bool centimetres = header.m_resolutionUnit == RES_PER_CM;
     double perInch = header.m_resolution * (centimetres ? 2.54 : 1.0);
     if (!(perInch > 0) || perInch > 32767)
         perInch = 72;

@@ -124,7 +124,7 @@ int CTargaReader::Run(const char* path)
     m_header.m_width = width;
     m_header.m_height = height;
     m_header.m_resolution = 72.0;
-    m_header.m_resolutionUnit = 1;
+    m_header.m_resolutionUnit = RES_PER_INCH;
     if (base == 1)
     {
         if (mapType != 1 || (m_depth != 8 && m_depth != 16) || m_mapLength == 0 ||

@@ -253,7 +253,7 @@ int CTiffReader::ReadHeader()
         std::isfinite(resolution))
     {
         m_header.m_resolution = resolution;
-        m_header.m_resolutionUnit = unit == RESUNIT_CENTIMETER ? 2 : 1;
+        m_header.m_resolutionUnit = unit == RESUNIT_CENTIMETER ? RES_PER_CM : RES_PER_INCH;
     }
     m_pixels.resize(static_cast<std::size_t>(m_width) * m_samples);
     return FILE_OK;
@@ -594,7 +594,7 @@ int WriteTiff(const char* path, const CImageHeader& header, IImageSource* source
     TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(header.m_resolution));
     TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(header.m_resolution));
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT,
-                 header.m_resolutionUnit == 2 ? RESUNIT_CENTIMETER : RESUNIT_INCH);
+                 header.m_resolutionUnit == RES_PER_CM ? RESUNIT_CENTIMETER : RESUNIT_INCH);
     std::size_t rowBytes = static_cast<std::size_t>(header.m_width) * planes;
     std::vector<std::uint8_t> plane;
     auto premultiply = [&](std::uint8_t* row)

@@ -136,6 +136,36 @@ TEST_F(DocumentClipboardTest, CopyTakesTheSelectedObjectsWholeFromTheOrigin)
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
 }
 
+// The system clipboard's picture gives its resolution per metre from a document counted in
+// either unit: 300 per inch and 118.11 per centimetre are both 11,811.
+TEST_F(DocumentClipboardTest, TheSystemClipboardsPictureIsMeasuredFromEitherUnit)
+{
+    struct CCase
+    {
+        double resolution;
+        int unit;
+    };
+    for (const CCase k : {CCase{300, RES_PER_INCH}, CCase{118.11, RES_PER_CM}})
+    {
+        SCOPED_TRACE(k.unit);
+        DocumentPtr d = MakeDocument(60, 40);
+        d->GetComposition()->SetResolution(k.resolution);
+        d->GetComposition()->SetResolutionUnit(k.unit);
+        AddFilled(d.get(), 20, 10, CIntPoint(0, 0), 60);
+        ASSERT_EQ(d->CopyToClipboard(&m_clipboard, &m_clipboardMode), 1);
+        ASSERT_TRUE(OpenClipboard(m_frame));
+        HANDLE dib = GetClipboardData(CF_DIB);
+        ASSERT_NE(dib, nullptr);
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, GlobalLock(dib), sizeof header);
+        GlobalUnlock(dib);
+        CloseClipboard();
+        EXPECT_NEAR(header.biXPelsPerMeter, 11811, 1);
+        EXPECT_EQ(header.biYPelsPerMeter, header.biXPelsPerMeter);
+        m_clipboard.RemoveAll(true);
+    }
+}
+
 TEST_F(DocumentClipboardTest, CopyingNothingEmptiesBothClipboardsWithoutAFailure)
 {
     DocumentPtr d = MakeDocument(300, 200);

@@ -78,7 +78,7 @@ TEST_F(EpsTest, WritesTheDosHeaderAndReadsBackThroughThePreview)
         CMemoryImage image(c.mode, 40, 7, c.planes + 1); // the extra channel is left out
         FillPattern(image, true);
         image.m_header.m_resolution = 118.11;
-        image.m_header.m_resolutionUnit = 2;
+        image.m_header.m_resolutionUnit = RES_PER_CM;
         CWriteOptions options;
         options.m_epsBinary = c.binary;
         options.m_epsPreview = c.preview;

@@ -138,7 +138,7 @@ TEST_F(PsdTest, RoundTripsInEveryModeRawAndPacked)
             EXPECT_EQ(back.m_header.m_planes, c.planes) << name;
             EXPECT_EQ(back.m_header.m_width, 131) << name;
             EXPECT_DOUBLE_EQ(back.m_header.m_resolution, 300) << name;
-            EXPECT_EQ(back.m_header.m_resolutionUnit, 1) << name;
+            EXPECT_EQ(back.m_header.m_resolutionUnit, RES_PER_INCH) << name;
             EXPECT_EQ(back.m_pixels, image.m_pixels) << name;
             if (c.mode == COLOR_MODE_INDEXED)
             {
@@ -152,12 +152,12 @@ TEST_F(PsdTest, ResolutionInCentimetresRoundTrips)
 {
     CMemoryImage image(COLOR_MODE_GRAY, 4, 4, 1);
     image.m_header.m_resolution = 40;
-    image.m_header.m_resolutionUnit = 2;
+    image.m_header.m_resolutionUnit = RES_PER_CM;
     std::string path = Path("cm.psd");
     ASSERT_EQ(WritePhotoshop(path.c_str(), image.m_header, &image, {}), FILE_OK);
     CMemoryImage back;
     ASSERT_EQ(ReadPhotoshop(path.c_str(), &back), FILE_OK);
-    EXPECT_EQ(back.m_header.m_resolutionUnit, 2);
+    EXPECT_EQ(back.m_header.m_resolutionUnit, RES_PER_CM);
     EXPECT_NEAR(back.m_header.m_resolution, 40, 1e-4);
 }
 
