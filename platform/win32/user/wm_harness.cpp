@@ -21,6 +21,7 @@ struct CHarnessState
     std::vector<HarnessMessageBox> m_boxLog;
     std::vector<UINT> m_beeps;
     std::function<bool()> m_idleHook;
+    std::function<void()> m_flushHook;
 };
 
 CHarnessState& Harness()
@@ -129,6 +130,14 @@ bool RunHeadlessIdleHook()
 {
     auto& hook = Harness().m_idleHook;
     return hook && hook();
+}
+
+void RunHarnessFlushHook()
+{
+    // A copy: the hook may replace itself.
+    std::function<void()> hook = Harness().m_flushHook;
+    if (hook)
+        hook();
 }
 
 int OfferMessageBox(const HarnessMessageBox& box)
@@ -403,6 +412,11 @@ void HarnessSetIdleHook(std::function<bool()> hook)
     Harness().m_idleHook = std::move(hook);
 }
 
+void HarnessSetFlushHook(std::function<void()> hook)
+{
+    Harness().m_flushHook = std::move(hook);
+}
+
 void HarnessReset()
 {
     EnsureWindowManager();
@@ -443,6 +457,7 @@ void HarnessReset()
     h.m_boxLog.clear();
     h.m_beeps.clear();
     h.m_idleHook = nullptr;
+    h.m_flushHook = nullptr;
     ResetWindowManagerPartsForHarness();
     CWindowState* desktop = FindWindowState(wm.m_desktop);
     desktop->m_update.Clear();

@@ -197,6 +197,7 @@ struct CWindowManager
 
     int m_sendDepth = 0;
     bool m_hostChecked = false;
+    bool m_hostReady = false;
 };
 
 CWindowManager& Wm();
@@ -204,6 +205,9 @@ CWindowState* FindWindowState(HWND hwnd);
 // Creates the desktop window and chooses the host the first time.
 void EnsureWindowManager();
 void EnsureHost();
+// The screen presenter of the drawing engine: drawing shown as it happens, GdiFlush at once.
+void PresentChangedScreen();
+void FlushScreenNow();
 
 // Geometry
 POINT ClientOriginOnScreen(const CWindowState* w);

@@ -125,6 +125,9 @@ void EnsureWindowManager()
             out->visible = area.Rects();
             return true;
         });
+    SetScreenPresenter(&PresentChangedScreen, &FlushScreenNow);
+    // The host is chosen first: it may size the screen the desktop then covers.
+    EnsureHost();
     auto desktop = std::make_unique<CWindowState>();
     static CWindowClass desktopClass;
     desktopClass.m_name = "#32769";

@@ -1,6 +1,10 @@
 // Painting: update regions, erasing with the class brush, clipping, scrolling, the frame.
 #include "platform/win32/user/tests/wm_test_util.h"
 
+#include "platform/win32/host/host.h"
+
+#include <memory>
+
 using namespace wmtest;
 
 namespace
@@ -353,6 +357,68 @@ TEST_F(PaintTest, WindowScrollBarsKeepTheirRangeAndHideWhenNotNeeded)
     ShowScrollBar(w, SB_VERT, FALSE);
     GetClientRect(w, &cr);
     EXPECT_EQ(cr.right, 200);
+}
+
+} // namespace
+
+// --- showing the screen ----------------------------------------------------------------------
+
+namespace
+{
+
+// The headless host that counts what the window manager asks it to show.
+class CCountingHost final : public w32::IHost
+{
+public:
+    const char* Name() const override { return "headless"; }
+    void Poll(std::vector<w32::HostEvent>& out, size_t maxEvents) override
+    {
+        m_inner->Poll(out, maxEvents);
+    }
+    bool Wait(int timeoutMs) override { return m_inner->Wait(timeoutMs); }
+    void Present() override { ++m_presents; }
+    void Flush() override { ++m_flushes; }
+    int m_presents = 0;
+    int m_flushes = 0;
+
+private:
+    std::unique_ptr<w32::IHost> m_inner = w32::CreateHeadlessHost();
+};
+
+TEST_F(PaintTest, DrawingOnTheScreenIsShownWithoutTheMessageLoopAndGdiFlushShowsItAtOnce)
+{
+    HWND w = Filler(GREEN, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    w32::HarnessPumpUntilIdle();
+    auto* host = new CCountingHost;
+    w32::SetCurrentHost(std::unique_ptr<w32::IHost>(host));
+    int hooked = 0;
+    w32::HarnessSetFlushHook([&] { ++hooked; });
+
+    HDC dc = GetDC(w);
+    RECT r{0, 0, 10, 10};
+    HBRUSH blue = CreateSolidBrush(BLUE);
+    FillRect(dc, &r, blue);
+    ReleaseDC(w, dc);
+    EXPECT_GT(host->m_presents, 0) << "shown as it is drawn, no message taken";
+    EXPECT_EQ(host->m_flushes, 0);
+
+    // Drawing into a bitmap changes nothing on the screen.
+    const int presents = host->m_presents;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 20, 20);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    FillRect(memory, &r, blue);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteObject(blue);
+    EXPECT_EQ(host->m_presents, presents);
+
+    EXPECT_TRUE(GdiFlush());
+    EXPECT_EQ(host->m_flushes, 1);
+    EXPECT_EQ(hooked, 1) << "after the host, the harness sees the flush";
+    w32::HarnessSetFlushHook(nullptr);
+    w32::SetCurrentHost(nullptr);
 }
 
 } // namespace
