@@ -71,6 +71,8 @@ struct WindowDcGeometry
 {
     POINT origin;
     std::vector<RECT> visible;
+    // In: the caller's further clip in screen coordinates, or null for none.
+    const std::vector<RECT>* clip = nullptr;
 };
 using WindowDcQuery = bool (*)(HWND hwnd, bool wholeWindow, WindowDcGeometry* out);
 void SetWindowDcQuery(WindowDcQuery query);

@@ -171,6 +171,7 @@ void ApplyScreenSize(int width, int height)
     if (width <= 0 || height <= 0)
         return;
     SetScreenSize(width, height);
+    DiscardAllSavedBits();
     CWindowManager& wm = Wm();
     CWindowState* desktop = FindWindowState(wm.m_desktop);
     desktop->m_window = WmMakeRect(0, 0, width, height);
@@ -433,6 +434,7 @@ void HarnessReset()
     wm.m_posted.clear();
     wm.m_input.clear();
     wm.m_raw.clear();
+    wm.m_savedBits.clear();
     ClearQueuedHostEvents();
     wm.m_timers.clear();
     wm.m_quitPending = false;

@@ -361,6 +361,144 @@ TEST_F(PaintTest, WindowScrollBarsKeepTheirRangeAndHideWhenNotNeeded)
 
 } // namespace
 
+// --- saved bits ------------------------------------------------------------------------------
+
+namespace
+{
+
+// Fillers whose class keeps the screen under them while they show.
+class SavedBitsTest : public PaintTest
+{
+protected:
+    void SetUp() override
+    {
+        PaintTest::SetUp();
+        static bool registered = false;
+        if (!registered)
+        {
+            WNDCLASSA wc{};
+            wc.style = CS_SAVEBITS;
+            wc.lpfnWndProc = FillProc;
+            wc.cbWndExtra = 8;
+            wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+            wc.lpszClassName = "SavingFiller";
+            RegisterClassA(&wc);
+            registered = true;
+        }
+        m_back = Filler(GREEN, WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+        w32::HarnessPumpUntilIdle();
+        m_saver = CreateWindowExA(0, "SavingFiller", "", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongA(m_saver, 0, static_cast<LONG_PTR>(RED));
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(w32::HarnessScreenPixel(60, 60), RED);
+        Paints().clear();
+    }
+    // The paints the window under the saver got.
+    int BackPaints() const
+    {
+        int n = 0;
+        for (const PaintRecord& p : Paints())
+            n += p.hwnd == m_back;
+        return n;
+    }
+    HWND m_back = nullptr;
+    HWND m_saver = nullptr;
+};
+
+TEST_F(SavedBitsTest, HidingOrDestroyingPutsThePixelsBackWithoutAPaint)
+{
+    for (bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        if (destroy)
+        {
+            ShowWindow(m_saver, SW_SHOWNA);
+            w32::HarnessPumpUntilIdle();
+            EXPECT_EQ(w32::HarnessScreenPixel(60, 60), RED);
+            Paints().clear();
+            DestroyWindow(m_saver);
+        }
+        else
+            ShowWindow(m_saver, SW_HIDE);
+        EXPECT_EQ(w32::HarnessScreenPixel(60, 60), GREEN) << "at once, before any paint";
+        EXPECT_EQ(w32::HarnessScreenPixel(149, 149), GREEN);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(BackPaints(), 0);
+    }
+}
+
+TEST_F(SavedBitsTest, WhereAWindowUnderItMayHaveDrawnTheWindowsThereRepaint)
+{
+    // A paint of back's lower half, which the saver partly covers: only that part is stale.
+    const RECT lower{0, 100, 300, 300};
+    InvalidateRect(m_back, &lower, FALSE);
+    SetWindowLongA(m_back, 0, static_cast<LONG_PTR>(BLUE));
+    UpdateWindow(m_back);
+    EXPECT_EQ(w32::HarnessScreenPixel(120, 120), RED) << "the saver stays on top";
+    EXPECT_EQ(w32::HarnessScreenPixel(200, 200), BLUE);
+    Paints().clear();
+    ShowWindow(m_saver, SW_HIDE);
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), GREEN) << "the part nobody drew under comes back";
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(BackPaints(), 1);
+    EXPECT_EQ(w32::HarnessScreenPixel(120, 120), BLUE) << "repainted, not the old copy";
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), GREEN) << "the restored part is not painted";
+
+    // A DC of the whole client area may draw anywhere in it.
+    ShowWindow(m_saver, SW_SHOWNA);
+    w32::HarnessPumpUntilIdle();
+    HDC dc = GetDC(m_back);
+    ReleaseDC(m_back, dc);
+    Paints().clear();
+    ShowWindow(m_saver, SW_HIDE);
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), RED) << "nothing put back";
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(BackPaints(), 1);
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), BLUE);
+}
+
+TEST_F(SavedBitsTest, APaintBesideItOrAWindowAboveItLeavesTheCopy)
+{
+    const RECT beside{200, 200, 250, 250};
+    InvalidateRect(m_back, &beside, TRUE);
+    UpdateWindow(m_back);
+    HWND above = Filler(BLUE, WS_POPUP | WS_VISIBLE, 100, 100, 20, 20);
+    w32::HarnessPumpUntilIdle();
+    Paints().clear();
+    ShowWindow(m_saver, SW_HIDE);
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), GREEN);
+    EXPECT_EQ(w32::HarnessScreenPixel(110, 110), BLUE) << "the window above keeps its pixels";
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(BackPaints(), 0);
+    DestroyWindow(above);
+}
+
+TEST_F(SavedBitsTest, AMoveOrANewScreenSizeDropsTheCopy)
+{
+    for (bool move : {true, false})
+    {
+        SCOPED_TRACE(move ? "moved" : "screen resized");
+        if (!move)
+        {
+            ShowWindow(m_saver, SW_SHOWNA);
+            w32::HarnessPumpUntilIdle();
+        }
+        if (move)
+            MoveWindow(m_saver, 150, 150, 100, 100, TRUE);
+        else
+            w32::HarnessSetScreenSize(700, 500);
+        w32::HarnessPumpUntilIdle();
+        Paints().clear();
+        ShowWindow(m_saver, SW_HIDE);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(BackPaints(), 1) << "what it uncovers paints again";
+        EXPECT_EQ(w32::HarnessScreenPixel(160, 160), GREEN);
+    }
+}
+
+} // namespace
+
 // --- showing the screen ----------------------------------------------------------------------
 
 namespace
