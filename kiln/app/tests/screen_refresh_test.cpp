@@ -122,3 +122,36 @@ TEST_F(ScreenRefreshTest, TheHelpMenuIsGoneWhenTheAboutBoxShows)
 }
 
 } // namespace
+
+namespace
+{
+
+// The start-up window as the screen shows it each time the program flushes its drawing while
+// it starts: the picture's orange at a point of the arch, and the status line's text.
+TEST_F(ScreenRefreshTest, TheStartUpPictureAndItsStatusLinesShowWhileTheProgramStarts)
+{
+    int shownWithPicture = 0, shownWithStatus = 0;
+    w32::HarnessSetFlushHook(
+        [&]
+        {
+            HWND front = FindWindowA(nullptr, "kiln");
+            char name[64] = "";
+            if (!front || !GetClassNameA(front, name, sizeof name) ||
+                !std::string(name).ends_with(":Front") || !IsWindowVisible(front))
+                return;
+            RECT r{};
+            GetWindowRect(front, &r);
+            const COLORREF arch = w32::HarnessScreenPixel(r.left + 1 + 416, r.top + 1 + 180);
+            shownWithPicture += GetRValue(arch) > 200 && GetBValue(arch) < 160;
+            int dark = 0;
+            for (int x = 10; x < 260; ++x)
+                dark += w32::HarnessScreenPixel(r.left + 1 + x, r.top + 1 + 214) == RGB(0, 0, 0);
+            shownWithStatus += dark > 0;
+        });
+    ASSERT_EQ(Run(), 0);
+    w32::HarnessSetFlushHook(nullptr);
+    EXPECT_GT(shownWithPicture, 0);
+    EXPECT_GT(shownWithStatus, 0) << "a status line was seen";
+}
+
+} // namespace
