@@ -261,6 +261,7 @@ int CBmpReader::ReadHeader()
     {
         m_header.m_colorMode = COLOR_MODE_RGB;
         m_header.m_planes = m_alpha ? 4 : 3;
+        m_header.m_alpha = m_alpha;
     }
     if (m_dataOffset > m_in.Length() || !m_in.Seek(m_dataOffset))
         return FILE_CORRUPTED;

@@ -263,6 +263,24 @@ public:
     }
     bool IsCancelled() override { return m_cancel && *m_cancel; }
 
+    // The file's alpha is the object's transparency: its channel is marked as the coverage
+    // that the compositing reads, in every tile of every level, once all of them are made.
+    void MarkAlphaAsTransparency()
+    {
+        int mode = m_header.m_colorMode;
+        int alpha = mode == COLOR_MODE_INDEXED ? 1 : GetModeChannelCount(mode);
+        if (!m_object || !m_header.m_alpha || alpha >= m_header.m_planes)
+            return;
+        for (int i = 0; i < m_object->GetLevelCount(); ++i)
+        {
+            CTiledImage* level = m_object->GetLevel(i);
+            for (int r = 0; r < level->GetTileRows(); ++r)
+                for (int c = 0; c < level->GetTileColumns(); ++c)
+                    if (CTileStateStack* stack = level->GetTileStackAt(CIntPoint(c, r)))
+                        stack->SetChannelBit0(alpha, true);
+        }
+    }
+
     std::unique_ptr<CObjectLayer> m_object;
     std::unique_ptr<CColorTable> m_table;
     CImageHeader m_header;
@@ -394,6 +412,8 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
         if (!sink.m_object->BuildReducedLevels(1, &cancelled, nullptr))
             result = cancelled ? FILE_CANCELLED : FILE_OUT_OF_MEMORY;
     }
+    if (result == FILE_OK)
+        sink.MarkAlphaAsTransparency();
     if (result != FILE_OK)
     {
         if (result == FILE_CANCELLED && cancel)

@@ -34,6 +34,9 @@ struct CImageHeader
     int m_width = 0;
     int m_height = 0;
     int m_planes = 0;
+    // 1 when the first extra plane is the image's alpha, which becomes the opened object's
+    // transparency; an extra plane of any other meaning stays an ordinary channel.
+    int m_alpha = 0;
     double m_resolution = 72.0;          // pixels per unit
     int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     const CColorTable* m_colorTable = nullptr;

@@ -45,6 +45,8 @@ public:
     void ApplyToChannelSet(CTileChannelSet* set) const;
     // Runs the destructor, and frees the record's block when bit 0 of flags is set.
     static void Delete(CLrgChannelRecord* record, int flags);
+    // A read image's alpha (CImageHeader::m_alpha) becomes the transparency of every tile.
+    void MarkAlphaOf(const CImageHeader& header);
 
     int m_channelCount;
     int m_colorMode;

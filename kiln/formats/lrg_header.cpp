@@ -151,6 +151,14 @@ void CLrgChannelRecord::Delete(CLrgChannelRecord* record, int flags)
         record->~CLrgChannelRecord();
 }
 
+void CLrgChannelRecord::MarkAlphaOf(const CImageHeader& header)
+{
+    int mode = header.m_colorMode;
+    int alpha = mode == COLOR_MODE_INDEXED ? 1 : GetModeChannelCount(mode);
+    if (header.m_alpha && alpha < header.m_planes && alpha < m_channelCount)
+        m_bits[0] |= 1u << alpha;
+}
+
 // --- the header ------------------------------------------------------------------------------
 
 std::int64_t LrgTilePositions(int width, int height)

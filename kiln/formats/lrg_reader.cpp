@@ -293,6 +293,7 @@ public:
         CLrgChannelRecord channels(m_planes, header.m_colorMode);
         if (!channels.IsValid())
             return FILE_OUT_OF_MEMORY;
+        channels.MarkAlphaOf(header);
         try
         {
             m_delivered.assign(static_cast<std::size_t>(TilesForPixels(m_height)), 0);

@@ -444,6 +444,7 @@ int WriteLrgFromRows(const char* path, const CImageHeader& header, IImageSource*
         header.m_planes < GetModeChannelCount(header.m_colorMode))
         return FILE_CANNOT_WRITE;
     CLrgChannelRecord channels(header.m_planes, header.m_colorMode);
+    channels.MarkAlphaOf(header);
     std::vector<std::uint8_t> row;
     try
     {

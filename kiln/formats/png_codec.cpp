@@ -122,6 +122,7 @@ int ReadPngRows(CPngReadState& s, IImageSink* sink)
     png_read_update_info(png, info);
     int channels = png_get_channels(png, info);
     header.m_planes = channels;
+    header.m_alpha = channels == 2 || channels == 4;
     if (header.m_colorMode == COLOR_MODE_INDEXED && channels != 1)
         return FILE_CORRUPTED;
     png_uint_32 resX = 0, resY = 0;

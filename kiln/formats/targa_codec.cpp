@@ -144,6 +144,7 @@ int CTargaReader::Run(const char* path)
         // a 16-bit one.
         m_header.m_planes =
             (m_depth == 32 && alphaBits == 8) || (m_depth == 16 && alphaBits == 1) ? 4 : 3;
+        m_header.m_alpha = m_header.m_planes == 4;
     }
     else
     {
@@ -151,6 +152,7 @@ int CTargaReader::Run(const char* path)
             return FILE_INVALID_FORMAT;
         m_header.m_colorMode = COLOR_MODE_GRAY;
         m_header.m_planes = m_depth == 16 ? 2 : 1;
+        m_header.m_alpha = m_header.m_planes == 2;
     }
     m_bytes = (m_depth + 7) / 8;
     if (!m_in.Skip(idLength))

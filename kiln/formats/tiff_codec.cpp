@@ -234,7 +234,10 @@ int CTiffReader::ReadHeader()
     std::uint16_t* extraTypes = nullptr;
     if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 &&
         samples > base)
+    {
         m_associated = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+        m_header.m_alpha = m_associated || extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
+    }
     m_header.m_width = m_width;
     m_header.m_height = m_height;
     m_header.m_planes = samples;

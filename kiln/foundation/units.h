@@ -78,5 +78,6 @@ void SwapInts(std::int16_t& a, std::int16_t& b);
 void SwapInts(std::int32_t& a, std::int32_t& b);
 void SwapInts(std::int64_t& a, std::int64_t& b);
 
-// Spins until GetTickCount has moved on by the given milliseconds; handles no messages.
+// Shows what was drawn on the screen (GdiFlush), then spins until GetTickCount has moved on by
+// the given milliseconds; handles no messages.
 void BusyWait(long milliseconds);
