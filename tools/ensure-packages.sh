@@ -8,7 +8,7 @@ PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg
 # tests check kiln's files against giflib's tools, and the program's X smoke test types into its
 # window with xdotool and takes a screenshot with xwd; the EPS tests render kiln's EPS files with
 # Ghostscript.
-PROJECT_TEST_PACKAGES=(poppler-utils giflib-tools xdotool x11-apps ghostscript)
+PROJECT_TEST_PACKAGES=(poppler-utils giflib-tools xdotool x11-apps ghostscript libtiff-tools)
 # Only tools/fuzz needs these: ./test runs the fuzz targets through a plain driver built with g++.
 PROJECT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 

@@ -21,6 +21,7 @@
 #include "kiln/tiles/tiled_image.h"
 
 #include <memory>
+#include <string>
 
 int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption)
 {
@@ -393,12 +394,13 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
         defaults.m_alpha = ReadSettingBool(IDS_KEY_TIFF_ALPHA, 1) ? 1 : 0;
     if (format == FILE_FORMAT_EPS || format == FILE_FORMAT_DCS)
         ReadEpsChoiceSettings(&defaults);
-    char temp[PATH_BUFFER];
-    if (!MakeTempPathBeside(temp, path))
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
     {
         ReportFileResult(FILE_CANNOT_OPEN, path);
         return 0;
     }
+    const char* temp = temporary.c_str();
     bool replay = rowSource == ROW_SOURCE_OBJECT;
     if (replay && !composite->BeginFullResolutionReplay())
     {
@@ -414,15 +416,13 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     source.ReleaseBand();
     if (replay)
         composite->EndFullResolutionReplay();
-    if (result == FILE_OK)
-    {
-        GiveModeOfReplacedFile(temp, path);
-        if (!FileRename(temp, path))
-            result = FILE_CANNOT_WRITE;
-    }
+    int replaced = 0;
+    if (result == FILE_OK && !FileReplaceWithTemporary(temp, path, &replaced))
+        result = FILE_CANNOT_WRITE;
     if (result != FILE_OK)
     {
-        FileDelete(temp);
+        if (!replaced)
+            FileDelete(temp);
         if (result == FILE_CANCELLED)
         {
             if (cancel)

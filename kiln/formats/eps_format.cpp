@@ -203,9 +203,10 @@ int CopyBytes(CByteReader& in, CByteWriter& out, std::int64_t length, int readFa
 int AppendPreview(CByteWriter& out, const char* path, const CImageHeader& header,
                   IImageSource* source, std::int64_t* offset, std::int64_t* length)
 {
-    char temp[PATH_BUFFER];
-    if (!MakeTempPathBeside(temp, path))
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
         return FILE_CANNOT_OPEN;
+    const char* temp = temporary.c_str();
     CImageHeader preview = header;
     preview.m_planes = ColorChannels(header);
     CWriteOptions tiff;

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -129,19 +130,19 @@ int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targ
             return 0;
         }
     }
-    std::vector<std::vector<char>> temps;
+    std::vector<std::string> temps;
     int ok = 1;
     for (int i = 0; ok && i < count; ++i)
     {
-        temps.emplace_back(PATH_BUFFER, '\0');
-        if (!MakeTempPathBeside(temps.back().data(), targets[i]))
+        temps.emplace_back();
+        if (!MakeTempPathBeside(&temps.back(), targets[i]))
         {
             temps.pop_back();
             ReportFileResult(FILE_CANNOT_OPEN, targets[i]);
             ok = 0;
             break;
         }
-        ok = WriteLrgObject(temps.back().data(), loadFlag, resolutionUnit, resolution,
+        ok = WriteLrgObject(temps.back().c_str(), loadFlag, resolutionUnit, resolution,
                             colorTable, cancel, objects[i]);
         if (!ok && !*cancel)
             ReportFileResult(FILE_CANNOT_WRITE, targets[i]);
@@ -150,17 +151,17 @@ int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targ
     }
     for (int i = 0; ok && i < count; ++i)
     {
-        GiveModeOfReplacedFile(temps[i].data(), targets[i]);
-        if (!FileRename(temps[i].data(), targets[i]))
+        int replaced = 0;
+        if (!FileReplaceWithTemporary(temps[i].c_str(), targets[i], &replaced))
         {
             ReportFileResult(FILE_CANNOT_WRITE, targets[i]);
             ok = 0;
         }
-        else
-            temps[i][0] = 0;
+        if (replaced)
+            temps[i].clear();
     }
-    for (std::vector<char>& temp : temps)
-        if (temp[0])
-            FileDelete(temp.data());
+    for (const std::string& temp : temps)
+        if (!temp.empty())
+            FileDelete(temp.c_str());
     return ok;
 }
