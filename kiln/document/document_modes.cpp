@@ -169,16 +169,18 @@ int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
         if (IsKilnMode() || count == 0)
             return 0;
         const int single = path && *path && count == 1;
-        std::unique_ptr<char[][PATH_BUFFER]> names(new (std::nothrow) char[count][PATH_BUFFER]);
-        if (!names)
-        {
-            ReportSystemError();
-            return 0;
-        }
+        // The whole given path: a cut one would name another file.
+        std::vector<std::string> names(static_cast<std::size_t>(count));
         if (single)
-            std::snprintf(names[0], PATH_BUFFER, "%s", path);
+            names[0] = path;
         else
         {
+            std::unique_ptr<char[][PATH_BUFFER]> asked(new (std::nothrow) char[count][PATH_BUFFER]);
+            if (!asked)
+            {
+                ReportSystemError();
+                return 0;
+            }
             std::vector<std::string> defaults;
             std::vector<const char*> defaultNames;
             for (int i = 0; i < count; ++i)
@@ -189,12 +191,14 @@ int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
             }
             for (const std::string& name : defaults)
                 defaultNames.push_back(name.c_str());
-            if (!AskObjectFilePaths(defaultNames.data(), count, names.get()))
+            if (!AskObjectFilePaths(defaultNames.data(), count, asked.get()))
                 return 0;
+            for (int i = 0; i < count; ++i)
+                names[static_cast<std::size_t>(i)] = asked[i];
         }
         std::vector<const char*> targets;
-        for (int i = 0; i < count; ++i)
-            targets.push_back(names[i]);
+        for (const std::string& name : names)
+            targets.push_back(name.c_str());
         if (windows)
             windows->GetViewState(m_window, &zoom, &a, &b);
         CObjectList* previous = nullptr;

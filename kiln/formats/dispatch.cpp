@@ -300,9 +300,8 @@ bool WouldOverwriteSource(const char* path, const CObjectLayer* object)
 {
     if (!object || !object->IsKilnMode())
         return false;
-    char source[SOURCE_PATH_BUFFER];
-    object->GetSourcePath(source, sizeof source);
-    return source[0] && IsSameFile(path, source);
+    const std::string source = object->GetSourcePath();
+    return !source.empty() && IsSameFile(path, source.c_str());
 }
 
 } // namespace

@@ -76,11 +76,10 @@ int ExportRendered(CObjectLayer* object, const char* path, const CSaveOptions& o
 
 bool IsSourceOfAny(const char* path, CObjectLayer* const* objects, int count)
 {
-    char source[SOURCE_PATH_BUFFER];
     for (int i = 0; i < count; ++i)
     {
-        objects[i]->GetSourcePath(source, sizeof source);
-        if (source[0] && IsSameFile(source, path))
+        const std::string source = objects[i]->GetSourcePath();
+        if (!source.empty() && IsSameFile(source.c_str(), path))
             return true;
     }
     return false;

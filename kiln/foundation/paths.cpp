@@ -113,6 +113,11 @@ void GetFolderPart(char* out, const char* path)
         CopyPath(out, FolderOf(path));
 }
 
+std::string GetFolderPart(const char* path)
+{
+    return FolderOf(path);
+}
+
 int MakeTempPathBeside(std::string* out, const char* path)
 {
     if (!out)

@@ -15,6 +15,8 @@ int GetFileBaseName(char* out, const char* path);
 // The path up to and including its last separator (or the ':' of a bare drive); "" for a bare
 // name.
 void GetFolderPart(char* out, const char* path);
+// The same, whole however long, for building paths of other files from it.
+std::string GetFolderPart(const char* path);
 // A new empty file beside the file `path` names (a link followed) under a name no other file
 // has; 1 with that name in out. Writers create their new file there, then put it in place of
 // the old one (FileReplaceWithTemporary). 0, with nothing made, when the target is read-only or

@@ -847,6 +847,8 @@ TEST_F(DocumentSaveTest, LongPathsSaveToExactlyThatPath)
         {std::string(250, 'n'), FILE_FORMAT_TIFF, 1},
         {deep + "/" + std::string(96, 'p') + ".tif", FILE_FORMAT_TIFF, 1},
         {deep + "/" + std::string(96, 'q') + ".pxd", FILE_FORMAT_PXD, 2},
+        // A Direct-mode object saved as LRG turns into a Kiln object over that file.
+        {deep + "/" + std::string(96, 'r') + ".lrg", FILE_FORMAT_LRG, 1},
     };
     for (const Case& c : cases)
     {
