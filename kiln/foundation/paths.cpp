@@ -134,6 +134,20 @@ int MakeTempPathBeside(std::string* out, const char* path)
     return 1;
 }
 
+int MakeTempPathIn(std::string* out, const char* folder)
+{
+    if (!out)
+        return 0;
+    out->clear();
+    std::string temporary;
+    int descriptor = w32::OpenTemporaryIn(folder, &temporary);
+    if (descriptor == -1)
+        return 0;
+    ::close(descriptor);
+    *out = temporary;
+    return 1;
+}
+
 int MakeTempPathBeside(char* out, const char* path)
 {
     if (!out)

@@ -24,6 +24,9 @@ std::string GetFolderPart(const char* path);
 // fit. Stale temporaries of ended saves in that folder go first.
 int MakeTempPathBeside(std::string* out, const char* path);
 int MakeTempPathBeside(char* out, const char* path);
+// A new empty scratch file in `folder` under a name no other file has, for a file that
+// replaces nothing; 1 with its path in out. The caller deletes it.
+int MakeTempPathIn(std::string* out, const char* folder);
 
 // The "Resource" folder beside the program, with a trailing separator, and its sub-folders.
 void GetResourceFolder(char* out);

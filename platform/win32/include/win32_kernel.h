@@ -361,6 +361,9 @@ constexpr unsigned REPLACE_LINK_ITSELF = 1;
 // caller closes it) with its path in *temporary; -1 with the last error and errno set when the
 // target is a folder or read-only (ERROR_ACCESS_DENIED, EACCES) or the file cannot be made.
 int OpenReplacement(const char* target, std::string* temporary, unsigned flags = 0);
+// A temporary of the same kind in a folder, for a scratch file that replaces nothing; the
+// caller removes it. -1 with the last error and errno set when it cannot be made.
+int OpenTemporaryIn(const char* folder, std::string* temporary);
 // Puts a finished and closed temporary of OpenReplacement in the place of `target`: it gets
 // the target's permissions (a new file's usual ones when there is none), its data goes to disk,
 // it is renamed over the file the target names and that folder goes to disk. False with the

@@ -347,14 +347,28 @@ int OpenReplacement(const char* target, std::string* temporary, unsigned flags)
         Fail(EISDIR);
         return -1;
     }
-    std::string folder = FolderOf(real);
-    RemoveStaleTemporaries(folder.c_str());
+    return OpenTemporaryIn(FolderOf(real).c_str(), temporary);
+}
+
+int OpenTemporaryIn(const char* folder, std::string* temporary)
+{
+    if (!temporary)
+    {
+        Fail(EINVAL);
+        return -1;
+    }
+    temporary->clear();
+    std::string base;
+    w32::ResolvePath(folder && *folder ? folder : ".", &base);
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    RemoveStaleTemporaries(base.c_str());
     const Identity& self = Self();
     char name[96];
     std::snprintf(name, sizeof(name), "%s%08x-%08x-%ld-%llu-XXXXXX", TEMPORARY_PREFIX,
                   static_cast<unsigned>(self.host), static_cast<unsigned>(self.boot), self.pid,
                   self.start);
-    std::string pattern = (folder == "/" ? std::string() : folder) + "/" + name;
+    std::string pattern = (base == "/" ? std::string() : base) + "/" + name;
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
     {

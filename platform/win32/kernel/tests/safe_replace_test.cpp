@@ -293,4 +293,19 @@ TEST(SafeReplaceTest, AFailedCommitLeavesTheTargetAndSaysWhetherItWasReplaced)
     EXPECT_FALSE(w32::CommitReplacement(nullptr, (dir / "doc.txt").c_str()));
 }
 
+TEST(SafeReplaceTest, AScratchTemporaryIsOfTheSameKindAndStaysWhileItsMakerRuns)
+{
+    CScratchFolder dir;
+    std::string temporary;
+    int fd = w32::OpenTemporaryIn((dir.Path() + "/").c_str(), &temporary);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(temporary.rfind(dir.Path() + "/", 0), 0u) << temporary;
+    EXPECT_TRUE(w32::IsReplacementTemporaryName(NameOf(temporary).c_str()));
+    ASSERT_TRUE(Save(dir / "doc.txt", "text"));
+    EXPECT_TRUE(w32test::FileExists(temporary));
+    EXPECT_LT(w32::OpenTemporaryIn((dir / "missing").c_str(), &temporary), 0);
+    EXPECT_EQ(temporary, "");
+}
+
 } // namespace
