@@ -184,8 +184,9 @@ constexpr int SAVE_JPEG_QUALITY = 75;
 
 void CopyText(char* out, const char* text)
 {
-    std::strncpy(out, text, DOCUMENT_TEXT_SIZE - 1);
-    out[DOCUMENT_TEXT_SIZE - 1] = 0;
+    const std::size_t length = strnlen(text, DOCUMENT_TEXT_SIZE - 1);
+    std::memcpy(out, text, length);
+    out[length] = 0;
 }
 
 int IsReadOnlyFile(const char* path)

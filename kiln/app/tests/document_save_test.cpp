@@ -858,18 +858,26 @@ TEST_F(DocumentSaveTest, LongPathsSaveToExactlyThatPath)
         const std::string cut = path.substr(0, DOCUMENT_TEXT_SIZE - 1);
         const bool cutIsAFile = path.size() > cut.size() && cut.back() != '/';
         if (cutIsAFile)
+        {
             ASSERT_TRUE(kiln_test::WriteFileText(cut, "the previous file"));
+        }
         CComposition* composition = MakePatterned();
         if (c.objects == 2)
+        {
             ASSERT_TRUE(composition->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+        }
         CImageDocument* document = Open(composition, path, c.format);
         ASSERT_EQ(document->Save(), 1) << Texts();
         EXPECT_FALSE(Unchanged(path));
         EXPECT_EQ(PathOf(document), path);
         if (cutIsAFile)
+        {
             EXPECT_TRUE(Unchanged(cut));
+        }
         if (c.format == FILE_FORMAT_TIFF)
+        {
             EXPECT_EQ(TiffSize(path), "Image Width: 96 Image Length: 64");
+        }
         int cancelled = 0;
         CompositionPtr back(ReopenDocumentFile(path.c_str(), c.format, &cancelled));
         ASSERT_NE(back, nullptr);

@@ -217,7 +217,9 @@ TEST_F(PrintTest, APdfPrintedOverALinkedFileKeepsTheLinkAndAReadOnlyOneStays)
         DOCINFOA doc{sizeof(DOCINFOA), "Linked", target.c_str(), nullptr, 0};
         const bool locked = target == real;
         if (locked)
+        {
             ASSERT_EQ(chmod(real.c_str(), 0444), 0);
+        }
         const std::string before = w32test::ReadFileText(real);
         if (locked)
         {
@@ -235,7 +237,9 @@ TEST_F(PrintTest, APdfPrintedOverALinkedFileKeepsTheLinkAndAReadOnlyOneStays)
             EXPECT_TRUE(S_ISLNK(st.st_mode));
             EXPECT_EQ(w32test::ReadFileText(real).compare(0, 5, "%PDF-"), 0);
             if (std::system("command -v pdfinfo > /dev/null 2>&1") == 0)
+            {
                 EXPECT_EQ(std::system(("pdfinfo '" + real + "' > /dev/null 2>&1").c_str()), 0);
+            }
         }
         DeleteDC(dc);
     }
