@@ -23,7 +23,45 @@
 #include <memory>
 #include <string>
 
-int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption)
+namespace
+{
+
+// The feature the last read found unsupported, and in which file.
+struct CUnsupportedNote
+{
+    std::string m_path;
+    std::string m_feature;
+};
+CUnsupportedNote g_unsupportedNote;
+
+// Hands everything on to the reader's sink and keeps the unsupported feature it is told of.
+class CNotingSink final : public IImageSink
+{
+public:
+    explicit CNotingSink(IImageSink* sink) : m_sink(sink) {}
+    int BeginImage(const CImageHeader& header) override { return m_sink->BeginImage(header); }
+    int PutRow(int row, int channel, const std::uint8_t* bytes) override
+    {
+        return m_sink->PutRow(row, channel, bytes);
+    }
+    int PutRowInterlaced(int row, int channel, const std::uint8_t* bytes, int pass) override
+    {
+        return m_sink->PutRowInterlaced(row, channel, bytes, pass);
+    }
+    bool IsCancelled() override { return m_sink->IsCancelled(); }
+    void NoteUnsupportedFeature(const char* feature) override
+    {
+        m_feature = feature ? feature : "";
+        m_sink->NoteUnsupportedFeature(feature);
+    }
+
+    std::string m_feature;
+
+private:
+    IImageSink* m_sink;
+};
+
+int ReadWithReader(int format, const char* path, IImageSink* sink, int readerOption)
 {
     switch (format)
     {
@@ -52,6 +90,28 @@ int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOpti
     default:
         return FILE_INVALID_FORMAT;
     }
+}
+
+} // namespace
+
+int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption)
+{
+    g_unsupportedNote = CUnsupportedNote();
+    CNotingSink noting(sink);
+    int result = ReadWithReader(format, path, &noting, readerOption);
+    if (result == FILE_INVALID_FORMAT && !noting.m_feature.empty() && path)
+    {
+        g_unsupportedNote.m_path = path;
+        g_unsupportedNote.m_feature = noting.m_feature;
+    }
+    return result;
+}
+
+const char* GetUnsupportedFeature(const char* path)
+{
+    if (!path || g_unsupportedNote.m_path != path)
+        return "";
+    return g_unsupportedNote.m_feature.c_str();
 }
 
 int WriteImageFile(int format, const char* path, const CImageHeader& header,
@@ -102,7 +162,13 @@ void ReportFileResult(int code, const char* path)
         ShowErrorBox(1002);
         break;
     case FILE_INVALID_FORMAT:
-        ShowErrorBox(1004);
+        if (*GetUnsupportedFeature(path))
+        {
+            GetFileNamePart(name, path);
+            ShowErrorBox(1009, name, GetUnsupportedFeature(path));
+        }
+        else
+            ShowErrorBox(1004);
         break;
     case FILE_CORRUPTED:
         ShowErrorBox(1005);

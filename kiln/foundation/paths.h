@@ -17,6 +17,9 @@ int GetFileBaseName(char* out, const char* path);
 void GetFolderPart(char* out, const char* path);
 // The same, whole however long, for building paths of other files from it.
 std::string GetFolderPart(const char* path);
+// The user's documents folder with a trailing separator: $XDG_DOCUMENTS_DIR, else ~/Documents,
+// when it is a folder, else the home folder; "" without any of them.
+void GetUserDocumentsFolder(char* out);
 // A new empty file beside the file `path` names (a link followed) under a name no other file
 // has; 1 with that name in out. Writers create their new file there, then put it in place of
 // the old one (FileReplaceWithTemporary). 0, with nothing made, when the target is read-only or

@@ -83,7 +83,7 @@ void NormalizeResolution(double resolution, int perCm, double* ppi, double* ppcm
         resolution = 0.001;
     double inch;
     double cm;
-    if (perCm == 1)
+    if (perCm == RES_PER_CM)
     {
         cm = resolution;
         inch = resolution * CM_PER_INCH;
