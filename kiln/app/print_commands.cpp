@@ -423,13 +423,7 @@ bool AskPrintFile(const CImageDocument& document, char* path)
     request.m_filter = std::string(PRINT_FILE_FILTER, sizeof PRINT_FILE_FILTER);
     request.m_defaultExtension = "pdf";
     if (document.HasFilePath())
-    {
-        char file[DOCUMENT_TEXT_SIZE] = "";
-        document.GetFilePath(file);
-        char folder[PATH_BUFFER] = "";
-        GetFolderPart(folder, file);
-        request.m_initialFolder = folder;
-    }
+        request.m_initialFolder = GetFolderPart(document.GetFilePath().c_str());
     path[0] = '\0';
     return RunFileDialog(request, path, nullptr) != 0;
 }

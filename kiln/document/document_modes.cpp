@@ -81,13 +81,8 @@ void ProposeObjectFiles(const CImageDocument& document, std::vector<std::string>
                         std::vector<std::string>* files)
 {
     const CComposition* c = document.GetComposition();
-    char folder[PATH_BUFFER] = "";
-    if (document.HasFilePath())
-    {
-        char path[DOCUMENT_TEXT_SIZE] = "";
-        document.GetFilePath(path);
-        GetFolderPart(folder, path);
-    }
+    const std::string folder =
+        document.HasFilePath() ? GetFolderPart(document.GetFilePath().c_str()) : std::string();
     for (int i = 0; i < c->GetObjectCount(); ++i)
     {
         char name[PATH_BUFFER] = "";
@@ -102,15 +97,19 @@ void ProposeObjectFiles(const CImageDocument& document, std::vector<std::string>
             same += std::strcmp(earlier, name) == 0;
         }
         std::string shown = name;
-        std::string file = std::string(folder) + (*base ? base : name);
+        std::string file = *base ? base : name;
         if (same > 0)
         {
             const std::string number = " (" + std::to_string(same + 1) + ")";
             shown += number;
             file += number;
         }
+        file += ".lrg";
+        // The dialog's name holds PATH_BUFFER bytes; a folder cut off there would be another.
+        if (folder.size() + file.size() < PATH_BUFFER)
+            file = folder + file;
         names->push_back(shown);
-        files->push_back(file + ".lrg");
+        files->push_back(file);
     }
 }
 
@@ -214,16 +213,18 @@ int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
         if (m_undo.m_kind == UNDO_TO_DIRECT_MODE)
             ClearUndo();
         const int single = path && *path && count == 1;
-        std::unique_ptr<char[][PATH_BUFFER]> names(new (std::nothrow) char[count][PATH_BUFFER]);
-        if (!names)
-        {
-            ReportSystemError();
-            return 0;
-        }
+        // The whole given path: a cut one would name another file.
+        std::vector<std::string> names(static_cast<std::size_t>(count));
         if (single)
-            std::snprintf(names[0], PATH_BUFFER, "%s", path);
+            names[0] = path;
         else
         {
+            std::unique_ptr<char[][PATH_BUFFER]> asked(new (std::nothrow) char[count][PATH_BUFFER]);
+            if (!asked)
+            {
+                ReportSystemError();
+                return 0;
+            }
             std::vector<std::string> objectNames;
             std::vector<std::string> proposals;
             ProposeObjectFiles(*this, &objectNames, &proposals);
@@ -234,13 +235,15 @@ int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
                 shown.push_back(objectNames[static_cast<std::size_t>(i)].c_str());
                 proposed.push_back(proposals[static_cast<std::size_t>(i)].c_str());
             }
-            if (!AskObjectFilePaths(shown.data(), proposed.data(), count, names.get()))
+            if (!AskObjectFilePaths(shown.data(), proposed.data(), count, asked.get()))
                 return 0;
+            for (int i = 0; i < count; ++i)
+                names[static_cast<std::size_t>(i)] = asked[i];
         }
         ClearUndo();
         std::vector<const char*> targets;
-        for (int i = 0; i < count; ++i)
-            targets.push_back(names[i]);
+        for (const std::string& name : names)
+            targets.push_back(name.c_str());
         if (windows)
             windows->GetViewState(m_window, &zoom, &a, &b);
         CObjectList* previous = nullptr;

@@ -80,67 +80,63 @@ int IsPathInUse(const COpenFileRegistry* registry, const char* path, int format,
 
 int CFileReplacement::Begin(const char* target)
 {
-    char temporary[PATH_BUFFER];
-    if (!target || !MakeTempPathBeside(temporary, target))
+    std::string temporary;
+    if (!target || !MakeTempPathBeside(&temporary, target))
         return 0;
-    m_target = target;
+    // The file a link names is the one replaced and put back, so the link stays a link.
+    m_target = w32::ResolveReplaceTarget(FileNativePath(target).c_str());
     m_temporary = temporary;
     return 1;
 }
-
-namespace
-{
-
-// The new file takes the permissions of the one it replaces, or a new file's ordinary ones,
-// not the private ones of a temporary name.
-void GiveModeOfTarget(const std::string& temporary, const std::string& target)
-{
-    struct stat old = {};
-    mode_t mode = 0;
-    if (::stat(FileNativePath(target.c_str()).c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    else
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::chmod(FileNativePath(temporary.c_str()).c_str(), mode);
-}
-
-} // namespace
 
 int CFileReplacement::Replace()
 {
     if (m_temporary.empty() || m_replaced)
         return 0;
-    GiveModeOfTarget(m_temporary, m_target);
+    int replaced = 0;
     if (FileExists(m_target.c_str()))
     {
-        char previous[PATH_BUFFER];
-        if (!MakeTempPathBeside(previous, m_target.c_str()))
+        std::string previous;
+        if (!MakeTempPathBeside(&previous, m_target.c_str()))
             return 0;
         // The placeholder goes so that the previous file can take its name as a second name:
         // the target then never stops existing.
-        FileDelete(previous);
-        if (!FileLink(m_target.c_str(), previous))
+        FileDelete(previous.c_str());
+        if (!FileLink(m_target.c_str(), previous.c_str()))
         {
-            // A volume without second names: the previous file steps aside first.
-            if (!FileRename(m_target.c_str(), previous))
+            // A volume without second names: the previous file steps aside first, and its
+            // permissions are given to the new one once that is in place.
+            struct stat old = {};
+            const int known = ::stat(m_target.c_str(), &old) == 0;
+            if (!FileRename(m_target.c_str(), previous.c_str()))
                 return 0;
-            if (!FileRename(m_temporary.c_str(), m_target.c_str()))
+            m_previous = previous;
+            if (!FileReplaceWithTemporary(m_temporary.c_str(), m_target.c_str(), &replaced))
             {
-                FileRename(previous, m_target.c_str());
+                // Once the new file is in, Restore puts the previous one back.
+                if (replaced)
+                    m_replaced = 1;
+                else
+                {
+                    FileRename(previous.c_str(), m_target.c_str());
+                    m_previous.clear();
+                }
                 return 0;
             }
-            m_previous = previous;
+            if (known)
+                ::chmod(m_target.c_str(), old.st_mode & 07777);
             m_replaced = 1;
             return 1;
         }
         m_previous = previous;
     }
-    if (!FileRename(m_temporary.c_str(), m_target.c_str()))
+    if (!FileReplaceWithTemporary(m_temporary.c_str(), m_target.c_str(), &replaced))
     {
+        if (replaced)
+        {
+            m_replaced = 1;
+            return 0;
+        }
         if (!m_previous.empty())
             FileDelete(m_previous.c_str());
         m_previous.clear();
@@ -191,8 +187,9 @@ constexpr int SAVE_JPEG_QUALITY = 75;
 
 void CopyText(char* out, const char* text)
 {
-    std::strncpy(out, text, DOCUMENT_TEXT_SIZE - 1);
-    out[DOCUMENT_TEXT_SIZE - 1] = 0;
+    const std::size_t length = strnlen(text, DOCUMENT_TEXT_SIZE - 1);
+    std::memcpy(out, text, length);
+    out[length] = 0;
 }
 
 int IsReadOnlyFile(const char* path)
@@ -208,11 +205,7 @@ void ProposeSaveName(const CImageDocument& document, char* name)
     document.GetDisplayName(name);
     if (!document.HasFilePath())
         return;
-    char path[DOCUMENT_TEXT_SIZE];
-    document.GetFilePath(path);
-    char folder[PATH_BUFFER];
-    GetFolderPart(folder, path);
-    const std::string proposed = std::string(folder) + name;
+    const std::string proposed = GetFolderPart(document.GetFilePath().c_str()) + name;
     if (proposed.size() < DOCUMENT_TEXT_SIZE)
         CopyText(name, proposed.c_str());
 }
@@ -265,6 +258,7 @@ CDocumentSaveOptions PrepareSaveOptions(const CComposition& c, int format, int s
 
 // The Save Image dialog until it gives a path no open document uses. name holds the default
 // and receives the path; after a path in use the default is `retry`, or the path's name part.
+// A read-only file is refused as Save refuses it: 0 after the message.
 int AskForPath(IDocumentSaveDialogs* dialogs, char* name, CDocumentSaveOptions* options,
                const char* retry)
 {
@@ -272,6 +266,11 @@ int AskForPath(IDocumentSaveDialogs* dialogs, char* name, CDocumentSaveOptions* 
     {
         if (!dialogs->RunSaveImageDialog(name, options))
             return 0;
+        if (IsReadOnlyFile(name))
+        {
+            ReportError(IDS_READ_ONLY_FILE);
+            return 0;
+        }
         if (!IsPathInUse(GetOpenFileRegistry(), name, options->m_format, nullptr))
             return 1;
         ShowInUse(name);
@@ -500,9 +499,9 @@ int CImageDocument::Save()
     if (!dialogs || !formats)
         return 0;
     const int count = m_composition->GetObjectCount();
-    char path[DOCUMENT_TEXT_SIZE];
-    GetFilePath(path);
-    if (*path && IsReadOnlyFile(path))
+    // The whole path: a cut one would name another file.
+    std::string path = GetFilePath();
+    if (!path.empty() && IsReadOnlyFile(path.c_str()))
     {
         ReportError(IDS_READ_ONLY_FILE);
         return 0;
@@ -512,14 +511,14 @@ int CImageDocument::Save()
                                           options.m_channelCount, 1);
     char name[DOCUMENT_TEXT_SIZE];
     ProposeSaveName(*this, name);
-    if (IsPathInUse(GetOpenFileRegistry(), path, m_fileFormat, m_composition))
+    if (IsPathInUse(GetOpenFileRegistry(), path.c_str(), m_fileFormat, m_composition))
     {
-        ShowInUse(path);
+        ShowInUse(path.c_str());
         name[0] = 0;
         ok = 0;
     }
     int chosen = 1;
-    if (*path && ok && (count == 1 || m_fileFormat == FILE_FORMAT_PXD))
+    if (!path.empty() && ok && (count == 1 || m_fileFormat == FILE_FORMAT_PXD))
     {
         options.m_renderLevel = 0;
         options.m_alpha = 1;
@@ -538,10 +537,10 @@ int CImageDocument::Save()
             options.m_format = FILE_FORMAT_PXD;
         chosen = AskForPath(dialogs, name, &options, nullptr);
         if (chosen)
-            CopyText(path, name);
+            path = name;
     }
     int cancelled = 0;
-    const int written = chosen && WriteChosenFile(*this, path, &options, &cancelled);
+    const int written = chosen && WriteChosenFile(*this, path.c_str(), &options, &cancelled);
     RefreshAfterSave(m_window, 1);
     return written;
 }
@@ -639,16 +638,15 @@ int CImageDocument::SaveObjectsAsFiles()
 int CImageDocument::Revert()
 {
     IDocumentShell* shell = g_documentShellService.Require();
-    char path[DOCUMENT_TEXT_SIZE];
-    GetFilePath(path);
-    if (*path)
+    const std::string path = GetFilePath();
+    if (!path.empty())
     {
-        if (!FileExists(path))
-            ReportError(IDS_CANNOT_OPEN, path);
+        if (!FileExists(path.c_str()))
+            ReportError(IDS_CANNOT_OPEN, path.c_str());
         else
         {
             int cancelled = 0;
-            CComposition* fresh = ReopenDocumentFile(path, m_fileFormat, &cancelled);
+            CComposition* fresh = ReopenDocumentFile(path.c_str(), m_fileFormat, &cancelled);
             const int viewLevel = m_composition->GetViewLevel();
             if (fresh && !cancelled && RecordRevertUndo())
             {

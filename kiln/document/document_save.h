@@ -95,15 +95,18 @@ int DecideWriteCropped(int objectCount, CIntPoint objectSize, CIntPoint canvasSi
 int IsPathInUse(const COpenFileRegistry* registry, const char* path, int format,
                 const CComposition* ownComposition);
 
-// A temporary file written beside a target, ready to take the target's place.
+// A temporary file written beside a target, ready to take the target's place. A link at the
+// target stays a link: the file it names is the one replaced.
 class CFileReplacement
 {
 public:
     // 0 when no temporary name can be made beside the target.
     int Begin(const char* target);
     const char* GetTemporaryPath() const { return m_temporary.c_str(); }
-    // The temporary file takes the target's name in one step; the previous file, if any, is
-    // kept under another name until Commit or Restore. 0 (nothing changed) on failure.
+    // The temporary file takes the target's name in one step, its data and the folder flushed
+    // to disk; the previous file, if any, is kept under another name until Commit or Restore.
+    // 0 on failure: nothing changed, or (a failed flush after the rename) Restore, which the
+    // destructor calls, puts the previous file back.
     int Replace();
     // The previous file goes for good.
     void Commit();

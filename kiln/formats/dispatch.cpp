@@ -384,9 +384,8 @@ bool WouldOverwriteSource(const char* path, const CObjectLayer* object)
 {
     if (!object || !object->IsKilnMode())
         return false;
-    char source[SOURCE_PATH_BUFFER];
-    object->GetSourcePath(source, sizeof source);
-    return source[0] && IsSameFile(path, source);
+    const std::string source = object->GetSourcePath();
+    return !source.empty() && IsSameFile(path, source.c_str());
 }
 
 } // namespace
@@ -480,12 +479,13 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
         defaults.m_alpha = ReadSettingBool(IDS_KEY_TIFF_ALPHA, 1) ? 1 : 0;
     if (format == FILE_FORMAT_EPS || format == FILE_FORMAT_DCS)
         ReadEpsChoiceSettings(&defaults);
-    char temp[PATH_BUFFER];
-    if (!MakeTempPathBeside(temp, path))
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
     {
         ReportFileResult(FILE_CANNOT_OPEN, path);
         return 0;
     }
+    const char* temp = temporary.c_str();
     bool replay = rowSource == ROW_SOURCE_OBJECT;
     if (replay && !composite->BeginFullResolutionReplay())
     {
@@ -501,15 +501,13 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     source.ReleaseBand();
     if (replay)
         composite->EndFullResolutionReplay();
-    if (result == FILE_OK)
-    {
-        GiveModeOfReplacedFile(temp, path);
-        if (!FileRename(temp, path))
-            result = FILE_CANNOT_WRITE;
-    }
+    int replaced = 0;
+    if (result == FILE_OK && !FileReplaceWithTemporary(temp, path, &replaced))
+        result = FILE_CANNOT_WRITE;
     if (result != FILE_OK)
     {
-        FileDelete(temp);
+        if (!replaced)
+            FileDelete(temp);
         if (result == FILE_CANCELLED)
         {
             if (cancel)

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -75,11 +76,10 @@ int ExportRendered(CObjectLayer* object, const char* path, const CSaveOptions& o
 
 bool IsSourceOfAny(const char* path, CObjectLayer* const* objects, int count)
 {
-    char source[SOURCE_PATH_BUFFER];
     for (int i = 0; i < count; ++i)
     {
-        objects[i]->GetSourcePath(source, sizeof source);
-        if (source[0] && IsSameFile(source, path))
+        const std::string source = objects[i]->GetSourcePath();
+        if (!source.empty() && IsSameFile(source.c_str(), path))
             return true;
     }
     return false;
@@ -129,19 +129,19 @@ int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targ
             return 0;
         }
     }
-    std::vector<std::vector<char>> temps;
+    std::vector<std::string> temps;
     int ok = 1;
     for (int i = 0; ok && i < count; ++i)
     {
-        temps.emplace_back(PATH_BUFFER, '\0');
-        if (!MakeTempPathBeside(temps.back().data(), targets[i]))
+        temps.emplace_back();
+        if (!MakeTempPathBeside(&temps.back(), targets[i]))
         {
             temps.pop_back();
             ReportFileResult(FILE_CANNOT_OPEN, targets[i]);
             ok = 0;
             break;
         }
-        ok = WriteLrgObject(temps.back().data(), loadFlag, resolutionUnit, resolution,
+        ok = WriteLrgObject(temps.back().c_str(), loadFlag, resolutionUnit, resolution,
                             colorTable, cancel, objects[i]);
         if (!ok && !*cancel)
             ReportFileResult(FILE_CANNOT_WRITE, targets[i]);
@@ -150,17 +150,17 @@ int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targ
     }
     for (int i = 0; ok && i < count; ++i)
     {
-        GiveModeOfReplacedFile(temps[i].data(), targets[i]);
-        if (!FileRename(temps[i].data(), targets[i]))
+        int replaced = 0;
+        if (!FileReplaceWithTemporary(temps[i].c_str(), targets[i], &replaced))
         {
             ReportFileResult(FILE_CANNOT_WRITE, targets[i]);
             ok = 0;
         }
-        else
-            temps[i][0] = 0;
+        if (replaced)
+            temps[i].clear();
     }
-    for (std::vector<char>& temp : temps)
-        if (temp[0])
-            FileDelete(temp.data());
+    for (const std::string& temp : temps)
+        if (!temp.empty())
+            FileDelete(temp.c_str());
     return ok;
 }

@@ -8,6 +8,8 @@
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/lrg_file.h"
 
+#include <string>
+
 CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth, int option,
                                     int kilnMode, int* colorMode, double* resolution,
                                     int* resolutionUnit, int* cancel, CColorTable** colorTable,
@@ -84,9 +86,8 @@ int ExportObjectAsLrg(CObjectLayer* object, const char* path, int loadFlag, int 
     *cancel = 0;
     if (!object || !path)
         return 0;
-    char source[SOURCE_PATH_BUFFER];
-    object->GetSourcePath(source, sizeof source);
-    if (source[0] && IsSameFile(source, path))
+    const std::string source = object->GetSourcePath();
+    if (!source.empty() && IsSameFile(source.c_str(), path))
     {
         ReportFileResult(FILE_CANNOT_WRITE, path);
         return 0;

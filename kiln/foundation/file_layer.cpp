@@ -437,29 +437,40 @@ double FixedToReal(std::int32_t fixed)
     return fixed / 256.0;
 }
 
+int FileReplaceWithTemporary(const char* temporary, const char* path, int* replaced)
+{
+    if (replaced)
+        *replaced = 0;
+    if (!temporary || !path)
+        return 0;
+    bool renamed = false;
+    int result = w32::CommitReplacement(FileNativePath(temporary).c_str(),
+                                        FileNativePath(path).c_str(), 0, &renamed)
+                     ? 1
+                     : 0;
+    if (replaced)
+        *replaced = renamed ? 1 : 0;
+    return result;
+}
+
 int ReplaceFileThrough(const char* path, const std::function<int(int file)>& write)
 {
-    char temporary[PATH_BUFFER];
-    if (!path || !MakeTempPathBeside(temporary, path))
+    std::string temporary;
+    if (!path || !MakeTempPathBeside(&temporary, path))
         return 0;
     int file = NO_FILE;
-    if (!FileOpen(&file, temporary, OPEN_CREATE))
+    if (!FileOpen(&file, temporary.c_str(), OPEN_CREATE))
     {
-        FileDelete(temporary);
+        FileDelete(temporary.c_str());
         return 0;
     }
-    // The temporary file is private to its maker; the finished file gets ordinary permissions.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file, 0666 & ~mask);
     int result = write(file);
-    if (result && ::fsync(file) != 0)
-        result = 0;
     if (!FileClose(file))
         result = 0;
+    int replaced = 0;
     if (result)
-        result = FileRename(temporary, path);
-    if (!result)
-        FileDelete(temporary);
+        result = FileReplaceWithTemporary(temporary.c_str(), path, &replaced);
+    if (!result && !replaced)
+        FileDelete(temporary.c_str());
     return result;
 }

@@ -55,9 +55,15 @@ int FileRename(const char* oldPath, const char* newPath);
 // A second name for an existing file (newPath must not exist), so that the file outlives a
 // rename over its first name.
 int FileLink(const char* existingPath, const char* newPath);
+// Puts a finished and closed temporary of MakeTempPathBeside in the place of `path`: it takes
+// the replaced file's permissions (a new file's usual ones when there is none), reaches the
+// disk, is renamed over the file `path` names (a link stays a link) and the folder reaches the
+// disk. 1 on success. On failure *replaced (when given) tells whether the file already is the
+// new one; the temporary is the caller's to delete when it is not.
+int FileReplaceWithTemporary(const char* temporary, const char* path, int* replaced = nullptr);
 // Writes a whole file through a temporary beside it: `write` fills the open temporary, which
-// replaces `path` only when it answered 1 and its bytes are on disk; the finished file gets
-// ordinary permissions. 1 on success; on failure `path` is untouched and no temporary is left.
+// replaces `path` only when it answered 1 (FileReplaceWithTemporary). 1 on success; on failure
+// `path` is untouched and no temporary is left.
 int ReplaceFileThrough(const char* path, const std::function<int(int file)>& write);
 
 // Position. Offsets, positions and lengths are 64-bit everywhere, so that no file is cut at

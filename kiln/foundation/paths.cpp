@@ -122,24 +122,56 @@ void GetFolderPart(char* out, const char* path)
         CopyPath(out, FolderOf(path));
 }
 
+std::string GetFolderPart(const char* path)
+{
+    return FolderOf(path);
+}
+
+int MakeTempPathBeside(std::string* out, const char* path)
+{
+    if (!out)
+        return 0;
+    out->clear();
+    if (!path || !*path)
+        return 0;
+    std::string temporary;
+    int descriptor = w32::OpenReplacement(path, &temporary);
+    if (descriptor == -1)
+        return 0;
+    ::close(descriptor);
+    *out = temporary;
+    return 1;
+}
+
+int MakeTempPathIn(std::string* out, const char* folder)
+{
+    if (!out)
+        return 0;
+    out->clear();
+    std::string temporary;
+    int descriptor = w32::OpenTemporaryIn(folder, &temporary);
+    if (descriptor == -1)
+        return 0;
+    ::close(descriptor);
+    *out = temporary;
+    return 1;
+}
+
 int MakeTempPathBeside(char* out, const char* path)
 {
     if (!out)
         return 0;
     out[0] = 0;
-    std::string folder = FolderOf(path);
-    for (char& c : folder)
-        if (c == '\\')
-            c = '/';
-    w32::RemoveStaleTemporaries(folder.c_str(), "Kiln");
-    std::string pattern = folder + "KilnXXXXXX";
-    if (pattern.size() > PATH_BUFFER - 1)
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
         return 0;
-    int descriptor = ::mkstemp(pattern.data());
-    if (descriptor == -1)
+    // A cut name would be another file's.
+    if (temporary.size() > PATH_BUFFER - 1)
+    {
+        ::unlink(temporary.c_str());
         return 0;
-    ::close(descriptor);
-    CopyPath(out, pattern);
+    }
+    CopyPath(out, temporary);
     return 1;
 }
 

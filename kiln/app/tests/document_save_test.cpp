@@ -26,7 +26,9 @@
 #include <win32_harness.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -201,9 +203,7 @@ protected:
     }
     static std::string PathOf(const CImageDocument* document)
     {
-        char path[DOCUMENT_TEXT_SIZE];
-        document->GetFilePath(path);
-        return path;
+        return document->GetFilePath();
     }
     std::string Previous(const std::string& name)
     {
@@ -869,6 +869,208 @@ TEST_F(DocumentSaveTest, RevertReadsTheFileAgainAndKeepsTheDocumentOnFailure)
     EXPECT_EQ(untitled->Revert(), 1);
     EXPECT_EQ(untitled->GetComposition(), own);
     EXPECT_EQ(Count(m_shell.m_calls, "menus"), menus + 1);
+}
+
+// What another program's reader says of a TIFF file: its size as libtiff's tiffinfo reads it.
+std::string TiffSize(const std::string& path)
+{
+    const std::string command = "tiffinfo '" + path + "' 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "";
+    std::string text;
+    char chunk[512];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
+        text.append(chunk, n);
+    if (::pclose(pipe) != 0)
+        return "";
+    const std::size_t at = text.find("Image Width: ");
+    return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+}
+
+TEST_F(DocumentSaveTest, SaveAsExportAndSaveObjectsAsRefuseAReadOnlyFile)
+{
+    const std::string path = Previous("locked.tif");
+    const std::string lrg = Previous("locked.lrg");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(lrg.c_str(), 0444), 0);
+    const char* readOnly = "This is a read only file.\n You will not be able to save it.";
+    for (int command = 0; command < 3; ++command)
+    {
+        SCOPED_TRACE(command);
+        m_boxes.clear();
+        CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+        int cancelled = 0;
+        int written = 1;
+        if (command == 0)
+        {
+            m_dialogs.m_answers.assign({{path, FILE_FORMAT_TIFF}});
+            written = document->SaveAs();
+        }
+        else if (command == 1)
+        {
+            m_dialogs.m_answers.assign({{path, FILE_FORMAT_TIFF}});
+            written = document->ExportAs(FILE_FORMAT_TIFF, &cancelled);
+        }
+        else
+        {
+            m_dialogs.m_answers.assign({{lrg, FILE_FORMAT_LRG}});
+            written = document->SaveObjectsAsFiles();
+        }
+        EXPECT_EQ(written, 0);
+        EXPECT_TRUE(Said(readOnly)) << Texts();
+        EXPECT_TRUE(document->GetComposition()->IsModified());
+        EXPECT_FALSE(document->HasFilePath());
+    }
+    EXPECT_TRUE(Unchanged(path));
+    EXPECT_TRUE(Unchanged(lrg));
+    EXPECT_EQ(FolderEntries(), 2);
+    ::chmod(path.c_str(), 0644);
+    ::chmod(lrg.c_str(), 0644);
+}
+
+TEST_F(DocumentSaveTest, ALinkedFileIsUpdatedWhereItLiesAndTheLinkStays)
+{
+    m_folder.MakeFolder("real");
+    m_folder.MakeFolder("links");
+    const std::string tif = Previous("real/photo.tif");
+    const std::string pxd = Previous("real/pair.pxd");
+    ASSERT_EQ(::symlink("../real/photo.tif", (m_folder / "links/photo.tif").c_str()), 0);
+    ASSERT_EQ(::symlink((m_folder / "real/pair.pxd").c_str(),
+                        (m_folder / "links/pair.pxd").c_str()),
+              0);
+    // Save of a single object as TIFF, and of two objects as PXD, through the link.
+    CImageDocument* single = Open(MakePatterned(), m_folder / "links/photo.tif", FILE_FORMAT_TIFF);
+    ASSERT_EQ(single->Save(), 1) << Texts();
+    CComposition* c = MakePatterned();
+    ASSERT_TRUE(c->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+    CImageDocument* pair = Open(c, m_folder / "links/pair.pxd", FILE_FORMAT_PXD);
+    ASSERT_EQ(pair->Save(), 1) << Texts();
+    // Save As onto the link of the TIFF file.
+    CImageDocument* other = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+    m_dialogs.m_answers.assign({{m_folder / "links/photo.tif", FILE_FORMAT_TIFF}});
+    ASSERT_EQ(other->SaveAs(), 1) << Texts();
+    for (const char* link : {"links/photo.tif", "links/pair.pxd"})
+        EXPECT_TRUE(std::filesystem::is_symlink(m_folder / link)) << link;
+    EXPECT_FALSE(Unchanged(tif));
+    EXPECT_FALSE(Unchanged(pxd));
+    EXPECT_EQ(TiffSize(tif), "Image Width: 96 Image Length: 64");
+    int cancelled = 0;
+    CompositionPtr back(ReadPxdFile(pxd.c_str(), &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetObjectCount(), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "real"),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "links"),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(DocumentSaveTest, LongPathsSaveToExactlyThatPath)
+{
+    // Nested folders make paths longer than the 255 bytes of the old text buffers.
+    const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b');
+    m_folder.MakeFolder(deep);
+    struct Case
+    {
+        std::string name;
+        int format;
+        int objects;
+    } cases[] = {
+        {std::string(250, 'n'), FILE_FORMAT_TIFF, 1},
+        {deep + "/" + std::string(96, 'p') + ".tif", FILE_FORMAT_TIFF, 1},
+        {deep + "/" + std::string(96, 'q') + ".pxd", FILE_FORMAT_PXD, 2},
+        // A Direct-mode object saved as LRG turns into a Kiln object over that file.
+        {deep + "/" + std::string(96, 'r') + ".lrg", FILE_FORMAT_LRG, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = Previous(c.name);
+        SCOPED_TRACE(path.size());
+        // A file whose name is the path cut where the old buffers cut it must stay untouched.
+        const std::string cut = path.substr(0, DOCUMENT_TEXT_SIZE - 1);
+        const bool cutIsAFile = path.size() > cut.size() && cut.back() != '/';
+        if (cutIsAFile)
+        {
+            ASSERT_TRUE(kiln_test::WriteFileText(cut, "the previous file"));
+        }
+        CComposition* composition = MakePatterned();
+        if (c.objects == 2)
+        {
+            ASSERT_TRUE(composition->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+        }
+        CImageDocument* document = Open(composition, path, c.format);
+        ASSERT_EQ(document->Save(), 1) << Texts();
+        EXPECT_FALSE(Unchanged(path));
+        EXPECT_EQ(PathOf(document), path);
+        if (cutIsAFile)
+        {
+            EXPECT_TRUE(Unchanged(cut));
+        }
+        if (c.format == FILE_FORMAT_TIFF)
+        {
+            EXPECT_EQ(TiffSize(path), "Image Width: 96 Image Length: 64");
+        }
+        int cancelled = 0;
+        CompositionPtr back(ReopenDocumentFile(path.c_str(), c.format, &cancelled));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetObjectCount(), c.objects);
+        // Revert reads the whole path too.
+        m_boxes.clear();
+        EXPECT_EQ(document->Revert(), 1);
+        EXPECT_FALSE(Said("Cannot open")) << Texts();
+        EXPECT_FALSE(document->GetComposition()->IsModified());
+    }
+}
+
+TEST_F(DocumentSaveTest, ASaveLeavesTheUsersFilesAndRemovesWhatAKilledSaveLeft)
+{
+    const std::string path = Previous("photo.tif");
+    const std::string killed = kiln_test::LeaveTemporaryOfKilledSave(path);
+    ASSERT_FALSE(killed.empty());
+    // Named like the temporaries of older versions.
+    const char* users[] = {"KilnBackup", "KilnPhotos", "Kiln.ini.backup", "KilnAb12Cd"};
+    for (const char* name : users)
+        Previous(name);
+    CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
+    ASSERT_EQ(document->Save(), 1) << Texts();
+    for (const char* name : users)
+        EXPECT_TRUE(Unchanged(m_folder / name)) << name;
+    EXPECT_FALSE(kiln_test::FileExists(killed));
+    EXPECT_EQ(FolderEntries(), 5);
+}
+
+TEST_F(DocumentLrgSaveTest, AnLrgFileOfALongOrLinkedPathIsSavedWhereItIs)
+{
+    const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b');
+    m_folder.MakeFolder(deep);
+    m_folder.MakeFolder("real");
+    const std::string far = m_folder / (deep + "/" + std::string(90, 's') + ".lrg");
+    const std::string real = m_folder / "real/sky.lrg";
+    const std::string link = m_folder / "sky.lrg";
+    CImageDocument* first = OpenLrgDocument(real);
+    Close(first);
+    ASSERT_EQ(::symlink("real/sky.lrg", link.c_str()), 0);
+    for (const std::string& path : {far, link})
+    {
+        SCOPED_TRACE(path.size());
+        CImageDocument* document = OpenLrgDocument(path);
+        ASSERT_TRUE(document->IsKilnMode());
+        document->GetComposition()->MarkObjectsModified(1);
+        ASSERT_EQ(document->Save(), 1) << Texts();
+        EXPECT_EQ(PathOf(document), path);
+        ASSERT_EQ(document->GetComposition()->GetObjectCount(), 1);
+        EXPECT_EQ(WrongPixels(document->GetComposition()->GetObject(0)), 0);
+        Close(document);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "real"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / deep),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 } // namespace

@@ -205,9 +205,7 @@ protected:
                     return;
                 }
                 CComposition* c = document->GetComposition();
-                char path[DOCUMENT_TEXT_SIZE] = "";
-                document->GetFilePath(path);
-                m_documents.push_back(fs::path(path).filename().string() + " " +
+                m_documents.push_back(fs::path(document->GetFilePath()).filename().string() + " " +
                                       std::to_string(c->GetCompositeImage()->GetSize().x) + "x" +
                                       std::to_string(c->GetCompositeImage()->GetSize().y) +
                                       (c->IsKilnMode() ? " kiln" : " direct"));

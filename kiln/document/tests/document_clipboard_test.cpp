@@ -557,9 +557,7 @@ TEST_F(DocumentClipboardTest, WorkModeMovesTheWindowsReductionIntoTheLevelAndBac
     EXPECT_EQ(d->GetUndoRecord()->m_kind, 22);
     EXPECT_EQ(m_shell.m_workCheck, 1);
     EXPECT_EQ(m_shell.m_brushLevel, 2);
-    char path[DOCUMENT_TEXT_SIZE];
-    d->GetFilePath(path);
-    EXPECT_STREQ(path, "") << "several objects: the document keeps its own path";
+    EXPECT_EQ(d->GetFilePath(), "") << "several objects: the document keeps its own path";
 
     ASSERT_EQ(d->ConvertWorkMode(0, nullptr), 1);
     EXPECT_FALSE(d->IsKilnMode());

@@ -151,31 +151,38 @@ TEST_F(SourceFilesTest, DirectToKilnModeAndBackThroughAnLrgFile)
 TEST_F(SourceFilesTest, AnObjectIsNeverWrittenOverItsOwnSource)
 {
     std::string bmp = WriteBmpFile("own.bmp", 20, 20);
-    std::string lrg = m_scratch.File("own.lrg");
+    // Also a source whose path is longer than any fixed buffer of a path.
+    std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
+    m_scratch.MakeFolder(deep);
+    for (const std::string& lrg : {m_scratch.File("own.lrg"), m_scratch.File(deep + "/own.lrg")})
     {
-        std::unique_ptr<CObjectLayer> direct(OpenImageFileAsObject(
-            bmp.c_str(), 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
-        ASSERT_TRUE(direct);
-        ASSERT_EQ(
-            ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr),
-            1);
+        SCOPED_TRACE(lrg.size());
+        {
+            std::unique_ptr<CObjectLayer> direct(OpenImageFileAsObject(
+                bmp.c_str(), 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
+            ASSERT_TRUE(direct);
+            ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, RES_PER_INCH, 72.0, nullptr,
+                                        nullptr),
+                      1);
+        }
+        std::unique_ptr<CObjectLayer> kiln(OpenImageFileAsObject(
+            lrg.c_str(), FILE_FORMAT_LRG, 1, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(kiln);
+        EXPECT_EQ(kiln->GetSourcePath(), lrg);
+        std::vector<std::uint8_t> before = kiln_test::ReadFileBytes(lrg);
+        std::string alias = lrg.substr(0, lrg.size() - 7) + "alias.lrg";
+        ASSERT_EQ(::link(lrg.c_str(), alias.c_str()), 0);
+        m_boxes.clear();
+        for (const std::string& target : {lrg, alias})
+        {
+            SCOPED_TRACE(target);
+            EXPECT_EQ(ExportObjectAsLrg(kiln.get(), target.c_str(), 0, RES_PER_INCH, 72.0, nullptr,
+                                        nullptr),
+                      0);
+        }
+        EXPECT_EQ(m_boxes.size(), 2u);
+        EXPECT_EQ(kiln_test::ReadFileBytes(lrg), before);
     }
-    std::unique_ptr<CObjectLayer> kiln(OpenImageFileAsObject(
-        lrg.c_str(), FILE_FORMAT_LRG, 1, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr));
-    ASSERT_TRUE(kiln);
-    std::vector<std::uint8_t> before = kiln_test::ReadFileBytes(lrg);
-    std::string alias = m_scratch.File("alias.lrg");
-    ASSERT_EQ(::link(lrg.c_str(), alias.c_str()), 0);
-    m_boxes.clear();
-    for (const std::string& target : {lrg, alias})
-    {
-        SCOPED_TRACE(target);
-        EXPECT_EQ(
-            ExportObjectAsLrg(kiln.get(), target.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr),
-            0);
-    }
-    EXPECT_EQ(m_boxes.size(), 2u);
-    EXPECT_EQ(kiln_test::ReadFileBytes(lrg), before);
 }
 
 TEST_F(SourceFilesTest, AnObjectCompositesIntoAWholeLevel)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,51 @@ TEST_F(PrintTest, PrinterDcReportsThePageAtItsResolution)
     POINT none{};
     EXPECT_EQ(Escape(screen, GETPRINTINGOFFSET, 0, nullptr, &none), 0);
     DeleteDC(screen);
+}
+
+TEST_F(PrintTest, APdfPrintedOverALinkedFileKeepsTheLinkAndAReadOnlyOneStays)
+{
+    DEVMODEA dm = PrinterSetUp(DMPAPER_LETTER, DMORIENT_PORTRAIT, 50);
+    std::string real = Scratch("real.pdf");
+    std::string link = Scratch("link.pdf");
+    ASSERT_TRUE(w32test::WriteFileText(real, "the previous file"));
+    ASSERT_EQ(symlink("real.pdf", link.c_str()), 0);
+    for (const std::string& target : {link, real})
+    {
+        HDC dc = CreateDCA(nullptr, PDF_PRINTER_NAME, nullptr, &dm);
+        ASSERT_NE(dc, nullptr);
+        DOCINFOA doc{sizeof(DOCINFOA), "Linked", target.c_str(), nullptr, 0};
+        const bool locked = target == real;
+        if (locked)
+        {
+            ASSERT_EQ(chmod(real.c_str(), 0444), 0);
+        }
+        const std::string before = w32test::ReadFileText(real);
+        if (locked)
+        {
+            EXPECT_LE(StartDocA(dc, &doc), 0);
+            EXPECT_EQ(w32test::ReadFileText(real), before);
+        }
+        else
+        {
+            ASSERT_GT(StartDocA(dc, &doc), 0);
+            ASSERT_GT(StartPage(dc), 0);
+            ASSERT_GT(EndPage(dc), 0);
+            ASSERT_GT(EndDoc(dc), 0);
+            struct stat st;
+            ASSERT_EQ(lstat(link.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            EXPECT_EQ(w32test::ReadFileText(real).compare(0, 5, "%PDF-"), 0);
+            if (std::system("command -v pdfinfo > /dev/null 2>&1") == 0)
+            {
+                EXPECT_EQ(std::system(("pdfinfo '" + real + "' > /dev/null 2>&1").c_str()), 0);
+            }
+        }
+        DeleteDC(dc);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_scratch.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(PrintTest, TwoPagesPrintedToPdfReadBackAsTheGdiDrawing)
