@@ -18,6 +18,7 @@
 #include "kiln/formats/pict_format.h"
 #include "kiln/formats/psd_format.h"
 #include "kiln/formats/scitex_format.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <memory>
@@ -98,7 +99,8 @@ void ReportFileResult(int code, const char* path)
         ShowErrorBox(1007);
         break;
     case FILE_OUT_OF_MEMORY:
-        ShowErrorBox(1002);
+        if (!ReportSwapShortfall())
+            ShowErrorBox(1002);
         break;
     case FILE_INVALID_FORMAT:
         ShowErrorBox(1004);

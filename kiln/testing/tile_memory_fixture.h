@@ -9,6 +9,7 @@
 #include "kiln/testing/files.h"
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/tiles/product_table.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
 #include "platform/win32/testing/message_box_script.h"
 
@@ -43,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        SetSwapSizeLimit(-1);
         ShutdownTileMemory();
         FreeUnitColorLists();
         FreeProductTable();

@@ -37,6 +37,10 @@ CSwapFile g_secondary = {nullptr, NO_FILE, 0};
 CSwapSlot* g_freeSlots = nullptr;
 int g_freeSlotCount = 0;
 long g_appendedSlots = 0;
+// Bytes both files may hold together; negative: as much as the disk takes.
+long long g_sizeLimit = -1;
+// Tile images the files could not take since the last report.
+long g_unstoredTiles = 0;
 
 char* CopyText(const char* text)
 {
@@ -145,6 +149,12 @@ bool AppendSlot(CSwapFile* file, const std::uint8_t* pixels, long* offset)
 {
     if (file->m_handle == NO_FILE || file->m_end > LONG_MAX - TILE_BLOCK_BYTES)
         return false;
+    const long long held = static_cast<long long>(g_primary.m_end) + g_secondary.m_end;
+    if (g_sizeLimit >= 0 && held + TILE_BLOCK_BYTES > g_sizeLimit)
+    {
+        errno = ENOSPC;
+        return false;
+    }
     if (!FileWriteAt(file->m_handle, pixels, TILE_BLOCK_BYTES, file->m_end))
         return false;
     *offset = file->m_end;
@@ -188,6 +198,7 @@ int OpenSwapFiles(const char* primaryPath, const char* secondaryPath)
 
 void CloseSwapFiles()
 {
+    g_unstoredTiles = 0;
     CloseSwapFile(&g_primary);
     CloseSwapFile(&g_secondary);
     while (g_freeSlots)
@@ -219,7 +230,10 @@ CSwapSlot* WriteNewSwapSlot(const std::uint8_t* pixels)
     else if (AppendSlot(&g_secondary, pixels, &offset))
         file = g_secondary.m_handle;
     else
+    {
+        ++g_unstoredTiles;
         return nullptr;
+    }
 
     auto* slot = static_cast<CSwapSlot*>(AllocTileRecord(sizeof(CSwapSlot)));
     if (!slot)
@@ -237,7 +251,10 @@ int WriteSwapSlot(CSwapSlot* slot, const std::uint8_t* pixels)
 {
     if (!slot)
         return 0;
-    return FileWriteAt(slot->m_file, pixels, TILE_BLOCK_BYTES, slot->m_offset) ? 1 : 0;
+    if (FileWriteAt(slot->m_file, pixels, TILE_BLOCK_BYTES, slot->m_offset))
+        return 1;
+    ++g_unstoredTiles;
+    return 0;
 }
 
 int ReadSwapSlot(CSwapSlot* slot, std::uint8_t* pixels)
@@ -284,6 +301,19 @@ long GetAvailableSwapTiles()
     return SaturatingSum(available);
 }
 
+namespace
+{
+
+void ShowSwapShort(long long missingTiles)
+{
+    if (missingTiles > 64)
+        ShowErrorBox(IDS_SWAP_SHORT_MB, static_cast<long>(SaturatingSum(missingTiles / 64)));
+    else
+        ShowErrorBox(IDS_SWAP_SHORT_KB, static_cast<long>(missingTiles * 16));
+}
+
+} // namespace
+
 int CheckSwapSpace(long neededTiles, long availableTiles)
 {
     ITileMemoryClient* client = g_tileMemoryClientService.Require();
@@ -293,12 +323,33 @@ int CheckSwapSpace(long neededTiles, long availableTiles)
         return 1;
     if (availableTiles >= neededTiles)
         return 1;
-    long long missing = static_cast<long long>(neededTiles) - availableTiles;
-    if (missing > 64)
-        ShowErrorBox(IDS_SWAP_SHORT_MB, static_cast<long>(SaturatingSum(missing / 64)));
-    else
-        ShowErrorBox(IDS_SWAP_SHORT_KB, static_cast<long>(missing * 16));
+    ShowSwapShort(static_cast<long long>(neededTiles) - availableTiles);
     return 0;
+}
+
+long GetUnstoredSwapTiles()
+{
+    return g_unstoredTiles;
+}
+
+int ReportSwapShortfall()
+{
+    if (g_unstoredTiles <= 0)
+        return 0;
+    // The tiles that found no room, and on a disk that is full as well the room the open
+    // documents are short of, as the guards count it.
+    long long missing = g_unstoredTiles;
+    g_unstoredTiles = 0;
+    const long long available = GetAvailableSwapTiles();
+    if (available < 0)
+        missing -= available;
+    ShowSwapShort(missing);
+    return 1;
+}
+
+void SetSwapSizeLimit(long long bytes)
+{
+    g_sizeLimit = bytes;
 }
 
 int GetFreeSwapSlotCount()

@@ -181,6 +181,82 @@ TEST_F(SwapFilesTest, TheSecondaryTakesOverWhenThePrimaryCannotGrow)
     ReleaseSwapSlot(next);
 }
 
+TEST_F(SwapFilesTest, SlotsThatFindNoRoomAreCountedUntilTheyAreReported)
+{
+    std::string secondary = m_scratch.File("other.swp");
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), secondary.c_str()));
+    std::vector<std::uint8_t> block = Block(7);
+    CSwapSlot* held = WriteNewSwapSlot(block.data());
+    ASSERT_NE(held, nullptr);
+    // Neither file may grow: the primary is full and so is the secondary.
+    SetSwapSizeLimit(TILE_BLOCK_BYTES);
+    EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
+    EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
+    EXPECT_EQ(GetUnstoredSwapTiles(), 2);
+    EXPECT_EQ(GetSwapGrowthBytes(), TILE_BLOCK_BYTES);
+    // A freed slot still takes a tile without growing.
+    ReleaseSwapSlot(held);
+    held = WriteNewSwapSlot(block.data());
+    ASSERT_NE(held, nullptr);
+    // A rewrite that fails in place counts as well.
+    {
+        int file = GetPrimarySwapFile();
+        int saved = ::dup(file);
+        int broken = ::open("/dev/null", O_RDONLY);
+        ::dup2(broken, file);
+        ::close(broken);
+        EXPECT_EQ(WriteSwapSlot(held, block.data()), 0);
+        ::dup2(saved, file);
+        ::close(saved);
+    }
+    EXPECT_EQ(GetUnstoredSwapTiles(), 3);
+    EXPECT_TRUE(m_boxes.empty());
+
+    // With the disk itself short, the room the open documents lack is missing as well.
+    struct Case
+    {
+        long unstored;
+        unsigned long long freeBytes;
+        long openDocumentTiles;
+        const char* message;
+    };
+    const Case cases[] = {
+        {3, 160ull * 1024, 4,
+         "Insufficient Swap disk space to complete operation. An additional 48 K is required"},
+        {1, 0, 100,
+         "Insufficient Swap disk space to complete operation. An additional 1 M is required"},
+        {1, 0, 63,
+         "Insufficient Swap disk space to complete operation. An additional 1024 K is required"},
+    };
+    bool first = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        if (!first)
+        {
+            for (long i = 0; i < c.unstored; ++i)
+                EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
+        }
+        first = false;
+        SetRoom(c.freeBytes, 0);
+        kiln_test::TestServices().m_tileMemoryClient.m_openDocumentTiles = c.openDocumentTiles;
+        m_boxes.clear();
+        EXPECT_EQ(ReportSwapShortfall(), 1);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{c.message});
+        EXPECT_EQ(GetUnstoredSwapTiles(), 0);
+    }
+    // Reported whatever the swap check option says; nothing more once reported.
+    kiln_test::TestServices().m_tileMemoryClient.m_swapCheckOn = 0;
+    EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
+    m_boxes.clear();
+    EXPECT_EQ(ReportSwapShortfall(), 1);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(ReportSwapShortfall(), 0);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    kiln_test::TestServices().m_tileMemoryClient.m_openDocumentTiles = 0;
+    ReleaseSwapSlot(held);
+}
+
 TEST_F(SwapFilesTest, CloseDeletesBothFiles)
 {
     std::string secondary = m_scratch.File("other.swp");

@@ -212,6 +212,35 @@ TEST_F(TileMemoryTest, AFailedSwapWriteFailsTheLockAndKeepsTheVictimsPixels)
         EXPECT_TRUE(HasPattern(tiles[i].get(), i));
 }
 
+TEST_F(TileMemoryTest, ASwapThatCannotGrowFailsTheLockAndIsExplainedOnce)
+{
+    int n = GetTileBlocksLeft();
+    std::vector<TilePtr> tiles = MakeTiles(n);
+    for (int i = 0; i < n; ++i)
+        FillPattern(tiles[i].get(), i);
+    TilePtr extra(new CTile);
+    SetSwapSizeLimit(0);
+    EXPECT_FALSE(extra->Lock());
+    EXPECT_TRUE(tiles[0]->IsResident());
+    EXPECT_TRUE(tiles[0]->IsDirty());
+    EXPECT_EQ(GetUnstoredSwapTiles(), 1);
+    EXPECT_TRUE(m_boxes.empty()) << "the lock itself says nothing";
+
+    EXPECT_EQ(ReportSwapShortfall(), 1);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"Insufficient Swap disk space to complete "
+                                                "operation. An additional 16 K is required"});
+    EXPECT_EQ(GetUnstoredSwapTiles(), 0);
+    EXPECT_EQ(ReportSwapShortfall(), 0) << "once per shortfall";
+    EXPECT_EQ(m_boxes.size(), 1u);
+
+    SetSwapSizeLimit(-1);
+    ASSERT_TRUE(extra->Lock());
+    extra->Unlock();
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(HasPattern(tiles[i].get(), i));
+    EXPECT_EQ(ReportSwapShortfall(), 0);
+}
+
 TEST_F(TileMemoryTest, AFailedSwapReadFailsTheLockAndALaterLockReadsAgain)
 {
     int n = GetTileBlocksLeft();
