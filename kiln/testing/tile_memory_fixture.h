@@ -62,6 +62,15 @@ protected:
     {
         return base + "/kiln-" + std::to_string(geteuid());
     }
+    // The name this process gives its swap file for a configured name: "Kiln.swp" ->
+    // "Kiln-<pid>.swp".
+    static std::string ProcessSwapName(const std::string& name)
+    {
+        const std::size_t dot = name.rfind('.');
+        const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+        return stem + "-" + std::to_string(getpid()) + extension;
+    }
 
     CScratchFolder m_scratch;
     std::vector<std::string> m_boxes;

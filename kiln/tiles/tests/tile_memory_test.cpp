@@ -417,7 +417,11 @@ TEST_F(TileMemoryStartTest, APrimarySwapFileThatCannotBeMadeFailsTheStartCleanly
     int liveHandles = g_liveGlobalHandles;
     EXPECT_FALSE(InitTileMemory(1024, bad.c_str(), bad.c_str()));
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + bad + "'");
+    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" +
+                              PrivateFolder(m_scratch.File("missing/deeper")) + "/" +
+                              ProcessSwapName("Kiln.swp") + "'\nThe folder kiln-" +
+                              std::to_string(geteuid()) +
+                              " cannot be used: No such file or directory");
     EXPECT_EQ(g_tilePackBuffer, nullptr);
     EXPECT_EQ(g_brushWorkTile, nullptr);
     EXPECT_EQ(GetTileMemoryReclaimer().ReleaseForAllocation(), 0) << "nothing to give";
