@@ -6,6 +6,7 @@
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/foundation/file_layer.h"
 
 CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth, int option,
                                     int kilnMode, int* colorMode, double* resolution,
@@ -21,6 +22,7 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
     if (format == FILE_FORMAT_LRG)
     {
         CLrgOpenInfo info;
+        ClearFileError();
         object = OpenLrgFile(path, undoDepth, kilnMode, &info);
         if (!object)
         {
@@ -82,12 +84,12 @@ int ExportObjectAsLrg(CObjectLayer* object, const char* path, int loadFlag, int 
     object->GetSourcePath(source, sizeof source);
     if (source[0] && IsSameFile(source, path))
     {
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
         return 0;
     }
     if (WriteLrgObject(path, loadFlag, resolutionUnit, resolution, colorTable, cancel, object))
         return 1;
     if (!*cancel)
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
     return 0;
 }
