@@ -272,6 +272,7 @@ const w32::StringResource g_kilnStrings[] = {
     {1023, "File '%s' is in use.\nPlease select another file."},
     {1081, "This is a read only file.\n You will not be able to save it."},
     {1160, "Cannot read Kiln mode MAC files on a PC"},
+    {1078, "A source file of the document cannot be found."},
     {2300, "NewImageWidth"},
     {2301, "NewImageHeight"},
     {2304, "NewImageUnits"},
