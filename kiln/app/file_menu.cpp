@@ -387,7 +387,7 @@ void CApplication::OpenAsLrg(const char* path, FileFormatId format)
     char title[2 * PATH_BUFFER] = "";
     std::snprintf(title, sizeof title, format3465, name);
     char destination[PATH_BUFFER] = "";
-    ProposeLrgName(destination, path);
+    ProposeLrgPath(destination, path);
     if (!ShowSaveFileDialog(title, destination, FILE_FORMAT_LRG))
         return;
     if (ConvertFileToLrg(*this, path, format, destination))

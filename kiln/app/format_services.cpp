@@ -144,11 +144,12 @@ public:
     }
     CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
                                         int readerOption, int kilnMode, CReadFileInfo* info,
-                                        CPathCollection*, int* cancelled) override
+                                        CPathCollection* clippingPaths, int* cancelled) override
     {
         return ::OpenImageFileAsObject(path, format, undoDepth, readerOption, kilnMode,
                                        &info->m_colorMode, &info->m_resolution,
-                                       &info->m_resolutionUnit, cancelled, &info->m_colorTable);
+                                       &info->m_resolutionUnit, cancelled, &info->m_colorTable,
+                                       clippingPaths);
     }
 };
 

@@ -342,6 +342,8 @@ int CreateStartupWindow()
                                       FRONT_HEIGHT + 2, nullptr, nullptr, g_instance, nullptr);
     ShowWindow(g_startupWindow, SW_SHOW);
     UpdateWindow(g_startupWindow);
+    // Nothing takes messages until the start is over: the picture is shown now.
+    GdiFlush();
     return 1;
 }
 

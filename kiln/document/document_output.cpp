@@ -336,16 +336,12 @@ int ExportBottomObject(CComposition* composition, int format, const char* path, 
     return formats->ExportObject(object, path, block, cancelled);
 }
 
-namespace
-{
-
-// The file's paths become the composition's current path. 0 when they cannot be kept.
-int AdoptPaths(CComposition* c, CPathCollection* paths)
+int AdoptFilePaths(CComposition* c, const CPathCollection& paths)
 {
     if (CPathCollection* current = c->GetCurrentPathEntry())
-        return current->Assign(*paths) ? 1 : 0;
+        return current->Assign(paths) ? 1 : 0;
     auto* copy = new CPathCollection;
-    if (!copy || !copy->Assign(*paths))
+    if (!copy || !copy->Assign(paths))
     {
         delete copy;
         return 0;
@@ -357,8 +353,6 @@ int AdoptPaths(CComposition* c, CPathCollection* paths)
     }
     return 1;
 }
-
-} // namespace
 
 CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled,
                                  const CReopenSettings& settings)
@@ -396,7 +390,7 @@ CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled,
     CComposition* composition =
         MakeCompositionForObject(object, info.m_colorMode, info.m_resolution,
                                  info.m_resolutionUnit, kilnMode, info.m_colorTable);
-    if (composition && !paths.IsEmpty() && !AdoptPaths(composition, &paths))
+    if (composition && !paths.IsEmpty() && !AdoptFilePaths(composition, paths))
     {
         ReportSystemError();
         delete composition;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kiln/foundation/service_slot.h"
+#include "kiln/foundation/units.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ struct CDocumentSaveBlock
     int m_colorMode = 0;
     int m_channelCount = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     const CPathCollection* m_clippingPath = nullptr;
     const CColorTable* m_colorTable = nullptr;
     // Kiln mode only; a Direct-mode document is always written from level 0.
@@ -43,7 +44,7 @@ struct CReadFileInfo
 {
     int m_colorMode = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     // A new table for indexed files; the receiver owns it.
     CColorTable* m_colorTable = nullptr;
 };
@@ -102,6 +103,11 @@ int WriteFlattenedDocument(CComposition* composition, const char* path,
 int GetObjectReferenceFormat(CObjectLayer* object, int level, int* colorMode, int* channelCount);
 // The bottom object written as it is, without compositing. 1 on success.
 int ExportBottomObject(CComposition* composition, int format, const char* path, int* cancelled);
+
+// The paths a file carries made the composition's current path: copied into the current path
+// entry when there is one, else into a new entry appended and made current. 0 when the entry
+// cannot be made.
+int AdoptFilePaths(CComposition* composition, const CPathCollection& paths);
 
 // The preferences a reopened file is read with.
 struct CReopenSettings

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -39,8 +40,10 @@ DocumentWriteRoute ChooseDocumentWriteRoute(int kilnMode, int format, int render
 DocumentSaveRoute ChooseDocumentSaveRoute(int kilnMode, int objectCount, int format,
                                           int writeCropped)
 {
-    if (objectCount != 1 || format == FILE_FORMAT_PXD)
+    if (format == FILE_FORMAT_PXD)
         return DocumentSaveRoute::PXD;
+    if (objectCount != 1)
+        return DocumentSaveRoute::FLATTENED_COPY;
     if (format == FILE_FORMAT_LRG)
     {
         if (!kilnMode)
@@ -221,6 +224,22 @@ void ReportSaveFailure(const char* path, unsigned reasonId)
     char reason[256];
     LoadResString(reasonId, reason, sizeof reason);
     ReportWriteFailure(path, reason);
+}
+
+// What a save dialog proposes: the document's name in its file's folder, where the dialog then
+// starts.
+void ProposeSaveName(const CImageDocument& document, char* name)
+{
+    document.GetDisplayName(name);
+    if (!document.HasFilePath())
+        return;
+    char path[DOCUMENT_TEXT_SIZE];
+    document.GetFilePath(path);
+    char folder[PATH_BUFFER];
+    GetFolderPart(folder, path);
+    const std::string proposed = std::string(folder) + name;
+    if (proposed.size() < DOCUMENT_TEXT_SIZE)
+        CopyText(name, proposed.c_str());
 }
 
 void ShowInUse(const char* path)
@@ -411,7 +430,7 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
         c->MarkObjectsModified(0);
         return 1;
     }
-    if (route != DocumentSaveRoute::PXD)
+    if (route != DocumentSaveRoute::PXD && route != DocumentSaveRoute::FLATTENED_COPY)
         route = ChooseDocumentSaveRoute(c->IsKilnMode(), count, options->m_format,
                                         document.ShouldWriteCropped());
     ClearFileError();
@@ -452,6 +471,17 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
         c->UpdateCompositeForObject(object, 1);
         return ok;
     }
+    case DocumentSaveRoute::FLATTENED_COPY:
+        // The writer has shown its message.
+        if (!document.WriteDocumentToFile(temporary, cancelled, options) || *cancelled)
+            return 0;
+        if (!replacement.Replace())
+        {
+            ReportSaveFailure(path);
+            return 0;
+        }
+        replacement.Commit();
+        return 1;
     case DocumentSaveRoute::PXD:
     default:
         if (!WritePxdFile(c, temporary, cancelled) || *cancelled)
@@ -515,7 +545,7 @@ int CImageDocument::Save()
     int ok = dialogs->FormatSupportsImage(options.m_format, options.m_colorMode,
                                           options.m_channelCount, 1);
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
+    ProposeSaveName(*this, name);
     if (IsPathInUse(GetOpenFileRegistry(), path, m_fileFormat, m_composition))
     {
         ShowInUse(path);
@@ -559,7 +589,7 @@ int CImageDocument::SaveAs()
         return 0;
     CDocumentSaveOptions options = PrepareSaveOptions(*m_composition, m_fileFormat, 1, dialogs);
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
+    ProposeSaveName(*this, name);
     int written = 0;
     if (AskForPath(dialogs, name, &options, nullptr))
     {
@@ -580,7 +610,7 @@ int CImageDocument::ExportAs(int format, int* cancelled)
     options.m_wholeDocument = 1;
     options.m_pxdAllowed = 1;
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
+    ProposeSaveName(*this, name);
     if (!AskForPath(dialogs, name, &options, nullptr))
         return 0;
     const int written = WriteDocumentToFile(name, cancelled, &options);

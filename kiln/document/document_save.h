@@ -70,12 +70,16 @@ DocumentWriteRoute ChooseDocumentWriteRoute(int kilnMode, int format, int render
 // How Save and Save As write the chosen file.
 enum class DocumentSaveRoute
 {
-    CONVERT_TO_KILN,      // a single Direct-mode object to LRG: the document moves to Kiln mode
-    OBJECT_LRG_CROPPED,   // a single object to LRG, flattened and cropped to the canvas
-    OBJECT_LRG,           // a single object to LRG as it is, with its alpha channels
+    CONVERT_TO_KILN,       // a single Direct-mode object to LRG: the document moves to Kiln mode
+    OBJECT_LRG_CROPPED,    // a single object to LRG, flattened and cropped to the canvas
+    OBJECT_LRG,            // a single object to LRG as it is, with its alpha channels
     OBJECT_RASTER_CROPPED, // a single object to a raster format, flattened
-    OBJECT_RASTER,        // a single object to a raster format as it is
-    PXD,                  // several objects, none, or the PXD format
+    OBJECT_RASTER,         // a single object to a raster format as it is
+    PXD,                   // the PXD format
+    // Several objects or none to LRG or a raster format: the flattened document is written, as
+    // Export writes it, and the document keeps its own file, format and modified marks, since
+    // the file does not hold its objects.
+    FLATTENED_COPY,
 };
 DocumentSaveRoute ChooseDocumentSaveRoute(int kilnMode, int objectCount, int format,
                                           int writeCropped);

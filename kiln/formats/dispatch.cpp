@@ -24,8 +24,47 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
 
-int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption)
+namespace
+{
+
+// The feature the last read found unsupported, and in which file.
+struct CUnsupportedNote
+{
+    std::string m_path;
+    std::string m_feature;
+};
+CUnsupportedNote g_unsupportedNote;
+
+// Hands everything on to the reader's sink and keeps the unsupported feature it is told of.
+class CNotingSink final : public IImageSink
+{
+public:
+    explicit CNotingSink(IImageSink* sink) : m_sink(sink) {}
+    int BeginImage(const CImageHeader& header) override { return m_sink->BeginImage(header); }
+    int PutRow(int row, int channel, const std::uint8_t* bytes) override
+    {
+        return m_sink->PutRow(row, channel, bytes);
+    }
+    int PutRowInterlaced(int row, int channel, const std::uint8_t* bytes, int pass) override
+    {
+        return m_sink->PutRowInterlaced(row, channel, bytes, pass);
+    }
+    bool IsCancelled() override { return m_sink->IsCancelled(); }
+    void NoteUnsupportedFeature(const char* feature) override
+    {
+        m_feature = feature ? feature : "";
+        m_sink->NoteUnsupportedFeature(feature);
+    }
+
+    std::string m_feature;
+
+private:
+    IImageSink* m_sink;
+};
+
+int ReadWithReader(int format, const char* path, IImageSink* sink, int readerOption)
 {
     switch (format)
     {
@@ -54,6 +93,28 @@ int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOpti
     default:
         return FILE_INVALID_FORMAT;
     }
+}
+
+} // namespace
+
+int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption)
+{
+    g_unsupportedNote = CUnsupportedNote();
+    CNotingSink noting(sink);
+    int result = ReadWithReader(format, path, &noting, readerOption);
+    if (result == FILE_INVALID_FORMAT && !noting.m_feature.empty() && path)
+    {
+        g_unsupportedNote.m_path = path;
+        g_unsupportedNote.m_feature = noting.m_feature;
+    }
+    return result;
+}
+
+const char* GetUnsupportedFeature(const char* path)
+{
+    if (!path || g_unsupportedNote.m_path != path)
+        return "";
+    return g_unsupportedNote.m_feature.c_str();
 }
 
 int WriteImageFile(int format, const char* path, const CImageHeader& header,
@@ -132,6 +193,14 @@ void ReportFileResult(int code, const char* path)
     // Memory that ran out because the swap could not grow is the swap's to explain.
     if (code == FILE_OUT_OF_MEMORY && ReportSwapShortfall())
         return;
+    // A valid file with a feature its reader does not read says which.
+    if (code == FILE_INVALID_FORMAT && *GetUnsupportedFeature(path))
+    {
+        char name[PATH_BUFFER];
+        GetFileNamePart(name, path);
+        ShowErrorBox(1009, name, GetUnsupportedFeature(path));
+        return;
+    }
     char reason[256];
     ResultReason(code, reason, sizeof reason);
     if (code == FILE_CANNOT_WRITE)
@@ -232,6 +301,24 @@ public:
                                                                     : FILE_OUT_OF_MEMORY;
     }
     bool IsCancelled() override { return m_cancel && *m_cancel; }
+
+    // The file's alpha is the object's transparency: its channel is marked as the coverage
+    // that the compositing reads, in every tile of every level, once all of them are made.
+    void MarkAlphaAsTransparency()
+    {
+        int mode = m_header.m_colorMode;
+        int alpha = mode == COLOR_MODE_INDEXED ? 1 : GetModeChannelCount(mode);
+        if (!m_object || !m_header.m_alpha || alpha >= m_header.m_planes)
+            return;
+        for (int i = 0; i < m_object->GetLevelCount(); ++i)
+        {
+            CTiledImage* level = m_object->GetLevel(i);
+            for (int r = 0; r < level->GetTileRows(); ++r)
+                for (int c = 0; c < level->GetTileColumns(); ++c)
+                    if (CTileStateStack* stack = level->GetTileStackAt(CIntPoint(c, r)))
+                        stack->SetChannelBit0(alpha, true);
+        }
+    }
 
     std::unique_ptr<CObjectLayer> m_object;
     std::unique_ptr<CColorTable> m_table;
@@ -365,6 +452,8 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
         if (!sink.m_object->BuildReducedLevels(1, &cancelled, nullptr))
             result = cancelled ? FILE_CANCELLED : FILE_OUT_OF_MEMORY;
     }
+    if (result == FILE_OK)
+        sink.MarkAlphaAsTransparency();
     if (result != FILE_OK)
     {
         if (result == FILE_CANCELLED && cancel)

@@ -47,7 +47,7 @@ bool WriteText(CByteWriter& out, const std::string& text)
 
 double PointsPerPixel(const CImageHeader& header)
 {
-    double perInch = header.m_resolution * (header.m_resolutionUnit == 2 ? 2.54 : 1.0);
+    double perInch = header.m_resolution * (header.m_resolutionUnit == RES_PER_CM ? 2.54 : 1.0);
     if (!(perInch > 0) || !std::isfinite(perInch))
         perInch = 72;
     return 72.0 / perInch;
@@ -364,7 +364,9 @@ int WriteDcs(const char* path, const CImageHeader& header, IImageSource* source,
             if (!FileWriteAt(out.Handle(), line, static_cast<long>(std::strlen(line)), lineAt[p]))
                 return FILE_CANNOT_WRITE;
         }
-        return FILE_OK;
+        // Patching moved the file's position into the comments: what follows (the preview, the
+        // lengths in the header) goes on from the end again.
+        return FileSeek(out.Handle(), at[4], SEEK_FROM_START) ? FILE_OK : FILE_CANNOT_WRITE;
     });
 }
 

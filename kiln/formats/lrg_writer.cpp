@@ -192,7 +192,7 @@ CLrgHeader MakeHeader(int width, int height, int levels, int resolutionUnit, dou
     h.m_levelCount = levels;
     h.m_colorMode = channels.GetColorMode();
     h.m_channelCount = channels.GetChannelCount();
-    h.m_resolutionUnit = resolutionUnit == 2 ? 2 : 1;
+    h.m_resolutionUnit = resolutionUnit == RES_PER_CM ? RES_PER_CM : RES_PER_INCH;
     h.m_resolution = resolution > 0.0 && resolution <= 1.0e6 ? resolution : 72.0;
     StoreChannelRecord(channels, &h);
     return h;
@@ -444,6 +444,7 @@ int WriteLrgFromRows(const char* path, const CImageHeader& header, IImageSource*
         header.m_planes < GetModeChannelCount(header.m_colorMode))
         return FILE_CANNOT_WRITE;
     CLrgChannelRecord channels(header.m_planes, header.m_colorMode);
+    channels.MarkAlphaOf(header);
     std::vector<std::uint8_t> row;
     try
     {

@@ -3,6 +3,7 @@
 
 #include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/lrg_file.h"
@@ -10,7 +11,8 @@
 
 CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth, int option,
                                     int kilnMode, int* colorMode, double* resolution,
-                                    int* resolutionUnit, int* cancel, CColorTable** colorTable)
+                                    int* resolutionUnit, int* cancel, CColorTable** colorTable,
+                                    CPathCollection* paths)
 {
     int localCancel = 0;
     if (!cancel)
@@ -18,12 +20,14 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
     *cancel = 0;
     if (colorTable)
         *colorTable = nullptr;
+    if (paths)
+        paths->Clear();
     CObjectLayer* object = nullptr;
     if (format == FILE_FORMAT_LRG)
     {
         CLrgOpenInfo info;
         ClearFileError();
-        object = OpenLrgFile(path, undoDepth, kilnMode, &info);
+        object = OpenLrgFile(path, undoDepth, kilnMode, &info, paths);
         if (!object)
         {
             ReportFileResult(info.m_result, path);
@@ -68,6 +72,8 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
         delete *colorTable;
         *colorTable = nullptr;
     }
+    if (!object && paths)
+        paths->Clear();
     return object;
 }
 

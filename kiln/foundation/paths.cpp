@@ -5,6 +5,7 @@
 
 #include <win32.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -76,6 +77,14 @@ void GetResourceSubFolder(char* out, UINT id)
     char name[256];
     LoadResString(id, name, sizeof(name));
     CopyPath(out, ResourceFolder() + name + PATH_SEPARATOR);
+}
+
+bool IsExistingFolder(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 } // namespace
@@ -189,4 +198,23 @@ void GetHelpTextPath(char* out)
     char name[256];
     LoadResString(IDS_HELP_TEXT_FILE, name, sizeof(name));
     CopyPath(out, ProgramFolder() + name);
+}
+
+void GetUserDocumentsFolder(char* out)
+{
+    out[0] = '\0';
+    const char* home = std::getenv("HOME");
+    const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+    std::string folder;
+    if (documents && IsExistingFolder(documents))
+        folder = documents;
+    else if (home && *home && IsExistingFolder(std::string(home) + "/Documents"))
+        folder = std::string(home) + "/Documents";
+    else if (home && IsExistingFolder(home))
+        folder = home;
+    if (folder.empty() || folder.size() + 2 > PATH_BUFFER)
+        return;
+    if (!IsSeparator(folder.back()))
+        folder += PATH_SEPARATOR;
+    std::memcpy(out, folder.c_str(), folder.size() + 1);
 }

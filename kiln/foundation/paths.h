@@ -14,6 +14,9 @@ int GetFileBaseName(char* out, const char* path);
 // The path up to and including its last separator (or the ':' of a bare drive); "" for a bare
 // name.
 void GetFolderPart(char* out, const char* path);
+// The user's documents folder with a trailing separator: $XDG_DOCUMENTS_DIR, else ~/Documents,
+// when it is a folder, else the home folder; "" without any of them.
+void GetUserDocumentsFolder(char* out);
 // A new empty file beside `path` under a name no other file has; 1 with that name in out.
 // Writers create their new file there, then put it in place of the old one.
 int MakeTempPathBeside(char* out, const char* path);

@@ -10,6 +10,8 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/path.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/file_layer.h"
@@ -18,6 +20,7 @@
 #include "kiln/foundation/worker_pool.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/outside_readers.h"
 #include "kiln/testing/refusing_heap.h"
 
 #include <win32_harness.h>
@@ -601,6 +604,96 @@ TEST_F(DocumentSaveTest, AnUntitledDocumentOfSeveralObjectsIsOfferedAsAWholePxd)
     EXPECT_EQ(m_dialogs.m_offered.size(), 1u);
 }
 
+// A document of two objects saved under a raster format's name is a file of that format holding
+// the composite, as Export writes it; the document keeps its own state, since the file does not
+// hold its objects: untitled, unsaved, still asking to be saved.
+TEST_F(DocumentSaveTest, SeveralObjectsSavedAsARasterFormatWriteTheComposite)
+{
+    struct CCase
+    {
+        int format;
+        const char* magic;
+        const char* identified;
+        bool lossy;
+    };
+    const CCase cases[] = {
+        {FILE_FORMAT_PNG, "\x89PNG", "PNG", false},
+        {FILE_FORMAT_JPEG, "\xFF\xD8\xFF", "JPEG", true},
+        {FILE_FORMAT_TIFF, "II*", "TIFF", false},
+        {FILE_FORMAT_BMP, "BM", "BMP3", false},
+    };
+    const CIntPoint at(10, 8);
+    const CIntPoint size(30, 20);
+    // The composite: the pattern, and the second object's grey over it.
+    auto expected = [&](int x, int y, int c)
+    {
+        const bool inside = x >= at.x && x < at.x + size.x && y >= at.y && y < at.y + size.y;
+        return inside ? 40 : Pattern(x, y, c);
+    };
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.identified);
+        CComposition* c = MakePatterned();
+        CObjectLayer* second = NewObject(size.x, size.y);
+        for (int ch = 0; ch < 3; ++ch)
+            PaintLevel(second->GetLevel0(), ch, [](int, int) { return 40; });
+        ASSERT_TRUE(c->AddObject(second, at));
+        CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
+        const std::string path = m_folder / ("pair" + Extension(k.format));
+        m_dialogs.m_answers.push_back({path, k.format});
+        ASSERT_EQ(document->SaveAs(), 1) << Texts();
+        EXPECT_EQ(m_dialogs.m_offered.back(), FILE_FORMAT_PXD) << "the dialog opens on PXD";
+        EXPECT_EQ(m_dialogs.m_whole.back(), 1);
+
+        const kiln_test::Bytes bytes = kiln_test::ReadFileBytes(path);
+        const std::string magic = k.magic;
+        ASSERT_GE(bytes.size(), magic.size());
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(magic.size())),
+                  magic);
+        EXPECT_EQ(kiln_test::Identify(path, "%m"), k.identified);
+        int width = 0, height = 0;
+        const kiln_test::Bytes rgb = kiln_test::DecodeRgb(path, &width, &height);
+        ASSERT_EQ(width, WIDTH);
+        ASSERT_EQ(height, HEIGHT);
+        auto decoded = [&](int x, int y, int ch)
+        { return rgb[(static_cast<std::size_t>(y) * WIDTH + x) * 3 + ch]; };
+        int worst = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    worst = std::max(worst, std::abs(decoded(x, y, ch) - expected(x, y, ch)));
+        if (k.lossy)
+        {
+            // The pattern's sharp wraps ring and its colours are subsampled, but the brightness
+            // of every 16 x 16 block stays.
+            auto luma = [](int r, int g, int b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+            for (int by = 0; by < HEIGHT; by += 16)
+                for (int bx = 0; bx < WIDTH; bx += 16)
+                {
+                    double got = 0, wanted = 0;
+                    for (int y = by; y < by + 16; ++y)
+                        for (int x = bx; x < bx + 16; ++x)
+                        {
+                            got += luma(decoded(x, y, 0), decoded(x, y, 1), decoded(x, y, 2));
+                            wanted += luma(expected(x, y, 0), expected(x, y, 1), expected(x, y, 2));
+                        }
+                    EXPECT_NEAR(got / 256, wanted / 256, 4) << bx << "," << by;
+                }
+            EXPECT_NEAR(decoded(at.x + size.x / 2, at.y + size.y / 2, 1), 40, 6);
+        }
+        else
+            EXPECT_EQ(worst, 0);
+
+        // The document is still its two objects, not yet saved anywhere.
+        EXPECT_EQ(document->GetComposition()->GetObjectCount(), 2);
+        EXPECT_FALSE(document->HasFilePath());
+        EXPECT_EQ(document->GetFileFormat(), FILE_FORMAT_PXD);
+        EXPECT_TRUE(document->GetComposition()->IsModified());
+        Close(document);
+    }
+    EXPECT_EQ(FolderEntries(), 4) << "no temporary file is left";
+}
+
 TEST_F(DocumentSaveTest, AnObjectLargerThanTheCanvasWithAlphaAsksHowToCrop)
 {
     CCountingCropQuestion crop;
@@ -696,6 +789,47 @@ TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
     m_dialogs.m_answers.clear();
     EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
     EXPECT_EQ(m_dialogs.m_defaults.size(), 3u);
+}
+
+// A flattened document's current path goes into its LRG file, and comes back as the current
+// path of the composition that reading the file makes, whether it is reopened or reverted to.
+TEST_F(DocumentLrgSaveTest, AnLrgFileKeepsTheCurrentPathThroughReopeningAndRevert)
+{
+    CComposition* c = MakePatterned();
+    CObjectLayer* second = NewObject(20, 10);
+    for (int ch = 0; ch < 3; ++ch)
+        PaintLevel(second->GetLevel0(), ch, [](int, int) { return 40; });
+    ASSERT_TRUE(c->AddObject(second, CIntPoint(5, 5)));
+    auto* paths = new CPathCollection;
+    auto* path = new CPath;
+    int index = 0;
+    for (CRealPoint p : {CRealPoint(2, 3), CRealPoint(90, 4), CRealPoint(47, 60)})
+        ASSERT_TRUE(path->AddAnchor(p, &index));
+    path->SetClosed(1);
+    ASSERT_TRUE(paths->AppendPath(path));
+    ASSERT_TRUE(paths->SetName("Cut"));
+    ASSERT_TRUE(c->PutPath(0, paths, 1));
+    const std::string file = m_folder / "flat.lrg";
+    int cancelled = 0;
+    ASSERT_EQ(SaveDocumentForBatch(c, FILE_FORMAT_LRG, file.c_str(), &cancelled), 1) << Texts();
+    CompositionPtr written(c);
+
+    CompositionPtr back(ReopenDocumentFile(file.c_str(), FILE_FORMAT_LRG, &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsKilnMode());
+    ASSERT_NE(back->GetCurrentPathEntry(), nullptr);
+    EXPECT_TRUE(back->GetCurrentPathEntry()->Equals(*paths));
+    EXPECT_STREQ(back->GetCurrentPathEntry()->GetName(), "Cut");
+    back.reset();
+
+    // A document of that file without paths gets the file's path back when it reverts.
+    CImageDocument* document = Open(MakePatterned(), file, FILE_FORMAT_LRG);
+    ASSERT_EQ(document->GetComposition()->GetCurrentPathEntry(), nullptr);
+    EXPECT_EQ(document->Revert(), 1);
+    CPathCollection* current = document->GetComposition()->GetCurrentPathEntry();
+    ASSERT_NE(current, nullptr) << Texts();
+    EXPECT_TRUE(current->Equals(*paths));
+    EXPECT_EQ(document->GetComposition()->GetPathList()->GetCount(), 1);
 }
 
 TEST_F(DocumentLrgSaveTest, AFailedReopenKeepsTheObjectAndTheFile)

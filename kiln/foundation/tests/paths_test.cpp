@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,6 +151,67 @@ TEST(PathsTest, ResourceFolderBesideTheProgram)
     }
     GetHelpTextPath(out);
     EXPECT_EQ(std::string(out), folder + "Kilntext.txt");
+}
+
+// Sets an environment variable for the test and puts the old value back after it.
+class CEnvironmentValue
+{
+public:
+    CEnvironmentValue(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+        {
+            m_had = true;
+            m_old = old;
+        }
+        Set(value);
+    }
+    ~CEnvironmentValue()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    void Set(const char* value)
+    {
+        if (value)
+            setenv(m_name, value, 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+TEST(PathsTest, TheUsersDocumentsAreTheXdgFolderElseDocumentsElseHome)
+{
+    kiln_test::CScratchFolder scratch("documents");
+    const std::string home = scratch / "home";
+    const std::string xdg = scratch / "papers";
+    std::filesystem::create_directories(home);
+    CEnvironmentValue homeValue("HOME", home.c_str());
+    CEnvironmentValue documentsValue("XDG_DOCUMENTS_DIR", nullptr);
+    char out[PATH_BUFFER] = "x";
+
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), home + "/") << "no Documents folder: the home folder";
+    std::filesystem::create_directories(home + "/Documents");
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), home + "/Documents/");
+    documentsValue.Set(xdg.c_str());
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), home + "/Documents/") << "a named folder that is not there";
+    std::filesystem::create_directories(xdg);
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), xdg + "/");
+    homeValue.Set(nullptr);
+    documentsValue.Set(nullptr);
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), "");
 }
 
 } // namespace
