@@ -425,6 +425,8 @@ TEST_F(DocumentSaveTest, AFileThatMayBeCompressedIsNotRefusedForItsUncompressedS
                                    MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
         auto* layer =
             new CObjectLayer(1024, 1024, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0);
+        for (int ch = 0; ch < 3; ++ch)
+            PaintLevel(layer->GetLevel0(), ch, [](int, int) { return 255; });
         layer->SetSelected(1);
         ASSERT_TRUE(c->AddObject(layer, CIntPoint(0, 0)));
         c->MarkObjectsModified(1);
@@ -434,7 +436,15 @@ TEST_F(DocumentSaveTest, AFileThatMayBeCompressedIsNotRefusedForItsUncompressedS
         EXPECT_EQ(document->SaveAs(), k.written ? 1 : 0) << Texts();
         EXPECT_EQ(Unchanged(path), !k.written);
         if (k.written)
+        {
             EXPECT_TRUE(m_boxes.empty()) << Texts();
+            // Another program reads the whole white picture.
+            int width = 0, height = 0;
+            const kiln_test::Bytes rgb = kiln_test::DecodeRgb(path, &width, &height);
+            EXPECT_EQ(width, 1024);
+            EXPECT_EQ(height, 1024);
+            EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 255), 1024 * 1024 * 3);
+        }
         else
             EXPECT_EQ(Texts(), "[File requires 3 MB on volume\nOnly 1 MB are available]");
         Close(document);
