@@ -92,6 +92,10 @@ class CFormatsDocumentFiles final : public IDocumentFileFormats
 {
 public:
     int IsRenderedSaveFormat(int format) override { return ::IsRenderedSaveFormat(format); }
+    std::int64_t GetSureFileTiles(int format, std::int64_t imageTiles) override
+    {
+        return ::GetSureFileTiles(format, imageTiles);
+    }
     int GetLoadFlag() override
     {
         ILoadFlagSource* source = g_loadFlagService.Get();

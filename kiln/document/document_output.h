@@ -53,6 +53,9 @@ class IDocumentFileFormats
 {
 public:
     virtual int IsRenderedSaveFormat(int format) = 0;
+    // The tiles a file of the format surely takes on its volume for an image of imageTiles
+    // uncompressed tiles (none for formats that may compress).
+    virtual std::int64_t GetSureFileTiles(int format, std::int64_t imageTiles) = 0;
     // The application's load flag, handed to the LRG writer.
     virtual int GetLoadFlag() = 0;
     // The tiles (16 KB each) a replay of the object's history at the level needs, and those
@@ -61,11 +64,12 @@ public:
                                           std::int64_t* renderTiles,
                                           std::int64_t* outputTiles) = 0;
     // Level 0 of the composition's composite (rows as `rows` says) written as block.m_format.
-    // 1 on success; 0 after the writer's message, or with *cancelled = 1.
+    // 1 on success; 0 after the writer's one message, or with *cancelled = 1.
     virtual int ExportComposite(CComposition* composition, const char* path,
                                 const CDocumentSaveBlock& block, int rows, int* cancelled) = 0;
     // One object in its present state written as block.m_format; formats that are neither
-    // LRG nor rendered-save formats write nothing.
+    // LRG nor rendered-save formats write nothing. 0 after the writer's one message, or with
+    // *cancelled = 1.
     virtual int ExportObject(CObjectLayer* object, const char* path,
                              const CDocumentSaveBlock& block, int* cancelled) = 0;
     // A new object over the file (the caller owns it), or null after the reader's message or

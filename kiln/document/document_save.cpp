@@ -9,13 +9,16 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <win32.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -81,8 +84,13 @@ int IsPathInUse(const COpenFileRegistry* registry, const char* path, int format,
 int CFileReplacement::Begin(const char* target)
 {
     std::string temporary;
-    if (!target || !MakeTempPathBeside(&temporary, target))
+    if (!target)
         return 0;
+    if (!MakeTempPathBeside(&temporary, target))
+    {
+        NoteFileError(errno);
+        return 0;
+    }
     // The file a link names is the one replaced and put back, so the link stays a link.
     m_target = w32::ResolveReplaceTarget(FileNativePath(target).c_str());
     m_temporary = temporary;
@@ -179,7 +187,8 @@ namespace
 {
 
 constexpr unsigned IDS_CANNOT_OPEN = 1006;
-constexpr unsigned IDS_CANNOT_WRITE = 1008;
+constexpr unsigned IDS_OUT_OF_MEMORY = 1002;
+constexpr unsigned IDS_NOT_A_FORMAT = 1004;
 constexpr unsigned IDS_FILE_IN_USE = 1023;
 constexpr unsigned IDS_READ_ONLY_FILE = 1081;
 constexpr int KEY_TIFF_ALPHA = 2096;
@@ -196,6 +205,22 @@ int IsReadOnlyFile(const char* path)
 {
     const DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// A save step of this file failed: its one message, with the system's reason where the file
+// layer kept one.
+void ReportSaveFailure(const char* path)
+{
+    char reason[256];
+    GetFileErrorText(reason, sizeof reason, IDS_FILE_NOT_WRITTEN);
+    ReportWriteFailure(path, reason);
+}
+
+void ReportSaveFailure(const char* path, unsigned reasonId)
+{
+    char reason[256];
+    LoadResString(reasonId, reason, sizeof reason);
+    ReportWriteFailure(path, reason);
 }
 
 // What a save dialog proposes: the document's name in its file's folder, where the dialog then
@@ -285,7 +310,8 @@ int AskForPath(IDocumentSaveDialogs* dialogs, char* name, CDocumentSaveOptions* 
     }
 }
 
-// The object as it is into the temporary file; 1008 unless the user stopped it.
+// The object as it is into the temporary file; one message when that fails, none when the user
+// stopped it.
 int ExportObjectTo(CObjectLayer* object, const char* path, const CDocumentSaveOptions& options,
                    int* cancelled)
 {
@@ -295,17 +321,22 @@ int ExportObjectTo(CObjectLayer* object, const char* path, const CDocumentSaveOp
     *cancelled = 0;
     // A format that holds neither an LRG file nor a rendered image writes nothing, which must
     // not pass for a save.
-    const int known =
-        options.m_format == FILE_FORMAT_LRG || formats->IsRenderedSaveFormat(options.m_format);
+    if (options.m_format != FILE_FORMAT_LRG && !formats->IsRenderedSaveFormat(options.m_format))
+    {
+        ReportSaveFailure(path, IDS_NOT_A_FORMAT);
+        return 0;
+    }
     // The writers take the object's channels from a tile it holds; one never made or let go
     // is made again first.
-    if (known && object->GetLevel0()->GetTileStackAt(CIntPoint(0, 0)) &&
-        object->UpdateTile(CIntPoint(0, 0), 0, nullptr) &&
-        formats->ExportObject(object, path, options, cancelled) && !*cancelled)
-        return 1;
-    if (!*cancelled)
-        ReportError(IDS_CANNOT_WRITE);
-    return 0;
+    if (!object->GetLevel0()->GetTileStackAt(CIntPoint(0, 0)) ||
+        !object->UpdateTile(CIntPoint(0, 0), 0, nullptr))
+    {
+        if (!ReportSwapShortfall())
+            ReportSaveFailure(path, IDS_OUT_OF_MEMORY);
+        return 0;
+    }
+    // The writer has said why when it fails.
+    return formats->ExportObject(object, path, options, cancelled) && !*cancelled;
 }
 
 // The finished temporary LRG file takes the target's place and a new object over it the old
@@ -330,8 +361,8 @@ int ReplaceObjectByFile(CImageDocument& document, CFileReplacement& replacement,
     };
     if (!replacement.Replace())
     {
+        ReportSaveFailure(path);
         putBack();
-        ReportError(IDS_CANNOT_WRITE);
         return 0;
     }
     CReadFileInfo info;
@@ -373,7 +404,7 @@ int AdoptReplacement(CImageDocument& document, CFileReplacement& replacement, co
 {
     if (!replacement.Replace())
     {
-        ReportError(IDS_CANNOT_WRITE);
+        ReportSaveFailure(path);
         return 0;
     }
     replacement.Commit();
@@ -401,13 +432,16 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
     if (route != DocumentSaveRoute::PXD && route != DocumentSaveRoute::FLATTENED_COPY)
         route = ChooseDocumentSaveRoute(c->IsKilnMode(), count, options->m_format,
                                         document.ShouldWriteCropped());
+    ClearFileError();
     CFileReplacement replacement;
     if (!replacement.Begin(path))
     {
-        ReportError(IDS_CANNOT_WRITE);
+        ReportSaveFailure(path);
         return 0;
     }
     const char* temporary = replacement.GetTemporaryPath();
+    // The user knows the file by the name it is saved under.
+    CShownFileName shown(temporary, path);
     CObjectLayer* object = count > 0 ? c->GetObject(0) : nullptr;
     switch (route)
     {
@@ -442,7 +476,7 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
             return 0;
         if (!replacement.Replace())
         {
-            ReportError(IDS_CANNOT_WRITE);
+            ReportSaveFailure(path);
             return 0;
         }
         replacement.Commit();
@@ -451,8 +485,8 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
     default:
         if (!WritePxdFile(c, temporary, cancelled) || *cancelled)
         {
-            if (!*cancelled)
-                ReportError(IDS_CANNOT_WRITE);
+            if (!*cancelled && !ReportSwapShortfall())
+                ReportSaveFailure(path);
             return 0;
         }
         return AdoptReplacement(document, replacement, path, FILE_FORMAT_PXD);
@@ -614,17 +648,19 @@ int CImageDocument::SaveObjectsAsFiles()
             ok = 0;
             break;
         }
+        ClearFileError();
         CFileReplacement replacement;
         if (!replacement.Begin(name))
         {
-            ReportError(IDS_CANNOT_WRITE);
+            ReportSaveFailure(name);
             ok = 0;
             break;
         }
+        CShownFileName shown(replacement.GetTemporaryPath(), name);
         ok = ExportObjectTo(object, replacement.GetTemporaryPath(), options, &cancelled);
         if (ok && !replacement.Replace())
         {
-            ReportError(IDS_CANNOT_WRITE);
+            ReportSaveFailure(name);
             ok = 0;
         }
         if (ok)

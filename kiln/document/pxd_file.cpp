@@ -9,6 +9,7 @@
 #include "kiln/document/path_list.h"
 #include "kiln/document/text_block.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
@@ -19,6 +20,7 @@
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstring>
@@ -682,17 +684,26 @@ int WritePxdFile(CComposition* composition, const char* path, int* cancelled)
                               [&](int file) { return WritePxdBody(composition, file, cancelled); });
 }
 
-CComposition* ReadPxdFile(const char* path, int* cancelled)
+namespace
+{
+
+// The document read, or null with the reason in *reason: a string id, or 0 for the system's
+// text of the file layer's last failure.
+CComposition* ReadPxdDocument(const char* path, int* cancelled, unsigned* reason)
 {
     *cancelled = 0;
+    *reason = 0;
     CFileCloser closer{NO_FILE};
     if (!path || !FileOpen(&closer.m_file, path, OPEN_READ))
         return nullptr;
     const int file = closer.m_file;
     char signature[sizeof PXD_SIGNATURE];
+    *reason = IDS_NOT_A_KILN_FILE;
     if (!FileRead(file, signature, sizeof signature) ||
         std::memcmp(signature, PXD_SIGNATURE, sizeof signature) != 0)
         return nullptr;
+    // From here on a file that fails is damaged, unless the system says otherwise.
+    *reason = IDS_DAMAGED_FILE;
     int version = 0, width = 0, height = 0, unit = 0, storedUnit = 0, colorMode = 0;
     int resolutionUnit = RES_PER_INCH;
     int kilnMode = 0, hasTable = 0;
@@ -718,8 +729,8 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
     if (!versionOk)
     {
         delete table;
-        ShowErrorBox(kilnMode && version == PXD_VERSION_MAC ? IDS_CANNOT_READ_MAC_KILN
-                                                             : IDS_CANNOT_READ_FILE);
+        const bool mac = kilnMode && version == PXD_VERSION_MAC;
+        *reason = mac ? IDS_CANNOT_READ_MAC_KILN : IDS_NOT_A_KILN_FILE;
         return nullptr;
     }
     if (!IsPlausibleDocument(width, height, colorMode, unit) ||
@@ -741,8 +752,11 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
         if (!sources || !sources->RelinkPxdSources(&record, path))
         {
             delete table;
+            *reason = IDS_SOURCE_NOT_FOUND;
             return nullptr;
         }
+        // Looking for the sources is no failure of this file.
+        ClearFileError();
     }
     int progressTotal = 0, objectCount = 0;
     // An object record is far longer than its position.
@@ -757,6 +771,7 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
     if (!composition)
     {
         delete table;
+        *reason = IDS_OUT_OF_MEMORY_TEXT;
         return nullptr;
     }
     int ok = composition->GetCompositeImage() != nullptr &&
@@ -790,4 +805,24 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
         return nullptr;
     }
     return composition;
+}
+
+} // namespace
+
+CComposition* ReadPxdFile(const char* path, int* cancelled)
+{
+    const int said = GetErrorBoxCount();
+    ClearFileError();
+    unsigned reason = 0;
+    CComposition* composition = ReadPxdDocument(path, cancelled, &reason);
+    // Said once, unless a step below has said why already or the user stopped it.
+    if (composition || *cancelled || GetErrorBoxCount() != said || ReportSwapShortfall())
+        return composition;
+    char text[256];
+    if (reason == 0 || (reason == IDS_DAMAGED_FILE && GetFileError() != 0))
+        GetFileErrorText(text, sizeof text, IDS_FILE_NOT_OPENED);
+    else
+        LoadResString(reason, text, sizeof text);
+    ReportOpenFailure(path, text);
+    return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/pointer_list.h"
@@ -18,8 +19,10 @@
 #include "kiln/formats/pict_format.h"
 #include "kiln/formats/psd_format.h"
 #include "kiln/formats/scitex_format.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -146,39 +149,75 @@ int WriteImageFile(int format, const char* path, const CImageHeader& header,
     }
 }
 
-void ReportFileResult(int code, const char* path)
+namespace
 {
-    char name[PATH_BUFFER];
+
+// Why a file failed, for the message that names it: the system's text where the file layer
+// kept one, else the text of the result code.
+void ResultReason(int code, char* reason, int size)
+{
     switch (code)
     {
     case FILE_CANNOT_OPEN:
-        GetFileNamePart(name, path ? path : "");
-        ShowErrorBox(1006, name);
+        GetFileErrorText(reason, size, IDS_FILE_NOT_OPENED);
         break;
     case FILE_CANNOT_READ:
-        ShowErrorBox(1007);
-        break;
-    case FILE_OUT_OF_MEMORY:
-        ShowErrorBox(1002);
-        break;
-    case FILE_INVALID_FORMAT:
-        if (*GetUnsupportedFeature(path))
-        {
-            GetFileNamePart(name, path);
-            ShowErrorBox(1009, name, GetUnsupportedFeature(path));
-        }
-        else
-            ShowErrorBox(1004);
-        break;
-    case FILE_CORRUPTED:
-        ShowErrorBox(1005);
+        GetFileErrorText(reason, size, 1005);
         break;
     case FILE_CANNOT_WRITE:
-        ShowErrorBox(1008);
+        GetFileErrorText(reason, size, IDS_FILE_NOT_WRITTEN);
+        break;
+    case FILE_OUT_OF_MEMORY:
+        LoadResString(1002, reason, size);
+        break;
+    case FILE_INVALID_FORMAT:
+        LoadResString(1004, reason, size);
         break;
     default:
+        LoadResString(1005, reason, size);
         break;
     }
+}
+
+bool IsReported(int code)
+{
+    return code == FILE_OK || code == FILE_CANCELLED || code == FILE_ALREADY_REPORTED;
+}
+
+} // namespace
+
+void ReportFileResult(int code, const char* path)
+{
+    if (IsReported(code))
+        return;
+    // Memory that ran out because the swap could not grow is the swap's to explain.
+    if (code == FILE_OUT_OF_MEMORY && ReportSwapShortfall())
+        return;
+    // A valid file with a feature its reader does not read says which.
+    if (code == FILE_INVALID_FORMAT && *GetUnsupportedFeature(path))
+    {
+        char name[PATH_BUFFER];
+        GetFileNamePart(name, path);
+        ShowErrorBox(1009, name, GetUnsupportedFeature(path));
+        return;
+    }
+    char reason[256];
+    ResultReason(code, reason, sizeof reason);
+    if (code == FILE_CANNOT_WRITE)
+        ReportWriteFailure(path, reason);
+    else
+        ReportOpenFailure(path, reason);
+}
+
+void ReportWriteResult(int code, const char* path)
+{
+    if (IsReported(code))
+        return;
+    if (code == FILE_OUT_OF_MEMORY && ReportSwapShortfall())
+        return;
+    char reason[256];
+    ResultReason(code == FILE_CANNOT_OPEN ? FILE_CANNOT_WRITE : code, reason, sizeof reason);
+    ReportWriteFailure(path, reason);
 }
 
 void ReadEpsChoiceSettings(CWriteOptions* options)
@@ -402,6 +441,7 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
         return nullptr;
     }
     CObjectSink sink(undoDepth, kilnMode, cancel);
+    ClearFileError();
     int result = ReadImageFile(format, path, &sink, readerOption);
     if (result == FILE_OK && !sink.m_object)
         result = FILE_CORRUPTED;
@@ -439,17 +479,18 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
 {
     if (cancel)
         *cancel = 0;
+    ClearFileError();
     if (!composite || !path || !*path || level < 0 || level >= composite->GetLevelCount() ||
         (rowSource == ROW_SOURCE_COMPOSITE && (!composition || !composition->m_objects)) ||
         rowSource < ROW_SOURCE_OBJECT || rowSource > ROW_SOURCE_COMPOSITE)
     {
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
         return 0;
     }
     if (!HasImageWriter(format) || !FormatSupportsImage(format, colorMode, channelCount, 0) ||
         (colorMode == COLOR_MODE_INDEXED && !colorTable))
     {
-        ReportFileResult(FILE_INVALID_FORMAT, path);
+        ReportWriteResult(FILE_INVALID_FORMAT, path);
         return 0;
     }
     // A file is compared with the sources by what it is, not by how it is spelt.
@@ -482,7 +523,8 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     std::string temporary;
     if (!MakeTempPathBeside(&temporary, path))
     {
-        ReportFileResult(FILE_CANNOT_OPEN, path);
+        NoteFileError(errno);
+        ReportWriteResult(FILE_CANNOT_OPEN, path);
         return 0;
     }
     const char* temp = temporary.c_str();
@@ -490,7 +532,7 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     if (replay && !composite->BeginFullResolutionReplay())
     {
         FileDelete(temp);
-        ReportFileResult(FILE_OUT_OF_MEMORY, path);
+        ReportWriteResult(FILE_OUT_OF_MEMORY, path);
         return 0;
     }
     CWriteOptions chosen = options ? *options : defaults;
@@ -514,7 +556,7 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
                 *cancel = 1;
             return 0;
         }
-        ReportFileResult(result, path);
+        ReportWriteResult(result, path);
         return 0;
     }
     return 1;

@@ -12,6 +12,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -38,8 +39,13 @@ int ExportAsLrg(CObjectLayer* object, const char* path, const CSaveOptions& opti
 {
     std::int64_t swapKB = 0;
     std::int64_t diskKB = 0;
-    if (!EstimateLrgSize(object, &swapKB, &diskKB) ||
-        !CheckRenderSwapSpace(path, KBToTiles(swapKB), KBToTiles(diskKB)))
+    if (!EstimateLrgSize(object, &swapKB, &diskKB))
+    {
+        ReportWriteResult(FILE_OUT_OF_MEMORY, path);
+        return 0;
+    }
+    const std::int64_t fileTiles = GetSureFileTiles(FILE_FORMAT_LRG, KBToTiles(diskKB));
+    if (!CheckRenderSwapSpace(path, KBToTiles(swapKB), ToTileCount(fileTiles)))
         return 0;
     return ExportObjectAsLrg(object, path, options.m_loadFlag, options.m_resolutionUnit,
                              options.m_resolution, options.m_colorTable, cancel);
@@ -51,8 +57,13 @@ int ExportRendered(CObjectLayer* object, const char* path, const CSaveOptions& o
     int level = object->IsKilnMode() ? options.m_renderLevel : 0;
     std::int64_t renderTiles = 0;
     std::int64_t outputTiles = 0;
-    if (!EstimateObjectRenderTiles(object, level, &renderTiles, &outputTiles) ||
-        !CheckRenderSwapSpace(path, ToTileCount(renderTiles), ToTileCount(outputTiles)))
+    if (!EstimateObjectRenderTiles(object, level, &renderTiles, &outputTiles))
+    {
+        ReportWriteResult(FILE_OUT_OF_MEMORY, path);
+        return 0;
+    }
+    const std::int64_t fileTiles = GetSureFileTiles(options.m_format, outputTiles);
+    if (!CheckRenderSwapSpace(path, ToTileCount(renderTiles), ToTileCount(fileTiles)))
         return 0;
     CWriteOptions writer = options.m_writer;
     writer.m_alpha = options.m_alpha;
@@ -66,7 +77,7 @@ int ExportRendered(CObjectLayer* object, const char* path, const CSaveOptions& o
         return 0;
     if (!SetFileTypeInfo(path, options.m_format))
     {
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
         return 0;
     }
     // The preview hook keeps nothing, so nothing is drawn for it.
@@ -136,15 +147,16 @@ int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targ
         temps.emplace_back();
         if (!MakeTempPathBeside(&temps.back(), targets[i]))
         {
+            NoteFileError(errno);
             temps.pop_back();
-            ReportFileResult(FILE_CANNOT_OPEN, targets[i]);
+            ReportWriteResult(FILE_CANNOT_OPEN, targets[i]);
             ok = 0;
             break;
         }
         ok = WriteLrgObject(temps.back().c_str(), loadFlag, resolutionUnit, resolution,
                             colorTable, cancel, objects[i]);
         if (!ok && !*cancel)
-            ReportFileResult(FILE_CANNOT_WRITE, targets[i]);
+            ReportWriteResult(FILE_CANNOT_WRITE, targets[i]);
         if (*cancel)
             ok = 0;
     }
@@ -153,7 +165,7 @@ int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targ
         int replaced = 0;
         if (!FileReplaceWithTemporary(temps[i].c_str(), targets[i], &replaced))
         {
-            ReportFileResult(FILE_CANNOT_WRITE, targets[i]);
+            ReportWriteResult(FILE_CANNOT_WRITE, targets[i]);
             ok = 0;
         }
         if (replaced)

@@ -7,6 +7,7 @@
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/foundation/file_layer.h"
 
 #include <string>
 
@@ -27,6 +28,7 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
     if (format == FILE_FORMAT_LRG)
     {
         CLrgOpenInfo info;
+        ClearFileError();
         object = OpenLrgFile(path, undoDepth, kilnMode, &info, paths);
         if (!object)
         {
@@ -89,12 +91,12 @@ int ExportObjectAsLrg(CObjectLayer* object, const char* path, int loadFlag, int 
     const std::string source = object->GetSourcePath();
     if (!source.empty() && IsSameFile(source.c_str(), path))
     {
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
         return 0;
     }
     if (WriteLrgObject(path, loadFlag, resolutionUnit, resolution, colorTable, cancel, object))
         return 1;
     if (!*cancel)
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
     return 0;
 }

@@ -46,6 +46,15 @@ extern CServiceSlot<IFileChangeListener> g_fileChangeService;
 // For code that must open a file some other way (text files through stdio).
 std::string FileNativePath(const char* path);
 
+// The system's reason (an errno value) of the last file operation of this thread that failed;
+// 0 when it failed at the end of the file, or when none failed since ClearFileError. Deleting a
+// file and asking whether one exists never change it: they run while failures are cleaned up.
+int GetFileError();
+void ClearFileError();
+// Keeps a reason the caller had from the system itself (errno after a call outside this layer
+// failed), for the message that follows.
+void NoteFileError(int error);
+
 // Opening, closing and naming. Paths may use '\' or '/' and need not match the case on disk.
 int FileOpen(int* handle, const char* path, int mode);
 int FileClose(int handle);

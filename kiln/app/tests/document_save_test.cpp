@@ -26,12 +26,16 @@
 #include <win32_harness.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +94,10 @@ public:
     IDocumentFileFormats& Real() { return GetFormatsDocumentFiles(); }
     int IsRenderedSaveFormat(int format) override { return Real().IsRenderedSaveFormat(format); }
     int GetLoadFlag() override { return Real().GetLoadFlag(); }
+    std::int64_t GetSureFileTiles(int format, std::int64_t tiles) override
+    {
+        return Real().GetSureFileTiles(format, tiles);
+    }
     int EstimateObjectRenderTiles(CObjectLayer* object, int level, std::int64_t* render,
                                   std::int64_t* output) override
     {
@@ -344,6 +352,106 @@ TEST_F(DocumentSaveTest, AReadOnlyFileIsRefusedAndKept)
     ::chmod(path.c_str(), 0644);
 }
 
+// Files may grow no further than a few bytes, as on a disk that fills while it is written.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(DocumentSaveTest, AWriteTheDiskRefusesIsSaidOnceWithTheFileAndTheCause)
+{
+    const int formats[] = {FILE_FORMAT_PNG, FILE_FORMAT_BMP, FILE_FORMAT_JPEG, FILE_FORMAT_LRG,
+                           FILE_FORMAT_PXD};
+    for (int format : formats)
+    {
+        SCOPED_TRACE(format);
+        const std::string path = Previous("picture" + Extension(format));
+        CComposition* c = MakePatterned();
+        if (format == FILE_FORMAT_PXD)
+            ASSERT_TRUE(c->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+        CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
+        m_dialogs.m_answers.push_back({path, format});
+        m_boxes.clear();
+        const int entries = FolderEntries();
+        {
+            CFileSizeLimit full(64);
+            EXPECT_EQ(document->SaveAs(), 0);
+        }
+        EXPECT_EQ(Texts(), "[Cannot write 'picture" + Extension(format) + "'.\n" +
+                               std::strerror(EFBIG) + "]");
+        EXPECT_TRUE(Unchanged(path));
+        EXPECT_EQ(FolderEntries(), entries) << "no temporary is left";
+        EXPECT_TRUE(document->GetComposition()->IsModified());
+        Close(document);
+    }
+}
+
+// The room a save needs on the target's volume: the whole image for a format that stores every
+// pixel as it is, nothing ahead for one that compresses (its write fails cleanly when the
+// volume fills).
+TEST_F(DocumentSaveTest, AFileThatMayBeCompressedIsNotRefusedForItsUncompressedSize)
+{
+    struct Case
+    {
+        int format;
+        bool written;
+    };
+    const Case cases[] = {
+        {FILE_FORMAT_PNG, true}, {FILE_FORMAT_TIFF, true}, {FILE_FORMAT_BMP, false}};
+    // 1024 x 1024 white: 3 MB as it is, a few KB compressed, on a volume with 1 MB free.
+    w32::SetTestDiskSpace(true, 1024 * 1024, 1024ull * 1024 * 1024);
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.format);
+        const std::string path = Previous("white" + Extension(k.format));
+        auto* c = new CComposition(1024, 1024, 1, 300.0, 0, COLOR_MODE_RGB,
+                                   MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        auto* layer =
+            new CObjectLayer(1024, 1024, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0);
+        for (int ch = 0; ch < 3; ++ch)
+            PaintLevel(layer->GetLevel0(), ch, [](int, int) { return 255; });
+        layer->SetSelected(1);
+        ASSERT_TRUE(c->AddObject(layer, CIntPoint(0, 0)));
+        c->MarkObjectsModified(1);
+        CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
+        m_dialogs.m_answers.push_back({path, k.format});
+        m_boxes.clear();
+        EXPECT_EQ(document->SaveAs(), k.written ? 1 : 0) << Texts();
+        EXPECT_EQ(Unchanged(path), !k.written);
+        if (k.written)
+        {
+            EXPECT_TRUE(m_boxes.empty()) << Texts();
+            // Another program reads the whole white picture.
+            int width = 0, height = 0;
+            const kiln_test::Bytes rgb = kiln_test::DecodeRgb(path, &width, &height);
+            EXPECT_EQ(width, 1024);
+            EXPECT_EQ(height, 1024);
+            EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 255), 1024 * 1024 * 3);
+        }
+        else
+            EXPECT_EQ(Texts(), "[File requires 3 MB on volume\nOnly 1 MB are available]");
+        Close(document);
+    }
+    w32::SetTestDiskSpace(false, 0, 0);
+}
+
 TEST_F(DocumentSaveTest, SaveAsWritesEveryRenderedFormatAndAnUnwritableFolderKeepsTheOldFile)
 {
     const std::vector<int> formats = RenderedFormats();
@@ -361,7 +469,10 @@ TEST_F(DocumentSaveTest, SaveAsWritesEveryRenderedFormatAndAnUnwritableFolderKee
             EXPECT_FALSE(document->HasFilePath());
         }
         EXPECT_TRUE(Unchanged(path)) << format;
-        EXPECT_TRUE(Said("Cannot write file")) << format;
+        // Said once, with the file's name and the system's reason.
+        EXPECT_EQ(Texts(), "[Cannot write 'picture" + Extension(format) + "'.\n" +
+                               std::strerror(EACCES) + "]")
+            << format;
         m_boxes.clear();
 
         CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
@@ -668,7 +779,7 @@ TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
     EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
     EXPECT_FALSE(Unchanged(first));
     EXPECT_TRUE(Unchanged(small));
-    EXPECT_TRUE(Said("Cannot write file"));
+    EXPECT_TRUE(m_boxes.empty()) << "a writer that fails has said why itself: " << Texts();
     m_formats.m_refuseExport = 0;
 
     m_dialogs.m_answers.assign({{first, FILE_FORMAT_LRG}, {small, FILE_FORMAT_LRG}});

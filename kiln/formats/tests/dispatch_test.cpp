@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <tiffio.h>
 
 #include <dirent.h>
@@ -402,9 +405,11 @@ TEST_F(DispatchTest, ResultCodesShowTheirMessagesAndLeaveNothingBehind)
     EXPECT_EQ(Import(damaged, FILE_FORMAT_BMP), nullptr);
     EXPECT_EQ(Import(damaged, FILE_FORMAT_GIF), nullptr);
     ASSERT_EQ(m_boxes.size(), 3u);
-    EXPECT_EQ(m_boxes[0], "Cannot open missing.png");
-    EXPECT_EQ(m_boxes[1], "The file is damaged and cannot be read.");
-    EXPECT_EQ(m_boxes[2], "The file is not in a format Kiln can read or write.");
+    // Each names the file and says why: the system's reason, or the reader's.
+    EXPECT_EQ(m_boxes[0], std::string("Cannot open 'missing.png'.\n") + std::strerror(ENOENT));
+    EXPECT_EQ(m_boxes[1], "Cannot open 'damaged.bmp'.\nThe file is damaged and cannot be read.");
+    EXPECT_EQ(m_boxes[2],
+              "Cannot open 'damaged.bmp'.\nThe file is not in a format Kiln can read or write.");
 
     // A format that cannot hold the image, and a folder that does not exist.
     CObjectLayer* object = Painted(20, 20, 4);
@@ -420,8 +425,9 @@ TEST_F(DispatchTest, ResultCodesShowTheirMessagesAndLeaveNothingBehind)
                               ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, nullptr),
               0);
     ASSERT_EQ(m_boxes.size(), 5u);
-    EXPECT_EQ(m_boxes[3], "The file is not in a format Kiln can read or write.");
-    EXPECT_EQ(m_boxes[4], "Cannot open x.png");
+    EXPECT_EQ(m_boxes[3],
+              "Cannot write 'kept.jpg'.\nThe file is not in a format Kiln can read or write.");
+    EXPECT_EQ(m_boxes[4], std::string("Cannot write 'x.png'.\n") + std::strerror(ENOENT));
     EXPECT_EQ(FolderEntries(m_scratch.Path() + "/out").size(), 2u); // damaged.bmp, kept.jpg
 }
 
@@ -449,8 +455,10 @@ TEST_F(DispatchTest, AValidFileWithAFeatureNoReaderTakesNamesItInItsMessage)
     EXPECT_STREQ(GetUnsupportedFeature(path.c_str()), "");
     ReportFileResult(FILE_INVALID_FORMAT, path.c_str());
     ASSERT_EQ(m_boxes.size(), 4u);
-    EXPECT_EQ(m_boxes[2], "The file is not in a format Kiln can read or write.");
-    EXPECT_EQ(m_boxes[3], m_boxes[2]);
+    EXPECT_EQ(m_boxes[2],
+              "Cannot open 'plain.bmp'.\nThe file is not in a format Kiln can read or write.");
+    EXPECT_EQ(m_boxes[3],
+              "Cannot open 'photo.bmp'.\nThe file is not in a format Kiln can read or write.");
 }
 
 TEST_F(DispatchTest, ACancelledReadOrWriteSaysNothingAndKeepsTheOldFile)
