@@ -85,8 +85,8 @@ protected:
                 std::string names;
                 for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
                 {
-                    char path[DOCUMENT_TEXT_SIZE] = "";
-                    static_cast<CDocumentWindow*>(w)->GetDocument()->GetFilePath(path);
+                    const std::string path =
+                        static_cast<CDocumentWindow*>(w)->GetDocument()->GetFilePath();
                     names += fs::path(path).filename().string() + " ";
                 }
                 m_documents.push_back(names.empty() ? "none" : names);
