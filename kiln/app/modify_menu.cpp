@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "kiln/app/builtin_filter_commands.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_modes.h"

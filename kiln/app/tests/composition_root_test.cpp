@@ -100,8 +100,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "crop options question",
                              "document application", "document save dialogs",
-                             "document shell", "document windows", "filter document host",
-                             "filter menu lists", "filter parameter dialog", "swap estimates",
+                             "document shell", "document windows", "swap estimates",
                              "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "object file dialog", "outline source",
                              "progress", "progress meter",
