@@ -7,6 +7,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/operations/operation_ids.h"

@@ -147,7 +147,6 @@ void InstallServices()
     g_cropOptionsService.Install(&GetCropOptionsDialog());
     g_documentShellService.Install(&GetApplicationDocumentShell());
     g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
-    g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
     g_selectionShellService.Install(&GetApplicationSelectionShell());
 }
 
@@ -158,7 +157,6 @@ void RemoveServices()
     g_documentSaveDialogsService.Remove();
     g_objectFileDialogService.Remove();
     g_cropOptionsService.Remove();
-    g_swapEstimatesService.Remove();
     g_documentApplicationService.Remove();
     g_documentShellService.Remove();
     g_kilnModeFilesService.Remove();

@@ -23,8 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CServiceSlot<ISwapEstimates> g_swapEstimatesService("swap estimates");
-
 namespace
 {
 

@@ -92,7 +92,6 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
-    EXPECT_EQ(g_swapEstimatesService.Get(), &GetDocumentSwapEstimates());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
@@ -100,7 +99,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "crop options question",
                              "document application", "document save dialogs",
-                             "document shell", "document windows", "swap estimates",
+                             "document shell", "document windows",
                              "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "object file dialog", "outline source",
                              "progress", "progress meter",

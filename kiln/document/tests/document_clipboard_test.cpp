@@ -58,7 +58,6 @@ protected:
         m_frame = kiln_test::MakePlainWindow("Owner");
         ASSERT_NE(m_frame, nullptr);
         m_shell.m_frame = m_frame;
-        g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
         g_objectFileDialogService.Install(&m_dialog);
         g_kilnModeFilesService.Install(&m_files);
         g_pxdSourceFilesService.Install(&m_opener);
@@ -68,7 +67,6 @@ protected:
         m_clipboard.RemoveAll(true);
         g_objectFileDialogService.Remove();
         g_kilnModeFilesService.Remove();
-        g_swapEstimatesService.Remove();
         DestroyWindow(m_frame);
         CImageDocumentFixture::TearDown();
     }
