@@ -2,6 +2,8 @@
 
 #include "kiln/app/composition_root.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/ui/ui_shell.h"
 
 namespace kiln_test
 {
@@ -45,6 +47,9 @@ void InstallTestServices()
     g_splashStatusService.Install(&s.m_splashStatus);
     g_currentToolService.Install(&s.m_currentTool);
     g_loadFlagService.Install(&s.m_loadFlag);
+    // Tests with a frame or documents put in their own shell.
+    g_uiShellService.Install(&GetNoUiShell());
+    g_colorDialogShellService.Install(&GetNoDocumentColorDialogShell());
 }
 
 void RemoveTestServices()

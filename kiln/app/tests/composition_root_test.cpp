@@ -1,6 +1,10 @@
 // The composition root: what it installs, what is left for later subsystems, the engine started
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
+#include "kiln/app/batch_services.h"
+#include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/ui/ui_shell.h"
+#include "kiln/foundation/color_values.h"
 #include "kiln/app/document_shell.h"
 #include "kiln/app/format_services.h"
 #include "kiln/document/image_document.h"
@@ -184,6 +188,42 @@ TEST_F(CompositionRootDeathTest, AServiceLeftOutIsAClearInternalError)
             ReportSystemError();
         },
         "the service system error dialog is not installed");
+}
+
+TEST_F(CompositionRootDeathTest, AnEmptyShellSlotIsAClearInternalError)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a missing service stops only a debug build; an optimised one shows a message";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            g_uiShellService.Remove();
+            GetUiShell()->RefreshMenus();
+        },
+        "the service ui shell is not installed");
+    EXPECT_DEATH(
+        {
+            g_colorDialogShellService.Remove();
+            GetColorDialogShell()->RedrawActiveDocument();
+        },
+        "the service colour dialog shell is not installed");
+}
+
+TEST_F(CompositionRootTest, ProgramsWithoutAUserInterfaceInstallTheNoShellAnswers)
+{
+    kiln_test::RemoveTestServices();
+    InstallBatchServices();
+    EXPECT_EQ(g_uiShellService.Get(), &GetNoUiShell());
+    EXPECT_EQ(g_colorDialogShellService.Get(), &GetNoDocumentColorDialogShell());
+    IUiShell* shell = GetUiShell();
+    EXPECT_EQ(shell->GetFrameWindow(), nullptr);
+    EXPECT_EQ(shell->GetStatusBarHeight(), 0);
+    CColor color;
+    EXPECT_FALSE(shell->GetPickerColor(0, &color));
+    char path[64] = "";
+    EXPECT_FALSE(GetColorDialogShell()->ChooseFileOfType(0, 0, path, sizeof path));
+    EXPECT_FALSE(GetColorDialogShell()->IsActiveDocumentCmyk());
 }
 
 } // namespace

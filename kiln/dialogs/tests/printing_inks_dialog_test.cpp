@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         CDialogScreenTest::SetUp();
-        InstallColorDialogShell(&m_shell);
+        g_colorDialogShellService.Install(&m_shell);
         SetProgramFolderOverride(m_program.Path().c_str());
         char folder[PATH_BUFFER];
         GetKcbFolder(folder);
@@ -61,7 +61,7 @@ protected:
     {
         HarnessSetMessageBoxHook(nullptr);
         SetProgramFolderOverride(nullptr);
-        InstallColorDialogShell(nullptr);
+        g_colorDialogShellService.Install(&GetNoDocumentColorDialogShell());
         CDialogScreenTest::TearDown();
     }
     static void ClickSwatch(HWND dialog, int index)

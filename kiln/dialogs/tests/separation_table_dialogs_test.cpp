@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         CDialogScreenTest::SetUp();
-        InstallColorDialogShell(&m_shell);
+        g_colorDialogShellService.Install(&m_shell);
         SetProgramFolderOverride(m_program.Path().c_str());
         char folder[PATH_BUFFER];
         GetKcbFolder(folder);
@@ -65,7 +65,7 @@ protected:
     {
         HarnessSetMessageBoxHook(nullptr);
         SetProgramFolderOverride(nullptr);
-        InstallColorDialogShell(nullptr);
+        g_colorDialogShellService.Install(&GetNoDocumentColorDialogShell());
         CDialogScreenTest::TearDown();
     }
     static void Screenshot(const char* name)

@@ -81,11 +81,11 @@ protected:
         m_shell.m_frame = CreateWindowExA(0, frameClass.c_str(), "", WS_POPUP | WS_VISIBLE, 0, 0,
                                           640, 480, nullptr, nullptr, nullptr, nullptr);
         Current() = &m_shell;
-        InstallUiShell(&m_shell);
+        g_uiShellService.Install(&m_shell);
     }
     void TearDown() override
     {
-        InstallUiShell(nullptr);
+        g_uiShellService.Install(&GetNoUiShell());
         Current() = nullptr;
         DestroyWindow(m_shell.m_frame);
         CHeadlessScreenTest::TearDown();
