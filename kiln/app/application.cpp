@@ -101,19 +101,12 @@ void ShowStatus(UINT id)
     ShowSplashStatus(static_cast<int>(id));
 }
 
-void (*g_frontScreenHook)() = ShowFrontScreen;
-
 bool IsPaletteShown(CPaletteBase* palette)
 {
     return palette && palette->IsShown();
 }
 
 } // namespace
-
-void SetFrontScreenHook(void (*show)())
-{
-    g_frontScreenHook = show;
-}
 
 CApplication* CreateApplication()
 {
@@ -468,8 +461,7 @@ int CApplication::HandleHelpCommand(int commandId)
     case 10453: WinHelpA(g_frameWindow, help, HELP_CONTEXT, 1023); return 1;
     case 10454: WinHelpA(g_frameWindow, help, HELP_HELPONHELP, 0); return 1;
     case 10455:
-        if (g_frontScreenHook)
-            g_frontScreenHook();
+        ShowFrontScreen();
         return 0;
     default: return 0;
     }

@@ -9,6 +9,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/document_shell.h"
+#include "kiln/app/modify_menu.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
@@ -148,11 +149,13 @@ void InstallServices()
     g_documentShellService.Install(&GetApplicationDocumentShell());
     g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
     g_selectionShellService.Install(&GetApplicationSelectionShell());
+    g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
 }
 
 void RemoveServices()
 {
     g_selectionShellService.Remove();
+    g_modifyDialogsService.Remove();
     g_loadFlagService.Remove();
     g_documentSaveDialogsService.Remove();
     g_objectFileDialogService.Remove();

@@ -117,7 +117,6 @@ public:
 };
 
 CAbsentModifyDialogs g_absentDialogs;
-IModifyDialogs* g_dialogs = nullptr;
 CModifyMenuHandler g_modifyMenu;
 
 // The preparation steps of a command, in this order; the first that fails ends the command
@@ -175,6 +174,8 @@ void RunAdjustment(CImageDocument* document, int commandId)
 }
 
 } // namespace
+
+CServiceSlot<IModifyDialogs> g_modifyDialogsService("modify dialogs");
 
 int IsModifyCommand(int commandId)
 {
@@ -288,14 +289,15 @@ int GetModifyAdjustmentSpec(int commandId, int colorMode, CFilterParamSpec* spec
     return 1;
 }
 
-IModifyDialogs& GetModifyDialogs()
+IModifyDialogs& GetAbsentModifyDialogs()
 {
-    return g_dialogs ? *g_dialogs : static_cast<IModifyDialogs&>(g_absentDialogs);
+    return g_absentDialogs;
 }
 
-void SetModifyDialogs(IModifyDialogs* dialogs)
+IModifyDialogs& GetModifyDialogs()
 {
-    g_dialogs = dialogs;
+    IModifyDialogs* dialogs = g_modifyDialogsService.Require();
+    return dialogs ? *dialogs : static_cast<IModifyDialogs&>(g_absentDialogs);
 }
 
 CModifyMenuHandler* GetModifyMenuHandler()

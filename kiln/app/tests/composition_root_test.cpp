@@ -105,7 +105,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "document application", "document save dialogs",
                              "document shell", "document windows",
                              "kiln mode files", "level fill", "level file source",
-                             "memory reclaimer", "object file dialog", "outline source",
+                             "memory reclaimer", "modify dialogs", "object file dialog",
+                             "outline source",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell"})

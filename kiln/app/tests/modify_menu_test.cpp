@@ -334,18 +334,18 @@ class ModifyDocumentTest : public kiln_test::CProgramDocumentTest
 protected:
     void TearDown() override
     {
-        SetModifyDialogs(nullptr);
+        g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
         CProgramDocumentTest::TearDown();
     }
     void InstallStepServices() override
     {
         m_previousErrors = g_systemErrorDialogService.Get();
         g_systemErrorDialogService.Install(&m_errors);
-        SetModifyDialogs(&m_dialogs);
+        g_modifyDialogsService.Install(&m_dialogs);
     }
     void RemoveStepServices() override
     {
-        SetModifyDialogs(nullptr);
+        g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
         g_systemErrorDialogService.Install(m_previousErrors);
     }
 
@@ -513,7 +513,7 @@ TEST_F(ModifyDocumentTest, ApplicableCommandsOpenTheirDialogs)
 TEST_F(ModifyDocumentTest, CommandsWhoseDialogsAreNotThereAreGreyAndLeaveTheDocumentAlone)
 {
     RunWith([&] {
-        SetModifyDialogs(nullptr);
+        g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
         CDocumentWindow* w = Open();
         CImageDocument* document = g_app->GetActiveDocument();
         CObjectLayer* object = Object(w);
