@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kiln/app/application_base.h"
+#include "kiln/app/print_commands.h"
 
 class CApplication;
 
@@ -206,6 +207,8 @@ public:
 
     std::uint32_t GetHiddenPalettes() const { return m_hiddenPalettes; }
     int ArePalettesHidden() const { return m_palettesHidden; }
+    // The print options and printer set-up File > Print and Print Setup keep for the run.
+    CPrintSetup& GetPrintSetup() { return m_printSetup; }
 
 private:
     std::uint32_t m_hiddenPalettes = 0;
@@ -216,6 +219,7 @@ private:
     int m_lastEffectCategory = 0;
     int m_lastEffectIndex = 0;
     CMenuHandler* m_handlers[static_cast<int>(MenuHandlerSlot::Count)] = {};
+    CPrintSetup m_printSetup;
 };
 
 extern CApplication* g_app;
