@@ -16,6 +16,7 @@ int CTileMemory::BuildProductTable()
         for (int b = 0; b < 256; ++b)
             table[a * 256 + b] = static_cast<std::uint8_t>(a * b / 255);
     m_productTable = table;
+    UpdateCurrentProductTable();
     return 1;
 }
 
@@ -26,6 +27,12 @@ void CTileMemory::FreeProductTable()
     m_productMemory.Unlock();
     m_productMemory.Free();
     m_productTable = nullptr;
+    UpdateCurrentProductTable();
+}
+
+void CTileMemory::UpdateCurrentProductTable() const
+{
+    s_productTable = s_current ? s_current->m_productTable : nullptr;
 }
 
 int BuildProductTable()

@@ -10,7 +10,7 @@
 // a weight w is T[(255 - w) * 256 + old] + T[w * 256 + new]. The table must have been built.
 inline const std::uint8_t* ProductTable()
 {
-    return CTileMemory::Current()->GetProductTable();
+    return CTileMemory::CurrentProductTable();
 }
 
 // Builds the table in locked movable memory; 1 on success. A second call keeps the first table.

@@ -380,6 +380,7 @@ void UnlockTilePair(CTile* a, CTile* b)
 CTileMemory::CTileMemory() : m_previous(s_current)
 {
     s_current = this;
+    UpdateCurrentProductTable();
 }
 
 CTileMemory::~CTileMemory()
@@ -391,6 +392,7 @@ CTileMemory::~CTileMemory()
     FreeProductTable();
     ForgetIdleTiles();
     s_current = m_previous;
+    UpdateCurrentProductTable();
 }
 
 void CTileMemory::LinkNewest(CTile* tile)

@@ -28,6 +28,8 @@ public:
 
     // The one the tiles use; null when none exists.
     static CTileMemory* Current() { return s_current; }
+    // The product table of the current one; null when there is none or it is not built.
+    static const std::uint8_t* CurrentProductTable() { return s_productTable; }
 
     // The memory manager: the packing buffer, the block budget, the swap files and the eight
     // work tiles; 0 when any of them cannot be had, with nothing left running.
@@ -90,7 +92,12 @@ private:
     // Tiles still idle when this memory goes leave its list, so that none points into it.
     void ForgetIdleTiles();
 
+    // Follows the current memory and its product table.
+    void UpdateCurrentProductTable() const;
+
     static inline CTileMemory* s_current = nullptr;
+    // The blend loops read the table per pixel: one load, as with the instance pointer.
+    static inline const std::uint8_t* s_productTable = nullptr;
     CTileMemory* m_previous;
 
     CTile* m_lruNewest = nullptr;
