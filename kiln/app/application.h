@@ -10,6 +10,13 @@
 
 class CApplication;
 
+struct CFullScreenState
+{
+    int m_on = 0;
+    WINDOWPLACEMENT m_savedPlacement{};
+    RECT m_savedRect{};
+};
+
 // One menu's command handler and its menu-state steps. The subsystems that bring the File,
 // Edit, View, Select, Modify, filter, Window and batch-conversion commands install theirs
 // with CApplication::SetMenuHandler; an empty slot takes no command and changes no item.
@@ -209,6 +216,8 @@ public:
     int ArePalettesHidden() const { return m_palettesHidden; }
     // The print options and printer set-up File > Print and Print Setup keep for the run.
     CPrintSetup& GetPrintSetup() { return m_printSetup; }
+    // View > Full Screen: whether the frame fills the screen, and the placement it goes back to.
+    CFullScreenState& GetFullScreenState() { return m_fullScreen; }
 
 private:
     std::uint32_t m_hiddenPalettes = 0;
@@ -220,6 +229,7 @@ private:
     int m_lastEffectIndex = 0;
     CMenuHandler* m_handlers[static_cast<int>(MenuHandlerSlot::Count)] = {};
     CPrintSetup m_printSetup;
+    CFullScreenState m_fullScreen;
 };
 
 extern CApplication* g_app;

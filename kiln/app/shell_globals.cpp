@@ -11,8 +11,5 @@ UINT g_cmdLineMessage = 0;
 HWND g_startupWindow = nullptr;
 HFONT g_uiFont = nullptr;
 HPALETTE g_displayPalette = nullptr;
-int g_fullScreen = 0;
-WINDOWPLACEMENT g_savedFramePlacement{};
-RECT g_savedFrameRect{};
 HINSTANCE g_instance = nullptr;
 HACCEL g_appAccelerators = nullptr;

@@ -18,8 +18,5 @@ extern UINT g_cmdLineMessage;
 extern HWND g_startupWindow;
 extern HFONT g_uiFont;
 extern HPALETTE g_displayPalette;
-extern int g_fullScreen;
-extern WINDOWPLACEMENT g_savedFramePlacement;
-extern RECT g_savedFrameRect;
 extern HINSTANCE g_instance;
 extern HACCEL g_appAccelerators;

@@ -60,7 +60,7 @@ public:
     }
     int GetCurrentTool() override { return g_app ? g_app->GetCurrentTool() : TOOL_SELECT; }
 
-    bool IsFullScreen() override { return g_fullScreen != 0; }
+    bool IsFullScreen() override { return g_app && g_app->GetFullScreenState().m_on != 0; }
     HWND GetFrameWindow() override { return g_frameWindow; }
     HWND GetActiveDocumentWindow() override
     {
