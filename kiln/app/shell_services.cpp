@@ -72,11 +72,11 @@ public:
             g_app->RefreshMenus();
     }
     HWND GetSplashWindow() override { return g_startupWindow; }
-    HWND GetModelessDialog() override { return g_modelessDialog; }
+    HWND GetModelessDialog() override { return GetAppModelessDialog(); }
     void ForgetModelessDialog() override
     {
-        g_modelessDialog = nullptr;
-        g_modelessDialogProc = nullptr;
+        if (g_app)
+            g_app->SetModelessDialog(nullptr, nullptr);
     }
 
     bool ChooseFileOfType(int fileType, int save, char* path, int size) override

@@ -529,7 +529,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     Trace("application start");
     if (g_app && g_app->Start(commandLine))
     {
-        g_twainEnabled = 0;
+        g_app->SetTwainEnabled(0);
         DestroyWindow(g_startupWindow);
         g_startupWindow = nullptr;
         Trace("show frame");
@@ -542,10 +542,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         SetForegroundWindow(g_frameWindow);
         SetActiveWindow(g_frameWindow);
         UpdateWindow(g_frameWindow);
-        g_modelessDialog = nullptr;
-        g_modelessDialogProc = nullptr;
+        g_app->SetModelessDialog(nullptr, nullptr);
         g_app->UpdateMenus();
-        g_timerId = SetTimer(nullptr, 0, 16, TimerProc);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 16, TimerProc);
         const std::string file = CommandLineText(commandLine);
         if (!file.empty())
         {
@@ -557,8 +556,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         Trace("message loop");
         exitCode = RunMessageLoop();
         Trace("loop ended");
-        KillTimer(nullptr, g_timerId);
-        g_timerId = 0;
+        KillTimer(nullptr, timer);
         g_app->Shutdown();
     }
     Trace("application deleted");
