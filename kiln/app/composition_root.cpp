@@ -10,6 +10,7 @@
 #include "kiln/app/application.h"
 #include "kiln/app/document_shell.h"
 #include "kiln/app/modify_menu.h"
+#include "kiln/app/window_procs.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
@@ -155,12 +156,14 @@ void InstallServices()
     g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
+    g_immediateExitService.Install(&GetProcessImmediateExit());
 }
 
 void RemoveServices()
 {
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
+    g_immediateExitService.Remove();
     g_loadFlagService.Remove();
     g_documentSaveDialogsService.Remove();
     g_objectFileDialogService.Remove();

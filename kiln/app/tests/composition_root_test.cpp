@@ -104,7 +104,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "crop options question",
                              "document application", "document save dialogs",
-                             "document shell", "document windows",
+                             "document shell", "document windows", "immediate exit",
                              "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "modify dialogs", "object file dialog",
                              "outline source",

@@ -100,7 +100,6 @@ protected:
     {
         w32::HarnessSetIdleHook(nullptr);
         w32::SetTestMemoryStatus(nullptr);
-        SetImmediateExitHook(nullptr);
         SetProgramFolderOverride(nullptr);
         w32::HarnessReset();
         w32::HarnessUseVirtualClock(false);
@@ -405,15 +404,20 @@ int g_exitCode = -1;
 TEST_F(ShellStartupTest, ExitImmediatelyRemovesTheSwapFilesBeforeTheProcessEnds)
 {
     CThrowingHandler thrower;
-    SetImmediateExitHook([](int code) {
-        g_exitCode = code;
-        g_swapAtExit = SwapFilesLeft();
-    });
+    struct CSeenExit final : IImmediateExit
+    {
+        void ExitNow(int code) override
+        {
+            g_exitCode = code;
+            g_swapAtExit = SwapFilesLeft();
+        }
+    } exit;
     g_exitCode = -1;
     g_swapAtExit = {"not reached"};
     w32::HarnessSetDialogHook(
         [&](const w32::HarnessDialog& d) { w32::HarnessClickItem(d.m_hwnd, IDCANCEL); });
     WhenIdle([&] {
+        g_immediateExitService.Install(&exit);
         g_app->SetMenuHandler(MenuHandlerSlot::Edit, &thrower);
         PostMessageA(g_frameWindow, WM_COMMAND, 4242, 0);
     });
