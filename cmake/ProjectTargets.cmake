@@ -29,15 +29,18 @@ function(project_folder_label out)
   set(${out} ${label} PARENT_SCOPE)
 endfunction()
 
-# project_test(SOURCES <files...> DEPS <targets...>)
+# project_test(SOURCES <files...> DEPS <targets...> [POOL_TESTS <gtest patterns>])
 # Called from a folder's CMakeLists.txt; the sources normally live in tests/.
 # TEST_DATA_DIR names the folder's tests/data, TEST_BINARY_DIR a scratch folder for the program;
 # each run also gets private XDG_CONFIG_HOME and TMPDIR folders (cmake/test_main.cpp).
+# POOL_TESTS (patterns joined by ':', as --gtest_filter takes them) names the tests that run
+# passes on the worker pool; they are labelled `pool` as well, and the ThreadSanitizer tree
+# (PROJECT_TSAN) runs them.
 function(project_test)
   if(NOT PROJECT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "POOL_TESTS" "SOURCES;DEPS" ${ARGN})
   project_folder_label(label)
   set(target test-${label})
   add_executable(${target} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_main.cpp)
@@ -54,15 +57,32 @@ function(project_test)
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     TEST_BINARY_DIR="${scratch}"
     PROJECT_BINARY_ROOT="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${scratch}
-    PROPERTIES
-      LABELS ${label}
-      TIMEOUT 600
-      ENVIRONMENT "WIN32_HOST=headless;XDG_CONFIG_HOME=${scratch}/config"
-      ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+  # gtest_discover_tests of this CMake flattens a list given in PROPERTIES: an ENVIRONMENT of two
+  # entries kept only its first, and a second label would become a property of its own. The
+  # discovered tests get their list-valued properties from a script of ours, run after
+  # discovery, instead.
+  set(common WORKING_DIRECTORY ${scratch} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+             PROPERTIES TIMEOUT 600)
+  if(A_POOL_TESTS)
+    gtest_discover_tests(${target} ${common} TEST_FILTER "-${A_POOL_TESTS}")
+    gtest_discover_tests(${target} ${common} TEST_FILTER "${A_POOL_TESTS}"
+                         TEST_LIST ${target}_POOL_TESTS)
+    add_dependencies(pool-tests ${target})
+  else()
+    gtest_discover_tests(${target} ${common})
+  endif()
+  set(environment "WIN32_HOST=headless;XDG_CONFIG_HOME=${scratch}/config")
+  set(properties ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+  file(WRITE ${properties}
+    "foreach(name IN LISTS ${target}_TESTS)\n"
+    "  set_tests_properties(\"\${name}\" PROPERTIES LABELS \"${label}\"\n"
+    "    ENVIRONMENT \"${environment}\" ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n"
+    "endforeach()\n"
+    "foreach(name IN LISTS ${target}_POOL_TESTS)\n"
+    "  set_tests_properties(\"\${name}\" PROPERTIES LABELS \"${label};pool\"\n"
+    "    ENVIRONMENT \"${environment}\" ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties})
 endfunction()
 
 # project_benchmark(<name> SOURCES <files...> DEPS <targets...>)
@@ -94,13 +114,15 @@ macro(project_add_folders)
 endmacro()
 
 # A folder shared by several owners: each owner keeps a <name>.cmake fragment in the folder
-# that appends to FOLDER_SOURCES, FOLDER_TESTS, FOLDER_DEPS and FOLDER_TEST_DEPS. The folder's
-# CMakeLists.txt calls project_fragment_library(<target>).
+# that appends to FOLDER_SOURCES, FOLDER_TESTS, FOLDER_DEPS and FOLDER_TEST_DEPS, and to
+# FOLDER_POOL_TESTS the gtest patterns of its tests that run passes on the worker pool. The
+# folder's CMakeLists.txt calls project_fragment_library(<target>).
 macro(project_fragment_library target)
   set(FOLDER_SOURCES)
   set(FOLDER_TESTS)
   set(FOLDER_DEPS)
   set(FOLDER_TEST_DEPS)
+  set(FOLDER_POOL_TESTS)
   file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
   list(SORT _fragments)
   foreach(_fragment ${_fragments})
@@ -111,7 +133,9 @@ macro(project_fragment_library target)
     project_library(${target} SOURCES ${FOLDER_SOURCES} DEPS ${FOLDER_DEPS})
     if(FOLDER_TESTS)
       list(REMOVE_DUPLICATES FOLDER_TEST_DEPS)
-      project_test(SOURCES ${FOLDER_TESTS} DEPS ${target} ${FOLDER_TEST_DEPS})
+      list(JOIN FOLDER_POOL_TESTS ":" _pool_tests)
+      project_test(SOURCES ${FOLDER_TESTS} DEPS ${target} ${FOLDER_TEST_DEPS}
+                   POOL_TESTS "${_pool_tests}")
     endif()
   endif()
 endmacro()
@@ -141,7 +165,8 @@ function(project_fuzz_target name)
     return()
   endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${target} PRIVATE ${PROJECT_WARNINGS})
+  # A target's reads are its checks: one whose value goes unused is one the optimiser drops.
+  target_compile_options(${target} PRIVATE ${PROJECT_WARNINGS} -Werror=unused-value)
   target_link_libraries(${target} PRIVATE ${A_DEPS} fuzz_support Threads::Threads)
   if(PROJECT_TESTS)
     set(scratch ${CMAKE_BINARY_DIR}/test-scratch/fuzz-${name})

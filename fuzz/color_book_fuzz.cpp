@@ -1,6 +1,7 @@
 // Colour books (".acf"): the input is the one book of a folder. Every text, model and entry of
 // the loaded book is read, in every colour mode.
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/read_text.h"
 #include "fuzz/support/message_log.h"
 
 #include "kiln/color/color_books.h"
@@ -21,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CColorBooks books(folder.c_str());
         char text[256];
         books.ReadBookTitle(0, text, sizeof text);
-        std::strlen(books.GetTitle());
-        std::strlen(books.GetNotice());
-        std::strlen(books.GetAboutMessage());
-        std::strlen(books.GetPrefix());
-        std::strlen(books.GetSuffix());
+        fuzz::ReadText(books.GetTitle());
+        fuzz::ReadText(books.GetNotice());
+        fuzz::ReadText(books.GetAboutMessage());
+        fuzz::ReadText(books.GetPrefix());
+        fuzz::ReadText(books.GetSuffix());
         for (int m = 0; m < books.GetModelCount(); ++m)
         {
-            std::strlen(books.GetModelName(m));
+            fuzz::ReadText(books.GetModelName(m));
             books.GetModelChannels(m);
         }
         int rows = books.GetRows();

@@ -1,6 +1,6 @@
 // The shared body of the image readers' fuzz targets: the input is the file; the reader hands
 // its rows to a sink that checks the row protocol and keeps nothing, and must return a result
-// code without crashing, leaking or hanging.
+// code without crashing, leaking or hanging; a feature it names refuses the file.
 #pragma once
 
 #include "fuzz/support/fuzz_scratch.h"
@@ -39,7 +39,15 @@ public:
             __builtin_trap();
         return PutRow(row, channel, bytes);
     }
+    // A named feature refuses the file: the reader must not go on to announce the image.
+    void NoteUnsupportedFeature(const char* feature) override
+    {
+        if (!feature || !*feature || m_begun)
+            __builtin_trap();
+        m_noted = true;
+    }
     unsigned m_sum = 0;
+    bool m_noted = false;
 
 private:
     void Check(int row, int channel) const
@@ -58,7 +66,8 @@ inline int RunImageReader(int (*reader)(const char*, IImageSink*), const char* n
     std::string path = WriteScratchFile(name, data, size);
     CCheckingSink sink;
     int result = reader(path.c_str(), &sink);
-    if (result > 0 || result < FILE_ALREADY_REPORTED)
+    if (result > 0 || result < FILE_ALREADY_REPORTED ||
+        (sink.m_noted && result != FILE_INVALID_FORMAT))
         __builtin_trap();
     return 0;
 }

@@ -2,6 +2,7 @@
 // the list is written and read back with the same texts.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/read_text.h"
 #include "fuzz/support/written_file.h"
 
 #include "kiln/foundation/file_layer.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             CStringItem* item = list.GetStringItemAt(i);
             if (item && item->GetText())
-                std::strlen(item->GetText());
+                fuzz::ReadText(item->GetText());
         }
         int out = fuzz::WriteAndReopen([&](int handle) { return list.WriteStringItemList(handle); });
         if (out != NO_FILE)

@@ -2,6 +2,7 @@
 // and read back with the same text, face and colour.
 #include "fuzz/support/kiln_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "fuzz/support/read_text.h"
 #include "fuzz/support/written_file.h"
 
 #include "kiln/document/text_block.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         for (std::int32_t i = 0; i < lines->GetCount(); ++i)
             if (lines->GetLine(i))
-                std::strlen(lines->GetLine(i));
+                fuzz::ReadText(lines->GetLine(i));
         lines->CountUsedLines();
         if (char* joined = lines->Join(true))
             MemFree(joined);

@@ -7,9 +7,14 @@ PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg
 # Only ./test needs these: the print tests read printed PDF pages back with pdftoppm, the GIF
 # tests check kiln's files against giflib's tools, and the program's X smoke test types into its
 # window with xdotool and takes a screenshot with xwd; the EPS tests render kiln's EPS files with
-# Ghostscript.
-PROJECT_TEST_PACKAGES=(poppler-utils giflib-tools xdotool x11-apps ghostscript)
-# Only tools/fuzz needs these: ./test runs the fuzz targets through a plain driver built with g++.
+# Ghostscript; the readers' tests take files ImageMagick writes and check theirs against
+# libtiff's tools and Pillow, and ImageMagick reads kiln's PNG, TIFF, JPEG and BMP files back
+# (resolution, pixels).
+PROJECT_TEST_PACKAGES=(poppler-utils giflib-tools xdotool x11-apps ghostscript imagemagick
+  libtiff-tools python3-pil)
+# The clang fuzz tree needs these: tools/fuzz fuzzes in it, and ./test builds every target there
+# and runs it over its corpus (its sanitizer tree runs the same targets through a plain driver
+# built with g++).
 PROJECT_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 # ensure_packages [PACKAGE...]: the given packages, or the build's list when none are given.

@@ -69,6 +69,7 @@ class CApplication final : public IDocumentApplication
 {
 public:
     CBrushNib* MakeBrushNib(int) override { return reinterpret_cast<CBrushNib*>(&m_byte); }
+    int MakesBrushNibs() override { return 1; }
     void DeleteBrushNib(CBrushNib*) override {}
     int GetBilinear() override { return 1; }
     int GetObjectSelection() override { return 1; }

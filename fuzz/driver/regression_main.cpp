@@ -17,6 +17,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
+#if defined(__SANITIZE_ADDRESS__)
+// A reader that lets a file's claimed sizes reach the allocator unchecked asks for gigabytes at
+// once; past this the run stops at that request, which the allocator would otherwise grant and
+// let pass unseen. The environment's options still come after these.
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=1024";
+}
+#endif
+
 namespace {
 
 bool Collect(const std::filesystem::path& arg, std::vector<std::filesystem::path>& files)

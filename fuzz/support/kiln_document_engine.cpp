@@ -79,6 +79,7 @@ class CFakeApplication final : public IDocumentApplication
 {
 public:
     CBrushNib* MakeBrushNib(int) override { return reinterpret_cast<CBrushNib*>(&m_byte); }
+    int MakesBrushNibs() override { return 1; }
     void DeleteBrushNib(CBrushNib*) override {}
     int GetBilinear() override { return 0; }
     int GetObjectSelection() override { return 1; }

@@ -1,6 +1,7 @@
 #include "kiln/app/application.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "kiln/app/batch_convert.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/app/effects_menu.h"
@@ -21,6 +23,7 @@
 #include "kiln/app/startup.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/operations/operation_registry.h"
@@ -300,7 +303,12 @@ void CApplication::ShowSwapCapacity() {}
 
 long CApplication::GetDocumentsMemorySize()
 {
-    return 0;
+    long long tiles = 0;
+    for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+        if (auto* window = dynamic_cast<CDocumentWindow*>(w))
+            if (CImageDocument* document = window->GetDocument())
+                tiles += document->GetMemorySize();
+    return tiles > LONG_MAX ? LONG_MAX : static_cast<long>(tiles);
 }
 
 // ---- commands ----
@@ -429,8 +437,8 @@ void CApplication::DisablePaletteMenu()
 
 void CApplication::UpdatePaletteMenu()
 {
-    for (int id : PALETTE_COMMANDS)
-        SetMenuEnabled(id, 1);
+    // The group windows are there to arrange; a palette's toggle waits for the palette.
+    SetMenuEnabled(CMD_ARRANGE_PANELS, 1);
     const std::pair<int, CPaletteBase*> checks[] = {
         {CMD_TOOLS, m_toolbar},           {CMD_BRUSHES, m_brushesPalette},
         {CMD_TEXTURES, m_texturesPalette}, {CMD_SWATCHES, m_swatchesPalette},
@@ -440,7 +448,11 @@ void CApplication::UpdatePaletteMenu()
         {CMD_MASK, m_maskPalette},
     };
     for (const auto& [id, palette] : checks)
+    {
+        SetMenuEnabled(id, palette ? 1 : 0);
         SetMenuCheck(id, IsPaletteShown(palette));
+    }
+    SetMenuEnabled(CMD_PATHS, m_pathsPalette ? 1 : 0);
     if (m_pathsPalette)
         SetMenuCheck(CMD_PATHS, IsPaletteShown(m_pathsPalette));
 }

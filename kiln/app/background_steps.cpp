@@ -1,12 +1,14 @@
 // The 16 ms timer's background work over the document windows: the first window whose
 // render job is active, or else whose refresh queue has work, gets one step; Escape during the
-// step undoes the change that started the work.
+// step, or a render that cannot go on, undoes the change that started the work.
 #include "kiln/app/application.h"
 
 #include "kiln/app/document_window.h"
 #include "kiln/app/refresh_queue.h"
 #include "kiln/app/render_job.h"
 #include "kiln/document/image_document.h"
+#include "kiln/foundation/messages.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/ui/window_helpers.h"
 
 namespace
@@ -80,9 +82,18 @@ void CApplication::StepRenderJobs()
     if (!window)
         return;
     int cancelled = 0;
-    window->GetRenderJob()->Advance(1, &cancelled);
+    CRenderJob* job = window->GetRenderJob();
+    const int ok = job->Advance(1, &cancelled);
     CImageDocument* document = window->GetDocument();
-    if (cancelled && document && document->CanUndo())
+    if (!ok && !cancelled)
+    {
+        // A tile that cannot be brought up to date now would fail on every later tick as well:
+        // the job waits for the next change, and the change that needed the room goes back.
+        job->Stop();
+        if (!ReportSwapShortfall())
+            ReportSystemError();
+    }
+    if ((cancelled || !ok) && document && document->CanUndo())
     {
         document->Undo();
         document->ClearUndo();

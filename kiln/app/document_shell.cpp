@@ -122,6 +122,7 @@ class CApplicationDocumentPreferences final : public IDocumentApplication
 {
 public:
     CBrushNib* MakeBrushNib(int) override { return nullptr; }
+    int MakesBrushNibs() override { return 0; }
     void DeleteBrushNib(CBrushNib*) override {}
     int GetBilinear() override { return g_app ? g_app->GetBilinear() : 1; }
     int GetObjectSelection() override { return g_app ? g_app->GetSelectObjectOnClick() : 1; }

@@ -304,7 +304,7 @@ public:
     // on every selected object; 1 on success, 0 after reporting a failure.
     int ApplyChannelTables(const CChannelLutSet& source);
     // 1 on success (also when there is nothing to equalise), 0 when cancelled or after
-    // reporting a failure.
+    // reporting a failure. The document's edit begins only once there is a table to record.
     int EqualizeSelectedObjects();
     // Adds the selected objects' pixels into 256 counts (channel -1: grey values); 0 when an
     // object fails.

@@ -100,7 +100,9 @@ void CEditMenuHandler::UpdateMenu(CApplication* app)
     CApplicationBase::SetMenuEnabled(ID_EDIT_PASTE, paste ? 1 : 0);
     CApplicationBase::SetMenuEnabled(ID_EDIT_CLEAR, selected);
     CApplicationBase::SetMenuEnabled(ID_EDIT_DUPLICATE, selected);
-    CApplicationBase::SetMenuEnabled(ID_EDIT_FILL, selected);
+    // Until the dialogs bring the Fill dialog, Fill is grey.
+    CApplicationBase::SetMenuEnabled(ID_EDIT_FILL,
+                                     selected && g_fillDialogService.IsInstalled() ? 1 : 0);
     CApplicationBase::SetMenuEnabled(ID_EDIT_STROKE_PATH, c->GetCurrentPathEntry() ? 1 : 0);
 }
 

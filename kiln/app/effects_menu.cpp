@@ -101,6 +101,8 @@ public:
     }
     // The gradient fills come with the fill commands; no built-in filter draws one.
     int ApplyGradient(CImageDocument*, CRealPoint, CRealPoint, int) override { return 0; }
+    // The current gradient is the Tool Options palette's, which comes with the palettes.
+    int CanApplyGradient() override { return 0; }
     int CheckpointSelectedObjects(CImageDocument* document) override
     {
         return CompositionOf(document)->CheckpointSelectedObjects(0);
@@ -260,6 +262,7 @@ public:
         g_run = outer;
         if (answer != IDOK)
             return 0;
+        BeginFilterEdit(document);
         IFilterDocumentHost& host = GetEffectsDocumentHost();
         host.CheckpointSelectedObjects(document);
         const int result = host.ApplyToSelectedObjects(document, spec.m_operation, run.m_values,
@@ -335,7 +338,9 @@ int BuildEffectsMenu(HMENU effects)
         for (CEffectEntry& entry : category.m_entries)
         {
             entry.m_commandId = id++;
-            AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(entry.m_commandId),
+            const UINT grey =
+                entry.m_callback && !IsBuiltinFilterAvailable(entry.m_callback) ? MF_GRAYED : 0;
+            AppendMenuA(popup, MF_STRING | grey, static_cast<UINT_PTR>(entry.m_commandId),
                         entry.m_menuText);
         }
         AppendMenuA(effects, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
@@ -407,10 +412,10 @@ void CApplication::RunEffectsCommand(int category, int index)
     {
         DisableMenus();
         const CEffectEntry* entry = GetEffectsEntry(category, index);
-        // Plug-in filters (entries without a callback) come with the plug-in hosting.
+        // Plug-in filters (entries without a callback) come with the plug-in hosting. A
+        // built-in filter begins the edit itself once it knows it records.
         if (entry && entry->m_callback && document->GetComposition()->CountSelectedObjects())
         {
-            document->BeginObjectEdit();
             entry->m_callback();
             m_lastEffect = entry;
             m_lastEffectCategory = category;
@@ -429,8 +434,5 @@ void CApplication::RepeatLastEffect()
     if (!document || !entry || !entry->m_callback)
         return;
     if (document->GetComposition()->CountSelectedObjects())
-    {
-        document->BeginObjectEdit();
         entry->m_callback();
-    }
 }

@@ -10,7 +10,9 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/document_output.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_identity.h"
@@ -20,6 +22,7 @@
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/foundation/units.h"
 
 namespace
 {
@@ -50,18 +53,19 @@ struct CReadObject
     CObjectLayer* m_object = nullptr;
     int m_colorMode = COLOR_MODE_RGB;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     CColorTable* m_colorTable = nullptr; // owned
     int m_cancelled = 0;
 };
 
-CReadObject ReadObject(const CApplicationBase& app, const char* path, int format, int kilnMode)
+CReadObject ReadObject(const CApplicationBase& app, const char* path, int format, int kilnMode,
+                       CPathCollection* paths = nullptr)
 {
     CReadObject read;
-    read.m_object = OpenImageFileAsObject(path, format, app.GetUndoLevels() + 1,
-                                          app.GetPhotoCDResolution(), kilnMode, &read.m_colorMode,
-                                          &read.m_resolution, &read.m_resolutionUnit,
-                                          &read.m_cancelled, &read.m_colorTable);
+    read.m_object =
+        OpenImageFileAsObject(path, format, app.GetUndoLevels() + 1, app.GetPhotoCDResolution(),
+                              kilnMode, &read.m_colorMode, &read.m_resolution,
+                              &read.m_resolutionUnit, &read.m_cancelled, &read.m_colorTable, paths);
     if (read.m_object && read.m_cancelled)
     {
         delete read.m_object;
@@ -80,12 +84,22 @@ void ProposeLrgName(char* out, const char* source)
     std::memcpy(out + length, EXTENSION, sizeof EXTENSION);
 }
 
+void ProposeLrgPath(char* out, const char* source)
+{
+    char folder[PATH_BUFFER] = "";
+    GetFolderPart(folder, source);
+    char name[PATH_BUFFER] = "";
+    ProposeLrgName(name, source);
+    std::snprintf(out, PATH_BUFFER, "%s%s", folder, name);
+}
+
 CComposition* ReadImageComposition(const CApplicationBase& app, const char* path, int format,
                                    int* reported)
 {
     *reported = 0;
     const int kilnMode = format == FILE_FORMAT_LRG ? 1 : 0;
-    CReadObject read = ReadObject(app, path, format, kilnMode);
+    CPathCollection paths;
+    CReadObject read = ReadObject(app, path, format, kilnMode, &paths);
     if (!read.m_object)
     {
         delete read.m_colorTable;
@@ -101,6 +115,13 @@ CComposition* ReadImageComposition(const CApplicationBase& app, const char* path
                                  read.m_resolutionUnit, kilnMode, read.m_colorTable);
     if (!composition)
         *reported = 1;
+    else if (!paths.IsEmpty() && !AdoptFilePaths(composition, paths))
+    {
+        ReportSystemError();
+        delete composition;
+        composition = nullptr;
+        *reported = 1;
+    }
     return composition;
 }
 
@@ -171,7 +192,7 @@ CObjectLayer* ReadImportedObject(const CApplicationBase& app, const char* path, 
     if (kilnMode && format != FILE_FORMAT_LRG)
     {
         char destination[PATH_BUFFER] = "";
-        ProposeLrgName(destination, path);
+        ProposeLrgPath(destination, path);
         if (!ShowSaveAsDialogForType(destination, FILE_FORMAT_LRG) ||
             !ConvertFileToLrg(app, path, format, destination))
             return nullptr;

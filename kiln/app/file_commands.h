@@ -15,7 +15,8 @@ constexpr unsigned IDS_FILE_IN_USE = 1023;
 
 // A raster or LRG file (opened in place, which makes a Kiln-mode composition) read into a new
 // composition holding one selected object at (0, 0), locked when the application's preference
-// says so, with the file's colour table. The caller owns the result. Null with *reported = 1
+// says so, with the file's resolution and colour table and the paths it carries as the current
+// path. The caller owns the result. Null with *reported = 1
 // after a message, or *reported = 0 when the user stopped the read. No swap check is made.
 CComposition* ReadImageComposition(const CApplicationBase& app, const char* path, int format,
                                    int* reported);
@@ -23,6 +24,8 @@ CComposition* ReadImageComposition(const CApplicationBase& app, const char* path
 // The name an LRG file made of source is first offered under: its base name with ".lrg"
 // (PATH_BUFFER bytes).
 void ProposeLrgName(char* out, const char* source);
+// The same name in the source's folder, where the dialog then starts.
+void ProposeLrgPath(char* out, const char* source);
 
 // 1 when writing to destination would write over source: the same text, or the same file by
 // another name. Shows message 1023 with the destination's file name then.

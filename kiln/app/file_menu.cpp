@@ -18,6 +18,7 @@
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
+#include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
@@ -187,16 +188,18 @@ bool MakeDocument(CComposition* composition, CIntPoint size, const char* path, i
 {
     auto* document = new (std::nothrow) CImageDocument(composition, size, path, format);
     if (!document)
-    {
         delete composition;
-        return false;
-    }
-    if (!document->GetView())
+    else if (!document->GetView())
     {
         delete document;
-        return false;
+        document = nullptr;
     }
-    return true;
+    if (document)
+        return true;
+    char reason[256];
+    LoadResString(IDS_OUT_OF_MEMORY, reason, sizeof reason);
+    ReportOpenFailure(path, reason);
+    return false;
 }
 
 } // namespace
@@ -384,7 +387,7 @@ void CApplication::OpenAsLrg(const char* path, FileFormatId format)
     char title[2 * PATH_BUFFER] = "";
     std::snprintf(title, sizeof title, format3465, name);
     char destination[PATH_BUFFER] = "";
-    ProposeLrgName(destination, path);
+    ProposeLrgPath(destination, path);
     if (!ShowSaveFileDialog(title, destination, FILE_FORMAT_LRG))
         return;
     if (ConvertFileToLrg(*this, path, format, destination))

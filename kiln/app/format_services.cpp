@@ -92,6 +92,10 @@ class CFormatsDocumentFiles final : public IDocumentFileFormats
 {
 public:
     int IsRenderedSaveFormat(int format) override { return ::IsRenderedSaveFormat(format); }
+    std::int64_t GetSureFileTiles(int format, std::int64_t imageTiles) override
+    {
+        return ::GetSureFileTiles(format, imageTiles);
+    }
     int GetLoadFlag() override
     {
         ILoadFlagSource* source = g_loadFlagService.Get();
@@ -140,11 +144,12 @@ public:
     }
     CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
                                         int readerOption, int kilnMode, CReadFileInfo* info,
-                                        CPathCollection*, int* cancelled) override
+                                        CPathCollection* clippingPaths, int* cancelled) override
     {
         return ::OpenImageFileAsObject(path, format, undoDepth, readerOption, kilnMode,
                                        &info->m_colorMode, &info->m_resolution,
-                                       &info->m_resolutionUnit, cancelled, &info->m_colorTable);
+                                       &info->m_resolutionUnit, cancelled, &info->m_colorTable,
+                                       clippingPaths);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "kiln/app/render_job.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/kernels/lut_set.h"
@@ -314,6 +315,8 @@ int CDocumentWindow::EqualizeSelectedObjects()
     // Nothing visible to count: there is no distribution to equalise to.
     if (!MakeEqualizationTable(histogram, table.GetTable(0)))
         return 1;
+    if (CImageDocument* document = GetDocument())
+        document->BeginObjectEdit();
     const int result = RecordTablesOnSelected(c, OP_APPLY_LOOKUP_TABLES, table);
     RedrawAll();
     return result;

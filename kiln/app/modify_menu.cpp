@@ -77,10 +77,31 @@ const CAdjustmentRow* FindAdjustment(int commandId, int colorMode)
     }
 }
 
+// The commands that do their work in a dialog.
+bool OpensDialog(int id)
+{
+    switch (id)
+    {
+    case ID_MODIFY_INDEXED:
+    case ID_MODIFY_LEVELS:
+    case ID_MODIFY_COLOR_INDEX_TABLE:
+    case ID_MODIFY_CURVES:
+    case ID_MODIFY_SELECTIVE_COLOR:
+    case ID_MODIFY_GCR_UCR:
+    case ID_MODIFY_RESIZE_OBJECT:
+    case ID_MODIFY_RESIZE_DOCUMENT:
+    case ID_MODIFY_ROTATE_ARBITRARY:
+        return true;
+    default:
+        return id >= ID_MODIFY_CHANNEL_FIRST && id <= ID_MODIFY_CHANNEL_LAST;
+    }
+}
+
 // The dialogs that are not there yet leave everything as it is.
 class CAbsentModifyDialogs final : public IModifyDialogs
 {
 public:
+    int HasDialog(int commandId) override { return commandId == ID_MODIFY_GCR_UCR; }
     int ShowPaletteOptionsDialog(int*) override { return 0; }
     void ShowLevelsDialog(CDocumentWindow*) override {}
     void ShowCurvesDialog(CDocumentWindow*) override {}
@@ -123,6 +144,16 @@ bool Prepare(CImageDocument* document, int steps)
 int SelectedCount(CImageDocument* document)
 {
     return document->GetComposition()->CountSelectedObjects();
+}
+
+// A command whose dialog is not there is refused as a grey one is, before it touches the
+// document.
+bool RefusedForDialog(int commandId)
+{
+    if (IsModifyDialogThere(commandId))
+        return false;
+    SoundBeep();
+    return true;
 }
 
 // A document command's failure opens the system error dialog.
@@ -225,6 +256,11 @@ int IsModifyCommandEnabled(int id, const CModifyMenuState& s)
     }
 }
 
+int IsModifyDialogThere(int commandId)
+{
+    return !OpensDialog(commandId) || GetModifyDialogs().HasDialog(commandId);
+}
+
 const CChannelOperationEntry* FindChannelOperation(int commandId)
 {
     for (const CChannelOperationEntry& e : CHANNEL_OPERATIONS)
@@ -296,7 +332,7 @@ void CApplication::UpdateModifyMenu()
     if (!state.m_hasDocument)
         return;
     for (int id : MODIFY_MENU_COMMANDS)
-        if (IsModifyCommandEnabled(id, state))
+        if (IsModifyCommandEnabled(id, state) && IsModifyDialogThere(id))
             SetMenuEnabled(id, 1);
 }
 
@@ -306,7 +342,8 @@ int CApplication::OnModifyCommand(int id)
         return 0;
     CImageDocument* document = GetActiveDocument();
     // No greyed item stands in the way of these ids, so they check the menu's rules here.
-    if (IsItemlessModifyCommand(id) && !IsModifyCommandEnabled(id, GetModifyMenuState(document)))
+    if (IsItemlessModifyCommand(id) &&
+        (!IsModifyCommandEnabled(id, GetModifyMenuState(document)) || !IsModifyDialogThere(id)))
     {
         SoundBeep();
         return 1;
@@ -386,6 +423,8 @@ void CApplication::SetDocumentColorMode(int colorMode)
         document->SetColorMode(colorMode);
         return;
     }
+    if (RefusedForDialog(ID_MODIFY_INDEXED))
+        return;
     int choice = 0;
     if (GetModifyDialogs().ShowPaletteOptionsDialog(&choice))
         document->SetColorModeIndexed(choice);
@@ -425,6 +464,8 @@ void CApplication::InvertSelection()
 
 void CApplication::ShowLevels()
 {
+    if (RefusedForDialog(ID_MODIFY_LEVELS))
+        return;
     CImageDocument* document = GetActiveDocument();
     if (!document || SelectedCount(document) < 1)
     {
@@ -437,6 +478,8 @@ void CApplication::ShowLevels()
 
 void CApplication::ShowCurves()
 {
+    if (RefusedForDialog(ID_MODIFY_CURVES))
+        return;
     CImageDocument* document = GetActiveDocument();
     if (!document)
         return;
@@ -470,6 +513,8 @@ void CApplication::ShowHueSaturation()
 
 void CApplication::ShowColorIndexTable()
 {
+    if (RefusedForDialog(ID_MODIFY_COLOR_INDEX_TABLE))
+        return;
     CImageDocument* document = GetActiveDocument();
     if (document && document->GetColorMode() == COLOR_MODE_INDEXED)
         GetModifyDialogs().ShowColorIndexTableDialog(document);
@@ -496,7 +541,8 @@ void CApplication::EqualizeSelection()
         return;
     }
     CDocumentWindow* window = document->GetView();
-    if (!window || !Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+    // The window begins the edit once it has a table to record.
+    if (!window || !Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED))
         return;
     window->EqualizeSelectedObjects();
     window->InvalidateObjects(1);
@@ -507,6 +553,8 @@ void CApplication::EqualizeSelection()
 
 void CApplication::ShowSelectiveColor()
 {
+    if (RefusedForDialog(ID_MODIFY_SELECTIVE_COLOR))
+        return;
     CImageDocument* document = GetActiveDocument();
     if (!document || SelectedCount(document) < 1)
         return;
@@ -516,6 +564,8 @@ void CApplication::ShowSelectiveColor()
 
 void CApplication::ShowGcrUcr()
 {
+    if (RefusedForDialog(ID_MODIFY_GCR_UCR))
+        return;
     CImageDocument* document = GetActiveDocument();
     if (document && Prepare(document, SWAP_FOR_FILTER))
         GetModifyDialogs().ShowGcrUcrDialog();
@@ -523,6 +573,8 @@ void CApplication::ShowGcrUcr()
 
 void CApplication::ChannelOperation(int title, int operation)
 {
+    if (RefusedForDialog(ID_MODIFY_CHANNEL_FIRST))
+        return;
     CImageDocument* document = GetActiveDocument();
     if (!document)
     {
@@ -537,6 +589,8 @@ void CApplication::ChannelOperation(int title, int operation)
 
 void CApplication::ShowResizeObject()
 {
+    if (RefusedForDialog(ID_MODIFY_RESIZE_OBJECT))
+        return;
     CImageDocument* document = GetActiveDocument();
     if (!document)
         return;
@@ -546,6 +600,8 @@ void CApplication::ShowResizeObject()
 
 void CApplication::ShowResizeDocument()
 {
+    if (RefusedForDialog(ID_MODIFY_RESIZE_DOCUMENT))
+        return;
     if (CImageDocument* document = GetActiveDocument())
         Checked(GetModifyDialogs().ShowResizeImageDialog(document));
 }
@@ -564,6 +620,8 @@ void CApplication::FlipVertical()
 
 void CApplication::ShowRotateArbitrary()
 {
+    if (RefusedForDialog(ID_MODIFY_ROTATE_ARBITRARY))
+        return;
     CImageDocument* document = GetActiveDocument();
     if (!document)
         return;

@@ -1,8 +1,7 @@
 // The Modify menu's handler: work mode and colour mode, the colour adjustments and their
 // dialogs, the channel operations, resize, flip, rotate, untransform, arrange and align of the
 // active document, and the rules that enable each command. The dialogs the commands open are
-// reached through IModifyDialogs, so that the dialogs that are not there yet leave the
-// commands complete.
+// reached through IModifyDialogs; the commands of a dialog that is not there yet stay grey.
 #pragma once
 
 #include "kiln/app/application.h"
@@ -66,6 +65,8 @@ struct CModifyMenuState
 CModifyMenuState GetModifyMenuState(CImageDocument* document);
 // Whether the command is enabled in that state.
 int IsModifyCommandEnabled(int commandId, const CModifyMenuState& state);
+// Whether the command's dialog, when it opens one, is there (GetModifyDialogs).
+int IsModifyDialogThere(int commandId);
 
 // A channel operation: its command id, title string and recorded operation.
 struct CChannelOperationEntry
@@ -86,6 +87,9 @@ int GetModifyAdjustmentSpec(int commandId, int colorMode, CFilterParamSpec* spec
 class IModifyDialogs
 {
 public:
+    // Nonzero when the dialog the command opens is there; the commands of a dialog that is not
+    // are grey and refused.
+    virtual int HasDialog(int commandId) = 0;
     // Nonzero when confirmed, with the palette choice (0..3).
     virtual int ShowPaletteOptionsDialog(int* choice) = 0;
     // Modeless; they drive the window's live preview.

@@ -5,7 +5,9 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/formats/file_dialog_support.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/units.h"
 #include "kiln/tiles/tile.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 int g_printCentered = 0;
@@ -40,6 +43,8 @@ constexpr UINT IDS_CMYK_CHANNELS = 3051;
 constexpr UINT IDS_FIRST_PRINT_LEVEL = 3140; // "1:1" .. "1:64"
 constexpr UINT IDS_NO_DIB_PRINTING = 1140;
 constexpr int PRINT_LEVEL_COUNT = 7;
+constexpr char PRINT_FILE_TITLE[] = "Print to File";
+constexpr char PRINT_FILE_FILTER[] = "PDF Files (*.pdf)\0*.pdf\0"; // the closing NUL ends it
 
 const DialogItem PRINT_ITEMS[] = {
     DlgLText("Printer:", -1, 6, 6, 30, 8),
@@ -246,6 +251,15 @@ int FitPrintLevel(const CIntPoint* levelSizes, int count, CIntPoint pageSize)
     return std::max(0, count - 1);
 }
 
+double FitPrintScale(CIntPoint levelSize, double scale, CIntPoint pageSize)
+{
+    if (levelSize.x > 0 && pageSize.x > 0)
+        scale = std::min(scale, static_cast<double>(pageSize.x) / levelSize.x);
+    if (levelSize.y > 0 && pageSize.y > 0)
+        scale = std::min(scale, static_cast<double>(pageSize.y) / levelSize.y);
+    return scale;
+}
+
 CIntPoint PrintCenteringOffset(CIntPoint levelSize, double scale, CIntPoint pageSize,
                                int centered)
 {
@@ -320,7 +334,11 @@ int PrintCompositePage(int printMode, int separationChannel, int level, const CI
     CTiledImage* image = composite->GetLevel(level);
     const CColor fill = composition->GetBackgroundColor();
     const int mode = composition->GetColorMode();
-    const double scale = ScaleOf(target, imageResolution);
+    double scale = ScaleOf(target, imageResolution);
+    // Fit To Page puts the whole picture on the page: also in the Direct mode, whose one level
+    // would otherwise print only as far as the page reaches.
+    if (fit)
+        scale = FitPrintScale(image->GetPixelSize(), scale, pageSize);
     const CIntPoint offset =
         PrintCenteringOffset(image->GetPixelSize(), scale, pageSize, centered);
     const CIntRect printed =
@@ -375,6 +393,43 @@ int PrintCompositePage(int printMode, int separationChannel, int level, const CI
     return result;
 }
 
+namespace
+{
+
+// A job that goes to a file: Print to File, or the printer that always writes PDF files.
+bool PrintsToFile(const PRINTDLGA& pd)
+{
+    if (pd.Flags & PD_PRINTTOFILE)
+        return true;
+    if (!pd.hDevNames)
+        return false;
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames));
+    if (!names)
+        return false;
+    const char* base = reinterpret_cast<const char*>(names);
+    const bool file = std::strcmp(base + names->wOutputOffset, "FILE:") == 0 ||
+                      std::strcmp(base + names->wDeviceOffset, PDF_PRINTER_NAME) == 0;
+    GlobalUnlock(pd.hDevNames);
+    return file;
+}
+
+// The file a job to a file writes, asked in a Save dialog that starts in the document's folder
+// (PATH_BUFFER bytes); false on Cancel.
+bool AskPrintFile(const CImageDocument& document, char* path)
+{
+    CFileDialogRequest request;
+    request.m_save = true;
+    request.m_title = PRINT_FILE_TITLE;
+    request.m_filter = std::string(PRINT_FILE_FILTER, sizeof PRINT_FILE_FILTER);
+    request.m_defaultExtension = "pdf";
+    if (document.HasFilePath())
+        request.m_initialFolder = GetFolderPart(document.GetFilePath().c_str());
+    path[0] = '\0';
+    return RunFileDialog(request, path, nullptr) != 0;
+}
+
+} // namespace
+
 void PrintActiveDocument()
 {
     CImageDocument* document = ActiveDocument();
@@ -412,6 +467,16 @@ void PrintActiveDocument()
     std::memset(&info, 0, sizeof info);
     info.cbSize = sizeof info;
     info.lpszDocName = name;
+    char output[PATH_BUFFER] = "";
+    if (PrintsToFile(pd))
+    {
+        if (!AskPrintFile(*document, output))
+        {
+            DeleteDC(dc);
+            return;
+        }
+        info.lpszOutput = output;
+    }
     if (StartDocA(dc, &info) <= 0)
     {
         DeleteDC(dc);

@@ -57,8 +57,9 @@ enum class PrintPageEnd
 
 // Renders the active document's composite on the page started in the target. printMode is
 // DrawToDC's type (0 composite, 1 one channel as grey, 2 that channel in its colour); level is
-// the level to print unless fit chooses it; page in printer pixels; imageResolution in pixels
-// per inch. 1, or 0 on a failure or a stop; *end (may be null) tells them apart.
+// the level to print unless fit chooses it (fit also shrinks the scale to the page); page in
+// printer pixels; imageResolution in pixels per inch. 1, or 0 on a failure or a stop; *end (may
+// be null) tells them apart.
 int PrintCompositePage(int printMode, int separationChannel, int level, const CIntRect& page,
                        int fit, int centered, const CPrintTarget& target, double imageResolution,
                        PrintPageEnd* end = nullptr);
@@ -68,6 +69,9 @@ int PrintCompositePage(int printMode, int separationChannel, int level, const CI
 // Kiln mode with fit: the first level whose pixel size fits inside the page, else the last.
 // levelSizes holds the sizes of levels 0 .. count - 1.
 int FitPrintLevel(const CIntPoint* levelSizes, int count, CIntPoint pageSize);
+// With fit, in either work mode: the scale lowered so that the level scaled by it lies inside the
+// page; a level that fits at the scale keeps it, and nothing is enlarged.
+double FitPrintScale(CIntPoint levelSize, double scale, CIntPoint pageSize);
 // The offset subtracted from scaled level positions: with centring, half the amount by which
 // the scaled picture is smaller than the page (negative), and 0 on an axis where it is not.
 CIntPoint PrintCenteringOffset(CIntPoint levelSize, double scale, CIntPoint pageSize,

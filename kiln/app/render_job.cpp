@@ -169,6 +169,12 @@ void CRenderJob::Finish()
     m_pending.Perform(m_window);
 }
 
+void CRenderJob::Stop()
+{
+    m_active = 0;
+    End();
+}
+
 void CRenderJob::Start()
 {
     m_progress.Show(m_window);

@@ -186,6 +186,9 @@ public:
     int Advance(int interruptible, int* cancelled);
     // Releases every object's history, clears the text and performs the pending refreshes.
     void Finish();
+    // Gives up the work where it stands: inactive, the text cleared, nothing released; the
+    // next Restart counts and starts again.
+    void Stop();
     int IsActive() const { return m_active; }
 
     void Start() override;

@@ -32,6 +32,12 @@ void Check(int ok)
         ReportSystemError();
 }
 
+// Auto selects by the Mask palette's colour-range settings, which come with the palettes.
+bool HasMaskSettings(const CApplication* app)
+{
+    return app && app->GetMaskPalette();
+}
+
 // The new popups are not in the menu bar yet, so an item is greyed in its own popup.
 void AppendItem(HMENU menu, UINT id, const char* text, int grey)
 {
@@ -119,7 +125,12 @@ int CSelectMenuHandler::HandleCommand(CApplication* app, int commandId)
             // The editor dialogs bring the Feather dialog.
             SoundBeep();
         break;
-    case ID_SELECT_AUTO: Check(document->AutoSelect()); break;
+    case ID_SELECT_AUTO:
+        if (HasMaskSettings(app))
+            Check(document->AutoSelect());
+        else
+            SoundBeep();
+        break;
     case ID_SELECT_FROM_PATH: Check(document->SelectFromPath()); break;
     default: break;
     }
@@ -164,10 +175,13 @@ void CSelectMenuHandler::EnableSelectMenu(CApplication* app)
         CApplicationBase::SetMenuEnabled(ID_SELECT_DROP_OBJECTS, 1);
     CApplicationBase::SetMenuEnabled(ID_SELECT_ALL, 1);
     if (hasMask)
-        for (int id : {ID_SELECT_DROP_SELECTION, ID_SELECT_NONE, ID_SELECT_INVERSE,
-                       ID_SELECT_FEATHER})
+        for (int id : {ID_SELECT_DROP_SELECTION, ID_SELECT_NONE, ID_SELECT_INVERSE})
             CApplicationBase::SetMenuEnabled(id, 1);
-    CApplicationBase::SetMenuEnabled(ID_SELECT_AUTO, 1);
+    // Feather and Auto stay grey while what they ask is not there.
+    if (hasMask && m_featherDialog)
+        CApplicationBase::SetMenuEnabled(ID_SELECT_FEATHER, 1);
+    if (HasMaskSettings(app))
+        CApplicationBase::SetMenuEnabled(ID_SELECT_AUTO, 1);
     if (c->GetCurrentPathEntry())
         CApplicationBase::SetMenuEnabled(ID_SELECT_FROM_PATH, 1);
 }

@@ -59,7 +59,7 @@ public:
 
     HMENU GetLoadMenu() const { return m_loadMenu; }
     HMENU GetStoreMenu() const { return m_storeMenu; }
-    // The dialog is not owned; null beeps at Feather.
+    // The dialog is not owned; without one Feather is grey and beeps.
     void SetFeatherDialog(IFeatherDialog* dialog) { m_featherDialog = dialog; }
 
 private:

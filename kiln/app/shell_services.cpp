@@ -10,6 +10,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/formats/file_dialogs.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/ui/meter_window.h"
 #include "kiln/ui/ui_shell.h"
@@ -34,6 +35,9 @@ public:
     HWND GetMeterOwner() override { return g_frameWindow; }
     int Run() override
     {
+        // An operation that failed because the swap could not grow is the swap's to explain.
+        if (ReportSwapShortfall())
+            return 0;
         ShowSystemErrorDialog();
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/color_values.h"
+#include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/rect_node_pool.h"
@@ -34,6 +35,7 @@ namespace
 {
 
 constexpr UINT IDS_OUT_OF_MEMORY = 1002;
+constexpr UINT IDS_UNKNOWN_FORMAT = 1004;
 constexpr UINT IDS_ALREADY_OPEN = 1010;
 constexpr UINT IDS_MEMORY_INIT_FAILED = 1021;
 constexpr UINT IDS_NO_RESOURCE_FOLDER = 1038;
@@ -340,6 +342,8 @@ int CreateStartupWindow()
                                       FRONT_HEIGHT + 2, nullptr, nullptr, g_instance, nullptr);
     ShowWindow(g_startupWindow, SW_SHOW);
     UpdateWindow(g_startupWindow);
+    // Nothing takes messages until the start is over: the picture is shown now.
+    GdiFlush();
     return 1;
 }
 
@@ -348,10 +352,15 @@ int OpenFileByPath(const char* path)
     if (!path || !g_app)
         return 0;
     int format = 0;
-    if (!FormatFromFileName(path, &format))
+    if (!FormatFromFileName(path, &format) ||
+        (!IsOpenableFormat(format) && format != FILE_FORMAT_PXD))
+    {
+        // A dropped file or one on the command line is the user's request too.
+        char reason[256];
+        LoadResString(IDS_UNKNOWN_FORMAT, reason, sizeof reason);
+        ReportOpenFailure(path, reason);
         return 0;
-    if (!IsOpenableFormat(format) && format != FILE_FORMAT_PXD)
-        return 0;
+    }
     return g_app->OpenDocument(path, format);
 }
 

@@ -113,8 +113,9 @@ void UpdateViewMenu(CApplication* app)
         const CComposition* c = window->GetComposition();
         EnableItem(ID_VIEW_SELECTION, c && c->AnySelectedHasMask());
     }
-    EnableItem(ID_VIEW_TOOLBAR, true);
     CPaletteBase* ribbon = app ? app->GetRibbon() : nullptr;
+    // The item shows and hides the Ribbon, which comes with the palettes.
+    EnableItem(ID_VIEW_TOOLBAR, ribbon != nullptr);
     CApplicationBase::SetMenuCheck(ID_VIEW_TOOLBAR, ribbon && ribbon->IsShown() ? 1 : 0);
 }
 

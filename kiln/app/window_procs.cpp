@@ -33,6 +33,8 @@ int g_crashDialogOpen = 0;
 int g_crashDialogX = CRASH_POSITION_UNSET;
 int g_crashDialogY = CRASH_POSITION_UNSET;
 int g_lastTickYielded = 0;
+// Set by the frame when an accelerator's command arrives.
+bool g_acceleratorCommand = false;
 
 void ExitAtOnce(int exitCode)
 {
@@ -174,6 +176,8 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
     {
         const int id = LOWORD(wParam);
+        if (HIWORD(wParam) == 1)
+            g_acceleratorCommand = true;
         if (id == CMD_CASCADE)
             SendMessageA(g_mdiClient, WM_MDICASCADE, 0, 0);
         else if (id == CMD_TILE)
@@ -506,8 +510,19 @@ bool FilterMessage(MSG* msg)
     // exists.
     if (g_mdiClient && TranslateMDISysAccel(g_mdiClient, msg))
         return true;
-    if (g_frameWindow && g_appAccelerators && TranslateAcceleratorA(g_frameWindow, g_appAccelerators, msg))
-        return true;
+    if (g_frameWindow && g_appAccelerators)
+    {
+        g_acceleratorCommand = false;
+        if (TranslateAcceleratorA(g_frameWindow, g_appAccelerators, msg))
+        {
+            // The key of a grey item is taken without its command; the user hears the refusal
+            // as from a refused command.
+            if (!g_acceleratorCommand &&
+                (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN))
+                SoundBeep();
+            return true;
+        }
+    }
     if (g_modelessDialog && IsDialogMessageA(g_modelessDialog, msg))
         return true;
     return false;

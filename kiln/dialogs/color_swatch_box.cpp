@@ -4,6 +4,8 @@
 #include "kiln/ui/shared_draw.h"
 #include "kiln/ui/window_helpers.h"
 
+#include <cstdint>
+
 CColorSwatchBox::CColorSwatchBox(HWND owner, const CIntRect& rect, int style, const CColor& color,
                                  const int& colorKind)
     : m_owner(owner), m_rect(rect), m_style(style), m_color(color), m_colorKind(colorKind)
@@ -36,7 +38,7 @@ void CColorSwatchBox::FillInside(COLORREF color)
     const CIntRect& r = m_rect;
     if (m_style == SWATCH_SQUARE)
         FillSharedRect(m_owner, CIntRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2),
-                       CColor(GetRValue(color), GetGValue(color), GetBValue(color), 255));
+                       CColor(GetRValue(color), GetGValue(color), GetBValue(color), std::uint8_t{255}));
     else if (m_style == SWATCH_ELLIPSE)
         FillSharedEllipse(m_owner, CIntRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), color);
 }

@@ -25,3 +25,5 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/object_copies_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/object_estimates_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/pxd_file_test.cpp)
+# Recomposited levels replay their objects on the worker pool.
+list(APPEND FOLDER_POOL_TESTS "RenderTest.*")

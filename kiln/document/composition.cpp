@@ -61,15 +61,32 @@ void CComposition::InstallComposite(CObjectLayer* composite)
     m_compositeImage = composite;
 }
 
-int CComposition::RebuildBrushNib()
+int CComposition::MakeBrushNibFor(int kilnMode, CBrushNib** nib)
 {
+    *nib = nullptr;
     IDocumentApplication* nibs = g_documentApplicationService.Require();
     if (!nibs)
         return 0;
+    if (!nibs->MakesBrushNibs())
+        return 1;
+    *nib = nibs->MakeBrushNib(kilnMode);
+    return *nib ? 1 : 0;
+}
+
+void CComposition::ReplaceBrushNib(CBrushNib* nib)
+{
     if (m_brushNib)
-        nibs->DeleteBrushNib(m_brushNib);
-    m_brushNib = nibs->MakeBrushNib(m_kilnMode);
-    return m_brushNib ? 1 : 0;
+        if (IDocumentApplication* nibs = g_documentApplicationService.Get())
+            nibs->DeleteBrushNib(m_brushNib);
+    m_brushNib = nib;
+}
+
+int CComposition::RebuildBrushNib()
+{
+    CBrushNib* nib = nullptr;
+    const int ok = MakeBrushNibFor(m_kilnMode, &nib);
+    ReplaceBrushNib(nib);
+    return ok;
 }
 
 // --- accessors ---------------------------------------------------------------------------------

@@ -35,6 +35,9 @@ class IDocumentApplication
 {
 public:
     virtual CBrushNib* MakeBrushNib(int kilnMode) = 0;
+    // 0 while the painting engine that makes the nibs is not there: a composition then keeps
+    // none, which is no failure.
+    virtual int MakesBrushNibs() = 0;
     virtual void DeleteBrushNib(CBrushNib* nib) = 0;
     virtual int GetBilinear() = 0;
     // A click on the canvas selects objects.
@@ -65,6 +68,7 @@ public:
     CComposition(const CComposition&) = delete;
     CComposition& operator=(const CComposition&) = delete;
 
+    // The nib for the present mode in place of the old one; 0 when it cannot be made.
     int RebuildBrushNib();
 
     // --- accessors ---
@@ -378,6 +382,11 @@ private:
     int m_transformOutlines;
     int m_objectNameCounter;
     CBrushNib* m_brushNib;
+
+    // A nib for the mode, made before a mode switch so that a failure leaves the switch
+    // undone; 1 with *nib (null when no nibs are made), 0 when it cannot be made.
+    static int MakeBrushNibFor(int kilnMode, CBrushNib** nib);
+    void ReplaceBrushNib(CBrushNib* nib);
 };
 
 // A composition of the object's size, mode and resolution holding the object at (0, 0), selected

@@ -294,6 +294,13 @@ int CComposition::SwitchToDirectObjects(CObjectList** oldList)
     m_kilnMode = kilnMode;
     if (!composite)
         return discard();
+    // The nib first: once the objects are switched nothing may fail.
+    CBrushNib* nib = nullptr;
+    if (!MakeBrushNibFor(0, &nib))
+    {
+        delete composite;
+        return discard();
+    }
     CObjectList* old = m_objects;
     MarkObjectsModified(1);
     InstallComposite(composite);
@@ -312,5 +319,6 @@ int CComposition::SwitchToDirectObjects(CObjectList** oldList)
         UpdateCompositeForObject(copy, 1);
     }
     *oldList = old;
-    return RebuildBrushNib();
+    ReplaceBrushNib(nib);
+    return 1;
 }

@@ -15,6 +15,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/foundation/units.h"
 #include "kiln/tiles/swap_files.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ namespace
 constexpr int DIFFUSION_BUFFER_BYTES = 32768;
 constexpr int FAST_MASK_MODE = 1;
 constexpr unsigned IDS_FILE_IN_USE = 1023;
+constexpr unsigned IDS_FILE_CHOSEN_TWICE = 1170;
 constexpr unsigned IDS_CONVERTING_TO_KILN = 3462;
 constexpr unsigned IDS_SAVE_AS_TITLE = 3465;
 constexpr unsigned IDS_CLIPBOARD_OBJECT = 3466;
@@ -96,7 +98,10 @@ int CopyFirstToSystemClipboard(const CImageDocument& document, const CObjectList
     const CComposition* c = document.GetComposition();
     const int mode = c->GetColorMode();
     CObjectLayer* first = clipboard.GetCount() > 0 ? clipboard.GetObjectAt(0) : nullptr;
-    const int copied = CopyToClipboardDib(first, &mode, c->GetColorTable(), c->GetResolution());
+    // The picture's resolution is per inch, whatever the document counts in.
+    double ppi = 0;
+    NormalizeResolution(c->GetResolution(), c->GetResolutionUnit(), &ppi, nullptr);
+    const int copied = CopyToClipboardDib(first, &mode, c->GetColorTable(), ppi);
     // Nothing selected copies nothing, which is no failure; the old picture is gone all the same.
     return first ? copied : 1;
 }
@@ -228,7 +233,7 @@ int ConvertDirectToKiln(const CObjectList& source, const CModeSide& from, const 
     }
     for (const std::string& name : defaults)
         defaultNames.push_back(name.c_str());
-    if (!AskObjectFilePaths(defaultNames.data(), count, paths.get()))
+    if (!AskObjectFilePaths(defaultNames.data(), defaultNames.data(), count, paths.get()))
         return 1;
 
     // An indexed source is written through RGB copies.
@@ -294,7 +299,8 @@ int ConvertDirectToKiln(const CObjectList& source, const CModeSide& from, const 
 
 } // namespace
 
-int AskObjectFilePaths(const char* const* defaultNames, int count, char (*paths)[256])
+int AskObjectFilePaths(const char* const* objectNames, const char* const* proposals, int count,
+                       char (*paths)[256])
 {
     IObjectFileDialog* dialog = g_objectFileDialogService.Require();
     if (!dialog)
@@ -304,8 +310,8 @@ int AskObjectFilePaths(const char* const* defaultNames, int count, char (*paths)
     LoadResString(IDS_SAVE_AS_TITLE, format, sizeof format);
     for (int i = 0; i < count; ++i)
     {
-        std::snprintf(title, sizeof title, format, defaultNames[i]);
-        std::snprintf(paths[i], PATH_BUFFER, "%s", defaultNames[i]);
+        std::snprintf(title, sizeof title, format, objectNames[i]);
+        std::snprintf(paths[i], PATH_BUFFER, "%s", proposals[i]);
         for (;;)
         {
             if (!dialog->AskLrgFilePath(title, paths[i]))
@@ -315,11 +321,13 @@ int AskObjectFilePaths(const char* const* defaultNames, int count, char (*paths)
             for (int k = 0; !taken && k < i; ++k)
                 taken = COpenFileRegistry::ComparablePath(paths[k]) == key;
             const COpenFileRegistry* registry = GetOpenFileRegistry();
-            if (!taken && !(registry && registry->GetUseCount(paths[i]) > 0))
+            const int inUse = registry && registry->GetUseCount(paths[i]) > 0;
+            if (!taken && !inUse)
                 break;
             char name[PATH_BUFFER];
             GetFileNamePart(name, paths[i]);
-            ShowErrorBox(IDS_FILE_IN_USE, name);
+            // A name chosen twice in one conversion is no file in use: it may not exist yet.
+            ShowErrorBox(inUse ? IDS_FILE_IN_USE : IDS_FILE_CHOSEN_TWICE, name);
             std::snprintf(paths[i], PATH_BUFFER, "%s", name);
         }
     }

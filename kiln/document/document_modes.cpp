@@ -6,11 +6,13 @@
 #include "kiln/color/color_table.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/document_modes.h"
+#include "kiln/document/document_undo.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -73,14 +75,53 @@ void ShowColorMode(const CImageDocument& document)
     }
 }
 
+// What the LRG dialogs of a conversion show for each object: its name, told apart by a number
+// where several objects share one, and a file in the document's folder named after it.
+void ProposeObjectFiles(const CImageDocument& document, std::vector<std::string>* names,
+                        std::vector<std::string>* files)
+{
+    const CComposition* c = document.GetComposition();
+    const std::string folder =
+        document.HasFilePath() ? GetFolderPart(document.GetFilePath().c_str()) : std::string();
+    for (int i = 0; i < c->GetObjectCount(); ++i)
+    {
+        char name[PATH_BUFFER] = "";
+        c->GetObject(i)->GetName(name);
+        char base[PATH_BUFFER] = "";
+        GetFileBaseName(base, name);
+        int same = 0;
+        for (int k = 0; k < i; ++k)
+        {
+            char earlier[PATH_BUFFER] = "";
+            c->GetObject(k)->GetName(earlier);
+            same += std::strcmp(earlier, name) == 0;
+        }
+        std::string shown = name;
+        std::string file = *base ? base : name;
+        if (same > 0)
+        {
+            const std::string number = " (" + std::to_string(same + 1) + ")";
+            shown += number;
+            file += number;
+        }
+        file += ".lrg";
+        // The dialog's name holds PATH_BUFFER bytes; a folder cut off there would be another.
+        if (folder.size() + file.size() < PATH_BUFFER)
+            file = folder + file;
+        names->push_back(shown);
+        files->push_back(file);
+    }
+}
+
 } // namespace
 
 void CImageDocument::SetColorMode(int colorMode)
 {
-    ClearUndo();
     const int previous = GetColorMode();
+    // The mode it has already changes nothing, so the undo record stays.
     if (previous == colorMode)
         return;
+    ClearUndo();
     CComposition* c = m_composition;
     IDocumentWindows* windows = WindowsFor(m_window);
     IDocumentShell* shell = g_documentShellService.Require();
@@ -156,7 +197,6 @@ void CImageDocument::SetColorModeIndexed(int choice)
 
 int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
 {
-    ClearUndo();
     CComposition* c = m_composition;
     IDocumentWindows* windows = WindowsFor(m_window);
     IDocumentShell* shell = g_documentShellService.Require();
@@ -168,33 +208,42 @@ int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
     {
         if (IsKilnMode() || count == 0)
             return 0;
+        // The Kiln-mode objects the record of the last conversion keeps hold their files,
+        // which would make the names they had look in use.
+        if (m_undo.m_kind == UNDO_TO_DIRECT_MODE)
+            ClearUndo();
         const int single = path && *path && count == 1;
-        std::unique_ptr<char[][PATH_BUFFER]> names(new (std::nothrow) char[count][PATH_BUFFER]);
-        if (!names)
-        {
-            ReportSystemError();
-            return 0;
-        }
+        // The whole given path: a cut one would name another file.
+        std::vector<std::string> names(static_cast<std::size_t>(count));
         if (single)
-            std::snprintf(names[0], PATH_BUFFER, "%s", path);
+            names[0] = path;
         else
         {
-            std::vector<std::string> defaults;
-            std::vector<const char*> defaultNames;
+            std::unique_ptr<char[][PATH_BUFFER]> asked(new (std::nothrow) char[count][PATH_BUFFER]);
+            if (!asked)
+            {
+                ReportSystemError();
+                return 0;
+            }
+            std::vector<std::string> objectNames;
+            std::vector<std::string> proposals;
+            ProposeObjectFiles(*this, &objectNames, &proposals);
+            std::vector<const char*> shown;
+            std::vector<const char*> proposed;
             for (int i = 0; i < count; ++i)
             {
-                char name[PATH_BUFFER];
-                c->GetObject(i)->GetName(name);
-                defaults.emplace_back(name);
+                shown.push_back(objectNames[static_cast<std::size_t>(i)].c_str());
+                proposed.push_back(proposals[static_cast<std::size_t>(i)].c_str());
             }
-            for (const std::string& name : defaults)
-                defaultNames.push_back(name.c_str());
-            if (!AskObjectFilePaths(defaultNames.data(), count, names.get()))
+            if (!AskObjectFilePaths(shown.data(), proposed.data(), count, asked.get()))
                 return 0;
+            for (int i = 0; i < count; ++i)
+                names[static_cast<std::size_t>(i)] = asked[i];
         }
+        ClearUndo();
         std::vector<const char*> targets;
-        for (int i = 0; i < count; ++i)
-            targets.push_back(names[i]);
+        for (const std::string& name : names)
+            targets.push_back(name.c_str());
         if (windows)
             windows->GetViewState(m_window, &zoom, &a, &b);
         CObjectList* previous = nullptr;
@@ -226,6 +275,7 @@ int CImageDocument::ConvertWorkMode(int toKiln, const char* path)
     {
         if (!IsKilnMode())
             return 0;
+        ClearUndo();
         int cancelled = 0;
         if (!ConvertToDirectMode(c, &cancelled) || cancelled)
         {

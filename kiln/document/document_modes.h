@@ -32,8 +32,9 @@ protected:
 
 extern CServiceSlot<ISwatchesColors> g_swatchesColorsService;
 
-// The names of the objects that enter the Kiln mode: for each default name in turn the LRG
-// dialog titled "Save '%s' As:", asked again (after the file-in-use message) while the path is
-// in use or was chosen for an earlier object. paths receives count paths of 256 bytes each;
-// 0 when the user cancels one.
-int AskObjectFilePaths(const char* const* defaultNames, int count, char (*paths)[256]);
+// The names of the objects that enter the Kiln mode: for each object in turn the LRG dialog
+// titled "Save '%s' As:" with its name, starting at its proposed path, asked again (after a
+// message) while the path is in use or was chosen for an earlier object. paths receives count
+// paths of 256 bytes each; 0 when the user cancels one.
+int AskObjectFilePaths(const char* const* objectNames, const char* const* proposals, int count,
+                       char (*paths)[256]);

@@ -19,8 +19,6 @@ CServiceSlot<IDocumentFileFormats> g_documentFileFormatsService("document file f
 namespace
 {
 
-constexpr unsigned IDS_CANNOT_WRITE_FILE = 1008;
-
 // The sum (or, with peak, the largest) of the visible objects' render estimates at the level,
 // over the objects that meet the composite.
 int EstimateObjects(const CComposition& c, int level, bool peak, std::int64_t* render)
@@ -63,6 +61,14 @@ bool SwapHolds(std::int64_t renderTiles)
     return renderTiles * 16 < static_cast<std::int64_t>(GetFreeSwapKB());
 }
 
+// The swap holds the render, and the target's volume what a file of the format surely takes.
+int RenderFits(const char* path, int format, std::int64_t render, std::int64_t output)
+{
+    const std::int64_t file =
+        g_documentFileFormatsService.Require()->GetSureFileTiles(format, output);
+    return CheckRenderSwapSpace(path, Clamped(render), Clamped(file));
+}
+
 } // namespace
 
 CDocumentSaveBlock MakeDocumentSaveBlock(const CComposition& c, int format)
@@ -88,7 +94,7 @@ int LrgFits(const CComposition* c, const char* path)
     std::int64_t render = 0;
     std::int64_t output = 0;
     return c->EstimateFullRender(&render, &output) &&
-           CheckRenderSwapSpace(path, Clamped(render), Clamped(output));
+           RenderFits(path, FILE_FORMAT_LRG, render, output);
 }
 
 int WriteAsLrg(CComposition* c, const char* path, int keepTiles, int* cancelled)
@@ -97,23 +103,17 @@ int WriteAsLrg(CComposition* c, const char* path, int keepTiles, int* cancelled)
     if (!files)
         return 0;
     const int loadFlag = g_documentFileFormatsService.Require()->GetLoadFlag();
-    if (files->WriteDocumentAsLrg(c, path, loadFlag, cancelled, keepTiles))
-        return !*cancelled;
-    if (!*cancelled)
-        ReportError(IDS_CANNOT_WRITE_FILE);
-    return 0;
+    // The writer has said why when it fails.
+    return files->WriteDocumentAsLrg(c, path, loadFlag, cancelled, keepTiles) && !*cancelled;
 }
 
 int Export(CComposition* c, const char* path, const CDocumentSaveBlock& block, int rows,
            int* cancelled)
 {
-    if (!g_documentFileFormatsService.Require()->ExportComposite(c, path, block, rows, cancelled))
-    {
-        if (!*cancelled)
-            ReportError(IDS_CANNOT_WRITE_FILE);
-        return 0;
-    }
-    return !*cancelled;
+    // The writer has said why when it fails.
+    return g_documentFileFormatsService.Require()->ExportComposite(c, path, block, rows,
+                                                                   cancelled) &&
+           !*cancelled;
 }
 
 // Export after the step that prepared the level; the step's failure is reported unless it
@@ -198,7 +198,7 @@ int SaveKilnRendered(CComposition* c, const char* path, const CDocumentSaveBlock
     }
     if (SwapHolds(render) && block.m_format != DOCUMENT_FORMAT_TARGA)
     {
-        if (!CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
+        if (!RenderFits(path, block.m_format, render, output))
             return 0;
         return ReplayThenExport(c, path, block, level, cancelled);
     }
@@ -207,7 +207,7 @@ int SaveKilnRendered(CComposition* c, const char* path, const CDocumentSaveBlock
         ReportSystemError();
         return 0;
     }
-    if (!CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
+    if (!RenderFits(path, block.m_format, render, output))
         return 0;
     return ExportAfter(c->RecompositeLevel(level, cancelled), c, path, block,
                        DOCUMENT_ROWS_RENDERED, cancelled);
@@ -293,7 +293,7 @@ int WriteFlattenedDocument(CComposition* composition, const char* path,
     std::int64_t render = 0;
     std::int64_t output = 0;
     if (!composition->EstimateLevelRender(0, &render, &output) || !SwapHolds(render) ||
-        !CheckRenderSwapSpace(path, Clamped(render), Clamped(output)))
+        !RenderFits(path, format, render, output))
         return 0;
     return ReplayThenExport(composition, path, block, 0, cancelled);
 }
@@ -336,16 +336,12 @@ int ExportBottomObject(CComposition* composition, int format, const char* path, 
     return formats->ExportObject(object, path, block, cancelled);
 }
 
-namespace
-{
-
-// The file's paths become the composition's current path. 0 when they cannot be kept.
-int AdoptPaths(CComposition* c, CPathCollection* paths)
+int AdoptFilePaths(CComposition* c, const CPathCollection& paths)
 {
     if (CPathCollection* current = c->GetCurrentPathEntry())
-        return current->Assign(*paths) ? 1 : 0;
+        return current->Assign(paths) ? 1 : 0;
     auto* copy = new CPathCollection;
-    if (!copy || !copy->Assign(*paths))
+    if (!copy || !copy->Assign(paths))
     {
         delete copy;
         return 0;
@@ -357,8 +353,6 @@ int AdoptPaths(CComposition* c, CPathCollection* paths)
     }
     return 1;
 }
-
-} // namespace
 
 CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled,
                                  const CReopenSettings& settings)
@@ -396,7 +390,7 @@ CComposition* ReopenDocumentFile(const char* path, int formatId, int* cancelled,
     CComposition* composition =
         MakeCompositionForObject(object, info.m_colorMode, info.m_resolution,
                                  info.m_resolutionUnit, kilnMode, info.m_colorTable);
-    if (composition && !paths.IsEmpty() && !AdoptPaths(composition, &paths))
+    if (composition && !paths.IsEmpty() && !AdoptFilePaths(composition, paths))
     {
         ReportSystemError();
         delete composition;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kiln/foundation/service_slot.h"
+#include "kiln/foundation/units.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ struct CDocumentSaveBlock
     int m_colorMode = 0;
     int m_channelCount = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     const CPathCollection* m_clippingPath = nullptr;
     const CColorTable* m_colorTable = nullptr;
     // Kiln mode only; a Direct-mode document is always written from level 0.
@@ -43,7 +44,7 @@ struct CReadFileInfo
 {
     int m_colorMode = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     // A new table for indexed files; the receiver owns it.
     CColorTable* m_colorTable = nullptr;
 };
@@ -52,6 +53,9 @@ class IDocumentFileFormats
 {
 public:
     virtual int IsRenderedSaveFormat(int format) = 0;
+    // The tiles a file of the format surely takes on its volume for an image of imageTiles
+    // uncompressed tiles (none for formats that may compress).
+    virtual std::int64_t GetSureFileTiles(int format, std::int64_t imageTiles) = 0;
     // The application's load flag, handed to the LRG writer.
     virtual int GetLoadFlag() = 0;
     // The tiles (16 KB each) a replay of the object's history at the level needs, and those
@@ -60,11 +64,12 @@ public:
                                           std::int64_t* renderTiles,
                                           std::int64_t* outputTiles) = 0;
     // Level 0 of the composition's composite (rows as `rows` says) written as block.m_format.
-    // 1 on success; 0 after the writer's message, or with *cancelled = 1.
+    // 1 on success; 0 after the writer's one message, or with *cancelled = 1.
     virtual int ExportComposite(CComposition* composition, const char* path,
                                 const CDocumentSaveBlock& block, int rows, int* cancelled) = 0;
     // One object in its present state written as block.m_format; formats that are neither
-    // LRG nor rendered-save formats write nothing.
+    // LRG nor rendered-save formats write nothing. 0 after the writer's one message, or with
+    // *cancelled = 1.
     virtual int ExportObject(CObjectLayer* object, const char* path,
                              const CDocumentSaveBlock& block, int* cancelled) = 0;
     // A new object over the file (the caller owns it), or null after the reader's message or
@@ -98,6 +103,11 @@ int WriteFlattenedDocument(CComposition* composition, const char* path,
 int GetObjectReferenceFormat(CObjectLayer* object, int level, int* colorMode, int* channelCount);
 // The bottom object written as it is, without compositing. 1 on success.
 int ExportBottomObject(CComposition* composition, int format, const char* path, int* cancelled);
+
+// The paths a file carries made the composition's current path: copied into the current path
+// entry when there is one, else into a new entry appended and made current. 0 when the entry
+// cannot be made.
+int AdoptFilePaths(CComposition* composition, const CPathCollection& paths);
 
 // The preferences a reopened file is read with.
 struct CReopenSettings

@@ -9,15 +9,19 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <win32.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -36,8 +40,10 @@ DocumentWriteRoute ChooseDocumentWriteRoute(int kilnMode, int format, int render
 DocumentSaveRoute ChooseDocumentSaveRoute(int kilnMode, int objectCount, int format,
                                           int writeCropped)
 {
-    if (objectCount != 1 || format == FILE_FORMAT_PXD)
+    if (format == FILE_FORMAT_PXD)
         return DocumentSaveRoute::PXD;
+    if (objectCount != 1)
+        return DocumentSaveRoute::FLATTENED_COPY;
     if (format == FILE_FORMAT_LRG)
     {
         if (!kilnMode)
@@ -77,67 +83,68 @@ int IsPathInUse(const COpenFileRegistry* registry, const char* path, int format,
 
 int CFileReplacement::Begin(const char* target)
 {
-    char temporary[PATH_BUFFER];
-    if (!target || !MakeTempPathBeside(temporary, target))
+    std::string temporary;
+    if (!target)
         return 0;
-    m_target = target;
+    if (!MakeTempPathBeside(&temporary, target))
+    {
+        NoteFileError(errno);
+        return 0;
+    }
+    // The file a link names is the one replaced and put back, so the link stays a link.
+    m_target = w32::ResolveReplaceTarget(FileNativePath(target).c_str());
     m_temporary = temporary;
     return 1;
 }
-
-namespace
-{
-
-// The new file takes the permissions of the one it replaces, or a new file's ordinary ones,
-// not the private ones of a temporary name.
-void GiveModeOfTarget(const std::string& temporary, const std::string& target)
-{
-    struct stat old = {};
-    mode_t mode = 0;
-    if (::stat(FileNativePath(target.c_str()).c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    else
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::chmod(FileNativePath(temporary.c_str()).c_str(), mode);
-}
-
-} // namespace
 
 int CFileReplacement::Replace()
 {
     if (m_temporary.empty() || m_replaced)
         return 0;
-    GiveModeOfTarget(m_temporary, m_target);
+    int replaced = 0;
     if (FileExists(m_target.c_str()))
     {
-        char previous[PATH_BUFFER];
-        if (!MakeTempPathBeside(previous, m_target.c_str()))
+        std::string previous;
+        if (!MakeTempPathBeside(&previous, m_target.c_str()))
             return 0;
         // The placeholder goes so that the previous file can take its name as a second name:
         // the target then never stops existing.
-        FileDelete(previous);
-        if (!FileLink(m_target.c_str(), previous))
+        FileDelete(previous.c_str());
+        if (!FileLink(m_target.c_str(), previous.c_str()))
         {
-            // A volume without second names: the previous file steps aside first.
-            if (!FileRename(m_target.c_str(), previous))
+            // A volume without second names: the previous file steps aside first, and its
+            // permissions are given to the new one once that is in place.
+            struct stat old = {};
+            const int known = ::stat(m_target.c_str(), &old) == 0;
+            if (!FileRename(m_target.c_str(), previous.c_str()))
                 return 0;
-            if (!FileRename(m_temporary.c_str(), m_target.c_str()))
+            m_previous = previous;
+            if (!FileReplaceWithTemporary(m_temporary.c_str(), m_target.c_str(), &replaced))
             {
-                FileRename(previous, m_target.c_str());
+                // Once the new file is in, Restore puts the previous one back.
+                if (replaced)
+                    m_replaced = 1;
+                else
+                {
+                    FileRename(previous.c_str(), m_target.c_str());
+                    m_previous.clear();
+                }
                 return 0;
             }
-            m_previous = previous;
+            if (known)
+                ::chmod(m_target.c_str(), old.st_mode & 07777);
             m_replaced = 1;
             return 1;
         }
         m_previous = previous;
     }
-    if (!FileRename(m_temporary.c_str(), m_target.c_str()))
+    if (!FileReplaceWithTemporary(m_temporary.c_str(), m_target.c_str(), &replaced))
     {
+        if (replaced)
+        {
+            m_replaced = 1;
+            return 0;
+        }
         if (!m_previous.empty())
             FileDelete(m_previous.c_str());
         m_previous.clear();
@@ -180,7 +187,8 @@ namespace
 {
 
 constexpr unsigned IDS_CANNOT_OPEN = 1006;
-constexpr unsigned IDS_CANNOT_WRITE = 1008;
+constexpr unsigned IDS_OUT_OF_MEMORY = 1002;
+constexpr unsigned IDS_NOT_A_FORMAT = 1004;
 constexpr unsigned IDS_FILE_IN_USE = 1023;
 constexpr unsigned IDS_READ_ONLY_FILE = 1081;
 constexpr int KEY_TIFF_ALPHA = 2096;
@@ -188,14 +196,43 @@ constexpr int SAVE_JPEG_QUALITY = 75;
 
 void CopyText(char* out, const char* text)
 {
-    std::strncpy(out, text, DOCUMENT_TEXT_SIZE - 1);
-    out[DOCUMENT_TEXT_SIZE - 1] = 0;
+    const std::size_t length = strnlen(text, DOCUMENT_TEXT_SIZE - 1);
+    std::memcpy(out, text, length);
+    out[length] = 0;
 }
 
 int IsReadOnlyFile(const char* path)
 {
     const DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// A save step of this file failed: its one message, with the system's reason where the file
+// layer kept one.
+void ReportSaveFailure(const char* path)
+{
+    char reason[256];
+    GetFileErrorText(reason, sizeof reason, IDS_FILE_NOT_WRITTEN);
+    ReportWriteFailure(path, reason);
+}
+
+void ReportSaveFailure(const char* path, unsigned reasonId)
+{
+    char reason[256];
+    LoadResString(reasonId, reason, sizeof reason);
+    ReportWriteFailure(path, reason);
+}
+
+// What a save dialog proposes: the document's name in its file's folder, where the dialog then
+// starts.
+void ProposeSaveName(const CImageDocument& document, char* name)
+{
+    document.GetDisplayName(name);
+    if (!document.HasFilePath())
+        return;
+    const std::string proposed = GetFolderPart(document.GetFilePath().c_str()) + name;
+    if (proposed.size() < DOCUMENT_TEXT_SIZE)
+        CopyText(name, proposed.c_str());
 }
 
 void ShowInUse(const char* path)
@@ -246,6 +283,7 @@ CDocumentSaveOptions PrepareSaveOptions(const CComposition& c, int format, int s
 
 // The Save Image dialog until it gives a path no open document uses. name holds the default
 // and receives the path; after a path in use the default is `retry`, or the path's name part.
+// A read-only file is refused as Save refuses it: 0 after the message.
 int AskForPath(IDocumentSaveDialogs* dialogs, char* name, CDocumentSaveOptions* options,
                const char* retry)
 {
@@ -253,6 +291,11 @@ int AskForPath(IDocumentSaveDialogs* dialogs, char* name, CDocumentSaveOptions* 
     {
         if (!dialogs->RunSaveImageDialog(name, options))
             return 0;
+        if (IsReadOnlyFile(name))
+        {
+            ReportError(IDS_READ_ONLY_FILE);
+            return 0;
+        }
         if (!IsPathInUse(GetOpenFileRegistry(), name, options->m_format, nullptr))
             return 1;
         ShowInUse(name);
@@ -267,7 +310,8 @@ int AskForPath(IDocumentSaveDialogs* dialogs, char* name, CDocumentSaveOptions* 
     }
 }
 
-// The object as it is into the temporary file; 1008 unless the user stopped it.
+// The object as it is into the temporary file; one message when that fails, none when the user
+// stopped it.
 int ExportObjectTo(CObjectLayer* object, const char* path, const CDocumentSaveOptions& options,
                    int* cancelled)
 {
@@ -277,17 +321,22 @@ int ExportObjectTo(CObjectLayer* object, const char* path, const CDocumentSaveOp
     *cancelled = 0;
     // A format that holds neither an LRG file nor a rendered image writes nothing, which must
     // not pass for a save.
-    const int known =
-        options.m_format == FILE_FORMAT_LRG || formats->IsRenderedSaveFormat(options.m_format);
+    if (options.m_format != FILE_FORMAT_LRG && !formats->IsRenderedSaveFormat(options.m_format))
+    {
+        ReportSaveFailure(path, IDS_NOT_A_FORMAT);
+        return 0;
+    }
     // The writers take the object's channels from a tile it holds; one never made or let go
     // is made again first.
-    if (known && object->GetLevel0()->GetTileStackAt(CIntPoint(0, 0)) &&
-        object->UpdateTile(CIntPoint(0, 0), 0, nullptr) &&
-        formats->ExportObject(object, path, options, cancelled) && !*cancelled)
-        return 1;
-    if (!*cancelled)
-        ReportError(IDS_CANNOT_WRITE);
-    return 0;
+    if (!object->GetLevel0()->GetTileStackAt(CIntPoint(0, 0)) ||
+        !object->UpdateTile(CIntPoint(0, 0), 0, nullptr))
+    {
+        if (!ReportSwapShortfall())
+            ReportSaveFailure(path, IDS_OUT_OF_MEMORY);
+        return 0;
+    }
+    // The writer has said why when it fails.
+    return formats->ExportObject(object, path, options, cancelled) && !*cancelled;
 }
 
 // The finished temporary LRG file takes the target's place and a new object over it the old
@@ -312,8 +361,8 @@ int ReplaceObjectByFile(CImageDocument& document, CFileReplacement& replacement,
     };
     if (!replacement.Replace())
     {
+        ReportSaveFailure(path);
         putBack();
-        ReportError(IDS_CANNOT_WRITE);
         return 0;
     }
     CReadFileInfo info;
@@ -355,7 +404,7 @@ int AdoptReplacement(CImageDocument& document, CFileReplacement& replacement, co
 {
     if (!replacement.Replace())
     {
-        ReportError(IDS_CANNOT_WRITE);
+        ReportSaveFailure(path);
         return 0;
     }
     replacement.Commit();
@@ -380,16 +429,19 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
         c->MarkObjectsModified(0);
         return 1;
     }
-    if (route != DocumentSaveRoute::PXD)
+    if (route != DocumentSaveRoute::PXD && route != DocumentSaveRoute::FLATTENED_COPY)
         route = ChooseDocumentSaveRoute(c->IsKilnMode(), count, options->m_format,
                                         document.ShouldWriteCropped());
+    ClearFileError();
     CFileReplacement replacement;
     if (!replacement.Begin(path))
     {
-        ReportError(IDS_CANNOT_WRITE);
+        ReportSaveFailure(path);
         return 0;
     }
     const char* temporary = replacement.GetTemporaryPath();
+    // The user knows the file by the name it is saved under.
+    CShownFileName shown(temporary, path);
     CObjectLayer* object = count > 0 ? c->GetObject(0) : nullptr;
     switch (route)
     {
@@ -418,12 +470,23 @@ int WriteChosenFile(CImageDocument& document, const char* path, CDocumentSaveOpt
         c->UpdateCompositeForObject(object, 1);
         return ok;
     }
+    case DocumentSaveRoute::FLATTENED_COPY:
+        // The writer has shown its message.
+        if (!document.WriteDocumentToFile(temporary, cancelled, options) || *cancelled)
+            return 0;
+        if (!replacement.Replace())
+        {
+            ReportSaveFailure(path);
+            return 0;
+        }
+        replacement.Commit();
+        return 1;
     case DocumentSaveRoute::PXD:
     default:
         if (!WritePxdFile(c, temporary, cancelled) || *cancelled)
         {
-            if (!*cancelled)
-                ReportError(IDS_CANNOT_WRITE);
+            if (!*cancelled && !ReportSwapShortfall())
+                ReportSaveFailure(path);
             return 0;
         }
         return AdoptReplacement(document, replacement, path, FILE_FORMAT_PXD);
@@ -470,9 +533,9 @@ int CImageDocument::Save()
     if (!dialogs || !formats)
         return 0;
     const int count = m_composition->GetObjectCount();
-    char path[DOCUMENT_TEXT_SIZE];
-    GetFilePath(path);
-    if (*path && IsReadOnlyFile(path))
+    // The whole path: a cut one would name another file.
+    std::string path = GetFilePath();
+    if (!path.empty() && IsReadOnlyFile(path.c_str()))
     {
         ReportError(IDS_READ_ONLY_FILE);
         return 0;
@@ -481,15 +544,15 @@ int CImageDocument::Save()
     int ok = dialogs->FormatSupportsImage(options.m_format, options.m_colorMode,
                                           options.m_channelCount, 1);
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
-    if (IsPathInUse(GetOpenFileRegistry(), path, m_fileFormat, m_composition))
+    ProposeSaveName(*this, name);
+    if (IsPathInUse(GetOpenFileRegistry(), path.c_str(), m_fileFormat, m_composition))
     {
-        ShowInUse(path);
+        ShowInUse(path.c_str());
         name[0] = 0;
         ok = 0;
     }
     int chosen = 1;
-    if (*path && ok && (count == 1 || m_fileFormat == FILE_FORMAT_PXD))
+    if (!path.empty() && ok && (count == 1 || m_fileFormat == FILE_FORMAT_PXD))
     {
         options.m_renderLevel = 0;
         options.m_alpha = 1;
@@ -508,10 +571,10 @@ int CImageDocument::Save()
             options.m_format = FILE_FORMAT_PXD;
         chosen = AskForPath(dialogs, name, &options, nullptr);
         if (chosen)
-            CopyText(path, name);
+            path = name;
     }
     int cancelled = 0;
-    const int written = chosen && WriteChosenFile(*this, path, &options, &cancelled);
+    const int written = chosen && WriteChosenFile(*this, path.c_str(), &options, &cancelled);
     RefreshAfterSave(m_window, 1);
     return written;
 }
@@ -525,7 +588,7 @@ int CImageDocument::SaveAs()
         return 0;
     CDocumentSaveOptions options = PrepareSaveOptions(*m_composition, m_fileFormat, 1, dialogs);
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
+    ProposeSaveName(*this, name);
     int written = 0;
     if (AskForPath(dialogs, name, &options, nullptr))
     {
@@ -546,7 +609,7 @@ int CImageDocument::ExportAs(int format, int* cancelled)
     options.m_wholeDocument = 1;
     options.m_pxdAllowed = 1;
     char name[DOCUMENT_TEXT_SIZE];
-    GetDisplayName(name);
+    ProposeSaveName(*this, name);
     if (!AskForPath(dialogs, name, &options, nullptr))
         return 0;
     const int written = WriteDocumentToFile(name, cancelled, &options);
@@ -585,17 +648,19 @@ int CImageDocument::SaveObjectsAsFiles()
             ok = 0;
             break;
         }
+        ClearFileError();
         CFileReplacement replacement;
         if (!replacement.Begin(name))
         {
-            ReportError(IDS_CANNOT_WRITE);
+            ReportSaveFailure(name);
             ok = 0;
             break;
         }
+        CShownFileName shown(replacement.GetTemporaryPath(), name);
         ok = ExportObjectTo(object, replacement.GetTemporaryPath(), options, &cancelled);
         if (ok && !replacement.Replace())
         {
-            ReportError(IDS_CANNOT_WRITE);
+            ReportSaveFailure(name);
             ok = 0;
         }
         if (ok)
@@ -609,16 +674,15 @@ int CImageDocument::SaveObjectsAsFiles()
 int CImageDocument::Revert()
 {
     IDocumentShell* shell = g_documentShellService.Require();
-    char path[DOCUMENT_TEXT_SIZE];
-    GetFilePath(path);
-    if (*path)
+    const std::string path = GetFilePath();
+    if (!path.empty())
     {
-        if (!FileExists(path))
-            ReportError(IDS_CANNOT_OPEN, path);
+        if (!FileExists(path.c_str()))
+            ReportError(IDS_CANNOT_OPEN, path.c_str());
         else
         {
             int cancelled = 0;
-            CComposition* fresh = ReopenDocumentFile(path, m_fileFormat, &cancelled);
+            CComposition* fresh = ReopenDocumentFile(path.c_str(), m_fileFormat, &cancelled);
             const int viewLevel = m_composition->GetViewLevel();
             if (fresh && !cancelled && RecordRevertUndo())
             {

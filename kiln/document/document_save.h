@@ -70,12 +70,16 @@ DocumentWriteRoute ChooseDocumentWriteRoute(int kilnMode, int format, int render
 // How Save and Save As write the chosen file.
 enum class DocumentSaveRoute
 {
-    CONVERT_TO_KILN,      // a single Direct-mode object to LRG: the document moves to Kiln mode
-    OBJECT_LRG_CROPPED,   // a single object to LRG, flattened and cropped to the canvas
-    OBJECT_LRG,           // a single object to LRG as it is, with its alpha channels
+    CONVERT_TO_KILN,       // a single Direct-mode object to LRG: the document moves to Kiln mode
+    OBJECT_LRG_CROPPED,    // a single object to LRG, flattened and cropped to the canvas
+    OBJECT_LRG,            // a single object to LRG as it is, with its alpha channels
     OBJECT_RASTER_CROPPED, // a single object to a raster format, flattened
-    OBJECT_RASTER,        // a single object to a raster format as it is
-    PXD,                  // several objects, none, or the PXD format
+    OBJECT_RASTER,         // a single object to a raster format as it is
+    PXD,                   // the PXD format
+    // Several objects or none to LRG or a raster format: the flattened document is written, as
+    // Export writes it, and the document keeps its own file, format and modified marks, since
+    // the file does not hold its objects.
+    FLATTENED_COPY,
 };
 DocumentSaveRoute ChooseDocumentSaveRoute(int kilnMode, int objectCount, int format,
                                           int writeCropped);
@@ -91,15 +95,18 @@ int DecideWriteCropped(int objectCount, CIntPoint objectSize, CIntPoint canvasSi
 int IsPathInUse(const COpenFileRegistry* registry, const char* path, int format,
                 const CComposition* ownComposition);
 
-// A temporary file written beside a target, ready to take the target's place.
+// A temporary file written beside a target, ready to take the target's place. A link at the
+// target stays a link: the file it names is the one replaced.
 class CFileReplacement
 {
 public:
     // 0 when no temporary name can be made beside the target.
     int Begin(const char* target);
     const char* GetTemporaryPath() const { return m_temporary.c_str(); }
-    // The temporary file takes the target's name in one step; the previous file, if any, is
-    // kept under another name until Commit or Restore. 0 (nothing changed) on failure.
+    // The temporary file takes the target's name in one step, its data and the folder flushed
+    // to disk; the previous file, if any, is kept under another name until Commit or Restore.
+    // 0 on failure: nothing changed, or (a failed flush after the rename) Restore, which the
+    // destructor calls, puts the previous file back.
     int Replace();
     // The previous file goes for good.
     void Commit();

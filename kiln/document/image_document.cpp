@@ -202,9 +202,9 @@ int CImageDocument::IsKilnMode() const
     return m_composition->IsKilnMode();
 }
 
-void CImageDocument::GetFilePath(char* out) const
+std::string CImageDocument::GetFilePath() const
 {
-    CopyBounded(out, m_filePath ? m_filePath : "");
+    return m_filePath ? m_filePath : "";
 }
 
 int CImageDocument::HasFilePath() const

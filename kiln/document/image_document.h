@@ -12,6 +12,7 @@
 #include <win32.h>
 
 #include <cstdint>
+#include <string>
 
 class CColor;
 class CColorTable;
@@ -198,8 +199,8 @@ public:
     int GetMaskMode() const;
     int IsKilnMode() const;
     int GetFileFormat() const { return m_fileFormat; }
-    // Empty when untitled.
-    void GetFilePath(char* out) const;
+    // Empty when untitled; whole, however long.
+    std::string GetFilePath() const;
     int HasFilePath() const;
     // The file-name part of the path, or "Untitled-%d".
     void GetDisplayName(char* out) const;

@@ -6,3 +6,4 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/object_compositing.cpp)
 list(APPEND FOLDER_DEPS kiln_kernels)
 list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/compositing_test.cpp)
+list(APPEND FOLDER_POOL_TESTS "CompositingTest.*")

@@ -119,6 +119,9 @@ int RunMove(CObjectLayer* object, IProgress* progress, int* cancelled, CObjectLa
             if (to->HasTileAt(at))
                 delete to->GetTileStackAt(at);
             to->SetTileStackAt(at, stack);
+            // The moved pixels already hold the object's recorded work; a new tile's stamp of 0
+            // would have the journal replay it on them a second time.
+            to->SetTileStampAndState(j, i, from->GetTileStamp(source));
             if (progress)
             {
                 progress->Step();

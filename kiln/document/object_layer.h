@@ -16,6 +16,7 @@
 #include "kiln/operations/history_object.h"
 
 #include <cstdint>
+#include <string>
 
 class CColorTable;
 class CFilterRunRecord;
@@ -189,6 +190,8 @@ public:
     void SetConversionMark(int flag) { m_conversionMark = flag; }
     // At most size - 1 characters and a NUL; an empty text when there is no source file.
     void GetSourcePath(char* buffer, int size = SOURCE_PATH_BUFFER) const;
+    // The whole path, for naming the file rather than showing it.
+    std::string GetSourcePath() const { return m_sourcePath ? m_sourcePath : ""; }
     int GetSourceFormat() const { return m_sourceFormat; }
     // The source file's handle in the open-file registry; NO_FILE for none.
     int GetOpenFileId() const { return m_openFileId; }

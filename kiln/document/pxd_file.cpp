@@ -9,15 +9,18 @@
 #include "kiln/document/path_list.h"
 #include "kiln/document/text_block.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/stream_bounds.h"
+#include "kiln/foundation/units.h"
 #include "kiln/operations/filter_run_record.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstring>
@@ -34,6 +37,10 @@ constexpr int MAX_LEVEL_DIMENSION = 1 << 17;
 constexpr int MAX_STORED_CHANNELS = 32;
 constexpr int MAX_STORED_UNDO_DEPTH = 64;
 constexpr int BLEND_MODE_COUNT = 7;
+// The header's resolution unit; the third is what earlier files hold for per centimetre.
+constexpr int PXD_UNIT_PER_INCH = 0;
+constexpr int PXD_UNIT_PER_CM = 1;
+constexpr int PXD_UNIT_PER_CM_EARLIER = 2;
 
 int WriteInt(int file, int value)
 {
@@ -611,7 +618,8 @@ int WritePxdBody(CComposition* composition, int file, int* cancelled)
              WriteInt(file, size.x) && WriteInt(file, size.y) &&
              WriteInt(file, composition->GetDocumentUnit()) &&
              FileWriteFixed(file, composition->GetResolution(), LE) &&
-             WriteInt(file, composition->GetResolutionUnit()) &&
+             WriteInt(file, composition->GetResolutionUnit() == RES_PER_CM ? PXD_UNIT_PER_CM
+                                                                           : PXD_UNIT_PER_INCH) &&
              WriteInt(file, composition->GetColorMode()) &&
              WriteInt(file, composition->IsKilnMode() ? 1 : 0) && WriteInt(file, table ? 1 : 0) &&
              (!table || table->Write(file));
@@ -638,13 +646,31 @@ int WritePxdBody(CComposition* composition, int file, int* cancelled)
     return ok && !*cancelled && WritePxdRecordNames(file, record);
 }
 
-int IsPlausibleDocument(int width, int height, int colorMode, int unit, int resolutionUnit)
+// The stored resolution unit as a ResolutionUnit; false for a number no writer gave it. Files
+// written while documents took the formats' numbers over hold 2 for per centimetre.
+bool ReadStoredResolutionUnit(int stored, int* unit)
+{
+    switch (stored)
+    {
+    case PXD_UNIT_PER_INCH:
+        *unit = RES_PER_INCH;
+        return true;
+    case PXD_UNIT_PER_CM:
+    case PXD_UNIT_PER_CM_EARLIER:
+        *unit = RES_PER_CM;
+        return true;
+    default:
+        return false;
+    }
+}
+
+int IsPlausibleDocument(int width, int height, int colorMode, int unit)
 {
     return width > 0 && height > 0 && width <= MAX_LEVEL_DIMENSION &&
            height <= MAX_LEVEL_DIMENSION &&
            (colorMode == COLOR_MODE_RGB || colorMode == COLOR_MODE_CMYK ||
             colorMode == COLOR_MODE_GRAY || colorMode == COLOR_MODE_INDEXED) &&
-           unit >= 0 && unit <= 4 && (resolutionUnit == 0 || resolutionUnit == 1);
+           unit >= 0 && unit <= 4;
 }
 
 } // namespace
@@ -658,24 +684,34 @@ int WritePxdFile(CComposition* composition, const char* path, int* cancelled)
                               [&](int file) { return WritePxdBody(composition, file, cancelled); });
 }
 
-CComposition* ReadPxdFile(const char* path, int* cancelled)
+namespace
+{
+
+// The document read, or null with the reason in *reason: a string id, or 0 for the system's
+// text of the file layer's last failure.
+CComposition* ReadPxdDocument(const char* path, int* cancelled, unsigned* reason)
 {
     *cancelled = 0;
+    *reason = 0;
     CFileCloser closer{NO_FILE};
     if (!path || !FileOpen(&closer.m_file, path, OPEN_READ))
         return nullptr;
     const int file = closer.m_file;
     char signature[sizeof PXD_SIGNATURE];
+    *reason = IDS_NOT_A_KILN_FILE;
     if (!FileRead(file, signature, sizeof signature) ||
         std::memcmp(signature, PXD_SIGNATURE, sizeof signature) != 0)
         return nullptr;
-    int version = 0, width = 0, height = 0, unit = 0, resolutionUnit = 0, colorMode = 0;
+    // From here on a file that fails is damaged, unless the system says otherwise.
+    *reason = IDS_DAMAGED_FILE;
+    int version = 0, width = 0, height = 0, unit = 0, storedUnit = 0, colorMode = 0;
+    int resolutionUnit = RES_PER_INCH;
     int kilnMode = 0, hasTable = 0;
     double resolution = 0.0;
     if (!ReadInt(file, &version) || !ReadInt(file, &width) || !ReadInt(file, &height) ||
         !ReadInt(file, &unit) || !FileReadFixed(file, &resolution, LE) ||
-        !ReadInt(file, &resolutionUnit) || !ReadInt(file, &colorMode) ||
-        !ReadFlag(file, &kilnMode) || !ReadFlag(file, &hasTable))
+        !ReadInt(file, &storedUnit) || !ReadInt(file, &colorMode) || !ReadFlag(file, &kilnMode) ||
+        !ReadFlag(file, &hasTable))
         return nullptr;
     CColorTable* table = nullptr;
     if (hasTable)
@@ -693,11 +729,12 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
     if (!versionOk)
     {
         delete table;
-        ShowErrorBox(kilnMode && version == PXD_VERSION_MAC ? IDS_CANNOT_READ_MAC_KILN
-                                                             : IDS_CANNOT_READ_FILE);
+        const bool mac = kilnMode && version == PXD_VERSION_MAC;
+        *reason = mac ? IDS_CANNOT_READ_MAC_KILN : IDS_NOT_A_KILN_FILE;
         return nullptr;
     }
-    if (!IsPlausibleDocument(width, height, colorMode, unit, resolutionUnit) ||
+    if (!IsPlausibleDocument(width, height, colorMode, unit) ||
+        !ReadStoredResolutionUnit(storedUnit, &resolutionUnit) ||
         (colorMode == COLOR_MODE_INDEXED) != (table != nullptr) || !(resolution > 0.0))
     {
         delete table;
@@ -715,8 +752,11 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
         if (!sources || !sources->RelinkPxdSources(&record, path))
         {
             delete table;
+            *reason = IDS_SOURCE_NOT_FOUND;
             return nullptr;
         }
+        // Looking for the sources is no failure of this file.
+        ClearFileError();
     }
     int progressTotal = 0, objectCount = 0;
     // An object record is far longer than its position.
@@ -731,6 +771,7 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
     if (!composition)
     {
         delete table;
+        *reason = IDS_OUT_OF_MEMORY_TEXT;
         return nullptr;
     }
     int ok = composition->GetCompositeImage() != nullptr &&
@@ -764,4 +805,24 @@ CComposition* ReadPxdFile(const char* path, int* cancelled)
         return nullptr;
     }
     return composition;
+}
+
+} // namespace
+
+CComposition* ReadPxdFile(const char* path, int* cancelled)
+{
+    const int said = GetErrorBoxCount();
+    ClearFileError();
+    unsigned reason = 0;
+    CComposition* composition = ReadPxdDocument(path, cancelled, &reason);
+    // Said once, unless a step below has said why already or the user stopped it.
+    if (composition || *cancelled || GetErrorBoxCount() != said || ReportSwapShortfall())
+        return composition;
+    char text[256];
+    if (reason == 0 || (reason == IDS_DAMAGED_FILE && GetFileError() != 0))
+        GetFileErrorText(text, sizeof text, IDS_FILE_NOT_OPENED);
+    else
+        LoadResString(reason, text, sizeof text);
+    ReportOpenFailure(path, text);
+    return nullptr;
 }

@@ -21,6 +21,11 @@ constexpr unsigned IDS_READING_FILE = 3005;
 constexpr unsigned IDS_WRITING_FILE = 3006;
 constexpr unsigned IDS_CANNOT_READ_FILE = 1007;
 constexpr unsigned IDS_CANNOT_READ_MAC_KILN = 1160;
+// The reasons a document cannot be read, for the message that names it.
+constexpr unsigned IDS_OUT_OF_MEMORY_TEXT = 1002;
+constexpr unsigned IDS_NOT_A_KILN_FILE = 1004;
+constexpr unsigned IDS_DAMAGED_FILE = 1005;
+constexpr unsigned IDS_SOURCE_NOT_FOUND = 1078;
 
 // One source file of Kiln-mode objects: its path and FileFormatId.
 class CPxdRecordEntry : public CBaseObject
@@ -102,8 +107,9 @@ extern CServiceSlot<IThumbnailRecords> g_thumbnailRecordsService;
 // Writes through a temporary file beside the target and renames it over the target only when
 // everything was written; the target is untouched on failure or when the user stops.
 int WritePxdFile(CComposition* composition, const char* path, int* cancelled);
-// A new composition (the caller owns it), or null. With *cancelled set the result is what was
-// read before the stop, and the caller deletes it.
+// A new composition (the caller owns it), or null after one message that names the file and
+// says why (or none when the user stopped it). With *cancelled set the result is what was read
+// before the stop, and the caller deletes it.
 CComposition* ReadPxdFile(const char* path, int* cancelled);
 constexpr int FILE_FORMAT_PXD = 19;
 // The source paths of the record, each followed by a NUL.

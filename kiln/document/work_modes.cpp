@@ -108,6 +108,13 @@ int CComposition::ConvertToKilnMode(CObjectList** oldList, const char* const* ta
         m_kilnMode = wasKiln;
         ok = composite != nullptr;
     }
+    // The nib first: once the objects are switched nothing may fail.
+    CBrushNib* nib = nullptr;
+    if (ok && !MakeBrushNibFor(1, &nib))
+    {
+        delete composite;
+        ok = 0;
+    }
     if (!ok)
     {
         DeleteList(list);
@@ -121,5 +128,6 @@ int CComposition::ConvertToKilnMode(CObjectList** oldList, const char* const* ta
     m_objects = list;
     for (int i = 0; i < GetObjectCount(); ++i)
         UpdateCompositeForObject(GetObject(i), 1);
-    return RebuildBrushNib();
+    ReplaceBrushNib(nib);
+    return 1;
 }

@@ -13,6 +13,8 @@ constexpr std::uint32_t BI_RGB = 0;
 constexpr std::uint32_t BI_RLE8 = 1;
 constexpr std::uint32_t BI_RLE4 = 2;
 constexpr std::uint32_t BI_BITFIELDS = 3;
+constexpr std::uint32_t BI_JPEG = 4;
+constexpr std::uint32_t BI_PNG = 5;
 constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
 
 // A channel of a bit-field pixel: shift to the field's low bit and its width, scaled to 8 bits.
@@ -94,6 +96,19 @@ int CBmpReader::Run(const char* path)
     return ReadPixels();
 }
 
+// The info header sizes the format defines: 12 (OS/2 1.x and Windows 2), 16 and 64 (OS/2 2.x,
+// short and full), 40 (Windows 3), 52 and 56 (with colour masks), 108 (version 4) and 124
+// (version 5). Any other is not a BMP.
+bool IsOs2Header(std::uint32_t size)
+{
+    return size == 12 || size == 16 || size == 64;
+}
+bool IsDefinedHeader(std::uint32_t size)
+{
+    return IsOs2Header(size) || size == 40 || size == 52 || size == 56 || size == 108 ||
+           size == 124;
+}
+
 int CBmpReader::ReadHeader()
 {
     std::uint8_t magic[2] = {0, 0};
@@ -103,7 +118,7 @@ int CBmpReader::ReadHeader()
     if (!m_in.Read(magic, 2) || !m_in.U32(&fileSize) || !m_in.U32(&reserved) ||
         !m_in.U32(&m_dataOffset) || !m_in.U32(&infoSize))
         return magic[0] == 'B' ? FILE_CORRUPTED : FILE_INVALID_FORMAT;
-    if (magic[0] != 'B' || magic[1] != 'M')
+    if (magic[0] != 'B' || magic[1] != 'M' || !IsDefinedHeader(infoSize))
         return FILE_INVALID_FORMAT;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -121,7 +136,12 @@ int CBmpReader::ReadHeader()
         height = h;
         entryBytes = 3;
     }
-    else if (infoSize >= 40 && infoSize <= 124)
+    else if (infoSize == 16)
+    {
+        if (!m_in.I32(&width) || !m_in.I32(&height) || !m_in.U16(&planes) || !m_in.U16(&bits))
+            return FILE_CORRUPTED;
+    }
+    else
     {
         std::uint32_t imageSize;
         std::int32_t yppm;
@@ -130,11 +150,16 @@ int CBmpReader::ReadHeader()
             !m_in.U16(&bits) || !m_in.U32(&m_compression) || !m_in.U32(&imageSize) ||
             !m_in.I32(&xppm) || !m_in.I32(&yppm) || !m_in.U32(&used) || !m_in.U32(&important))
             return FILE_CORRUPTED;
+        // OS/2 numbers its packings on from RLE4 differently: 3 is Huffman 1D, 4 is RLE24.
+        if (infoSize == 64 && m_compression == 3)
+            return RefuseUnsupported(m_sink, "OS/2 Huffman compression");
+        if (infoSize == 64 && m_compression == 4)
+            return RefuseUnsupported(m_sink, "OS/2 RLE24 compression");
         std::uint32_t masks[4] = {0, 0, 0, 0};
         int maskCount = 0;
         if (m_compression == BI_BITFIELDS || m_compression == BI_ALPHABITFIELDS)
             maskCount = m_compression == BI_ALPHABITFIELDS ? 4 : 3;
-        if (infoSize >= 52)
+        if (infoSize >= 52 && infoSize != 64)
             maskCount = infoSize >= 56 ? 4 : 3;
         for (int i = 0; i < maskCount; ++i)
             if (!m_in.U32(&masks[i]))
@@ -150,8 +175,6 @@ int CBmpReader::ReadHeader()
         if (infoSize > 40 && !m_in.Seek(14 + static_cast<std::int64_t>(infoSize)))
             return FILE_CORRUPTED;
     }
-    else
-        return FILE_INVALID_FORMAT;
 
     if (planes != 1 || width <= 0 || height == 0 || height == INT32_MIN)
         return FILE_INVALID_FORMAT;
@@ -164,7 +187,8 @@ int CBmpReader::ReadHeader()
     switch (m_compression)
     {
     case BI_RGB:
-        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 &&
+            bits != 32)
             return FILE_INVALID_FORMAT;
         break;
     case BI_RLE8:
@@ -178,6 +202,10 @@ int CBmpReader::ReadHeader()
     case BI_BITFIELDS:
     case BI_ALPHABITFIELDS:
         break;
+    case BI_JPEG:
+        return RefuseUnsupported(m_sink, "JPEG compression");
+    case BI_PNG:
+        return RefuseUnsupported(m_sink, "PNG compression");
     default:
         return FILE_INVALID_FORMAT;
     }
@@ -196,10 +224,15 @@ int CBmpReader::ReadHeader()
     m_header.m_width = m_width;
     m_header.m_height = m_height;
     m_header.m_resolution = PpmToPpi(xppm);
-    m_header.m_resolutionUnit = 1;
+    m_header.m_resolutionUnit = RES_PER_INCH;
     if (bits <= 8)
     {
         std::int64_t count = used ? used : (1u << bits);
+        // OS/2 headers without a count hold as many entries as fit before the pixels.
+        std::int64_t room =
+            (static_cast<std::int64_t>(m_dataOffset) - m_in.Position()) / entryBytes;
+        if (!used && IsOs2Header(infoSize) && room >= 1 && room < count)
+            count = room;
         if (count > 256 || count > (1 << bits))
             return FILE_CORRUPTED;
         std::int64_t tableEnd = m_in.Position() + count * entryBytes;
@@ -228,6 +261,7 @@ int CBmpReader::ReadHeader()
     {
         m_header.m_colorMode = COLOR_MODE_RGB;
         m_header.m_planes = m_alpha ? 4 : 3;
+        m_header.m_alpha = m_alpha;
     }
     if (m_dataOffset > m_in.Length() || !m_in.Seek(m_dataOffset))
         return FILE_CORRUPTED;
@@ -263,6 +297,9 @@ int CBmpReader::ReadPixels()
             {
             case 1:
                 p[0] = (raw[x >> 3] >> (7 - (x & 7))) & 1;
+                break;
+            case 2:
+                p[0] = (raw[x >> 2] >> (6 - 2 * (x & 3))) & 3;
                 break;
             case 4:
                 p[0] = (raw[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
@@ -315,11 +352,17 @@ int CBmpReader::ReadRle()
         }
         return FILE_OK;
     };
+    // Some writers (ImageMagick among them) pack each row with its padding to 4 bytes, as an
+    // unpacked row would be stored: pixels past the width up to there are passed over.
+    const int padded =
+        static_cast<int>(((static_cast<std::int64_t>(m_width) * m_bits + 31) / 32) * 32 / m_bits);
     auto put = [&](std::uint8_t index) -> bool
     {
-        if (x >= m_width || index >= m_colors)
+        if (x >= padded || (x < m_width && index >= m_colors))
             return false;
-        row[static_cast<std::size_t>(x++)] = index;
+        if (x < m_width)
+            row[static_cast<std::size_t>(x)] = index;
+        ++x;
         return true;
     };
     while (fileRow < m_height)
@@ -417,8 +460,9 @@ int WriteBmp(const char* path, const CImageHeader& header, IImageSource* source,
     CByteWriter out;
     if (!out.Create(path))
         return FILE_CANNOT_OPEN;
-    std::int32_t ppm = static_cast<std::int32_t>(std::lround(
-        header.m_resolutionUnit == 2 ? header.m_resolution * 100.0 : header.m_resolution / 0.0254));
+    std::int32_t ppm = static_cast<std::int32_t>(std::lround(header.m_resolutionUnit == RES_PER_CM
+                                                                 ? header.m_resolution * 100.0
+                                                                 : header.m_resolution / 0.0254));
     bool ok = out.Write("BM", 2) && out.U32(static_cast<std::uint32_t>(total)) && out.U32(0) &&
               out.U32(static_cast<std::uint32_t>(dataOffset)) && out.U32(infoSize) &&
               out.U32(static_cast<std::uint32_t>(header.m_width)) &&

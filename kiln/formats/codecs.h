@@ -29,5 +29,9 @@ int WriteTiff(const char* path, const CImageHeader& header, IImageSource* source
 // readerOption is the format's reader option: the resolution of a Photo CD image (1 Base/16 ..
 // 5 16Base), 3 (Base) unless given.
 int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption = 3);
+// What the last ReadImageFile of that path found in it that its reader does not read (see
+// IImageSink::NoteUnsupportedFeature), or "" when the last read was of another file, succeeded
+// or failed otherwise. Kept until the next read.
+const char* GetUnsupportedFeature(const char* path);
 int WriteImageFile(int format, const char* path, const CImageHeader& header,
                    IImageSource* source, const CWriteOptions& options);

@@ -5,6 +5,7 @@
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/pointer_list.h"
@@ -18,11 +19,52 @@
 #include "kiln/formats/pict_format.h"
 #include "kiln/formats/psd_format.h"
 #include "kiln/formats/scitex_format.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
+#include <cerrno>
 #include <memory>
+#include <string>
 
-int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption)
+namespace
+{
+
+// The feature the last read found unsupported, and in which file.
+struct CUnsupportedNote
+{
+    std::string m_path;
+    std::string m_feature;
+};
+CUnsupportedNote g_unsupportedNote;
+
+// Hands everything on to the reader's sink and keeps the unsupported feature it is told of.
+class CNotingSink final : public IImageSink
+{
+public:
+    explicit CNotingSink(IImageSink* sink) : m_sink(sink) {}
+    int BeginImage(const CImageHeader& header) override { return m_sink->BeginImage(header); }
+    int PutRow(int row, int channel, const std::uint8_t* bytes) override
+    {
+        return m_sink->PutRow(row, channel, bytes);
+    }
+    int PutRowInterlaced(int row, int channel, const std::uint8_t* bytes, int pass) override
+    {
+        return m_sink->PutRowInterlaced(row, channel, bytes, pass);
+    }
+    bool IsCancelled() override { return m_sink->IsCancelled(); }
+    void NoteUnsupportedFeature(const char* feature) override
+    {
+        m_feature = feature ? feature : "";
+        m_sink->NoteUnsupportedFeature(feature);
+    }
+
+    std::string m_feature;
+
+private:
+    IImageSink* m_sink;
+};
+
+int ReadWithReader(int format, const char* path, IImageSink* sink, int readerOption)
 {
     switch (format)
     {
@@ -51,6 +93,28 @@ int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOpti
     default:
         return FILE_INVALID_FORMAT;
     }
+}
+
+} // namespace
+
+int ReadImageFile(int format, const char* path, IImageSink* sink, int readerOption)
+{
+    g_unsupportedNote = CUnsupportedNote();
+    CNotingSink noting(sink);
+    int result = ReadWithReader(format, path, &noting, readerOption);
+    if (result == FILE_INVALID_FORMAT && !noting.m_feature.empty() && path)
+    {
+        g_unsupportedNote.m_path = path;
+        g_unsupportedNote.m_feature = noting.m_feature;
+    }
+    return result;
+}
+
+const char* GetUnsupportedFeature(const char* path)
+{
+    if (!path || g_unsupportedNote.m_path != path)
+        return "";
+    return g_unsupportedNote.m_feature.c_str();
 }
 
 int WriteImageFile(int format, const char* path, const CImageHeader& header,
@@ -85,33 +149,75 @@ int WriteImageFile(int format, const char* path, const CImageHeader& header,
     }
 }
 
-void ReportFileResult(int code, const char* path)
+namespace
 {
-    char name[PATH_BUFFER];
+
+// Why a file failed, for the message that names it: the system's text where the file layer
+// kept one, else the text of the result code.
+void ResultReason(int code, char* reason, int size)
+{
     switch (code)
     {
     case FILE_CANNOT_OPEN:
-        GetFileNamePart(name, path ? path : "");
-        ShowErrorBox(1006, name);
+        GetFileErrorText(reason, size, IDS_FILE_NOT_OPENED);
         break;
     case FILE_CANNOT_READ:
-        ShowErrorBox(1007);
-        break;
-    case FILE_OUT_OF_MEMORY:
-        ShowErrorBox(1002);
-        break;
-    case FILE_INVALID_FORMAT:
-        ShowErrorBox(1004);
-        break;
-    case FILE_CORRUPTED:
-        ShowErrorBox(1005);
+        GetFileErrorText(reason, size, 1005);
         break;
     case FILE_CANNOT_WRITE:
-        ShowErrorBox(1008);
+        GetFileErrorText(reason, size, IDS_FILE_NOT_WRITTEN);
+        break;
+    case FILE_OUT_OF_MEMORY:
+        LoadResString(1002, reason, size);
+        break;
+    case FILE_INVALID_FORMAT:
+        LoadResString(1004, reason, size);
         break;
     default:
+        LoadResString(1005, reason, size);
         break;
     }
+}
+
+bool IsReported(int code)
+{
+    return code == FILE_OK || code == FILE_CANCELLED || code == FILE_ALREADY_REPORTED;
+}
+
+} // namespace
+
+void ReportFileResult(int code, const char* path)
+{
+    if (IsReported(code))
+        return;
+    // Memory that ran out because the swap could not grow is the swap's to explain.
+    if (code == FILE_OUT_OF_MEMORY && ReportSwapShortfall())
+        return;
+    // A valid file with a feature its reader does not read says which.
+    if (code == FILE_INVALID_FORMAT && *GetUnsupportedFeature(path))
+    {
+        char name[PATH_BUFFER];
+        GetFileNamePart(name, path);
+        ShowErrorBox(1009, name, GetUnsupportedFeature(path));
+        return;
+    }
+    char reason[256];
+    ResultReason(code, reason, sizeof reason);
+    if (code == FILE_CANNOT_WRITE)
+        ReportWriteFailure(path, reason);
+    else
+        ReportOpenFailure(path, reason);
+}
+
+void ReportWriteResult(int code, const char* path)
+{
+    if (IsReported(code))
+        return;
+    if (code == FILE_OUT_OF_MEMORY && ReportSwapShortfall())
+        return;
+    char reason[256];
+    ResultReason(code == FILE_CANNOT_OPEN ? FILE_CANNOT_WRITE : code, reason, sizeof reason);
+    ReportWriteFailure(path, reason);
 }
 
 void ReadEpsChoiceSettings(CWriteOptions* options)
@@ -195,6 +301,24 @@ public:
                                                                     : FILE_OUT_OF_MEMORY;
     }
     bool IsCancelled() override { return m_cancel && *m_cancel; }
+
+    // The file's alpha is the object's transparency: its channel is marked as the coverage
+    // that the compositing reads, in every tile of every level, once all of them are made.
+    void MarkAlphaAsTransparency()
+    {
+        int mode = m_header.m_colorMode;
+        int alpha = mode == COLOR_MODE_INDEXED ? 1 : GetModeChannelCount(mode);
+        if (!m_object || !m_header.m_alpha || alpha >= m_header.m_planes)
+            return;
+        for (int i = 0; i < m_object->GetLevelCount(); ++i)
+        {
+            CTiledImage* level = m_object->GetLevel(i);
+            for (int r = 0; r < level->GetTileRows(); ++r)
+                for (int c = 0; c < level->GetTileColumns(); ++c)
+                    if (CTileStateStack* stack = level->GetTileStackAt(CIntPoint(c, r)))
+                        stack->SetChannelBit0(alpha, true);
+        }
+    }
 
     std::unique_ptr<CObjectLayer> m_object;
     std::unique_ptr<CColorTable> m_table;
@@ -299,9 +423,8 @@ bool WouldOverwriteSource(const char* path, const CObjectLayer* object)
 {
     if (!object || !object->IsKilnMode())
         return false;
-    char source[SOURCE_PATH_BUFFER];
-    object->GetSourcePath(source, sizeof source);
-    return source[0] && IsSameFile(path, source);
+    const std::string source = object->GetSourcePath();
+    return !source.empty() && IsSameFile(path, source.c_str());
 }
 
 } // namespace
@@ -318,6 +441,7 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
         return nullptr;
     }
     CObjectSink sink(undoDepth, kilnMode, cancel);
+    ClearFileError();
     int result = ReadImageFile(format, path, &sink, readerOption);
     if (result == FILE_OK && !sink.m_object)
         result = FILE_CORRUPTED;
@@ -327,6 +451,8 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
         if (!sink.m_object->BuildReducedLevels(1, &cancelled, nullptr))
             result = cancelled ? FILE_CANCELLED : FILE_OUT_OF_MEMORY;
     }
+    if (result == FILE_OK)
+        sink.MarkAlphaAsTransparency();
     if (result != FILE_OK)
     {
         if (result == FILE_CANCELLED && cancel)
@@ -353,17 +479,18 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
 {
     if (cancel)
         *cancel = 0;
+    ClearFileError();
     if (!composite || !path || !*path || level < 0 || level >= composite->GetLevelCount() ||
         (rowSource == ROW_SOURCE_COMPOSITE && (!composition || !composition->m_objects)) ||
         rowSource < ROW_SOURCE_OBJECT || rowSource > ROW_SOURCE_COMPOSITE)
     {
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
         return 0;
     }
     if (!HasImageWriter(format) || !FormatSupportsImage(format, colorMode, channelCount, 0) ||
         (colorMode == COLOR_MODE_INDEXED && !colorTable))
     {
-        ReportFileResult(FILE_INVALID_FORMAT, path);
+        ReportWriteResult(FILE_INVALID_FORMAT, path);
         return 0;
     }
     // A file is compared with the sources by what it is, not by how it is spelt.
@@ -393,17 +520,19 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
         defaults.m_alpha = ReadSettingBool(IDS_KEY_TIFF_ALPHA, 1) ? 1 : 0;
     if (format == FILE_FORMAT_EPS || format == FILE_FORMAT_DCS)
         ReadEpsChoiceSettings(&defaults);
-    char temp[PATH_BUFFER];
-    if (!MakeTempPathBeside(temp, path))
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
     {
-        ReportFileResult(FILE_CANNOT_OPEN, path);
+        NoteFileError(errno);
+        ReportWriteResult(FILE_CANNOT_OPEN, path);
         return 0;
     }
+    const char* temp = temporary.c_str();
     bool replay = rowSource == ROW_SOURCE_OBJECT;
     if (replay && !composite->BeginFullResolutionReplay())
     {
         FileDelete(temp);
-        ReportFileResult(FILE_OUT_OF_MEMORY, path);
+        ReportWriteResult(FILE_OUT_OF_MEMORY, path);
         return 0;
     }
     CWriteOptions chosen = options ? *options : defaults;
@@ -414,22 +543,20 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
     source.ReleaseBand();
     if (replay)
         composite->EndFullResolutionReplay();
-    if (result == FILE_OK)
-    {
-        GiveModeOfReplacedFile(temp, path);
-        if (!FileRename(temp, path))
-            result = FILE_CANNOT_WRITE;
-    }
+    int replaced = 0;
+    if (result == FILE_OK && !FileReplaceWithTemporary(temp, path, &replaced))
+        result = FILE_CANNOT_WRITE;
     if (result != FILE_OK)
     {
-        FileDelete(temp);
+        if (!replaced)
+            FileDelete(temp);
         if (result == FILE_CANCELLED)
         {
             if (cancel)
                 *cancel = 1;
             return 0;
         }
-        ReportFileResult(result, path);
+        ReportWriteResult(result, path);
         return 0;
     }
     return 1;

@@ -57,10 +57,14 @@ int ExportImageFile(CObjectLayer* composite, const char* path, int format, int c
                     const CPathCollection* clippingPath, const CColorTable* colorTable,
                     const CWriteOptions* options);
 
-// The message of a result code: 1006 cannot open (with the file name), 1007 cannot read, 1002
-// out of memory, 1004 invalid format, 1005 corrupted, 1008 cannot write; none for FILE_OK,
-// FILE_CANCELLED and FILE_ALREADY_REPORTED.
+// The message of a result code of a read (FILE_CANNOT_WRITE: of a write): the file's name and
+// why, the system's text where the file layer kept one (ReportOpenFailure, ReportWriteFailure);
+// out of memory because the swap could not grow gives the swap's message instead; none for
+// FILE_OK, FILE_CANCELLED and FILE_ALREADY_REPORTED. An invalid format of a file whose last
+// read named a feature its reader does not read is 1009, with the file name and the feature.
 void ReportFileResult(int code, const char* path);
+// The same for any result code of a write.
+void ReportWriteResult(int code, const char* path);
 
 // The file-preview hook: stores nothing.
 class CRgbaBitmap;

@@ -6,6 +6,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/lrg_internal.h"
+#include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
@@ -38,7 +39,13 @@ int WriteRows(CComposition* composition, CLrgWriter* writer, const char* path, i
     CTiledImage* level0 = composite->GetLevel0();
     for (int r = 0; r < level0->GetTileRows(); ++r)
     {
-        if (!composition->CompositeLevelRow(0, r, cancelled, keepTiles) || *cancelled)
+        if (!composition->CompositeLevelRow(0, r, cancelled, keepTiles))
+        {
+            if (!*cancelled)
+                ReportWriteResult(FILE_OUT_OF_MEMORY, path);
+            return 0;
+        }
+        if (*cancelled)
             return 0;
         if (r == 0)
         {
@@ -56,14 +63,16 @@ int WriteRows(CComposition* composition, CLrgWriter* writer, const char* path, i
                                                                    : nullptr);
             if (result != FILE_OK)
             {
-                ReportFileResult(result == FILE_CANNOT_OPEN ? FILE_CANNOT_OPEN : FILE_CANNOT_WRITE,
-                                 path);
+                ReportWriteResult(result, path);
                 return 0;
             }
             writer->SetPathBlock(composition->GetCurrentPathEntry());
         }
-        if (writer->FinishTileRow(r) != FILE_OK)
+        if (const int result = writer->FinishTileRow(r); result != FILE_OK)
+        {
+            ReportWriteResult(result, path);
             return 0;
+        }
         for (int c = 0; c < level0->GetTileColumns(); ++c)
             StepProgress();
         if (PollUserCancel())
@@ -71,7 +80,9 @@ int WriteRows(CComposition* composition, CLrgWriter* writer, const char* path, i
         if (*cancelled)
             return 0;
     }
-    return writer->Finish() == FILE_OK;
+    const int result = writer->Finish();
+    ReportWriteResult(result, path);
+    return result == FILE_OK;
 }
 
 } // namespace
@@ -86,8 +97,12 @@ int WriteDocumentAsLrg(CComposition* composition, const char* path, int loadFlag
     if (!composition || !composition->GetCompositeImage() || !path || !*path)
         return 0;
     CObjectLayer* composite = composition->GetCompositeImage();
+    ClearFileError();
     if (!composition->BeginRenderPass())
+    {
+        ReportWriteResult(FILE_OUT_OF_MEMORY, path);
         return 0;
+    }
     const long total = composite->GetLevel0TileCount() +
                        (composite->GetTotalTileCount() - composite->GetLevel0TileCount()) *
                            GetModeChannelCount(composition->GetColorMode());
@@ -101,6 +116,8 @@ int WriteDocumentAsLrg(CComposition* composition, const char* path, int loadFlag
     EndProgress();
     if (!keepTiles)
         composition->DiscardLevelTiles(0);
+    if (ok && !ended)
+        ReportWriteResult(FILE_OUT_OF_MEMORY, path);
     if (!ok || !ended)
         return 0;
     SetFileTypeInfo(path, FILE_FORMAT_LRG);

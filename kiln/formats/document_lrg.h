@@ -7,8 +7,8 @@ class CComposition;
 // mask mode, and writes each finished row as it goes with its reduced levels, then the current
 // path collection (when it holds a path) as the path block. The file is written beside the path
 // and renamed into place when complete, so a failure or a cancel leaves the path as it was.
-// Message 1006 when the file cannot be made, 1008 when its header cannot be written; other
-// failures say nothing. Afterwards every level of the composite is composited again when next
-// shown, and with keepTiles 0 the objects' level-0 tiles are freed. 1 on success.
+// Every failure but a cancel is reported once, naming the file and the cause. Afterwards every
+// level of the composite is composited again when next shown, and with keepTiles 0 the objects'
+// level-0 tiles are freed. 1 on success.
 int WriteDocumentAsLrg(CComposition* composition, const char* path, int loadFlag, int* cancelled,
                        int keepTiles);

@@ -47,7 +47,7 @@ bool WriteText(CByteWriter& out, const std::string& text)
 
 double PointsPerPixel(const CImageHeader& header)
 {
-    double perInch = header.m_resolution * (header.m_resolutionUnit == 2 ? 2.54 : 1.0);
+    double perInch = header.m_resolution * (header.m_resolutionUnit == RES_PER_CM ? 2.54 : 1.0);
     if (!(perInch > 0) || !std::isfinite(perInch))
         perInch = 72;
     return 72.0 / perInch;
@@ -203,9 +203,10 @@ int CopyBytes(CByteReader& in, CByteWriter& out, std::int64_t length, int readFa
 int AppendPreview(CByteWriter& out, const char* path, const CImageHeader& header,
                   IImageSource* source, std::int64_t* offset, std::int64_t* length)
 {
-    char temp[PATH_BUFFER];
-    if (!MakeTempPathBeside(temp, path))
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
         return FILE_CANNOT_OPEN;
+    const char* temp = temporary.c_str();
     CImageHeader preview = header;
     preview.m_planes = ColorChannels(header);
     CWriteOptions tiff;
@@ -364,7 +365,9 @@ int WriteDcs(const char* path, const CImageHeader& header, IImageSource* source,
             if (!FileWriteAt(out.Handle(), line, static_cast<long>(std::strlen(line)), lineAt[p]))
                 return FILE_CANNOT_WRITE;
         }
-        return FILE_OK;
+        // Patching moved the file's position into the comments: what follows (the preview, the
+        // lengths in the header) goes on from the end again.
+        return FileSeek(out.Handle(), at[4], SEEK_FROM_START) ? FILE_OK : FILE_CANNOT_WRITE;
     });
 }
 
@@ -385,10 +388,10 @@ int ReadEps(const char* path, IImageSink* sink)
     // libtiff reads the preview from a file of its own, made in the temporary folder so that
     // a file in a folder the user cannot write to still opens.
     const char* folder = std::getenv("TMPDIR");
-    std::string stand = std::string(folder && *folder ? folder : "/tmp") + "/preview.tif";
-    char temp[PATH_BUFFER];
-    if (!MakeTempPathBeside(temp, stand.c_str()))
+    std::string temporary;
+    if (!MakeTempPathIn(&temporary, folder && *folder ? folder : "/tmp"))
         return FILE_CANNOT_READ;
+    const char* temp = temporary.c_str();
     int r = FILE_OK;
     {
         CByteWriter out;

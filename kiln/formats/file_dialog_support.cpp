@@ -3,13 +3,57 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/foundation/settings.h"
+#include "kiln/formats/file_dialogs.h"
 
 #include <cstring>
+#include <string>
+
+namespace
+{
+
+// The folder the last file chosen in any of the dialogs lay in.
+std::string& LastFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+bool IsFolder(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Where a dialog starts that is given no folder: where the user last chose a file, else where
+// the image Open dialog last chose one, else the user's documents. Never the program's working
+// folder, which is wherever it was started from.
+std::string DefaultFolder()
+{
+    if (IsFolder(LastFolder()))
+        return LastFolder();
+    char kept[SETTING_VALUE_LENGTH + 1] = "";
+    ReadSettingString(IDS_IMAGE_FOLDER_KEY, kept);
+    if (IsFolder(kept))
+        return kept;
+    char documents[PATH_BUFFER] = "";
+    GetUserDocumentsFolder(documents);
+    return documents;
+}
+
+} // namespace
 
 int RunFileDialog(const CFileDialogRequest& request, char* path, DWORD* filterIndex)
 {
     if (!path)
         return 0;
+    char nameFolder[PATH_BUFFER] = "";
+    GetFolderPart(nameFolder, path);
+    std::string initialFolder = request.m_initialFolder;
+    if (!IsFolder(nameFolder) && !IsFolder(initialFolder))
+        initialFolder = DefaultFolder();
     char file[PATH_BUFFER] = "";
     std::size_t given = strnlen(path, PATH_BUFFER - 1);
     std::memcpy(file, path, given);
@@ -22,8 +66,7 @@ int RunFileDialog(const CFileDialogRequest& request, char* path, DWORD* filterIn
     ofn.nFilterIndex = request.m_filterIndex;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir =
-        request.m_initialFolder.empty() ? nullptr : request.m_initialFolder.c_str();
+    ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
     ofn.lpstrTitle = request.m_title.c_str();
     ofn.lpstrDefExt =
         request.m_defaultExtension.empty() ? nullptr : request.m_defaultExtension.c_str();
@@ -45,6 +88,10 @@ int RunFileDialog(const CFileDialogRequest& request, char* path, DWORD* filterIn
     if (!chosen)
         return 0;
     std::memcpy(path, file, std::strlen(file) + 1);
+    char chosenFolder[PATH_BUFFER] = "";
+    GetFolderPart(chosenFolder, file);
+    if (*chosenFolder)
+        LastFolder() = chosenFolder;
     if (filterIndex)
         *filterIndex = ofn.nFilterIndex;
     return 1;

@@ -15,18 +15,3 @@ int IsSameFile(const char* pathA, const char* pathB)
         return 0;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
 }
-
-void GiveModeOfReplacedFile(const char* tempPath, const char* targetPath)
-{
-    struct stat old = {};
-    mode_t mode = 0;
-    if (::stat(FileNativePath(targetPath).c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    else
-    {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::chmod(FileNativePath(tempPath).c_str(), mode);
-}

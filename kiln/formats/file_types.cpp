@@ -187,6 +187,20 @@ int IsRenderedSaveFormat(int format)
     return type && type->m_renderedSave ? 1 : 0;
 }
 
+std::int64_t GetSureFileTiles(int format, std::int64_t imageTiles)
+{
+    switch (format)
+    {
+    case FILE_FORMAT_BMP:
+    case FILE_FORMAT_SCITEX:
+    case FILE_FORMAT_EPS:
+    case FILE_FORMAT_DCS:
+        return imageTiles;
+    default:
+        return 0;
+    }
+}
+
 int FormatSupportsImage(int format, int colorMode, int channelCount, int pxdAllowed)
 {
     if (format == FILE_FORMAT_PXD)

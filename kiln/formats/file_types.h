@@ -6,6 +6,7 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 
+#include <cstdint>
 #include <string>
 
 // FileFormatId values.
@@ -44,6 +45,12 @@ int FormatFromFileName(const char* path, int* format);
 
 int IsOpenableFormat(int format);
 int IsRenderedSaveFormat(int format);
+// The tiles a file of the format surely takes on its volume for an image of imageTiles
+// uncompressed 16 KB tiles: all of them where every pixel is stored as it is (BMP, Scitex CT,
+// EPS and DCS), none where the writer may compress (PNG, JPEG, GIF, TIFF, PICT, Targa,
+// Photoshop, LRG): their size is known only once written, and a write that finds the volume
+// full fails and leaves the old file.
+std::int64_t GetSureFileTiles(int format, std::int64_t imageTiles);
 // Whether a file of the format can hold an image of that mode and channel count (the mode's
 // channels plus extra channels). The PXD document answers pxdAllowed.
 int FormatSupportsImage(int format, int colorMode, int channelCount, int pxdAllowed);

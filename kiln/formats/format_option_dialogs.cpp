@@ -281,7 +281,7 @@ int ShowPathOptionsDialog(double* resolution, int* resolutionUnit)
     COptionValues v;
     v.m_kind = COptionKind::Path;
     v.m_resolution = *resolution;
-    v.m_unit = *resolutionUnit == 1 ? 1 : 0;
+    v.m_unit = *resolutionUnit == RES_PER_CM ? RES_PER_CM : RES_PER_INCH;
     if (!Run(GetActiveWindow(), PATH_OPTIONS_TEMPLATE, &v))
         return 0;
     *resolution = v.m_resolution;

@@ -285,6 +285,7 @@ int CGifReader::ReadImage()
     m_header.m_width = width;
     m_header.m_height = height;
     m_header.m_planes = m_transparent >= 0 ? 2 : 1;
+    m_header.m_alpha = m_transparent >= 0;
     m_header.m_colorTable = &m_table;
     int r = m_sink->BeginImage(m_header);
     if (r != FILE_OK)

@@ -3,6 +3,8 @@
 // writer pulls every row of every channel. Both end with FILE_OK or a negative result code.
 #pragma once
 
+#include "kiln/foundation/units.h"
+
 #include <cstdint>
 
 class CColorTable;
@@ -32,8 +34,11 @@ struct CImageHeader
     int m_width = 0;
     int m_height = 0;
     int m_planes = 0;
-    double m_resolution = 72.0; // pixels per unit
-    int m_resolutionUnit = 1;   // LengthUnit: 1 inches, 2 centimetres
+    // 1 when the first extra plane is the image's alpha, which becomes the opened object's
+    // transparency; an extra plane of any other meaning stays an ordinary channel.
+    int m_alpha = 0;
+    double m_resolution = 72.0;          // pixels per unit
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     const CColorTable* m_colorTable = nullptr;
 };
 
@@ -48,10 +53,22 @@ public:
     virtual int PutRowInterlaced(int row, int channel, const std::uint8_t* bytes, int pass) = 0;
     // Polled between rows; true ends the read with FILE_CANCELLED.
     virtual bool IsCancelled() { return false; }
+    // A valid file of the format holds something its reader does not read: the reader names it
+    // ("JBIG compression") just before it returns FILE_INVALID_FORMAT, so that the message can
+    // say what it is.
+    virtual void NoteUnsupportedFeature(const char* /*feature*/) {}
 
 protected:
     ~IImageSink() = default;
 };
+
+// How a reader refuses a valid file for a feature it does not read.
+inline int RefuseUnsupported(IImageSink* sink, const char* feature)
+{
+    if (sink)
+        sink->NoteUnsupportedFeature(feature);
+    return FILE_INVALID_FORMAT;
+}
 
 class IImageSource
 {

@@ -1,11 +1,18 @@
+// JPEG through libjpeg: grey, RGB and CMYK (inverted ink under the Adobe marker). The resolution
+// is the JFIF density; a CMYK file has no JFIF marker (JFIF is for grey and YCbCr alone), so its
+// resolution goes into an EXIF block, the first IFD's XResolution, YResolution and
+// ResolutionUnit, which ImageMagick, GIMP and Photoshop take; reading takes the EXIF resolution
+// of any file whose JFIF marker gives none.
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codec_io.h"
 #include "kiln/formats/codecs.h"
 
 #include <cmath>
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <numeric>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -30,6 +37,17 @@ void JpegMessage(j_common_ptr, int) {}
 // this it stops with an error instead of taking the program's memory.
 constexpr long DEFAULT_JPEG_MEMORY = 512L << 20;
 long g_jpegMemoryLimit = DEFAULT_JPEG_MEMORY;
+
+// A progressive file may hold any number of scans, each taking a pass over the whole image: a
+// small file of thousands would keep the reader busy for minutes. Real files have a few dozen.
+constexpr int MAX_JPEG_SCANS = 1000;
+
+void JpegProgress(j_common_ptr info)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (info->is_decompressor && d->input_scan_number > MAX_JPEG_SCANS)
+        ERREXIT(info, JERR_BAD_PROGRESSION);
+}
 
 bool IsMemoryError(const CJpegError& error)
 {
@@ -84,6 +102,146 @@ void SourceSkip(j_decompress_ptr info, long count)
 }
 void SourceTerm(j_decompress_ptr) {}
 
+// --- EXIF resolution ---------------------------------------------------------------------------
+
+constexpr std::uint8_t EXIF_SIGNATURE[6] = {'E', 'x', 'i', 'f', 0, 0};
+constexpr int TIFF_TAG_X_RESOLUTION = 0x011A;
+constexpr int TIFF_TAG_Y_RESOLUTION = 0x011B;
+constexpr int TIFF_TAG_RESOLUTION_UNIT = 0x0128;
+constexpr int TIFF_TYPE_SHORT = 3;
+constexpr int TIFF_TYPE_RATIONAL = 5;
+constexpr int TIFF_UNIT_INCH = 2;
+constexpr int TIFF_UNIT_CENTIMETER = 3;
+
+// The TIFF structure inside an EXIF block, every read inside its bytes.
+class CExifBytes
+{
+public:
+    CExifBytes(const std::uint8_t* bytes, std::size_t size) : m_bytes(bytes), m_size(size) {}
+    bool SetOrder()
+    {
+        if (m_size < 8 || m_bytes[0] != m_bytes[1] || (m_bytes[0] != 'I' && m_bytes[0] != 'M'))
+            return false;
+        m_big = m_bytes[0] == 'M';
+        std::uint32_t magic = 0;
+        return Get16(2, &magic) && magic == 42;
+    }
+    bool Get16(std::size_t at, std::uint32_t* v) const
+    {
+        if (at > m_size || m_size - at < 2)
+            return false;
+        const std::uint8_t* p = m_bytes + at;
+        *v = m_big ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0];
+        return true;
+    }
+    bool Get32(std::size_t at, std::uint32_t* v) const
+    {
+        std::uint32_t a = 0, b = 0;
+        if (!Get16(at, &a) || !Get16(at + 2, &b))
+            return false;
+        *v = m_big ? (a << 16) | b : (b << 16) | a;
+        return true;
+    }
+
+private:
+    const std::uint8_t* m_bytes;
+    std::size_t m_size;
+    bool m_big = false;
+};
+
+// The resolution of the first IFD of an EXIF block (the bytes after its signature). False
+// when it gives none: no XResolution, a zero denominator, a unit other than inches (the
+// default) or centimetres, or a value out of reason.
+bool ReadExifResolution(const std::uint8_t* bytes, std::size_t size, double* resolution, int* unit)
+{
+    CExifBytes exif(bytes, size);
+    std::uint32_t ifd = 0, count = 0;
+    if (!exif.SetOrder() || !exif.Get32(4, &ifd) || !exif.Get16(ifd, &count))
+        return false;
+    double value = 0;
+    std::uint32_t fileUnit = TIFF_UNIT_INCH;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::size_t entry = ifd + 2 + static_cast<std::size_t>(i) * 12;
+        std::uint32_t tag = 0, type = 0, n = 0, field = 0;
+        if (!exif.Get16(entry, &tag) || !exif.Get16(entry + 2, &type) ||
+            !exif.Get32(entry + 4, &n) || !exif.Get32(entry + 8, &field))
+            return false;
+        if (tag == TIFF_TAG_X_RESOLUTION && type == TIFF_TYPE_RATIONAL && n >= 1)
+        {
+            std::uint32_t numerator = 0, denominator = 0;
+            if (!exif.Get32(field, &numerator) || !exif.Get32(field + 4, &denominator) ||
+                denominator == 0)
+                return false;
+            value = static_cast<double>(numerator) / denominator;
+        }
+        else if (tag == TIFF_TAG_RESOLUTION_UNIT && type == TIFF_TYPE_SHORT && n == 1)
+            exif.Get16(entry + 8, &fileUnit);
+    }
+    if (!(value > 0 && value < 1e6) ||
+        (fileUnit != TIFF_UNIT_INCH && fileUnit != TIFF_UNIT_CENTIMETER))
+        return false;
+    *resolution = value;
+    *unit = fileUnit == TIFF_UNIT_CENTIMETER ? RES_PER_CM : RES_PER_INCH;
+    return true;
+}
+
+// The EXIF block of a resolution: the signature and a little-endian TIFF structure whose one IFD
+// holds XResolution and YResolution as rationals behind it, and ResolutionUnit.
+std::vector<std::uint8_t> MakeExifResolution(double resolution, int unit)
+{
+    if (!(resolution > 0) || !std::isfinite(resolution))
+        resolution = 72;
+    resolution = std::min(resolution, 999999.0);
+    std::uint32_t denominator = 1;
+    while (denominator < 10000 && resolution * denominator * 10 < 4.0e9)
+        denominator *= 10;
+    auto numerator = static_cast<std::uint32_t>(std::llround(resolution * denominator));
+    const std::uint32_t common = std::gcd(numerator, denominator);
+    if (common > 1)
+    {
+        numerator /= common;
+        denominator /= common;
+    }
+    std::vector<std::uint8_t> b(sizeof EXIF_SIGNATURE);
+    std::memcpy(b.data(), EXIF_SIGNATURE, sizeof EXIF_SIGNATURE);
+    auto put16 = [&b](std::uint32_t v)
+    {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto put32 = [&](std::uint32_t v)
+    {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    constexpr std::uint32_t ENTRIES = 3;
+    constexpr std::uint32_t RATIONALS = 8 + 2 + ENTRIES * 12 + 4; // TIFF offsets from 'II'
+    b.insert(b.end(), {'I', 'I'});
+    put16(42);
+    put32(8);
+    put16(ENTRIES);
+    const std::uint32_t resolutionTags[2] = {TIFF_TAG_X_RESOLUTION, TIFF_TAG_Y_RESOLUTION};
+    for (int i = 0; i < 2; ++i)
+    {
+        put16(resolutionTags[i]);
+        put16(TIFF_TYPE_RATIONAL);
+        put32(1);
+        put32(RATIONALS + 8 * static_cast<std::uint32_t>(i));
+    }
+    put16(TIFF_TAG_RESOLUTION_UNIT);
+    put16(TIFF_TYPE_SHORT);
+    put32(1);
+    put32(unit == RES_PER_CM ? TIFF_UNIT_CENTIMETER : TIFF_UNIT_INCH);
+    put32(0); // no further IFD
+    for (int i = 0; i < 2; ++i)
+    {
+        put32(numerator);
+        put32(denominator);
+    }
+    return b;
+}
+
 struct CJpegDestination
 {
     jpeg_destination_mgr m_manager;
@@ -121,9 +279,15 @@ struct CJpegReadState
     jpeg_decompress_struct m_info;
     CJpegError m_error;
     CJpegSource m_source;
+    jpeg_progress_mgr m_progress;
     bool m_created = false;
     std::vector<std::uint8_t> m_row;
     std::vector<std::uint8_t> m_plane;
+    // The first EXIF block's resolution, for a file whose JFIF marker gives none.
+    std::vector<std::uint8_t> m_marker;
+    bool m_hasExifResolution = false;
+    double m_exifResolution = 0;
+    int m_exifUnit = RES_PER_INCH;
     ~CJpegReadState()
     {
         if (m_created)
@@ -131,11 +295,65 @@ struct CJpegReadState
     }
 };
 
+// One byte of the stream; the source never suspends (past the end it gives an end marker).
+JOCTET NextMarkerByte(j_decompress_ptr info)
+{
+    jpeg_source_mgr* src = info->src;
+    if (src->bytes_in_buffer == 0)
+        src->fill_input_buffer(info);
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+// APP1 markers are read here rather than kept by libjpeg, which would hold every one of them:
+// only the first EXIF block's resolution is kept.
+boolean ReadApp1Marker(j_decompress_ptr info)
+{
+    auto* s = static_cast<CJpegReadState*>(info->client_data);
+    int length = NextMarkerByte(info) << 8;
+    length |= NextMarkerByte(info);
+    if (length < 2)
+    {
+        info->err->msg_code = JERR_BAD_LENGTH;
+        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    }
+    s->m_marker.resize(static_cast<std::size_t>(length - 2));
+    for (std::uint8_t& b : s->m_marker)
+        b = NextMarkerByte(info);
+    if (!s->m_hasExifResolution && s->m_marker.size() > sizeof EXIF_SIGNATURE &&
+        std::memcmp(s->m_marker.data(), EXIF_SIGNATURE, sizeof EXIF_SIGNATURE) == 0)
+        s->m_hasExifResolution = ReadExifResolution(s->m_marker.data() + sizeof EXIF_SIGNATURE,
+                                                    s->m_marker.size() - sizeof EXIF_SIGNATURE,
+                                                    &s->m_exifResolution, &s->m_exifUnit);
+    return TRUE;
+}
+
+// The result of a libjpeg error: valid files of a kind libjpeg does not decode are named.
+int ReadFailure(CJpegReadState& s, IImageSink* sink)
+{
+    const jpeg_error_mgr& error = s.m_error.m_manager;
+    if (IsMemoryError(s.m_error))
+        return FILE_OUT_OF_MEMORY;
+    switch (error.msg_code)
+    {
+    case JERR_BAD_PRECISION:
+        return s.m_info.data_precision == 12 ? RefuseUnsupported(sink, "12-bit samples")
+                                             : FILE_CORRUPTED;
+    case JERR_SOF_UNSUPPORTED:
+        return RefuseUnsupported(sink, error.msg_parm.i[0] == 0xC3 ? "lossless JPEG"
+                                                                   : "hierarchical JPEG");
+    case JERR_ARITH_NOTIMPL:
+        return RefuseUnsupported(sink, "arithmetic coding");
+    default:
+        return FILE_CORRUPTED;
+    }
+}
+
 int ReadJpegRows(CJpegReadState& s, IImageSink* sink)
 {
     jpeg_decompress_struct& info = s.m_info;
     if (setjmp(s.m_error.m_jump))
-        return IsMemoryError(s.m_error) ? FILE_OUT_OF_MEMORY : FILE_CORRUPTED;
+        return ReadFailure(s, sink);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return FILE_CORRUPTED;
     CImageHeader header;
@@ -169,7 +387,12 @@ int ReadJpegRows(CJpegReadState& s, IImageSink* sink)
         (info.density_unit == 1 || info.density_unit == 2))
     {
         header.m_resolution = info.X_density;
-        header.m_resolutionUnit = info.density_unit == 1 ? 1 : 2;
+        header.m_resolutionUnit = info.density_unit == 1 ? RES_PER_INCH : RES_PER_CM;
+    }
+    else if (s.m_hasExifResolution)
+    {
+        header.m_resolution = s.m_exifResolution;
+        header.m_resolutionUnit = s.m_exifUnit;
     }
     if (!jpeg_start_decompress(&info))
         return FILE_CORRUPTED;
@@ -235,18 +458,31 @@ int WriteJpegRows(CJpegWriteState& s, const CImageHeader& header, IImageSource* 
                                                                   : JCS_RGB;
     jpeg_set_defaults(&info);
     if (cmyk)
-        jpeg_set_colorspace(&info, JCS_CMYK); // writes the Adobe marker
+    {
+        jpeg_set_colorspace(&info, JCS_CMYK);
+        // The Adobe marker follows the EXIF block, as EXIF wants its block first.
+        info.write_Adobe_marker = FALSE;
+    }
     int quality = options.m_jpegQuality < 1 ? 1 : options.m_jpegQuality > 100 ? 100
                                                                                 : options.m_jpegQuality;
     jpeg_set_quality(&info, quality, TRUE);
     if (options.m_progressive)
         jpeg_simple_progression(&info);
     info.write_JFIF_header = cmyk ? FALSE : TRUE;
-    info.density_unit = header.m_resolutionUnit == 2 ? 2 : 1;
+    info.density_unit = header.m_resolutionUnit == RES_PER_CM ? 2 : 1;
     double density = header.m_resolution > 0 ? header.m_resolution : 72.0;
     info.X_density = info.Y_density =
         static_cast<UINT16>(density > 65535 ? 65535 : std::lround(density));
     jpeg_start_compress(&info, TRUE);
+    if (cmyk)
+    {
+        const std::vector<std::uint8_t> exif = MakeExifResolution(
+            density, header.m_resolutionUnit == RES_PER_CM ? RES_PER_CM : RES_PER_INCH);
+        jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+        // Transform 0: the four channels as they are.
+        static const JOCTET ADOBE[12] = {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 0};
+        jpeg_write_marker(&info, JPEG_APP0 + 14, ADOBE, sizeof ADOBE);
+    }
     s.m_row.resize(static_cast<std::size_t>(header.m_width) * header.m_planes);
     for (int y = 0; y < header.m_height; ++y)
     {
@@ -299,6 +535,9 @@ int ReadJpeg(const char* path, IImageSink* sink)
     jpeg_create_decompress(&s->m_info);
     s->m_created = true;
     s->m_info.mem->max_memory_to_use = g_jpegMemoryLimit;
+    s->m_progress = {};
+    s->m_progress.progress_monitor = JpegProgress;
+    s->m_info.progress = &s->m_progress;
     s->m_source.m_in = &s->m_in;
     s->m_source.m_buffer.resize(JPEG_BUFFER);
     s->m_source.m_manager.init_source = SourceInit;
@@ -309,6 +548,8 @@ int ReadJpeg(const char* path, IImageSink* sink)
     s->m_source.m_manager.bytes_in_buffer = 0;
     s->m_source.m_manager.next_input_byte = nullptr;
     s->m_info.src = &s->m_source.m_manager;
+    s->m_info.client_data = s.get();
+    jpeg_set_marker_processor(&s->m_info, JPEG_APP0 + 1, ReadApp1Marker);
     return ReadJpegRows(*s, sink);
 }
 

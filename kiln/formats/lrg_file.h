@@ -10,6 +10,7 @@
 class CColor;
 class CColorTable;
 class CObjectLayer;
+class CPathCollection;
 class CTileChannelSet;
 class CTiledImage;
 class ILevelFileSource;
@@ -44,6 +45,8 @@ public:
     void ApplyToChannelSet(CTileChannelSet* set) const;
     // Runs the destructor, and frees the record's block when bit 0 of flags is set.
     static void Delete(CLrgChannelRecord* record, int flags);
+    // A read image's alpha (CImageHeader::m_alpha) becomes the transparency of every tile.
+    void MarkAlphaOf(const CImageHeader& header);
 
     int m_channelCount;
     int m_colorMode;
@@ -61,7 +64,7 @@ struct CLrgHeader
     int m_height = 0;
     int m_colorMode = 0;
     int m_channelCount = 0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     double m_resolution = 72.0;
     int m_packFlag = 1;
     int m_writerFlag = 0;
@@ -120,17 +123,20 @@ struct CLrgOpenInfo
 {
     int m_colorMode = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     int m_result = FILE_OK;
     // A new table for a file with one (the caller owns it), else null.
     CColorTable* m_colorTable = nullptr;
 };
 
 // A new object whose tiles load from the LRG file, its handle shared through the open-file
-// registry; with the Kiln flag the object has seven levels, else level 0 alone. Null with the
-// result code in info when the file cannot be opened or is not a sound LRG file; the handle is
-// then given back.
-CObjectLayer* OpenLrgFile(const char* path, int undoDepth, int kilnMode, CLrgOpenInfo* info);
+// registry; with the Kiln flag the object has seven levels, else level 0 alone. paths, when
+// given, receives the file's path block (and stays empty without one); a block that does not
+// read as a path collection inside its bounds makes the file damaged. Null with the result code
+// in info when the file cannot be opened or is not a sound LRG file; the handle is then given
+// back.
+CObjectLayer* OpenLrgFile(const char* path, int undoDepth, int kilnMode, CLrgOpenInfo* info,
+                          CPathCollection* paths = nullptr);
 
 // Reads an image file of any format with a reader and writes it as an LRG file with its reduced
 // levels, one band of tile rows at a time. Refuses to write over its own source (the same file,

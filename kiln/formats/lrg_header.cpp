@@ -26,6 +26,9 @@ constexpr int AT_HEIGHT = 30;
 constexpr int AT_COLOR_MODE = 34;
 constexpr int AT_CHANNELS = 38;
 constexpr int AT_UNIT = 42;
+// The header's own numbers for the resolution unit.
+constexpr int FILE_UNIT_INCHES = 1;
+constexpr int FILE_UNIT_CENTIMETRES = 2;
 constexpr int AT_RESOLUTION = 46;
 constexpr int AT_PACK = 54;
 constexpr int AT_WRITER = 58;
@@ -148,6 +151,14 @@ void CLrgChannelRecord::Delete(CLrgChannelRecord* record, int flags)
         record->~CLrgChannelRecord();
 }
 
+void CLrgChannelRecord::MarkAlphaOf(const CImageHeader& header)
+{
+    int mode = header.m_colorMode;
+    int alpha = mode == COLOR_MODE_INDEXED ? 1 : GetModeChannelCount(mode);
+    if (header.m_alpha && alpha < header.m_planes && alpha < m_channelCount)
+        m_bits[0] |= 1u << alpha;
+}
+
 // --- the header ------------------------------------------------------------------------------
 
 std::int64_t LrgTilePositions(int width, int height)
@@ -198,7 +209,9 @@ void EncodeLrgHeader(const CLrgHeader& h, std::uint8_t bytes[LRG_HEADER_BYTES])
     Put32(bytes + AT_HEIGHT, static_cast<std::uint32_t>(h.m_height));
     Put32(bytes + AT_COLOR_MODE, static_cast<std::uint32_t>(h.m_colorMode));
     Put32(bytes + AT_CHANNELS, static_cast<std::uint32_t>(h.m_channelCount));
-    Put32(bytes + AT_UNIT, static_cast<std::uint32_t>(h.m_resolutionUnit));
+    Put32(bytes + AT_UNIT,
+          static_cast<std::uint32_t>(h.m_resolutionUnit == RES_PER_CM ? FILE_UNIT_CENTIMETRES
+                                                                      : FILE_UNIT_INCHES));
     std::uint64_t resolutionBits = 0;
     std::memcpy(&resolutionBits, &h.m_resolution, 8);
     Put64(bytes + AT_RESOLUTION, resolutionBits);
@@ -244,7 +257,7 @@ int DecodeLrgHeader(const std::uint8_t bytes[LRG_HEADER_BYTES], std::int64_t fil
     h.m_height = GetInt32(bytes + AT_HEIGHT);
     h.m_colorMode = GetInt32(bytes + AT_COLOR_MODE);
     h.m_channelCount = GetInt32(bytes + AT_CHANNELS);
-    h.m_resolutionUnit = GetInt32(bytes + AT_UNIT);
+    const int fileUnit = GetInt32(bytes + AT_UNIT);
     std::uint64_t resolutionBits = Get64(bytes + AT_RESOLUTION);
     std::memcpy(&h.m_resolution, &resolutionBits, 8);
     h.m_packFlag = GetInt32(bytes + AT_PACK);
@@ -255,9 +268,10 @@ int DecodeLrgHeader(const std::uint8_t bytes[LRG_HEADER_BYTES], std::int64_t fil
         h.m_channelCount > MAX_TILE_CHANNELS ||
         h.m_channelCount < GetModeChannelCount(h.m_colorMode))
         return FILE_CORRUPTED;
-    if ((h.m_resolutionUnit != 1 && h.m_resolutionUnit != 2) || !std::isfinite(h.m_resolution) ||
-        h.m_resolution <= 0.0 || h.m_resolution > 1.0e6)
+    if ((fileUnit != FILE_UNIT_INCHES && fileUnit != FILE_UNIT_CENTIMETRES) ||
+        !std::isfinite(h.m_resolution) || h.m_resolution <= 0.0 || h.m_resolution > 1.0e6)
         return FILE_CORRUPTED;
+    h.m_resolutionUnit = fileUnit == FILE_UNIT_CENTIMETRES ? RES_PER_CM : RES_PER_INCH;
     // The layout follows from the sizes; stored values that disagree mean damage.
     CLrgHeader expected = h;
     if (!LayOutLrgHeader(&expected))

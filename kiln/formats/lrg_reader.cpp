@@ -8,6 +8,7 @@
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/foundation/file_layer.h"
@@ -61,9 +62,28 @@ int ReadLevelTable(int file, const CLrgHeader& h, int level, std::int64_t tables
     return FILE_OK;
 }
 
+// The path block as the writer left it: coordinates in image pixels, the record's resolution
+// 72. A collection that does not end inside the block is damage.
+int ReadPathBlock(int file, const CLrgHeader& h, CPathCollection* paths)
+{
+    paths->Clear();
+    if (h.m_pathBlockOffset == 0)
+        return FILE_OK;
+    std::int64_t end = 0;
+    if (!FileSeek(file, h.m_pathBlockOffset, SEEK_FROM_START) ||
+        !paths->Read(file, PATH_RECORD_RESOLUTION) || !FileTell(file, &end) ||
+        end > h.m_pathBlockOffset + h.m_pathBlockLength)
+    {
+        paths->Clear();
+        return FILE_CORRUPTED;
+    }
+    return FILE_OK;
+}
+
 } // namespace
 
-CObjectLayer* OpenLrgFile(const char* path, int undoDepth, int kilnMode, CLrgOpenInfo* info)
+CObjectLayer* OpenLrgFile(const char* path, int undoDepth, int kilnMode, CLrgOpenInfo* info,
+                          CPathCollection* paths)
 {
     CLrgOpenInfo local;
     if (!info)
@@ -144,6 +164,8 @@ CObjectLayer* OpenLrgFile(const char* path, int undoDepth, int kilnMode, CLrgOpe
     // later in the middle of a view.
     if (!object->GetLevel0()->GetTileStack(0, 0))
         return fail(FILE_CORRUPTED, object);
+    if (paths && (result = ReadPathBlock(handle, h, paths)) != FILE_OK)
+        return fail(result, object);
     registry->Release(handle);
     info->m_colorMode = h.m_colorMode;
     info->m_resolution = h.m_resolution;
@@ -271,6 +293,7 @@ public:
         CLrgChannelRecord channels(m_planes, header.m_colorMode);
         if (!channels.IsValid())
             return FILE_OUT_OF_MEMORY;
+        channels.MarkAlphaOf(header);
         try
         {
             m_delivered.assign(static_cast<std::size_t>(TilesForPixels(m_height)), 0);

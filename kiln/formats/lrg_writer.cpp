@@ -16,6 +16,7 @@
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -192,7 +193,7 @@ CLrgHeader MakeHeader(int width, int height, int levels, int resolutionUnit, dou
     h.m_levelCount = levels;
     h.m_colorMode = channels.GetColorMode();
     h.m_channelCount = channels.GetChannelCount();
-    h.m_resolutionUnit = resolutionUnit == 2 ? 2 : 1;
+    h.m_resolutionUnit = resolutionUnit == RES_PER_CM ? RES_PER_CM : RES_PER_INCH;
     h.m_resolution = resolution > 0.0 && resolution <= 1.0e6 ? resolution : 72.0;
     StoreChannelRecord(channels, &h);
     return h;
@@ -262,8 +263,15 @@ int CLrgWriter::Begin(const char* path, CTiledImage* level0, bool ownLevel0, boo
     if (!m_pyramid.Build(level0, ownLevel0, releaseLevel0, levels, m_channelCount, m_colorMode,
                          m_header))
         return FILE_OUT_OF_MEMORY;
-    if (!MakeTempPathBeside(m_tempPath, path))
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
         return FILE_CANNOT_OPEN;
+    if (temporary.size() >= sizeof m_tempPath)
+    {
+        FileDelete(temporary.c_str());
+        return FILE_CANNOT_OPEN;
+    }
+    std::strcpy(m_tempPath, temporary.c_str());
     if (!FileOpen(&m_file, m_tempPath, OPEN_UPDATE))
     {
         FileDelete(m_tempPath);
@@ -346,11 +354,11 @@ int CLrgWriter::Finish()
     m_file = NO_FILE;
     if (!FileClose(file))
         return FILE_CANNOT_WRITE;
-    GiveModeOfReplacedFile(m_tempPath, m_path);
-    if (!FileRename(m_tempPath, m_path))
-        return FILE_CANNOT_WRITE;
-    m_tempPath[0] = 0;
-    return FILE_OK;
+    int replaced = 0;
+    const int done = FileReplaceWithTemporary(m_tempPath, m_path, &replaced);
+    if (replaced)
+        m_tempPath[0] = 0;
+    return done ? FILE_OK : FILE_CANNOT_WRITE;
 }
 
 int CLrgWriter::WritePathBlock()
@@ -444,6 +452,7 @@ int WriteLrgFromRows(const char* path, const CImageHeader& header, IImageSource*
         header.m_planes < GetModeChannelCount(header.m_colorMode))
         return FILE_CANNOT_WRITE;
     CLrgChannelRecord channels(header.m_planes, header.m_colorMode);
+    channels.MarkAlphaOf(header);
     std::vector<std::uint8_t> row;
     try
     {

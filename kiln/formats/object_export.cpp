@@ -12,8 +12,10 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -37,8 +39,13 @@ int ExportAsLrg(CObjectLayer* object, const char* path, const CSaveOptions& opti
 {
     std::int64_t swapKB = 0;
     std::int64_t diskKB = 0;
-    if (!EstimateLrgSize(object, &swapKB, &diskKB) ||
-        !CheckRenderSwapSpace(path, KBToTiles(swapKB), KBToTiles(diskKB)))
+    if (!EstimateLrgSize(object, &swapKB, &diskKB))
+    {
+        ReportWriteResult(FILE_OUT_OF_MEMORY, path);
+        return 0;
+    }
+    const std::int64_t fileTiles = GetSureFileTiles(FILE_FORMAT_LRG, KBToTiles(diskKB));
+    if (!CheckRenderSwapSpace(path, KBToTiles(swapKB), ToTileCount(fileTiles)))
         return 0;
     return ExportObjectAsLrg(object, path, options.m_loadFlag, options.m_resolutionUnit,
                              options.m_resolution, options.m_colorTable, cancel);
@@ -50,8 +57,13 @@ int ExportRendered(CObjectLayer* object, const char* path, const CSaveOptions& o
     int level = object->IsKilnMode() ? options.m_renderLevel : 0;
     std::int64_t renderTiles = 0;
     std::int64_t outputTiles = 0;
-    if (!EstimateObjectRenderTiles(object, level, &renderTiles, &outputTiles) ||
-        !CheckRenderSwapSpace(path, ToTileCount(renderTiles), ToTileCount(outputTiles)))
+    if (!EstimateObjectRenderTiles(object, level, &renderTiles, &outputTiles))
+    {
+        ReportWriteResult(FILE_OUT_OF_MEMORY, path);
+        return 0;
+    }
+    const std::int64_t fileTiles = GetSureFileTiles(options.m_format, outputTiles);
+    if (!CheckRenderSwapSpace(path, ToTileCount(renderTiles), ToTileCount(fileTiles)))
         return 0;
     CWriteOptions writer = options.m_writer;
     writer.m_alpha = options.m_alpha;
@@ -65,7 +77,7 @@ int ExportRendered(CObjectLayer* object, const char* path, const CSaveOptions& o
         return 0;
     if (!SetFileTypeInfo(path, options.m_format))
     {
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
         return 0;
     }
     // The preview hook keeps nothing, so nothing is drawn for it.
@@ -75,11 +87,10 @@ int ExportRendered(CObjectLayer* object, const char* path, const CSaveOptions& o
 
 bool IsSourceOfAny(const char* path, CObjectLayer* const* objects, int count)
 {
-    char source[SOURCE_PATH_BUFFER];
     for (int i = 0; i < count; ++i)
     {
-        objects[i]->GetSourcePath(source, sizeof source);
-        if (source[0] && IsSameFile(source, path))
+        const std::string source = objects[i]->GetSourcePath();
+        if (!source.empty() && IsSameFile(source.c_str(), path))
             return true;
     }
     return false;
@@ -129,38 +140,39 @@ int WriteObjectsAsLrgFiles(CObjectLayer* const* objects, const char* const* targ
             return 0;
         }
     }
-    std::vector<std::vector<char>> temps;
+    std::vector<std::string> temps;
     int ok = 1;
     for (int i = 0; ok && i < count; ++i)
     {
-        temps.emplace_back(PATH_BUFFER, '\0');
-        if (!MakeTempPathBeside(temps.back().data(), targets[i]))
+        temps.emplace_back();
+        if (!MakeTempPathBeside(&temps.back(), targets[i]))
         {
+            NoteFileError(errno);
             temps.pop_back();
-            ReportFileResult(FILE_CANNOT_OPEN, targets[i]);
+            ReportWriteResult(FILE_CANNOT_OPEN, targets[i]);
             ok = 0;
             break;
         }
-        ok = WriteLrgObject(temps.back().data(), loadFlag, resolutionUnit, resolution,
+        ok = WriteLrgObject(temps.back().c_str(), loadFlag, resolutionUnit, resolution,
                             colorTable, cancel, objects[i]);
         if (!ok && !*cancel)
-            ReportFileResult(FILE_CANNOT_WRITE, targets[i]);
+            ReportWriteResult(FILE_CANNOT_WRITE, targets[i]);
         if (*cancel)
             ok = 0;
     }
     for (int i = 0; ok && i < count; ++i)
     {
-        GiveModeOfReplacedFile(temps[i].data(), targets[i]);
-        if (!FileRename(temps[i].data(), targets[i]))
+        int replaced = 0;
+        if (!FileReplaceWithTemporary(temps[i].c_str(), targets[i], &replaced))
         {
-            ReportFileResult(FILE_CANNOT_WRITE, targets[i]);
+            ReportWriteResult(FILE_CANNOT_WRITE, targets[i]);
             ok = 0;
         }
-        else
-            temps[i][0] = 0;
+        if (replaced)
+            temps[i].clear();
     }
-    for (std::vector<char>& temp : temps)
-        if (temp[0])
-            FileDelete(temp.data());
+    for (const std::string& temp : temps)
+        if (!temp.empty())
+            FileDelete(temp.c_str());
     return ok;
 }

@@ -15,7 +15,7 @@ struct CSaveOptions
     int m_colorMode = 0;
     int m_channelCount = 0;
     double m_resolution = 72.0;
-    int m_resolutionUnit = 1;
+    int m_resolutionUnit = RES_PER_INCH; // ResolutionUnit
     int m_wholeDocument = 0;
     int m_pxdAllowed = 0;
     const CColorTable* m_colorTable = nullptr;

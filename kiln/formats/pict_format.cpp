@@ -32,6 +32,8 @@ constexpr std::uint16_t OP_PACK_BITS_RGN = 0x0099;
 constexpr std::uint16_t OP_DIRECT_BITS_RECT = 0x009A;
 constexpr std::uint16_t OP_DIRECT_BITS_RGN = 0x009B;
 constexpr std::uint16_t OP_END = 0x00FF;
+constexpr std::uint16_t OP_QUICKTIME = 0x8200;
+constexpr std::uint16_t OP_QUICKTIME_UNCOMPRESSED = 0x8201;
 constexpr int PICT_HEADER = 512;
 constexpr int MAX_ROW_BYTES = 0x3FFF;
 
@@ -386,7 +388,7 @@ int CPictReader::ReadPixels(std::uint16_t op)
     m_header.m_height = map.m_height;
     double res = m_headerRes > 0 ? m_headerRes : map.m_hRes;
     m_header.m_resolution = res > 0 && res < 1e6 ? res : 72;
-    m_header.m_resolutionUnit = 1;
+    m_header.m_resolutionUnit = RES_PER_INCH;
     if (direct)
     {
         m_header.m_colorMode = COLOR_MODE_RGB;
@@ -442,8 +444,11 @@ int CPictReader::Run(const char* path)
     if (!m_in.Seek(PICT_HEADER) || !m_in.Read(h, sizeof h))
         return FILE_INVALID_FORMAT;
     // The picture size and frame, then the version opcode and version 2.
+    if (h[10] == 0x11 && h[11] == 0x01)
+        return RefuseUnsupported(m_sink, "the version 1 picture format");
     if (U16BE(h + 10) != OP_VERSION || U16BE(h + 12) != 0x02FF)
         return FILE_INVALID_FORMAT;
+    bool quickTime = false;
     for (;;)
     {
         if ((m_in.Position() & 1) && !Skip(1))
@@ -452,7 +457,9 @@ int CPictReader::Run(const char* path)
         if (!ReadU16BE(m_in, &op))
             return FILE_CORRUPTED;
         if (op == OP_END)
-            return FILE_INVALID_FORMAT; // a drawing without pixels
+            return RefuseUnsupported(m_sink,
+                                     quickTime ? "QuickTime compression" : "vector drawing only");
+        quickTime = quickTime || op == OP_QUICKTIME || op == OP_QUICKTIME_UNCOMPRESSED;
         if (op == OP_HEADER)
         {
             std::uint8_t d[24];
@@ -522,7 +529,7 @@ int WritePict(const char* path, const CImageHeader& header, IImageSource* source
     if (!(rgb || indexed || gray) || (indexed && !header.m_colorTable) || width <= 0 ||
         height <= 0 || width > 32767 || height > 32767 || rowBytes > MAX_ROW_BYTES)
         return FILE_INVALID_FORMAT;
-    double perInch = header.m_resolution * (header.m_resolutionUnit == 2 ? 2.54 : 1.0);
+    double perInch = header.m_resolution * (header.m_resolutionUnit == RES_PER_CM ? 2.54 : 1.0);
     if (!(perInch > 0) || perInch > 32767)
         perInch = 72;
     auto res = static_cast<std::uint32_t>(std::lround(perInch * 65536));

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <csetjmp>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -20,11 +21,24 @@ void PngError(png_structp png, png_const_charp)
 }
 void PngWarning(png_structp, png_const_charp) {}
 
+// libpng reads every chunk but the image data whole into memory. Its own limit on that
+// (png_set_chunk_malloc_max) only warns and reads on, so a chunk longer than any kiln needs, or
+// than the file still holds, is refused here as its header is read, before anything is
+// allocated for it.
+constexpr png_uint_32 PNG_CHUNK_LIMIT = 8u << 20;
+
 void PngRead(png_structp png, png_bytep data, png_size_t length)
 {
     auto* in = static_cast<CByteReader*>(png_get_io_ptr(png));
     if (!in->Read(data, length))
         png_error(png, "short file");
+    if ((png_get_io_state(png) & PNG_IO_MASK_LOC) != PNG_IO_CHUNK_HDR || length != 8)
+        return;
+    png_uint_32 chunk = png_get_uint_32(data);
+    bool imageData = std::memcmp(data + 4, "IDAT", 4) == 0;
+    if (static_cast<std::int64_t>(chunk) + 4 > in->Remaining() ||
+        (!imageData && chunk > PNG_CHUNK_LIMIT))
+        png_error(png, "chunk too long");
 }
 
 void PngWrite(png_structp png, png_bytep data, png_size_t length)
@@ -108,13 +122,14 @@ int ReadPngRows(CPngReadState& s, IImageSink* sink)
     png_read_update_info(png, info);
     int channels = png_get_channels(png, info);
     header.m_planes = channels;
+    header.m_alpha = channels == 2 || channels == 4;
     if (header.m_colorMode == COLOR_MODE_INDEXED && channels != 1)
         return FILE_CORRUPTED;
     png_uint_32 resX = 0, resY = 0;
     int unit = 0;
     if (png_get_pHYs(png, info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER && resX > 0)
         header.m_resolution = std::round(resX * 0.0254 * 100.0) / 100.0;
-    header.m_resolutionUnit = 1;
+    header.m_resolutionUnit = RES_PER_INCH;
     s.m_row.assign(png_get_rowbytes(png, info), 0);
     int r = sink->BeginImage(header);
     if (r != FILE_OK)
@@ -200,7 +215,8 @@ int WritePngRows(CPngWriteState& s, const CImageHeader& header, IImageSource* so
         }
         png_set_PLTE(png, info, s.m_palette.data(), 256);
     }
-    double ppi = header.m_resolutionUnit == 2 ? header.m_resolution * 2.54 : header.m_resolution;
+    double ppi =
+        header.m_resolutionUnit == RES_PER_CM ? header.m_resolution * 2.54 : header.m_resolution;
     if (ppi > 0)
     {
         auto ppm = static_cast<png_uint_32>(std::lround(ppi / 0.0254));
@@ -245,7 +261,10 @@ int ReadPng(const char* path, IImageSink* sink)
     png_set_read_fn(s->m_png, &s->m_in, PngRead);
     png_set_sig_bytes(s->m_png, 8);
     png_set_user_limits(s->m_png, MAX_IMAGE_SIDE, MAX_IMAGE_SIDE);
-    png_set_chunk_malloc_max(s->m_png, 8u << 20);
+    png_set_chunk_malloc_max(s->m_png, PNG_CHUNK_LIMIT);
+    // Text and profiles are never used: passed over unread, nothing of theirs is inflated.
+    static const png_byte unused[] = "iCCP\0iTXt\0sPLT\0tEXt\0zTXt\0eXIf";
+    png_set_keep_unknown_chunks(s->m_png, PNG_HANDLE_CHUNK_NEVER, unused, 6);
     return ReadPngRows(*s, sink);
 }
 

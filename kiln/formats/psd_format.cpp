@@ -5,8 +5,9 @@
 // resolution (0x03ED) is used; the layer and mask section is passed over, so a file with layers
 // is read through its merged image; the merged image raw or PackBits (RLE), with every channel
 // beyond the mode's as an extra channel. Grey, RGB, CMYK (stored inverted, 0 = full ink),
-// indexed and multichannel (read as grey with the other channels as extra channels). Bitmap,
-// Lab and 16-bit files are refused as a format we do not read.
+// indexed and multichannel (read as grey with the other channels as extra channels); 16-bit
+// channels are cut to 8 bits as TIFF's and PNG's are. Bitmap, Lab, 32-bit, ZIP-packed and
+// large-document (version 2) files are refused, naming what they hold.
 // Writing: grey, RGB, CMYK and indexed with their extra channels, raw or RLE (CWriteOptions
 // m_rle), with the resolution resource and an empty layer section.
 #include "kiln/formats/psd_format.h"
@@ -22,12 +23,14 @@
 namespace
 {
 
+constexpr int PSD_BITMAP = 0;
 constexpr int PSD_GRAY = 1;
 constexpr int PSD_INDEXED = 2;
 constexpr int PSD_RGB = 3;
 constexpr int PSD_CMYK = 4;
 constexpr int PSD_MULTICHANNEL = 7;
 constexpr int PSD_DUOTONE = 8;
+constexpr int PSD_LAB = 9;
 constexpr int PSD_MAX_CHANNELS = 56;
 constexpr std::uint16_t RESOLUTION_INFO = 0x03ED;
 
@@ -90,7 +93,7 @@ int CPsdReader::ReadResources()
             {
                 bool centimetres = U16BE(info + 4) == 2;
                 m_header.m_resolution = centimetres ? perInch / 2.54 : perInch;
-                m_header.m_resolutionUnit = centimetres ? 2 : 1;
+                m_header.m_resolutionUnit = centimetres ? RES_PER_CM : RES_PER_INCH;
             }
         }
         if (next > end)
@@ -114,7 +117,11 @@ int CPsdReader::Run(const char* path)
     if (!m_in.Open(path))
         return FILE_CANNOT_OPEN;
     std::uint8_t h[26];
-    if (!m_in.Read(h, sizeof h) || std::memcmp(h, "8BPS", 4) != 0 || U16BE(h + 4) != 1)
+    if (!m_in.Read(h, sizeof h) || std::memcmp(h, "8BPS", 4) != 0)
+        return FILE_INVALID_FORMAT;
+    if (U16BE(h + 4) == 2)
+        return RefuseUnsupported(m_sink, "the large document format (PSB)");
+    if (U16BE(h + 4) != 1)
         return FILE_INVALID_FORMAT;
     int channels = U16BE(h + 12);
     std::uint32_t height = U32BE(h + 14);
@@ -147,11 +154,18 @@ int CPsdReader::Run(const char* path)
         base = 4;
         m_inkChannels = 4;
         break;
+    case PSD_BITMAP:
+        return RefuseUnsupported(m_sink, "bitmap (1-bit) mode");
+    case PSD_LAB:
+        return RefuseUnsupported(m_sink, "Lab colour");
     default:
         return FILE_INVALID_FORMAT;
     }
-    if (depth != 8)
+    if (depth == 32)
+        return RefuseUnsupported(m_sink, "32-bit channels");
+    if (depth != 8 && depth != 16)
         return FILE_INVALID_FORMAT;
+    const int sampleBytes = depth / 8;
     if (channels < base)
         return FILE_CORRUPTED;
     // Channels beyond what a document holds are left unread.
@@ -183,10 +197,12 @@ int CPsdReader::Run(const char* path)
     std::uint16_t compression;
     if (!ReadU16BE(m_in, &compression))
         return FILE_CORRUPTED;
+    if (compression == 2 || compression == 3)
+        return RefuseUnsupported(m_sink, "ZIP compression"); // it came after version 3.0
     if (compression > 1)
-        return FILE_INVALID_FORMAT; // ZIP packing came after version 3.0
+        return FILE_INVALID_FORMAT;
     std::int64_t rows = static_cast<std::int64_t>(height) * channels;
-    std::int64_t raw = rows * width;
+    std::int64_t raw = rows * width * sampleBytes;
     if (compression == 0 && raw > m_in.Remaining())
         return FILE_CORRUPTED;
     if (compression == 1 &&
@@ -203,6 +219,7 @@ int CPsdReader::Run(const char* path)
     r = m_sink->BeginImage(m_header);
     if (r != FILE_OK)
         return r;
+    std::vector<std::uint8_t> stored(static_cast<std::size_t>(width) * sampleBytes);
     std::vector<std::uint8_t> row(width);
     std::vector<std::uint8_t> packed;
     std::size_t index = 0;
@@ -213,16 +230,22 @@ int CPsdReader::Run(const char* path)
                 return FILE_CANCELLED;
             if (compression == 0)
             {
-                if (!m_in.Read(row.data(), row.size()))
+                if (!m_in.Read(stored.data(), stored.size()))
                     return FILE_CORRUPTED;
             }
             else
             {
                 packed.resize(counts[index]);
                 if (!m_in.Read(packed.data(), packed.size()) ||
-                    !UnpackBitsRow(packed.data(), packed.size(), row.data(), row.size()))
+                    !UnpackBitsRow(packed.data(), packed.size(), stored.data(), stored.size()))
                     return FILE_CORRUPTED;
             }
+            if (sampleBytes == 1)
+                row.swap(stored);
+            else
+                for (std::uint32_t x = 0; x < width; ++x)
+                    row[x] = static_cast<std::uint8_t>(
+                        (U16BE(&stored[2 * static_cast<std::size_t>(x)]) * 255u + 32767u) / 65535u);
             r = PutChannelRow(static_cast<int>(y), c, row);
             if (r != FILE_OK)
                 return r;
@@ -232,7 +255,7 @@ int CPsdReader::Run(const char* path)
 
 bool WriteResolution(CByteWriter& out, const CImageHeader& header)
 {
-    bool centimetres = header.m_resolutionUnit == 2;
+    bool centimetres = header.m_resolutionUnit == RES_PER_CM;
     double perInch = header.m_resolution * (centimetres ? 2.54 : 1.0);
     if (!(perInch > 0) || perInch > 32767)
         perInch = 72;

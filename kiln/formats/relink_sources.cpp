@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 CServiceSlot<ISourceFileQuestion> g_sourceFileQuestionService("source file question");
@@ -31,8 +32,8 @@ int RelinkPxdSources(ISourceFileList* list, const char* documentPath)
 {
     if (!list)
         return 0;
-    char folder[PATH_BUFFER];
-    GetFolderPart(folder, documentPath ? documentPath : "");
+    // Whole: a cut folder would find another file of the name.
+    const std::string folder = GetFolderPart(documentPath ? documentPath : "");
     for (int i = 0; i < list->GetCount(); ++i)
     {
         const char* path = list->GetPath(i);
@@ -40,11 +41,10 @@ int RelinkPxdSources(ISourceFileList* list, const char* documentPath)
             continue;
         char name[PATH_BUFFER];
         GetFileNamePart(name, path ? path : "");
-        char beside[PATH_BUFFER * 2];
-        std::snprintf(beside, sizeof beside, "%s%s", folder, name);
-        if (name[0] && CanRead(beside))
+        const std::string beside = folder + name;
+        if (name[0] && CanRead(beside.c_str()))
         {
-            if (!list->SetPath(i, beside))
+            if (!list->SetPath(i, beside.c_str()))
                 return 0;
             continue;
         }

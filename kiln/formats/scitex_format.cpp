@@ -4,8 +4,9 @@
 // count, colour model, physical height and width as Scitex floating-point text, pixel height
 // and width as signed twelve-digit text) and from byte 2,048 the rows, each separation's row in
 // turn, padded to an even length. Reading takes grey, CMYK and RGB; writing grey and CMYK with
-// the size in millimetres. The resolution is the pixel width over the physical width: per
-// centimetre for a size in millimetres, per inch for one in inches. Inks are stored as
+// the size in inches for a resolution per inch and in millimetres for one per centimetre. The
+// resolution is the pixel width over the physical width: per centimetre for a size in
+// millimetres, per inch for one in inches. Inks are stored as
 // Photoshop stores them, CMYK inverted (0 = full ink) and grey as grey (0 = black).
 #include "kiln/formats/scitex_format.h"
 
@@ -165,7 +166,7 @@ int ReadScitex(const char* path, IImageSink* sink)
     // The physical size only sets the resolution: a size that cannot be read leaves 72 dpi.
     double physicalWidth = 0;
     header.m_resolution = 72;
-    header.m_resolutionUnit = 1;
+    header.m_resolutionUnit = RES_PER_INCH;
     if (ParseScitexNumber(reinterpret_cast<const char*>(p + 0x12), 14, &physicalWidth) &&
         physicalWidth > 0)
     {
@@ -174,7 +175,7 @@ int ReadScitex(const char* path, IImageSink* sink)
         if (resolution > 0 && resolution < 1e6)
         {
             header.m_resolution = resolution;
-            header.m_resolutionUnit = inches ? 1 : 2;
+            header.m_resolutionUnit = inches ? RES_PER_INCH : RES_PER_CM;
         }
     }
     header.m_width = width;
@@ -214,22 +215,26 @@ int WriteScitex(const char* path, const CImageHeader& header, IImageSource* sour
     bool gray = header.m_colorMode == COLOR_MODE_GRAY && header.m_planes == 1;
     if (!(cmyk || gray) || header.m_width <= 0 || header.m_height <= 0)
         return FILE_INVALID_FORMAT;
-    double perMillimetre = header.m_resolution / (header.m_resolutionUnit == 2 ? 10.0 : 25.4);
-    if (!(perMillimetre > 0) || !std::isfinite(perMillimetre))
-        perMillimetre = 72 / 25.4;
+    bool inches = header.m_resolutionUnit != RES_PER_CM;
+    double perUnit = inches ? header.m_resolution : header.m_resolution / 10.0;
+    if (!(perUnit > 0) || !std::isfinite(perUnit))
+    {
+        inches = true;
+        perUnit = 72;
+    }
     std::vector<std::uint8_t> block(SCITEX_DATA, 0);
     std::fill(block.begin(), block.begin() + 80, ' ');
     block[80] = 'C';
     block[81] = 'T';
     std::uint8_t* p = block.data() + PARAMETERS;
-    p[0] = 0; // millimetres
+    p[0] = inches ? 1 : 0;
     p[1] = static_cast<std::uint8_t>(header.m_planes);
     p[2] = 0;
     p[3] = static_cast<std::uint8_t>(cmyk ? MODEL_CMYK : MODEL_GRAY);
     char text[32];
-    FormatScitexNumber(header.m_height / perMillimetre, text);
+    FormatScitexNumber(header.m_height / perUnit, text);
     std::memcpy(p + 0x04, text, 14);
-    FormatScitexNumber(header.m_width / perMillimetre, text);
+    FormatScitexNumber(header.m_width / perUnit, text);
     std::memcpy(p + 0x12, text, 14);
     char count[16];
     std::snprintf(count, sizeof count, "%+012d", header.m_height);

@@ -3,13 +3,18 @@
 
 #include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/foundation/file_layer.h"
+
+#include <string>
 
 CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth, int option,
                                     int kilnMode, int* colorMode, double* resolution,
-                                    int* resolutionUnit, int* cancel, CColorTable** colorTable)
+                                    int* resolutionUnit, int* cancel, CColorTable** colorTable,
+                                    CPathCollection* paths)
 {
     int localCancel = 0;
     if (!cancel)
@@ -17,11 +22,14 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
     *cancel = 0;
     if (colorTable)
         *colorTable = nullptr;
+    if (paths)
+        paths->Clear();
     CObjectLayer* object = nullptr;
     if (format == FILE_FORMAT_LRG)
     {
         CLrgOpenInfo info;
-        object = OpenLrgFile(path, undoDepth, kilnMode, &info);
+        ClearFileError();
+        object = OpenLrgFile(path, undoDepth, kilnMode, &info, paths);
         if (!object)
         {
             ReportFileResult(info.m_result, path);
@@ -66,6 +74,8 @@ CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth,
         delete *colorTable;
         *colorTable = nullptr;
     }
+    if (!object && paths)
+        paths->Clear();
     return object;
 }
 
@@ -78,16 +88,15 @@ int ExportObjectAsLrg(CObjectLayer* object, const char* path, int loadFlag, int 
     *cancel = 0;
     if (!object || !path)
         return 0;
-    char source[SOURCE_PATH_BUFFER];
-    object->GetSourcePath(source, sizeof source);
-    if (source[0] && IsSameFile(source, path))
+    const std::string source = object->GetSourcePath();
+    if (!source.empty() && IsSameFile(source.c_str(), path))
     {
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
         return 0;
     }
     if (WriteLrgObject(path, loadFlag, resolutionUnit, resolution, colorTable, cancel, object))
         return 1;
     if (!*cancel)
-        ReportFileResult(FILE_CANNOT_WRITE, path);
+        ReportWriteResult(FILE_CANNOT_WRITE, path);
     return 0;
 }

@@ -4,16 +4,19 @@
 
 class CColorTable;
 class CObjectLayer;
+class CPathCollection;
 class CTiledImage;
 
 // A new object over the file: an LRG file (format 4) opened in place, any other format read
 // through its reader. The object remembers the file as its source (path, format, option and the
 // source's rows times channels, 0 for LRG). The out values may be null; *colorTable receives a
-// table the caller owns for indexed files. Null after the reader's message, or with *cancel = 1
-// when the user stopped it.
+// table the caller owns for indexed files; paths receives the paths the file carries (an LRG
+// file's path block) and is left empty by files without. Null after the reader's message, or
+// with *cancel = 1 when the user stopped it.
 CObjectLayer* OpenImageFileAsObject(const char* path, int format, int undoDepth, int option,
                                     int kilnMode, int* colorMode, double* resolution,
-                                    int* resolutionUnit, int* cancel, CColorTable** colorTable);
+                                    int* resolutionUnit, int* cancel, CColorTable** colorTable,
+                                    CPathCollection* paths = nullptr);
 
 // Writes the object in its present state as an LRG file with its reduced levels. Never over the
 // object's own source file (the same file, however named): that gives message 1008 and 0.

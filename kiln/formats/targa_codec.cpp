@@ -82,6 +82,8 @@ int CTargaReader::ExpandPixel(const std::uint8_t* raw, std::uint8_t* out) const
             out[0] = static_cast<std::uint8_t>((((v >> 10) & 31) * 255 + 15) / 31);
             out[1] = static_cast<std::uint8_t>((((v >> 5) & 31) * 255 + 15) / 31);
             out[2] = static_cast<std::uint8_t>(((v & 31) * 255 + 15) / 31);
+            if (m_header.m_planes == 4)
+                out[3] = (v & 0x8000) ? 255 : 0;
         }
         else
         {
@@ -122,7 +124,7 @@ int CTargaReader::Run(const char* path)
     m_header.m_width = width;
     m_header.m_height = height;
     m_header.m_resolution = 72.0;
-    m_header.m_resolutionUnit = 1;
+    m_header.m_resolutionUnit = RES_PER_INCH;
     if (base == 1)
     {
         if (mapType != 1 || (m_depth != 8 && m_depth != 16) || m_mapLength == 0 ||
@@ -138,7 +140,11 @@ int CTargaReader::Run(const char* path)
         if (m_depth != 15 && m_depth != 16 && m_depth != 24 && m_depth != 32)
             return FILE_INVALID_FORMAT;
         m_header.m_colorMode = COLOR_MODE_RGB;
-        m_header.m_planes = m_depth == 32 && alphaBits == 8 ? 4 : 3;
+        // The descriptor's attribute bits are the alpha: 8 of a 32-bit pixel, or the top bit of
+        // a 16-bit one.
+        m_header.m_planes =
+            (m_depth == 32 && alphaBits == 8) || (m_depth == 16 && alphaBits == 1) ? 4 : 3;
+        m_header.m_alpha = m_header.m_planes == 4;
     }
     else
     {
@@ -146,6 +152,7 @@ int CTargaReader::Run(const char* path)
             return FILE_INVALID_FORMAT;
         m_header.m_colorMode = COLOR_MODE_GRAY;
         m_header.m_planes = m_depth == 16 ? 2 : 1;
+        m_header.m_alpha = m_header.m_planes == 2;
     }
     m_bytes = (m_depth + 7) / 8;
     if (!m_in.Skip(idLength))

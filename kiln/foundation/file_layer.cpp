@@ -39,6 +39,15 @@ int TransferInPieces(int handle, Byte* buffer, long count, Transfer transfer)
     return result;
 }
 
+// The system's reason of the last failure; per thread, as errno is.
+thread_local int t_fileError = 0;
+
+int Failed(int error)
+{
+    t_fileError = error;
+    return 0;
+}
+
 void NotifyFileChange()
 {
     if (IFileChangeListener* listener = g_fileChangeService.Require())
@@ -117,6 +126,7 @@ CServiceSlot<IFileChangeListener> g_fileChangeService("file change listener");
 int FileOpen(int* handle, const char* path, int mode)
 {
     int descriptor = NO_FILE;
+    int error = path ? EINVAL : ENOENT;
     if (path)
     {
         std::string native = FileNativePath(path);
@@ -142,34 +152,56 @@ int FileOpen(int* handle, const char* path, int mode)
             {
                 descriptor = ::open(native.c_str(), flags, 0666);
             } while (descriptor == -1 && errno == EINTR);
+            error = errno;
             // A folder opens read-only on Linux but is no file to read.
             struct stat info;
             if (descriptor != -1 && (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)))
             {
                 ::close(descriptor);
                 descriptor = NO_FILE;
+                error = EISDIR;
             }
         }
     }
     if (handle)
         *handle = descriptor;
-    return descriptor != NO_FILE;
+    return descriptor != NO_FILE ? 1 : Failed(error);
 }
 
 int FileClose(int handle)
 {
     int result = handle >= 0 && ::close(handle) == 0;
+    if (!result)
+        Failed(handle >= 0 ? errno : EBADF);
     NotifyFileChange();
     return result;
 }
 
 int FileExists(const char* path)
 {
+    // A question, not a failure: the reason of an earlier one stays.
+    const int kept = t_fileError;
     int handle;
-    if (!FileOpen(&handle, path, OPEN_READ))
-        return 0;
-    FileClose(handle);
-    return 1;
+    const int exists = FileOpen(&handle, path, OPEN_READ);
+    if (exists)
+        FileClose(handle);
+    t_fileError = kept;
+    return exists;
+}
+
+int GetFileError()
+{
+    return t_fileError;
+}
+
+void ClearFileError()
+{
+    t_fileError = 0;
+}
+
+void NoteFileError(int error)
+{
+    t_fileError = error;
 }
 
 int FileDelete(const char* path)
@@ -182,15 +214,19 @@ int FileDelete(const char* path)
 int FileRename(const char* oldPath, const char* newPath)
 {
     if (!oldPath || !newPath)
-        return 0;
-    return std::rename(FileNativePath(oldPath).c_str(), FileNativePath(newPath).c_str()) == 0;
+        return Failed(EINVAL);
+    if (std::rename(FileNativePath(oldPath).c_str(), FileNativePath(newPath).c_str()) != 0)
+        return Failed(errno);
+    return 1;
 }
 
 int FileLink(const char* existingPath, const char* newPath)
 {
     if (!existingPath || !newPath)
-        return 0;
-    return ::link(FileNativePath(existingPath).c_str(), FileNativePath(newPath).c_str()) == 0;
+        return Failed(EINVAL);
+    if (::link(FileNativePath(existingPath).c_str(), FileNativePath(newPath).c_str()) != 0)
+        return Failed(errno);
+    return 1;
 }
 
 int FileSeek(int handle, std::int64_t offset, int origin)
@@ -208,9 +244,11 @@ int FileSeek(int handle, std::int64_t offset, int origin)
         whence = SEEK_END;
         break;
     default:
-        return 0;
+        return Failed(EINVAL);
     }
-    return ::lseek(handle, static_cast<off_t>(offset), whence) != -1;
+    if (::lseek(handle, static_cast<off_t>(offset), whence) == -1)
+        return Failed(errno);
+    return 1;
 }
 
 int FileTell(int handle, std::int64_t* position)
@@ -218,7 +256,7 @@ int FileTell(int handle, std::int64_t* position)
     off_t at = ::lseek(handle, 0, SEEK_CUR);
     if (position)
         *position = at;
-    return at != -1;
+    return at != -1 ? 1 : Failed(errno);
 }
 
 int FileGetLength(int handle, std::int64_t* length)
@@ -228,7 +266,7 @@ int FileGetLength(int handle, std::int64_t* length)
     {
         if (length)
             *length = -1;
-        return 0;
+        return Failed(errno);
     }
     if (length)
         *length = info.st_size;
@@ -246,8 +284,9 @@ int FileRead(int handle, void* buffer, long count)
         ssize_t got = ::read(handle, at + done, static_cast<size_t>(count - done));
         if (got < 0 && errno == EINTR)
             continue;
+        // The end of the file has no system reason.
         if (got <= 0)
-            return 0;
+            return Failed(got < 0 ? errno : 0);
         done += got;
     }
     return 1;
@@ -264,8 +303,9 @@ int FileWrite(int handle, const void* buffer, long count)
         ssize_t put = ::write(handle, at + done, static_cast<size_t>(count - done));
         if (put < 0 && errno == EINTR)
             continue;
+        // A write that takes nothing found the disk full.
         if (put <= 0)
-            return 0;
+            return Failed(put < 0 ? errno : ENOSPC);
         done += put;
     }
     return 1;
@@ -437,29 +477,40 @@ double FixedToReal(std::int32_t fixed)
     return fixed / 256.0;
 }
 
+int FileReplaceWithTemporary(const char* temporary, const char* path, int* replaced)
+{
+    if (replaced)
+        *replaced = 0;
+    if (!temporary || !path)
+        return 0;
+    bool renamed = false;
+    int result = w32::CommitReplacement(FileNativePath(temporary).c_str(),
+                                        FileNativePath(path).c_str(), 0, &renamed)
+                     ? 1
+                     : 0;
+    if (replaced)
+        *replaced = renamed ? 1 : 0;
+    return result;
+}
+
 int ReplaceFileThrough(const char* path, const std::function<int(int file)>& write)
 {
-    char temporary[PATH_BUFFER];
-    if (!path || !MakeTempPathBeside(temporary, path))
+    std::string temporary;
+    if (!path || !MakeTempPathBeside(&temporary, path))
         return 0;
     int file = NO_FILE;
-    if (!FileOpen(&file, temporary, OPEN_CREATE))
+    if (!FileOpen(&file, temporary.c_str(), OPEN_CREATE))
     {
-        FileDelete(temporary);
+        FileDelete(temporary.c_str());
         return 0;
     }
-    // The temporary file is private to its maker; the finished file gets ordinary permissions.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file, 0666 & ~mask);
     int result = write(file);
-    if (result && ::fsync(file) != 0)
-        result = 0;
     if (!FileClose(file))
         result = 0;
+    int replaced = 0;
     if (result)
-        result = FileRename(temporary, path);
-    if (!result)
-        FileDelete(temporary);
+        result = FileReplaceWithTemporary(temporary.c_str(), path, &replaced);
+    if (!result && !replaced)
+        FileDelete(temporary.c_str());
     return result;
 }

@@ -46,6 +46,15 @@ extern CServiceSlot<IFileChangeListener> g_fileChangeService;
 // For code that must open a file some other way (text files through stdio).
 std::string FileNativePath(const char* path);
 
+// The system's reason (an errno value) of the last file operation of this thread that failed;
+// 0 when it failed at the end of the file, or when none failed since ClearFileError. Deleting a
+// file and asking whether one exists never change it: they run while failures are cleaned up.
+int GetFileError();
+void ClearFileError();
+// Keeps a reason the caller had from the system itself (errno after a call outside this layer
+// failed), for the message that follows.
+void NoteFileError(int error);
+
 // Opening, closing and naming. Paths may use '\' or '/' and need not match the case on disk.
 int FileOpen(int* handle, const char* path, int mode);
 int FileClose(int handle);
@@ -55,9 +64,15 @@ int FileRename(const char* oldPath, const char* newPath);
 // A second name for an existing file (newPath must not exist), so that the file outlives a
 // rename over its first name.
 int FileLink(const char* existingPath, const char* newPath);
+// Puts a finished and closed temporary of MakeTempPathBeside in the place of `path`: it takes
+// the replaced file's permissions (a new file's usual ones when there is none), reaches the
+// disk, is renamed over the file `path` names (a link stays a link) and the folder reaches the
+// disk. 1 on success. On failure *replaced (when given) tells whether the file already is the
+// new one; the temporary is the caller's to delete when it is not.
+int FileReplaceWithTemporary(const char* temporary, const char* path, int* replaced = nullptr);
 // Writes a whole file through a temporary beside it: `write` fills the open temporary, which
-// replaces `path` only when it answered 1 and its bytes are on disk; the finished file gets
-// ordinary permissions. 1 on success; on failure `path` is untouched and no temporary is left.
+// replaces `path` only when it answered 1 (FileReplaceWithTemporary). 1 on success; on failure
+// `path` is untouched and no temporary is left.
 int ReplaceFileThrough(const char* path, const std::function<int(int file)>& write);
 
 // Position. Offsets, positions and lengths are 64-bit everywhere, so that no file is cut at

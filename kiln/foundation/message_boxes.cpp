@@ -24,9 +24,11 @@ int ShowBox(const char* text, const char* caption, UINT style)
 }
 
 IErrorCollector* g_errorCollector = nullptr;
+int g_errorBoxCount = 0;
 
 int ShowErrorBoxV(UINT textId, va_list arguments)
 {
+    ++g_errorBoxCount;
     char caption[TEXT_BUFFER];
     char message[TEXT_BUFFER];
     LoadResString(IDS_KILN_ERROR, caption, sizeof(caption));
@@ -49,6 +51,11 @@ int AskV(UINT captionId, UINT textId, UINT style, va_list arguments)
 }
 
 } // namespace
+
+int GetErrorBoxCount()
+{
+    return g_errorBoxCount;
+}
 
 IErrorCollector* SetErrorCollector(IErrorCollector* collector)
 {
@@ -127,6 +134,7 @@ int ReportSystemError()
     ISystemErrorDialog* dialog = g_systemErrorDialogService.Require();
     if (!dialog)
         return 0;
+    ++g_errorBoxCount;
     open = true;
     int result = dialog->Run();
     open = false;

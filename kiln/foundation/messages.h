@@ -27,6 +27,10 @@ IErrorCollector* SetErrorCollector(IErrorCollector* collector);
 
 // Warning box captioned "Kiln Error" with OK; the MessageBoxA result.
 int ShowErrorBox(UINT textId, ...);
+// How many error boxes and system error dialogs were shown (or collected) since the start: a
+// step that fails compares it with its value before, to tell whether someone below has said
+// why already.
+int GetErrorBoxCount();
 // The same box without a result.
 void ReportError(UINT textId, ...);
 // Question with OK and Cancel; 1 when OK was chosen.

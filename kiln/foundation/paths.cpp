@@ -5,6 +5,7 @@
 
 #include <win32.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -78,6 +79,14 @@ void GetResourceSubFolder(char* out, UINT id)
     CopyPath(out, ResourceFolder() + name + PATH_SEPARATOR);
 }
 
+bool IsExistingFolder(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 } // namespace
 
 void GetFileNamePart(char* out, const char* path)
@@ -113,24 +122,56 @@ void GetFolderPart(char* out, const char* path)
         CopyPath(out, FolderOf(path));
 }
 
+std::string GetFolderPart(const char* path)
+{
+    return FolderOf(path);
+}
+
+int MakeTempPathBeside(std::string* out, const char* path)
+{
+    if (!out)
+        return 0;
+    out->clear();
+    if (!path || !*path)
+        return 0;
+    std::string temporary;
+    int descriptor = w32::OpenReplacement(path, &temporary);
+    if (descriptor == -1)
+        return 0;
+    ::close(descriptor);
+    *out = temporary;
+    return 1;
+}
+
+int MakeTempPathIn(std::string* out, const char* folder)
+{
+    if (!out)
+        return 0;
+    out->clear();
+    std::string temporary;
+    int descriptor = w32::OpenTemporaryIn(folder, &temporary);
+    if (descriptor == -1)
+        return 0;
+    ::close(descriptor);
+    *out = temporary;
+    return 1;
+}
+
 int MakeTempPathBeside(char* out, const char* path)
 {
     if (!out)
         return 0;
     out[0] = 0;
-    std::string folder = FolderOf(path);
-    for (char& c : folder)
-        if (c == '\\')
-            c = '/';
-    w32::RemoveStaleTemporaries(folder.c_str(), "Kiln");
-    std::string pattern = folder + "KilnXXXXXX";
-    if (pattern.size() > PATH_BUFFER - 1)
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
         return 0;
-    int descriptor = ::mkstemp(pattern.data());
-    if (descriptor == -1)
+    // A cut name would be another file's.
+    if (temporary.size() > PATH_BUFFER - 1)
+    {
+        ::unlink(temporary.c_str());
         return 0;
-    ::close(descriptor);
-    CopyPath(out, pattern);
+    }
+    CopyPath(out, temporary);
     return 1;
 }
 
@@ -189,4 +230,23 @@ void GetHelpTextPath(char* out)
     char name[256];
     LoadResString(IDS_HELP_TEXT_FILE, name, sizeof(name));
     CopyPath(out, ProgramFolder() + name);
+}
+
+void GetUserDocumentsFolder(char* out)
+{
+    out[0] = '\0';
+    const char* home = std::getenv("HOME");
+    const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+    std::string folder;
+    if (documents && IsExistingFolder(documents))
+        folder = documents;
+    else if (home && *home && IsExistingFolder(std::string(home) + "/Documents"))
+        folder = std::string(home) + "/Documents";
+    else if (home && IsExistingFolder(home))
+        folder = home;
+    if (folder.empty() || folder.size() + 2 > PATH_BUFFER)
+        return;
+    if (!IsSeparator(folder.back()))
+        folder += PATH_SEPARATOR;
+    std::memcpy(out, folder.c_str(), folder.size() + 1);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 constexpr std::size_t PATH_BUFFER = 256;
 constexpr char PATH_SEPARATOR = '/';
@@ -14,9 +15,21 @@ int GetFileBaseName(char* out, const char* path);
 // The path up to and including its last separator (or the ':' of a bare drive); "" for a bare
 // name.
 void GetFolderPart(char* out, const char* path);
-// A new empty file beside `path` under a name no other file has; 1 with that name in out.
-// Writers create their new file there, then put it in place of the old one.
+// The same, whole however long, for building paths of other files from it.
+std::string GetFolderPart(const char* path);
+// The user's documents folder with a trailing separator: $XDG_DOCUMENTS_DIR, else ~/Documents,
+// when it is a folder, else the home folder; "" without any of them.
+void GetUserDocumentsFolder(char* out);
+// A new empty file beside the file `path` names (a link followed) under a name no other file
+// has; 1 with that name in out. Writers create their new file there, then put it in place of
+// the old one (FileReplaceWithTemporary). 0, with nothing made, when the target is read-only or
+// a folder, or the folder takes no file; for the PATH_BUFFER form also when the name would not
+// fit. Stale temporaries of ended saves in that folder go first.
+int MakeTempPathBeside(std::string* out, const char* path);
 int MakeTempPathBeside(char* out, const char* path);
+// A new empty scratch file in `folder` under a name no other file has, for a file that
+// replaces nothing; 1 with its path in out. The caller deletes it.
+int MakeTempPathIn(std::string* out, const char* folder);
 
 // The "Resource" folder beside the program, with a trailing separator, and its sub-folders.
 void GetResourceFolder(char* out);

@@ -2,6 +2,7 @@
 # message boxes, units, number texts and paths.
 list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/file_layer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paths.cpp
@@ -14,6 +15,7 @@ list(APPEND FOLDER_SOURCES
 list(APPEND FOLDER_DEPS win32 kiln_resources Threads::Threads)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/file_layer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/file_messages_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/memory_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/message_boxes_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/paths_test.cpp
@@ -21,4 +23,5 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/string_resources_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/units_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/worker_pool_test.cpp)
+list(APPEND FOLDER_POOL_TESTS "WorkerPoolTest.*")
 list(APPEND FOLDER_TEST_DEPS kiln_testing)

@@ -130,23 +130,6 @@ bool FindTextEntry(std::FILE* file, const char* section, const char* key, std::s
     return false;
 }
 
-int MakeTempBeside(const std::string& target, std::string* name)
-{
-    std::size_t cut = target.find_last_of('/');
-    std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
-    std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
-    w32::RemoveStaleTemporaries(folder.c_str(), ("." + base + ".").c_str());
-    std::string pattern = folder + "." + base + ".XXXXXX";
-    int descriptor = ::mkstemp(pattern.data());
-    if (descriptor == -1)
-        return -1;
-    struct stat info;
-    if (::stat(target.c_str(), &info) == 0)
-        ::fchmod(descriptor, info.st_mode & 07777);
-    *name = pattern;
-    return descriptor;
-}
-
 } // namespace
 
 void ReadSettingRaw(char* value, int keyId, const char* defaultText, int section)
@@ -321,7 +304,7 @@ int WriteTextProfileString(const char* section, const char* key, const char* val
     std::string entry = std::string(key) + "=" + (value ? value : "");
 
     std::string tempName;
-    int descriptor = MakeTempBeside(target, &tempName);
+    int descriptor = w32::OpenReplacement(target.c_str(), &tempName);
     if (descriptor == -1)
         return 0;
     std::FILE* out = ::fdopen(descriptor, "w");
@@ -390,13 +373,13 @@ int WriteTextProfileString(const char* section, const char* key, const char* val
         std::fclose(in);
     }
 
-    if (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0)
-        ok = false;
     if (std::fclose(out) != 0)
         ok = false;
-    if (!ok || std::rename(tempName.c_str(), target.c_str()) != 0)
+    bool renamed = false;
+    if (!ok || !w32::CommitReplacement(tempName.c_str(), target.c_str(), 0, &renamed))
     {
-        ::unlink(tempName.c_str());
+        if (!renamed)
+            ::unlink(tempName.c_str());
         return 0;
     }
     return 1;
@@ -421,7 +404,7 @@ int MakeTextProfileTempName(char* out, std::size_t size, const char* path)
     if (!out || size == 0 || !path)
         return 0;
     std::string name;
-    int descriptor = MakeTempBeside(FileNativePath(path), &name);
+    int descriptor = w32::OpenReplacement(FileNativePath(path).c_str(), &name);
     if (descriptor == -1)
         return 0;
     ::close(descriptor);

@@ -83,7 +83,7 @@ void NormalizeResolution(double resolution, int perCm, double* ppi, double* ppcm
         resolution = 0.001;
     double inch;
     double cm;
-    if (perCm == 1)
+    if (perCm == RES_PER_CM)
     {
         cm = resolution;
         inch = resolution * CM_PER_INCH;
@@ -425,6 +425,8 @@ void SwapInts(std::int64_t& a, std::int64_t& b)
 void BusyWait(long milliseconds)
 {
     DWORD start = GetTickCount();
+    // What was drawn before the wait is seen during it.
+    GdiFlush();
     // Unsigned difference, so the wait also ends across the 49-day wrap of the tick count.
     while (static_cast<long>(GetTickCount() - start) < milliseconds)
     {

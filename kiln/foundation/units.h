@@ -25,7 +25,16 @@ constexpr int NUMBER_TEXT_LENGTH = 1023;
 // Longest object name made by AppendCopySuffix; its buffer holds this plus the NUL.
 constexpr int OBJECT_NAME_LENGTH = 32;
 
-// A resolution not above 0 counts as 0.001. perCm 1: the resolution is per centimetre.
+// What a resolution counts pixels per. Documents, their records and the file formats' readers
+// and writers all speak this one; each file format turns it into its own encoding (and back)
+// where it writes and reads the file.
+enum ResolutionUnit : int
+{
+    RES_PER_INCH = 0,
+    RES_PER_CM = 1,
+};
+
+// A resolution not above 0 counts as 0.001. perCm RES_PER_CM: the resolution is per centimetre.
 void NormalizeResolution(double resolution, int perCm, double* ppi, double* ppcm);
 double ConvertUnits(int fromUnit, int toUnit, double resolution, int perCm, double value);
 // The unit's name into a 256-byte buffer; an unknown unit leaves it unchanged.
@@ -69,5 +78,6 @@ void SwapInts(std::int16_t& a, std::int16_t& b);
 void SwapInts(std::int32_t& a, std::int32_t& b);
 void SwapInts(std::int64_t& a, std::int64_t& b);
 
-// Spins until GetTickCount has moved on by the given milliseconds; handles no messages.
+// Shows what was drawn on the screen (GdiFlush), then spins until GetTickCount has moved on by
+// the given milliseconds; handles no messages.
 void BusyWait(long milliseconds);

@@ -329,12 +329,7 @@ int RunBuiltinFilter(int title, const int* labels, const double* minimums, const
     CImageDocument* document = DocumentReadyForFilter();
     if (!document)
         return 0;
-    if (DocumentColorMode(document) == COLOR_MODE_INDEXED)
-    {
-        Host()->RecordColorTableUndo(document);
-    }
-    else
-        BeginObjectEdit(document);
+    // The undo is prepared by the dialog once it records: a cancelled dialog leaves it.
     int selected = Host()->CountSelectedObjects(document);
     if (selected <= 0)
     {
@@ -359,6 +354,14 @@ int RunBuiltinFilter(int title, const int* labels, const double* minimums, const
     return dialog->ShowParameterDialog(document, spec);
 }
 
+void BeginFilterEdit(CImageDocument* document)
+{
+    if (DocumentColorMode(document) == COLOR_MODE_INDEXED)
+        Host()->RecordColorTableUndo(document);
+    else
+        BeginObjectEdit(document);
+}
+
 int GetBuiltinFilterSpec(BuiltinFilterCallback callback, int colorMode, CFilterParamSpec* spec)
 {
     const CSpecRow* row = FindSpecRow(callback, colorMode);
@@ -366,6 +369,14 @@ int GetBuiltinFilterSpec(BuiltinFilterCallback callback, int colorMode, CFilterP
         return 0;
     FillSpec(*row, spec);
     return 1;
+}
+
+int IsBuiltinFilterAvailable(BuiltinFilterCallback callback)
+{
+    if (callback != OnFilterColorize)
+        return 1;
+    IFilterDocumentHost* host = g_filterDocumentHostService.Get();
+    return host && host->CanApplyGradient();
 }
 
 int HandleFilterCommand(int)
@@ -446,6 +457,11 @@ int OnFilterWhirlpool()
 
 int OnFilterColorize()
 {
+    if (ActiveDocument() && !IsBuiltinFilterAvailable(OnFilterColorize))
+    {
+        Beep();
+        return 0;
+    }
     CImageDocument* document = DocumentReadyForFilter();
     if (!document)
         return 0;

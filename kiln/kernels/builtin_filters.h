@@ -58,6 +58,8 @@ public:
     virtual int CountSelectedObjects(CImageDocument* document) = 0;
     virtual int ApplyGradient(CImageDocument* document, CRealPoint start, CRealPoint end,
                               int mapFlag) = 0;
+    // 0 while there is no current gradient to apply (the Tool Options palette keeps it).
+    virtual int CanApplyGradient() = 0;
     virtual int CheckpointSelectedObjects(CImageDocument* document) = 0;
     virtual int ApplyToSelectedObjects(CImageDocument* document, int operation,
                                        const std::int32_t* parameters, int count) = 0;
@@ -73,7 +75,8 @@ protected:
     ~IFilterDocumentHost() = default;
 };
 
-// The parameter dialog with live preview (the editor dialogs): records on OK.
+// The parameter dialog with live preview (the editor dialogs): records on OK, after
+// BeginFilterEdit.
 class IFilterParameterDialog
 {
 public:
@@ -114,6 +117,11 @@ const CBuiltinFilterEntry* GetBuiltinFilterEntries();
 // 0 when the lists cannot be reached or an entry cannot be added (the rest are still tried).
 int RegisterBuiltinFilters(CApplication* application);
 
+// What a filter's dialog does before it first records on the document: the colour table's undo
+// for an indexed document, otherwise BeginObjectEdit (the undo record cleared, the objects
+// marked modified).
+void BeginFilterEdit(CImageDocument* document);
+
 // The common path of the filters with parameters.
 int RunBuiltinFilter(int title, const int* labels, const double* minimums, const double* maximums,
                      const double* defaults, const int* tenths, const int* keys, int operation);
@@ -121,6 +129,10 @@ int RunBuiltinFilter(int title, const int* labels, const double* minimums, const
 // The description a callback fills for its filter; Tint has one per colour mode (RGB 0, CMYK
 // 1). 0 for a callback without parameters.
 int GetBuiltinFilterSpec(BuiltinFilterCallback callback, int colorMode, CFilterParamSpec* spec);
+
+// 0 for an entry that cannot run in this program (Colorize without a current gradient): its
+// menu item is grey and its callback refuses with a beep.
+int IsBuiltinFilterAvailable(BuiltinFilterCallback callback);
 
 // The filter stage of the application's command router: no command is a filter command.
 int HandleFilterCommand(int commandId);

@@ -8,15 +8,18 @@
 #include <string>
 
 #include "platform/win32/testing/file_bytes.h"
+#include "platform/win32/testing/other_savers.h"
 #include "platform/win32/testing/scratch_folder.h"
 
 namespace kiln_test
 {
 
 using w32test::Bytes;
+using w32test::CLiveSaver;
 using w32test::CScratchFolder;
 using w32test::FileExists;
 using w32test::Int32At;
+using w32test::LeaveTemporaryOfKilledSave;
 using w32test::Prefix;
 using w32test::PutInt32;
 using w32test::PutInt32At;

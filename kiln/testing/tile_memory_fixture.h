@@ -9,6 +9,7 @@
 #include "kiln/testing/files.h"
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/tiles/product_table.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
 #include "platform/win32/testing/message_box_script.h"
 
@@ -43,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        SetSwapSizeLimit(-1);
         ShutdownTileMemory();
         FreeUnitColorLists();
         FreeProductTable();
@@ -59,6 +61,15 @@ protected:
     std::string PrivateFolder(const std::string& base) const
     {
         return base + "/kiln-" + std::to_string(geteuid());
+    }
+    // The name this process gives its swap file for a configured name: "Kiln.swp" ->
+    // "Kiln-<pid>.swp".
+    static std::string ProcessSwapName(const std::string& name)
+    {
+        const std::size_t dot = name.rfind('.');
+        const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+        return stem + "-" + std::to_string(getpid()) + extension;
     }
 
     CScratchFolder m_scratch;

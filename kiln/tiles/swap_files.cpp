@@ -13,7 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+#include <vector>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +43,10 @@ CSwapFile g_secondary = {nullptr, NO_FILE, 0};
 CSwapSlot* g_freeSlots = nullptr;
 int g_freeSlotCount = 0;
 long g_appendedSlots = 0;
+// Bytes both files may hold together; negative: as much as the disk takes.
+long long g_sizeLimit = -1;
+// Tile images the files could not take since the last report.
+long g_unstoredTiles = 0;
 
 char* CopyText(const char* text)
 {
@@ -52,13 +62,128 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-// Makes the file named by path afresh inside a private folder "kiln-<uid>" beside it: the
-// folder is ours alone (mode 0700, not a link) and the file is created exclusively with mode
-// 0600, never following a link. An old file of that name is removed unread. Returns the
-// descriptor and the path of the file made, or NO_FILE.
-int CreatePrivateSwapFile(const char* path, char** madePath)
+// Why a swap file could not be made: a text of the string table with the folder's name, and
+// the system's reason where there is one.
+struct CSwapFileProblem
+{
+    unsigned m_textId = 0;
+    int m_error = 0;
+};
+
+// The text that follows the path in the open message.
+void FormatProblem(const CSwapFileProblem& problem, const char* folderName, char* text, int size)
+{
+    const char* system = problem.m_error ? std::strerror(problem.m_error) : "";
+    if (!problem.m_textId)
+    {
+        std::snprintf(text, static_cast<std::size_t>(size), "%s", system);
+        return;
+    }
+    char format[256];
+    LoadResString(problem.m_textId, format, sizeof(format));
+    std::snprintf(text, static_cast<std::size_t>(size), format, folderName, system);
+}
+
+// Removes a swap file of the folder that no running kiln holds: its lock is free. The lock is
+// kept while the name goes, so that no one can take the file in between.
+bool RemoveIfAbandoned(int folderHandle, const char* name)
+{
+    int handle = openat(folderHandle, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    struct stat info;
+    bool removed = false;
+    if (fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+        flock(handle, LOCK_EX | LOCK_NB) == 0)
+        removed = unlinkat(folderHandle, name, 0) == 0;
+    close(handle);
+    return removed;
+}
+
+bool IsSwapFileName(const char* name)
+{
+    std::size_t length = std::strlen(name);
+    return length > 4 && strcasecmp(name + length - 4, ".swp") == 0;
+}
+
+// The swap files of earlier runs that ended without removing them.
+void RemoveAbandonedSwapFiles(int folderHandle)
+{
+    int listHandle = dup(folderHandle);
+    if (listHandle < 0)
+        return;
+    DIR* folder = fdopendir(listHandle);
+    if (!folder)
+    {
+        close(listHandle);
+        return;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(folder))
+        if (IsSwapFileName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    closedir(folder);
+    for (const std::string& name : names)
+        RemoveIfAbandoned(folderHandle, name.c_str());
+}
+
+// The name of this process's file: the process id before the extension of the given name
+// ("Kiln.swp" -> "Kiln-4711.swp"), and a counter after it when that name is taken.
+void ProcessFileName(const char* name, int attempt, char* out, std::size_t size)
+{
+    const char* dot = std::strrchr(name, '.');
+    int stem = static_cast<int>(dot && dot != name ? dot - name : std::strlen(name));
+    const char* extension = name + stem;
+    const unsigned pid = static_cast<unsigned>(getpid());
+    if (attempt == 0)
+        std::snprintf(out, size, "%.*s-%u%s", stem, name, pid, extension);
+    else
+        std::snprintf(out, size, "%.*s-%u-%d%s", stem, name, pid, attempt, extension);
+}
+
+// Creates this process's file in the folder and takes its lock, which it keeps while it runs.
+// Another run may take a file it found unlocked for abandoned and remove it: a file that lost
+// its name before its lock was taken is given up and made again.
+int CreateLockedFile(int folderHandle, const char* name, char* made, std::size_t size,
+                     CSwapFileProblem* problem)
+{
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        ProcessFileName(name, attempt, made, size);
+        int handle =
+            openat(folderHandle, made, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (handle < 0)
+        {
+            // A name left by a run of the same number that ended, or one another kiln holds
+            // (a process of another namespace).
+            if (errno == EEXIST)
+            {
+                RemoveIfAbandoned(folderHandle, made);
+                continue;
+            }
+            problem->m_error = errno;
+            return NO_FILE;
+        }
+        struct stat info;
+        if (flock(handle, LOCK_EX | LOCK_NB) == 0 && fstat(handle, &info) == 0 && info.st_nlink > 0)
+            return handle;
+        close(handle);
+    }
+    problem->m_error = EEXIST;
+    return NO_FILE;
+}
+
+// Makes this process's swap file for path inside a private folder "kiln-<uid>" beside it: the
+// folder is ours alone (mode 0700, owned by us, not a link) and the file is created exclusively
+// with mode 0600, never following a link, and locked for as long as it is open. Swap files of
+// earlier runs that no one holds are removed unread first. Returns the descriptor and the path
+// of the file made, or NO_FILE with the path it was to have and the reason.
+int CreatePrivateSwapFile(const char* path, char** madePath, char* shownPath, int shownSize,
+                          char* reason, int reasonSize)
 {
     *madePath = nullptr;
+    std::snprintf(shownPath, static_cast<std::size_t>(shownSize), "%s", path);
+    reason[0] = 0;
     const char* name = path;
     for (const char* p = path; *p; ++p)
         if (IsSeparator(*p))
@@ -82,47 +207,78 @@ int CreatePrivateSwapFile(const char* path, char** madePath)
             folder[--folderLength] = 0;
     }
 
+    char folderName[32];
+    std::snprintf(folderName, sizeof(folderName), "kiln-%u", static_cast<unsigned>(geteuid()));
     char privateFolder[PATH_MAX];
-    int written = std::snprintf(privateFolder, sizeof(privateFolder), "%s/kiln-%u", folder,
-                                static_cast<unsigned>(geteuid()));
+    int written = std::snprintf(privateFolder, sizeof(privateFolder), "%s/%s", folder, folderName);
     if (written < 0 || static_cast<std::size_t>(written) >= sizeof(privateFolder))
         return NO_FILE;
+    char fileName[NAME_MAX + 1];
+    ProcessFileName(name, 0, fileName, sizeof(fileName));
+    std::snprintf(shownPath, static_cast<std::size_t>(shownSize), "%s/%s", privateFolder, fileName);
+
+    CSwapFileProblem problem;
+    int folderHandle = -1;
     if (mkdir(privateFolder, 0700) != 0 && errno != EEXIST)
-        return NO_FILE;
-    int folderHandle = open(privateFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderHandle < 0)
-        return NO_FILE;
-    struct stat info;
-    if (fstat(folderHandle, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
-        ((info.st_mode & 077) != 0 && fchmod(folderHandle, 0700) != 0))
     {
-        close(folderHandle);
+        problem = {IDS_SWAP_FOLDER_NOT_MADE, errno};
+    }
+    else
+    {
+        // What is in the way is named before anything is opened through it.
+        struct stat seen;
+        if (lstat(privateFolder, &seen) != 0)
+            problem = {IDS_SWAP_FOLDER_NOT_MADE, errno};
+        else if (S_ISLNK(seen.st_mode))
+            problem = {IDS_SWAP_FOLDER_IS_LINK, 0};
+        else if (!S_ISDIR(seen.st_mode))
+            problem = {IDS_SWAP_FOLDER_NOT_FOLDER, 0};
+        else if (seen.st_uid != geteuid())
+            problem = {IDS_SWAP_FOLDER_NOT_OURS, 0};
+        else
+        {
+            folderHandle = open(privateFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat info;
+            if (folderHandle < 0)
+                problem = {IDS_SWAP_FOLDER_NOT_MADE, errno};
+            else if (fstat(folderHandle, &info) != 0 || !S_ISDIR(info.st_mode) ||
+                     info.st_uid != geteuid())
+                problem = {IDS_SWAP_FOLDER_NOT_OURS, 0};
+            else if ((info.st_mode & 077) != 0 && fchmod(folderHandle, 0700) != 0)
+                problem = {IDS_SWAP_FOLDER_NOT_PRIVATE, errno};
+        }
+    }
+    if (problem.m_textId)
+    {
+        if (folderHandle >= 0)
+            close(folderHandle);
+        FormatProblem(problem, folderName, reason, reasonSize);
         return NO_FILE;
     }
 
-    // Never trust what a crashed run left: its slots are not ours any more.
-    if (unlinkat(folderHandle, name, 0) != 0 && errno != ENOENT)
+    RemoveAbandonedSwapFiles(folderHandle);
+    int handle = CreateLockedFile(folderHandle, name, fileName, sizeof(fileName), &problem);
+    if (handle < 0)
     {
         close(folderHandle);
+        FormatProblem(problem, folderName, reason, reasonSize);
         return NO_FILE;
     }
-    int handle =
-        openat(folderHandle, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    close(folderHandle);
-    if (handle < 0)
-        return NO_FILE;
 
     char full[PATH_MAX];
-    written = std::snprintf(full, sizeof(full), "%s/%s", privateFolder, name);
+    written = std::snprintf(full, sizeof(full), "%s/%s", privateFolder, fileName);
     char* copy = nullptr;
     if (written >= 0 && static_cast<std::size_t>(written) < sizeof(full))
         copy = CopyText(full);
     if (!copy)
     {
+        unlinkat(folderHandle, fileName, 0);
+        close(folderHandle);
         close(handle);
-        unlink(full);
         return NO_FILE;
     }
+    close(folderHandle);
+    std::snprintf(shownPath, static_cast<std::size_t>(shownSize), "%s", full);
     *madePath = copy;
     return handle;
 }
@@ -131,9 +287,10 @@ void CloseSwapFile(CSwapFile* file)
 {
     if (file->m_handle != NO_FILE)
     {
-        FileClose(file->m_handle);
+        // The name goes while the lock is still held: no other run can take the file between.
         if (file->m_path)
             FileDelete(file->m_path);
+        FileClose(file->m_handle);
     }
     MemFree(file->m_path);
     file->m_path = nullptr;
@@ -145,6 +302,12 @@ bool AppendSlot(CSwapFile* file, const std::uint8_t* pixels, long* offset)
 {
     if (file->m_handle == NO_FILE || file->m_end > LONG_MAX - TILE_BLOCK_BYTES)
         return false;
+    const long long held = static_cast<long long>(g_primary.m_end) + g_secondary.m_end;
+    if (g_sizeLimit >= 0 && held + TILE_BLOCK_BYTES > g_sizeLimit)
+    {
+        errno = ENOSPC;
+        return false;
+    }
     if (!FileWriteAt(file->m_handle, pixels, TILE_BLOCK_BYTES, file->m_end))
         return false;
     *offset = file->m_end;
@@ -171,23 +334,28 @@ int OpenSwapFiles(const char* primaryPath, const char* secondaryPath)
         return 0;
 
     int result = 0;
-    g_primary.m_handle = CreatePrivateSwapFile(primaryPath, &g_primary.m_path);
+    char shown[PATH_MAX];
+    char reason[256];
+    g_primary.m_handle = CreatePrivateSwapFile(primaryPath, &g_primary.m_path, shown, sizeof(shown),
+                                               reason, sizeof(reason));
     if (g_primary.m_handle != NO_FILE)
         result = 1;
     else
-        ShowErrorBox(IDS_NO_PRIMARY_SWAP_FILE, primaryPath);
+        ShowErrorBox(IDS_PRIMARY_SWAP_FILE_FAILED, shown, reason);
 
     if (secondaryPath && secondaryPath[0] && std::strcmp(secondaryPath, primaryPath) != 0)
     {
-        g_secondary.m_handle = CreatePrivateSwapFile(secondaryPath, &g_secondary.m_path);
+        g_secondary.m_handle = CreatePrivateSwapFile(secondaryPath, &g_secondary.m_path, shown,
+                                                     sizeof(shown), reason, sizeof(reason));
         if (g_secondary.m_handle == NO_FILE)
-            ShowErrorBox(IDS_NO_SECONDARY_SWAP_FILE, secondaryPath);
+            ShowErrorBox(IDS_SECONDARY_SWAP_FILE_FAILED, shown, reason);
     }
     return result;
 }
 
 void CloseSwapFiles()
 {
+    g_unstoredTiles = 0;
     CloseSwapFile(&g_primary);
     CloseSwapFile(&g_secondary);
     while (g_freeSlots)
@@ -219,7 +387,10 @@ CSwapSlot* WriteNewSwapSlot(const std::uint8_t* pixels)
     else if (AppendSlot(&g_secondary, pixels, &offset))
         file = g_secondary.m_handle;
     else
+    {
+        ++g_unstoredTiles;
         return nullptr;
+    }
 
     auto* slot = static_cast<CSwapSlot*>(AllocTileRecord(sizeof(CSwapSlot)));
     if (!slot)
@@ -237,7 +408,10 @@ int WriteSwapSlot(CSwapSlot* slot, const std::uint8_t* pixels)
 {
     if (!slot)
         return 0;
-    return FileWriteAt(slot->m_file, pixels, TILE_BLOCK_BYTES, slot->m_offset) ? 1 : 0;
+    if (FileWriteAt(slot->m_file, pixels, TILE_BLOCK_BYTES, slot->m_offset))
+        return 1;
+    ++g_unstoredTiles;
+    return 0;
 }
 
 int ReadSwapSlot(CSwapSlot* slot, std::uint8_t* pixels)
@@ -284,6 +458,19 @@ long GetAvailableSwapTiles()
     return SaturatingSum(available);
 }
 
+namespace
+{
+
+void ShowSwapShort(long long missingTiles)
+{
+    if (missingTiles > 64)
+        ShowErrorBox(IDS_SWAP_SHORT_MB, static_cast<long>(SaturatingSum(missingTiles / 64)));
+    else
+        ShowErrorBox(IDS_SWAP_SHORT_KB, static_cast<long>(missingTiles * 16));
+}
+
+} // namespace
+
 int CheckSwapSpace(long neededTiles, long availableTiles)
 {
     ITileMemoryClient* client = g_tileMemoryClientService.Require();
@@ -293,12 +480,33 @@ int CheckSwapSpace(long neededTiles, long availableTiles)
         return 1;
     if (availableTiles >= neededTiles)
         return 1;
-    long long missing = static_cast<long long>(neededTiles) - availableTiles;
-    if (missing > 64)
-        ShowErrorBox(IDS_SWAP_SHORT_MB, static_cast<long>(SaturatingSum(missing / 64)));
-    else
-        ShowErrorBox(IDS_SWAP_SHORT_KB, static_cast<long>(missing * 16));
+    ShowSwapShort(static_cast<long long>(neededTiles) - availableTiles);
     return 0;
+}
+
+long GetUnstoredSwapTiles()
+{
+    return g_unstoredTiles;
+}
+
+int ReportSwapShortfall()
+{
+    if (g_unstoredTiles <= 0)
+        return 0;
+    // The tiles that found no room, and on a disk that is full as well the room the open
+    // documents are short of, as the guards count it.
+    long long missing = g_unstoredTiles;
+    g_unstoredTiles = 0;
+    const long long available = GetAvailableSwapTiles();
+    if (available < 0)
+        missing -= available;
+    ShowSwapShort(missing);
+    return 1;
+}
+
+void SetSwapSizeLimit(long long bytes)
+{
+    g_sizeLimit = bytes;
 }
 
 int GetFreeSwapSlotCount()

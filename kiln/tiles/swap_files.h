@@ -28,6 +28,19 @@ long GetSwapCapacityTiles();
 long GetAvailableSwapTiles();
 int CheckSwapSpace(long neededTiles, long availableTiles);
 
+// Tile images the swap files could not take since the last report: a new slot that neither
+// file could grow for, or a slot that could not be rewritten. The lock that needed the room
+// failed; its caller stops, and whoever reports the failure asks ReportSwapShortfall first.
+long GetUnstoredSwapTiles();
+// After such failures: message 1047 or 1048 with the tiles that found no room (plus, when the
+// disk itself is short, the room the open documents lack) and 1, whatever the swap check
+// option says; the count starts again. Otherwise 0 and no message.
+int ReportSwapShortfall();
+
+// For tests: the two files refuse to grow past this many bytes together, as on a full disk;
+// a negative value lifts the limit.
+void SetSwapSizeLimit(long long bytes);
+
 // What the swap layer holds, for the Info display and for checks.
 int GetFreeSwapSlotCount();
 int GetPrimarySwapFile();

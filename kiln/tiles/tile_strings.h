@@ -7,6 +7,15 @@ constexpr unsigned IDS_NO_PRIMARY_SWAP_FILE = 1045;
 constexpr unsigned IDS_NO_SECONDARY_SWAP_FILE = 1046;
 constexpr unsigned IDS_SWAP_SHORT_MB = 1047;
 constexpr unsigned IDS_SWAP_SHORT_KB = 1048;
+// The open failures of the swap files with their path and reason, and the reasons a private
+// swap folder cannot be used (each with the folder's name and the system's text).
+constexpr unsigned IDS_PRIMARY_SWAP_FILE_FAILED = 1050;
+constexpr unsigned IDS_SECONDARY_SWAP_FILE_FAILED = 1052;
+constexpr unsigned IDS_SWAP_FOLDER_NOT_OURS = 1063;
+constexpr unsigned IDS_SWAP_FOLDER_NOT_FOLDER = 1064;
+constexpr unsigned IDS_SWAP_FOLDER_IS_LINK = 1065;
+constexpr unsigned IDS_SWAP_FOLDER_NOT_PRIVATE = 1066;
+constexpr unsigned IDS_SWAP_FOLDER_NOT_MADE = 1067;
 constexpr unsigned IDS_CONTRAST_TABLE_FILE = 2008;
 constexpr unsigned IDS_KEY_RED_GAMMA = 2350;
 constexpr unsigned IDS_KEY_GREEN_GAMMA = 2351;

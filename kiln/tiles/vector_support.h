@@ -5,8 +5,11 @@
 #include <cstdint>
 
 // A hot function compiled once for AVX2 and once for the baseline; the loader picks the clone
-// the processor runs. Elsewhere the baseline alone.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
+// the processor runs. Elsewhere the baseline alone, and so under ThreadSanitizer: the loader
+// calls the picking function before the sanitizer's runtime has started, and its instrumented
+// entry crashes the program there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__) &&     \
+    !defined(__SANITIZE_THREAD__)
 #define KILN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define KILN_VECTOR_CLONES

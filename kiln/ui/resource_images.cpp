@@ -9,6 +9,7 @@
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/foundation/paths.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/tiles/rgba_bitmap.h"
 
@@ -155,13 +156,20 @@ bool WriteResourcePicture(const char* path, const CRgbaBitmap& picture)
     header.m_height = size.y;
     header.m_planes = 4;
     CPictureSource source(picture);
-    std::string temporary = std::string(path) + ".part";
+    std::string temporary;
+    if (!MakeTempPathBeside(&temporary, path))
+    {
+        locked.Unlock();
+        return false;
+    }
     int result = WriteTarga(temporary.c_str(), header, &source, CWriteOptions());
     locked.Unlock();
     // Only a complete file replaces the one there.
-    if (result != FILE_OK || !FileRename(temporary.c_str(), path))
+    int replaced = 0;
+    if (result != FILE_OK || !FileReplaceWithTemporary(temporary.c_str(), path, &replaced))
     {
-        FileDelete(temporary.c_str());
+        if (!replaced)
+            FileDelete(temporary.c_str());
         return false;
     }
     return true;

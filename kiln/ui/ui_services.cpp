@@ -35,6 +35,8 @@ void DrawSplashText(const char* text)
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);
     ReleaseDC(splash, dc);
+    // The step the line names may take a while: it is seen while that step runs.
+    GdiFlush();
 }
 
 std::string FormatStatus(int stringId, va_list args)

@@ -4,10 +4,14 @@
 #include "filename.h"
 #include "paperset/resources/string_table.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <memory>
 #include <set>
-#include <system_error>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char* const g_paperSourceFiles[PAPER_SOURCE_COUNT] = {
     "beaver.sty", "larchmere.sty", "southw.sty", "peacetr.sty", "printabl.sty",
@@ -41,19 +45,63 @@ CString MakeBackupName(const CString& path)
     return path.Left(path.GetLength() - 1) + "1";
 }
 
+namespace
+{
+
+bool CopyBytes(int from, int to)
+{
+    char chunk[64 * 1024];
+    for (;;)
+    {
+        ssize_t n = ::read(from, chunk, sizeof(chunk));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (ssize_t done = 0; done < n;)
+        {
+            ssize_t w = ::write(to, chunk + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+    }
+}
+
+} // namespace
+
 void CopyToBackup(const CString& path)
 {
     CString backup = MakeBackupName(path);
     if (backup.IsEmpty())
         return;
-    std::error_code error;
-    std::filesystem::path from(static_cast<const char*>(mfc::ResolveFilePath(path)));
-    if (!std::filesystem::is_regular_file(from, error))
+    std::string from(static_cast<const char*>(mfc::ResolveFilePath(path)));
+    std::string to(static_cast<const char*>(mfc::ResolveFilePath(backup)));
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    std::filesystem::path to(static_cast<const char*>(mfc::ResolveFilePath(backup)));
+    int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return;
+    // The previous backup stays whole until the new one is complete, and the backup is the
+    // program's own name: a link planted there is replaced, never written through.
+    std::string temporary;
+    int copy = w32::OpenReplacement(to.c_str(), &temporary, w32::REPLACE_LINK_ITSELF);
+    bool ok = copy >= 0 && CopyBytes(source, copy);
+    ::close(source);
+    if (copy >= 0 && ::close(copy) != 0)
+        ok = false;
+    bool renamed = false;
+    ok = ok && w32::CommitReplacement(temporary.c_str(), to.c_str(), w32::REPLACE_LINK_ITSELF,
+                                      &renamed);
     // As before, a failed copy does not stop the save: the temporary file still protects the
     // database itself.
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (!ok && !renamed && !temporary.empty())
+        ::unlink(temporary.c_str());
 }
 
 BOOL LoadDatabaseFile(const CString& path, const CRuntimeClass* objectClass,

@@ -36,7 +36,9 @@ CDatabaseUi* GetModelUi();
 
 // The path with its last character replaced by "1"; "" for an empty path.
 CString MakeBackupName(const CString& path);
-// Copies the file at `path` over its backup name; nothing when there is no file yet.
+// Copies the file at `path` to its backup name through a temporary file renamed into place, so
+// the previous backup stays whole until the new one is; a link at the backup name is replaced.
+// Nothing when there is no file yet; a failed copy is not reported.
 void CopyToBackup(const CString& path);
 
 // Reads a database's DWORD count and its array of references restricted to `objectClass`.

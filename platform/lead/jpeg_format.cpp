@@ -21,6 +21,15 @@ namespace
 const int STAMP_MARKER = JPEG_APP0 + 9;
 // More warnings than this is a damaged file, not a slightly odd one.
 const int MAX_WARNINGS = 100;
+// Each scan of a progressive file is a pass over the whole picture; real files have a few dozen.
+const int MAX_SCANS = 1000;
+
+void OnProgress(j_common_ptr cinfo)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (cinfo->is_decompressor && d->input_scan_number > MAX_SCANS)
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+}
 
 struct ErrorManager
 {
@@ -59,6 +68,7 @@ struct Decoder
 {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
+    jpeg_progress_mgr progress;
     Image result;
     std::vector<uint8_t> row;
 };
@@ -143,6 +153,9 @@ int ReadJpeg(Bytes file, Info* info, Image* image)
         return LEAD_ERROR_BAD_DATA;
     }
     jpeg_create_decompress(&d->cinfo);
+    d->progress = {};
+    d->progress.progress_monitor = OnProgress;
+    d->cinfo.progress = &d->progress;
     int rc = Decode(d.get(), file, info, image != nullptr);
     jpeg_destroy_decompress(&d->cinfo);
     if (rc == LEAD_SUCCESS && image)

@@ -446,14 +446,8 @@ int WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes)
 {
     if (!path || !*path)
         return LEAD_ERROR_INV_FILENAME;
-    std::string target;
-    w32::ResolvePath(path, &target);
-    size_t slash = target.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    if (folder.empty())
-        folder = "/";
-    std::string temp = folder + "/.lead-XXXXXX";
-    int fd = mkstemp(temp.data());
+    std::string temporary;
+    int fd = w32::OpenReplacement(path, &temporary);
     if (fd < 0)
         return LEAD_ERROR_FILE_WRITE;
     size_t done = 0;
@@ -470,22 +464,13 @@ int WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes)
         }
         done += static_cast<size_t>(n);
     }
-    // A replaced picture keeps its permissions; a new one gets the usual ones.
-    struct stat st;
-    mode_t mode = 0666;
-    if (stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else
-    {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
-    }
-    ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0)
+    bool renamed = false;
+    ok = ok && w32::CommitReplacement(temporary.c_str(), path, 0, &renamed);
+    if (!ok)
     {
-        ::unlink(temp.c_str());
+        if (!renamed)
+            ::unlink(temporary.c_str());
         return LEAD_ERROR_FILE_WRITE;
     }
     return LEAD_SUCCESS;

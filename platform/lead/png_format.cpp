@@ -26,6 +26,9 @@ struct Source
     size_t at = 0;
 };
 
+// libpng reads every chunk but the image data whole into memory, and its own limit on that
+// only warns: a chunk longer than the limit, or than the file still holds, is refused as its
+// header is read, before libpng allocates for it.
 void ReadData(png_structp png, png_bytep out, png_size_t length)
 {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
@@ -33,6 +36,13 @@ void ReadData(png_structp png, png_bytep out, png_size_t length)
         png_error(png, "truncated");
     std::memcpy(out, source->file.data + source->at, length);
     source->at += length;
+    if ((png_get_io_state(png) & PNG_IO_MASK_LOC) != PNG_IO_CHUNK_HDR || length != 8)
+        return;
+    size_t chunk = Be32(out);
+    bool imageData = std::memcmp(out + 4, "IDAT", 4) == 0;
+    if (source->file.size - source->at < 4 || chunk > source->file.size - source->at - 4 ||
+        (!imageData && chunk > MAX_CHUNK_BYTES))
+        png_error(png, "chunk too long");
 }
 
 [[noreturn]] void OnError(png_structp png, png_const_charp)
@@ -59,6 +69,9 @@ int Decode(Decoder* d, Info* info, bool pixels)
     png_set_user_limits(png, LEAD_MAX_SIDE, LEAD_MAX_SIDE);
     png_set_chunk_cache_max(png, 1000);
     png_set_chunk_malloc_max(png, MAX_CHUNK_BYTES);
+    // Text and profiles are never used: passed over unread, nothing of theirs is inflated.
+    static const png_byte unused[] = "iCCP\0iTXt\0sPLT\0tEXt\0zTXt\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, 6);
     png_read_info(png, pi);
     png_uint_32 width = png_get_image_width(png, pi), height = png_get_image_height(png, pi);
     int depth = png_get_bit_depth(png, pi), type = png_get_color_type(png, pi);

@@ -388,35 +388,16 @@ BOOL mfc::SafeSaveFile::Open(LPCTSTR lpszTargetName, UINT, CFileException* pErro
     std::string target = Resolve(lpszTargetName);
     if (target.empty())
         return fail(ENOENT);
-    size_t slash = target.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (base.empty())
+    if (target.back() == '/')
         return fail(EISDIR);
-    if (folder.empty())
-        folder = "/";
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return fail(EISDIR);
-    std::string pattern = folder + "/." + base + ".XXXXXX";
-    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    std::string temporary;
+    int fd = w32::OpenReplacement(target.c_str(), &temporary);
     if (fd < 0)
         return fail(errno);
-    // The new file gets the old one's permissions, or the usual ones for a new file.
-    mode_t mode;
-    if (stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else
-    {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;
-    m_strFileName = pattern.c_str();
-    m_strTemp = pattern.c_str();
+    m_strFileName = temporary.c_str();
+    m_strTemp = temporary.c_str();
     m_strTarget = target.c_str();
     return TRUE;
 }
@@ -427,7 +408,6 @@ void mfc::SafeSaveFile::Commit()
         return;
     try
     {
-        CFile::Flush();
         CFile::Close();
     }
     catch (CException*)
@@ -435,10 +415,12 @@ void mfc::SafeSaveFile::Commit()
         Abort();
         throw;
     }
-    if (::rename(m_strTemp, m_strTarget) != 0)
+    bool renamed = false;
+    if (!w32::CommitReplacement(m_strTemp, m_strTarget, 0, &renamed))
     {
         int error = errno;
-        ::unlink(m_strTemp);
+        if (!renamed)
+            ::unlink(m_strTemp);
         m_strTemp.Empty();
         CFileException::ThrowOsError(error, m_strTarget);
     }

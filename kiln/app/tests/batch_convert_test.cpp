@@ -285,7 +285,7 @@ TEST_F(BatchConvertTest, AMixedFolderConvertsToEachFormatAndTheOutputsReadBackAs
         {FILE_FORMAT_TIFF,
          "tif",
          {"logo.tif", "scan.tif"},
-         {{"broken.png", "broken.png: The file"},
+         {{"broken.png", "broken.png: Cannot open 'broken.png'. The file"},
           {"letter.bmp", "letter.bmp: "},
           {"photo.tif", "photo.tif: it would write over photo.tif"}}},
         {FILE_FORMAT_PNG,
@@ -297,7 +297,7 @@ TEST_F(BatchConvertTest, AMixedFolderConvertsToEachFormatAndTheOutputsReadBackAs
         {FILE_FORMAT_GIF,
          "gif",
          {"photo.gif", "scan.gif"},
-         {{"broken.png", "broken.png: The file"},
+         {{"broken.png", "broken.png: Cannot open 'broken.png'. The file"},
           {"letter.bmp", "letter.bmp: "},
           {"logo.gif", "logo.gif: it would write over logo.gif"}}},
     };

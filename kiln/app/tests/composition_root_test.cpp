@@ -170,6 +170,9 @@ using CompositionRootDeathTest = CompositionRootTest;
 
 TEST_F(CompositionRootDeathTest, AServiceLeftOutIsAClearInternalError)
 {
+#ifdef NDEBUG
+    GTEST_SKIP() << "a missing service stops only a debug build; an optimised one shows a message";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {

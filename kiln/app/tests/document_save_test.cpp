@@ -10,6 +10,8 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/path.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/file_layer.h"
@@ -18,15 +20,22 @@
 #include "kiln/foundation/worker_pool.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/outside_readers.h"
 #include "kiln/testing/refusing_heap.h"
 
 #include <win32_harness.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +94,10 @@ public:
     IDocumentFileFormats& Real() { return GetFormatsDocumentFiles(); }
     int IsRenderedSaveFormat(int format) override { return Real().IsRenderedSaveFormat(format); }
     int GetLoadFlag() override { return Real().GetLoadFlag(); }
+    std::int64_t GetSureFileTiles(int format, std::int64_t tiles) override
+    {
+        return Real().GetSureFileTiles(format, tiles);
+    }
     int EstimateObjectRenderTiles(CObjectLayer* object, int level, std::int64_t* render,
                                   std::int64_t* output) override
     {
@@ -198,9 +211,7 @@ protected:
     }
     static std::string PathOf(const CImageDocument* document)
     {
-        char path[DOCUMENT_TEXT_SIZE];
-        document->GetFilePath(path);
-        return path;
+        return document->GetFilePath();
     }
     std::string Previous(const std::string& name)
     {
@@ -341,6 +352,106 @@ TEST_F(DocumentSaveTest, AReadOnlyFileIsRefusedAndKept)
     ::chmod(path.c_str(), 0644);
 }
 
+// Files may grow no further than a few bytes, as on a disk that fills while it is written.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(DocumentSaveTest, AWriteTheDiskRefusesIsSaidOnceWithTheFileAndTheCause)
+{
+    const int formats[] = {FILE_FORMAT_PNG, FILE_FORMAT_BMP, FILE_FORMAT_JPEG, FILE_FORMAT_LRG,
+                           FILE_FORMAT_PXD};
+    for (int format : formats)
+    {
+        SCOPED_TRACE(format);
+        const std::string path = Previous("picture" + Extension(format));
+        CComposition* c = MakePatterned();
+        if (format == FILE_FORMAT_PXD)
+            ASSERT_TRUE(c->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+        CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
+        m_dialogs.m_answers.push_back({path, format});
+        m_boxes.clear();
+        const int entries = FolderEntries();
+        {
+            CFileSizeLimit full(64);
+            EXPECT_EQ(document->SaveAs(), 0);
+        }
+        EXPECT_EQ(Texts(), "[Cannot write 'picture" + Extension(format) + "'.\n" +
+                               std::strerror(EFBIG) + "]");
+        EXPECT_TRUE(Unchanged(path));
+        EXPECT_EQ(FolderEntries(), entries) << "no temporary is left";
+        EXPECT_TRUE(document->GetComposition()->IsModified());
+        Close(document);
+    }
+}
+
+// The room a save needs on the target's volume: the whole image for a format that stores every
+// pixel as it is, nothing ahead for one that compresses (its write fails cleanly when the
+// volume fills).
+TEST_F(DocumentSaveTest, AFileThatMayBeCompressedIsNotRefusedForItsUncompressedSize)
+{
+    struct Case
+    {
+        int format;
+        bool written;
+    };
+    const Case cases[] = {
+        {FILE_FORMAT_PNG, true}, {FILE_FORMAT_TIFF, true}, {FILE_FORMAT_BMP, false}};
+    // 1024 x 1024 white: 3 MB as it is, a few KB compressed, on a volume with 1 MB free.
+    w32::SetTestDiskSpace(true, 1024 * 1024, 1024ull * 1024 * 1024);
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.format);
+        const std::string path = Previous("white" + Extension(k.format));
+        auto* c = new CComposition(1024, 1024, 1, 300.0, 0, COLOR_MODE_RGB,
+                                   MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        auto* layer =
+            new CObjectLayer(1024, 1024, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0);
+        for (int ch = 0; ch < 3; ++ch)
+            PaintLevel(layer->GetLevel0(), ch, [](int, int) { return 255; });
+        layer->SetSelected(1);
+        ASSERT_TRUE(c->AddObject(layer, CIntPoint(0, 0)));
+        c->MarkObjectsModified(1);
+        CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
+        m_dialogs.m_answers.push_back({path, k.format});
+        m_boxes.clear();
+        EXPECT_EQ(document->SaveAs(), k.written ? 1 : 0) << Texts();
+        EXPECT_EQ(Unchanged(path), !k.written);
+        if (k.written)
+        {
+            EXPECT_TRUE(m_boxes.empty()) << Texts();
+            // Another program reads the whole white picture.
+            int width = 0, height = 0;
+            const kiln_test::Bytes rgb = kiln_test::DecodeRgb(path, &width, &height);
+            EXPECT_EQ(width, 1024);
+            EXPECT_EQ(height, 1024);
+            EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 255), 1024 * 1024 * 3);
+        }
+        else
+            EXPECT_EQ(Texts(), "[File requires 3 MB on volume\nOnly 1 MB are available]");
+        Close(document);
+    }
+    w32::SetTestDiskSpace(false, 0, 0);
+}
+
 TEST_F(DocumentSaveTest, SaveAsWritesEveryRenderedFormatAndAnUnwritableFolderKeepsTheOldFile)
 {
     const std::vector<int> formats = RenderedFormats();
@@ -358,7 +469,10 @@ TEST_F(DocumentSaveTest, SaveAsWritesEveryRenderedFormatAndAnUnwritableFolderKee
             EXPECT_FALSE(document->HasFilePath());
         }
         EXPECT_TRUE(Unchanged(path)) << format;
-        EXPECT_TRUE(Said("Cannot write file")) << format;
+        // Said once, with the file's name and the system's reason.
+        EXPECT_EQ(Texts(), "[Cannot write 'picture" + Extension(format) + "'.\n" +
+                               std::strerror(EACCES) + "]")
+            << format;
         m_boxes.clear();
 
         CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
@@ -500,6 +614,96 @@ TEST_F(DocumentSaveTest, AnUntitledDocumentOfSeveralObjectsIsOfferedAsAWholePxd)
     EXPECT_EQ(m_dialogs.m_offered.size(), 1u);
 }
 
+// A document of two objects saved under a raster format's name is a file of that format holding
+// the composite, as Export writes it; the document keeps its own state, since the file does not
+// hold its objects: untitled, unsaved, still asking to be saved.
+TEST_F(DocumentSaveTest, SeveralObjectsSavedAsARasterFormatWriteTheComposite)
+{
+    struct CCase
+    {
+        int format;
+        const char* magic;
+        const char* identified;
+        bool lossy;
+    };
+    const CCase cases[] = {
+        {FILE_FORMAT_PNG, "\x89PNG", "PNG", false},
+        {FILE_FORMAT_JPEG, "\xFF\xD8\xFF", "JPEG", true},
+        {FILE_FORMAT_TIFF, "II*", "TIFF", false},
+        {FILE_FORMAT_BMP, "BM", "BMP3", false},
+    };
+    const CIntPoint at(10, 8);
+    const CIntPoint size(30, 20);
+    // The composite: the pattern, and the second object's grey over it.
+    auto expected = [&](int x, int y, int c)
+    {
+        const bool inside = x >= at.x && x < at.x + size.x && y >= at.y && y < at.y + size.y;
+        return inside ? 40 : Pattern(x, y, c);
+    };
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.identified);
+        CComposition* c = MakePatterned();
+        CObjectLayer* second = NewObject(size.x, size.y);
+        for (int ch = 0; ch < 3; ++ch)
+            PaintLevel(second->GetLevel0(), ch, [](int, int) { return 40; });
+        ASSERT_TRUE(c->AddObject(second, at));
+        CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
+        const std::string path = m_folder / ("pair" + Extension(k.format));
+        m_dialogs.m_answers.push_back({path, k.format});
+        ASSERT_EQ(document->SaveAs(), 1) << Texts();
+        EXPECT_EQ(m_dialogs.m_offered.back(), FILE_FORMAT_PXD) << "the dialog opens on PXD";
+        EXPECT_EQ(m_dialogs.m_whole.back(), 1);
+
+        const kiln_test::Bytes bytes = kiln_test::ReadFileBytes(path);
+        const std::string magic = k.magic;
+        ASSERT_GE(bytes.size(), magic.size());
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(magic.size())),
+                  magic);
+        EXPECT_EQ(kiln_test::Identify(path, "%m"), k.identified);
+        int width = 0, height = 0;
+        const kiln_test::Bytes rgb = kiln_test::DecodeRgb(path, &width, &height);
+        ASSERT_EQ(width, WIDTH);
+        ASSERT_EQ(height, HEIGHT);
+        auto decoded = [&](int x, int y, int ch)
+        { return rgb[(static_cast<std::size_t>(y) * WIDTH + x) * 3 + ch]; };
+        int worst = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    worst = std::max(worst, std::abs(decoded(x, y, ch) - expected(x, y, ch)));
+        if (k.lossy)
+        {
+            // The pattern's sharp wraps ring and its colours are subsampled, but the brightness
+            // of every 16 x 16 block stays.
+            auto luma = [](int r, int g, int b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+            for (int by = 0; by < HEIGHT; by += 16)
+                for (int bx = 0; bx < WIDTH; bx += 16)
+                {
+                    double got = 0, wanted = 0;
+                    for (int y = by; y < by + 16; ++y)
+                        for (int x = bx; x < bx + 16; ++x)
+                        {
+                            got += luma(decoded(x, y, 0), decoded(x, y, 1), decoded(x, y, 2));
+                            wanted += luma(expected(x, y, 0), expected(x, y, 1), expected(x, y, 2));
+                        }
+                    EXPECT_NEAR(got / 256, wanted / 256, 4) << bx << "," << by;
+                }
+            EXPECT_NEAR(decoded(at.x + size.x / 2, at.y + size.y / 2, 1), 40, 6);
+        }
+        else
+            EXPECT_EQ(worst, 0);
+
+        // The document is still its two objects, not yet saved anywhere.
+        EXPECT_EQ(document->GetComposition()->GetObjectCount(), 2);
+        EXPECT_FALSE(document->HasFilePath());
+        EXPECT_EQ(document->GetFileFormat(), FILE_FORMAT_PXD);
+        EXPECT_TRUE(document->GetComposition()->IsModified());
+        Close(document);
+    }
+    EXPECT_EQ(FolderEntries(), 4) << "no temporary file is left";
+}
+
 TEST_F(DocumentSaveTest, AnObjectLargerThanTheCanvasWithAlphaAsksHowToCrop)
 {
     CCountingCropQuestion crop;
@@ -575,7 +779,7 @@ TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
     EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
     EXPECT_FALSE(Unchanged(first));
     EXPECT_TRUE(Unchanged(small));
-    EXPECT_TRUE(Said("Cannot write file"));
+    EXPECT_TRUE(m_boxes.empty()) << "a writer that fails has said why itself: " << Texts();
     m_formats.m_refuseExport = 0;
 
     m_dialogs.m_answers.assign({{first, FILE_FORMAT_LRG}, {small, FILE_FORMAT_LRG}});
@@ -595,6 +799,47 @@ TEST_F(DocumentSaveTest, SaveObjectsAsWritesEachSelectedObjectAsItsOwnLrgFile)
     m_dialogs.m_answers.clear();
     EXPECT_EQ(document->SaveObjectsAsFiles(), 0);
     EXPECT_EQ(m_dialogs.m_defaults.size(), 3u);
+}
+
+// A flattened document's current path goes into its LRG file, and comes back as the current
+// path of the composition that reading the file makes, whether it is reopened or reverted to.
+TEST_F(DocumentLrgSaveTest, AnLrgFileKeepsTheCurrentPathThroughReopeningAndRevert)
+{
+    CComposition* c = MakePatterned();
+    CObjectLayer* second = NewObject(20, 10);
+    for (int ch = 0; ch < 3; ++ch)
+        PaintLevel(second->GetLevel0(), ch, [](int, int) { return 40; });
+    ASSERT_TRUE(c->AddObject(second, CIntPoint(5, 5)));
+    auto* paths = new CPathCollection;
+    auto* path = new CPath;
+    int index = 0;
+    for (CRealPoint p : {CRealPoint(2, 3), CRealPoint(90, 4), CRealPoint(47, 60)})
+        ASSERT_TRUE(path->AddAnchor(p, &index));
+    path->SetClosed(1);
+    ASSERT_TRUE(paths->AppendPath(path));
+    ASSERT_TRUE(paths->SetName("Cut"));
+    ASSERT_TRUE(c->PutPath(0, paths, 1));
+    const std::string file = m_folder / "flat.lrg";
+    int cancelled = 0;
+    ASSERT_EQ(SaveDocumentForBatch(c, FILE_FORMAT_LRG, file.c_str(), &cancelled), 1) << Texts();
+    CompositionPtr written(c);
+
+    CompositionPtr back(ReopenDocumentFile(file.c_str(), FILE_FORMAT_LRG, &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsKilnMode());
+    ASSERT_NE(back->GetCurrentPathEntry(), nullptr);
+    EXPECT_TRUE(back->GetCurrentPathEntry()->Equals(*paths));
+    EXPECT_STREQ(back->GetCurrentPathEntry()->GetName(), "Cut");
+    back.reset();
+
+    // A document of that file without paths gets the file's path back when it reverts.
+    CImageDocument* document = Open(MakePatterned(), file, FILE_FORMAT_LRG);
+    ASSERT_EQ(document->GetComposition()->GetCurrentPathEntry(), nullptr);
+    EXPECT_EQ(document->Revert(), 1);
+    CPathCollection* current = document->GetComposition()->GetCurrentPathEntry();
+    ASSERT_NE(current, nullptr) << Texts();
+    EXPECT_TRUE(current->Equals(*paths));
+    EXPECT_EQ(document->GetComposition()->GetPathList()->GetCount(), 1);
 }
 
 TEST_F(DocumentLrgSaveTest, AFailedReopenKeepsTheObjectAndTheFile)
@@ -735,6 +980,208 @@ TEST_F(DocumentSaveTest, RevertReadsTheFileAgainAndKeepsTheDocumentOnFailure)
     EXPECT_EQ(untitled->Revert(), 1);
     EXPECT_EQ(untitled->GetComposition(), own);
     EXPECT_EQ(Count(m_shell.m_calls, "menus"), menus + 1);
+}
+
+// What another program's reader says of a TIFF file: its size as libtiff's tiffinfo reads it.
+std::string TiffSize(const std::string& path)
+{
+    const std::string command = "tiffinfo '" + path + "' 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "";
+    std::string text;
+    char chunk[512];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
+        text.append(chunk, n);
+    if (::pclose(pipe) != 0)
+        return "";
+    const std::size_t at = text.find("Image Width: ");
+    return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+}
+
+TEST_F(DocumentSaveTest, SaveAsExportAndSaveObjectsAsRefuseAReadOnlyFile)
+{
+    const std::string path = Previous("locked.tif");
+    const std::string lrg = Previous("locked.lrg");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(lrg.c_str(), 0444), 0);
+    const char* readOnly = "This is a read only file.\n You will not be able to save it.";
+    for (int command = 0; command < 3; ++command)
+    {
+        SCOPED_TRACE(command);
+        m_boxes.clear();
+        CImageDocument* document = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+        int cancelled = 0;
+        int written = 1;
+        if (command == 0)
+        {
+            m_dialogs.m_answers.assign({{path, FILE_FORMAT_TIFF}});
+            written = document->SaveAs();
+        }
+        else if (command == 1)
+        {
+            m_dialogs.m_answers.assign({{path, FILE_FORMAT_TIFF}});
+            written = document->ExportAs(FILE_FORMAT_TIFF, &cancelled);
+        }
+        else
+        {
+            m_dialogs.m_answers.assign({{lrg, FILE_FORMAT_LRG}});
+            written = document->SaveObjectsAsFiles();
+        }
+        EXPECT_EQ(written, 0);
+        EXPECT_TRUE(Said(readOnly)) << Texts();
+        EXPECT_TRUE(document->GetComposition()->IsModified());
+        EXPECT_FALSE(document->HasFilePath());
+    }
+    EXPECT_TRUE(Unchanged(path));
+    EXPECT_TRUE(Unchanged(lrg));
+    EXPECT_EQ(FolderEntries(), 2);
+    ::chmod(path.c_str(), 0644);
+    ::chmod(lrg.c_str(), 0644);
+}
+
+TEST_F(DocumentSaveTest, ALinkedFileIsUpdatedWhereItLiesAndTheLinkStays)
+{
+    m_folder.MakeFolder("real");
+    m_folder.MakeFolder("links");
+    const std::string tif = Previous("real/photo.tif");
+    const std::string pxd = Previous("real/pair.pxd");
+    ASSERT_EQ(::symlink("../real/photo.tif", (m_folder / "links/photo.tif").c_str()), 0);
+    ASSERT_EQ(::symlink((m_folder / "real/pair.pxd").c_str(),
+                        (m_folder / "links/pair.pxd").c_str()),
+              0);
+    // Save of a single object as TIFF, and of two objects as PXD, through the link.
+    CImageDocument* single = Open(MakePatterned(), m_folder / "links/photo.tif", FILE_FORMAT_TIFF);
+    ASSERT_EQ(single->Save(), 1) << Texts();
+    CComposition* c = MakePatterned();
+    ASSERT_TRUE(c->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+    CImageDocument* pair = Open(c, m_folder / "links/pair.pxd", FILE_FORMAT_PXD);
+    ASSERT_EQ(pair->Save(), 1) << Texts();
+    // Save As onto the link of the TIFF file.
+    CImageDocument* other = Open(MakePatterned(), "", FILE_FORMAT_PXD);
+    m_dialogs.m_answers.assign({{m_folder / "links/photo.tif", FILE_FORMAT_TIFF}});
+    ASSERT_EQ(other->SaveAs(), 1) << Texts();
+    for (const char* link : {"links/photo.tif", "links/pair.pxd"})
+        EXPECT_TRUE(std::filesystem::is_symlink(m_folder / link)) << link;
+    EXPECT_FALSE(Unchanged(tif));
+    EXPECT_FALSE(Unchanged(pxd));
+    EXPECT_EQ(TiffSize(tif), "Image Width: 96 Image Length: 64");
+    int cancelled = 0;
+    CompositionPtr back(ReadPxdFile(pxd.c_str(), &cancelled));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetObjectCount(), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "real"),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "links"),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(DocumentSaveTest, LongPathsSaveToExactlyThatPath)
+{
+    // Nested folders make paths longer than the 255 bytes of the old text buffers.
+    const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b');
+    m_folder.MakeFolder(deep);
+    struct Case
+    {
+        std::string name;
+        int format;
+        int objects;
+    } cases[] = {
+        {std::string(250, 'n'), FILE_FORMAT_TIFF, 1},
+        {deep + "/" + std::string(96, 'p') + ".tif", FILE_FORMAT_TIFF, 1},
+        {deep + "/" + std::string(96, 'q') + ".pxd", FILE_FORMAT_PXD, 2},
+        // A Direct-mode object saved as LRG turns into a Kiln object over that file.
+        {deep + "/" + std::string(96, 'r') + ".lrg", FILE_FORMAT_LRG, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = Previous(c.name);
+        SCOPED_TRACE(path.size());
+        // A file whose name is the path cut where the old buffers cut it must stay untouched.
+        const std::string cut = path.substr(0, DOCUMENT_TEXT_SIZE - 1);
+        const bool cutIsAFile = path.size() > cut.size() && cut.back() != '/';
+        if (cutIsAFile)
+        {
+            ASSERT_TRUE(kiln_test::WriteFileText(cut, "the previous file"));
+        }
+        CComposition* composition = MakePatterned();
+        if (c.objects == 2)
+        {
+            ASSERT_TRUE(composition->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+        }
+        CImageDocument* document = Open(composition, path, c.format);
+        ASSERT_EQ(document->Save(), 1) << Texts();
+        EXPECT_FALSE(Unchanged(path));
+        EXPECT_EQ(PathOf(document), path);
+        if (cutIsAFile)
+        {
+            EXPECT_TRUE(Unchanged(cut));
+        }
+        if (c.format == FILE_FORMAT_TIFF)
+        {
+            EXPECT_EQ(TiffSize(path), "Image Width: 96 Image Length: 64");
+        }
+        int cancelled = 0;
+        CompositionPtr back(ReopenDocumentFile(path.c_str(), c.format, &cancelled));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetObjectCount(), c.objects);
+        // Revert reads the whole path too.
+        m_boxes.clear();
+        EXPECT_EQ(document->Revert(), 1);
+        EXPECT_FALSE(Said("Cannot open")) << Texts();
+        EXPECT_FALSE(document->GetComposition()->IsModified());
+    }
+}
+
+TEST_F(DocumentSaveTest, ASaveLeavesTheUsersFilesAndRemovesWhatAKilledSaveLeft)
+{
+    const std::string path = Previous("photo.tif");
+    const std::string killed = kiln_test::LeaveTemporaryOfKilledSave(path);
+    ASSERT_FALSE(killed.empty());
+    // Named like the temporaries of older versions.
+    const char* users[] = {"KilnBackup", "KilnPhotos", "Kiln.ini.backup", "KilnAb12Cd"};
+    for (const char* name : users)
+        Previous(name);
+    CImageDocument* document = Open(MakePatterned(), path, FILE_FORMAT_TIFF);
+    ASSERT_EQ(document->Save(), 1) << Texts();
+    for (const char* name : users)
+        EXPECT_TRUE(Unchanged(m_folder / name)) << name;
+    EXPECT_FALSE(kiln_test::FileExists(killed));
+    EXPECT_EQ(FolderEntries(), 5);
+}
+
+TEST_F(DocumentLrgSaveTest, AnLrgFileOfALongOrLinkedPathIsSavedWhereItIs)
+{
+    const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b');
+    m_folder.MakeFolder(deep);
+    m_folder.MakeFolder("real");
+    const std::string far = m_folder / (deep + "/" + std::string(90, 's') + ".lrg");
+    const std::string real = m_folder / "real/sky.lrg";
+    const std::string link = m_folder / "sky.lrg";
+    CImageDocument* first = OpenLrgDocument(real);
+    Close(first);
+    ASSERT_EQ(::symlink("real/sky.lrg", link.c_str()), 0);
+    for (const std::string& path : {far, link})
+    {
+        SCOPED_TRACE(path.size());
+        CImageDocument* document = OpenLrgDocument(path);
+        ASSERT_TRUE(document->IsKilnMode());
+        document->GetComposition()->MarkObjectsModified(1);
+        ASSERT_EQ(document->Save(), 1) << Texts();
+        EXPECT_EQ(PathOf(document), path);
+        ASSERT_EQ(document->GetComposition()->GetObjectCount(), 1);
+        EXPECT_EQ(WrongPixels(document->GetComposition()->GetObject(0)), 0);
+        Close(document);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "real"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / deep),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 } // namespace

@@ -188,12 +188,12 @@ TEST_F(DocumentWindowTest, ViewMenuEnablesTheZoomInItemsTheImageAllows)
             g_app->SetActiveDocument(nullptr);
             delete w;
         }
-        // Without a document only the Toolbar item is enabled.
+        // Without a document only the Toolbar item is enabled, once there is a Ribbon to show.
         DisableViewMenu();
         UpdateViewMenu(g_app);
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_ZOOM_OUT_FIRST));
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_VIEW_RULERS));
-        EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_VIEW_TOOLBAR));
+        EXPECT_EQ(CApplicationBase::IsCommandGreyed(ID_VIEW_TOOLBAR), g_app->GetRibbon() == nullptr);
     });
 }
 

@@ -149,8 +149,10 @@ TEST_F(EditMenuTest, FillWithoutItsDialogAndStrokeWithoutAPathBeep)
 {
     std::size_t beeps = 0;
     int objects = -1;
+    bool fillGrey = false;
     OpenSelected();
     WhenIdle([&] { beeps = w32::HarnessBeepLog().size(); });
+    WhenIdle([&] { fillGrey = IsGrey(ID_EDIT_FILL); });
     Command(ID_EDIT_FILL);
     WhenIdle([&] { objects = Active()->GetObjectCount(); });
     WhenIdle([] { g_app->StrokePath(); });
@@ -158,6 +160,7 @@ TEST_F(EditMenuTest, FillWithoutItsDialogAndStrokeWithoutAPathBeep)
     ASSERT_EQ(RunDiscarding(), 0);
     EXPECT_EQ(beeps, 2u);
     EXPECT_EQ(objects, 1);
+    EXPECT_TRUE(fillGrey) << "a selected object, but no Fill dialog";
 }
 
 TEST_F(EditMenuTest, APictureFromAnotherProgramIsPastedInsteadOfTheObjectClipboard)

@@ -12,6 +12,13 @@
 #include "kiln/app/effects_menu.h"
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/color/color_modes.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/document_undo.h"
+#include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
+
+#include "program_session.h"
 
 namespace
 {
@@ -72,6 +79,10 @@ TEST_F(EffectsMenuTest, EveryBuiltInFilterHasAnItemThatLeadsBackToIt)
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(ItemText(popup, i), entry->m_menuText);
             EXPECT_NE(entry->m_callback, nullptr);
+            // Colorize has no current gradient to apply.
+            EXPECT_EQ((GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0,
+                      entry->m_callback == &OnFilterColorize)
+                << entry->m_menuText;
         }
     }
     EXPECT_EQ(seen, BUILTIN_FILTER_COUNT);
@@ -100,6 +111,56 @@ TEST_F(EffectsMenuTest, WithoutADocumentAnEffectsCommandDoesNothing)
     EXPECT_FALSE(CApplicationBase::IsCommandGreyed(10104)) << "the menus are not touched";
     EXPECT_EQ(m_app.IsAcquireBusy(), 0);
     CApplicationBase::ResetCommandStates();
+}
+
+// ---- on an open document of the running program ----
+
+class EffectsDocumentTest : public kiln_test::CProgramDocumentTest
+{
+protected:
+    // The entry of the callback, as the frame finds it for its command id.
+    static void Run(BuiltinFilterCallback callback)
+    {
+        for (int c = 0; c < GetEffectsCategoryCount(); ++c)
+            for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
+                if (entry->m_callback == callback)
+                {
+                    g_app->RunEffectsCommand(c, i);
+                    return;
+                }
+        ADD_FAILURE() << "no entry";
+    }
+};
+
+TEST_F(EffectsDocumentTest, AFilterThatRecordsNothingLeavesTheUndoRecordAndTheDocumentAsTheyWere)
+{
+    RunWith([&] {
+        auto* composition = new CComposition(200, 100, 1, 300.0, 0, COLOR_MODE_RGB,
+                                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* object = new CObjectLayer(60, 40, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB),
+                                            3, 3, 0);
+            ASSERT_EQ(composition->AddObject(object, CIntPoint(10 * i, 0)), 1);
+            object->SetSelected(1);
+        }
+        OpenComposition(composition, CIntPoint(400, 300));
+        CImageDocument* document = g_app->GetActiveDocument();
+        ASSERT_EQ(document->SendToBack(), 1);
+        const int kind = document->GetUndoRecord()->m_kind;
+        ASSERT_NE(kind, 0);
+        composition->MarkObjectsModified(0);
+
+        std::size_t beeps = w32::HarnessBeepLog().size();
+        Run(OnFilterColorize);
+        EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1) << "refused";
+        // The parameter dialog cancelled.
+        w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
+                                      { w32::HarnessPressCancel(d.m_hwnd); });
+        Run(OnFilterGaussianBlur);
+        EXPECT_EQ(document->GetUndoRecord()->m_kind, kind);
+        EXPECT_EQ(composition->IsModified(), 0);
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/composition_root.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
@@ -33,6 +35,8 @@
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
+#include "kiln/tiles/tile_services.h"
+#include "kiln/ui/window_helpers.h"
 
 #include "program_session.h"
 
@@ -183,6 +187,112 @@ TEST_F(FileMenuDocumentsTest, ImportIntoAKilnDocumentAsksForAnLrgFileAndCancelIm
     EXPECT_EQ(m_titles, (std::vector<std::string>{"Open Image", "Import Image",
                                                   GetFileTypeSaveTitle(FILE_FORMAT_LRG)}));
     EXPECT_EQ(objects, 1);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(FileMenuDocumentsTest, TheSwapGuardsCountTheOpenDocuments)
+{
+    // Per step: the documents' own sizes, the application's sum, and what the swap guards take
+    // off the swap capacity for the open documents (the capacity itself follows the disk, which
+    // other programs share, so it is not compared).
+    std::vector<std::vector<long>> seen;
+    auto note = [&]
+    {
+        long documents = 0;
+        for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+            documents += static_cast<CDocumentWindow*>(w)->GetDocument()->GetMemorySize();
+        seen.push_back({documents, g_app->GetDocumentsMemorySize(),
+                        g_tileMemoryClientService.Get()->GetOpenDocumentTiles()});
+    };
+    AnswerFileDialog(m_tiff);
+    Command(CMD_OPEN);
+    WhenIdle(note);
+    AnswerFileDialog(m_png);
+    Command(CMD_OPEN);
+    WhenIdle(note);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GT(seen[0][0], 0);
+    EXPECT_GT(seen[1][0], seen[0][0]) << "two documents";
+    for (const std::vector<long>& step : seen)
+        EXPECT_EQ(step, std::vector<long>(3, step[0]));
+}
+
+// The print dialog with Print to File ticked, the job then asked for its file.
+void PrintToFile()
+{
+    w32::HarnessQueueDialogScript(
+        [](const w32::HarnessDialog& d)
+        {
+            w32::HarnessClickItem(d.m_hwnd, chx1);
+            w32::HarnessPressOk(d.m_hwnd);
+        });
+}
+
+TEST_F(FileMenuDocumentsTest, TheFileDialogsStartBesideTheSourceFileOrTheDocument)
+{
+    // Open As LRG offers the LRG file beside its source; Save As and Print to File start in
+    // the document's folder. Each is cancelled.
+    AnswerFileDialog(m_tiff);
+    AnswerFileDialog("");
+    Command(CMD_OPEN_AS_LRG);
+    AnswerFileDialog(m_tiff);
+    Command(CMD_OPEN);
+    AnswerFileDialog("");
+    Command(10108);
+    WhenIdle(PrintToFile);
+    AnswerFileDialog("");
+    Command(10116);
+    NoteDocument();
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(m_titles, (std::vector<std::string>{"Open as LRG", "Save 'photo.tif' As:",
+                                                  "Open Image", "Save Image", "Print to File"}));
+    const fs::path folder = m_files.Path();
+    for (std::size_t i : {1u, 3u, 4u})
+        EXPECT_EQ(fs::path(m_dialogFolders[i]), folder) << m_titles[i];
+    EXPECT_EQ(m_dialogNames[1], "photo.lrg");
+    EXPECT_EQ(m_dialogNames[3], "photo.tif");
+    EXPECT_EQ(m_documents, std::vector<std::string>{"photo.tif 300x200 direct"});
+    EXPECT_TRUE(w32::PrintJobLog().empty()) << "nothing printed";
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(FileMenuDocumentsTest, DialogsWithoutAFolderOfTheirOwnStartInTheUsersDocuments)
+{
+    kiln_test::CScratchFolder documents{"documents"};
+    const char* old = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string kept = old ? old : "";
+    setenv("XDG_DOCUMENTS_DIR", documents.Path().c_str(), 1);
+    // The Open dialog without a folder kept, then a document of no file: Save As and Print
+    // to File. The working folder is never where they start.
+    AnswerFileDialog("");
+    Command(CMD_OPEN);
+    WhenIdle(
+        [this]
+        {
+            auto* c = new CComposition(100, 80, 1, 72.0, 0, COLOR_MODE_RGB,
+                                       MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+            auto* object = new CObjectLayer(100, 80, COLOR_MODE_RGB,
+                                            MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0);
+            ASSERT_EQ(c->AddObject(object, CIntPoint(0, 0)), 1);
+            object->SetSelected(1);
+            OpenComposition(c, CIntPoint(300, 200));
+        });
+    AnswerFileDialog("");
+    Command(10108);
+    WhenIdle(PrintToFile);
+    AnswerFileDialog("");
+    Command(10116);
+    WhenIdle([] { g_app->GetActiveDocument()->GetComposition()->MarkObjectsModified(0); });
+    ASSERT_EQ(Run(), 0);
+    if (old)
+        setenv("XDG_DOCUMENTS_DIR", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DOCUMENTS_DIR");
+    ASSERT_EQ(m_titles,
+              (std::vector<std::string>{"Open Image", "Save Image", "Print to File"}));
+    for (const std::string& folder : m_dialogFolders)
+        EXPECT_EQ(fs::path(folder), fs::path(documents.Path()));
     EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -22,6 +22,7 @@
 #include "kiln/app/startup.h"
 #include "kiln/app/tests/program_session.h"
 #include "kiln/color/color_table.h"
+#include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/tests/composition_fixture.h"
@@ -246,6 +247,7 @@ TEST(LookupTableAdjustments, EqualisationIsTheScaledCumulativeDistribution)
 class CFakeModifyDialogs final : public IModifyDialogs
 {
 public:
+    int HasDialog(int) override { return 1; }
     int ShowPaletteOptionsDialog(int* choice) override
     {
         Log("palette options");
@@ -291,6 +293,7 @@ public:
     int ShowParameterDialog(CImageDocument* document, const CFilterParamSpec& spec) override
     {
         m_specs.push_back(spec);
+        BeginFilterEdit(document);
         CComposition* c = document->GetComposition();
         c->CheckpointSelectedObjects(0);
         return c->ApplyToSelectedObjects(spec.m_operation, m_values, spec.GetFieldCount());
@@ -501,6 +504,95 @@ TEST_F(ModifyDocumentTest, ApplicableCommandsOpenTheirDialogs)
     });
 }
 
+TEST_F(ModifyDocumentTest, CommandsWhoseDialogsAreNotThereAreGreyAndLeaveTheDocumentAlone)
+{
+    RunWith([&] {
+        SetModifyDialogs(nullptr);
+        CDocumentWindow* w = Open();
+        CImageDocument* document = g_app->GetActiveDocument();
+        CObjectLayer* object = Object(w);
+        // An undo record of the document's own, and no change since.
+        Command(ID_MODIFY_FLIP_HORIZONTAL);
+        const int kind = document->GetUndoRecord()->m_kind;
+        ASSERT_NE(kind, 0);
+        document->GetComposition()->MarkObjectsModified(0);
+        const int step = Object(w)->GetHistoryStep();
+        (void)object;
+        const int without[] = {ID_MODIFY_INDEXED,         ID_MODIFY_LEVELS,
+                               ID_MODIFY_CURVES,          ID_MODIFY_SELECTIVE_COLOR,
+                               ID_MODIFY_CHANNEL_FIRST,   ID_MODIFY_CHANNEL_LAST,
+                               ID_MODIFY_RESIZE_OBJECT,   ID_MODIFY_RESIZE_DOCUMENT,
+                               ID_MODIFY_ROTATE_ARBITRARY};
+        for (int id : without)
+        {
+            std::size_t beeps = Beeps();
+            Command(id);
+            EXPECT_TRUE(CApplicationBase::IsCommandGreyed(id)) << id;
+            EXPECT_EQ(Beeps(), beeps + 1) << id;
+            // Straight to the handler, as a stale menu state would let it through.
+            beeps = Beeps();
+            EXPECT_EQ(g_app->OnModifyCommand(id), 1);
+            EXPECT_EQ(Beeps(), beeps + 1) << id;
+        }
+        // The Ribbon's way in.
+        const std::size_t beeps = Beeps();
+        g_app->ShowLevels();
+        g_app->ShowCurves();
+        EXPECT_EQ(Beeps(), beeps + 2);
+        EXPECT_EQ(document->GetUndoRecord()->m_kind, kind) << "the undo record stays";
+        EXPECT_EQ(document->GetComposition()->IsModified(), 0) << "nothing was changed";
+        EXPECT_EQ(Object(w)->GetHistoryStep(), step);
+        // The parameter dialog is there.
+        for (int id : {ID_MODIFY_BRIGHTNESS_CONTRAST, ID_MODIFY_HUE_SATURATION,
+                       ID_MODIFY_COLOR_BALANCE})
+            EXPECT_FALSE(CApplicationBase::IsCommandGreyed(id)) << id;
+
+        CloseAllDocumentWindows();
+        Open(COLOR_MODE_INDEXED);
+        g_app->DisableMenus();
+        g_app->UpdateMenus();
+        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_MODIFY_COLOR_INDEX_TABLE));
+        CloseAllDocumentWindows();
+        Open(COLOR_MODE_CMYK);
+        g_app->DisableMenus();
+        g_app->UpdateMenus();
+        EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_MODIFY_GCR_UCR)) << "its dialog is there";
+    });
+}
+
+TEST_F(ModifyDocumentTest, TheAdjustmentDialogsAreTitledAndACancelLeavesTheUndoRecord)
+{
+    std::vector<std::string> seen;
+    RunWith([&] {
+        // The program's own parameter dialog, cancelled.
+        g_filterParameterDialogService.Install(m_previousParameters);
+        CDocumentWindow* w = Open();
+        CImageDocument* document = g_app->GetActiveDocument();
+        Command(ID_MODIFY_FLIP_HORIZONTAL);
+        const int kind = document->GetUndoRecord()->m_kind;
+        document->GetComposition()->MarkObjectsModified(0);
+        const int step = Object(w)->GetHistoryStep();
+        for (int id : {ID_MODIFY_BRIGHTNESS_CONTRAST, ID_MODIFY_HUE_SATURATION,
+                       ID_MODIFY_COLOR_BALANCE})
+        {
+            w32::HarnessQueueDialogScript(
+                [&seen](const w32::HarnessDialog& d)
+                {
+                    char label[64] = "";
+                    GetDlgItemTextA(d.m_hwnd, 10, label, sizeof label);
+                    seen.push_back(d.m_caption + ": " + label);
+                    w32::HarnessPressCancel(d.m_hwnd);
+                });
+            Command(id);
+        }
+        EXPECT_EQ(document->GetUndoRecord()->m_kind, kind) << "the undo record stays";
+        EXPECT_EQ(document->GetComposition()->IsModified(), 0);
+        EXPECT_EQ(Object(w)->GetHistoryStep(), step);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Brightness/Contrast: Brightness",
+                                              "Hue/Saturation: Hue", "Color Balance: Red"}));
+}
+
 TEST_F(ModifyDocumentTest, AFailedDocumentResizeOpensTheSystemErrorDialog)
 {
     RunWith([&] {
@@ -575,6 +667,15 @@ TEST_F(ModifyDocumentTest, EqualisingNothingVisibleRecordsNothingAndSucceeds)
         EXPECT_EQ(w->EqualizeSelectedObjects(), 1);
         EXPECT_EQ(object->GetHistoryStep(), step);
         EXPECT_EQ(object->GetUndoCount(), undo);
+
+        // Through the menu, the document's undo record and its saved state stay as they were.
+        CImageDocument* document = g_app->GetActiveDocument();
+        ASSERT_EQ(document->RecordStackingUndo(), 1);
+        document->GetComposition()->MarkObjectsModified(0);
+        Command(ID_MODIFY_EQUALIZE);
+        EXPECT_EQ(document->GetUndoRecord()->m_kind, UNDO_STACKING);
+        EXPECT_EQ(document->GetComposition()->IsModified(), 0);
+        EXPECT_EQ(object->GetHistoryStep(), step);
     });
 }
 

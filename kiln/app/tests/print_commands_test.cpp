@@ -1,9 +1,12 @@
 // Printing: the print dialog's own controls driven through its hook, the page maths as tables,
 // whole prints of large composites to the PDF printer at resolutions other than the image's
-// read back and compared pixel for pixel in size and place, a stop that keeps the bottom rows
-// drawn, and a failing page that aborts its document.
+// read back and compared pixel for pixel in size and place, pictures opened from files measured
+// per inch and per centimetre at their size, Fit To Page in both work modes, a stop that keeps
+// the bottom rows drawn, and a failing page that aborts its document.
 #include "kiln/document/tests/image_document_fixture.h"
 
+#include "kiln/app/application_base.h"
+#include "kiln/app/file_commands.h"
 #include "kiln/app/format_services.h"
 #include "kiln/app/print_commands.h"
 #include "kiln/document/kiln_mode_files.h"
@@ -11,6 +14,9 @@
 #include "kiln/document/compositing.h"
 #include "kiln/foundation/bit_matrix.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/formats/codecs.h"
+#include "kiln/formats/file_types.h"
+#include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
@@ -58,6 +64,29 @@ TEST(PrintPageMathsTest, FitChoosesTheFirstLevelInsideThePage)
     for (const CCase& k : cases)
         EXPECT_EQ(FitPrintLevel(large, 7, k.page), k.level) << k.page.x << "x" << k.page.y;
     EXPECT_EQ(FitPrintLevel(large, 3, CIntPoint(10, 10)), 2) << "a level count below seven";
+}
+
+TEST(PrintPageMathsTest, FitShrinksTheScaleToThePageAndNeverEnlarges)
+{
+    struct CCase
+    {
+        CIntPoint level;
+        double scale;
+        CIntPoint page;
+        double fitted;
+    };
+    const CCase cases[] = {
+        {{8000, 6000}, 1.0, {2400, 3300}, 0.3},  // the width decides
+        {{2000, 6000}, 1.0, {2400, 3300}, 0.55}, // the height decides
+        {{1000, 800}, 4.0, {2400, 3300}, 2.4},   // more dots than pixels, still too wide
+        {{1000, 800}, 2.0, {2400, 3300}, 2.0},   // fits at its scale
+        {{1000, 800}, 0.25, {2400, 3300}, 0.25}, // small, and left small
+        {{2400, 3300}, 1.0, {2400, 3300}, 1.0},  // exactly the page
+        {{0, 0}, 1.5, {2400, 3300}, 1.5},        // nothing to fit
+    };
+    for (const CCase& k : cases)
+        EXPECT_DOUBLE_EQ(FitPrintScale(k.level, k.scale, k.page), k.fitted)
+            << k.level.x << "x" << k.level.y << " at " << k.scale;
 }
 
 TEST(PrintPageMathsTest, CentringShiftsOnlyAPictureSmallerThanThePage)
@@ -480,16 +509,20 @@ TEST_F(PrintCommandsTest, LargeCompositesPrintAtTheirSizeAndPlaceAtOtherResoluti
         short paper;
         int dpi;
         bool narrowerThanPage;
+        bool fit;
     };
     const CCase cases[] = {
         // Taking printer pixels for level pixels would cut it off after 800 of 1600 columns.
-        {"a quarter, centred on the page", {1600, 1200}, 600, DMPAPER_LETTER, 150, true},
-        {"two and a half, larger than the page: from its corner, cut at its far edges",
-         {1000, 800}, 40, DMPAPER_A4, 100, false},
+        {"a quarter, centred on the page", {1600, 1200}, 600, DMPAPER_LETTER, 150, true, false},
+        // Two and a half, larger than the page: from its corner, cut at its far edges.
+        {"two and a half", {1000, 800}, 40, DMPAPER_A4, 100, false, false},
         // A row of 19,500 pixels of 24 bits does not fit the display buffer, and each band
         // shrinks to a few printer rows.
-        {"a band wider than the display buffer at a small scale", {19500, 128}, 2000,
-         DMPAPER_LETTER, 75, false},
+        {"a band past the display buffer", {19500, 128}, 2000, DMPAPER_LETTER, 75, false, false},
+        // Fit To Page, as the dialog opens: a picture that fits keeps its size, a larger one is
+        // shrunk to lie across the page.
+        {"a quarter, fitted", {1600, 1200}, 600, DMPAPER_LETTER, 150, true, true},
+        {"two and a half, fitted", {1000, 800}, 40, DMPAPER_A4, 100, false, true},
     };
     ASSERT_GT(19500, MaxBandWidth(24));
     int jobs = 0;
@@ -501,7 +534,14 @@ TEST_F(PrintCommandsTest, LargeCompositesPrintAtTheirSizeAndPlaceAtOtherResoluti
         m_shell.m_active = document.get();
         const std::string pdf = Scratch("large.pdf");
         m_kinds.clear();
-        Print(pdf);
+        Print(pdf,
+              [&k](HWND h)
+              {
+                  if (!k.fit)
+                      w32::HarnessClickItem(h, IDC_PRINT_FIT_TO_PAGE);
+                  return Answer::Ok;
+              });
+        EXPECT_EQ(g_printFitToPage, k.fit ? 1 : 0);
         EXPECT_EQ(m_kinds, (std::vector<w32::CommonDialogKind>{w32::CommonDialogKind::Print,
                                                                w32::CommonDialogKind::Save}));
         EXPECT_EQ(g_printCentered, 1);
@@ -509,7 +549,10 @@ TEST_F(PrintCommandsTest, LargeCompositesPrintAtTheirSizeAndPlaceAtOtherResoluti
         ASSERT_EQ(w32::PrintJobLog().size(), static_cast<std::size_t>(++jobs));
         const std::vector<PdfPageImage> pages = w32test::ReadPdfPageImages(pdf);
         ASSERT_EQ(pages.size(), 1u);
-        const double s = k.dpi / k.resolution;
+        double s = k.dpi / k.resolution;
+        if (k.fit)
+            s = std::min({s, static_cast<double>(g.m_width) / k.size.x,
+                          static_cast<double>(g.m_height) / k.size.y});
         const CIntPoint offset =
             PrintCenteringOffset(k.size, s, CIntPoint(g.m_width, g.m_height), 1);
         EXPECT_EQ(offset.x < 0, k.narrowerThanPage);
@@ -519,10 +562,120 @@ TEST_F(PrintCommandsTest, LargeCompositesPrintAtTheirSizeAndPlaceAtOtherResoluti
     }
 }
 
+// A picture prints at the size its file gives it, whichever unit the file measures in: 510
+// pixels at 72 per inch are 7.08 inches, at 118 per centimetre 1.70 inches.
+TEST_F(PrintCommandsTest, APictureFromAFilePrintsAtItsSizeInEitherUnit)
+{
+    struct CCase
+    {
+        const char* name;
+        int format;
+        double resolution;
+        int unit;
+        double inches;
+    };
+    const CCase cases[] = {
+        {"per-inch.png", FILE_FORMAT_PNG, 72, RES_PER_INCH, 510 / 72.0},
+        {"per-inch.tif", FILE_FORMAT_TIFF, 72, RES_PER_INCH, 510 / 72.0},
+        {"per-cm.tif", FILE_FORMAT_TIFF, 118, RES_PER_CM, 510 / 118.0 / 2.54},
+    };
+    const int dpi = 150;
+    const CPageGeometry g = Geometry(SetUpPrinter(DMPAPER_LETTER, dpi));
+    CApplicationBase app;
+    app.SetLockImage(0);
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        formats_test::CMemoryImage image(COLOR_MODE_RGB, 510, 300, 3);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 510; ++x)
+                for (int c = 0; c < 3; ++c)
+                    image.At(c, x, y) = static_cast<std::uint8_t>(BlockColor(x, y) >> (16 - 8 * c));
+        image.m_header.m_resolution = k.resolution;
+        image.m_header.m_resolutionUnit = k.unit;
+        const std::string file = Scratch(k.name);
+        ASSERT_EQ(WriteImageFile(k.format, file.c_str(), image.m_header, &image, CWriteOptions()),
+                  FILE_OK);
+        int reported = 0;
+        CComposition* c = ReadImageComposition(app, file.c_str(), k.format, &reported);
+        ASSERT_NE(c, nullptr);
+        DocumentPtr document(new CImageDocument(c, CIntPoint(1200, 900), file.c_str(), k.format));
+        m_shell.m_active = document.get();
+        const std::string pdf = Scratch("sized.pdf");
+        Print(pdf,
+              [](HWND h)
+              {
+                  w32::HarnessClickItem(h, IDC_PRINT_FIT_TO_PAGE);
+                  return Answer::Ok;
+              });
+        const std::vector<PdfPageImage> pages = w32test::ReadPdfPageImages(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        const double s = k.inches * dpi / 510;
+        const CIntPoint offset =
+            PrintCenteringOffset(CIntPoint(510, 300), s, CIntPoint(g.m_width, g.m_height), 1);
+        ExpectPicture(pages[0], g, CIntPoint(510, 300), s, offset);
+        // Poppler sees the same width on the page.
+        const std::vector<PdfPageImage> rendered = w32test::RenderPdfPages(pdf, dpi);
+        ASSERT_EQ(rendered.size(), 1u);
+        int left = rendered[0].m_width, right = -1;
+        for (int x = 0; x < rendered[0].m_width; ++x)
+            if (rendered[0].Pixel(x, rendered[0].m_height / 2) != 0xFFFFFFu)
+            {
+                left = std::min(left, x);
+                right = x;
+            }
+        EXPECT_NEAR((right + 1 - left) / static_cast<double>(dpi), k.inches, 2.0 / dpi);
+        m_shell.m_active = nullptr;
+    }
+}
+
+// Fit To Page puts the whole of a picture too large for the page on it, in either work mode: at
+// 50 pixels per inch on a 150-dpi printer a 640-pixel picture would be 1,920 dots wide.
+TEST_F(PrintCommandsTest, FitToPagePrintsTheWholePictureInEitherWorkMode)
+{
+    const CPageGeometry g = Geometry(SetUpPrinter(DMPAPER_LETTER, 150));
+    ASSERT_LT(g.m_width, 640 * 3);
+    COpenFileRegistry openFiles;
+    SetOpenFileRegistry(&openFiles);
+    g_pxdSourceFilesService.Install(&GetFormatsPxdSourceFiles());
+    g_kilnModeFilesService.Install(&GetFormatsKilnModeFiles());
+    for (int kiln = 0; kiln < 2; ++kiln)
+    {
+        SCOPED_TRACE(kiln ? "Kiln" : "Direct");
+        DocumentPtr document = MakePicture(640, 480, 50);
+        if (kiln)
+        {
+            const std::string lrg = Scratch("fitted.lrg");
+            const char* targets[] = {lrg.c_str()};
+            CObjectList* old = nullptr;
+            int cancelled = 0;
+            ASSERT_TRUE(document->GetComposition()->ConvertToKilnMode(&old, targets, &cancelled));
+            old->RemoveAll(true);
+            delete old;
+        }
+        m_shell.m_active = document.get();
+        const std::string pdf = Scratch("fitted.pdf");
+        Print(pdf); // the dialog opens fitted
+        EXPECT_EQ(g_printFitToPage, 1);
+        const std::vector<PdfPageImage> pages = w32test::ReadPdfPageImages(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        // Level 0 fits the page in pixels, so both modes print it, shrunk to the page's width.
+        const double s = std::min(3.0, static_cast<double>(g.m_width) / 640);
+        const CIntPoint offset =
+            PrintCenteringOffset(CIntPoint(640, 480), s, CIntPoint(g.m_width, g.m_height), 1);
+        ExpectPicture(pages[0], g, CIntPoint(640, 480), s, offset);
+        m_shell.m_active = nullptr;
+    }
+    EXPECT_EQ(kiln_test::TestServices().m_systemErrorDialog.m_runs, 0);
+    g_kilnModeFilesService.Remove();
+    SetOpenFileRegistry(nullptr);
+}
+
 TEST_F(PrintCommandsTest, TheLevelPrintedFollowsTheWorkModeAndFit)
 {
-    // The tiles a page composites tell its level: at 1:1 on a 1200 x 1200 page, level 0 of a
-    // 2000 x 1600 picture gives 10 x 10 tiles, level 1 (1000 x 800) 8 x 7, level 2 4 x 4.
+    // The tiles a page composites tell its level and how much of it: at 1:1 on a 1200 x 1200
+    // page, level 0 of a 2000 x 1600 picture gives 10 x 10 tiles, level 1 (1000 x 800) 8 x 7,
+    // level 2 4 x 4; fitted, the whole of level 0 is 16 x 13.
     const DEVMODEA dm = SetUpPrinter(DMPAPER_LETTER, 300);
     HDC dc = CreateDCA(nullptr, w32::PDF_PRINTER_NAME, nullptr, &dm);
     const std::string pdf = Scratch("levels.pdf");
@@ -553,13 +706,19 @@ TEST_F(PrintCommandsTest, TheLevelPrintedFollowsTheWorkModeAndFit)
         const char* what;
         CImageDocument* document;
         int level, fit, page, tiles;
+        double resolution = 300;
     };
     const CCase cases[] = {
         {"Direct, a level asked for", direct.get(), 1, 0, 1200, 100},
-        {"Direct, fitted", direct.get(), 0, 1, 600, 25},
+        {"Direct, unfitted: as far as the page reaches", direct.get(), 0, 0, 600, 25},
+        {"Direct, fitted: level 0 shrunk to the page", direct.get(), 0, 1, 600, 208},
         {"Kiln, a level asked for", kiln.get(), 1, 0, 1200, 56},
         {"Kiln, fitted", kiln.get(), 0, 1, 600, 16},
         {"Kiln, fitted, the level asked for ignored", kiln.get(), 3, 1, 1200, 56},
+        // Four dots a pixel would take level 2 (500 x 400) far past the page; fitted, it is
+        // shrunk to the page and printed whole.
+        {"Kiln, fitted, more dots than pixels", kiln.get(), 0, 1, 600, 16, 75},
+        {"Kiln, unfitted, more dots than pixels", kiln.get(), 2, 0, 600, 4, 75},
     };
     kiln_test::CTestProgress& progress = kiln_test::TestServices().m_progress;
     for (const CCase& k : cases)
@@ -570,7 +729,7 @@ TEST_F(PrintCommandsTest, TheLevelPrintedFollowsTheWorkModeAndFit)
         progress.m_lastTotal = 0;
         PrintPageEnd end = PrintPageEnd::Failed;
         EXPECT_EQ(PrintCompositePage(0, 0, k.level, CIntRect(0, 0, k.page, k.page), k.fit, 1,
-                                     target, 300, &end),
+                                     target, k.resolution, &end),
                   1);
         EXPECT_EQ(end, PrintPageEnd::Printed);
         EXPECT_EQ(progress.m_lastTotal, k.tiles);

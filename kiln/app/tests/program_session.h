@@ -178,6 +178,13 @@ protected:
                     [this, name](const w32::HarnessDialog& d)
                     {
                         m_titles.push_back(d.m_caption);
+                        char folder[MAX_PATH] = "";
+                        SendMessageA(d.m_hwnd, CDM_GETFOLDERPATH, sizeof folder,
+                                     reinterpret_cast<LPARAM>(folder));
+                        char proposed[MAX_PATH] = "";
+                        GetDlgItemTextA(d.m_hwnd, edt1, proposed, sizeof proposed);
+                        m_dialogFolders.push_back(folder);
+                        m_dialogNames.push_back(proposed);
                         if (name.empty())
                             w32::HarnessPressCancel(d.m_hwnd);
                         else
@@ -198,9 +205,7 @@ protected:
                     return;
                 }
                 CComposition* c = document->GetComposition();
-                char path[DOCUMENT_TEXT_SIZE] = "";
-                document->GetFilePath(path);
-                m_documents.push_back(fs::path(path).filename().string() + " " +
+                m_documents.push_back(fs::path(document->GetFilePath()).filename().string() + " " +
                                       std::to_string(c->GetCompositeImage()->GetSize().x) + "x" +
                                       std::to_string(c->GetCompositeImage()->GetSize().y) +
                                       (c->IsKilnMode() ? " kiln" : " direct"));
@@ -290,6 +295,9 @@ protected:
     std::vector<std::function<void()>> m_steps;
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_titles;
+    // The folder each file dialog started in and the name it proposed.
+    std::vector<std::string> m_dialogFolders;
+    std::vector<std::string> m_dialogNames;
     std::vector<std::string> m_documents;
 };
 

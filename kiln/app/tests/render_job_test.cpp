@@ -125,6 +125,27 @@ TEST(RenderJobTest, FailedCountOrUpdateStopsAndRetriesTheSameTile)
     EXPECT_EQ(window.m_updates, updates);
 }
 
+TEST(RenderJobTest, StopLeavesTheWorkUndoneUntilTheNextRestart)
+{
+    CFakeJobWindow window;
+    window.AddObject(CIntPoint(3, 1), 1);
+    CRenderJob job(&window);
+    ASSERT_EQ(job.Restart(), 1);
+    window.m_failUpdate = 1;
+    EXPECT_EQ(job.Advance(1, nullptr), 0);
+    job.Stop();
+    EXPECT_FALSE(job.IsActive());
+    EXPECT_EQ(window.m_texts.back(), "");
+    EXPECT_EQ(window.m_objects[0].releases, 0) << "nothing is released before the work is done";
+    window.m_failUpdate = 0;
+    EXPECT_EQ(job.Advance(1, nullptr), 1);
+    EXPECT_EQ(window.m_updates.size(), 1u) << "a stopped job does no work";
+    ASSERT_EQ(job.Restart(), 1);
+    EXPECT_TRUE(job.IsActive());
+    EXPECT_EQ(job.Advance(1, nullptr), 1);
+    EXPECT_FALSE(job.IsActive());
+}
+
 TEST(RenderJobTest, RestartWhileActiveStartsOver)
 {
     CFakeJobWindow window;

@@ -168,21 +168,27 @@ TEST_F(SelectMenuTest, EnablingFollowsTheMaskAndTheWorkMode)
         bool mask;
         std::vector<int> enabled;
         std::vector<int> greyed;
+        bool feather;
     } cases[] = {
+        // Without the Mask palette's settings Auto is grey.
         {"direct with a mask", 0, true,
          {ID_SELECT_FLOAT, ID_SELECT_DROP_OBJECTS, ID_SELECT_DROP_SELECTION, ID_SELECT_ALL,
-          ID_SELECT_NONE, ID_SELECT_INVERSE, ID_SELECT_FEATHER, ID_SELECT_AUTO},
-         {ID_SELECT_FROM_PATH}},
-        {"direct without a mask", 0, false, {ID_SELECT_DROP_OBJECTS, ID_SELECT_ALL, ID_SELECT_AUTO},
+          ID_SELECT_NONE, ID_SELECT_INVERSE, ID_SELECT_FEATHER},
+         {ID_SELECT_FROM_PATH, ID_SELECT_AUTO}, true},
+        {"direct with a mask, without the Feather dialog", 0, true,
+         {ID_SELECT_NONE, ID_SELECT_INVERSE}, {ID_SELECT_FEATHER, ID_SELECT_AUTO}, false},
+        {"direct without a mask", 0, false, {ID_SELECT_DROP_OBJECTS, ID_SELECT_ALL},
          {ID_SELECT_FLOAT, ID_SELECT_DROP_SELECTION, ID_SELECT_NONE, ID_SELECT_INVERSE,
-          ID_SELECT_FEATHER}},
+          ID_SELECT_FEATHER, ID_SELECT_AUTO}, true},
         {"kiln with a mask", 1, true, {ID_SELECT_FLOAT, ID_SELECT_ALL, ID_SELECT_NONE},
-         {ID_SELECT_DROP_OBJECTS}},
+         {ID_SELECT_DROP_OBJECTS}, true},
     };
+    CCountingFeatherDialog feather;
     RunWith([&] {
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
+            GetSelectMenuHandler()->SetFeatherDialog(c.feather ? &feather : nullptr);
             CImageDocument* d = Open(c.kiln);
             CObjectLayer* object = AddObject(d);
             if (c.mask)
@@ -200,6 +206,7 @@ TEST_F(SelectMenuTest, EnablingFollowsTheMaskAndTheWorkMode)
         g_app->SetActiveDocument(nullptr);
         g_app->RefreshMenus();
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_SELECT_AUTO));
+        GetSelectMenuHandler()->SetFeatherDialog(nullptr);
     });
 }
 
@@ -230,6 +237,12 @@ TEST_F(SelectMenuTest, GuardsBeepAndDropObjectsInTheKilnModeWarns)
         EXPECT_EQ(m_boxes[0], "Drop Object does not work in the Kiln work mode.");
         EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_NONE);
         EXPECT_EQ(d->GetComposition()->GetObjectCount(), 1);
+
+        // Auto without the Mask palette's settings has nothing to select by.
+        const std::size_t before = w32::HarnessBeepLog().size();
+        EXPECT_EQ(GetSelectMenuHandler()->HandleCommand(g_app, ID_SELECT_AUTO), 1);
+        EXPECT_EQ(w32::HarnessBeepLog().size(), before + 1);
+        GetSelectMenuHandler()->SetFeatherDialog(nullptr);
     });
 }
 

@@ -19,6 +19,7 @@ public:
         return m_refuse ? nullptr : reinterpret_cast<CBrushNib*>(&m_nibBytes[m_made % 4]);
     }
     void DeleteBrushNib(CBrushNib*) override { ++m_deleted; }
+    int MakesBrushNibs() override { return m_makesNibs; }
     int GetBilinear() override { return m_bilinear; }
     int GetObjectSelection() override { return m_objectSelection; }
     int GetUndoLevels() override { return 1; }
@@ -27,6 +28,7 @@ public:
     int m_made = 0;
     int m_deleted = 0;
     bool m_refuse = false;
+    int m_makesNibs = 1;
     char m_nibBytes[4] = {};
 };
 

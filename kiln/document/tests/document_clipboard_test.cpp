@@ -136,6 +136,36 @@ TEST_F(DocumentClipboardTest, CopyTakesTheSelectedObjectsWholeFromTheOrigin)
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
 }
 
+// The system clipboard's picture gives its resolution per metre from a document counted in
+// either unit: 300 per inch and 118.11 per centimetre are both 11,811.
+TEST_F(DocumentClipboardTest, TheSystemClipboardsPictureIsMeasuredFromEitherUnit)
+{
+    struct CCase
+    {
+        double resolution;
+        int unit;
+    };
+    for (const CCase k : {CCase{300, RES_PER_INCH}, CCase{118.11, RES_PER_CM}})
+    {
+        SCOPED_TRACE(k.unit);
+        DocumentPtr d = MakeDocument(60, 40);
+        d->GetComposition()->SetResolution(k.resolution);
+        d->GetComposition()->SetResolutionUnit(k.unit);
+        AddFilled(d.get(), 20, 10, CIntPoint(0, 0), 60);
+        ASSERT_EQ(d->CopyToClipboard(&m_clipboard, &m_clipboardMode), 1);
+        ASSERT_TRUE(OpenClipboard(m_frame));
+        HANDLE dib = GetClipboardData(CF_DIB);
+        ASSERT_NE(dib, nullptr);
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, GlobalLock(dib), sizeof header);
+        GlobalUnlock(dib);
+        CloseClipboard();
+        EXPECT_NEAR(header.biXPelsPerMeter, 11811, 1);
+        EXPECT_EQ(header.biYPelsPerMeter, header.biXPelsPerMeter);
+        m_clipboard.RemoveAll(true);
+    }
+}
+
 TEST_F(DocumentClipboardTest, CopyingNothingEmptiesBothClipboardsWithoutAFailure)
 {
     DocumentPtr d = MakeDocument(300, 200);
@@ -368,7 +398,8 @@ TEST_F(DocumentClipboardTest, DirectObjectsPastedIntoAKilnDocumentAreNamedAndBac
                                                              "Clipboard Object 2", "one.lrg"}));
     EXPECT_EQ(m_dialog.m_titles[0], "Save 'Clipboard Object 1' As:");
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].m_text, "File 'one.lrg' is in use.\nPlease select another file.");
+    EXPECT_EQ(m_boxes[0].m_text,
+              "File 'one.lrg' is already chosen for another object.\nPlease select another file.");
     EXPECT_EQ(m_files.m_written, (std::vector<std::string>{"/w/one.lrg", "/w/two.lrg"}));
     CComposition* c = kiln->GetComposition();
     ASSERT_EQ(c->GetObjectCount(), 2);
@@ -472,7 +503,7 @@ TEST_F(DocumentClipboardTest, ColourModeCommandsRecordTheirUndoAndSkipWhatIsAlre
     CObjectLayer* o = AddFilled(d.get(), 16, 16, CIntPoint(0, 0), 255);
     ASSERT_TRUE(d->RecordStackingUndo());
     d->SetColorMode(COLOR_MODE_RGB);
-    EXPECT_FALSE(d->CanUndo()) << "the same mode only clears the undo record";
+    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_STACKING) << "the same mode changes nothing";
     EXPECT_EQ(d->GetColorMode(), COLOR_MODE_RGB);
 
     d->SetColorMode(COLOR_MODE_GRAY);
@@ -526,9 +557,7 @@ TEST_F(DocumentClipboardTest, WorkModeMovesTheWindowsReductionIntoTheLevelAndBac
     EXPECT_EQ(d->GetUndoRecord()->m_kind, 22);
     EXPECT_EQ(m_shell.m_workCheck, 1);
     EXPECT_EQ(m_shell.m_brushLevel, 2);
-    char path[DOCUMENT_TEXT_SIZE];
-    d->GetFilePath(path);
-    EXPECT_STREQ(path, "") << "several objects: the document keeps its own path";
+    EXPECT_EQ(d->GetFilePath(), "") << "several objects: the document keeps its own path";
 
     ASSERT_EQ(d->ConvertWorkMode(0, nullptr), 1);
     EXPECT_FALSE(d->IsKilnMode());

@@ -62,8 +62,11 @@ TEST(DocumentSaveRouteTest, ObjectCountFormatAndCropChooseTheWay)
         {0, 1, TIFF, 1, R::OBJECT_RASTER_CROPPED},
         {1, 1, TIFF, 0, R::OBJECT_RASTER},
         {0, 1, PXD, 0, R::PXD},
-        {1, 2, LRG, 0, R::PXD},
-        {0, 0, TIFF, 1, R::PXD},
+        {1, 2, PXD, 0, R::PXD},
+        // A file named as another format is that format: the flattened document.
+        {1, 2, LRG, 0, R::FLATTENED_COPY},
+        {0, 2, TIFF, 0, R::FLATTENED_COPY},
+        {0, 0, TIFF, 1, R::FLATTENED_COPY},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseDocumentSaveRoute(c.kiln, c.objects, c.format, c.cropped), c.route)

@@ -104,20 +104,18 @@ TEST_F(ImageDocumentTest, UntitledNumbersAreNeverReusedAndPathsTakeNone)
     EXPECT_EQ(named->GetUntitledNumber(), 0);
     EXPECT_TRUE(named->HasFilePath());
     EXPECT_FALSE(third->HasFilePath());
-    named->GetFilePath(name);
-    EXPECT_STREQ(name, "/pictures/poster.tif");
-    third->GetFilePath(name);
-    EXPECT_STREQ(name, "");
+    EXPECT_EQ(named->GetFilePath(), "/pictures/poster.tif");
+    EXPECT_EQ(third->GetFilePath(), "");
 }
 
-TEST_F(ImageDocumentTest, LongPathsAreCutToTheTextSize)
+TEST_F(ImageDocumentTest, LongPathsComeBackWholeAndOnlyTheirShownTextsAreCut)
 {
     std::string path = "/" + std::string(400, 'a') + ".tif";
     DocumentPtr d = MakeDocument(64, 64, 0, path.c_str());
+    // A cut path would name another file.
+    EXPECT_EQ(d->GetFilePath(), path);
     char text[DOCUMENT_TEXT_SIZE + 16];
     std::memset(text, 'x', sizeof(text));
-    d->GetFilePath(text);
-    EXPECT_EQ(std::strlen(text), size_t(DOCUMENT_TEXT_SIZE - 1));
     d->GetDisplayName(text);
     EXPECT_EQ(std::strlen(text), size_t(DOCUMENT_TEXT_SIZE - 1));
     d->FormatTitle(text, 0);

@@ -10,6 +10,7 @@
 #include "kiln/document/text_block.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/string_items.h"
+#include "kiln/testing/files.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/tiles/channel_set.h"
@@ -17,8 +18,10 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -253,8 +256,10 @@ TEST_F(PxdFileTest, VersionRules)
         bool reads;
         const char* message;
     };
-    const char* const cannotRead = "Cannot read file";
-    const char* const mac = "Cannot read Kiln mode MAC files on a PC";
+    // Named with the reason; a version that is not known is not a file this Kiln reads.
+    const char* const cannotRead =
+        "Cannot open 'v.pxd'.\nThe file is not in a format Kiln can read or write.";
+    const char* const mac = "Cannot open 'v.pxd'.\nCannot read Kiln mode MAC files on a PC";
     const Case cases[] = {
         {200, 0, true, ""},     {100, 0, true, ""},         {300, 0, false, cannotRead},
         {100, 1, false, mac},   {300, 1, false, cannotRead}, {200, 1, true, ""},
@@ -303,6 +308,106 @@ TEST_F(PxdFileTest, EveryTruncationAndEveryDamagedWordIsRefusedWithoutACrash)
             CComposition* back = ReadPxdFile(damaged.c_str(), &stop);
             delete back;
         }
+}
+
+// The descriptors this process has open, to see that a failed read leaves none behind.
+int OpenDescriptors()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// Damaged copies of a document, cut short or patched at every group of fields: each read gives
+// nothing, one message that names the file and says why, and leaves no file open.
+TEST_F(PxdFileTest, ADamagedDocumentIsRefusedWithOneMessageThatNamesIt)
+{
+    CompositionPtr c = MakeComposition(300, 200);
+    CObjectLayer* object = NewObject(150, 130);
+    PaintLevel(object->GetLevel0(), 0, [](int x, int y) { return x + 3 * y; });
+    ASSERT_TRUE(c->AddObject(object, CIntPoint(10, 20)));
+    const std::string path = PathOf("whole.pxd");
+    int cancelled = 0;
+    ASSERT_TRUE(WritePxdFile(c.get(), path.c_str(), &cancelled));
+    const Bytes whole = kiln_test::ReadFileBytes(path);
+    // The layout the patches below rely on: a header of 48 bytes, an empty source record, one
+    // object, no paths, then the object at (10, 20) with its head.
+    ASSERT_EQ(kiln_test::Int32At(whole, 16), 300);
+    ASSERT_EQ(kiln_test::Int32At(whole, 48), 0);
+    ASSERT_EQ(kiln_test::Int32At(whole, 56), 1);
+    ASSERT_EQ(kiln_test::Int32At(whole, 60), 0);
+    ASSERT_EQ(kiln_test::Int32At(whole, 72), 10);
+    ASSERT_EQ(kiln_test::Int32At(whole, 84), 150);
+    ASSERT_EQ(kiln_test::Int32At(whole, 104), 3);
+
+    const std::string notKiln =
+        "Cannot open 'damaged.pxd'.\nThe file is not in a format Kiln can read or write.";
+    const std::string damagedFile =
+        "Cannot open 'damaged.pxd'.\nThe file is damaged and cannot be read.";
+    struct Case
+    {
+        const char* name;
+        std::size_t keep; // the bytes kept (ALL: every one)
+        std::size_t at;   // where a word is patched, or 0
+        std::int32_t word;
+        const std::string& message;
+    };
+    const std::size_t n = whole.size();
+    const std::size_t ALL = n;
+    const Case cases[] = {
+        {"empty", 0, 0, 0, notKiln},
+        {"cut in the signature", 6, 0, 0, notKiln},
+        {"wrong signature", ALL, 4, 0x21212121, notKiln},
+        {"cut after the signature", 12, 0, 0, damagedFile},
+        {"cut in the header", 30, 0, 0, damagedFile},
+        {"cut before the source record", 48, 0, 0, damagedFile},
+        {"cut before the object count", 56, 0, 0, damagedFile},
+        {"cut before the paths", 60, 0, 0, damagedFile},
+        {"cut before the objects", 72, 0, 0, damagedFile},
+        {"cut in the object's head", 96, 0, 0, damagedFile},
+        {"cut in the tiles", n / 2, 0, 0, damagedFile},
+        {"last byte missing", n - 1, 0, 0, damagedFile},
+        {"unknown version", ALL, 12, 300, notKiln},
+        {"no width", ALL, 16, 0, damagedFile},
+        {"negative height", ALL, 20, -1, damagedFile},
+        {"unknown unit", ALL, 24, 9, damagedFile},
+        {"unknown resolution unit", ALL, 32, 5, damagedFile},
+        {"unknown colour mode", ALL, 36, 77, damagedFile},
+        {"a colour table in an RGB document", ALL, 44, 1, damagedFile},
+        {"a source count past the file", ALL, 48, 0x7FFFFFFF, damagedFile},
+        {"an object count past the file", ALL, 56, 1 << 20, damagedFile},
+        {"a negative path count", ALL, 60, -1, damagedFile},
+        {"an object without width", ALL, 84, 0, damagedFile},
+        {"an unknown object colour mode", ALL, 92, 77, damagedFile},
+        {"too many channels", ALL, 104, 99, damagedFile},
+        {"no undo depth", ALL, 108, 0, damagedFile},
+    };
+    const std::string damaged = PathOf("damaged.pxd");
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Bytes b = kiln_test::Prefix(whole, k.keep);
+        if (k.at)
+            kiln_test::PutInt32At(b, k.at, k.word);
+        ASSERT_TRUE(kiln_test::WriteFileBytes(damaged, b));
+        w32::HarnessReset();
+        const int descriptors = OpenDescriptors();
+        int stop = 0;
+        CompositionPtr back(ReadPxdFile(damaged.c_str(), &stop));
+        EXPECT_EQ(back, nullptr);
+        EXPECT_EQ(stop, 0);
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+        const auto& log = w32::HarnessMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].m_text, k.message);
+    }
+
+    w32::HarnessReset();
+    EXPECT_EQ(Read(PathOf("missing.pxd")), nullptr);
+    const auto& log = w32::HarnessMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].m_text, std::string("Cannot open 'missing.pxd'.\n") + std::strerror(ENOENT));
 }
 
 TEST_F(PxdFileTest, UndoAndRedoCountsAreHeldToTheDepth)

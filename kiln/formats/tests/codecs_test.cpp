@@ -8,6 +8,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/outside_readers.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -17,6 +18,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,11 +127,11 @@ TEST_P(RoundTripTest, ReadsBackWhatWasWritten)
     EXPECT_EQ(back.m_header.m_width, c.width);
     EXPECT_EQ(back.m_header.m_height, c.height);
     ASSERT_EQ(back.m_header.m_planes, c.planes);
-    // Targa has no resolution; a CMYK JPEG has no JFIF marker to hold it.
-    if (c.format != FILE_FORMAT_TARGA &&
-        !(c.format == FILE_FORMAT_JPEG && c.mode == COLOR_MODE_CMYK))
+    // Targa has no resolution; a CMYK JPEG holds its own in an EXIF block.
+    if (c.format != FILE_FORMAT_TARGA)
     {
         EXPECT_NEAR(back.m_header.m_resolution, 300.0, 0.01);
+        EXPECT_EQ(back.m_header.m_resolutionUnit, RES_PER_INCH);
     }
     if (c.mode == COLOR_MODE_INDEXED)
     {
@@ -526,6 +529,174 @@ TEST_F(CodecTest, CmykJpegWithTheAdobeMarkerStoresInkInverted)
     jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
+}
+
+// The markers of a JPEG file up to its first scan, in order: (marker, offset of its length).
+std::vector<std::pair<int, std::size_t>> JpegMarkers(const Bytes& b)
+{
+    std::vector<std::pair<int, std::size_t>> markers;
+    std::size_t at = 2;
+    while (at + 4 <= b.size() && b[at] == 0xFF && b[at + 1] != 0xDA)
+    {
+        markers.emplace_back(b[at + 1], at + 2);
+        at += 2 + ((b[at + 2] << 8) | b[at + 3]);
+    }
+    return markers;
+}
+
+// A CMYK file cannot carry a JFIF marker; its resolution goes into an EXIF block ahead of the
+// Adobe marker, which kiln reads back and ImageMagick reports.
+TEST_F(CodecTest, CmykJpegKeepsItsResolutionInAnExifBlock)
+{
+    struct CCase
+    {
+        double resolution;
+        int unit;
+        const char* identified;
+    };
+    const CCase cases[] = {
+        {300, RES_PER_INCH, "PixelsPerInch"},
+        {118.11, RES_PER_CM, "PixelsPerCentimeter"},
+        {59.055118, RES_PER_CM, "PixelsPerCentimeter"},
+    };
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.resolution);
+        CMemoryImage image(COLOR_MODE_CMYK, 24, 10, 4);
+        FillPattern(image, true);
+        image.m_header.m_resolution = k.resolution;
+        image.m_header.m_resolutionUnit = k.unit;
+        const std::string path = m_scratch.Path() + "/cmyk.jpg";
+        ASSERT_EQ(WriteJpeg(path.c_str(), image.m_header, &image, CWriteOptions()), FILE_OK);
+        const Bytes bytes = ReadFileBytes(path);
+        const auto markers = JpegMarkers(bytes);
+        ASSERT_GE(markers.size(), 2u);
+        EXPECT_EQ(markers[0].first, 0xE1) << "the EXIF block comes first";
+        EXPECT_EQ(std::memcmp(&bytes[markers[0].second + 2], "Exif\0\0", 6), 0);
+        EXPECT_EQ(markers[1].first, 0xEE) << "then the Adobe marker";
+        for (const auto& marker : markers)
+            EXPECT_NE(marker.first, 0xE0) << "no JFIF marker in a CMYK file";
+        CMemoryImage back;
+        ASSERT_EQ(ReadJpeg(path.c_str(), &back), FILE_OK);
+        EXPECT_EQ(back.m_header.m_colorMode, COLOR_MODE_CMYK);
+        EXPECT_EQ(back.m_header.m_resolutionUnit, k.unit);
+        EXPECT_NEAR(back.m_header.m_resolution, k.resolution, k.resolution * 1e-6);
+        kiln_test::CIdentifiedResolution identified;
+        ASSERT_TRUE(kiln_test::IdentifyResolution(path, &identified));
+        EXPECT_NEAR(identified.m_x, k.resolution, 1e-4);
+        EXPECT_NEAR(identified.m_y, k.resolution, 1e-4);
+        EXPECT_EQ(identified.m_unit, k.identified);
+    }
+}
+
+// The EXIF block of a resolution, by hand: byte order, the rational's offset, the unit (0 for
+// none) and the entry count are what the cases damage.
+Bytes ExifBlock(bool bigEndian, std::uint32_t numerator, std::uint32_t denominator, int unit,
+                std::uint32_t rationalAt = 38, std::uint32_t ifdAt = 8, int entries = -1)
+{
+    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+    auto put = [&](std::uint32_t v, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * (bigEndian ? size - 1 - i : i))));
+    };
+    b.push_back(bigEndian ? 'M' : 'I');
+    b.push_back(bigEndian ? 'M' : 'I');
+    put(42, 2);
+    put(ifdAt, 4);
+    put(entries >= 0 ? static_cast<std::uint32_t>(entries) : unit ? 2 : 1, 2); // at 8
+    put(0x011A, 2); // XResolution, RATIONAL, one
+    put(5, 2);
+    put(1, 4);
+    put(rationalAt, 4);
+    if (unit)
+    {
+        put(0x0128, 2); // ResolutionUnit, SHORT, one, in the entry
+        put(3, 2);
+        put(1, 4);
+        put(static_cast<std::uint32_t>(unit), 2);
+        put(0, 2);
+    }
+    put(0, 4);
+    while (b.size() < 6 + 38u)
+        b.push_back(0);
+    put(numerator, 4);
+    put(denominator, 4);
+    return b;
+}
+
+// A file whose JFIF marker gives no density (aspect ratio only) reads its resolution from its
+// EXIF block, in either byte order; a block that gives none, or lies about its offsets, leaves
+// the default of 72 per inch and reads the picture all the same.
+TEST_F(CodecTest, JpegResolutionFromExifWhenJfifGivesNone)
+{
+    CMemoryImage image(COLOR_MODE_GRAY, 16, 8, 1);
+    FillPattern(image, true);
+    image.m_header.m_resolution = 200;
+    const std::string plain = m_scratch.Path() + "/plain.jpg";
+    ASSERT_EQ(WriteJpeg(plain.c_str(), image.m_header, &image, CWriteOptions()), FILE_OK);
+    const Bytes base = ReadFileBytes(plain);
+    const auto markers = JpegMarkers(base);
+    ASSERT_EQ(markers[0].first, 0xE0);
+    const std::size_t jfif = markers[0].second;
+    // The file with the APP1 blocks after the JFIF marker, whose density unit becomes `units`.
+    auto withBlocks = [&](const std::vector<Bytes>& blocks, int units)
+    {
+        Bytes b = base;
+        b[jfif + 2 + 7] = static_cast<std::uint8_t>(units);
+        std::size_t at = jfif + ((base[jfif] << 8) | base[jfif + 1]);
+        for (const Bytes& block : blocks)
+        {
+            Bytes segment = {0xFF, 0xE1, static_cast<std::uint8_t>((block.size() + 2) >> 8),
+                             static_cast<std::uint8_t>(block.size() + 2)};
+            segment.insert(segment.end(), block.begin(), block.end());
+            b.insert(b.begin() + static_cast<long>(at), segment.begin(), segment.end());
+            at += segment.size();
+        }
+        return b;
+    };
+    const Bytes xmp = {'h', 't', 't', 'p', ':', '/', '/', 'n', 's', '.', 'a', 'd', 'o', 'b', 'e'};
+    const std::vector<Bytes> two = {ExifBlock(false, 300, 1, 2), ExifBlock(false, 600, 1, 2)};
+    struct CCase
+    {
+        const char* what;
+        std::vector<Bytes> blocks;
+        int jfifUnits;
+        double resolution;
+        int unit;
+    };
+    const CCase cases[] = {
+        {"little-endian, inches", {ExifBlock(false, 300, 1, 2)}, 0, 300, RES_PER_INCH},
+        {"big-endian, centimetres", {ExifBlock(true, 11811, 100, 3)}, 0, 118.11, RES_PER_CM},
+        {"no unit: inches", {ExifBlock(true, 150, 1, 0)}, 0, 150, RES_PER_INCH},
+        {"after another APP1 block", {xmp, ExifBlock(false, 96, 1, 2)}, 0, 96, RES_PER_INCH},
+        {"the first counts", two, 0, 300, RES_PER_INCH},
+        {"a JFIF density wins", {ExifBlock(false, 300, 1, 2)}, 1, 200, RES_PER_INCH},
+        {"no absolute unit", {ExifBlock(false, 300, 1, 1)}, 0, 72, RES_PER_INCH},
+        {"a zero denominator", {ExifBlock(false, 300, 0, 2)}, 0, 72, RES_PER_INCH},
+        {"the rational past it", {ExifBlock(false, 300, 1, 2, 0xFFFFFFF0u)}, 0, 72, RES_PER_INCH},
+        {"the IFD past it", {ExifBlock(false, 300, 1, 2, 38, 4000)}, 0, 72, RES_PER_INCH},
+        {"entries past it", {ExifBlock(true, 300, 1, 2, 38, 8, 60000)}, 0, 72, RES_PER_INCH},
+        {"not TIFF", {Bytes{'E', 'x', 'i', 'f', 0, 0, 'I', 'M', 42, 0}}, 0, 72, RES_PER_INCH},
+        {"only the signature", {Bytes{'E', 'x', 'i', 'f', 0, 0}}, 0, 72, RES_PER_INCH},
+    };
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        const std::string path = Write("exif.jpg", withBlocks(k.blocks, k.jfifUnits));
+        CMemoryImage back;
+        ASSERT_EQ(ReadJpeg(path.c_str(), &back), FILE_OK);
+        EXPECT_NEAR(back.m_header.m_resolution, k.resolution, 1e-9);
+        EXPECT_EQ(back.m_header.m_resolutionUnit, k.unit);
+        EXPECT_EQ(back.m_header.m_width, 16);
+        EXPECT_EQ(back.m_rowsPut, 8);
+    }
+    // An APP1 marker too short to hold its own length is damage.
+    Bytes damaged = base;
+    const Bytes bad = {0xFF, 0xE1, 0x00, 0x01};
+    damaged.insert(damaged.begin() + 2, bad.begin(), bad.end());
+    CMemoryImage back;
+    EXPECT_EQ(ReadJpeg(Write("short.jpg", damaged).c_str(), &back), FILE_CORRUPTED);
 }
 
 // A progressive image keeps all its coefficients in libjpeg: past the limit it is refused as out

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <tiffio.h>
 
 #include <dirent.h>
@@ -113,8 +116,9 @@ TEST_F(DispatchTest, ObjectsRoundTripThroughEveryLosslessFormat)
         {
             std::string path = PathOf("object.") + GetFileTypeExtension(format);
             int cancel = 7;
-            ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 4, COLOR_MODE_RGB, 1, 240.0,
-                                      0, &cancel, source, nullptr, nullptr, nullptr, nullptr),
+            ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 4, COLOR_MODE_RGB, RES_PER_INCH,
+                                      240.0, 0, &cancel, source, nullptr, nullptr, nullptr,
+                                      nullptr),
                       1)
                 << format;
             EXPECT_EQ(cancel, 0);
@@ -164,8 +168,9 @@ TEST_F(DispatchTest, EveryColourModeOfEveryFormatRoundTripsThroughObjects)
         std::string path = PathOf("modes.") + GetFileTypeExtension(c.format);
         CWriteOptions options;
         options.m_jpegQuality = 95;
-        ASSERT_EQ(ExportImageFile(object, path.c_str(), c.format, c.channels, c.mode, 1, 72, 0,
-                                  nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, &options),
+        ASSERT_EQ(ExportImageFile(object, path.c_str(), c.format, c.channels, c.mode, RES_PER_INCH,
+                                  72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
+                                  &options),
                   1)
             << c.format << " " << c.mode;
         int mode = -1;
@@ -201,9 +206,9 @@ TEST_F(DispatchTest, ATiffWithoutChoicesKeepsItsAlphaAsTheSettingSays)
         SCOPED_TRACE(k.setting);
         WriteSettingRaw(IDS_KEY_TIFF_ALPHA, k.setting);
         std::string path = PathOf("alpha.tif");
-        ASSERT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_TIFF, 4, COLOR_MODE_RGB, 1, 72,
-                                  0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
-                                  nullptr),
+        ASSERT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_TIFF, 4, COLOR_MODE_RGB,
+                                  RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr,
+                                  nullptr, nullptr),
                   1);
         TIFF* t = TIFFOpen(path.c_str(), "r");
         ASSERT_TRUE(t);
@@ -228,9 +233,9 @@ TEST_F(DispatchTest, AnEpsWithoutChoicesTakesTheSettingsOfTheOptionsDialog)
         WriteSettingRaw(IDS_KEY_EPS_BINARY, binary);
         WriteSettingRaw(IDS_KEY_EPS_PREVIEW, "false");
         std::string path = PathOf("page.eps");
-        ASSERT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_EPS, 3, COLOR_MODE_RGB, 1, 72,
-                                  0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
-                                  nullptr),
+        ASSERT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_EPS, 3, COLOR_MODE_RGB,
+                                  RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr,
+                                  nullptr, nullptr),
                   1);
         kiln_test::Bytes b = kiln_test::ReadFileBytes(path);
         std::string text(b.begin(), b.end());
@@ -283,8 +288,8 @@ TEST_F(DispatchTest, AWrittenFileTakesTheModeOfTheFileItReplaces)
             {
                 ASSERT_EQ(chmod(path.c_str(), before), 0);
             }
-            ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 3, COLOR_MODE_RGB, 1, 72, 0,
-                                      nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
+            ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 3, COLOR_MODE_RGB, RES_PER_INCH,
+                                      72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
                                       nullptr),
                       1);
             ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -297,8 +302,9 @@ TEST_F(DispatchTest, KilnModeImportsBuildTheReducedLevels)
 {
     CObjectLayer* object = Painted(260, 130, 3);
     std::string path = PathOf("levels.tif");
-    ASSERT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_TIFF, 3, COLOR_MODE_RGB, 1, 72, 0,
-                              nullptr, ROW_SOURCE_RENDERED, nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_TIFF, 3, COLOR_MODE_RGB,
+                              RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_RENDERED, nullptr, nullptr,
+                              nullptr, nullptr),
               1);
     CObjectLayer* back = Import(path, FILE_FORMAT_TIFF, nullptr, nullptr, nullptr, 1);
     ASSERT_NE(back, nullptr);
@@ -324,9 +330,9 @@ TEST_F(DispatchTest, CompositeRowsAreRenderedBandByBandFromTheObjects)
     render.m_objects = &m_list;
     render.m_background = CColor(200, 210, 220, 0);
     std::string path = PathOf("composite.png");
-    ASSERT_EQ(ExportImageFile(composite, path.c_str(), FILE_FORMAT_PNG, 3, COLOR_MODE_RGB, 1, 72,
-                              0, nullptr, ROW_SOURCE_COMPOSITE, &render, nullptr, nullptr,
-                              nullptr),
+    ASSERT_EQ(ExportImageFile(composite, path.c_str(), FILE_FORMAT_PNG, 3, COLOR_MODE_RGB,
+                              RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_COMPOSITE, &render, nullptr,
+                              nullptr, nullptr),
               1);
     CMemoryImage image;
     ASSERT_EQ(ReadPng(path.c_str(), &image), FILE_OK);
@@ -347,9 +353,9 @@ TEST_F(DispatchTest, CompositeRowsAreRenderedBandByBandFromTheObjects)
     CWriteOptions interlaced;
     interlaced.m_interlace = 1;
     std::string adam7 = PathOf("composite-adam7.png");
-    ASSERT_EQ(ExportImageFile(composite, adam7.c_str(), FILE_FORMAT_PNG, 3, COLOR_MODE_RGB, 1, 72,
-                              0, nullptr, ROW_SOURCE_COMPOSITE, &render, nullptr, nullptr,
-                              &interlaced),
+    ASSERT_EQ(ExportImageFile(composite, adam7.c_str(), FILE_FORMAT_PNG, 3, COLOR_MODE_RGB,
+                              RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_COMPOSITE, &render, nullptr,
+                              nullptr, &interlaced),
               1);
     CMemoryImage again;
     ASSERT_EQ(ReadPng(adam7.c_str(), &again), FILE_OK);
@@ -366,8 +372,9 @@ TEST_F(DispatchTest, IndexedAndGreyObjectsKeepTheirTables)
     for (int format : {FILE_FORMAT_PNG, FILE_FORMAT_TIFF, FILE_FORMAT_BMP, FILE_FORMAT_TARGA})
     {
         std::string path = PathOf("indexed.") + GetFileTypeExtension(format);
-        ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 1, COLOR_MODE_INDEXED, 1, 72, 0,
-                                  nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, &table, nullptr),
+        ASSERT_EQ(ExportImageFile(object, path.c_str(), format, 1, COLOR_MODE_INDEXED, RES_PER_INCH,
+                                  72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, &table,
+                                  nullptr),
                   1);
         int mode = -1, unit = 0;
         double resolution = 0;
@@ -383,8 +390,8 @@ TEST_F(DispatchTest, IndexedAndGreyObjectsKeepTheirTables)
     }
     // Without a table there is nothing to write.
     EXPECT_EQ(ExportImageFile(object, PathOf("none.png").c_str(), FILE_FORMAT_PNG, 1,
-                              COLOR_MODE_INDEXED, 1, 72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr,
-                              nullptr, nullptr, nullptr),
+                              COLOR_MODE_INDEXED, RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_OBJECT,
+                              nullptr, nullptr, nullptr, nullptr),
               0);
 }
 
@@ -398,26 +405,60 @@ TEST_F(DispatchTest, ResultCodesShowTheirMessagesAndLeaveNothingBehind)
     EXPECT_EQ(Import(damaged, FILE_FORMAT_BMP), nullptr);
     EXPECT_EQ(Import(damaged, FILE_FORMAT_GIF), nullptr);
     ASSERT_EQ(m_boxes.size(), 3u);
-    EXPECT_EQ(m_boxes[0], "Cannot open missing.png");
-    EXPECT_EQ(m_boxes[1], "The file is damaged and cannot be read.");
-    EXPECT_EQ(m_boxes[2], "The file is not in a format Kiln can read or write.");
+    // Each names the file and says why: the system's reason, or the reader's.
+    EXPECT_EQ(m_boxes[0], std::string("Cannot open 'missing.png'.\n") + std::strerror(ENOENT));
+    EXPECT_EQ(m_boxes[1], "Cannot open 'damaged.bmp'.\nThe file is damaged and cannot be read.");
+    EXPECT_EQ(m_boxes[2],
+              "Cannot open 'damaged.bmp'.\nThe file is not in a format Kiln can read or write.");
 
     // A format that cannot hold the image, and a folder that does not exist.
     CObjectLayer* object = Painted(20, 20, 4);
     std::string target = PathOf("kept.jpg");
     kiln_test::WriteFileText(target, "old");
-    EXPECT_EQ(ExportImageFile(object, target.c_str(), FILE_FORMAT_JPEG, 4, COLOR_MODE_RGB, 1, 72,
-                              0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(ExportImageFile(object, target.c_str(), FILE_FORMAT_JPEG, 4, COLOR_MODE_RGB,
+                              RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr,
+                              nullptr, nullptr),
               0);
     EXPECT_EQ(kiln_test::ReadFileText(target), "old");
     EXPECT_EQ(ExportImageFile(object, (m_scratch.Path() + "/nowhere/x.png").c_str(),
-                              FILE_FORMAT_PNG, 4, COLOR_MODE_RGB, 1, 72, 0, nullptr,
+                              FILE_FORMAT_PNG, 4, COLOR_MODE_RGB, RES_PER_INCH, 72, 0, nullptr,
                               ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, nullptr),
               0);
     ASSERT_EQ(m_boxes.size(), 5u);
-    EXPECT_EQ(m_boxes[3], "The file is not in a format Kiln can read or write.");
-    EXPECT_EQ(m_boxes[4], "Cannot open x.png");
+    EXPECT_EQ(m_boxes[3],
+              "Cannot write 'kept.jpg'.\nThe file is not in a format Kiln can read or write.");
+    EXPECT_EQ(m_boxes[4], std::string("Cannot write 'x.png'.\n") + std::strerror(ENOENT));
     EXPECT_EQ(FolderEntries(m_scratch.Path() + "/out").size(), 2u); // damaged.bmp, kept.jpg
+}
+
+TEST_F(DispatchTest, AValidFileWithAFeatureNoReaderTakesNamesItInItsMessage)
+{
+    // A BMP holding a JPEG: a valid file that the reader does not unpack.
+    kiln_test::Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                          0,   1,   0, 0, 0, 1, 0, 0, 0, 1, 0,  24, 0, 4, 0,  0, 0};
+    b.resize(54 + 8, 0);
+    std::string path = PathOf("photo.bmp");
+    kiln_test::WriteFileBytes(path, b);
+    EXPECT_EQ(Import(path, FILE_FORMAT_BMP), nullptr);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "photo.bmp uses JPEG compression, which Kiln cannot read.");
+    EXPECT_STREQ(GetUnsupportedFeature(path.c_str()), "JPEG compression");
+    // Whoever reports the read's result afterwards says the same.
+    ReportFileResult(FILE_INVALID_FORMAT, path.c_str());
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[1], m_boxes[0]);
+    // The note is of that file and that read only.
+    EXPECT_STREQ(GetUnsupportedFeature(PathOf("other.bmp").c_str()), "");
+    std::string plain = PathOf("plain.bmp");
+    kiln_test::WriteFileText(plain, "no bitmap");
+    EXPECT_EQ(Import(plain, FILE_FORMAT_BMP), nullptr);
+    EXPECT_STREQ(GetUnsupportedFeature(path.c_str()), "");
+    ReportFileResult(FILE_INVALID_FORMAT, path.c_str());
+    ASSERT_EQ(m_boxes.size(), 4u);
+    EXPECT_EQ(m_boxes[2],
+              "Cannot open 'plain.bmp'.\nThe file is not in a format Kiln can read or write.");
+    EXPECT_EQ(m_boxes[3],
+              "Cannot open 'photo.bmp'.\nThe file is not in a format Kiln can read or write.");
 }
 
 TEST_F(DispatchTest, ACancelledReadOrWriteSaysNothingAndKeepsTheOldFile)
@@ -430,8 +471,9 @@ TEST_F(DispatchTest, ACancelledReadOrWriteSaysNothingAndKeepsTheOldFile)
     struct CStop
     {
     };
-    ASSERT_EQ(ExportImageFile(object, target.c_str(), FILE_FORMAT_PNG, 3, COLOR_MODE_RGB, 1, 72,
-                              0, &cancel, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(ExportImageFile(object, target.c_str(), FILE_FORMAT_PNG, 3, COLOR_MODE_RGB,
+                              RES_PER_INCH, 72, 0, &cancel, ROW_SOURCE_OBJECT, nullptr, nullptr,
+                              nullptr, nullptr),
               1);
     EXPECT_EQ(cancel, 0);
     int stop = 1;
@@ -451,18 +493,18 @@ TEST_F(DispatchTest, AnExportNeverReplacesTheFileAKilnObjectReadsFrom)
     // Another spelling and another name of the same file are the same file.
     for (const std::string& path : {m_scratch.Path() + "/out/../out/source.tif", link})
     {
-        EXPECT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_TIFF, 3, COLOR_MODE_RGB, 1,
-                                  72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr,
-                                  nullptr),
+        EXPECT_EQ(ExportImageFile(object, path.c_str(), FILE_FORMAT_TIFF, 3, COLOR_MODE_RGB,
+                                  RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr,
+                                  nullptr, nullptr),
                   0);
     }
     EXPECT_EQ(kiln_test::ReadFileText(source), "tiles");
     ASSERT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(m_boxes[0], "File 'source.tif' is in use.\nPlease select another file.");
     // A different file of the same name elsewhere is written.
-    EXPECT_EQ(ExportImageFile(object, (m_scratch.Path() + "/source.tif").c_str(),
-                              FILE_FORMAT_TIFF, 3, COLOR_MODE_RGB, 1, 72, 0, nullptr,
-                              ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(ExportImageFile(object, (m_scratch.Path() + "/source.tif").c_str(), FILE_FORMAT_TIFF,
+                              3, COLOR_MODE_RGB, RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_OBJECT,
+                              nullptr, nullptr, nullptr, nullptr),
               1);
 }
 
@@ -502,8 +544,9 @@ TEST_F(BoundedDispatchTest, ImagesLargerThanTheTileBudgetStreamThrough)
     CObjectLayer* object = Import(path, FILE_FORMAT_PNG);
     ASSERT_NE(object, nullptr);
     std::string again = PathOf("again.tif");
-    ASSERT_EQ(ExportImageFile(object, again.c_str(), FILE_FORMAT_TIFF, 3, COLOR_MODE_RGB, 1, 72,
-                              0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(ExportImageFile(object, again.c_str(), FILE_FORMAT_TIFF, 3, COLOR_MODE_RGB,
+                              RES_PER_INCH, 72, 0, nullptr, ROW_SOURCE_OBJECT, nullptr, nullptr,
+                              nullptr, nullptr),
               1);
     CMemoryImage back;
     ASSERT_EQ(ReadTiff(again.c_str(), &back), FILE_OK);

@@ -30,6 +30,7 @@ using formats_test::HaveGhostscript;
 using formats_test::Le32;
 using formats_test::MaxDifference;
 using formats_test::Render;
+using formats_test::RenderFirstPagePng;
 
 using EpsTest = formats_test::CFormatFileTest;
 
@@ -77,7 +78,7 @@ TEST_F(EpsTest, WritesTheDosHeaderAndReadsBackThroughThePreview)
         CMemoryImage image(c.mode, 40, 7, c.planes + 1); // the extra channel is left out
         FillPattern(image, true);
         image.m_header.m_resolution = 118.11;
-        image.m_header.m_resolutionUnit = 2;
+        image.m_header.m_resolutionUnit = RES_PER_CM;
         CWriteOptions options;
         options.m_epsBinary = c.binary;
         options.m_epsPreview = c.preview;
@@ -151,6 +152,64 @@ TEST_F(EpsTest, DcsHoldsTheCompositeAndTheProcessPlates)
     }
     CMemoryImage rgb(COLOR_MODE_RGB, 4, 4, 3);
     EXPECT_EQ(WriteDcs(Path("rgb.dcs").c_str(), rgb.m_header, &rgb, {}), FILE_INVALID_FORMAT);
+}
+
+TEST_F(EpsTest, DcsCompositeStaysWholeBesideItsPlatesAndPreview)
+{
+    CMemoryImage image(COLOR_MODE_CMYK, 30, 9, 4);
+    FillPattern(image, false);
+    std::string epsPath = Path("same.eps");
+    ASSERT_EQ(WriteEps(epsPath.c_str(), image.m_header, &image, {}), FILE_OK);
+    for (int preview : {0, 1})
+    {
+        SCOPED_TRACE(preview ? "with preview" : "without preview");
+        CWriteOptions options;
+        options.m_epsPreview = preview;
+        std::string path = Path(preview ? "preview.dcs" : "plain.dcs");
+        ASSERT_EQ(WriteImageFile(FILE_FORMAT_DCS, path.c_str(), image.m_header, &image, options),
+                  FILE_OK);
+        Bytes b = ReadFileBytes(path);
+        ASSERT_GT(b.size(), 30u);
+        const std::uint32_t psLength = Le32(b, 8);
+        ASSERT_LE(30 + psLength, b.size());
+        std::string ps(b.begin() + 30, b.begin() + 30 + psLength);
+        // The composite, then the four plates, all inside the PostScript section.
+        EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+        EXPECT_NE(ps.find("%%Title: (composite)"), std::string::npos);
+        EXPECT_NE(ps.find("false 4 colorimage"), std::string::npos);
+        std::size_t black = ps.find("%%PlateFile: (Black) EPS #");
+        ASSERT_NE(black, std::string::npos);
+        long long blackAt = std::atoll(ps.c_str() + black + 26);
+        long long blackLength = std::atoll(ps.c_str() + black + 37);
+        EXPECT_EQ(static_cast<std::uint64_t>(blackAt + blackLength), 30u + psLength);
+        EXPECT_EQ(ps.substr(ps.size() - 6), "%%EOF\n");
+        if (preview)
+        {
+            EXPECT_EQ(Le32(b, 20), 30 + psLength);
+            EXPECT_EQ(Le32(b, 20) + Le32(b, 24), b.size());
+            CMemoryImage back;
+            ASSERT_EQ(ReadImageFile(FILE_FORMAT_EPS, path.c_str(), &back), FILE_OK);
+            EXPECT_EQ(back.m_pixels, image.m_pixels);
+        }
+        else
+            EXPECT_EQ(b.size(), 30 + psLength);
+        if (!HaveGhostscript())
+            continue;
+        // Ghostscript's first page is the composite: the inks as written, and in RGB the same
+        // page as the plain EPS of the image gives.
+        CMemoryImage inks = Render(path, COLOR_MODE_CMYK, Path("composite.pam"));
+        EXPECT_EQ(inks.m_header.m_width, 30);
+        EXPECT_LE(MaxDifference(inks, image), 1);
+        CMemoryImage page = RenderFirstPagePng(path, Path("composite.png"));
+        CMemoryImage expected = RenderFirstPagePng(epsPath, Path("same.png"));
+        ASSERT_EQ(page.m_header.m_width, 30);
+        ASSERT_EQ(page.m_header.m_height, 9);
+        EXPECT_EQ(page.m_pixels, expected.m_pixels);
+        int distinct = 0;
+        for (int x = 1; x < 30; ++x)
+            distinct += page.At(0, x, 4) != page.At(0, x - 1, 4);
+        EXPECT_GT(distinct, 10) << "a page of one colour is not the image";
+    }
 }
 
 TEST(EpsFormatChoice, DcsIsOfferedForCmykOnly)

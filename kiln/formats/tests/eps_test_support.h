@@ -4,6 +4,7 @@
 #include "codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/formats/codecs.h"
 #include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,19 @@ inline CMemoryImage Render(const std::string& eps, int mode, const std::string& 
             for (int c = 0; c < planes; ++c)
                 image.At(c, x, y) = b[data + (static_cast<std::size_t>(y) * width + x) * planes + c];
     return image;
+}
+
+// The first page Ghostscript renders at 72 dpi as a PNG (png16m, RGB whatever the file's
+// colours), read back.
+inline CMemoryImage RenderFirstPagePng(const std::string& eps, const std::string& out)
+{
+    std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -dFirstPage=1 "
+                          "-dLastPage=1 -sDEVICE=png16m -sOutputFile=\"" +
+                          out + "\" \"" + eps + "\" > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    CMemoryImage page;
+    EXPECT_EQ(ReadPng(out.c_str(), &page), FILE_OK) << out;
+    return page;
 }
 
 inline int MaxDifference(const CMemoryImage& a, const CMemoryImage& b)

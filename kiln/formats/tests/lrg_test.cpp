@@ -1,13 +1,17 @@
 // The LRG format: the header both ways and every damage to it, pyramids written from objects and
-// from reader rows and reopened in place level by level, shared handles, cancels, a file whose
-// tiles lie past 4 GB, and conversions that must not overwrite their own source.
+// from reader rows and reopened in place level by level, the path block read back and its
+// damage, shared handles, cancels, a file whose tiles lie past 4 GB, and conversions that must
+// not overwrite their own source.
 #include "kiln/formats/lrg_file.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/document/path.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/formats/codecs.h"
+#include "kiln/formats/lrg_internal.h"
 #include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/formats/tests/photocd_test_writer.h"
 #include "kiln/foundation/file_layer.h"
@@ -158,7 +162,7 @@ CLrgHeader SampleHeader()
     h.m_height = 300;
     h.m_colorMode = COLOR_MODE_CMYK;
     h.m_channelCount = 5;
-    h.m_resolutionUnit = 2;
+    h.m_resolutionUnit = RES_PER_CM;
     h.m_resolution = 118.11;
     h.m_channelBits[2] = 0x1F;
     h.m_channelColors[4][0] = 0x1234;
@@ -192,13 +196,24 @@ TEST(LrgHeaderTest, EncodesEveryFieldAndDecodesItBack)
     EXPECT_EQ(back.m_height, 300);
     EXPECT_EQ(back.m_colorMode, COLOR_MODE_CMYK);
     EXPECT_EQ(back.m_channelCount, 5);
-    EXPECT_EQ(back.m_resolutionUnit, 2);
+    EXPECT_EQ(back.m_resolutionUnit, RES_PER_CM);
+    EXPECT_EQ(bytes[42], 2) << "the file's own number for centimetres";
     EXPECT_DOUBLE_EQ(back.m_resolution, 118.11);
     EXPECT_EQ(back.m_channelBits[2], 0x1Fu);
     EXPECT_EQ(back.m_channelColors[4][0], 0x1234);
     EXPECT_EQ(back.m_channelFlags[4], 77);
     for (int i = 0; i < LRG_MAX_LEVELS; ++i)
         EXPECT_EQ(back.m_tableOffsets[i], h.m_tableOffsets[i]);
+}
+
+// The resolution unit field (1 inches, 2 centimetres) set to any number, the check made to match.
+void SetFileUnit(std::uint8_t* b, std::uint32_t unit)
+{
+    for (int i = 0; i < 4; ++i)
+        b[42 + i] = static_cast<std::uint8_t>(unit >> (8 * i));
+    std::uint32_t check = static_cast<std::uint32_t>(crc32(0L, b, 508));
+    for (int i = 0; i < 4; ++i)
+        b[508 + i] = static_cast<std::uint8_t>(check >> (8 * i));
 }
 
 struct CHeaderDamage
@@ -227,7 +242,8 @@ TEST(LrgHeaderTest, EveryDamageGivesItsResult)
         {"fewer channels than the mode", [](CLrgHeader& h) { h.m_channelCount = 3; }, nullptr, 0,
          FILE_CORRUPTED},
         {"33 channels", [](CLrgHeader& h) { h.m_channelCount = 33; }, nullptr, 0, FILE_CORRUPTED},
-        {"unit", [](CLrgHeader& h) { h.m_resolutionUnit = 3; }, nullptr, 0, FILE_CORRUPTED},
+        {"unit 3", nullptr, [](std::uint8_t* b) { SetFileUnit(b, 3); }, 0, FILE_CORRUPTED},
+        {"unit 0", nullptr, [](std::uint8_t* b) { SetFileUnit(b, 0); }, 0, FILE_CORRUPTED},
         {"resolution 0", [](CLrgHeader& h) { h.m_resolution = 0.0; }, nullptr, 0, FILE_CORRUPTED},
         {"resolution NaN", [](CLrgHeader& h) { h.m_resolution = std::nan(""); }, nullptr, 0,
          FILE_CORRUPTED},
@@ -303,8 +319,8 @@ TEST_F(LrgTest, WrittenObjectReopensInPlaceWithEveryLevel)
         {
             auto object = MakePatternObject(k.w, k.h, k.mode, k.planes);
             int cancelled = 1;
-            ASSERT_TRUE(
-                WriteLrgObject(path.c_str(), 0, 1, 300.0, nullptr, &cancelled, object.get()));
+            ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 300.0, nullptr, &cancelled,
+                                       object.get()));
             EXPECT_EQ(cancelled, 0);
             // A Direct-mode object keeps its pixels.
             EXPECT_EQ(LevelPixel(object->GetLevel0(), k.w - 1, k.h - 1, k.planes - 1),
@@ -316,7 +332,7 @@ TEST_F(LrgTest, WrittenObjectReopensInPlaceWithEveryLevel)
         ASSERT_NE(opened, nullptr) << info.m_result;
         EXPECT_EQ(info.m_colorMode, k.mode);
         EXPECT_DOUBLE_EQ(info.m_resolution, 300.0);
-        EXPECT_EQ(info.m_resolutionUnit, 1);
+        EXPECT_EQ(info.m_resolutionUnit, RES_PER_INCH);
         EXPECT_EQ(opened->GetChannelCount(), k.planes);
         std::vector<CPlanes> expected = ExpectedPyramid(k.w, k.h, k.planes, LRG_MAX_LEVELS);
         for (int i = 0; i < LRG_MAX_LEVELS; ++i)
@@ -339,7 +355,8 @@ TEST_F(LrgTest, DirectOpenTakesLevelZeroAndSharesTheHandle)
     std::string path = Path("shared.lrg");
     {
         auto object = MakePatternObject(200, 140, COLOR_MODE_RGB, 3);
-        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+        ASSERT_TRUE(
+            WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     }
     std::unique_ptr<CObjectLayer> a(OpenLrgFile(path.c_str(), 1, 0, nullptr));
     std::unique_ptr<CObjectLayer> b(OpenLrgFile(path.c_str(), 1, 1, nullptr));
@@ -362,7 +379,8 @@ TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
 {
     std::string path = Path("mode.lrg");
     auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
-    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+    ASSERT_TRUE(
+        WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     mode_t mask = umask(0);
     umask(mask);
     struct stat st = {};
@@ -370,7 +388,8 @@ TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     // A file written over keeps the mode it had.
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+    ASSERT_TRUE(
+        WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -380,7 +399,8 @@ TEST_F(LrgTest, RenderedRowsOfAKilnObjectGoWhenTheyAreDone)
     std::string path = Path("rows.lrg");
     {
         auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
-        ASSERT_TRUE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+        ASSERT_TRUE(
+            WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
     }
     std::unique_ptr<CObjectLayer> kiln(OpenLrgFile(path.c_str(), 1, 1, nullptr));
     ASSERT_TRUE(kiln);
@@ -424,7 +444,8 @@ TEST_F(LrgTest, ACancelledWriteLeavesNoFile)
     auto object = MakePatternObject(300, 300, COLOR_MODE_GRAY, 1);
     kiln_test::TestServices().m_progress.m_stopFromPoll = 2;
     int cancelled = 0;
-    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, &cancelled, object.get()));
+    EXPECT_FALSE(
+        WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, &cancelled, object.get()));
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(FolderNames().size(), 1u); // only the swap folder
 }
@@ -433,7 +454,8 @@ TEST_F(LrgTest, AWriteIntoAMissingFolderFailsCleanly)
 {
     auto object = MakePatternObject(10, 10, COLOR_MODE_GRAY, 1);
     std::string path = Path("no/such/folder.lrg");
-    EXPECT_FALSE(WriteLrgObject(path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+    EXPECT_FALSE(
+        WriteLrgObject(path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
 }
 
 // --- damaged files ---------------------------------------------------------------------------
@@ -448,7 +470,8 @@ protected:
             return;
         m_path = Path("good.lrg");
         auto object = MakePatternObject(300, 200, COLOR_MODE_RGB, 3);
-        ASSERT_TRUE(WriteLrgObject(m_path.c_str(), 0, 1, 72.0, nullptr, nullptr, object.get()));
+        ASSERT_TRUE(
+            WriteLrgObject(m_path.c_str(), 0, RES_PER_INCH, 72.0, nullptr, nullptr, object.get()));
         m_bytes = kiln_test::ReadFileBytes(m_path);
         ASSERT_GT(m_bytes.size(), 1000u);
     }
@@ -543,6 +566,146 @@ TEST_F(LrgDamageTest, ADamagedTileLaterOnFailsOnlyThatTile)
     ASSERT_TRUE(object);
     EXPECT_EQ(object->GetLevel0()->GetTileStack(1, 0), nullptr);
     EXPECT_NE(object->GetLevel0()->GetTileStack(2, 0), nullptr);
+}
+
+// --- the path block ---------------------------------------------------------------------------
+
+// Two named paths with anchors across the picture (at whole pixels, which the record keeps), so
+// that any scaling of the coordinates would show.
+std::unique_ptr<CPathCollection> MakePaths()
+{
+    auto paths = std::make_unique<CPathCollection>();
+    const CRealPoint points[2][3] = {{{1, 1}, {250, 3}, {120, 199}}, {{10, 20}, {299, 40}}};
+    for (int p = 0; p < 2; ++p)
+    {
+        auto* path = new CPath;
+        int index = 0;
+        for (int a = 0; a < (p == 0 ? 3 : 2); ++a)
+            EXPECT_TRUE(path->AddAnchor(points[p][a], &index));
+        path->SetClosed(p == 0);
+        EXPECT_TRUE(paths->AppendPath(path));
+    }
+    paths->SetName("Outline");
+    return paths;
+}
+
+class LrgPathBlockTest : public LrgTest
+{
+protected:
+    // The object's file written as a flattened document is, with the paths (if any) behind it.
+    std::string WriteWithPaths(const char* name, const CPathCollection* paths)
+    {
+        std::string path = Path(name);
+        auto object = MakePatternObject(300, 200, COLOR_MODE_RGB, 3);
+        CLrgChannelRecord channels(3, COLOR_MODE_RGB);
+        CLrgWriter writer;
+        EXPECT_EQ(writer.Begin(path.c_str(), object->GetLevel0(), false, false, LRG_MAX_LEVELS,
+                               channels, RES_PER_CM, 47.25, 0, nullptr),
+                  FILE_OK);
+        writer.SetPathBlock(paths);
+        for (int r = 0; r < object->GetLevel0()->GetTileRows(); ++r)
+            EXPECT_EQ(writer.FinishTileRow(r), FILE_OK);
+        EXPECT_EQ(writer.Finish(), FILE_OK);
+        return path;
+    }
+    // The file's path block: where it lies and how long it is.
+    static void BlockOf(const kiln_test::Bytes& bytes, std::size_t* offset, std::size_t* length)
+    {
+        *offset = *length = 0;
+        for (int i = 7; i >= 0; --i)
+        {
+            *offset = (*offset << 8) | bytes[LRG_PATH_BLOCK_FIELD + i];
+            *length = (*length << 8) | bytes[LRG_PATH_BLOCK_FIELD + 8 + i];
+        }
+    }
+};
+
+TEST_F(LrgPathBlockTest, ThePathsWrittenReadBackAsTheyWere)
+{
+    std::unique_ptr<CPathCollection> written = MakePaths();
+    const std::string path = WriteWithPaths("paths.lrg", written.get());
+    std::size_t offset = 0, length = 0;
+    BlockOf(kiln_test::ReadFileBytes(path), &offset, &length);
+    ASSERT_GT(offset, 0u);
+    for (int kiln = 0; kiln < 2; ++kiln)
+    {
+        CPathCollection paths;
+        CLrgOpenInfo info;
+        std::unique_ptr<CObjectLayer> object(OpenLrgFile(path.c_str(), 1, kiln, &info, &paths));
+        ASSERT_TRUE(object) << info.m_result;
+        EXPECT_TRUE(paths.Equals(*written)) << kiln;
+        ASSERT_NE(paths.GetName(), nullptr);
+        EXPECT_STREQ(paths.GetName(), "Outline");
+        EXPECT_EQ(info.m_resolutionUnit, RES_PER_CM);
+        EXPECT_DOUBLE_EQ(info.m_resolution, 47.25);
+        // The pixels are where they were: reading the block moved nothing the tiles need.
+        std::vector<CPlanes> expected = ExpectedPyramid(300, 200, 3, 1);
+        EXPECT_EQ(CountDifferences(object->GetLevel0(), expected[0]), 0);
+    }
+    // A caller that takes no paths opens the file all the same.
+    std::unique_ptr<CObjectLayer> plain(OpenLrgFile(path.c_str(), 1, 0, nullptr));
+    EXPECT_TRUE(plain);
+
+    // A file without a block gives no paths, and takes away those the collection held.
+    const std::string none = WriteWithPaths("none.lrg", nullptr);
+    CPathCollection paths;
+    ASSERT_TRUE(paths.Assign(*written));
+    std::unique_ptr<CObjectLayer> object(OpenLrgFile(none.c_str(), 1, 1, nullptr, &paths));
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(paths.IsEmpty());
+}
+
+TEST_F(LrgPathBlockTest, ABlockThatDoesNotReadAsPathsIsDamage)
+{
+    std::unique_ptr<CPathCollection> written = MakePaths();
+    const kiln_test::Bytes good =
+        kiln_test::ReadFileBytes(WriteWithPaths("paths.lrg", written.get()));
+    std::size_t offset = 0, length = 0;
+    BlockOf(good, &offset, &length);
+    ASSERT_GT(length, 16u);
+    struct CCase
+    {
+        const char* what;
+        std::function<void(kiln_test::Bytes&)> change;
+    };
+    const CCase cases[] = {
+        {"cut inside the block", [&](kiln_test::Bytes& b) { b.resize(offset + length - 5); }},
+        {"a block shorter than its paths",
+         [&](kiln_test::Bytes& b)
+         {
+             for (int i = 0; i < 8; ++i)
+                 b[LRG_PATH_BLOCK_FIELD + 8 + i] =
+                     static_cast<std::uint8_t>((length - 5) >> (8 * i));
+             const auto check = static_cast<std::uint32_t>(crc32(0L, b.data(), 508));
+             for (int i = 0; i < 4; ++i)
+                 b[508 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(check >> (8 * i));
+         }},
+        {"a path count past the file",
+         [&](kiln_test::Bytes& b)
+         {
+             // The name length, the name, then the count.
+             const std::size_t at = offset + 4 + std::strlen("Outline");
+             for (int i = 0; i < 4; ++i)
+                 b[at + static_cast<std::size_t>(i)] = i == 3 ? 0x7f : 0xff;
+         }},
+        {"a negative name length", [&](kiln_test::Bytes& b) { b[offset + 3] = 0x80; }},
+    };
+    for (const CCase& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        kiln_test::Bytes bytes = good;
+        k.change(bytes);
+        const std::string path = Path("damaged.lrg");
+        ASSERT_TRUE(kiln_test::WriteFileBytes(path, bytes));
+        CPathCollection paths;
+        CLrgOpenInfo info;
+        CObjectLayer* object = OpenLrgFile(path.c_str(), 1, 1, &info, &paths);
+        EXPECT_EQ(object, nullptr);
+        delete object;
+        EXPECT_EQ(info.m_result, FILE_CORRUPTED);
+        EXPECT_TRUE(paths.IsEmpty());
+        EXPECT_EQ(m_registry->GetEntryCount(), 0); // the handle went back
+    }
 }
 
 // --- past 4 GB -------------------------------------------------------------------------------

@@ -288,6 +288,46 @@ TEST_F(PictTest, IndexedPixelMapsAndBitmaps)
     EXPECT_EQ(bits.m_table->GetEntry(1)[0], 0);
 }
 
+TEST_F(PictTest, PicturesKilnDoesNotReadAreNamed)
+{
+    struct CNoted final : IImageSink
+    {
+        int BeginImage(const CImageHeader&) override { return FILE_OK; }
+        int PutRow(int, int, const std::uint8_t*) override { return FILE_OK; }
+        int PutRowInterlaced(int, int, const std::uint8_t*, int) override { return FILE_OK; }
+        void NoteUnsupportedFeature(const char* feature) override { m_feature = feature; }
+        std::string m_feature;
+    };
+    Bytes v1(512, 0);
+    v1.insert(v1.end(), {0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0x11, 0x01, 0xA0, 0, 0x82, 0xFF});
+    Bytes drawing = PictStart(4, 4);
+    End(drawing);
+    // QuickTime's picture as the one thing drawn: its opcode and a 32-bit length of data.
+    Bytes quickTime = PictStart(4, 4);
+    Be16(quickTime, 0x8200);
+    Be32(quickTime, 6);
+    quickTime.insert(quickTime.end(), 6, 0);
+    End(quickTime);
+    struct
+    {
+        const char* name;
+        Bytes bytes;
+        const char* feature;
+    } cases[] = {
+        {"version_1", v1, "the version 1 picture format"},
+        {"no_pixels", drawing, "vector drawing only"},
+        {"quicktime", quickTime, "QuickTime compression"},
+    };
+    for (const auto& c : cases)
+    {
+        CNoted sink;
+        EXPECT_EQ(ReadPict(Write(std::string(c.name) + ".pct", c.bytes).c_str(), &sink),
+                  FILE_INVALID_FORMAT)
+            << c.name;
+        EXPECT_EQ(sink.m_feature, c.feature) << c.name;
+    }
+}
+
 TEST_F(PictTest, DamagedAndForeignFilesAreRefused)
 {
     // An 8-bit map of 16 x 1 with one table entry; its fields and rows sit at fixed offsets

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -136,7 +138,7 @@ TEST_F(PsdTest, RoundTripsInEveryModeRawAndPacked)
             EXPECT_EQ(back.m_header.m_planes, c.planes) << name;
             EXPECT_EQ(back.m_header.m_width, 131) << name;
             EXPECT_DOUBLE_EQ(back.m_header.m_resolution, 300) << name;
-            EXPECT_EQ(back.m_header.m_resolutionUnit, 1) << name;
+            EXPECT_EQ(back.m_header.m_resolutionUnit, RES_PER_INCH) << name;
             EXPECT_EQ(back.m_pixels, image.m_pixels) << name;
             if (c.mode == COLOR_MODE_INDEXED)
             {
@@ -150,12 +152,12 @@ TEST_F(PsdTest, ResolutionInCentimetresRoundTrips)
 {
     CMemoryImage image(COLOR_MODE_GRAY, 4, 4, 1);
     image.m_header.m_resolution = 40;
-    image.m_header.m_resolutionUnit = 2;
+    image.m_header.m_resolutionUnit = RES_PER_CM;
     std::string path = Path("cm.psd");
     ASSERT_EQ(WritePhotoshop(path.c_str(), image.m_header, &image, {}), FILE_OK);
     CMemoryImage back;
     ASSERT_EQ(ReadPhotoshop(path.c_str(), &back), FILE_OK);
-    EXPECT_EQ(back.m_header.m_resolutionUnit, 2);
+    EXPECT_EQ(back.m_header.m_resolutionUnit, RES_PER_CM);
     EXPECT_NEAR(back.m_header.m_resolution, 40, 1e-4);
 }
 
@@ -212,6 +214,107 @@ TEST_F(PsdTest, MultichannelAndDuotoneReadAsGray)
     EXPECT_EQ(gray.m_pixels, (Bytes{9, 8}));
 }
 
+TEST_F(PsdTest, SixteenBitChannelsAreCutToEightBitsRawAndPacked)
+{
+    // 3 x 1 RGB, 16 bits big-endian: red 0, 0x8080, 0xFFFF; green 0x0101 x 3; blue 0x7F80...
+    const std::uint16_t red[3] = {0x0000, 0x8080, 0xFFFF};
+    const std::uint16_t green[3] = {0x0101, 0x0101, 0x0101};
+    const std::uint16_t blue[3] = {0x7F7F, 0x7F80, 0xFF00};
+    const std::uint16_t* planes[3] = {red, green, blue};
+    for (int compression : {0, 1})
+    {
+        CPsdParts p;
+        p.channels = 3;
+        p.width = 3;
+        p.height = 1;
+        p.depth = 16;
+        p.mode = 3;
+        p.compression = compression;
+        Bytes rows[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            Bytes stored;
+            for (int x = 0; x < 3; ++x)
+                Be16(stored, planes[c][x]);
+            if (compression == 0)
+                rows[c] = stored;
+            else
+            {
+                rows[c] = {0x05}; // six literal bytes
+                Append(rows[c], stored);
+            }
+        }
+        if (compression == 1)
+            for (const Bytes& r : rows)
+                Be16(p.image, static_cast<unsigned>(r.size()));
+        for (const Bytes& r : rows)
+            Append(p.image, r);
+        CMemoryImage back;
+        ASSERT_EQ(ReadPhotoshop(Write("sixteen.psd", BuildPsd(p)).c_str(), &back), FILE_OK)
+            << compression;
+        EXPECT_EQ(back.m_header.m_colorMode, COLOR_MODE_RGB);
+        EXPECT_EQ(back.m_pixels, (Bytes{0, 128, 255, 1, 1, 1, 127, 127, 254})) << compression;
+    }
+
+    // ImageMagick's own 16-bit file, against its own reading of its merged image at 8 bits.
+    if (std::system("command -v convert > /dev/null 2>&1") != 0)
+        return;
+    std::string made = Path("magick16.psd");
+    std::string command = "convert -size 7x5 gradient:red-blue -depth 16 PSD:'" + made +
+                          "' > /dev/null 2>&1 && convert '" + made + "[0]' -depth 8 rgb:'" +
+                          Path("magick16.rgb") + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    CMemoryImage magick;
+    ASSERT_EQ(ReadPhotoshop(made.c_str(), &magick), FILE_OK);
+    ASSERT_EQ(magick.m_header.m_width, 7);
+    ASSERT_EQ(magick.m_header.m_height, 5);
+    Bytes expected = ReadFileBytes(Path("magick16.rgb"));
+    ASSERT_EQ(expected.size(), 7u * 5 * 3);
+    int worst = 0;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            for (int c = 0; c < 3; ++c)
+                worst =
+                    std::max(worst, std::abs(magick.At(c, x, y) - expected[(y * 7 + x) * 3 + c]));
+    EXPECT_LE(worst, 1);
+}
+
+TEST_F(PsdTest, FeaturesKilnDoesNotReadAreNamed)
+{
+    struct CNoted final : IImageSink
+    {
+        int BeginImage(const CImageHeader&) override { return FILE_OK; }
+        int PutRow(int, int, const std::uint8_t*) override { return FILE_OK; }
+        int PutRowInterlaced(int, int, const std::uint8_t*, int) override { return FILE_OK; }
+        void NoteUnsupportedFeature(const char* feature) override { m_feature = feature; }
+        std::string m_feature;
+    };
+    CPsdParts good;
+    good.image = Bytes(6, 1);
+    struct
+    {
+        const char* name;
+        void (*change)(CPsdParts&);
+        const char* feature;
+    } cases[] = {
+        {"psb", [](CPsdParts& p) { p.version = 2; }, "the large document format (PSB)"},
+        {"bitmap", [](CPsdParts& p) { p.mode = 0; p.depth = 1; }, "bitmap (1-bit) mode"},
+        {"lab", [](CPsdParts& p) { p.mode = 9; p.channels = 3; }, "Lab colour"},
+        {"float", [](CPsdParts& p) { p.depth = 32; }, "32-bit channels"},
+        {"zip", [](CPsdParts& p) { p.compression = 3; }, "ZIP compression"},
+    };
+    for (const auto& c : cases)
+    {
+        CPsdParts p = good;
+        c.change(p);
+        CNoted sink;
+        EXPECT_EQ(ReadPhotoshop(Write(std::string(c.name) + ".psd", BuildPsd(p)).c_str(), &sink),
+                  FILE_INVALID_FORMAT)
+            << c.name;
+        EXPECT_EQ(sink.m_feature, c.feature) << c.name;
+    }
+}
+
 TEST_F(PsdTest, DamagedAndForeignFilesAreRefused)
 {
     CPsdParts good;
@@ -234,7 +337,9 @@ TEST_F(PsdTest, DamagedAndForeignFilesAreRefused)
     } cases[] = {
         {"signature", badSignature, FILE_INVALID_FORMAT},
         {"large_document", with([](CPsdParts& p) { p.version = 2; }), FILE_INVALID_FORMAT},
-        {"sixteen_bits", with([](CPsdParts& p) { p.depth = 16; }), FILE_INVALID_FORMAT},
+        {"thirty_two_bits", with([](CPsdParts& p) { p.depth = 32; }), FILE_INVALID_FORMAT},
+        {"sixteen_bits_short", with([](CPsdParts& p) { p.depth = 16; }), FILE_CORRUPTED},
+        {"depth_of_four", with([](CPsdParts& p) { p.depth = 4; }), FILE_INVALID_FORMAT},
         {"bitmap", with([](CPsdParts& p) { p.mode = 0; }), FILE_INVALID_FORMAT},
         {"lab", with([](CPsdParts& p) { p.mode = 9; }), FILE_INVALID_FORMAT},
         {"zip", with([](CPsdParts& p) { p.compression = 2; }), FILE_INVALID_FORMAT},

@@ -113,4 +113,21 @@ TEST_F(RelinkSourcesTest, AFileOfAnotherNameIsRefusedAndACancelFails)
     EXPECT_EQ(RelinkPxdSources(&entries, m_pxd.c_str()), 0);
 }
 
+TEST_F(RelinkSourcesTest, ADocumentInALongPathLooksBesideItselfAndNowhereElse)
+{
+    // Deep enough that the document's folder does not fit the 255 bytes of a path buffer.
+    std::string deep = "docs/" + std::string(150, 'a') + "/" + std::string(150, 'b');
+    std::filesystem::create_directories(m_scratch.File(deep));
+    std::string pxd = m_scratch.File(deep + "/picture.pxd");
+    std::string beside = Make(deep + "/moved.lrg");
+    // Where a folder cut to the buffer would have looked.
+    std::string cut = pxd.substr(0, 255) + "moved.lrg";
+    kiln_test::WriteFileText(cut, "another file");
+    CEntries entries;
+    entries.m_paths = {m_scratch.File("gone/moved.lrg")};
+    EXPECT_EQ(RelinkPxdSources(&entries, pxd.c_str()), 1);
+    EXPECT_EQ(entries.m_paths[0], beside);
+    EXPECT_TRUE(m_question.m_titles.empty());
+}
+
 } // namespace

@@ -63,10 +63,10 @@ TEST_F(ScitexTest, RoundTripsGrayAndCmyk)
         double resolution;
         int unit;
     } cases[] = {
-        {"gray_even", COLOR_MODE_GRAY, 1, 36, 300, 1},
-        {"gray_odd", COLOR_MODE_GRAY, 1, 37, 40, 2},
-        {"cmyk_odd", COLOR_MODE_CMYK, 4, 1, 2400, 1},
-        {"cmyk", COLOR_MODE_CMYK, 4, 120, 118.1102, 2},
+        {"gray_even", COLOR_MODE_GRAY, 1, 36, 300, RES_PER_INCH},
+        {"gray_odd", COLOR_MODE_GRAY, 1, 37, 40, RES_PER_CM},
+        {"cmyk_odd", COLOR_MODE_CMYK, 4, 1, 2400, RES_PER_INCH},
+        {"cmyk", COLOR_MODE_CMYK, 4, 120, 118.1102, RES_PER_CM},
     };
     for (const auto& c : cases)
     {
@@ -80,23 +80,23 @@ TEST_F(ScitexTest, RoundTripsGrayAndCmyk)
             << c.name;
         Bytes file = ReadFileBytes(path);
         EXPECT_EQ(file.size(), 2048u + 9u * ((c.width + 1) & ~1) * c.planes) << c.name;
-        EXPECT_EQ(file[0x400], 0) << c.name; // millimetres
+        // The size in inches for a resolution per inch, else in millimetres.
+        EXPECT_EQ(file[0x400], c.unit == RES_PER_INCH ? 1 : 0) << c.name;
         CMemoryImage back;
         ASSERT_EQ(ReadImageFile(FILE_FORMAT_SCITEX, path.c_str(), &back), FILE_OK) << c.name;
         EXPECT_EQ(back.m_header.m_colorMode, c.mode) << c.name;
         EXPECT_EQ(back.m_header.m_width, c.width) << c.name;
         EXPECT_EQ(back.m_pixels, image.m_pixels) << c.name;
-        // A size in millimetres gives a resolution per centimetre.
-        EXPECT_EQ(back.m_header.m_resolutionUnit, 2) << c.name;
-        double perCm = c.unit == 2 ? c.resolution : c.resolution / 2.54;
-        EXPECT_NEAR(back.m_header.m_resolution, perCm, perCm * 1e-6) << c.name;
+        EXPECT_EQ(back.m_header.m_resolutionUnit, c.unit) << c.name;
+        EXPECT_NEAR(back.m_header.m_resolution, c.resolution, c.resolution * 1e-6) << c.name;
     }
 }
 
 TEST_F(ScitexTest, WriterLaysOutThePublishedHeader)
 {
     CMemoryImage image(COLOR_MODE_CMYK, 150, 100, 4);
-    image.m_header.m_resolution = 101.6; // 4 pixels a millimetre
+    image.m_header.m_resolution = 40; // 4 pixels a millimetre
+    image.m_header.m_resolutionUnit = RES_PER_CM;
     std::string path = Path("header.sct");
     ASSERT_EQ(WriteScitex(path.c_str(), image.m_header, &image, {}), FILE_OK);
     Bytes b = ReadFileBytes(path);
@@ -122,7 +122,7 @@ TEST_F(ScitexTest, HandBuiltFilesInEveryModel)
                          &cmyk),
               FILE_OK);
     EXPECT_EQ(cmyk.m_header.m_colorMode, COLOR_MODE_CMYK);
-    EXPECT_EQ(cmyk.m_header.m_resolutionUnit, 1);
+    EXPECT_EQ(cmyk.m_header.m_resolutionUnit, RES_PER_INCH);
     EXPECT_DOUBLE_EQ(cmyk.m_header.m_resolution, 6); // 3 pixels over half an inch
     EXPECT_EQ(cmyk.m_pixels, (Bytes{255, 127, 0, 245, 235, 225, 0, 0, 0, 254, 253, 252}));
 

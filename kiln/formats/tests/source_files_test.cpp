@@ -124,7 +124,8 @@ TEST_F(SourceFilesTest, DirectToKilnModeAndBackThroughAnLrgFile)
                                                                nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(direct);
     std::string lrg = m_scratch.File("kiln.lrg");
-    ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, 2, 59.0, nullptr, nullptr), 1);
+    ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, RES_PER_CM, 59.0, nullptr, nullptr),
+              1);
     double resolution = 0;
     int unit = 0;
     std::unique_ptr<CObjectLayer> kiln(OpenImageFileAsObject(
@@ -133,7 +134,7 @@ TEST_F(SourceFilesTest, DirectToKilnModeAndBackThroughAnLrgFile)
     EXPECT_TRUE(kiln->IsKilnMode());
     EXPECT_EQ(kiln->GetLevelCount(), 7);
     EXPECT_DOUBLE_EQ(resolution, 59.0);
-    EXPECT_EQ(unit, 2);
+    EXPECT_EQ(unit, RES_PER_CM);
     EXPECT_EQ(kiln->GetSourceFormat(), FILE_FORMAT_LRG);
     EXPECT_EQ(kiln->GetSourceRowCount(), 0);
     EXPECT_EQ(m_registry->GetUseCount(lrg.c_str()), 1);
@@ -150,27 +151,38 @@ TEST_F(SourceFilesTest, DirectToKilnModeAndBackThroughAnLrgFile)
 TEST_F(SourceFilesTest, AnObjectIsNeverWrittenOverItsOwnSource)
 {
     std::string bmp = WriteBmpFile("own.bmp", 20, 20);
-    std::string lrg = m_scratch.File("own.lrg");
+    // Also a source whose path is longer than any fixed buffer of a path.
+    std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
+    m_scratch.MakeFolder(deep);
+    for (const std::string& lrg : {m_scratch.File("own.lrg"), m_scratch.File(deep + "/own.lrg")})
     {
-        std::unique_ptr<CObjectLayer> direct(OpenImageFileAsObject(
-            bmp.c_str(), 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
-        ASSERT_TRUE(direct);
-        ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, 1, 72.0, nullptr, nullptr), 1);
+        SCOPED_TRACE(lrg.size());
+        {
+            std::unique_ptr<CObjectLayer> direct(OpenImageFileAsObject(
+                bmp.c_str(), 1, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
+            ASSERT_TRUE(direct);
+            ASSERT_EQ(ExportObjectAsLrg(direct.get(), lrg.c_str(), 0, RES_PER_INCH, 72.0, nullptr,
+                                        nullptr),
+                      1);
+        }
+        std::unique_ptr<CObjectLayer> kiln(OpenImageFileAsObject(
+            lrg.c_str(), FILE_FORMAT_LRG, 1, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(kiln);
+        EXPECT_EQ(kiln->GetSourcePath(), lrg);
+        std::vector<std::uint8_t> before = kiln_test::ReadFileBytes(lrg);
+        std::string alias = lrg.substr(0, lrg.size() - 7) + "alias.lrg";
+        ASSERT_EQ(::link(lrg.c_str(), alias.c_str()), 0);
+        m_boxes.clear();
+        for (const std::string& target : {lrg, alias})
+        {
+            SCOPED_TRACE(target);
+            EXPECT_EQ(ExportObjectAsLrg(kiln.get(), target.c_str(), 0, RES_PER_INCH, 72.0, nullptr,
+                                        nullptr),
+                      0);
+        }
+        EXPECT_EQ(m_boxes.size(), 2u);
+        EXPECT_EQ(kiln_test::ReadFileBytes(lrg), before);
     }
-    std::unique_ptr<CObjectLayer> kiln(OpenImageFileAsObject(
-        lrg.c_str(), FILE_FORMAT_LRG, 1, 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr));
-    ASSERT_TRUE(kiln);
-    std::vector<std::uint8_t> before = kiln_test::ReadFileBytes(lrg);
-    std::string alias = m_scratch.File("alias.lrg");
-    ASSERT_EQ(::link(lrg.c_str(), alias.c_str()), 0);
-    m_boxes.clear();
-    for (const std::string& target : {lrg, alias})
-    {
-        SCOPED_TRACE(target);
-        EXPECT_EQ(ExportObjectAsLrg(kiln.get(), target.c_str(), 0, 1, 72.0, nullptr, nullptr), 0);
-    }
-    EXPECT_EQ(m_boxes.size(), 2u);
-    EXPECT_EQ(kiln_test::ReadFileBytes(lrg), before);
 }
 
 TEST_F(SourceFilesTest, AnObjectCompositesIntoAWholeLevel)
@@ -333,7 +345,9 @@ TEST_F(SourceFilesTest, SeveralObjectsBecomeLrgFilesAllTogetherOrNotAtAll)
         const char* targets[] = {oldTarget.c_str(), k.secondTarget->c_str()};
         kiln_test::TestServices().m_progress.m_stopFromPoll = k.stopFromPoll;
         int cancel = -1;
-        EXPECT_EQ(WriteObjectsAsLrgFiles(objects, targets, 2, 0, 1, 72.0, nullptr, &cancel), 0);
+        EXPECT_EQ(
+            WriteObjectsAsLrgFiles(objects, targets, 2, 0, RES_PER_INCH, 72.0, nullptr, &cancel),
+            0);
         kiln_test::TestServices().m_progress.m_stopFromPoll = 0;
         EXPECT_EQ(cancel, k.cancelled);
         EXPECT_EQ(m_scratch.ReadFile("one.lrg"), "the user's old file");
@@ -352,7 +366,9 @@ TEST_F(SourceFilesTest, SeveralObjectsBecomeLrgFilesAllTogetherOrNotAtAll)
     for (const char* const* refused : {own, twice})
     {
         m_boxes.clear();
-        EXPECT_EQ(WriteObjectsAsLrgFiles(objects, refused, 2, 0, 1, 72.0, nullptr, nullptr), 0);
+        EXPECT_EQ(
+            WriteObjectsAsLrgFiles(objects, refused, 2, 0, RES_PER_INCH, 72.0, nullptr, nullptr),
+            0);
         EXPECT_EQ(m_boxes.size(), 1u);
         EXPECT_EQ(kiln_test::ReadFileBytes(source), sourceBytes);
         EXPECT_EQ(m_scratch.ReadFile("one.lrg"), "the user's old file");
@@ -361,7 +377,8 @@ TEST_F(SourceFilesTest, SeveralObjectsBecomeLrgFilesAllTogetherOrNotAtAll)
 
     const char* targets[] = {oldTarget.c_str(), newTarget.c_str()};
     int cancel = -1;
-    ASSERT_EQ(WriteObjectsAsLrgFiles(objects, targets, 2, 0, 1, 72.0, nullptr, &cancel), 1);
+    ASSERT_EQ(WriteObjectsAsLrgFiles(objects, targets, 2, 0, RES_PER_INCH, 72.0, nullptr, &cancel),
+              1);
     EXPECT_EQ(cancel, 0);
     std::unique_ptr<CObjectLayer> one = OpenAs(oldTarget, FILE_FORMAT_LRG, 1);
     std::unique_ptr<CObjectLayer> two = OpenAs(newTarget, FILE_FORMAT_LRG, 1);

@@ -447,12 +447,21 @@ TEST_F(FileLayerTest, CloseExistsAndDeleteNotifyRenameDoesNot)
     EXPECT_EQ(g_notifications, 4);
     EXPECT_EQ(FileClose(NO_FILE), 0);
     EXPECT_EQ(g_notifications, 5);
+}
 
+using FileLayerDeathTest = FileLayerTest;
+
+TEST_F(FileLayerDeathTest, ANotificationWithoutItsListenerStopsADebugBuild)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a missing service stops only a debug build; an optimised one shows a message";
+#endif
+    std::string path = m_scratch.File("gone.bin");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             g_fileChangeService.Remove();
-            FileDelete(renamed.c_str());
+            FileDelete(path.c_str());
         },
         "file change listener is not installed");
 }
@@ -504,6 +513,73 @@ TEST_F(FileLayerTest, SeekTellAndPositionedTransfers)
     EXPECT_EQ(position, -1);
     EXPECT_EQ(FileSeek(NO_FILE, 0, SEEK_FROM_START), 0);
     EXPECT_EQ(FileGetLength(NO_FILE, &length), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// A whole file written through a temporary beside it, as every kiln writer does.
+int WriteWhole(const std::string& path, const std::string& text)
+{
+    return ReplaceFileThrough(path.c_str(), [&](int file) {
+        return FileWrite(file, text.data(), static_cast<long>(text.size()));
+    });
+}
+
+int CountEntries(const std::string& folder)
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder),
+                                          std::filesystem::directory_iterator()));
+}
+
+TEST_F(FileLayerTest, ReplacedFilesKeepLinksAndModesAndReadOnlyOnesStay)
+{
+    m_scratch.MakeFolder("real");
+    m_scratch.MakeFolder("links");
+    m_scratch.WriteFile("real/table.kcb", "old");
+    std::filesystem::permissions(m_scratch.File("real/table.kcb"),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_read);
+    std::filesystem::create_symlink("../real/table.kcb", m_scratch.File("links/table.kcb"));
+    ASSERT_EQ(WriteWhole(m_scratch.File("links/table.kcb"), "new"), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_scratch.File("links/table.kcb")));
+    EXPECT_EQ(m_scratch.ReadFile("real/table.kcb"), "new");
+    EXPECT_EQ(std::filesystem::status(m_scratch.File("real/table.kcb")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(CountEntries(m_scratch.File("real")), 1);
+    EXPECT_EQ(CountEntries(m_scratch.File("links")), 1);
+
+    m_scratch.WriteFile("locked.ink", "keep");
+    std::filesystem::permissions(m_scratch.File("locked.ink"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(WriteWhole(m_scratch.File("locked.ink"), "new"), 0);
+    EXPECT_EQ(m_scratch.ReadFile("locked.ink"), "keep");
+
+    // Paths longer than 255 bytes are written where they say.
+    std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
+    m_scratch.MakeFolder(deep);
+    std::string far = m_scratch.File(deep + "/" + std::string(250, 'f'));
+    ASSERT_EQ(WriteWhole(far, "far"), 1);
+    EXPECT_EQ(kiln_test::ReadFileText(far), "far");
+    EXPECT_EQ(CountEntries(m_scratch.File(deep)), 1);
+}
+
+TEST_F(FileLayerTest, AFailedReplacementLeavesTheTemporaryOnlyWhenItIsTheFileNow)
+{
+    m_scratch.WriteFile("doc.pxd", "old");
+    int replaced = 1;
+    EXPECT_EQ(FileReplaceWithTemporary(m_scratch.File("missing.tmp").c_str(),
+                                       m_scratch.File("doc.pxd").c_str(), &replaced),
+              0);
+    EXPECT_EQ(replaced, 0);
+    EXPECT_EQ(m_scratch.ReadFile("doc.pxd"), "old");
+    // A writer that fails leaves the old file and no temporary.
+    EXPECT_EQ(ReplaceFileThrough(m_scratch.File("doc.pxd").c_str(), [](int) { return 0; }), 0);
+    EXPECT_EQ(m_scratch.ReadFile("doc.pxd"), "old");
+    EXPECT_EQ(CountEntries(m_scratch.Path()), 1);
 }
 
 } // namespace

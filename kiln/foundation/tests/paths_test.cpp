@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,30 +93,71 @@ void MakeOld(const std::string& path)
     std::filesystem::last_write_time(path, when);
 }
 
-TEST(PathsTest, TempPathBesideRemovesStaleTemporariesOfKilnsPattern)
+TEST(PathsTest, TempPathBesideRemovesOnlyWhatKilledSavesLeft)
 {
     kiln_test::CScratchFolder scratch;
-    struct Leftover
+    const std::string target = scratch.Path() + "/document.pxd";
+    std::string killed = kiln_test::LeaveTemporaryOfKilledSave(target);
+    ASSERT_FALSE(killed.empty());
+    kiln_test::CLiveSaver live(target);
+    ASSERT_FALSE(live.Temporary().empty());
+    // The user's files, named like the temporaries of older versions.
+    const char* users[] = {"KilnBackup", "KilnPhotos", "Kiln000000", "KilnAb12Cd",
+                           "Kiln.ini.backup", "KilnAb12Cd.pxd"};
+    for (const char* name : users)
     {
-        const char* name;
-        bool old;
-        bool removed;
-    } leftovers[] = {
-        {"KilnAb12Cd", true, true},   {"Kiln000000", true, true},
-        {"KilnQw34Er", false, false}, {"KilnAb12C", true, false},
-        {"kilnAb12Cd", true, false},  {"KilnAb12Cd.pxd", true, false},
-    };
-    for (const Leftover& l : leftovers)
-    {
-        std::ofstream(scratch.Path() + "/" + l.name) << "left";
-        if (l.old)
-            MakeOld(scratch.Path() + "/" + l.name);
+        std::ofstream(scratch.Path() + "/" + name) << "the user's";
+        MakeOld(scratch.Path() + "/" + name);
     }
+    MakeOld(live.Temporary());
     char out[PATH_BUFFER];
-    ASSERT_EQ(MakeTempPathBeside(out, (scratch.Path() + "/document.pxd").c_str()), 1);
-    for (const Leftover& l : leftovers)
-        EXPECT_EQ(!std::filesystem::exists(scratch.Path() + "/" + l.name), l.removed) << l.name;
+    ASSERT_EQ(MakeTempPathBeside(out, target.c_str()), 1);
+    for (const char* name : users)
+        EXPECT_EQ(kiln_test::ReadFileText(scratch.Path() + "/" + name), "the user's") << name;
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(live.Temporary()));
     EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+TEST(PathsTest, TempPathBesideGoesBesideTheLinkedFileAndRefusesReadOnlyOnes)
+{
+    kiln_test::CScratchFolder scratch;
+    scratch.MakeFolder("real");
+    scratch.WriteFile("real/picture.tif", "old");
+    std::filesystem::create_symlink("real/picture.tif", scratch.File("link.tif"));
+    std::string made;
+    ASSERT_EQ(MakeTempPathBeside(&made, scratch.File("link.tif").c_str()), 1);
+    EXPECT_EQ(std::filesystem::path(made).parent_path(), std::filesystem::path(scratch.File("real")));
+    std::filesystem::remove(made);
+    scratch.WriteFile("locked.tif", "keep");
+    std::filesystem::permissions(scratch.File("locked.tif"), std::filesystem::perms::owner_read);
+    char out[PATH_BUFFER] = "junk";
+    EXPECT_EQ(MakeTempPathBeside(out, scratch.File("locked.tif").c_str()), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(MakeTempPathBeside(&made, scratch.File("locked.tif").c_str()), 0);
+    EXPECT_EQ(made, "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()),
+                            std::filesystem::directory_iterator()),
+              3);
+}
+
+TEST(PathsTest, TempPathBesideALongPathIsWholeOrNotMade)
+{
+    kiln_test::CScratchFolder scratch;
+    std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b');
+    scratch.MakeFolder(deep);
+    std::string target = scratch.File(deep + "/" + std::string(250, 'n'));
+    ASSERT_GT(target.size(), PATH_BUFFER);
+    std::string made;
+    ASSERT_EQ(MakeTempPathBeside(&made, target.c_str()), 1);
+    EXPECT_EQ(std::filesystem::path(made).parent_path(), std::filesystem::path(target).parent_path());
+    EXPECT_TRUE(std::filesystem::exists(made));
+    std::filesystem::remove(made);
+    // A name cut to the buffer would be another file's: none is made.
+    char out[PATH_BUFFER] = "junk";
+    EXPECT_EQ(MakeTempPathBeside(out, target.c_str()), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(target).parent_path()));
 }
 
 TEST(PathsTest, ResourceFolderBesideTheProgram)
@@ -150,6 +192,67 @@ TEST(PathsTest, ResourceFolderBesideTheProgram)
     }
     GetHelpTextPath(out);
     EXPECT_EQ(std::string(out), folder + "Kilntext.txt");
+}
+
+// Sets an environment variable for the test and puts the old value back after it.
+class CEnvironmentValue
+{
+public:
+    CEnvironmentValue(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+        {
+            m_had = true;
+            m_old = old;
+        }
+        Set(value);
+    }
+    ~CEnvironmentValue()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    void Set(const char* value)
+    {
+        if (value)
+            setenv(m_name, value, 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+TEST(PathsTest, TheUsersDocumentsAreTheXdgFolderElseDocumentsElseHome)
+{
+    kiln_test::CScratchFolder scratch("documents");
+    const std::string home = scratch / "home";
+    const std::string xdg = scratch / "papers";
+    std::filesystem::create_directories(home);
+    CEnvironmentValue homeValue("HOME", home.c_str());
+    CEnvironmentValue documentsValue("XDG_DOCUMENTS_DIR", nullptr);
+    char out[PATH_BUFFER] = "x";
+
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), home + "/") << "no Documents folder: the home folder";
+    std::filesystem::create_directories(home + "/Documents");
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), home + "/Documents/");
+    documentsValue.Set(xdg.c_str());
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), home + "/Documents/") << "a named folder that is not there";
+    std::filesystem::create_directories(xdg);
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), xdg + "/");
+    homeValue.Set(nullptr);
+    documentsValue.Set(nullptr);
+    GetUserDocumentsFolder(out);
+    EXPECT_EQ(std::string(out), "");
 }
 
 } // namespace

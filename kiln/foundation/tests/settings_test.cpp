@@ -305,20 +305,39 @@ TEST_F(TextProfileTest, ReadLineIsBoundedByTheBuffer)
     std::fclose(file);
 }
 
-TEST_F(TextProfileTest, AWriteRemovesTheFilesStaleTemporariesOnly)
+TEST_F(TextProfileTest, AWriteRemovesWhatKilledWritesLeftAndNoFileOfTheUser)
 {
+    std::string killed = kiln_test::LeaveTemporaryOfKilledSave(Path());
+    ASSERT_FALSE(killed.empty());
+    kiln_test::CLiveSaver live(Path());
+    ASSERT_FALSE(live.Temporary().empty());
     auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 10);
-    for (const char* name : {".profile.txt.Ab12Cd", ".other.txt.Ab12Cd", ".profile.txt.Ab12C"})
+    // Named as the temporaries of older versions were, and so the user's for all we know.
+    const char* users[] = {".profile.txt.Ab12Cd", ".other.txt.Ab12Cd", ".profile.txt.Ab12C"};
+    for (const char* name : users)
     {
         std::ofstream(m_scratch.File(name)) << "left";
         std::filesystem::last_write_time(m_scratch.File(name), old);
     }
-    std::ofstream(m_scratch.File(".profile.txt.Xy98Zw")) << "a save under way";
     ASSERT_EQ(WriteTextProfileString("Main", "K", "v", Path().c_str()), 1);
-    EXPECT_FALSE(std::filesystem::exists(m_scratch.File(".profile.txt.Ab12Cd")));
-    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".other.txt.Ab12Cd")));
-    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".profile.txt.Ab12C")));
-    EXPECT_TRUE(std::filesystem::exists(m_scratch.File(".profile.txt.Xy98Zw")));
+    for (const char* name : users)
+        EXPECT_TRUE(std::filesystem::exists(m_scratch.File(name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(live.Temporary()));
+}
+
+TEST_F(TextProfileTest, AWriteRefusesAReadOnlyFileAndKeepsALink)
+{
+    ASSERT_EQ(WriteTextProfileString("Main", "K", "v", Path().c_str()), 1);
+    std::filesystem::permissions(Path(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(WriteTextProfileString("Main", "K", "w", Path().c_str()), 0);
+    EXPECT_EQ(kiln_test::ReadFileText(Path()), "[Main]\nK=v\n");
+    m_scratch.MakeFolder("real");
+    ASSERT_EQ(WriteTextProfileString("Main", "K", "v", m_scratch.File("real/p.txt").c_str()), 1);
+    std::filesystem::create_symlink("real/p.txt", m_scratch.File("link.txt"));
+    ASSERT_EQ(WriteTextProfileString("Main", "K", "w", m_scratch.File("link.txt").c_str()), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_scratch.File("link.txt")));
+    EXPECT_EQ(kiln_test::ReadFileText(m_scratch.File("real/p.txt")), "[Main]\nK=w\n");
 }
 
 TEST_F(TextProfileTest, TempNameIsANewFileBesideThePath)

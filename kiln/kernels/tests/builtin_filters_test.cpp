@@ -35,6 +35,7 @@ struct CFakeWorld
     CObjectLayer* m_object = nullptr;
     int m_beeps = 0;
     bool m_refuseFilters = false;
+    int m_gradient = 1;
 };
 
 CFakeWorld* g_world = nullptr;
@@ -65,10 +66,12 @@ public:
     }
     int GetColorMode(CImageDocument*) override { return g_world->m_colorMode; }
     int CountSelectedObjects(CImageDocument*) override { return g_world->m_selected; }
-    int ShowParameterDialog(CImageDocument*, const CFilterParamSpec& spec) override
+    int ShowParameterDialog(CImageDocument* document, const CFilterParamSpec& spec) override
     {
         g_world->m_calls.push_back("dialog");
         g_world->m_dialogs.push_back(spec);
+        // OK: the undo is prepared before anything is recorded.
+        BeginFilterEdit(document);
         // Records the start values on the object, as the dialog's OK does.
         if (g_world->m_object)
         {
@@ -87,6 +90,7 @@ public:
                                    (a.x == 0 && a.y == 0 && b.x == 0 && b.y == 0 ? " origin" : ""));
         return 1;
     }
+    int CanApplyGradient() override { return g_world->m_gradient; }
     int CheckpointSelectedObjects(CImageDocument*) override
     {
         g_world->m_calls.push_back("checkpoint");
@@ -266,10 +270,10 @@ TEST_F(BuiltinFiltersTest, NoDocumentBeepsExceptFishEye)
     EXPECT_TRUE(m_world.m_calls.empty());
 }
 
-TEST_F(BuiltinFiltersTest, PreparesTheDocumentThenOpensTheDialog)
+TEST_F(BuiltinFiltersTest, OpensTheDialogWhichPreparesTheUndoOnOk)
 {
     OnFilterEmboss();
-    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"swap run", "commit", "edit", "dialog"}));
+    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"swap run", "commit", "dialog", "edit"}));
     ASSERT_EQ(m_world.m_dialogs.size(), 1u);
     EXPECT_EQ(m_world.m_dialogs[0].m_operation, OP_EMBOSS);
 
@@ -288,10 +292,10 @@ TEST_F(BuiltinFiltersTest, PreparesTheDocumentThenOpensTheDialog)
 
 TEST_F(BuiltinFiltersTest, RefusalsAndIndexedDocuments)
 {
-    // No selected object: prepared, then a beep instead of the dialog.
+    // No selected object: a beep instead of the dialog, and the undo left as it was.
     m_world.m_selected = 0;
     OnFilterMedian();
-    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"swap run", "commit", "edit"}));
+    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"swap run", "commit"}));
     EXPECT_EQ(m_world.m_beeps, 1);
 
     // Indexed: a colour-table undo instead of the object edit.
@@ -300,7 +304,7 @@ TEST_F(BuiltinFiltersTest, RefusalsAndIndexedDocuments)
     m_world.m_colorMode = COLOR_MODE_INDEXED;
     OnFilterAddNoise();
     EXPECT_EQ(m_world.m_calls,
-              (std::vector<std::string>{"swap run", "commit", "tableundo", "dialog"}));
+              (std::vector<std::string>{"swap run", "commit", "dialog", "tableundo"}));
 
     // Tint in a grey document beeps without any guard or dialog.
     m_world.m_calls.clear();
@@ -344,6 +348,15 @@ TEST_F(BuiltinFiltersTest, FiltersWithoutParameters)
     EXPECT_EQ(OnFilterSolarize(), 0);
     EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"commit", "swap selected"}));
     EXPECT_EQ(HandleFilterCommand(3710), 0);
+
+    // Without a current gradient Colorize is refused before it touches the document.
+    m_world.m_calls.clear();
+    m_world.m_gradient = 0;
+    EXPECT_EQ(IsBuiltinFilterAvailable(OnFilterColorize), 0);
+    EXPECT_EQ(IsBuiltinFilterAvailable(OnFilterFindEdge), 1);
+    EXPECT_EQ(OnFilterColorize(), 0);
+    EXPECT_TRUE(m_world.m_calls.empty());
+    EXPECT_EQ(m_world.m_beeps, 1);
 }
 
 class BuiltinFilterRecordingTest : public CEngineTest

@@ -1,5 +1,6 @@
 // Writes Contrast.tbl into the brushes folder of the resource folder named on the command line.
 #include "kiln/app/batch_services.h"
+#include "kiln/foundation/file_layer.h"
 #include "kiln/tiles/channel_set.h"
 
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -32,27 +32,14 @@ int main(int argc, char** argv)
     PackContrastTables(tables, bytes.data());
 
     std::string target = std::string(argv[1]) + "/brushes/Contrast.tbl";
-    std::string temp = std::string(argv[1]) + "/brushes/Contrast.tbl.XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    if (!ReplaceFileThrough(target.c_str(), [&](int file) {
+            return FileWrite(file, bytes.data(), static_cast<long>(bytes.size()));
+        }))
     {
-        std::perror(temp.c_str());
+        std::fprintf(stderr, "%s: cannot write\n", target.c_str());
         return 1;
     }
     // Readable by everyone like any other file of the resource folder.
-    ::fchmod(fd, 0644);
-    std::FILE* out = ::fdopen(fd, "wb");
-    bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-              std::fflush(out) == 0 && ::fsync(fd) == 0;
-    if (out)
-        ok = std::fclose(out) == 0 && ok;
-    else
-        ::close(fd);
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0)
-    {
-        std::perror(target.c_str());
-        std::remove(temp.c_str());
-        return 1;
-    }
+    ::chmod(target.c_str(), 0644);
     return 0;
 }

@@ -8,7 +8,9 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace
 {
@@ -26,6 +28,7 @@ protected:
         SetSwapDrive(nullptr, 0);
         CTileMemoryTest::TearDown();
     }
+    static std::string FolderName() { return "kiln-" + std::to_string(geteuid()); }
     std::vector<std::uint8_t> Block(std::uint8_t value)
     {
         return std::vector<std::uint8_t>(TILE_BLOCK_BYTES, value);
@@ -55,7 +58,7 @@ TEST_F(SwapFilesTest, EqualPathsOpenOnlyThePrimaryInAPrivateFolder)
     EXPECT_NE(GetPrimarySwapFile(), NO_FILE);
     EXPECT_EQ(GetSecondarySwapFile(), NO_FILE);
     std::string folder = PrivateFolder(m_scratch.Path());
-    EXPECT_EQ(std::string(GetPrimarySwapPath()), folder + "/Kiln.swp");
+    EXPECT_EQ(std::string(GetPrimarySwapPath()), folder + "/" + ProcessSwapName("Kiln.swp"));
     struct stat info;
     ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
@@ -72,7 +75,8 @@ TEST_F(SwapFilesTest, PathsDifferingOnlyInTheCaseOfTheNameOpenBoth)
     ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), secondary.c_str()));
     EXPECT_NE(GetPrimarySwapFile(), NO_FILE);
     EXPECT_NE(GetSecondarySwapFile(), NO_FILE);
-    EXPECT_EQ(std::string(GetSecondarySwapPath()), PrivateFolder(m_scratch.Path()) + "/kiln.swp");
+    EXPECT_EQ(std::string(GetSecondarySwapPath()),
+              PrivateFolder(m_scratch.Path()) + "/" + ProcessSwapName("kiln.swp"));
 }
 
 TEST_F(SwapFilesTest, ASecondaryThatCannotBeMadeIsReportedAndThePrimaryServesAlone)
@@ -82,7 +86,184 @@ TEST_F(SwapFilesTest, ASecondaryThatCannotBeMadeIsReportedAndThePrimaryServesAlo
     EXPECT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), secondary.c_str()));
     EXPECT_EQ(GetSecondarySwapFile(), NO_FILE);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0], "Could not open secondary swap file '" + secondary + "'");
+    EXPECT_EQ(m_boxes[0], "Could not open secondary swap file '" +
+                              PrivateFolder(m_scratch.File("plain")) + "/" +
+                              ProcessSwapName("Kiln.swp") + "'\nThe folder " + FolderName() +
+                              " cannot be used: Not a directory");
+}
+
+// What another user (or an accident) may have put where the private swap folder goes: the start
+// names the folder and what is wrong with it, and leaves it as it was.
+TEST_F(SwapFilesTest, AnUnusablePrivateFolderIsNamedWithWhatIsWrongAndLeftAlone)
+{
+    const bool root = geteuid() == 0;
+    constexpr uid_t OTHER_USER = 54321;
+    struct Case
+    {
+        const char* name;
+        bool needsRoot;
+        std::function<void(const std::string& folder, const std::string& elsewhere)> arrange;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a file", false,
+         [](const std::string& folder, const std::string&)
+         { std::ofstream(folder) << "not a folder"; },
+         FolderName() + " is not a folder."},
+        {"another user's folder", true,
+         [](const std::string& folder, const std::string&)
+         {
+             ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+             std::ofstream(folder + "/Kiln.swp") << "theirs";
+             ASSERT_EQ(::chown((folder + "/Kiln.swp").c_str(), OTHER_USER, OTHER_USER), 0);
+             ASSERT_EQ(::chown(folder.c_str(), OTHER_USER, OTHER_USER), 0);
+         },
+         "The folder " + FolderName() + " belongs to another user."},
+        {"a link to a folder of ours", false,
+         [](const std::string& folder, const std::string& elsewhere)
+         { ASSERT_EQ(::symlink(elsewhere.c_str(), folder.c_str()), 0); },
+         "The folder " + FolderName() + " is a link; links are not followed."},
+        {"another user's link", true,
+         [](const std::string& folder, const std::string& elsewhere)
+         {
+             ASSERT_EQ(::symlink(elsewhere.c_str(), folder.c_str()), 0);
+             ASSERT_EQ(::lchown(folder.c_str(), OTHER_USER, OTHER_USER), 0);
+         },
+         "The folder " + FolderName() + " is a link; links are not followed."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root)
+            continue; // only root can give a folder to another user
+        CScratchFolder base;
+        CScratchFolder elsewhere;
+        const std::string folder = PrivateFolder(base.Path());
+        c.arrange(folder, elsewhere.Path());
+        struct stat before;
+        ASSERT_EQ(::lstat(folder.c_str(), &before), 0);
+        m_boxes.clear();
+        const std::string path = base.File("Kiln.swp");
+        EXPECT_FALSE(OpenSwapFiles(path.c_str(), path.c_str()));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + folder + "/" +
+                                  ProcessSwapName("Kiln.swp") + "'\n" + c.reason);
+        struct stat after;
+        ASSERT_EQ(::lstat(folder.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path())) << "nothing made through a link";
+        if (S_ISDIR(after.st_mode))
+        {
+            EXPECT_EQ(FileSize(folder + "/Kiln.swp"), 6) << "their file is not touched";
+        }
+        CloseSwapFiles();
+    }
+}
+
+// Swap files of other runs in the private folder: one that a run holds (its lock is taken) is
+// never removed; the ones no run holds any more go when the next run starts.
+TEST_F(SwapFilesTest, ARunRemovesOnlyTheSwapFilesNoRunHolds)
+{
+    const std::string folder = PrivateFolder(m_scratch.Path());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string held = folder + "/Kiln-1.swp";
+    const std::string left = folder + "/Kiln-2.swp";
+    const std::string old = folder + "/Kiln.swp";
+    const std::string other = folder + "/notes.txt";
+    for (const std::string& path : {held, left, old, other})
+        std::ofstream(path) << "slots";
+    const int holder = ::open(held.c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    EXPECT_EQ(FileSize(held), 5);
+    EXPECT_EQ(FileSize(left), -1);
+    EXPECT_EQ(FileSize(old), -1);
+    EXPECT_EQ(FileSize(other), 5) << "only swap files are taken for abandoned";
+    const std::string own = GetPrimarySwapPath();
+    EXPECT_NE(own, held);
+    // This run's own file is held as well.
+    const int probe = ::open(own.c_str(), O_RDWR);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    ::close(probe);
+    CloseSwapFiles();
+    EXPECT_EQ(FileSize(own), -1);
+    EXPECT_EQ(FileSize(held), 5);
+
+    // Once its run has ended, the file is abandoned.
+    ::close(holder);
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    EXPECT_EQ(FileSize(held), -1);
+}
+
+// Two kiln processes of one user with the same swap folder: each has its own file, the second
+// start leaves the first one's file and slots alone, and each end removes only its own file.
+TEST_F(SwapFilesTest, TwoRunsOfOneUserKeepTheirOwnSwapFiles)
+{
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The first run: its swap file with one slot, until the second run is done.
+        char go = 0;
+        int ok = OpenSwapFiles(PrimaryPath().c_str(), "");
+        std::vector<std::uint8_t> block(TILE_BLOCK_BYTES, 42);
+        CSwapSlot* slot = ok ? WriteNewSwapSlot(block.data()) : nullptr;
+        char answer = slot ? 1 : 0;
+        if (::write(toParent[1], &answer, 1) != 1 || ::read(toChild[0], &go, 1) != 1)
+            ::_exit(2);
+        std::vector<std::uint8_t> back(TILE_BLOCK_BYTES, 0);
+        const int same = slot && ReadSwapSlot(slot, back.data()) && back == block;
+        if (go == 'c')
+            CloseSwapFiles();
+        ::_exit(same ? 0 : 1);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 1);
+    const std::string folder = PrivateFolder(m_scratch.Path());
+    const std::string first = folder + "/Kiln-" + std::to_string(child) + ".swp";
+    EXPECT_EQ(FileSize(first), TILE_BLOCK_BYTES);
+
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    EXPECT_EQ(std::string(GetPrimarySwapPath()), folder + "/" + ProcessSwapName("Kiln.swp"));
+    std::vector<std::uint8_t> block = Block(7);
+    CSwapSlot* slot = WriteNewSwapSlot(block.data());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->m_offset, 0);
+    EXPECT_EQ(FileSize(first), TILE_BLOCK_BYTES) << "the first run's file is still there";
+
+    // The first run reads its slot back and ends in order.
+    char go = 'c';
+    ASSERT_EQ(::write(toChild[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "its slot was intact";
+    EXPECT_EQ(FileSize(first), -1);
+    EXPECT_EQ(FileSize(GetPrimarySwapPath()), TILE_BLOCK_BYTES) << "ours stays";
+    ReleaseSwapSlot(slot);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        ::close(fd);
+
+    // A run that dies without closing leaves its file, which the next start removes.
+    const pid_t crashed = ::fork();
+    ASSERT_GE(crashed, 0);
+    if (crashed == 0)
+        ::_exit(OpenSwapFiles(PrimaryPath().c_str(), "") ? 0 : 1);
+    ASSERT_EQ(::waitpid(crashed, &status, 0), crashed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string leftOver = folder + "/Kiln-" + std::to_string(crashed) + ".swp";
+    EXPECT_EQ(FileSize(leftOver), 0);
+    CloseSwapFiles();
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    EXPECT_EQ(FileSize(leftOver), -1);
 }
 
 TEST_F(SwapFilesTest, AFileLeftByACrashedRunIsReplacedUnread)
@@ -93,6 +274,7 @@ TEST_F(SwapFilesTest, AFileLeftByACrashedRunIsReplacedUnread)
     ASSERT_EQ(FileSize(folder + "/Kiln.swp"), 50000);
     ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
     EXPECT_EQ(FileSize(GetPrimarySwapPath()), 0);
+    EXPECT_EQ(FileSize(folder + "/Kiln.swp"), -1) << "no run holds it: it goes";
     // The first slot starts the file, not after the old contents.
     std::vector<std::uint8_t> block = Block(3);
     CSwapSlot* slot = WriteNewSwapSlot(block.data());
@@ -129,7 +311,9 @@ TEST_F(SwapFilesTest, LinksAreNeverFollowed)
     std::string path = elsewhere.File("Kiln.swp");
     EXPECT_FALSE(OpenSwapFiles(path.c_str(), path.c_str()));
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + path + "'");
+    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + linked + "/" +
+                              ProcessSwapName("Kiln.swp") + "'\nThe folder " + FolderName() +
+                              " is a link; links are not followed.");
 }
 
 TEST_F(SwapFilesTest, ReleasedSlotsAreReusedLastInFirstOut)
@@ -179,6 +363,82 @@ TEST_F(SwapFilesTest, TheSecondaryTakesOverWhenThePrimaryCannotGrow)
     EXPECT_EQ(next->m_offset, 0);
     ReleaseSwapSlot(slot);
     ReleaseSwapSlot(next);
+}
+
+TEST_F(SwapFilesTest, SlotsThatFindNoRoomAreCountedUntilTheyAreReported)
+{
+    std::string secondary = m_scratch.File("other.swp");
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), secondary.c_str()));
+    std::vector<std::uint8_t> block = Block(7);
+    CSwapSlot* held = WriteNewSwapSlot(block.data());
+    ASSERT_NE(held, nullptr);
+    // Neither file may grow: the primary is full and so is the secondary.
+    SetSwapSizeLimit(TILE_BLOCK_BYTES);
+    EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
+    EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
+    EXPECT_EQ(GetUnstoredSwapTiles(), 2);
+    EXPECT_EQ(GetSwapGrowthBytes(), TILE_BLOCK_BYTES);
+    // A freed slot still takes a tile without growing.
+    ReleaseSwapSlot(held);
+    held = WriteNewSwapSlot(block.data());
+    ASSERT_NE(held, nullptr);
+    // A rewrite that fails in place counts as well.
+    {
+        int file = GetPrimarySwapFile();
+        int saved = ::dup(file);
+        int broken = ::open("/dev/null", O_RDONLY);
+        ::dup2(broken, file);
+        ::close(broken);
+        EXPECT_EQ(WriteSwapSlot(held, block.data()), 0);
+        ::dup2(saved, file);
+        ::close(saved);
+    }
+    EXPECT_EQ(GetUnstoredSwapTiles(), 3);
+    EXPECT_TRUE(m_boxes.empty());
+
+    // With the disk itself short, the room the open documents lack is missing as well.
+    struct Case
+    {
+        long unstored;
+        unsigned long long freeBytes;
+        long openDocumentTiles;
+        const char* message;
+    };
+    const Case cases[] = {
+        {3, 160ull * 1024, 4,
+         "Insufficient Swap disk space to complete operation. An additional 48 K is required"},
+        {1, 0, 100,
+         "Insufficient Swap disk space to complete operation. An additional 1 M is required"},
+        {1, 0, 63,
+         "Insufficient Swap disk space to complete operation. An additional 1024 K is required"},
+    };
+    bool first = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        if (!first)
+        {
+            for (long i = 0; i < c.unstored; ++i)
+                EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
+        }
+        first = false;
+        SetRoom(c.freeBytes, 0);
+        kiln_test::TestServices().m_tileMemoryClient.m_openDocumentTiles = c.openDocumentTiles;
+        m_boxes.clear();
+        EXPECT_EQ(ReportSwapShortfall(), 1);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{c.message});
+        EXPECT_EQ(GetUnstoredSwapTiles(), 0);
+    }
+    // Reported whatever the swap check option says; nothing more once reported.
+    kiln_test::TestServices().m_tileMemoryClient.m_swapCheckOn = 0;
+    EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
+    m_boxes.clear();
+    EXPECT_EQ(ReportSwapShortfall(), 1);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(ReportSwapShortfall(), 0);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    kiln_test::TestServices().m_tileMemoryClient.m_openDocumentTiles = 0;
+    ReleaseSwapSlot(held);
 }
 
 TEST_F(SwapFilesTest, CloseDeletesBothFiles)

@@ -212,6 +212,35 @@ TEST_F(TileMemoryTest, AFailedSwapWriteFailsTheLockAndKeepsTheVictimsPixels)
         EXPECT_TRUE(HasPattern(tiles[i].get(), i));
 }
 
+TEST_F(TileMemoryTest, ASwapThatCannotGrowFailsTheLockAndIsExplainedOnce)
+{
+    int n = GetTileBlocksLeft();
+    std::vector<TilePtr> tiles = MakeTiles(n);
+    for (int i = 0; i < n; ++i)
+        FillPattern(tiles[i].get(), i);
+    TilePtr extra(new CTile);
+    SetSwapSizeLimit(0);
+    EXPECT_FALSE(extra->Lock());
+    EXPECT_TRUE(tiles[0]->IsResident());
+    EXPECT_TRUE(tiles[0]->IsDirty());
+    EXPECT_EQ(GetUnstoredSwapTiles(), 1);
+    EXPECT_TRUE(m_boxes.empty()) << "the lock itself says nothing";
+
+    EXPECT_EQ(ReportSwapShortfall(), 1);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"Insufficient Swap disk space to complete "
+                                                "operation. An additional 16 K is required"});
+    EXPECT_EQ(GetUnstoredSwapTiles(), 0);
+    EXPECT_EQ(ReportSwapShortfall(), 0) << "once per shortfall";
+    EXPECT_EQ(m_boxes.size(), 1u);
+
+    SetSwapSizeLimit(-1);
+    ASSERT_TRUE(extra->Lock());
+    extra->Unlock();
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(HasPattern(tiles[i].get(), i));
+    EXPECT_EQ(ReportSwapShortfall(), 0);
+}
+
 TEST_F(TileMemoryTest, AFailedSwapReadFailsTheLockAndALaterLockReadsAgain)
 {
     int n = GetTileBlocksLeft();
@@ -388,7 +417,11 @@ TEST_F(TileMemoryStartTest, APrimarySwapFileThatCannotBeMadeFailsTheStartCleanly
     int liveHandles = g_liveGlobalHandles;
     EXPECT_FALSE(InitTileMemory(1024, bad.c_str(), bad.c_str()));
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + bad + "'");
+    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" +
+                              PrivateFolder(m_scratch.File("missing/deeper")) + "/" +
+                              ProcessSwapName("Kiln.swp") + "'\nThe folder kiln-" +
+                              std::to_string(geteuid()) +
+                              " cannot be used: No such file or directory");
     EXPECT_EQ(g_tilePackBuffer, nullptr);
     EXPECT_EQ(g_brushWorkTile, nullptr);
     EXPECT_EQ(GetTileMemoryReclaimer().ReleaseForAllocation(), 0) << "nothing to give";

@@ -59,7 +59,11 @@ TEST_F(TileStartupTest, AFailedTileMemoryStartShowsItsMessage)
     std::string bad = m_scratch.File("nowhere/at/all/Kiln.swp");
     EXPECT_FALSE(StartTileMemory(1024, bad.c_str(), bad.c_str()));
     ASSERT_EQ(m_boxes.size(), 2u);
-    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" + bad + "'");
+    EXPECT_EQ(m_boxes[0], "Could not open primary swap file '" +
+                              PrivateFolder(m_scratch.File("nowhere/at/all")) + "/" +
+                              ProcessSwapName("Kiln.swp") + "'\nThe folder kiln-" +
+                              std::to_string(geteuid()) +
+                              " cannot be used: No such file or directory");
     EXPECT_EQ(m_boxes[1], "Memory manager error. No free tiles.");
 }
 

@@ -2,6 +2,7 @@
 // both origins, malformed files) and the cache's use counts by string id.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -145,12 +146,17 @@ TEST(ResourcePicture, WritesWhatItReads)
     picture.PixelAddress(CIntPoint(2, 1))[3] = 7;
     picture.Unlock();
     std::string path = folder / "p.tga";
+    // A file of the name a fixed temporary name would have had is nobody's temporary.
+    ASSERT_TRUE(kiln_test::WriteFileText(path + ".part", "the user's"));
     ASSERT_TRUE(WriteResourcePicture(path.c_str(), picture));
     std::unique_ptr<CRgbaBitmap> back(ReadResourcePicture(path.c_str()));
     ASSERT_TRUE(back);
     EXPECT_EQ(Pixel(*back, 0, 0), "30,20,10,255");
     EXPECT_EQ(Pixel(*back, 2, 1), "99,20,10,7");
-    EXPECT_FALSE(kiln_test::FileExists(path + ".part"));
+    EXPECT_EQ(kiln_test::ReadFileText(path + ".part"), "the user's");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
     // A folder that does not exist fails and leaves nothing.
     EXPECT_FALSE(WriteResourcePicture((folder / "none/p.tga").c_str(), picture));
 }

@@ -280,6 +280,39 @@ TEST_F(ProjectArchiveTest, EveryProjectTypeRoundTripsByteForByte)
     }
 }
 
+TEST_F(ProjectArchiveTest, SavingRefusesReadOnlyFilesFollowsLinksAndTakesLongNames)
+{
+    std::unique_ptr<CProject> project(EveryProjectType().front().make());
+    m_ui.m_messages.clear();
+    WriteBytes(Path("locked.ppz"), {'o', 'l', 'd'});
+    std::filesystem::permissions(Path("locked.ppz"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
+    EXPECT_FALSE(SaveProjectFile(project.get(), Path("locked.ppz").c_str()));
+    EXPECT_EQ(ReadBytes(Path("locked.ppz")), (std::vector<BYTE>{'o', 'l', 'd'}));
+    ASSERT_EQ(m_ui.m_messages.size(), 1u);
+    EXPECT_EQ(m_ui.m_messages.front(), "Could not save project file: ./locked.ppz.");
+    m_ui.m_messages.clear();
+
+    std::filesystem::create_directories(m_folder / "real");
+    WriteBytes(Path("real/kept.ppz"), {'o', 'l', 'd'});
+    std::filesystem::create_symlink("real/kept.ppz", Path("link.ppz"));
+    ASSERT_TRUE(SaveProjectFile(project.get(), Path("link.ppz").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ppz")));
+    std::unique_ptr<CProject> back(LoadProjectFile(Path("real/kept.ppz").c_str()));
+    EXPECT_NE(back, nullptr);
+
+    std::string name = std::string(246, 'n') + ".ppz";
+    ASSERT_TRUE(SaveProjectFile(project.get(), Path(name.c_str()).c_str()));
+    std::unique_ptr<CProject> longer(LoadProjectFile(Path(name.c_str()).c_str()));
+    EXPECT_NE(longer, nullptr);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder / "real"))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+    EXPECT_TRUE(m_ui.m_messages.empty());
+}
+
 TEST_F(ProjectArchiveTest, LetterheadSetKeepsItsCurrentPageAndNullPages)
 {
     std::unique_ptr<CPaperProject> set(MakeLetterheadSet());

@@ -201,6 +201,35 @@ TEST_F(DatabaseTest, EachSaveKeepsThePreviousFileAsBackup)
     EXPECT_EQ(files, 2);
 }
 
+TEST_F(DatabaseTest, TheBackupIsReplacedWholeNeverWrittenInPlaceOrThroughALink)
+{
+    CPaperStyleDatabase db(&m_ui);
+    FillStyles(db, {0});
+    ASSERT_TRUE(db.SavePaperStyles(Path("beaver.sty").c_str()));
+    std::vector<BYTE> first = ReadBytes(Path("beaver.sty"));
+    FillStyles(db, {3});
+    ASSERT_TRUE(db.SavePaperStyles(Path("beaver.sty").c_str()));
+    std::vector<BYTE> second = ReadBytes(Path("beaver.sty"));
+    // A second name of the previous backup shows whether its bytes were written over.
+    std::filesystem::create_hard_link(Path("beaver.st1"), Path("kept.st1"));
+    ASSERT_TRUE(db.SavePaperStyles(Path("beaver.sty").c_str()));
+    EXPECT_EQ(ReadBytes(Path("kept.st1")), first);
+    EXPECT_EQ(ReadBytes(Path("beaver.st1")), second);
+    // A link planted at the backup name is not followed to the file it names.
+    WriteBytes(Path("precious.txt"), {'m', 'i', 'n', 'e'});
+    std::filesystem::remove(Path("beaver.st1"));
+    std::filesystem::create_symlink(Path("precious.txt"), Path("beaver.st1"));
+    ASSERT_TRUE(db.SavePaperStyles(Path("beaver.sty").c_str()));
+    EXPECT_EQ(ReadBytes(Path("precious.txt")), (std::vector<BYTE>{'m', 'i', 'n', 'e'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("beaver.st1")));
+    EXPECT_EQ(ReadBytes(Path("beaver.st1")), second);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 4); // database, backup, its second name, the user's file
+    EXPECT_TRUE(m_ui.m_messages.empty());
+}
+
 TEST_F(DatabaseTest, FindCountsOnlyStylesOfTheKind)
 {
     CPaperStyleDatabase db(&m_ui);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/lead/tests/lead_test_support.h"
@@ -331,6 +332,23 @@ TEST_F(Entries, AFailedSaveKeepsThePreviousFile)
               LEAD_SUCCESS);
     EXPECT_NE(Read(path), before);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"keep.bmp"}) << "no temporary file left";
+
+    // A read-only picture stays as it is; one reached through a link is saved where it lies.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::vector<uint8_t> locked = Read(path);
+    EXPECT_EQ(LeadSaveWithStamp(m_block, path.c_str(), LEAD_FORMAT_BMP, 20, 100, 100, 8, 1),
+              LEAD_ERROR_FILE_WRITE);
+    EXPECT_EQ(Read(path), locked);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("keep.bmp", PathOf("link.bmp").c_str()), 0);
+    ASSERT_EQ(LeadSaveWithStamp(m_block, PathOf("link.bmp").c_str(), LEAD_FORMAT_JPEG, 20, 100,
+                                100, 8, 1),
+              LEAD_SUCCESS);
+    struct stat st;
+    ASSERT_EQ(lstat(PathOf("link.bmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(Read(path), locked);
+    EXPECT_EQ(FolderEntries().size(), 2u);
 }
 
 } // namespace

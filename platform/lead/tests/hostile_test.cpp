@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include <jpeglib.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -151,6 +152,95 @@ TEST(Hostile, MutatedFilesNeverFault)
             lead::ExerciseReader(seed.format, lead::Bytes{bytes.data(), bytes.size()});
         }
     }
+}
+
+// A progressive JPEG of libjpeg's with as many scans as a valid script allows: every
+// coefficient of every component refined bit by bit, 2,090 scans that draw no warning.
+std::vector<uint8_t> JpegOfEveryScan(const Image& image)
+{
+    std::vector<jpeg_scan_info> scans;
+    auto add = [&](int comps, int comp, int from, int to, int ah, int al)
+    {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = comps;
+        for (int i = 0; i < comps; ++i)
+            scan.component_index[i] = comps == 1 ? comp : i;
+        scan.Ss = from;
+        scan.Se = to;
+        scan.Ah = ah;
+        scan.Al = al;
+        scans.push_back(scan);
+    };
+    add(3, 0, 0, 0, 0, 10);
+    for (int al = 9; al >= 0; --al)
+        add(3, 0, 0, 0, al + 1, al);
+    for (int comp = 0; comp < 3; ++comp)
+        for (int k = 1; k < 64; ++k)
+        {
+            add(1, comp, k, k, 0, 10);
+            for (int al = 9; al >= 0; --al)
+                add(1, comp, k, k, al + 1, al);
+        }
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPLE*>(image.Row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+TEST(Hostile, ProgressiveJpegsOfThousandsOfScansAreRefused)
+{
+    Image colour = Pattern(16, 8, 20, false);
+    std::vector<uint8_t> file = JpegOfEveryScan(colour);
+    lead::Info info;
+    Image image;
+    EXPECT_EQ(lead::ReadJpeg(lead::Bytes{file.data(), file.size()}, &info, &image),
+              LEAD_ERROR_BAD_DATA);
+    // An ordinary progressive file still reads.
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 8;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPLE*>(colour.Row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> plain(buffer, buffer + size);
+    std::free(buffer);
+    EXPECT_EQ(lead::ReadJpeg(lead::Bytes{plain.data(), plain.size()}, &info, &image), LEAD_SUCCESS);
 }
 
 TEST(Hostile, SeedsForTheFuzzTargets)

@@ -169,10 +169,11 @@ private:
 namespace mfc
 {
 
-// The layer's own: a save that never destroys the previous file. Open makes a temporary file
-// (mkstemp) in the target's folder; Commit (or Close) flushes it to disk and renames it over the
-// target. A file destroyed (or aborted) without Commit removes its temporary file and leaves the
-// target as it was.
+// The layer's own: a save that never destroys the previous file, through the kernel's
+// OpenReplacement and CommitReplacement. Open makes the temporary file beside the file the
+// target names (a link is followed and stays a link) and refuses a read-only target; Commit (or
+// Close) flushes it to disk and renames it over that file. A file destroyed (or aborted) without
+// Commit, or whose Commit failed, removes its temporary file and leaves the target as it was.
 class SafeSaveFile : public CFile
 {
 public:

@@ -1,7 +1,10 @@
 #include <mfc.h>
 
+#include "platform/win32/testing/other_savers.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -237,6 +240,103 @@ TEST_F(CFileTest, SafeSaveIntoAMissingFolderFails)
     CFileException error;
     EXPECT_FALSE(file.Open(Path("no/such/folder.ppz").c_str(), CFile::modeCreate, &error));
     EXPECT_NE(error.m_cause, CFileException::none);
+}
+
+TEST_F(CFileTest, SafeSaveCleansWhatKilledSavesLeftAndNothingElse)
+{
+    std::string target = Path("project.ppz");
+    WriteFile(target, "previous");
+    std::string killed = w32test::LeaveTemporaryOfKilledSave(target);
+    ASSERT_FALSE(killed.empty());
+    // The names the older temporaries had, and a user's files named alike.
+    const char* lookalikes[] = {".project.ppz.Ab12Cd", ".project.ppz.ZZZZZZ", "project.ppz.bak"};
+    for (const char* name : lookalikes)
+    {
+        WriteFile(Path(name), "the user's");
+        std::filesystem::last_write_time(
+            Path(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(240));
+    }
+    {
+        mfc::SafeSaveFile file;
+        ASSERT_TRUE(file.Open(target.c_str()));
+        file.Write("new", 3);
+        file.Commit();
+    }
+    EXPECT_EQ(Contents(target), "new");
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    for (const char* name : lookalikes)
+        EXPECT_EQ(Contents(Path(name)), "the user's") << name;
+}
+
+TEST_F(CFileTest, SafeSaveRefusesAReadOnlyFileAndFollowsLinks)
+{
+    std::string locked = Path("locked.ppz");
+    WriteFile(locked, "keep");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    {
+        mfc::SafeSaveFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(locked.c_str(), CFile::modeCreate, &error));
+        EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    }
+    EXPECT_EQ(Contents(locked), "keep");
+    std::filesystem::create_directory(Path("real"));
+    WriteFile(Path("real/doc.ppz"), "old");
+    ASSERT_EQ(symlink("real/doc.ppz", Path("link.ppz").c_str()), 0);
+    {
+        mfc::SafeSaveFile file;
+        ASSERT_TRUE(file.Open(Path("link.ppz").c_str()));
+        file.Write("new", 3);
+        file.Commit();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ppz")));
+    EXPECT_EQ(Contents(Path("real/doc.ppz")), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("real")),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(CFileTest, SafeSaveTakesNamesAsLongAsTheFolderAllows)
+{
+    for (int length : {248, 250, 255})
+    {
+        std::string target = Path(std::string(static_cast<std::size_t>(length), 'n').c_str());
+        mfc::SafeSaveFile file;
+        ASSERT_TRUE(file.Open(target.c_str())) << length;
+        file.Write("abc", 3);
+        file.Commit();
+        EXPECT_EQ(Contents(target), "abc") << length;
+    }
+}
+
+TEST_F(CFileTest, AFailedSafeSaveCommitRemovesItsTemporary)
+{
+    std::filesystem::create_directory(Path("sub"));
+    std::string target = Path("sub/project.ppz");
+    {
+        mfc::SafeSaveFile file;
+        ASSERT_TRUE(file.Open(target.c_str()));
+        file.Write("new", 3);
+        // The target's place turns into a folder, which no file can be renamed over.
+        std::filesystem::create_directory(target);
+        std::filesystem::create_directory(target + "/inside");
+        EXPECT_THROW(
+            {
+                try
+                {
+                    file.Commit();
+                }
+                catch (CFileException* e)
+                {
+                    e->Delete();
+                    throw 1;
+                }
+            },
+            int);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("sub")),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(CMemFileTest, GrowsAndSeeks)

@@ -71,7 +71,11 @@ bool ParsePackedDib(const BYTE* dib, size_t size, CDibLayout* out)
     if (!dib || size < 40)
         return false;
     DWORD headerSize = Le32(dib);
-    if (headerSize < 40 || headerSize > size)
+    // The Windows headers, and the two with colour masks between the first and version 4; any
+    // other size is no bitmap's.
+    if ((headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+         headerSize != 124) ||
+        headerSize > size)
         return false;
     int32_t width = static_cast<int32_t>(Le32(dib + 4));
     int32_t height = static_cast<int32_t>(Le32(dib + 8));
@@ -324,11 +328,57 @@ bool EncodePng(int width, int height, const BYTE* rgb, std::vector<BYTE>* png)
     return true;
 }
 
+namespace
+{
+
+// No chunk but the image data is larger than this in a picture worth pasting.
+constexpr size_t MAX_PNG_CHUNK = 16u << 20;
+
+DWORD Be32(const BYTE* p)
+{
+    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) |
+           (static_cast<DWORD>(p[2]) << 8) | static_cast<DWORD>(p[3]);
+}
+
+// libpng reads every chunk but the image data whole into memory, and its simplified reader
+// gives no way to limit that: the chunks are walked first, and a file with one longer than the
+// limit or than the bytes left, or with too little image data for its size, is not handed on.
+bool PngChunksFit(const BYTE* data, size_t size)
+{
+    static const BYTE signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 + 25 || std::memcmp(data, signature, 8) != 0 ||
+        std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    static const int channels[7] = {1, 0, 3, 1, 2, 0, 4};
+    int depth = data[24], type = data[25];
+    if (type > 6 || channels[type] == 0 || depth == 0 || depth > 16)
+        return false;
+    unsigned long long raw = static_cast<unsigned long long>(Be32(data + 16)) * Be32(data + 20) *
+                             channels[type] * depth / 8;
+    unsigned long long imageData = 0;
+    for (size_t at = 8; size - at >= 12;)
+    {
+        size_t length = Be32(data + at);
+        bool idat = std::memcmp(data + at + 4, "IDAT", 4) == 0;
+        if (length > size - at - 12 || (!idat && length > MAX_PNG_CHUNK))
+            return false;
+        if (idat)
+            imageData += length;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    // Deflate packs at most about 1,032 to 1.
+    return imageData > 0 && raw / 1100 <= imageData;
+}
+
+} // namespace
+
 bool DecodePng(const BYTE* data, size_t size, int* width, int* height, std::vector<BYTE>* rgb)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size))
+    if (!data || !PngChunksFit(data, size) || !png_image_begin_read_from_memory(&image, data, size))
         return false;
     if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE ||
         image.height > MAX_SIDE || static_cast<long long>(image.width) * image.height > MAX_PIXELS)

@@ -78,6 +78,7 @@ HDC OpenWindowDcImpl(HWND hwnd, bool wholeWindow, const std::vector<RECT>* clipS
     if (!hwnd || !g_windowDcQuery)
         return nullptr;
     WindowDcGeometry geometry{};
+    geometry.clip = clipScreen;
     if (!g_windowDcQuery(hwnd, wholeWindow, &geometry))
         return nullptr;
     auto dc = std::make_unique<DeviceContext>(DeviceContext::DcKind::Window);

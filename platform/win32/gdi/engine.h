@@ -23,13 +23,21 @@ struct Surface
     // Bumped by every drawing call that changes the surface; a host repaints the screen when the
     // screen's counter moves.
     uint64_t m_changeCount = 0;
+    // Only the screen's surface: its drawing is shown as it happens, as a display's would be.
+    bool m_isScreen = false;
 
     uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_stride; }
     const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_stride; }
     // False (and the surface unchanged) when the pixels cannot be allocated.
     bool Resize(int width, int height, uint32_t fill);
-    void MarkChanged() { ++m_changeCount; }
+    void MarkChanged();
 };
+
+// How the window manager shows the screen: `changed` after drawing changed the screen (it may
+// wait a little and show several changes at once), `flush` when GdiFlush asks for everything
+// drawn so far to be shown now. Either may be null.
+void SetScreenPresenter(void (*changed)(), void (*flush)());
+void FlushScreen();
 
 // Converts between COLORREF (0x00BBGGRR) and a surface pixel (0x00RRGGBB).
 inline uint32_t PixelFromColorref(COLORREF color)
@@ -45,6 +53,10 @@ inline COLORREF ColorrefFromPixel(uint32_t pixel)
 Surface& ScreenSurface();
 // Resizes and clears the screen to the desktop colour; open screen DCs follow the new size.
 void SetScreenSize(int width, int height);
+// Whether SetScreenSize has chosen the screen's size (else it is still the first 1024 x 768).
+bool ScreenSizeChosen();
+// The tests of the hosts start again from a screen whose size nobody chose.
+void ForgetScreenSizeChoice();
 // LOGPIXELSX/LOGPIXELSY of the screen (96 by default).
 void SetScreenLogPixels(int dpi);
 // Reports an 8-bit palette display in GetDeviceCaps (RC_PALETTE, SIZEPALETTE 256, BITSPIXEL 8)
@@ -59,6 +71,8 @@ struct WindowDcGeometry
 {
     POINT origin;
     std::vector<RECT> visible;
+    // In: the caller's further clip in screen coordinates, or null for none.
+    const std::vector<RECT>* clip = nullptr;
 };
 using WindowDcQuery = bool (*)(HWND hwnd, bool wholeWindow, WindowDcGeometry* out);
 void SetWindowDcQuery(WindowDcQuery query);

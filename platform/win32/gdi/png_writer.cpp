@@ -78,33 +78,23 @@ bool WriteSurfacePngFile(const Surface& surface, const char* path)
         }
         rows[static_cast<size_t>(y)] = out;
     }
-    std::string target(path);
-    std::string folder = ".";
-    size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos)
-        folder = slash == 0 ? "/" : target.substr(0, slash);
-    std::string temp = folder + "/.png-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
+    std::string temporary;
+    int fd = w32::OpenReplacement(path, &temporary);
     if (fd < 0)
         return false;
-    fchmod(fd, 0644);
     FILE* file = fdopen(fd, "wb");
     if (!file)
     {
         close(fd);
-        unlink(name.data());
+        unlink(temporary.c_str());
         return false;
     }
     bool ok = WritePngStream(file, surface.m_width, surface.m_height, rows.data());
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    if (ok)
-        ok = std::rename(name.data(), path) == 0;
-    if (!ok)
-        unlink(name.data());
+    bool renamed = false;
+    ok = ok && w32::CommitReplacement(temporary.c_str(), path, 0, &renamed);
+    if (!ok && !renamed)
+        unlink(temporary.c_str());
     return ok;
 }
 

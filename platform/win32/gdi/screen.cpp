@@ -20,6 +20,7 @@ struct ScreenState
     int dpi = 96;
     bool paletteMode = false;
     bool ready = false;
+    bool sizeChosen = false;
 };
 
 ScreenState& Screen()
@@ -69,10 +70,33 @@ void EnsureScreen()
     if (s.ready)
         return;
     s.ready = true;
+    s.surface.m_isScreen = true;
     s.surface.Resize(1024, 768, PixelFromColorref(SYSTEM_COLORS[COLOR_DESKTOP]));
 }
 
+void (*g_screenChanged)() = nullptr;
+void (*g_screenFlush)() = nullptr;
+
 } // namespace
+
+void Surface::MarkChanged()
+{
+    ++m_changeCount;
+    if (m_isScreen && g_screenChanged)
+        g_screenChanged();
+}
+
+void SetScreenPresenter(void (*changed)(), void (*flush)())
+{
+    g_screenChanged = changed;
+    g_screenFlush = flush;
+}
+
+void FlushScreen()
+{
+    if (g_screenFlush)
+        g_screenFlush();
+}
 
 bool Surface::Resize(int width, int height, uint32_t fill)
 {
@@ -108,11 +132,22 @@ void SetScreenSize(int width, int height)
         return;
     if (s.surface.Resize(width, height, PixelFromColorref(SYSTEM_COLORS[COLOR_DESKTOP])))
         ++s.stamp;
+    s.sizeChosen = true;
 }
 
 uint64_t ScreenStamp()
 {
     return Screen().stamp;
+}
+
+bool ScreenSizeChosen()
+{
+    return Screen().sizeChosen;
+}
+
+void ForgetScreenSizeChoice()
+{
+    Screen().sizeChosen = false;
 }
 
 void SetScreenLogPixels(int dpi)
@@ -133,6 +168,12 @@ bool ScreenPaletteMode()
 } // namespace w32
 
 using namespace w32;
+
+BOOL WINAPI GdiFlush()
+{
+    FlushScreen();
+    return TRUE;
+}
 
 int WINAPI GetDeviceCaps(HDC hdc, int index)
 {

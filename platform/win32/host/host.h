@@ -49,8 +49,11 @@ public:
     // Waits until an event may be waiting or timeoutMs passes (negative: no limit). Returns
     // false at once when this host can never deliver anything by waiting (headless).
     virtual bool Wait(int timeoutMs) = 0;
-    // Shows what changed on the screen surface since the last call.
+    // Shows what changed on the screen surface since the last call; a host may hold back a
+    // change that comes too soon after the last one and show it with the next.
     virtual void Present() = 0;
+    // Shows every change at once, nothing held back.
+    virtual void Flush() { Present(); }
     virtual void Beep() {}
     // One of the IDC_ numbers (32512 ...), or 0 for none.
     virtual void SetCursorShape(int systemCursor) { (void)systemCursor; }

@@ -384,6 +384,8 @@ int WINAPI SaveDC(HDC hdc);
 BOOL WINAPI RestoreDC(HDC hdc, int savedDc);
 int WINAPI GetDeviceCaps(HDC hdc, int index);
 HWND WINAPI WindowFromDC(HDC hdc);
+// Everything drawn on the screen so far is shown before it returns.
+BOOL WINAPI GdiFlush();
 
 // Objects.
 HGDIOBJ WINAPI GetStockObject(int index);

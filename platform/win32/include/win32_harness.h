@@ -95,6 +95,10 @@ const std::vector<UINT>& HarnessBeepLog();
 // come; returns true when it queued something (input, a posted message, a clock move).
 void HarnessSetIdleHook(std::function<bool()> hook);
 
+// Called when the program asks for everything it drew to be shown now (GdiFlush), after the
+// host has shown it: the screen reads back as the user would see it at that moment.
+void HarnessSetFlushHook(std::function<void()> hook);
+
 // Destroys every top-level window, clears the queue, timers, input, logs and hooks (the dialog
 // hooks and scripts too) and empties the clipboard: a clean screen for the next test.
 void HarnessReset();

@@ -345,12 +345,41 @@ void SetCommandLine(int argc, const char* const* argv);
 // when the result names an existing entry; *out holds the best path in either case.
 bool ResolvePath(const char* path, std::string* out);
 
-// Removes what saves killed between writing their temporary file and the rename left in a
-// folder: regular files of this user named `prefix` and six letters or digits (mkstemp's
-// XXXXXX) whose last change is older than the running process. Returns how many went.
-int RemoveStaleTemporaries(const char* folder, const char* prefix);
-// When the running process started (seconds since the epoch).
-time_t GetProcessStartTime();
+// Whole-file saves that never lose the previous file. The new bytes go to a temporary file
+// beside the file the target names (a symbolic link is followed, so the link stays a link and
+// the file it points to gets the new bytes); the temporary takes that file's place in one rename
+// once its data is on disk, and the folder is flushed after. The temporary's name is short, so
+// any name that fits a folder can be saved, and says which process made it, so that what a
+// killed save left is removed by a later save into that folder and nothing else ever is.
+
+// Replace a symbolic link at the target by the new file instead of following it (for files the
+// program names itself, such as backups).
+constexpr unsigned REPLACE_LINK_ITSELF = 1;
+
+// Makes the temporary for a new version of `target`, open for reading and writing, private to
+// this user, after removing stale temporaries from its folder. Returns its descriptor (the
+// caller closes it) with its path in *temporary; -1 with the last error and errno set when the
+// target is a folder or read-only (ERROR_ACCESS_DENIED, EACCES) or the file cannot be made.
+int OpenReplacement(const char* target, std::string* temporary, unsigned flags = 0);
+// A temporary of the same kind in a folder, for a scratch file that replaces nothing; the
+// caller removes it. -1 with the last error and errno set when it cannot be made.
+int OpenTemporaryIn(const char* folder, std::string* temporary);
+// Puts a finished and closed temporary of OpenReplacement in the place of `target`: it gets
+// the target's permissions (a new file's usual ones when there is none), its data goes to disk,
+// it is renamed over the file the target names and that folder goes to disk. False with the
+// last error and errno set when a step failed; *renamed (when given) then tells whether the
+// rename had happened (the target already holds the new file). Without the rename the
+// temporary stays for the caller to remove.
+bool CommitReplacement(const char* temporary, const char* target, unsigned flags = 0,
+                       bool* renamed = nullptr);
+// The path a save to `path` writes: symbolic links at its end followed to the file they name.
+std::string ResolveReplaceTarget(const char* path);
+// True for a name of OpenReplacement's temporaries (whoever made it).
+bool IsReplacementTemporaryName(const char* name);
+// Removes from a folder the temporaries of OpenReplacement whose maker certainly runs no more
+// (a process of this machine that ended, or one of an earlier boot): regular files of this
+// user only, never a name of any other form. Returns how many went.
+int RemoveStaleTemporaries(const char* folder);
 
 // Windows' file-name wildcard match ('*', '?', case-insensitive, "*.*" matching every name).
 bool MatchFileName(const char* name, const char* pattern);

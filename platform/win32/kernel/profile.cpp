@@ -1,5 +1,5 @@
 // Private profile files: INI files read whole on every call and replaced whole on every change
-// (temporary file in the same folder, fsync, rename), so a crash never leaves half a file.
+// (temporary file beside it, flushed, renamed over it), so a crash never leaves half a file.
 // Every line the caller does not change is written back as it was.
 #include "platform/win32/kernel/kernel_internal.h"
 
@@ -166,62 +166,21 @@ public:
         return true;
     }
 
-    // Writes the file whole through a temporary file in its folder.
+    // Writes the file whole through a temporary file beside it.
     bool Save(const std::string& path) const
     {
-        std::string target = path;
-        struct stat st;
-        bool existed = false;
-        mode_t mode = 0;
-        if (lstat(path.c_str(), &st) == 0)
-        {
-            if (S_ISLNK(st.st_mode))
-            {
-                // Replace the file the link points to, not the link.
-                char* real = realpath(path.c_str(), nullptr);
-                if (real)
-                {
-                    target = real;
-                    std::free(real);
-                }
-                if (stat(target.c_str(), &st) == 0)
-                {
-                    existed = true;
-                    mode = st.st_mode & 07777;
-                }
-            }
-            else
-            {
-                existed = true;
-                mode = st.st_mode & 07777;
-            }
-        }
-        if (!existed)
-        {
-            mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
         std::string content = m_bom ? "\xEF\xBB\xBF" : "";
         for (const ProfileLine& line : m_lines)
         {
             content += line.text;
             content += m_eol;
         }
-        {
-            size_t cut = target.find_last_of('/');
-            std::string folder = cut == std::string::npos ? "." : target.substr(0, cut + 1);
-            std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
-            w32::RemoveStaleTemporaries(folder.c_str(), (base + ".").c_str());
-        }
-        std::string pattern = target + ".XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        int fd = mkstemp(name.data());
+        std::string temporary;
+        int fd = w32::OpenReplacement(path.c_str(), &temporary);
         if (fd < 0)
         {
-            SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
-                                                             : w32::kernel::ErrorFromErrno(errno));
+            if (errno == ENOENT || errno == ENOTDIR)
+                SetLastError(ERROR_PATH_NOT_FOUND);
             return false;
         }
         bool ok = true;
@@ -236,40 +195,24 @@ public:
             else
                 done += static_cast<size_t>(n);
         }
-        int error = ok ? 0 : errno;
-        if (ok && fchmod(fd, mode) != 0)
-        {
-            // Keeping the private mode of the temporary file is safe; go on.
-        }
-        if (ok && fsync(fd) != 0)
-        {
-            ok = false;
-            error = errno;
-        }
+        int error = ok ? 0 : (errno ? errno : EIO);
         if (close(fd) != 0 && ok)
-        {
-            ok = false;
-            error = errno;
-        }
-        if (ok && rename(name.data(), target.c_str()) != 0)
         {
             ok = false;
             error = errno;
         }
         if (!ok)
         {
-            unlink(name.data());
-            w32::kernel::SetLastErrorFromErrno(error ? error : EIO);
+            unlink(temporary.c_str());
+            w32::kernel::SetLastErrorFromErrno(error);
             return false;
         }
-        // Make the rename itself durable.
-        size_t slash = target.find_last_of('/');
-        std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-        int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0)
+        bool renamed = false;
+        if (!w32::CommitReplacement(temporary.c_str(), path.c_str(), 0, &renamed))
         {
-            fsync(dirFd);
-            close(dirFd);
+            if (!renamed)
+                unlink(temporary.c_str());
+            return false;
         }
         return true;
     }

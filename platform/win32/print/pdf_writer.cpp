@@ -2,6 +2,9 @@
 // page never needs a second copy of its pixels, lengths written as objects after each stream.
 #include "platform/win32/print/pdf_writer.h"
 
+#include <win32.h>
+
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -100,25 +103,18 @@ bool CPdfWriter::Open(const std::string& path, const std::string& title)
     Abandon();
     m_path = path;
     m_title = title;
-    std::string folder = ".";
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-    std::string pattern = folder + (folder == "/" ? "" : "/") + ".print-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
+    std::string temporary;
+    int fd = w32::OpenReplacement(path.c_str(), &temporary);
     if (fd < 0)
         return false;
-    fchmod(fd, 0644);
     m_file = fdopen(fd, "wb");
     if (!m_file)
     {
         close(fd);
-        unlink(name.data());
+        unlink(temporary.c_str());
         return false;
     }
-    m_tempPath = name.data();
+    m_tempPath = temporary;
     m_offsets.assign(2, -1); // catalog and page tree are objects 1 and 2
     m_pages.clear();
     m_position = 0;
@@ -274,17 +270,15 @@ bool CPdfWriter::Finish()
     Write(table);
     Write("trailer\n<< /Size " + std::to_string(m_offsets.size() + 1) + " /Root 1 0 R /Info " +
           std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
-    bool ok = !m_failed && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+    bool ok = !m_failed;
     ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
-    if (ok && std::rename(m_tempPath.c_str(), m_path.c_str()) == 0)
-    {
-        m_tempPath.clear();
-        return true;
-    }
-    unlink(m_tempPath.c_str());
+    bool renamed = false;
+    ok = ok && w32::CommitReplacement(m_tempPath.c_str(), m_path.c_str(), 0, &renamed);
+    if (!renamed)
+        unlink(m_tempPath.c_str());
     m_tempPath.clear();
-    return false;
+    return ok;
 }
 
 void CPdfWriter::Abandon()

@@ -1,6 +1,8 @@
 #include "platform/win32/testing/pdf_pages.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include <zlib.h>
 
@@ -20,6 +22,21 @@ double NumberAfter(const std::string& text, const std::string& key, std::size_t 
     if (at == std::string::npos || at >= limit)
         return -1;
     return std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
+bool ReadPpm(const std::string& path, PdfPageImage* out)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> out->m_width >> out->m_height >> maxValue) || magic != "P6" ||
+        maxValue != 255)
+        return false;
+    in.get();
+    out->m_rgb.resize(static_cast<std::size_t>(out->m_width) * out->m_height * 3);
+    in.read(reinterpret_cast<char*>(out->m_rgb.data()),
+            static_cast<std::streamsize>(out->m_rgb.size()));
+    return static_cast<std::size_t>(in.gcount()) == out->m_rgb.size();
 }
 
 bool Inflate(const std::string& text, std::size_t start, std::vector<std::uint8_t>* out)
@@ -76,6 +93,31 @@ std::vector<PdfPageImage> ReadPdfPageImages(const std::string& path)
         page.m_pointsHigh = std::strtod(end, nullptr);
         pages.push_back(std::move(page));
         from = box;
+    }
+    return pages;
+}
+
+bool HavePdftoppm()
+{
+    return std::system("command -v pdftoppm > /dev/null 2>&1") == 0;
+}
+
+std::vector<PdfPageImage> RenderPdfPages(const std::string& path, int dpi)
+{
+    const std::string prefix = path + "-page";
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -aa no -aaVector no \"" +
+                                path + "\" \"" + prefix + "\"";
+    std::vector<PdfPageImage> pages;
+    if (std::system(command.c_str()) != 0)
+        return pages;
+    for (int i = 1;; ++i)
+    {
+        PdfPageImage image;
+        const std::string name = prefix + "-" + std::to_string(i) + ".ppm";
+        if (!ReadPpm(name, &image))
+            break;
+        std::remove(name.c_str());
+        pages.push_back(std::move(image));
     }
     return pages;
 }

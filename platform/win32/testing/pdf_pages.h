@@ -1,6 +1,7 @@
 // The pages of a PDF the printer DCs wrote, read back exactly: each page of that writer is one
 // Flate-compressed RGB image covering the whole page, so a test can compare its pixels with
-// what was drawn without a renderer's resampling.
+// what was drawn without a renderer's resampling; and the same pages as another program's
+// renderer (poppler's pdftoppm) makes them.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +25,11 @@ struct PdfPageImage
 
 // Empty when the file cannot be read or a page image does not inflate to its full size.
 std::vector<PdfPageImage> ReadPdfPageImages(const std::string& path);
+
+// Whether pdftoppm can be run.
+bool HavePdftoppm();
+// The pages as pdftoppm renders them at dpi, without antialiasing (the media box is not set);
+// empty when it fails.
+std::vector<PdfPageImage> RenderPdfPages(const std::string& path, int dpi);
 
 } // namespace w32test

@@ -6,6 +6,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/wm_messages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wm_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wm_paint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wm_save_bits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wm_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wm_defproc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wm_cursor.cpp

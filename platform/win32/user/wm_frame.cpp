@@ -397,7 +397,12 @@ void PaintFrame(HWND hwnd, int pressedHit)
     if (!w || !w->m_parent || !IsReallyVisible(w))
         return;
     CFrameLayout f = ComputeFrameLayout(w, w->m_window);
-    HDC dc = GetWindowDC(hwnd);
+    // The DC covers the frame alone, so that drawing it says nothing of the client area.
+    CRectSet frame(WindowRectOnScreen(w));
+    frame.Subtract(ClientRectOnScreen(w));
+    if (frame.IsEmpty())
+        return;
+    HDC dc = OpenWindowDcClipped(hwnd, true, frame.Rects());
     if (!dc)
         return;
     if (!WmRectEmpty(f.m_client))

@@ -21,6 +21,7 @@ struct CHarnessState
     std::vector<HarnessMessageBox> m_boxLog;
     std::vector<UINT> m_beeps;
     std::function<bool()> m_idleHook;
+    std::function<void()> m_flushHook;
 };
 
 CHarnessState& Harness()
@@ -131,6 +132,14 @@ bool RunHeadlessIdleHook()
     return hook && hook();
 }
 
+void RunHarnessFlushHook()
+{
+    // A copy: the hook may replace itself.
+    std::function<void()> hook = Harness().m_flushHook;
+    if (hook)
+        hook();
+}
+
 int OfferMessageBox(const HarnessMessageBox& box)
 {
     CHarnessState& h = Harness();
@@ -162,6 +171,7 @@ void ApplyScreenSize(int width, int height)
     if (width <= 0 || height <= 0)
         return;
     SetScreenSize(width, height);
+    DiscardAllSavedBits();
     CWindowManager& wm = Wm();
     CWindowState* desktop = FindWindowState(wm.m_desktop);
     desktop->m_window = WmMakeRect(0, 0, width, height);
@@ -403,6 +413,11 @@ void HarnessSetIdleHook(std::function<bool()> hook)
     Harness().m_idleHook = std::move(hook);
 }
 
+void HarnessSetFlushHook(std::function<void()> hook)
+{
+    Harness().m_flushHook = std::move(hook);
+}
+
 void HarnessReset()
 {
     EnsureWindowManager();
@@ -419,6 +434,7 @@ void HarnessReset()
     wm.m_posted.clear();
     wm.m_input.clear();
     wm.m_raw.clear();
+    wm.m_savedBits.clear();
     ClearQueuedHostEvents();
     wm.m_timers.clear();
     wm.m_quitPending = false;
@@ -443,6 +459,7 @@ void HarnessReset()
     h.m_boxLog.clear();
     h.m_beeps.clear();
     h.m_idleHook = nullptr;
+    h.m_flushHook = nullptr;
     ResetWindowManagerPartsForHarness();
     CWindowState* desktop = FindWindowState(wm.m_desktop);
     desktop->m_update.Clear();

@@ -8,6 +8,8 @@ namespace w32
 
 // Runs the idle hook once; true when it queued something.
 bool RunHeadlessIdleHook();
+// Runs the flush hook, when there is one.
+void RunHarnessFlushHook();
 // Offers an open message box to the hook and the queued answers; 0 leaves it open.
 int OfferMessageBox(const HarnessMessageBox& box);
 void LogMessageBox(const HarnessMessageBox& box);

@@ -147,6 +147,17 @@ struct CCaret
     DWORD m_nextBlink = 0;
 };
 
+// The screen under a shown window of a CS_SAVEBITS class.
+struct CSavedBits
+{
+    HWND m_window = nullptr;
+    RECT m_rect{}; // screen coordinates, within the screen
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+    std::vector<uint32_t> m_pixels; // m_rect's rows, top-down
+    CRectSet m_stale;               // where a window under it may have drawn since
+};
+
 struct CWindowManager
 {
     std::unordered_map<HWND, std::unique_ptr<CWindowState>> m_windows;
@@ -197,6 +208,9 @@ struct CWindowManager
 
     int m_sendDepth = 0;
     bool m_hostChecked = false;
+    bool m_hostReady = false;
+
+    std::vector<CSavedBits> m_savedBits;
 };
 
 CWindowManager& Wm();
@@ -204,6 +218,9 @@ CWindowState* FindWindowState(HWND hwnd);
 // Creates the desktop window and chooses the host the first time.
 void EnsureWindowManager();
 void EnsureHost();
+// The screen presenter of the drawing engine: drawing shown as it happens, GdiFlush at once.
+void PresentChangedScreen();
+void FlushScreenNow();
 
 // Geometry
 POINT ClientOriginOnScreen(const CWindowState* w);
@@ -215,6 +232,19 @@ HWND TopLevelOf(HWND hwnd);
 // The part of the screen the window (or its client area) shows, with parents', siblings' and
 // (for WS_CLIPCHILDREN) children's clipping applied.
 CRectSet VisibleScreenArea(const CWindowState* w, bool wholeWindow, bool clipChildren);
+
+// Saved bits (CS_SAVEBITS): kept when such a top-level window shows, put back where it hides
+// except where a window under it may have drawn in between; RestoreBitsUnder answers the part
+// of the exposed area it did not put back, which the caller invalidates as usual.
+void SaveBitsUnder(CWindowState* w);
+CRectSet RestoreBitsUnder(CWindowState* w, const CRectSet& exposed);
+void ForgetSavedBits(HWND hwnd);
+// A window is about to draw in the area (screen coordinates): copies under it go stale there.
+void DiscardSavedBitsUnder(HWND drawn, const CRectSet& screenArea);
+void DiscardAllSavedBits();
+// The screen area a window's device context may draw in, ignoring the windows over it.
+CRectSet IntendedDrawingArea(const CWindowState* w, bool wholeWindow,
+                             const std::vector<RECT>* clip);
 
 // Painting
 void InvalidateScreenArea(const CRectSet& screenArea, HWND except);

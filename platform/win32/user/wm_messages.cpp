@@ -80,6 +80,29 @@ void EnsureHost()
         return;
     wm.m_hostChecked = true;
     CurrentHost();
+    wm.m_hostReady = true;
+}
+
+// Drawing on the screen shows without waiting for the program's next look at its queue, as on
+// a real display: a start-up window or a busy paint is seen while the program works.
+void PresentChangedScreen()
+{
+    CWindowManager& wm = Wm();
+    if (!wm.m_hostChecked)
+        EnsureHost();
+    // While the host is being made its screen may change; it shows the screen once made.
+    if (wm.m_hostReady)
+        CurrentHost().Present();
+}
+
+void FlushScreenNow()
+{
+    CWindowManager& wm = Wm();
+    if (!wm.m_hostChecked)
+        EnsureHost();
+    if (wm.m_hostReady)
+        CurrentHost().Flush();
+    RunHarnessFlushHook();
 }
 
 void PumpHost(size_t maxEvents)

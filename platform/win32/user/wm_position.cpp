@@ -258,6 +258,13 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     if (flags & SWP_HIDEWINDOW)
         w->m_style &= ~WS_VISIBLE;
     bool nowVisible = (w->m_style & WS_VISIBLE) != 0;
+    const bool savesBits = IsTopLevel(w) && (w->m_class->m_style & CS_SAVEBITS);
+    if (savesBits && visible && nowVisible &&
+        (newWindow.left != oldWindow.left || newWindow.top != oldWindow.top ||
+         newWindow.right != oldWindow.right || newWindow.bottom != oldWindow.bottom))
+        ForgetSavedBits(hwnd); // the copy no longer lies under the window
+    if (savesBits && !visible && nowVisible && !(flags & SWP_NOREDRAW))
+        SaveBitsUnder(w);
     CRectSet newArea = nowVisible ? VisibleScreenArea(w, true, false) : CRectSet();
     POINT newOrigin = ClientOriginOnScreen(w);
 
@@ -269,6 +276,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     {
         CRectSet exposed = oldArea;
         exposed.Subtract(newArea);
+        if (visible && !nowVisible && !exposed.IsEmpty())
+            exposed = RestoreBitsUnder(w, exposed);
         if (!exposed.IsEmpty())
             InvalidateScreenArea(exposed, nullptr);
         if (nowVisible && IsReallyVisible(w))
@@ -304,6 +313,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     }
     else if (frameChanged && nowVisible)
         w->m_frameUpdate = true;
+    if (!nowVisible)
+        ForgetSavedBits(hwnd);
     (void)zChanged;
 
     if (!(flags & SWP_NOACTIVATE) && (w->m_style & WS_VISIBLE))

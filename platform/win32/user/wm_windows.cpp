@@ -123,8 +123,13 @@ void EnsureWindowManager()
             bool clipChildren = (w->m_style & WS_CLIPCHILDREN) || !w->m_parent;
             CRectSet area = VisibleScreenArea(w, wholeWindow, clipChildren);
             out->visible = area.Rects();
+            if (!Wm().m_savedBits.empty())
+                DiscardSavedBitsUnder(hwnd, IntendedDrawingArea(w, wholeWindow, out->clip));
             return true;
         });
+    SetScreenPresenter(&PresentChangedScreen, &FlushScreenNow);
+    // The host is chosen first: it may size the screen the desktop then covers.
+    EnsureHost();
     auto desktop = std::make_unique<CWindowState>();
     static CWindowClass desktopClass;
     desktopClass.m_name = "#32769";
@@ -922,6 +927,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     }
     if (!FindWindowState(hwnd))
         return TRUE;
+    ForgetSavedBits(hwnd);
     if (wm.m_capture && IsInTree(hwnd, wm.m_capture))
         ReleaseCapture();
     if (wm.m_focus && IsInTree(hwnd, wm.m_focus))

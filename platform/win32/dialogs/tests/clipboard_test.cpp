@@ -320,6 +320,21 @@ TEST_F(ClipboardTest, MalformedDibsAreRefusedWithoutHarm)
     CDibLayout layout;
     EXPECT_FALSE(ParsePackedDib(good.data(), 20, &layout));
     EXPECT_FALSE(ParsePackedDib(nullptr, 100, &layout));
+    // Header sizes no bitmap has, with room for the rest after them.
+    for (DWORD size : {41u, 64u, 100u})
+    {
+        std::vector<BYTE> odd = good;
+        odd.insert(odd.begin() + 40, size - 40, 0);
+        Put32(odd, 0, size);
+        EXPECT_FALSE(ParsePackedDib(odd.data(), odd.size(), &layout)) << size;
+    }
+    for (DWORD size : {52u, 56u, 108u, 124u})
+    {
+        std::vector<BYTE> longer = good;
+        longer.insert(longer.begin() + 40, size - 40, 0);
+        Put32(longer, 0, size);
+        EXPECT_TRUE(ParsePackedDib(longer.data(), longer.size(), &layout)) << size;
+    }
 }
 
 TEST_F(ClipboardTest, PngAndBmpFilesCarryThePicture)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -475,6 +476,22 @@ TEST_F(ObjectsTest, PngWriterRoundTrip)
     EXPECT_FALSE(w32::WriteBitmapPng(nullptr, path.c_str()));
     EXPECT_FALSE(w32::WriteSurfacePng(w32::ScreenSurface(), ""));
     EXPECT_EQ(FilesIn(folder), 1);
+    // A link stays a link and the picture it names gets the new pixels; a read-only one stays.
+    std::string link = folder + "/link.png";
+    std::remove(link.c_str());
+    ASSERT_EQ(symlink("canvas.png", link.c_str()), 0);
+    ASSERT_TRUE(w32::WriteBitmapPng(m_bitmap, link.c_str()));
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_TRUE(ReadPng(path, &w, &h, &back));
+    EXPECT_EQ(w, 7);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(w32::WriteSurfacePng(w32::ScreenSurface(), path.c_str()));
+    ASSERT_TRUE(ReadPng(path, &w, &h, &back));
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(FilesIn(folder), 2);
+    std::remove(link.c_str());
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -222,6 +223,81 @@ TEST(X11Host, ShowsTheScreenThroughTheServerAndTurnsItsEventsIntoInput)
 
     XCloseDisplay(d);
     host.reset();
+    server.Stop();
+    w32::SetScreenSize(1024, 768);
+}
+
+// Where the screen window opens on a desktop: the work area the desktop names for its current
+// desktop, else the root window less a margin; a screen size the program chose stays.
+TEST(X11Host, AScreenNobodySizedCoversTheDesktopsWorkArea)
+{
+    if (w32test::FindXvfb().empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    w32test::CXvfbServer server;
+    ASSERT_TRUE(server.Start(1000, 800));
+    Display* d = XOpenDisplay(server.Name().c_str());
+    ASSERT_TRUE(d);
+    Window root = DefaultRootWindow(d);
+    Atom workArea = XInternAtom(d, "_NET_WORKAREA", False);
+    Atom current = XInternAtom(d, "_NET_CURRENT_DESKTOP", False);
+    const long areas[8] = {0, 0, 1000, 800, 30, 20, 900, 700};
+    const long second = 1;
+    XChangeProperty(d, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(areas), 8);
+    XChangeProperty(d, root, current, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&second), 1);
+    XSync(d, False);
+
+    struct CCase
+    {
+        const char* what;
+        bool hint;
+        int x, y, width, height;
+    };
+    const CCase cases[] = {
+        {"the current desktop's work area", true, 30, 20, 900, 700},
+        {"no work area named: the root less a margin", false, 0, 0, 952, 752},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!c.hint)
+        {
+            XDeleteProperty(d, root, workArea);
+            XSync(d, False);
+        }
+        w32::ForgetScreenSizeChoice();
+        auto host = w32::CreateX11Host(server.Name().c_str());
+        ASSERT_TRUE(host);
+        XSync(d, False);
+        Window w = FindScreenWindow(d);
+        ASSERT_NE(w, 0u);
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        EXPECT_EQ(a.x, c.x);
+        EXPECT_EQ(a.y, c.y);
+        EXPECT_EQ(a.width, c.width);
+        EXPECT_EQ(a.height, c.height);
+        EXPECT_EQ(w32::ScreenSurface().m_width, c.width) << "the screen takes the window's size";
+        EXPECT_EQ(w32::ScreenSurface().m_height, c.height);
+        EXPECT_TRUE(w32::ScreenSizeChosen());
+
+        // A change held back for the next pause is shown at once by a flush.
+        host->Present();
+        w32::Surface& screen = w32::ScreenSurface();
+        screen.Row(5)[5] = 0x00FF00;
+        screen.MarkChanged();
+        host->Present();
+        host->Flush();
+        XSync(d, False);
+        XImage* image = XGetImage(d, w, 5, 5, 1, 1, AllPlanes, ZPixmap);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0x00FF00ul);
+        XDestroyImage(image);
+        host.reset();
+        XSync(d, False);
+    }
+    XCloseDisplay(d);
     server.Stop();
     w32::SetScreenSize(1024, 768);
 }

@@ -1,5 +1,7 @@
-// The x11 host: one X window showing the virtual screen. Its size is the screen's size;
-// resizing it resizes the screen. Pointer and keys become host events.
+// The x11 host: one X window showing the virtual screen. Its size is the screen's size, which
+// it makes the desktop's work area unless the program chose one; resizing it resizes the
+// screen. Pointer and keys become host events.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -7,10 +9,12 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/win32/gdi/engine.h"
 #include "platform/win32/host/host.h"
@@ -154,6 +158,59 @@ UINT VirtualKeyFromKeysym(KeySym k)
     }
 }
 
+// Room left around the screen window when the desktop names no work area: a window manager's
+// frame and a panel fit beside it.
+constexpr int WORK_AREA_MARGIN = 48;
+constexpr int SMALLEST_SCREEN_WIDTH = 640;
+constexpr int SMALLEST_SCREEN_HEIGHT = 480;
+
+// The part of the root window a desktop leaves to programs (its panels and docks outside):
+// _NET_WORKAREA of the current desktop, else the root window less a margin.
+RECT WorkArea(Display* display, int screen)
+{
+    Window root = RootWindow(display, screen);
+    const int rootWidth = DisplayWidth(display, screen);
+    const int rootHeight = DisplayHeight(display, screen);
+    RECT area{0, 0, std::max(1, rootWidth - WORK_AREA_MARGIN),
+              std::max(1, rootHeight - WORK_AREA_MARGIN)};
+    auto cardinals = [&](const char* name, std::vector<long>* out)
+    {
+        Atom atom = XInternAtom(display, name, True);
+        if (atom == None)
+            return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const int got = XGetWindowProperty(display, root, atom, 0, 1024, False, XA_CARDINAL,
+                                           &type, &format, &count, &after, &data);
+        bool ok = got == Success && type == XA_CARDINAL && format == 32 && data;
+        if (ok)
+        {
+            // Format 32 comes as longs, whatever their width.
+            const long* values = reinterpret_cast<const long*>(data);
+            out->assign(values, values + count);
+        }
+        if (data)
+            XFree(data);
+        return ok;
+    };
+    std::vector<long> areas, current;
+    if (!cardinals("_NET_WORKAREA", &areas) || areas.size() < 4)
+        return area;
+    size_t desktop = 0;
+    if (cardinals("_NET_CURRENT_DESKTOP", &current) && !current.empty() && current[0] >= 0 &&
+        (static_cast<size_t>(current[0]) + 1) * 4 <= areas.size())
+        desktop = static_cast<size_t>(current[0]);
+    const long* a = &areas[desktop * 4];
+    // A work area that does not lie on the root window is taken as damaged.
+    if (a[0] < 0 || a[1] < 0 || a[2] <= 0 || a[3] <= 0 || a[0] + a[2] > rootWidth ||
+        a[1] + a[3] > rootHeight)
+        return area;
+    return RECT{static_cast<LONG>(a[0]), static_cast<LONG>(a[1]), static_cast<LONG>(a[0] + a[2]),
+                static_cast<LONG>(a[1] + a[3])};
+}
+
 std::string Latin1ToUtf8(const char* text, int length)
 {
     std::string out;
@@ -176,14 +233,34 @@ class CX11Host : public IHost
 public:
     explicit CX11Host(Display* display) : m_display(display)
     {
-        Surface& screen = ScreenSurface();
         int s = DefaultScreen(m_display);
+        // A screen whose size nobody chose takes the desktop's work area.
+        RECT area{0, 0, 0, 0};
+        if (!ScreenSizeChosen())
+        {
+            area = WorkArea(m_display, s);
+            SetScreenSize(std::max<int>(area.right - area.left, SMALLEST_SCREEN_WIDTH),
+                          std::max<int>(area.bottom - area.top, SMALLEST_SCREEN_HEIGHT));
+        }
+        Surface& screen = ScreenSurface();
         m_visual = DefaultVisual(m_display, s);
         m_depth = DefaultDepth(m_display, s);
-        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, s), 0, 0,
+        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, s), area.left, area.top,
                                        static_cast<unsigned>(screen.m_width),
                                        static_cast<unsigned>(screen.m_height), 0,
                                        BlackPixel(m_display, s), BlackPixel(m_display, s));
+        XSizeHints* hints = XAllocSizeHints();
+        if (hints)
+        {
+            // The window manager is asked to keep it where the work area begins.
+            hints->flags = PPosition | PSize;
+            hints->x = area.left;
+            hints->y = area.top;
+            hints->width = screen.m_width;
+            hints->height = screen.m_height;
+            XSetWMNormalHints(m_display, m_window, hints);
+            XFree(hints);
+        }
         XStoreName(m_display, m_window, "kiln-paperset screen");
         XSelectInput(m_display, m_window,
                      ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -257,6 +334,13 @@ public:
             return;
         }
         Show();
+    }
+
+    void Flush() override
+    {
+        Surface& screen = ScreenSurface();
+        if (m_exposed || m_presentPending || screen.m_changeCount != m_shownCount)
+            Show();
     }
 
     void Show()

@@ -1,5 +1,7 @@
 #include <win32.h>
 
+#include "platform/win32/testing/file_bytes.h"
+#include "platform/win32/testing/other_savers.h"
 #include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -340,38 +342,54 @@ TEST_F(Profile, RefusedWritesLeaveTheFileAlone)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
-TEST_F(Profile, AWriteRemovesTheFilesStaleTemporariesOnly)
+TEST_F(Profile, AWriteRemovesWhatKilledWritesLeftAndNoFileOfTheUser)
 {
-    // What saves killed before their rename left, and neighbours that only look alike.
-    struct Leftover
-    {
-        const char* name;
-        bool old;
-        bool removed;
-    } leftovers[] = {
-        {"test.ini.Ab12Yz", true, true},    {"test.ini.ZZZZZZ", true, true},
-        {"test.ini.Cd34Ef", false, false},  // may be a save under way in another process
-        {"test.ini.Ab12Y", true, false},    {"test.ini.Ab12Yz7", true, false},
-        {"test.ini.Ab-2Yz", true, false},   {"other.ini.Ab12Yz", true, false},
-        {"test.ini.bak", true, false},      {"test.iniAb12Yz", true, false},
-    };
+    m_dir.WriteFile("test.ini", "[S]\nk=old\n");
+    std::string killed = w32test::LeaveTemporaryOfKilledSave(Path());
+    ASSERT_FALSE(killed.empty());
+    // Files of the user with names like temporaries of other programs or other times.
+    const char* lookalikes[] = {"test.ini.Ab12Yz", "test.ini.ZZZZZZ", "Kiln.ini.backup",
+                                "test.ini.bak", ".test.ini.Ab12Yz"};
     time_t longAgo = std::time(nullptr) - 10 * 24 * 3600;
-    for (const Leftover& l : leftovers)
+    for (const char* name : lookalikes)
     {
-        m_dir.WriteFile(l.name, "[S]\nk=old\n");
-        if (l.old)
-        {
-            struct timeval times[2] = {{longAgo, 0}, {longAgo, 0}};
-            ASSERT_EQ(utimes(Path(l.name).c_str(), times), 0);
-        }
+        m_dir.WriteFile(name, "[S]\nk=mine\n");
+        struct timeval times[2] = {{longAgo, 0}, {longAgo, 0}};
+        ASSERT_EQ(utimes(Path(name).c_str(), times), 0);
     }
-    ASSERT_EQ(mkdir(Path("test.ini.Dir123").c_str(), 0700), 0);
     ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "new", Path().c_str()));
-    for (const Leftover& l : leftovers)
-        EXPECT_EQ(access(Path(l.name).c_str(), F_OK) != 0, l.removed) << l.name;
-    EXPECT_EQ(access(Path("test.ini.Dir123").c_str(), F_OK), 0);
+    for (const char* name : lookalikes)
+        EXPECT_EQ(m_dir.ReadFile(name), "[S]\nk=mine\n") << name;
+    EXPECT_FALSE(w32test::FileExists(killed));
     EXPECT_EQ(Get("S", "k"), "new");
-    EXPECT_LE(w32::GetProcessStartTime(), std::time(nullptr));
+}
+
+TEST_F(Profile, AReadOnlyFileIsNotReplaced)
+{
+    m_dir.WriteFile("test.ini", "[S]\nk=1\n");
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);
+    ASSERT_EQ(symlink(Path().c_str(), Path("link.ini").c_str()), 0);
+    for (const char* name : {"test.ini", "link.ini"})
+    {
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "2", Path(name).c_str())) << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << name;
+    }
+    EXPECT_EQ(m_dir.ReadFile("test.ini"), "[S]\nk=1\n");
+    EXPECT_EQ(FolderEntries().size(), 2u);
+}
+
+TEST_F(Profile, NamesAsLongAsTheFolderAllowsAreWritten)
+{
+    std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e');
+    m_dir.MakeFolder(deep);
+    for (std::string name : {std::string(250, 'n'), std::string(255, 'x'),
+                             deep + "/" + std::string(100, 'f') + ".ini"})
+    {
+        SCOPED_TRACE(name.size());
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", Path(name.c_str()).c_str()));
+        EXPECT_EQ(m_dir.ReadFile(name), "[S]\nk=v\n");
+    }
 }
 
 TEST_F(Profile, MalformedFilesReadSafely)

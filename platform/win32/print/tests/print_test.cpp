@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,58 +29,9 @@ using namespace w32;
 namespace
 {
 
-
-struct CImage
-{
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<unsigned char> m_rgb;
-    unsigned Pixel(int x, int y) const
-    {
-        const unsigned char* p = &m_rgb[(static_cast<size_t>(y) * m_width + x) * 3];
-        return (p[0] << 16) | (p[1] << 8) | p[2];
-    }
-};
-
-bool ReadPpm(const std::string& path, CImage* out)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    if (!(in >> magic >> out->m_width >> out->m_height >> maxValue) || magic != "P6" ||
-        maxValue != 255)
-        return false;
-    in.get();
-    out->m_rgb.resize(static_cast<size_t>(out->m_width) * out->m_height * 3);
-    in.read(reinterpret_cast<char*>(out->m_rgb.data()), out->m_rgb.size());
-    return static_cast<size_t>(in.gcount()) == out->m_rgb.size();
-}
-
-bool HavePdftoppm()
-{
-    return std::system("command -v pdftoppm > /dev/null 2>&1") == 0;
-}
-
-// The pages of a PDF as pdftoppm renders them at `dpi`.
-std::vector<CImage> RenderPdf(const std::string& pdf, int dpi)
-{
-    std::string prefix = pdf + "-page";
-    std::string command = "pdftoppm -r " + std::to_string(dpi) + " -aa no -aaVector no \"" + pdf +
-                          "\" \"" + prefix + "\"";
-    std::vector<CImage> pages;
-    if (std::system(command.c_str()) != 0)
-        return pages;
-    for (int i = 1;; ++i)
-    {
-        CImage image;
-        std::string name = prefix + "-" + std::to_string(i) + ".ppm";
-        if (!ReadPpm(name, &image))
-            break;
-        std::remove(name.c_str());
-        pages.push_back(std::move(image));
-    }
-    return pages;
-}
+using w32test::HavePdftoppm;
+using w32test::PdfPageImage;
+using w32test::RenderPdfPages;
 
 DEVMODEA PrinterSetUp(short paper, short orientation, int dpi)
 {
@@ -202,6 +153,51 @@ TEST_F(PrintTest, PrinterDcReportsThePageAtItsResolution)
     DeleteDC(screen);
 }
 
+TEST_F(PrintTest, APdfPrintedOverALinkedFileKeepsTheLinkAndAReadOnlyOneStays)
+{
+    DEVMODEA dm = PrinterSetUp(DMPAPER_LETTER, DMORIENT_PORTRAIT, 50);
+    std::string real = Scratch("real.pdf");
+    std::string link = Scratch("link.pdf");
+    ASSERT_TRUE(w32test::WriteFileText(real, "the previous file"));
+    ASSERT_EQ(symlink("real.pdf", link.c_str()), 0);
+    for (const std::string& target : {link, real})
+    {
+        HDC dc = CreateDCA(nullptr, PDF_PRINTER_NAME, nullptr, &dm);
+        ASSERT_NE(dc, nullptr);
+        DOCINFOA doc{sizeof(DOCINFOA), "Linked", target.c_str(), nullptr, 0};
+        const bool locked = target == real;
+        if (locked)
+        {
+            ASSERT_EQ(chmod(real.c_str(), 0444), 0);
+        }
+        const std::string before = w32test::ReadFileText(real);
+        if (locked)
+        {
+            EXPECT_LE(StartDocA(dc, &doc), 0);
+            EXPECT_EQ(w32test::ReadFileText(real), before);
+        }
+        else
+        {
+            ASSERT_GT(StartDocA(dc, &doc), 0);
+            ASSERT_GT(StartPage(dc), 0);
+            ASSERT_GT(EndPage(dc), 0);
+            ASSERT_GT(EndDoc(dc), 0);
+            struct stat st;
+            ASSERT_EQ(lstat(link.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            EXPECT_EQ(w32test::ReadFileText(real).compare(0, 5, "%PDF-"), 0);
+            if (std::system("command -v pdfinfo > /dev/null 2>&1") == 0)
+            {
+                EXPECT_EQ(std::system(("pdfinfo '" + real + "' > /dev/null 2>&1").c_str()), 0);
+            }
+        }
+        DeleteDC(dc);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_scratch.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
 TEST_F(PrintTest, TwoPagesPrintedToPdfReadBackAsTheGdiDrawing)
 {
     if (!HavePdftoppm())
@@ -229,11 +225,11 @@ TEST_F(PrintTest, TwoPagesPrintedToPdfReadBackAsTheGdiDrawing)
     EXPECT_EQ(PrintJobLog()[0].m_pdfPath, pdf);
     DeleteDC(dc);
 
-    std::vector<CImage> pages = RenderPdf(pdf, dpi);
+    std::vector<PdfPageImage> pages = RenderPdfPages(pdf, dpi);
     ASSERT_EQ(pages.size(), 2u);
     for (int page = 1; page <= 2; ++page)
     {
-        const CImage& got = pages[page - 1];
+        const PdfPageImage& got = pages[page - 1];
         ASSERT_EQ(got.m_width, 850);
         ASSERT_EQ(got.m_height, 1100);
         HDC mem = CreateCompatibleDC(nullptr);

@@ -1,6 +1,10 @@
 // Painting: update regions, erasing with the class brush, clipping, scrolling, the frame.
 #include "platform/win32/user/tests/wm_test_util.h"
 
+#include "platform/win32/host/host.h"
+
+#include <memory>
+
 using namespace wmtest;
 
 namespace
@@ -353,6 +357,206 @@ TEST_F(PaintTest, WindowScrollBarsKeepTheirRangeAndHideWhenNotNeeded)
     ShowScrollBar(w, SB_VERT, FALSE);
     GetClientRect(w, &cr);
     EXPECT_EQ(cr.right, 200);
+}
+
+} // namespace
+
+// --- saved bits ------------------------------------------------------------------------------
+
+namespace
+{
+
+// Fillers whose class keeps the screen under them while they show.
+class SavedBitsTest : public PaintTest
+{
+protected:
+    void SetUp() override
+    {
+        PaintTest::SetUp();
+        static bool registered = false;
+        if (!registered)
+        {
+            WNDCLASSA wc{};
+            wc.style = CS_SAVEBITS;
+            wc.lpfnWndProc = FillProc;
+            wc.cbWndExtra = 8;
+            wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+            wc.lpszClassName = "SavingFiller";
+            RegisterClassA(&wc);
+            registered = true;
+        }
+        m_back = Filler(GREEN, WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+        w32::HarnessPumpUntilIdle();
+        m_saver = CreateWindowExA(0, "SavingFiller", "", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongA(m_saver, 0, static_cast<LONG_PTR>(RED));
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(w32::HarnessScreenPixel(60, 60), RED);
+        Paints().clear();
+    }
+    // The paints the window under the saver got.
+    int BackPaints() const
+    {
+        int n = 0;
+        for (const PaintRecord& p : Paints())
+            n += p.hwnd == m_back;
+        return n;
+    }
+    HWND m_back = nullptr;
+    HWND m_saver = nullptr;
+};
+
+TEST_F(SavedBitsTest, HidingOrDestroyingPutsThePixelsBackWithoutAPaint)
+{
+    for (bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        if (destroy)
+        {
+            ShowWindow(m_saver, SW_SHOWNA);
+            w32::HarnessPumpUntilIdle();
+            EXPECT_EQ(w32::HarnessScreenPixel(60, 60), RED);
+            Paints().clear();
+            DestroyWindow(m_saver);
+        }
+        else
+            ShowWindow(m_saver, SW_HIDE);
+        EXPECT_EQ(w32::HarnessScreenPixel(60, 60), GREEN) << "at once, before any paint";
+        EXPECT_EQ(w32::HarnessScreenPixel(149, 149), GREEN);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(BackPaints(), 0);
+    }
+}
+
+TEST_F(SavedBitsTest, WhereAWindowUnderItMayHaveDrawnTheWindowsThereRepaint)
+{
+    // A paint of back's lower half, which the saver partly covers: only that part is stale.
+    const RECT lower{0, 100, 300, 300};
+    InvalidateRect(m_back, &lower, FALSE);
+    SetWindowLongA(m_back, 0, static_cast<LONG_PTR>(BLUE));
+    UpdateWindow(m_back);
+    EXPECT_EQ(w32::HarnessScreenPixel(120, 120), RED) << "the saver stays on top";
+    EXPECT_EQ(w32::HarnessScreenPixel(200, 200), BLUE);
+    Paints().clear();
+    ShowWindow(m_saver, SW_HIDE);
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), GREEN) << "the part nobody drew under comes back";
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(BackPaints(), 1);
+    EXPECT_EQ(w32::HarnessScreenPixel(120, 120), BLUE) << "repainted, not the old copy";
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), GREEN) << "the restored part is not painted";
+
+    // A DC of the whole client area may draw anywhere in it.
+    ShowWindow(m_saver, SW_SHOWNA);
+    w32::HarnessPumpUntilIdle();
+    HDC dc = GetDC(m_back);
+    ReleaseDC(m_back, dc);
+    Paints().clear();
+    ShowWindow(m_saver, SW_HIDE);
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), RED) << "nothing put back";
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(BackPaints(), 1);
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), BLUE);
+}
+
+TEST_F(SavedBitsTest, APaintBesideItOrAWindowAboveItLeavesTheCopy)
+{
+    const RECT beside{200, 200, 250, 250};
+    InvalidateRect(m_back, &beside, TRUE);
+    UpdateWindow(m_back);
+    HWND above = Filler(BLUE, WS_POPUP | WS_VISIBLE, 100, 100, 20, 20);
+    w32::HarnessPumpUntilIdle();
+    Paints().clear();
+    ShowWindow(m_saver, SW_HIDE);
+    EXPECT_EQ(w32::HarnessScreenPixel(60, 60), GREEN);
+    EXPECT_EQ(w32::HarnessScreenPixel(110, 110), BLUE) << "the window above keeps its pixels";
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(BackPaints(), 0);
+    DestroyWindow(above);
+}
+
+TEST_F(SavedBitsTest, AMoveOrANewScreenSizeDropsTheCopy)
+{
+    for (bool move : {true, false})
+    {
+        SCOPED_TRACE(move ? "moved" : "screen resized");
+        if (!move)
+        {
+            ShowWindow(m_saver, SW_SHOWNA);
+            w32::HarnessPumpUntilIdle();
+        }
+        if (move)
+            MoveWindow(m_saver, 150, 150, 100, 100, TRUE);
+        else
+            w32::HarnessSetScreenSize(700, 500);
+        w32::HarnessPumpUntilIdle();
+        Paints().clear();
+        ShowWindow(m_saver, SW_HIDE);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(BackPaints(), 1) << "what it uncovers paints again";
+        EXPECT_EQ(w32::HarnessScreenPixel(160, 160), GREEN);
+    }
+}
+
+} // namespace
+
+// --- showing the screen ----------------------------------------------------------------------
+
+namespace
+{
+
+// The headless host that counts what the window manager asks it to show.
+class CCountingHost final : public w32::IHost
+{
+public:
+    const char* Name() const override { return "headless"; }
+    void Poll(std::vector<w32::HostEvent>& out, size_t maxEvents) override
+    {
+        m_inner->Poll(out, maxEvents);
+    }
+    bool Wait(int timeoutMs) override { return m_inner->Wait(timeoutMs); }
+    void Present() override { ++m_presents; }
+    void Flush() override { ++m_flushes; }
+    int m_presents = 0;
+    int m_flushes = 0;
+
+private:
+    std::unique_ptr<w32::IHost> m_inner = w32::CreateHeadlessHost();
+};
+
+TEST_F(PaintTest, DrawingOnTheScreenIsShownWithoutTheMessageLoopAndGdiFlushShowsItAtOnce)
+{
+    HWND w = Filler(GREEN, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    w32::HarnessPumpUntilIdle();
+    auto* host = new CCountingHost;
+    w32::SetCurrentHost(std::unique_ptr<w32::IHost>(host));
+    int hooked = 0;
+    w32::HarnessSetFlushHook([&] { ++hooked; });
+
+    HDC dc = GetDC(w);
+    RECT r{0, 0, 10, 10};
+    HBRUSH blue = CreateSolidBrush(BLUE);
+    FillRect(dc, &r, blue);
+    ReleaseDC(w, dc);
+    EXPECT_GT(host->m_presents, 0) << "shown as it is drawn, no message taken";
+    EXPECT_EQ(host->m_flushes, 0);
+
+    // Drawing into a bitmap changes nothing on the screen.
+    const int presents = host->m_presents;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 20, 20);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    FillRect(memory, &r, blue);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteObject(blue);
+    EXPECT_EQ(host->m_presents, presents);
+
+    EXPECT_TRUE(GdiFlush());
+    EXPECT_EQ(host->m_flushes, 1);
+    EXPECT_EQ(hooked, 1) << "after the host, the harness sees the flush";
+    w32::HarnessSetFlushHook(nullptr);
+    w32::SetCurrentHost(nullptr);
 }
 
 } // namespace
