@@ -20,8 +20,6 @@ class IUiShell
 {
 public:
     virtual bool IsFullScreen() { return false; }
-    // The frame window (the parent of palette group windows), or null.
-    virtual HWND GetFrameWindow() { return nullptr; }
     // The active document window, which stays above any window brought to the top.
     virtual HWND GetActiveDocumentWindow() { return nullptr; }
     // The status bar's height at the bottom of the frame's client area (0 without one).

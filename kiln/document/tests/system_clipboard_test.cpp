@@ -5,6 +5,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/plain_window.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -56,11 +57,12 @@ protected:
         m_other = kiln_test::MakePlainWindow("Owner");
         ASSERT_NE(m_frame, nullptr);
         ASSERT_NE(m_other, nullptr);
-        m_shell.m_frame = m_frame;
+        kiln_test::TestServices().m_frameWindow.m_frame = m_frame;
     }
     void TearDown() override
     {
         DestroyWindow(m_other);
+        kiln_test::TestServices().m_frameWindow.m_frame = nullptr;
         DestroyWindow(m_frame);
         CImageDocumentFixture::TearDown();
     }
