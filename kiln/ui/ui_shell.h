@@ -1,6 +1,6 @@
 // What the UI toolkit needs of the application shell above it. The start-up installs one
 // object in g_uiShellService. These are questions with a natural answer when there is no
-// shell (no frame, no Picker, nothing to refresh), so the toolkit asks them of a shell that
+// shell (no full screen, no Picker, nothing to refresh), so the toolkit asks them of a shell that
 // gives those answers until one is installed: a program without a user interface (the
 // resource generators, the batch tools) never installs one.
 #pragma once
