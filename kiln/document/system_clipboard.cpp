@@ -6,6 +6,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/gdi_wrappers.h"
+#include "kiln/kernels/display_render.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -257,10 +258,9 @@ int CopyToClipboardDib(CObjectLayer* object, const int* colorMode, const CColorT
         BITMAPINFOHEADER header;
         FillBitmapInfoHeader(&header, size.x, size.y, 24, imageBytes);
         const CColor white = MakeWhiteColor(*colorMode);
-        result = object->GetLevel0()->RenderToDib(
-            bytes + sizeof header, static_cast<int>(stride), size, CIntPoint(0, 0),
-            CIntPoint(0, 0), 0, 0, 0, *colorMode, &white, colorTable,
-            *colorMode == COLOR_MODE_GRAY ? 1 : 0, 0, masked);
+        result = RenderToDib(object->GetLevel0(), bytes + sizeof header, static_cast<int>(stride),
+                             size, CIntPoint(0, 0), CIntPoint(0, 0), 0, 0, 0, *colorMode, &white,
+                             colorTable, *colorMode == COLOR_MODE_GRAY ? 1 : 0, 0, masked);
         const auto pelsPerMetre = static_cast<LONG>(resolution * INCHES_PER_METRE);
         header.biXPelsPerMeter = pelsPerMetre;
         header.biYPelsPerMeter = pelsPerMetre;
