@@ -1,7 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # cmake -DGRAPH=<layer_graph.txt> -P check_layers.cmake
 # Fails when a folder library links or includes a library declared above it (or in a group not
-# below its own), and when the links and includes between folder libraries form a cycle.
+# below its own), when the links and includes between folder libraries form a cycle, and when a
+# library's sources define members of a class that only other libraries' headers define (the
+# class's users would then link a library the graph does not show).
 if(NOT DEFINED GRAPH OR NOT EXISTS "${GRAPH}")
   message(FATAL_ERROR "layer check: no graph file '${GRAPH}'")
 endif()
@@ -10,6 +12,7 @@ set(groups)
 set(libraries)
 set(edges) # "from>to"
 set(problems)
+set(definitions) # "library>class>file"
 foreach(line ${lines})
   string(REPLACE " " ";" words "${line}")
   list(GET words 0 kind)
@@ -25,6 +28,15 @@ foreach(line ${lines})
     list(GET words 1 lower)
     list(GET words 2 higher)
     list(APPEND below_${higher} ${lower})
+  elseif(kind STREQUAL "declares")
+    list(GET words 1 library)
+    list(GET words 2 class)
+    list(APPEND declared_by_${class} ${library})
+  elseif(kind STREQUAL "defines")
+    list(GET words 1 library)
+    list(GET words 2 class)
+    list(GET words 3 where)
+    list(APPEND definitions "${library}>${class}>${where}")
   elseif(kind STREQUAL "library")
     list(GET words 1 library)
     list(APPEND libraries ${library})
@@ -54,6 +66,18 @@ foreach(line ${lines})
     elseif(NOT g2 IN_LIST below_${g1})
       list(APPEND problems "${from} ${what} ${to} of ${g2}, which is not below ${g1}")
     endif()
+  endif()
+endforeach()
+
+foreach(definition ${definitions})
+  string(REPLACE ">" ";" parts "${definition}")
+  list(GET parts 0 library)
+  list(GET parts 1 class)
+  list(GET parts 2 where)
+  if(declared_by_${class} AND NOT library IN_LIST declared_by_${class})
+    list(JOIN declared_by_${class} ", " owners)
+    list(APPEND problems
+         "${library} defines members of ${class} (${where}), which ${owners} declares")
   endif()
 endforeach()
 

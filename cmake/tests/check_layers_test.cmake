@@ -1,11 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
 # cmake -DCHECKER=<check_layers.cmake> -DSCRATCH=<folder> -P check_layers_test.cmake
 # The layer check on planted graphs: a clean one passes; a cycle, a link upwards, an include
-# upwards, a link across programs and a library outside the declared layers each fail with
-# their message.
+# upwards, a link across programs, a library outside the declared layers and members defined
+# in a library other than the one declaring the class each fail with their message, in the
+# platform, kiln and paperset alike.
 set(head "group platform win32_kernel win32_user
 group kiln kiln_foundation kiln_tiles kiln_document
-group paperset paperset_model
+group paperset paperset_resources paperset_model paperset_editor
 below platform kiln
 below platform paperset
 library win32_kernel
@@ -13,21 +14,43 @@ library win32_user
 library kiln_foundation
 library kiln_tiles
 library kiln_document
+library paperset_resources
 library paperset_model
+library paperset_editor
 link win32_user win32_kernel
+include win32_user win32_kernel platform/win32/user/windows.cpp
 link kiln_foundation win32_user
 link kiln_tiles kiln_foundation
 include kiln_document kiln_tiles kiln/document/a.cpp
 link paperset_model win32_kernel
+link paperset_model paperset_resources
+include paperset_editor paperset_model paperset/editor/view.h
+declares win32_user CWindowList
+defines win32_user CWindowList platform/win32/user/windows.cpp
+declares kiln_tiles CTiledImage
+defines kiln_tiles CTiledImage kiln/tiles/tiled_image.cpp
+declares kiln_foundation CShared
+declares kiln_document CShared
+defines kiln_document CShared kiln/document/shared.cpp
+defines kiln_document doc_view kiln/document/view_texts.cpp
+declares paperset_model CPage
+defines paperset_model CPage paperset/model/page.cpp
 ")
 set(cases
   "clean%%"
   "cycle%link kiln_foundation kiln_document%cycle: kiln_(foundation|tiles|document) -> kiln_"
+  "cycle in paperset%link paperset_resources paperset_model%cycle: paperset_(resources|model) -> paperset_"
   "upward link%link kiln_foundation kiln_tiles%kiln_foundation links kiln_tiles, which is declared above it"
+  "upward link in the platform%link win32_kernel win32_user%win32_kernel links win32_user, which is declared above it"
   "upward include%include kiln_tiles kiln_document kiln/tiles/b.h%kiln_tiles includes \\(kiln/tiles/b.h\\) kiln_document, which is declared above it"
+  "upward include in the platform%include win32_kernel win32_user platform/win32/kernel/x11/heap.h%win32_kernel includes \\(platform/win32/kernel/x11/heap.h\\) win32_user, which is declared above it"
+  "upward include in paperset%include paperset_model paperset_editor paperset/model/page.cpp%paperset_model includes \\(paperset/model/page.cpp\\) paperset_editor, which is declared above it"
   "platform reaching up%link win32_user kiln_foundation%win32_user links kiln_foundation of kiln, which is not below platform"
   "across programs%link paperset_model kiln_foundation%paperset_model links kiln_foundation of kiln, which is not below paperset"
-  "outside the layers%link kiln_tiles kiln_stray%kiln_stray has no place in the declared layers")
+  "outside the layers%link kiln_tiles kiln_stray%kiln_stray has no place in the declared layers"
+  "members defined upward%defines kiln_document CTiledImage kiln/document/render.cpp%kiln_document defines members of CTiledImage \\(kiln/document/render.cpp\\), which kiln_tiles declares"
+  "members defined downward%defines win32_kernel CWindowList platform/win32/kernel/list.cpp%win32_kernel defines members of CWindowList \\(platform/win32/kernel/list.cpp\\), which win32_user declares"
+  "members defined in paperset%defines paperset_editor CPage paperset/editor/page_view.cpp%paperset_editor defines members of CPage \\(paperset/editor/page_view.cpp\\), which paperset_model declares")
 set(failures 0)
 foreach(c ${cases})
   string(REPLACE "%" ";" parts "${c}")
