@@ -75,6 +75,106 @@ foreach(c ${cases})
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
+
+# The same check reading a planted tree: the graph names only folders and sources, and the check
+# reads their includes, the headers of the folders and their sub-folders, and the members the
+# sources define.
+set(tree "${SCRATCH}/layer-tree")
+file(REMOVE_RECURSE "${tree}")
+file(WRITE "${tree}/platform/win32/kernel/heap.cpp" "#include \"platform/win32/kernel/include/heap.h\"\n")
+file(WRITE "${tree}/platform/win32/kernel/include/heap.h" "#pragma once\n")
+file(WRITE "${tree}/platform/win32/user/windows.cpp"
+     "#include \"platform/win32/kernel/include/heap.h\"\nint CWindowList::Count() const\n")
+file(WRITE "${tree}/platform/win32/user/windows.h" "#pragma once\nclass CWindowList\n{\n};\n")
+file(WRITE "${tree}/kiln/tiles/tiled_image.h" "#pragma once\nclass CTiledImage : public CBase\n{\n};\n")
+file(WRITE "${tree}/kiln/tiles/tiled_image.cpp"
+     "#include \"kiln/tiles/tiled_image.h\"\nCTiledImage::CTiledImage() {}\nint CTiledImage::s_count = 0;\n")
+file(WRITE "${tree}/kiln/tiles/tests/fixture.h" "#pragma once\n#include \"kiln/kernels/render.h\"\n")
+file(WRITE "${tree}/kiln/kernels/render.h" "#pragma once\nclass CTiledImage;\nstruct CRender;\n")
+file(WRITE "${tree}/kiln/kernels/render.cpp"
+     "#include \"kiln/kernels/render.h\"\n#include \"kiln/tiles/tiled_image.h\"\nconst int WHOLE = CTiledImage::Count(2);\nnamespace_name::Helper(int x)\n")
+file(WRITE "${tree}/paperset/model/page.cpp" "#include \"paperset/model/page.h\"\n")
+file(WRITE "${tree}/paperset/model/page.h" "#pragma once\nstruct CPage\n{\n};\n")
+file(WRITE "${tree}/paperset/editor/view.cpp" "#include \"paperset/model/page.h\"\n")
+set(graph "${tree}/layer_graph.txt")
+set(tree_graph "group platform win32_kernel win32_user
+group kiln kiln_tiles kiln_kernels
+group paperset paperset_model paperset_editor
+below platform kiln
+below platform paperset
+library win32_kernel
+folder win32_kernel platform/win32/kernel
+source win32_kernel platform/win32/kernel/heap.cpp
+library win32_user
+link win32_user win32_kernel
+folder win32_user platform/win32/user
+source win32_user platform/win32/user/windows.cpp
+library kiln_tiles
+folder kiln_tiles kiln/tiles
+source kiln_tiles kiln/tiles/tiled_image.cpp
+library kiln_kernels
+link kiln_kernels kiln_tiles
+folder kiln_kernels kiln/kernels
+source kiln_kernels kiln/kernels/render.cpp
+library paperset_model
+folder paperset_model paperset/model
+source paperset_model paperset/model/page.cpp
+library paperset_editor
+link paperset_editor paperset_model
+folder paperset_editor paperset/editor
+source paperset_editor paperset/editor/view.cpp
+")
+function(check_tree name expected)
+  file(WRITE "${graph}" "${tree_graph}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DGRAPH=${graph} -DROOT=${tree} -P ${CHECKER}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(expected STREQUAL "")
+    if(NOT result EQUAL 0)
+      message(SEND_ERROR "${name}: the check failed the clean tree:\n${err}")
+      set(failures_in_trees 1 PARENT_SCOPE)
+    endif()
+  elseif(result EQUAL 0)
+    message(SEND_ERROR "${name}: the check passed a planted fault")
+    set(failures_in_trees 1 PARENT_SCOPE)
+  elseif(NOT err MATCHES "${expected}")
+    message(SEND_ERROR "${name}: expected '${expected}' in:\n${err}")
+    set(failures_in_trees 1 PARENT_SCOPE)
+  endif()
+endfunction()
+set(failures_in_trees 0)
+check_tree("clean tree" "")
+# Each planted fault is taken out again before the next.
+macro(plant name file text expected)
+  file(READ "${tree}/${file}" _before)
+  file(APPEND "${tree}/${file}" "${text}")
+  check_tree("${name}" "${expected}")
+  file(WRITE "${tree}/${file}" "${_before}")
+endmacro()
+plant("a member defined in another folder" kiln/kernels/render.cpp
+      "int CTiledImage::RenderToDib(int zoom)\n"
+      "kiln_kernels defines members of CTiledImage [(]kiln/kernels/render.cpp[)], which kiln_tiles declares")
+plant("a nested class defined in another folder" kiln/kernels/render.cpp
+      "struct CTiledImage::CTarget\n"
+      "kiln_kernels defines members of CTiledImage")
+plant("an upward include in a sub-folder's header" platform/win32/kernel/include/heap.h
+      "#include \"platform/win32/user/windows.h\"\n"
+      "win32_kernel includes [(]platform/win32/kernel/include/heap.h[)] win32_user, which is declared above it")
+plant("an upward include in a header no source includes" kiln/tiles/tiled_image.h
+      "#include \"kiln/kernels/render.h\"\n"
+      "kiln_tiles includes [(]kiln/tiles/tiled_image.h[)] kiln_kernels, which is declared above it")
+plant("an upward include in paperset" paperset/model/page.cpp
+      "  #  include \"paperset/editor/view.h\"\n"
+      "paperset_model includes [(]paperset/model/page.cpp[)] paperset_editor, which is declared above it")
+plant("a member defined in the platform" platform/win32/kernel/heap.cpp
+      "void CWindowList::Add(int window)\n"
+      "win32_kernel defines members of CWindowList [(]platform/win32/kernel/heap.cpp[)], which win32_user declares")
+plant("a member defined in paperset" paperset/editor/view.cpp
+      "CPage::~CPage()\n"
+      "paperset_editor defines members of CPage [(]paperset/editor/view.cpp[)], which paperset_model declares")
+if(failures_in_trees)
+  math(EXPR failures "${failures} + 1")
+endif()
+
 if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} planted graphs judged wrongly")
+  message(FATAL_ERROR "${failures} planted graphs or trees judged wrongly")
 endif()
