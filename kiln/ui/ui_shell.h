@@ -1,7 +1,7 @@
 // What the UI toolkit needs of the application shell above it. The start-up installs one
 // object in g_uiShellService. These are questions with a natural answer when there is no
-// shell (no frame, no Picker, nothing to refresh): a program without a user interface (the
-// resource generators, the batch tools) installs the shell that gives those answers.
+// shell (no full screen, no Picker, nothing to refresh): a program without a user interface
+// (the resource generators, the batch tools) installs the shell that gives those answers.
 #pragma once
 
 #include <win32.h>
@@ -19,8 +19,6 @@ class IUiShell
 {
 public:
     virtual bool IsFullScreen() { return false; }
-    // The frame window (the parent of palette group windows), or null.
-    virtual HWND GetFrameWindow() { return nullptr; }
     // The active document window, which stays above any window brought to the top.
     virtual HWND GetActiveDocumentWindow() { return nullptr; }
     // The status bar's height at the bottom of the frame's client area (0 without one).
@@ -51,7 +49,8 @@ protected:
 
 extern CServiceSlot<IUiShell> g_uiShellService;
 
-// The shell of a program without a user interface: no frame, no Picker, nothing to refresh.
+// The shell of a program without a user interface: no full screen, no Picker, nothing to
+// refresh.
 IUiShell& GetNoUiShell();
 // The installed shell. An empty slot is the missing-service error; the caller then gets the
 // no-shell answers, so nothing is drawn or refreshed.

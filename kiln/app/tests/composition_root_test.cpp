@@ -54,7 +54,7 @@ const std::vector<std::string> LATER_SERVICES = {
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
     "busy cursor",          "colour dialog shell", "current tool",       "file change listener",
-    "meter owner",          "system error dialog", "tile memory client", "ui shell",
+    "frame window",         "system error dialog", "tile memory client", "ui shell",
 };
 
 class CompositionRootTest : public ::testing::Test
@@ -225,7 +225,7 @@ TEST_F(CompositionRootTest, ProgramsWithoutAUserInterfaceInstallTheNoShellAnswer
     EXPECT_EQ(g_uiShellService.Get(), &GetNoUiShell());
     EXPECT_EQ(g_colorDialogShellService.Get(), &GetNoDocumentColorDialogShell());
     IUiShell* shell = GetUiShell();
-    EXPECT_EQ(shell->GetFrameWindow(), nullptr);
+    EXPECT_FALSE(shell->IsFullScreen());
     EXPECT_EQ(shell->GetStatusBarHeight(), 0);
     CColor color;
     EXPECT_FALSE(shell->GetPickerColor(0, &color));

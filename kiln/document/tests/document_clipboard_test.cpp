@@ -13,6 +13,7 @@
 #include "kiln/document/system_clipboard.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/plain_window.h"
 #include "kiln/tiles/swap_files.h"
@@ -57,7 +58,7 @@ protected:
         CImageDocumentFixture::SetUp();
         m_frame = kiln_test::MakePlainWindow("Owner");
         ASSERT_NE(m_frame, nullptr);
-        m_shell.m_frame = m_frame;
+        kiln_test::TestServices().m_frameWindow.m_frame = m_frame;
         g_objectFileDialogService.Install(&m_dialog);
         g_kilnModeFilesService.Install(&m_files);
         g_pxdSourceFilesService.Install(&m_opener);
@@ -67,6 +68,7 @@ protected:
         m_clipboard.RemoveAll(true);
         g_objectFileDialogService.Remove();
         g_kilnModeFilesService.Remove();
+        kiln_test::TestServices().m_frameWindow.m_frame = nullptr;
         DestroyWindow(m_frame);
         CImageDocumentFixture::TearDown();
     }
