@@ -6,6 +6,7 @@
 #include "kiln/foundation/matrix.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/pointer_list.h"
+#include "kiln/operations/operation_ids.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
 #include "platform/win32/testing/scratch_folder.h"
@@ -130,6 +131,46 @@ TEST_F(SwapGuardsTest, EachGuardNeedsTheEstimateOfItsObjects)
     EXPECT_EQ(CompositionMemoryTiles(c),
               (c->GetCompositeImage() ? c->GetCompositeImage()->GetObjectMemorySize() : 0) +
                   selected->GetObjectMemorySize() + other->GetObjectMemorySize());
+}
+
+TEST_F(SwapGuardsTest, TheDocumentGuardsFirstDiscardTheRedoStepsOfEveryObject)
+{
+    DocumentPtr d = MakeDocument(256, 256);
+    CObjectLayer* selected = AddObject(d.get(), 256, 256);
+    CObjectLayer* other = AddObject(d.get(), 128, 128);
+    other->SetSelected(0);
+    const auto redoBoth = [&]
+    {
+        for (CObjectLayer* object : {selected, other})
+        {
+            ASSERT_TRUE(object->RecordCheckpoint(0));
+            ASSERT_TRUE(object->RecordInts(OP_INVERT));
+            ASSERT_TRUE(object->Undo());
+            ASSERT_EQ(object->GetRedoCount(), 1);
+        }
+    };
+    LeaveTiles(1L << 20);
+    const struct
+    {
+        const char* name;
+        std::function<int()> guard;
+        bool discards;
+    } cases[] = {
+        {"selected objects", [&] { return CheckSwapForSelectedObjects(d.get()); }, true},
+        {"filter run", [&] { return CheckSwapForFilterRun(d.get()); }, true},
+        {"object", [&] { return CheckSwapForObject(d.get(), selected); }, true},
+        {"object copy", [&] { return CheckSwapForObjectCopy(selected); }, false},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        redoBoth();
+        EXPECT_EQ(k.guard(), 1);
+        EXPECT_EQ(selected->GetRedoCount(), k.discards ? 0 : 1);
+        EXPECT_EQ(other->GetRedoCount(), k.discards ? 0 : 1) << "unselected objects too";
+        selected->DiscardRedo();
+        other->DiscardRedo();
+    }
 }
 
 TEST_F(SwapGuardsTest, WithoutObjectsNothingIsNeeded)
