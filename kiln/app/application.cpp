@@ -19,6 +19,7 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/shell_globals.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/ui_services.h"
 #include "kiln/app/startup.h"
 #include "kiln/app/window_procs.h"
@@ -38,36 +39,9 @@ CApplication* g_app = nullptr;
 namespace
 {
 
-constexpr UINT IDS_READING_PROFILES = 3397;
-constexpr UINT IDS_INITIALIZING_MACRO_MANAGER = 3401;
-constexpr UINT IDS_INITIALIZING_COMMAND_MANAGER = 3402;
 constexpr int LAST_EFFECT_BLOCK = 12;
 constexpr int CMD_RULERS = 10205;
 constexpr int CMD_SELECTION = 10207;
-
-// Preference keys of the settings file's Main section.
-enum PreferenceKey
-{
-    KEY_PHOTO_CD_RESOLUTION = 2020,
-    KEY_UNDO_LEVELS = 2022,
-    KEY_BILINEAR = 2024,
-    KEY_SHOW_RULERS = 2031,
-    KEY_USE_PREVIEW_BOX = 2037,
-    KEY_NUMBER_OF_PALETTES = 2050,
-    KEY_STATUS_BAR_WINDOW = 2234,
-    KEY_RIBBON_WINDOW = 2243,
-    KEY_REAL_TIME_DRAGGING = 2271,
-    KEY_EYEDROPPER_RADIUS = 2320,
-    KEY_BUCKET_TOLERANCE = 2324,
-    KEY_BUCKET_OPACITY = 2325,
-    KEY_BUCKET_ANTI_ALIAS = 2326,
-    KEY_WAND_TOLERANCE = 2327,
-    KEY_WAND_OPACITY = 2328,
-    KEY_WAND_ANTI_ALIAS = 2329,
-    KEY_RULER_UNIT = 2340,
-    KEY_LOCK_IMAGE = 2531,
-    KEY_MIN_TABLET_PRESSURE = 2580,
-};
 
 // The Window-menu palette commands.
 enum PaletteCommand
@@ -196,23 +170,23 @@ int CApplication::Start(const char* commandLine)
         result = 0;
 
     ShowStatus(IDS_READING_PROFILES);
-    m_undoLevels = ReadSettingInt(KEY_UNDO_LEVELS, 1);
-    m_usePreviewBox = ReadSettingBool(KEY_USE_PREVIEW_BOX, 0);
-    m_eyedropperRadius = ReadSettingInt(KEY_EYEDROPPER_RADIUS, 0);
-    m_bilinear = ReadSettingBool(KEY_BILINEAR, 1);
+    m_undoLevels = ReadSettingInt(IDS_KEY_UNDO_LEVELS, 1);
+    m_usePreviewBox = ReadSettingBool(IDS_KEY_USE_PREVIEW_BOX, 0);
+    m_eyedropperRadius = ReadSettingInt(IDS_KEY_EYEDROPPER_RADIUS, 0);
+    m_bilinear = ReadSettingBool(IDS_KEY_BILINEAR, 1);
     m_showSelectionPath = 1;
-    m_showRulers = ReadSettingBool(KEY_SHOW_RULERS, 0);
-    m_rulerUnit = ReadSettingInt(KEY_RULER_UNIT, 0);
-    m_lockImage = ReadSettingBool(KEY_LOCK_IMAGE, 1);
-    m_photoCdResolution = ReadSettingInt(KEY_PHOTO_CD_RESOLUTION, 3);
-    m_minTabletPressure = static_cast<int>(ReadSettingDouble(KEY_MIN_TABLET_PRESSURE, 16.0));
-    m_wandOpacity = ReadSettingInt(KEY_WAND_OPACITY, 100);
-    m_wandTolerance = ReadSettingInt(KEY_WAND_TOLERANCE, 50);
-    m_wandAntiAlias = ReadSettingBool(KEY_WAND_ANTI_ALIAS, 1);
-    m_bucketOpacity = ReadSettingInt(KEY_BUCKET_OPACITY, 100);
-    m_bucketTolerance = ReadSettingInt(KEY_BUCKET_TOLERANCE, 50);
-    m_bucketAntiAlias = ReadSettingBool(KEY_BUCKET_ANTI_ALIAS, 1);
-    m_realTimeDragging = ReadSettingBool(KEY_REAL_TIME_DRAGGING, 0);
+    m_showRulers = ReadSettingBool(IDS_KEY_SHOW_RULERS, 0);
+    m_rulerUnit = ReadSettingInt(IDS_KEY_RULER_UNIT, 0);
+    m_lockImage = ReadSettingBool(IDS_KEY_LOCK_IMAGE, 1);
+    m_photoCdResolution = ReadSettingInt(IDS_KEY_PHOTO_CD_RESOLUTION, 3);
+    m_minTabletPressure = static_cast<int>(ReadSettingDouble(IDS_KEY_MIN_TABLET_PRESSURE, 16.0));
+    m_wandOpacity = ReadSettingInt(IDS_KEY_WAND_OPACITY, 100);
+    m_wandTolerance = ReadSettingInt(IDS_KEY_WAND_TOLERANCE, 50);
+    m_wandAntiAlias = ReadSettingBool(IDS_KEY_WAND_ANTI_ALIAS, 1);
+    m_bucketOpacity = ReadSettingInt(IDS_KEY_BUCKET_OPACITY, 100);
+    m_bucketTolerance = ReadSettingInt(IDS_KEY_BUCKET_TOLERANCE, 50);
+    m_bucketAntiAlias = ReadSettingBool(IDS_KEY_BUCKET_ANTI_ALIAS, 1);
+    m_realTimeDragging = ReadSettingBool(IDS_KEY_REAL_TIME_DRAGGING, 0);
     if (m_showRulers)
         SetMenuCheck(CMD_RULERS, 1);
 
@@ -232,9 +206,9 @@ int CApplication::Start(const char* commandLine)
     // The fifteen palettes come with the palettes subsystem; their group windows are made here.
     if (result)
     {
-        const int count = ReadSettingInt(KEY_NUMBER_OF_PALETTES, 10);
-        const int ribbon = ReadSettingInt(KEY_RIBBON_WINDOW, 0);
-        const int statusBar = ReadSettingInt(KEY_STATUS_BAR_WINDOW, 8);
+        const int count = ReadSettingInt(IDS_KEY_NUMBER_OF_PALETTES, 10);
+        const int ribbon = ReadSettingInt(IDS_KEY_RIBBON_WINDOW, 0);
+        const int statusBar = ReadSettingInt(IDS_KEY_STATUS_BAR_WINDOW, 8);
         for (int i = 0; i < count && result; ++i)
         {
             const bool tabs = i != ribbon && i != statusBar;
@@ -266,22 +240,22 @@ void CApplication::Shutdown()
     if (m_clipboardObjects)
         m_clipboardObjects->RemoveAll(true);
     SetClipboardColorTable(nullptr);
-    WriteSettingInt(KEY_UNDO_LEVELS, m_undoLevels);
-    WriteSettingBool(KEY_USE_PREVIEW_BOX, m_usePreviewBox);
-    WriteSettingBool(KEY_BILINEAR, m_bilinear);
-    WriteSettingBool(KEY_SHOW_RULERS, m_showRulers);
-    WriteSettingBool(KEY_LOCK_IMAGE, m_lockImage);
-    WriteSettingInt(KEY_WAND_OPACITY, m_wandOpacity);
-    WriteSettingInt(KEY_WAND_TOLERANCE, m_wandTolerance);
-    WriteSettingBool(KEY_WAND_ANTI_ALIAS, m_wandAntiAlias);
-    WriteSettingInt(KEY_BUCKET_OPACITY, m_bucketOpacity);
-    WriteSettingInt(KEY_BUCKET_TOLERANCE, m_bucketTolerance);
-    WriteSettingBool(KEY_BUCKET_ANTI_ALIAS, m_bucketAntiAlias);
-    WriteSettingBool(KEY_REAL_TIME_DRAGGING, m_realTimeDragging);
+    WriteSettingInt(IDS_KEY_UNDO_LEVELS, m_undoLevels);
+    WriteSettingBool(IDS_KEY_USE_PREVIEW_BOX, m_usePreviewBox);
+    WriteSettingBool(IDS_KEY_BILINEAR, m_bilinear);
+    WriteSettingBool(IDS_KEY_SHOW_RULERS, m_showRulers);
+    WriteSettingBool(IDS_KEY_LOCK_IMAGE, m_lockImage);
+    WriteSettingInt(IDS_KEY_WAND_OPACITY, m_wandOpacity);
+    WriteSettingInt(IDS_KEY_WAND_TOLERANCE, m_wandTolerance);
+    WriteSettingBool(IDS_KEY_WAND_ANTI_ALIAS, m_wandAntiAlias);
+    WriteSettingInt(IDS_KEY_BUCKET_OPACITY, m_bucketOpacity);
+    WriteSettingInt(IDS_KEY_BUCKET_TOLERANCE, m_bucketTolerance);
+    WriteSettingBool(IDS_KEY_BUCKET_ANTI_ALIAS, m_bucketAntiAlias);
+    WriteSettingBool(IDS_KEY_REAL_TIME_DRAGGING, m_realTimeDragging);
     int groups = 0;
     for (CWindow* w = FirstPalette(); w; w = NextPalette(w))
         ++groups;
-    WriteSettingInt(KEY_NUMBER_OF_PALETTES, groups);
+    WriteSettingInt(IDS_KEY_NUMBER_OF_PALETTES, groups);
 }
 
 int CApplication::QueryQuit()

@@ -27,18 +27,6 @@ CBatchConvertOptions g_batchConvertOptions;
 namespace
 {
 
-constexpr UINT IDS_CONVERT_FOLDER_TITLE = 3020;
-constexpr UINT IDS_CONVERT_INTO_TITLE = 3021;
-constexpr UINT IDS_CONVERTING_FOLDER = 3022;
-constexpr UINT IDS_NOT_CONVERTED = 3023;
-constexpr UINT IDS_WOULD_WRITE_OVER = 3024;
-constexpr UINT IDS_OUTPUT_IS_THERE = 3025;
-constexpr UINT IDS_NOTHING_WRITTEN = 3026;
-constexpr UINT IDS_CANNOT_READ = 3027;
-constexpr UINT IDS_CANNOT_STORE = 3028;
-constexpr UINT IDS_FILE_AND_MESSAGE = 3029;
-constexpr UINT IDS_MORE_NOTES = 3030;
-
 // The report box lists this many files at most.
 constexpr std::size_t REPORT_LINES = 20;
 
@@ -437,7 +425,7 @@ int OnBatchConvertCommand(CApplication* app, int commandId)
         return 0;
     const CBatchConvertOptions options = g_batchConvertOptions;
     char folder[SETTING_VALUE_LENGTH + 1] = "";
-    ReadSettingString(IDS_IMAGE_FOLDER_KEY, folder);
+    ReadSettingString(IDS_KEY_IMAGE_FOLDER, folder);
     if (!ChooseFolder(IDS_CONVERT_FOLDER_TITLE, 0, folder))
         return 1;
     char destination[SETTING_VALUE_LENGTH + 1] = "";

@@ -20,6 +20,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/window_helpers.h"
@@ -849,7 +850,7 @@ public:
         if (IProgress* nested = g_progressService.Get())
         {
             char title[256];
-            LoadResString(IDS_UPDATING_COMPOSITE_TEXT, title, sizeof(title));
+            LoadResString(IDS_UPDATING_COMPOSITE, title, sizeof(title));
             m_outerOpened = nested->Begin(title, m_total, 0);
         }
     }
@@ -916,7 +917,6 @@ public:
     }
 
 private:
-    static constexpr unsigned IDS_UPDATING_COMPOSITE_TEXT = 3001;
 
     CDocumentWindow* m_window = nullptr;
     CRenderJob* m_job = nullptr;

@@ -22,6 +22,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 
 #include <algorithm>
@@ -62,9 +63,6 @@ enum FileCommand
     CMD_PRINTING_INKS = 10609,
     CMD_TAKEN_10611 = 10611,
 };
-
-constexpr unsigned IDS_UPDATING_COMPOSITE = 3001;
-constexpr unsigned IDS_NO_TWAIN = 1075;
 
 // What DisableFileMenu greys. The TWAIN source item and the acquire items are never greyed.
 constexpr int GREYED_COMMANDS[] = {

@@ -25,11 +25,6 @@ constexpr int ID_SELECT_LOAD_FIRST = 10751;
 constexpr int ID_SELECT_STORE_FIRST = 10801;
 constexpr int SELECTION_SLOTS = 32;
 
-constexpr UINT IDS_DROP_OBJECT_KILN_MODE = 1104;
-constexpr UINT IDS_SELECTION_NEW = 3270;
-constexpr UINT IDS_SELECTION_STORE = 3310;
-constexpr UINT IDS_SELECTION_LOAD = 3311;
-
 // The modal Feather dialog of the editor dialogs: it asks for the radius (the FeatherRadius
 // setting) and feathers the active document's selection.
 class IFeatherDialog

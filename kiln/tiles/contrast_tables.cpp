@@ -1,6 +1,6 @@
 // The selection colour settings and the four contrast tables of Contrast.tbl.
 #include "kiln/tiles/channel_set.h"
-#include "kiln/tiles/tile_strings.h"
+#include "kiln/resources/string_ids.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"

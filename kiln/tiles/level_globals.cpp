@@ -1,6 +1,6 @@
 // The level globals: the outline trace's padded tile, the locked blank tile, the GrayPrimary
 // preference and the display gamma tables.
-#include "kiln/tiles/tile_strings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include "kiln/foundation/settings.h"

@@ -14,6 +14,7 @@
 #include "kiln/formats/relink_sources.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/ui/meter_window.h"
 
@@ -634,7 +635,7 @@ TEST_F(BatchConvertTest, TheCommandAsksForTheFolderConvertsItAndReportsOnce)
 {
     w32::InstallCommonDialogs();
     MakeMixedFolder(m_folder);
-    WriteSettingString(IDS_IMAGE_FOLDER_KEY, m_folder.Path().c_str());
+    WriteSettingString(IDS_KEY_IMAGE_FOLDER, m_folder.Path().c_str());
     UpdateBatchMenu();
 
     // Cancelling the folder choice converts nothing.
@@ -670,7 +671,7 @@ TEST_F(BatchConvertTest, OutputsGoIntoASecondChosenFolderWhenTheOptionSaysSo)
     w32::InstallCommonDialogs();
     WriteScan(m_folder / "scan.png", FILE_FORMAT_PNG);
     m_folder.MakeFolder("Out");
-    WriteSettingString(IDS_IMAGE_FOLDER_KEY, m_folder.Path().c_str());
+    WriteSettingString(IDS_KEY_IMAGE_FOLDER, m_folder.Path().c_str());
     g_batchConvertOptions.m_outputBesideSources = 0;
     UpdateBatchMenu();
     std::vector<std::string> captions;

@@ -818,7 +818,6 @@ TEST_F(ModifyDocumentTest, ArrangeAndAlignMoveTheSelectedObjectsWithUndo)
     });
 }
 
-
 TEST_F(ModifyDocumentTest, UntransformIsOfferedOnceAnObjectIsTurnedAndTakesTheTurnBack)
 {
     RunWith([&] {

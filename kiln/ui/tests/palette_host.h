@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kiln/foundation/color_values.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
