@@ -11,26 +11,27 @@
 #include "kiln/app/batch_convert.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
-#include "kiln/app/select_menu.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
-#include "kiln/app/print_commands.h"
 #include "kiln/app/modify_menu.h"
-#include "kiln/app/view_menu.h"
+#include "kiln/app/print_commands.h"
+#include "kiln/app/select_menu.h"
 #include "kiln/app/shell_globals.h"
-#include "kiln/resources/string_ids.h"
-#include "kiln/ui/ui_services.h"
 #include "kiln/app/startup.h"
+#include "kiln/app/view_menu.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/operations/operation_registry.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/palette_group_window.h"
+#include "kiln/ui/ui_services.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -40,31 +41,12 @@ namespace
 {
 
 constexpr int LAST_EFFECT_BLOCK = 12;
-constexpr int CMD_RULERS = 10205;
-constexpr int CMD_SELECTION = 10207;
 
-// The Window-menu palette commands.
-enum PaletteCommand
-{
-    CMD_ARRANGE_PANELS = 10401,
-    CMD_OBJECTS = 10406,
-    CMD_CHANNELS = 10407,
-    CMD_MASK = 10408,
-    CMD_PATHS = 10409,
-    CMD_TOOLS = 11301,
-    CMD_BRUSHES = 11303,
-    CMD_TEXTURES = 11304,
-    CMD_SWATCHES = 11306,
-    CMD_PICKER = 11307,
-    CMD_TOOL_OPTIONS = 11351,
-    CMD_SHAPE = 11352,
-    CMD_INFO = 11354,
-};
-
-constexpr int PALETTE_COMMANDS[] = {CMD_ARRANGE_PANELS, CMD_TOOLS,    CMD_BRUSHES,      CMD_TEXTURES,
-                                    CMD_SWATCHES,       CMD_PICKER,   CMD_TOOL_OPTIONS, CMD_SHAPE,
-                                    CMD_INFO,           CMD_OBJECTS,  CMD_CHANNELS,     CMD_MASK,
-                                    CMD_PATHS};
+constexpr int PALETTE_COMMANDS[] = {ID_WINDOW_ARRANGE_PANELS, ID_WINDOW_TOOLS,    ID_WINDOW_BRUSHES,
+                                    ID_WINDOW_TEXTURES,       ID_WINDOW_SWATCHES, ID_WINDOW_PICKER,
+                                    ID_WINDOW_TOOL_OPTIONS,   ID_WINDOW_SHAPE,    ID_WINDOW_INFO,
+                                    ID_WINDOW_OBJECTS,        ID_WINDOW_CHANNELS, ID_WINDOW_MASK,
+                                    ID_WINDOW_PATHS};
 
 // The File menu handler the application starts with: the commands that exist so far.
 CFileMenuHandler g_fileMenu;
@@ -164,7 +146,7 @@ int CApplication::Start(const char* commandLine)
     // The built-in filters fill the Effects menu; the filter and acquire plug-ins and TWAIN
     // come with the plug-in hosting.
     StartEffectsMenu(this);
-    SetMenuCheck(CMD_SELECTION, 1);
+    SetMenuCheck(ID_VIEW_SELECTION, 1);
     m_openFiles = ::GetOpenFileRegistry();
     if (!m_openFiles)
         result = 0;
@@ -188,7 +170,7 @@ int CApplication::Start(const char* commandLine)
     m_bucketAntiAlias = ReadSettingBool(IDS_KEY_BUCKET_ANTI_ALIAS, 1);
     m_realTimeDragging = ReadSettingBool(IDS_KEY_REAL_TIME_DRAGGING, 0);
     if (m_showRulers)
-        SetMenuCheck(CMD_RULERS, 1);
+        SetMenuCheck(ID_VIEW_RULERS, 1);
 
     m_clipboardObjects = new CObjectList;
     if (!m_clipboardObjects)
@@ -366,19 +348,45 @@ int CApplication::OnPaletteCommand(int commandId)
 {
     switch (commandId)
     {
-    case CMD_ARRANGE_PANELS: ArrangePanelsCommand(); return 1;
-    case CMD_TOOLS: ToggleToolsPalette(); return 1;
-    case CMD_BRUSHES: ToggleBrushesPalette(); return 1;
-    case CMD_TEXTURES: ToggleTexturesPalette(); return 1;
-    case CMD_SWATCHES: ToggleSwatchesPalette(); return 1;
-    case CMD_PICKER: TogglePickerPalette(); return 1;
-    case CMD_TOOL_OPTIONS: ToggleToolOptionsPalette(); return 1;
-    case CMD_SHAPE: ToggleShapePalette(); return 1;
-    case CMD_INFO: ToggleInfoPalette(); return 1;
-    case CMD_OBJECTS: ToggleObjectsPalette(); return 1;
-    case CMD_CHANNELS: ToggleChannelsPalette(); return 1;
-    case CMD_MASK: ToggleMaskPalette(); return 1;
-    case CMD_PATHS: TogglePathsPalette(); return 1;
+    case ID_WINDOW_ARRANGE_PANELS:
+        ArrangePanelsCommand();
+        return 1;
+    case ID_WINDOW_TOOLS:
+        ToggleToolsPalette();
+        return 1;
+    case ID_WINDOW_BRUSHES:
+        ToggleBrushesPalette();
+        return 1;
+    case ID_WINDOW_TEXTURES:
+        ToggleTexturesPalette();
+        return 1;
+    case ID_WINDOW_SWATCHES:
+        ToggleSwatchesPalette();
+        return 1;
+    case ID_WINDOW_PICKER:
+        TogglePickerPalette();
+        return 1;
+    case ID_WINDOW_TOOL_OPTIONS:
+        ToggleToolOptionsPalette();
+        return 1;
+    case ID_WINDOW_SHAPE:
+        ToggleShapePalette();
+        return 1;
+    case ID_WINDOW_INFO:
+        ToggleInfoPalette();
+        return 1;
+    case ID_WINDOW_OBJECTS:
+        ToggleObjectsPalette();
+        return 1;
+    case ID_WINDOW_CHANNELS:
+        ToggleChannelsPalette();
+        return 1;
+    case ID_WINDOW_MASK:
+        ToggleMaskPalette();
+        return 1;
+    case ID_WINDOW_PATHS:
+        TogglePathsPalette();
+        return 1;
     default: return 0;
     }
 }
@@ -412,23 +420,28 @@ void CApplication::DisablePaletteMenu()
 void CApplication::UpdatePaletteMenu()
 {
     // The group windows are there to arrange; a palette's toggle waits for the palette.
-    SetMenuEnabled(CMD_ARRANGE_PANELS, 1);
+    SetMenuEnabled(ID_WINDOW_ARRANGE_PANELS, 1);
     const std::pair<int, CPaletteBase*> checks[] = {
-        {CMD_TOOLS, m_toolbar},           {CMD_BRUSHES, m_brushesPalette},
-        {CMD_TEXTURES, m_texturesPalette}, {CMD_SWATCHES, m_swatchesPalette},
-        {CMD_PICKER, m_pickerPalette},     {CMD_TOOL_OPTIONS, m_toolOptionsPalette},
-        {CMD_SHAPE, m_brushShapePalette},  {CMD_INFO, m_infoPalette},
-        {CMD_OBJECTS, m_objectsPalette},   {CMD_CHANNELS, m_channelsPalette},
-        {CMD_MASK, m_maskPalette},
+        {ID_WINDOW_TOOLS, m_toolbar},
+        {ID_WINDOW_BRUSHES, m_brushesPalette},
+        {ID_WINDOW_TEXTURES, m_texturesPalette},
+        {ID_WINDOW_SWATCHES, m_swatchesPalette},
+        {ID_WINDOW_PICKER, m_pickerPalette},
+        {ID_WINDOW_TOOL_OPTIONS, m_toolOptionsPalette},
+        {ID_WINDOW_SHAPE, m_brushShapePalette},
+        {ID_WINDOW_INFO, m_infoPalette},
+        {ID_WINDOW_OBJECTS, m_objectsPalette},
+        {ID_WINDOW_CHANNELS, m_channelsPalette},
+        {ID_WINDOW_MASK, m_maskPalette},
     };
     for (const auto& [id, palette] : checks)
     {
         SetMenuEnabled(id, palette ? 1 : 0);
         SetMenuCheck(id, IsPaletteShown(palette));
     }
-    SetMenuEnabled(CMD_PATHS, m_pathsPalette ? 1 : 0);
+    SetMenuEnabled(ID_WINDOW_PATHS, m_pathsPalette ? 1 : 0);
     if (m_pathsPalette)
-        SetMenuCheck(CMD_PATHS, IsPaletteShown(m_pathsPalette));
+        SetMenuCheck(ID_WINDOW_PATHS, IsPaletteShown(m_pathsPalette));
 }
 
 int CApplication::HandleHelpCommand(int commandId)
@@ -437,11 +450,19 @@ int CApplication::HandleHelpCommand(int commandId)
     GetHelpFilePath(help, sizeof(help));
     switch (commandId)
     {
-    case 10451: WinHelpA(g_frameWindow, help, HELP_CONTENTS, 0); return 1;
-    case 10452: WinHelpA(g_frameWindow, help, HELP_KEY, reinterpret_cast<ULONG_PTR>("")); return 1;
-    case 10453: WinHelpA(g_frameWindow, help, HELP_CONTEXT, 1023); return 1;
-    case 10454: WinHelpA(g_frameWindow, help, HELP_HELPONHELP, 0); return 1;
-    case 10455:
+    case ID_HELP_CONTENTS:
+        WinHelpA(g_frameWindow, help, HELP_CONTENTS, 0);
+        return 1;
+    case ID_HELP_KEYWORD_SEARCH:
+        WinHelpA(g_frameWindow, help, HELP_KEY, reinterpret_cast<ULONG_PTR>(""));
+        return 1;
+    case ID_HELP_KEYBOARD:
+        WinHelpA(g_frameWindow, help, HELP_CONTEXT, 1023);
+        return 1;
+    case ID_HELP_USING_HELP:
+        WinHelpA(g_frameWindow, help, HELP_HELPONHELP, 0);
+        return 1;
+    case ID_HELP_ABOUT:
         if (g_frontScreenHook)
             g_frontScreenHook();
         return 0;
@@ -518,7 +539,7 @@ void CApplication::PurgeIdleMemory()
 
 void CApplication::ClearColorModeChecks()
 {
-    for (int id : {10901, 10904, 10902, 10903})
+    for (int id : {ID_MODIFY_RGB, ID_MODIFY_CMYK, ID_MODIFY_GRAY, ID_MODIFY_INDEXED})
         SetMenuCheck(id, 0);
 }
 
@@ -527,30 +548,38 @@ void CApplication::CheckColorModeItem(ColorMode mode)
     ClearColorModeChecks();
     switch (mode)
     {
-    case 0: SetMenuCheck(10901, 1); break;
-    case 1: SetMenuCheck(10904, 1); break;
-    case 2: SetMenuCheck(10902, 1); break;
-    case 9: SetMenuCheck(10903, 1); break;
+    case 0:
+        SetMenuCheck(ID_MODIFY_RGB, 1);
+        break;
+    case 1:
+        SetMenuCheck(ID_MODIFY_CMYK, 1);
+        break;
+    case 2:
+        SetMenuCheck(ID_MODIFY_GRAY, 1);
+        break;
+    case 9:
+        SetMenuCheck(ID_MODIFY_INDEXED, 1);
+        break;
     default: break;
     }
 }
 
 void CApplication::ClearWorkModeChecks()
 {
-    SetMenuCheck(10852, 0);
-    SetMenuCheck(10851, 0);
+    SetMenuCheck(ID_MODIFY_KILN_MODE, 0);
+    SetMenuCheck(ID_MODIFY_DIRECT_MODE, 0);
 }
 
 void CApplication::CheckWorkModeItem(int kilnMode)
 {
     ClearWorkModeChecks();
-    SetMenuCheck(kilnMode ? 10852 : 10851, 1);
+    SetMenuCheck(kilnMode ? ID_MODIFY_KILN_MODE : ID_MODIFY_DIRECT_MODE, 1);
 }
 
 void CApplication::SetShowSelection(int flag)
 {
     CApplicationBase::SetShowSelection(flag);
-    SetMenuCheck(CMD_SELECTION, flag ? 1 : 0);
+    SetMenuCheck(ID_VIEW_SELECTION, flag ? 1 : 0);
 }
 
 void CApplication::ShowPalettes(int show)

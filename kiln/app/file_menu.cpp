@@ -22,6 +22,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 
@@ -33,52 +34,50 @@
 namespace
 {
 
-enum FileCommand
-{
-    CMD_NEW = 10101,
-    CMD_OPEN = 10102,
-    CMD_OPEN_AS_LRG = 10103,
-    CMD_CLOSE = 10104,
-    CMD_RENDER = 10106,
-    CMD_SAVE = 10107,
-    CMD_SAVE_AS = 10108,
-    CMD_REVERT = 10109,
-    CMD_UNUSED_10111 = 10111,
-    CMD_IMPORT = 10112,
-    CMD_PRINT_SETUP = 10115,
-    CMD_PRINT = 10116,
-    CMD_EXIT = 10120,
-    CMD_TWAIN_SELECT = 10121,
-    CMD_TWAIN_SCAN = 10500,
-    CMD_EXPORT_POPUP = 10550,
-    CMD_PREFERENCES_POPUP = 10600,
-    CMD_GENERAL_PREFERENCES = 10601,
-    CMD_MEMORY_PREFERENCES = 10602,
-    CMD_PLUG_IN_DIRECTORY = 10603,
-    CMD_TABLET_PRESSURE = 10604,
-    CMD_MONITOR_GAMMA = 10605,
-    CMD_BLACK_CURVE = 10606,
-    CMD_CMY_TO_RGB = 10607,
-    CMD_RGB_TO_CMY = 10608,
-    CMD_PRINTING_INKS = 10609,
-    CMD_TAKEN_10611 = 10611,
-};
-
 // What DisableFileMenu greys. The TWAIN source item and the acquire items are never greyed.
-constexpr int GREYED_COMMANDS[] = {
-    CMD_NEW,        CMD_OPEN,         CMD_OPEN_AS_LRG,        CMD_CLOSE,       CMD_RENDER,
-    CMD_SAVE,       CMD_SAVE_AS,      CMD_REVERT,             CMD_TWAIN_SCAN,  CMD_IMPORT,
-    CMD_EXPORT_POPUP, CMD_PRINT_SETUP, CMD_PRINT,            CMD_PREFERENCES_POPUP, CMD_EXIT,
-    10551,          10552,            10553,                  10554,           10555,
-    10561,          10560,            10556,                  10557,           10558,
-    10559,          10601,            10602,                  10603,           10604,
-    10605,          10606,            10607,                  10608,           10609,
-    CMD_TAKEN_10611, CMD_UNUSED_10111};
+constexpr int GREYED_COMMANDS[] = {ID_FILE_NEW,
+                                   ID_FILE_OPEN,
+                                   ID_FILE_OPEN_AS_LRG,
+                                   ID_FILE_CLOSE,
+                                   ID_FILE_RENDER,
+                                   ID_FILE_SAVE,
+                                   ID_FILE_SAVE_AS,
+                                   ID_FILE_REVERT,
+                                   ID_FILE_TWAIN_SCAN,
+                                   ID_FILE_IMPORT,
+                                   ID_FILE_EXPORT_MENU,
+                                   ID_FILE_PRINT_SETUP,
+                                   ID_FILE_PRINT,
+                                   ID_FILE_PREFERENCES_MENU,
+                                   ID_FILE_EXIT,
+                                   ID_FILE_EXPORT_LRG,
+                                   ID_FILE_EXPORT_TIFF,
+                                   ID_FILE_EXPORT_PICT,
+                                   ID_FILE_EXPORT_PHOTOSHOP,
+                                   ID_FILE_EXPORT_JPEG,
+                                   ID_FILE_EXPORT_PNG,
+                                   ID_FILE_EXPORT_GIF,
+                                   ID_FILE_EXPORT_EPS,
+                                   ID_FILE_EXPORT_SCITEX,
+                                   ID_FILE_EXPORT_TARGA,
+                                   ID_FILE_EXPORT_BMP,
+                                   ID_FILE_GENERAL_PREFERENCES,
+                                   ID_FILE_MEMORY_PREFERENCES,
+                                   ID_FILE_PLUG_IN_DIRECTORY,
+                                   ID_FILE_TABLET_PRESSURE,
+                                   ID_FILE_MONITOR_GAMMA,
+                                   ID_FILE_BLACK_CURVE,
+                                   ID_FILE_CMY_TO_RGB,
+                                   ID_FILE_RGB_TO_CMY,
+                                   ID_FILE_PRINTING_INKS,
+                                   ID_FILE_TAKEN_10611,
+                                   ID_FILE_UNUSED_10111};
 
 // Commands whose dialogs or subsystems are not built yet stay grey, so that their
 // accelerators are refused as well.
-constexpr int NOT_BUILT_YET[] = {CMD_NEW, CMD_GENERAL_PREFERENCES, CMD_MEMORY_PREFERENCES,
-                                 CMD_PLUG_IN_DIRECTORY, CMD_TABLET_PRESSURE};
+constexpr int NOT_BUILT_YET[] = {ID_FILE_NEW, ID_FILE_GENERAL_PREFERENCES,
+                                 ID_FILE_MEMORY_PREFERENCES, ID_FILE_PLUG_IN_DIRECTORY,
+                                 ID_FILE_TABLET_PRESSURE};
 
 bool IsBuilt(int commandId)
 {
@@ -86,26 +85,26 @@ bool IsBuilt(int commandId)
            std::end(NOT_BUILT_YET);
 }
 
-constexpr int ALWAYS_ENABLED[] = {CMD_NEW,
-                                  CMD_OPEN,
-                                  CMD_OPEN_AS_LRG,
-                                  CMD_UNUSED_10111,
-                                  CMD_PREFERENCES_POPUP,
-                                  CMD_GENERAL_PREFERENCES,
-                                  CMD_MEMORY_PREFERENCES,
-                                  CMD_PLUG_IN_DIRECTORY,
-                                  CMD_TABLET_PRESSURE,
-                                  CMD_MONITOR_GAMMA,
-                                  CMD_BLACK_CURVE,
-                                  CMD_CMY_TO_RGB,
-                                  CMD_RGB_TO_CMY,
-                                  CMD_PRINTING_INKS,
-                                  CMD_TAKEN_10611,
-                                  CMD_EXIT};
+constexpr int ALWAYS_ENABLED[] = {ID_FILE_NEW,
+                                  ID_FILE_OPEN,
+                                  ID_FILE_OPEN_AS_LRG,
+                                  ID_FILE_UNUSED_10111,
+                                  ID_FILE_PREFERENCES_MENU,
+                                  ID_FILE_GENERAL_PREFERENCES,
+                                  ID_FILE_MEMORY_PREFERENCES,
+                                  ID_FILE_PLUG_IN_DIRECTORY,
+                                  ID_FILE_TABLET_PRESSURE,
+                                  ID_FILE_MONITOR_GAMMA,
+                                  ID_FILE_BLACK_CURVE,
+                                  ID_FILE_CMY_TO_RGB,
+                                  ID_FILE_RGB_TO_CMY,
+                                  ID_FILE_PRINTING_INKS,
+                                  ID_FILE_TAKEN_10611,
+                                  ID_FILE_EXIT};
 
 // The items of a document that has a window.
-constexpr int WINDOW_COMMANDS[] = {CMD_CLOSE,        CMD_SAVE_AS,     CMD_IMPORT,
-                                   CMD_EXPORT_POPUP, CMD_PRINT_SETUP, CMD_PRINT};
+constexpr int WINDOW_COMMANDS[] = {ID_FILE_CLOSE,       ID_FILE_SAVE_AS,     ID_FILE_IMPORT,
+                                   ID_FILE_EXPORT_MENU, ID_FILE_PRINT_SETUP, ID_FILE_PRINT};
 
 // The active document; without one, a beep and null.
 CImageDocument* DocumentOrBeep(const CApplication* app)
@@ -202,18 +201,50 @@ bool MakeDocument(CComposition* composition, CIntPoint size, const char* path, i
 
 } // namespace
 
-const int FILE_MENU_COMMANDS[] = {10101, 10102, 10103, 10104, 10106, 10107, 10108, 10109,
-                                  10121, 10500, 10112, 10551, 10552, 10553, 10554, 10555,
-                                  10556, 10557, 10558, 10559, 10560, 10561, 10115, 10116,
-                                  10601, 10602, 10603, 10604, 10605, 10606, 10607, 10608,
-                                  10609, 10611, 10120};
+const int FILE_MENU_COMMANDS[] = {ID_FILE_NEW,
+                                  ID_FILE_OPEN,
+                                  ID_FILE_OPEN_AS_LRG,
+                                  ID_FILE_CLOSE,
+                                  ID_FILE_RENDER,
+                                  ID_FILE_SAVE,
+                                  ID_FILE_SAVE_AS,
+                                  ID_FILE_REVERT,
+                                  ID_FILE_TWAIN_SELECT,
+                                  ID_FILE_TWAIN_SCAN,
+                                  ID_FILE_IMPORT,
+                                  ID_FILE_EXPORT_LRG,
+                                  ID_FILE_EXPORT_TIFF,
+                                  ID_FILE_EXPORT_PICT,
+                                  ID_FILE_EXPORT_PHOTOSHOP,
+                                  ID_FILE_EXPORT_JPEG,
+                                  ID_FILE_EXPORT_EPS,
+                                  ID_FILE_EXPORT_SCITEX,
+                                  ID_FILE_EXPORT_TARGA,
+                                  ID_FILE_EXPORT_BMP,
+                                  ID_FILE_EXPORT_GIF,
+                                  ID_FILE_EXPORT_PNG,
+                                  ID_FILE_PRINT_SETUP,
+                                  ID_FILE_PRINT,
+                                  ID_FILE_GENERAL_PREFERENCES,
+                                  ID_FILE_MEMORY_PREFERENCES,
+                                  ID_FILE_PLUG_IN_DIRECTORY,
+                                  ID_FILE_TABLET_PRESSURE,
+                                  ID_FILE_MONITOR_GAMMA,
+                                  ID_FILE_BLACK_CURVE,
+                                  ID_FILE_CMY_TO_RGB,
+                                  ID_FILE_RGB_TO_CMY,
+                                  ID_FILE_PRINTING_INKS,
+                                  ID_FILE_TAKEN_10611,
+                                  ID_FILE_EXIT};
 const int FILE_MENU_COMMAND_COUNT = static_cast<int>(std::size(FILE_MENU_COMMANDS));
 
 const CExportItem EXPORT_ITEMS[] = {
-    {10551, FILE_FORMAT_LRG},   {10552, FILE_FORMAT_TIFF},   {10553, FILE_FORMAT_PICT},
-    {10554, FILE_FORMAT_PHOTOSHOP}, {10555, FILE_FORMAT_JPEG}, {10561, FILE_FORMAT_PNG},
-    {10560, FILE_FORMAT_GIF},   {10556, FILE_FORMAT_EPS},    {10557, FILE_FORMAT_SCITEX},
-    {10558, FILE_FORMAT_TARGA}, {10559, FILE_FORMAT_BMP},
+    {ID_FILE_EXPORT_LRG, FILE_FORMAT_LRG},       {ID_FILE_EXPORT_TIFF, FILE_FORMAT_TIFF},
+    {ID_FILE_EXPORT_PICT, FILE_FORMAT_PICT},     {ID_FILE_EXPORT_PHOTOSHOP, FILE_FORMAT_PHOTOSHOP},
+    {ID_FILE_EXPORT_JPEG, FILE_FORMAT_JPEG},     {ID_FILE_EXPORT_PNG, FILE_FORMAT_PNG},
+    {ID_FILE_EXPORT_GIF, FILE_FORMAT_GIF},       {ID_FILE_EXPORT_EPS, FILE_FORMAT_EPS},
+    {ID_FILE_EXPORT_SCITEX, FILE_FORMAT_SCITEX}, {ID_FILE_EXPORT_TARGA, FILE_FORMAT_TARGA},
+    {ID_FILE_EXPORT_BMP, FILE_FORMAT_BMP},
 };
 const int EXPORT_ITEM_COUNT = static_cast<int>(std::size(EXPORT_ITEMS));
 
@@ -236,9 +267,9 @@ void CFileMenuHandler::UpdateMenu(CApplication* app)
 
 int CApplication::HandleFileCommand(int commandId)
 {
-    if (commandId >= FIRST_ACQUIRE_COMMAND && commandId <= LAST_ACQUIRE_COMMAND)
+    if (commandId >= ID_FILE_ACQUIRE_FIRST && commandId <= ID_FILE_ACQUIRE_LAST)
     {
-        RunAcquirePlugIn(commandId - FIRST_ACQUIRE_COMMAND);
+        RunAcquirePlugIn(commandId - ID_FILE_ACQUIRE_FIRST);
         return 1;
     }
     if (const CExportItem* item = FindExportItem(commandId))
@@ -248,52 +279,77 @@ int CApplication::HandleFileCommand(int commandId)
     }
     switch (commandId)
     {
-    case CMD_NEW: NewImage(); return 1;
-    case CMD_OPEN: OpenImage(); return 1;
-    case CMD_OPEN_AS_LRG: OpenAsLrgCommand(); return 1;
-    case CMD_CLOSE: CloseActiveDocument(); return 1;
-    case CMD_RENDER:
+    case ID_FILE_NEW:
+        NewImage();
+        return 1;
+    case ID_FILE_OPEN:
+        OpenImage();
+        return 1;
+    case ID_FILE_OPEN_AS_LRG:
+        OpenAsLrgCommand();
+        return 1;
+    case ID_FILE_CLOSE:
+        CloseActiveDocument();
+        return 1;
+    case ID_FILE_RENDER:
         if (CImageDocument* document = DocumentOrBeep(this))
             RenderFullResolution(document->GetComposition());
         return 1;
-    case CMD_SAVE: SaveDocument(); return 1;
-    case CMD_SAVE_AS: SaveActiveDocumentAs(); return 1;
-    case CMD_REVERT: RevertActiveDocument(); return 1;
-    case CMD_TWAIN_SELECT:
-    case CMD_TWAIN_SCAN:
+    case ID_FILE_SAVE:
+        SaveDocument();
+        return 1;
+    case ID_FILE_SAVE_AS:
+        SaveActiveDocumentAs();
+        return 1;
+    case ID_FILE_REVERT:
+        RevertActiveDocument();
+        return 1;
+    case ID_FILE_TWAIN_SELECT:
+    case ID_FILE_TWAIN_SCAN:
         // No TWAIN source manager is loaded in this build.
         ShowErrorBox(IDS_NO_TWAIN);
         return 1;
-    case CMD_IMPORT: ImportImage(); return 1;
-    case CMD_PRINT: PrintDocument(); return 1;
-    case CMD_PLUG_IN_DIRECTORY: SetPlugInDirectory(); return 1;
-    case CMD_MONITOR_GAMMA:
+    case ID_FILE_IMPORT:
+        ImportImage();
+        return 1;
+    case ID_FILE_PRINT:
+        PrintDocument();
+        return 1;
+    case ID_FILE_PLUG_IN_DIRECTORY:
+        SetPlugInDirectory();
+        return 1;
+    case ID_FILE_MONITOR_GAMMA:
         RegisterColorSettingsDialogs();
         ShowGammaDialog();
         return 1;
-    case CMD_BLACK_CURVE:
+    case ID_FILE_BLACK_CURVE:
         RegisterColorSettingsDialogs();
         ShowBlackDialog();
         return 1;
-    case CMD_CMY_TO_RGB:
+    case ID_FILE_CMY_TO_RGB:
         RegisterSeparationTableDialogs();
         ShowCmyToRgbTableDialog();
         return 1;
-    case CMD_RGB_TO_CMY:
+    case ID_FILE_RGB_TO_CMY:
         RegisterSeparationTableDialogs();
         ShowRgbToCmyTableDialog();
         return 1;
-    case CMD_PRINTING_INKS:
+    case ID_FILE_PRINTING_INKS:
         RegisterPrintingInksDialog();
         ShowPrintingInksDialog();
         return 1;
-    case CMD_PRINT_SETUP: PrintSetup(); return 1;
+    case ID_FILE_PRINT_SETUP:
+        PrintSetup();
+        return 1;
     // The preferences dialogs come with their subsystem.
-    case CMD_GENERAL_PREFERENCES:
-    case CMD_MEMORY_PREFERENCES:
-    case CMD_TABLET_PRESSURE:
-    case CMD_TAKEN_10611: return 1;
-    case CMD_EXIT: QueryQuit(); return 1;
+    case ID_FILE_GENERAL_PREFERENCES:
+    case ID_FILE_MEMORY_PREFERENCES:
+    case ID_FILE_TABLET_PRESSURE:
+    case ID_FILE_TAKEN_10611:
+        return 1;
+    case ID_FILE_EXIT:
+        QueryQuit();
+        return 1;
     default: return 0;
     }
 }
@@ -498,17 +554,17 @@ std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state)
     for (int id : ALWAYS_ENABLED)
         enable(id);
     if (!state.m_twainEnabled)
-        enable(CMD_TWAIN_SCAN);
+        enable(ID_FILE_TWAIN_SCAN);
     if (!state.m_documentWindow)
         return enabled;
     for (int id : WINDOW_COMMANDS)
         enable(id);
     if (state.m_kilnMode)
-        enable(CMD_RENDER);
+        enable(ID_FILE_RENDER);
     if (state.m_modified)
-        enable(CMD_SAVE);
+        enable(ID_FILE_SAVE);
     if (state.m_hasFilePath)
-        enable(CMD_REVERT);
+        enable(ID_FILE_REVERT);
     const int mode = state.m_colorMode;
     for (const CExportItem& item : EXPORT_ITEMS)
         if (FormatSupportsImage(item.m_format, mode, GetModeChannelCount(mode), 1))

@@ -27,10 +27,6 @@ struct CExportItem
 extern const CExportItem EXPORT_ITEMS[];
 extern const int EXPORT_ITEM_COUNT;
 
-// The first and last command ids of the acquire plug-in items the File handler takes.
-constexpr int FIRST_ACQUIRE_COMMAND = 21;
-constexpr int LAST_ACQUIRE_COMMAND = 30;
-
 // What the File menu's enabling depends on.
 struct CFileMenuState
 {

@@ -8,7 +8,6 @@
 #include "kiln/app/composition_root.h"
 #include "kiln/app/cursors.h"
 #include "kiln/app/shell_globals.h"
-#include "kiln/ui/ui_services.h"
 #include "kiln/app/startup_values.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/separation_tables.h"
@@ -20,6 +19,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/rect_node_pool.h"
 #include "kiln/kernels/ordered_dither.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/resources/string_table.h"
 #include "kiln/tiles/swap_files.h"
@@ -28,13 +28,13 @@
 #include "kiln/ui/level_display.h"
 #include "kiln/ui/resource_images.h"
 #include "kiln/ui/ui_colors.h"
+#include "kiln/ui/ui_services.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
 namespace
 {
 
-constexpr int CMD_FULL_SCREEN = 10206;
 constexpr const char* STARTUP_WINDOW_TITLE = "kiln";
 constexpr int FRONT_WIDTH = 504;
 constexpr int FRONT_HEIGHT = 312;
@@ -389,7 +389,7 @@ void CloseAllDocumentWindows()
 void SetFullScreen()
 {
     g_fullScreen = !g_fullScreen;
-    CApplicationBase::SetMenuCheck(CMD_FULL_SCREEN, g_fullScreen);
+    CApplicationBase::SetMenuCheck(ID_VIEW_FULL_SCREEN, g_fullScreen);
     const int statusHeight = GetUiShell()->GetStatusBarHeight();
     if (g_fullScreen)
     {

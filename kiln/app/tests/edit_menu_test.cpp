@@ -7,6 +7,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/system_clipboard.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/testing/level_pixels.h"
@@ -17,7 +18,6 @@
 namespace
 {
 
-using kiln_test::CMD_OPEN;
 using kiln_test::IsGrey;
 
 CComposition* Active()
@@ -42,7 +42,7 @@ protected:
     void OpenSelected()
     {
         AnswerFileDialog(m_tiff);
-        Command(CMD_OPEN);
+        Command(ID_FILE_OPEN);
         WhenIdle(
             []
             {

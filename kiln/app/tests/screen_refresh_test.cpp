@@ -14,13 +14,13 @@
 #include "kiln/app/shell_globals.h"
 #include "kiln/document/image_document.h"
 #include "kiln/formats/file_types.h"
+#include "kiln/resources/command_ids.h"
 
 #include "program_session.h"
 
 namespace
 {
 
-using kiln_test::CMD_OPEN;
 
 // The screen rectangle of an item of the frame's menu bar.
 RECT BarItemRect(int index)
@@ -52,7 +52,7 @@ TEST_F(ScreenRefreshTest, AFilterFromTheMenuLeavesTheOldPixelsUntilTheNewOnesAre
     RECT popup{};
     RECT view{};
     AnswerFileDialog(m_picture);
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     WhenIdle(
         [&]
         {
