@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kiln/app/application.h"
+#include "kiln/app/command_rows.h"
 
 #include <vector>
 
@@ -41,3 +42,8 @@ struct CFileMenuState
 // The ids UpdateFileMenu enables for that state; every other File id stays as DisableFileMenu
 // left it.
 std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state);
+
+// The File menu's rows: what HandleFileCommand dispatches through and DisableFileMenu and
+// UpdateFileMenu grey and enable from.
+using CFileCommandRow = CCommandRow<CFileMenuState>;
+const CFileCommandRow* GetFileMenuRows(std::size_t* count);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "kiln/app/shell_globals.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/resources/shell_resources.h"
 
 namespace
 {
@@ -150,6 +152,55 @@ TEST(FileMenuTest, TheHandlerTakesEveryFileIdAndTheFirstTenAcquireItems)
     EXPECT_EQ(app.HandleFileCommand(ID_FILE_ACQUIRE_FIRST - 1), 0);
     EXPECT_EQ(app.HandleFileCommand(ID_FILE_ACQUIRE_LAST + 1), 0) << "an eleventh acquire item";
     EXPECT_EQ(app.HandleFileCommand(ID_EDIT_UNDO), 0) << "an Edit command";
+}
+
+// The items of a menu and its pop-ups, but not of the pop-up with the text `skipped`.
+void CollectItems(HMENU menu, const char* skipped, Ids* ids)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    {
+        char text[128] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (HMENU sub = GetSubMenu(menu, i))
+        {
+            if (std::strcmp(text, skipped) != 0)
+                CollectItems(sub, skipped, ids);
+        }
+        else if (UINT id = GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1))
+            ids->insert(static_cast<int>(id));
+    }
+}
+
+TEST(FileMenuTest, EveryItemHasOneRowAndEveryRowANamedId)
+{
+    RegisterShellResources();
+    HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), "AppMenu");
+    ASSERT_NE(bar, nullptr);
+    Ids items;
+    // The batch items are the batch handler's.
+    CollectItems(GetSubMenu(bar, 0), "&Batch Convert", &items);
+    DestroyMenu(bar);
+    ASSERT_GE(items.size(), 30u);
+
+    std::size_t nameCount = 0;
+    const CResourceName* names = GetKilnCommandNames(&nameCount);
+    Ids named;
+    for (std::size_t i = 0; i < nameCount; ++i)
+        for (unsigned id = names[i].m_first; id <= names[i].m_last; ++id)
+            named.insert(static_cast<int>(id));
+
+    std::size_t count = 0;
+    const CFileCommandRow* rows = GetFileMenuRows(&count);
+    Ids seen;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const int id = rows[i].m_id;
+        EXPECT_TRUE(seen.insert(id).second) << id << " has two rows";
+        EXPECT_TRUE(named.count(id)) << id << " is no id of command_ids.h";
+        EXPECT_FALSE(id >= ID_FILE_ACQUIRE_FIRST && id <= ID_FILE_ACQUIRE_LAST) << id;
+    }
+    for (int id : items)
+        EXPECT_TRUE(seen.count(id)) << "the item " << id << " has no row";
 }
 
 } // namespace
