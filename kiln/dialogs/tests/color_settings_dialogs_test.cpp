@@ -11,6 +11,7 @@
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/dialog_items.h"
 
@@ -76,6 +77,8 @@ protected:
         HarnessMouseUp(to.x, to.y);
         HarnessPumpUntilIdle();
     }
+    // The display gamma the dialog sets is the tile memory's.
+    CTileMemory m_tileMemory;
     CRecordingShell m_shell;
 };
 
