@@ -19,13 +19,13 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/kernels/builtin_filters.h"
+#include "kiln/resources/string_ids.h"
 
 using namespace w32;
 
 namespace
 {
 
-constexpr unsigned IDS_NUMBER_BETWEEN = 1043;
 constexpr char LAST_PLUG_IN_TEXT[] = "Last Plug-in";
 constexpr char EFFECTS_MENU_TEXT[] = "Effe&cts";
 
