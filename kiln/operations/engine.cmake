@@ -10,6 +10,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/neighbourhood_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/operation_journal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/operation_registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/operation_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tile_operation.cpp)
 list(APPEND FOLDER_DEPS kiln_foundation kiln_color kiln_tiles)
