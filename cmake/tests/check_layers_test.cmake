@@ -1,13 +1,15 @@
 cmake_minimum_required(VERSION 3.25)
 # cmake -DCHECKER=<check_layers.cmake> -DSCRATCH=<folder> -P check_layers_test.cmake
 # The layer check on planted graphs: a clean one passes; a cycle, a link upwards, an include
-# upwards, a link across programs and a library outside the declared layers each fail with
-# their message.
+# upwards, a link across programs, a library outside the declared layers and a test program that
+# links a folder above its own each fail with their message.
 set(head "group platform win32_kernel win32_user
-group kiln kiln_foundation kiln_tiles kiln_document
+group kiln kiln_foundation kiln_tiles kiln_document kiln_testing
 group paperset paperset_model
 below platform kiln
 below platform paperset
+support kiln_testing
+allowed test-kiln-foundation kiln_document
 library win32_kernel
 library win32_user
 library kiln_foundation
@@ -19,6 +21,12 @@ link kiln_foundation win32_user
 link kiln_tiles kiln_foundation
 include kiln_document kiln_tiles kiln/document/a.cpp
 link paperset_model win32_kernel
+test test-kiln-tiles kiln_tiles
+reach test-kiln-tiles kiln_foundation
+reach test-kiln-tiles kiln_testing
+reach test-kiln-tiles win32_user
+test test-kiln-foundation kiln_foundation
+reach test-kiln-foundation kiln_document
 ")
 set(cases
   "clean%%"
@@ -27,7 +35,10 @@ set(cases
   "upward include%include kiln_tiles kiln_document kiln/tiles/b.h%kiln_tiles includes \\(kiln/tiles/b.h\\) kiln_document, which is declared above it"
   "platform reaching up%link win32_user kiln_foundation%win32_user links kiln_foundation of kiln, which is not below platform"
   "across programs%link paperset_model kiln_foundation%paperset_model links kiln_foundation of kiln, which is not below paperset"
-  "outside the layers%link kiln_tiles kiln_stray%kiln_stray has no place in the declared layers")
+  "outside the layers%link kiln_tiles kiln_stray%kiln_stray has no place in the declared layers"
+  "test linking up%reach test-kiln-tiles kiln_document%test-kiln-tiles links kiln_document, which is declared above kiln_tiles"
+  "test linking another program%reach test-kiln-tiles paperset_model%test-kiln-tiles links paperset_model of paperset, which is not below kiln"
+  "test of no folder%test test-stray -%test-stray tests no folder library")
 set(failures 0)
 foreach(c ${cases})
   string(REPLACE "%" ";" parts "${c}")

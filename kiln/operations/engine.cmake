@@ -27,4 +27,5 @@ list(APPEND FOLDER_TESTS
 # The tests replay through image objects; the channel calculations' operations come with the
 # kernels.
 list(APPEND FOLDER_TEST_DEPS kiln_document kiln_kernels)
-list(APPEND FOLDER_TEST_DEPS kiln_testing)
+project_test_links_above(test-kiln-operations kiln_document kiln_kernels)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_document)

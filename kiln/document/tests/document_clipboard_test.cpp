@@ -11,6 +11,7 @@
 #include "kiln/document/document_undo.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/system_clipboard.h"
+#include "kiln/foundation/units.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/testing/level_pixels.h"
