@@ -1,7 +1,7 @@
 // A document window drawing on the headless screen: a paint in the grey surround queues
 // nothing, draining the queue puts the composite on the screen, and every XOR overlay drawn
 // twice leaves the pixels as they were.
-#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"

@@ -1,8 +1,8 @@
 // A document's Save, Save As, Export and Revert through the real file formats, with the Save
 // Image dialog scripted: every format written, and every failure leaving the previous file
 // byte for byte as it was and the document as it was.
-#include "kiln/document/tests/crop_question.h"
-#include "kiln/document/tests/image_document_fixture.h"
+#include "kiln/testing/crop_question.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/app/format_services.h"
 #include "kiln/document/document_output.h"

@@ -29,7 +29,7 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
-#include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"

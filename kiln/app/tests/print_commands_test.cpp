@@ -3,7 +3,7 @@
 // read back and compared pixel for pixel in size and place, pictures opened from files measured
 // per inch and per centimetre at their size, Fit To Page in both work modes, a stop that keeps
 // the bottom rows drawn, and a failing page that aborts its document.
-#include "kiln/document/tests/image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/app/application_base.h"
 #include "kiln/app/file_commands.h"
@@ -16,7 +16,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
-#include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"

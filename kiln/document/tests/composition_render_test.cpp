@@ -1,5 +1,5 @@
 // Render passes and the re-composition of view rectangles at different levels.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/worker_pool.h"

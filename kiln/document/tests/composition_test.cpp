@@ -1,6 +1,6 @@
 // The composition: default names, hit tests, selection, the composite's marks and the outline
 // mask recorders' geometry.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/document/path_collection.h"
 #include "kiln/foundation/bit_matrix.h"

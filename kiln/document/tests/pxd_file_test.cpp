@@ -1,6 +1,6 @@
 // PXD documents: the fixed bytes, round trips of objects, paths, text and colour tables, the
 // version rules and damaged files.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/color/color_table.h"
 #include "kiln/document/anchor_point.h"

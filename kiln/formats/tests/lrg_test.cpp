@@ -12,7 +12,7 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/lrg_internal.h"
-#include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/formats/tests/photocd_test_writer.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/testing/engine_fixture.h"

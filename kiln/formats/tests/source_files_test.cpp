@@ -11,7 +11,7 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/object_export.h"
-#include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/engine_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"

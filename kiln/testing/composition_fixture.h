@@ -2,12 +2,11 @@
 // in for, and helpers that build compositions and objects.
 #pragma once
 
-#include "kiln/kernels/tests/engine_fixture.h"
-
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/testing/document_test_services.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include <memory>
 
