@@ -303,17 +303,6 @@ public:
 };
 
 // The system error dialog, counted.
-class CCountingErrorDialog final : public ISystemErrorDialog
-{
-public:
-    int Run() override
-    {
-        ++m_shown;
-        return 0;
-    }
-    int m_shown = 0;
-};
-
 using Pixels = std::vector<int>;
 
 long Sum(const std::vector<int>& values)
@@ -405,7 +394,7 @@ protected:
 
     CFakeModifyDialogs m_dialogs;
     CConfirmingParameterDialog m_parameters;
-    CCountingErrorDialog m_errors;
+    kiln_test::CTestSystemErrorDialog m_errors;
     IFilterParameterDialog* m_previousParameters = nullptr;
     ISystemErrorDialog* m_previousErrors = nullptr;
 };
@@ -598,10 +587,10 @@ TEST_F(ModifyDocumentTest, AFailedDocumentResizeOpensTheSystemErrorDialog)
     RunWith([&] {
         Open();
         Command(ID_MODIFY_RESIZE_DOCUMENT);
-        EXPECT_EQ(m_errors.m_shown, 0);
+        EXPECT_EQ(m_errors.m_runs, 0);
         m_dialogs.m_resizeResult = 0;
         Command(ID_MODIFY_RESIZE_DOCUMENT);
-        EXPECT_EQ(m_errors.m_shown, 1);
+        EXPECT_EQ(m_errors.m_runs, 1);
     });
 }
 
@@ -746,7 +735,7 @@ TEST_F(ModifyDocumentTest, ChannelTablesOfAGreyDocumentAreRecordedUnchanged)
         // A source with fewer tables than the dialog shows is refused, not read past.
         CChannelLutSet none(0);
         EXPECT_EQ(w->ApplyChannelTables(none), 0);
-        EXPECT_EQ(m_errors.m_shown, 1);
+        EXPECT_EQ(m_errors.m_runs, 1);
         EXPECT_EQ(Pixel(object, 7, 3, 0), v / 2);
     });
 }

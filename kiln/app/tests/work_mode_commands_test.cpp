@@ -22,6 +22,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 
 #include "program_session.h"
@@ -32,17 +33,6 @@ namespace
 namespace fs = std::filesystem;
 
 // The system error dialog, counted instead of shown.
-class CCountingErrorDialog final : public ISystemErrorDialog
-{
-public:
-    int Run() override
-    {
-        ++m_shown;
-        return 0;
-    }
-    int m_shown = 0;
-};
-
 class WorkModeCommandsTest : public kiln_test::CProgramSessionTest
 {
 protected:
@@ -98,7 +88,7 @@ protected:
     }
 
     std::string m_tiff;
-    CCountingErrorDialog m_errors;
+    kiln_test::CTestSystemErrorDialog m_errors;
     ISystemErrorDialog* m_programErrors = nullptr;
     std::vector<std::string> m_notes;
 };
@@ -152,7 +142,7 @@ TEST_F(WorkModeCommandsTest, EachObjectIsNamedInItsOwnDialogAndTheWindowShowsThe
                                         "photo.tif (RGB) (Kiln) @ 1:1 | kiln | Kiln checked"}));
     EXPECT_TRUE(kiln_test::FileExists(first));
     EXPECT_TRUE(kiln_test::FileExists(second));
-    EXPECT_EQ(m_errors.m_shown, 0);
+    EXPECT_EQ(m_errors.m_runs, 0);
 }
 
 TEST_F(WorkModeCommandsTest, AConversionThatNeverStartsKeepsTheUndoRecord)
