@@ -433,12 +433,9 @@ TEST_F(ChannelSetTest, DamagedSetsAreRefusedWithoutLeaks)
     ASSERT_TRUE(set->FillPlane(1, 3));
     int file = OpenScratch("good", OPEN_UPDATE);
     ASSERT_TRUE(set->Write(file));
-    long size = 0;
-    ASSERT_TRUE(FileTell(file, &size));
-    std::vector<std::uint8_t> good(static_cast<std::size_t>(size));
-    ASSERT_TRUE(FileSeek(file, 0, SEEK_FROM_START));
-    ASSERT_TRUE(FileRead(file, good.data(), size));
     FileClose(file);
+    const kiln_test::Bytes good = kiln_test::ReadFileBytes(m_scratch.File("good"));
+    ASSERT_FALSE(good.empty());
 
     struct Case
     {
@@ -456,8 +453,7 @@ TEST_F(ChannelSetTest, DamagedSetsAreRefusedWithoutLeaks)
     };
     for (std::size_t cut : {std::size_t(0), std::size_t(3), std::size_t(8), std::size_t(31),
                             std::size_t(40), std::size_t(60), good.size() - 1})
-        cases.push_back({"cut at " + std::to_string(cut),
-                         std::vector<std::uint8_t>(good.begin(), good.begin() + cut)});
+        cases.push_back({"cut at " + std::to_string(cut), kiln_test::Prefix(good, cut)});
     FreeSpareTileBlocks();
     int live = g_liveBlocks;
     for (const Case& c : cases)

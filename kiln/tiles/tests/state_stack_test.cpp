@@ -293,12 +293,9 @@ TEST_F(StateStackTest, DamagedStacksAreRefused)
     int file = NO_FILE;
     ASSERT_TRUE(FileOpen(&file, m_scratch.File("good").c_str(), OPEN_UPDATE));
     ASSERT_TRUE(stack->Write(file));
-    long size = 0;
-    ASSERT_TRUE(FileTell(file, &size));
-    std::vector<std::uint8_t> good(static_cast<std::size_t>(size));
-    ASSERT_TRUE(FileSeek(file, 0, SEEK_FROM_START));
-    ASSERT_TRUE(FileRead(file, good.data(), size));
     FileClose(file);
+    const kiln_test::Bytes good = kiln_test::ReadFileBytes(m_scratch.File("good"));
+    ASSERT_FALSE(good.empty());
     struct Case
     {
         std::string name;
@@ -317,8 +314,7 @@ TEST_F(StateStackTest, DamagedStacksAreRefused)
     };
     for (std::size_t cut :
          {std::size_t(2), std::size_t(10), std::size_t(20), good.size() - 5, good.size() - 1})
-        cases.push_back({"cut at " + std::to_string(cut),
-                         std::vector<std::uint8_t>(good.begin(), good.begin() + cut)});
+        cases.push_back({"cut at " + std::to_string(cut), kiln_test::Prefix(good, cut)});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
