@@ -181,31 +181,13 @@ std::vector<uint8_t> JpegOfEveryScan(const Image& image)
             for (int al = 9; al >= 0; --al)
                 add(1, comp, k, k, al + 1, al);
         }
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width);
-    cinfo.image_height = static_cast<JDIMENSION>(image.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    cinfo.scan_info = scans.data();
-    cinfo.num_scans = static_cast<int>(scans.size());
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height)
-    {
-        JSAMPROW row = const_cast<JSAMPLE*>(image.Row(static_cast<int>(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return LibJpegFile(
+        image.width, image.height, 3, JCS_EXT_BGR, [&](int y) { return image.Row(y); },
+        [&](jpeg_compress_struct& cinfo)
+        {
+            cinfo.scan_info = scans.data();
+            cinfo.num_scans = static_cast<int>(scans.size());
+        });
 }
 
 TEST(Hostile, ProgressiveJpegsOfThousandsOfScansAreRefused)
@@ -217,29 +199,9 @@ TEST(Hostile, ProgressiveJpegsOfThousandsOfScansAreRefused)
     EXPECT_EQ(lead::ReadJpeg(lead::Bytes{file.data(), file.size()}, &info, &image),
               LEAD_ERROR_BAD_DATA);
     // An ordinary progressive file still reads.
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 16;
-    cinfo.image_height = 8;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height)
-    {
-        JSAMPROW row = const_cast<JSAMPLE*>(colour.Row(static_cast<int>(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> plain(buffer, buffer + size);
-    std::free(buffer);
+    std::vector<uint8_t> plain = LibJpegFile(
+        16, 8, 3, JCS_EXT_BGR, [&](int y) { return colour.Row(y); },
+        [](jpeg_compress_struct& cinfo) { jpeg_simple_progression(&cinfo); });
     EXPECT_EQ(lead::ReadJpeg(lead::Bytes{plain.data(), plain.size()}, &info, &image), LEAD_SUCCESS);
 }
 

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "platform/lead/picture.h"
 
@@ -427,6 +432,41 @@ inline std::vector<uint8_t> BuildPcx(const Image& image, const PcxOptions& o)
         }
     }
     return b;
+}
+
+
+// A JPEG file as libjpeg writes it: `row(y)` gives each row's samples, `configure` sets what the
+// file needs beyond the defaults (quality, progression, a scan script).
+inline std::vector<uint8_t> LibJpegFile(int width, int height, int components,
+                                        J_COLOR_SPACE space,
+                                        const std::function<const uint8_t*(int)>& row,
+                                        const std::function<void(jpeg_compress_struct&)>& configure)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    if (configure)
+        configure(cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height)
+    {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(row(static_cast<int>(cinfo.next_scanline)))};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
 }
 
 } // namespace leadtest

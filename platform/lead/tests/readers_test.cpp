@@ -406,33 +406,16 @@ TEST(PcxReader, DamagedHeadersAreRefused)
 
 std::vector<uint8_t> LibJpegGrey(const Image& image)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width);
-    cinfo.image_height = static_cast<JDIMENSION>(image.height);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(image.width));
-    for (int y = 0; y < image.height; ++y)
-    {
-        for (int x = 0; x < image.width; ++x)
-            row[x] = image.At(x, y).g;
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    return LibJpegFile(
+        image.width, image.height, 1, JCS_GRAYSCALE,
+        [&](int y)
+        {
+            for (int x = 0; x < image.width; ++x)
+                row[x] = image.At(x, y).g;
+            return row.data();
+        },
+        [](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, 100, TRUE); });
 }
 
 TEST(JpegReader, ColourAndGreyRoundTrips)
@@ -464,32 +447,12 @@ TEST(JpegReader, ColourAndGreyRoundTrips)
 TEST(JpegReader, InvertedCmykAsAdobeWritesIt)
 {
     // Red: no cyan or black ink, full magenta and yellow, each stored as 255 - ink.
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 16;
-    cinfo.image_height = 8;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row;
     for (int x = 0; x < 16; ++x)
         row.insert(row.end(), {255, 0, 0, 255});
-    for (int y = 0; y < 8; ++y)
-    {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> file(buffer, buffer + size);
-    free(buffer);
+    std::vector<uint8_t> file = LibJpegFile(
+        16, 8, 4, JCS_CMYK, [&](int) { return row.data(); },
+        [](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, 100, TRUE); });
     Image red;
     red.width = 16;
     red.height = 8;
