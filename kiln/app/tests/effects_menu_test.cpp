@@ -10,15 +10,15 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/effects_menu.h"
-#include "kiln/kernels/builtin_filters.h"
-#include "kiln/testing/headless_screen.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/kernels/builtin_filters.h"
+#include "kiln/testing/headless_screen.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

@@ -14,8 +14,8 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
-#include "kiln/testing/codec_test_support.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/files.h"
 #include "kiln/tiles/tile_services.h"
 

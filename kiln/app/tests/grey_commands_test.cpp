@@ -14,7 +14,7 @@
 #include "kiln/app/shell_globals.h"
 #include "kiln/formats/file_types.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

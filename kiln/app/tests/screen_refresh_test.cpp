@@ -15,7 +15,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/formats/file_types.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

@@ -23,7 +23,7 @@
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

@@ -25,7 +25,7 @@
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "kiln/foundation/worker_pool.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
-#include "kiln/testing/refusing_heap.h"
 #include "kiln/operations/operation_registry.h"
+#include "kiln/testing/refusing_heap.h"
 
 #include <cstdlib>
 

@@ -10,9 +10,9 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
-#include "kiln/testing/object_engine_fixture.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include <gtest/gtest.h>
 

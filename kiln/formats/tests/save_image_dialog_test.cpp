@@ -20,8 +20,8 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/engine_services.h"
-#include "kiln/testing/formats_test_services.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/formats_test_services.h"
 #include "kiln/testing/headless_screen.h"
 
 using namespace w32;
