@@ -22,6 +22,7 @@
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <benchmark/benchmark.h>
@@ -205,6 +206,8 @@ private:
         m_ready = true;
     }
 
+    // Made first and deleted last.
+    CTileMemory m_tiles;
     bool m_ready = false;
     std::string m_folder;
     COperationRegistry* m_registry = nullptr;

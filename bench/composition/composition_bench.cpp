@@ -18,6 +18,7 @@
 #include "kiln/operations/operation_registry.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -118,6 +119,8 @@ public:
     std::string Path(const char* name) const { return m_folder + "/" + name; }
 
 private:
+    // Made first and deleted last.
+    CTileMemory m_tiles;
     std::string m_folder;
     bool m_ok = false;
     CQuietProgress m_progress;

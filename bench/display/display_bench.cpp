@@ -11,6 +11,7 @@
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/level_display.h"
 
@@ -71,6 +72,8 @@ private:
                   InitDitherTables() && AllocDisplayBuffer();
     }
 
+    // Made first and deleted last.
+    CTileMemory m_tiles;
     bool m_ready = false;
     std::string m_folder;
 };

@@ -10,6 +10,7 @@
 #include "kiln/kernels/noise_blur.h"
 #include "kiln/tiles/padded_tile.h"
 #include "kiln/tiles/product_table.h"
+#include "kiln/tiles/tile_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -490,7 +491,8 @@ BENCHMARK(BM_External)
 int main(int argc, char** argv)
 {
     InstallBatchServices();
-    BuildProductTable();
+    CTileMemory tiles;
+    tiles.BuildProductTable();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -513,6 +515,5 @@ int main(int argc, char** argv)
                 }
             std::printf("\n");
         }
-    FreeProductTable();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "kiln/operations/operation_registry.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <chrono>
@@ -170,6 +171,7 @@ int main()
         return 1;
     SetOperationRegistry(&operations);
     SetCompoundTable(&compounds);
+    CTileMemory tiles;
     if (!BuildProductTable() || !BuildUnitColorLists() ||
         !InitTileMemory(BUDGET_KB, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
         return 1;

@@ -14,6 +14,7 @@
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <benchmark/benchmark.h>
@@ -47,8 +48,8 @@ public:
         // The channel calculations' operations come with the kernels.
         RegisterToneAndMaskOperations();
         RegisterFilterOperations();
-        m_ok = BuildProductTable() &&
-               InitTileMemory(3L * 1024 * 1024, swap.c_str(), swap.c_str()) && InitLevelGlobals();
+        m_ok = m_tiles.BuildProductTable() &&
+               m_tiles.Init(3L * 1024 * 1024, swap.c_str(), swap.c_str()) && InitLevelGlobals();
         m_registry = new COperationRegistry;
         m_ok = m_ok && m_registry && m_registry->FillBuiltins();
         SetOperationRegistry(m_registry);
@@ -63,14 +64,16 @@ public:
         delete m_registry;
         delete m_compounds;
         ReleaseLevelGlobals();
-        ShutdownTileMemory();
-        FreeProductTable();
+        m_tiles.Shutdown();
+        m_tiles.FreeProductTable();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
     bool IsReady() const { return m_ok; }
 
 private:
+    // Made first and deleted last.
+    CTileMemory m_tiles;
     std::string m_folder;
     bool m_ok = false;
     COperationRegistry* m_registry = nullptr;

@@ -8,6 +8,7 @@
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <benchmark/benchmark.h>
@@ -171,7 +172,8 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
     ResetPeak();
     long startKB = StatusKB("VmRSS:");
     InstallBatchServices();
-    if (!BuildProductTable() || !InitTileMemory(BUDGET_KB, swap.c_str(), swap.c_str()))
+    CTileMemory memory;
+    if (!memory.BuildProductTable() || !memory.Init(BUDGET_KB, swap.c_str(), swap.c_str()))
     {
         state.SkipWithError("the tile memory did not start");
         return;
@@ -237,8 +239,8 @@ void BM_TileMemoryWriteRead(benchmark::State& state)
     }
     long peakKB = StatusKB("VmHWM:");
     long growth = GetSwapGrowthBytes();
-    ShutdownTileMemory();
-    FreeProductTable();
+    memory.Shutdown();
+    memory.FreeProductTable();
     if (!ok)
     {
         state.SkipWithError("a tile could not be locked or came back changed");
@@ -267,7 +269,8 @@ void BM_LockUnlockResident(benchmark::State& state)
     CBenchFolder folder;
     std::string swap = folder.path + "/Kiln.swp";
     InstallBatchServices();
-    if (!InitTileMemory(16 * 1024, swap.c_str(), swap.c_str()))
+    CTileMemory memory;
+    if (!memory.Init(16 * 1024, swap.c_str(), swap.c_str()))
     {
         state.SkipWithError("the tile memory did not start");
         return;
@@ -290,7 +293,7 @@ void BM_LockUnlockResident(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
     tiles.clear();
-    ShutdownTileMemory();
+    memory.Shutdown();
 }
 
 } // namespace

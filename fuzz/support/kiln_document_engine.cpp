@@ -15,6 +15,7 @@
 #include "kiln/operations/operation_registry.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -122,6 +123,7 @@ public:
     int WriteDescriptor(const CBrushDescriptor*, int) override { return 0; }
 };
 
+CTileMemory* g_tiles = nullptr;
 COperationRegistry* g_registry = nullptr;
 CCompoundOperationTable* g_compounds = nullptr;
 
@@ -138,6 +140,8 @@ void StopEngine()
     ShutdownTileMemory();
     FreeUnitColorLists();
     FreeProductTable();
+    delete g_tiles;
+    g_tiles = nullptr;
     RemoveServices();
 }
 
@@ -183,6 +187,8 @@ void StartKilnDocumentEngine()
     g_brushEngineService.Install(&brushes);
 
     const std::string swap = ScratchFolder() + "/Kiln.swp";
+    g_tiles = new CTileMemory;
+    Require(g_tiles != nullptr, "tile memory object");
     Require(BuildProductTable(), "product table");
     Require(BuildUnitColorLists(), "unit colours");
     Require(InitTileMemory(16384, swap.c_str(), swap.c_str()), "tile memory");

@@ -7,6 +7,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstdlib>
@@ -15,7 +16,7 @@
 namespace fuzz {
 namespace {
 
-bool g_tilesRunning = false;
+CTileMemory* g_tiles = nullptr;
 
 void StopTileEngine()
 {
@@ -23,21 +24,23 @@ void StopTileEngine()
     ShutdownTileMemory();
     FreeUnitColorLists();
     FreeProductTable();
+    delete g_tiles;
+    g_tiles = nullptr;
 }
 
 }  // namespace
 
 void StartTileEngine()
 {
-    if (g_tilesRunning)
+    if (g_tiles)
         return;
     InstallBatchServices();
     std::string swap = ScratchFolder() + "/Kiln.swp";
     // 256 blocks beside the work tiles: big inputs spill to the swap file as real ones do.
-    if (!BuildProductTable() || !BuildUnitColorLists() ||
+    g_tiles = new CTileMemory;
+    if (!g_tiles || !BuildProductTable() || !BuildUnitColorLists() ||
         !InitTileMemory((256 + 8) * 16, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
         std::abort();
-    g_tilesRunning = true;
     std::atexit(StopTileEngine);
 }
 

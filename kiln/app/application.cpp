@@ -164,7 +164,7 @@ CApplication::~CApplication()
     delete m_clipboardObjects;
     m_clipboardObjects = nullptr;
     SetClipboardColorTable(nullptr);
-    FreePrintSetup();
+    m_printSetup.Free();
     // Deleting a group window deletes the palettes it holds.
     CWindow* group = FirstPalette();
     while (group)

@@ -6,8 +6,16 @@
 #include <cstdint>
 
 #include "kiln/app/application_base.h"
+#include "kiln/app/print_commands.h"
 
 class CApplication;
+
+struct CFullScreenState
+{
+    int m_on = 0;
+    WINDOWPLACEMENT m_savedPlacement{};
+    RECT m_savedRect{};
+};
 
 // One menu's command handler and its menu-state steps. The subsystems that bring the File,
 // Edit, View, Select, Modify, filter, Window and batch-conversion commands install theirs
@@ -206,6 +214,21 @@ public:
 
     std::uint32_t GetHiddenPalettes() const { return m_hiddenPalettes; }
     int ArePalettesHidden() const { return m_palettesHidden; }
+    // The print options and printer set-up File > Print and Print Setup keep for the run.
+    CPrintSetup& GetPrintSetup() { return m_printSetup; }
+    // View > Full Screen: whether the frame fills the screen, and the placement it goes back to.
+    CFullScreenState& GetFullScreenState() { return m_fullScreen; }
+    // A TWAIN source is enabled: the loop offers it every message first.
+    int IsTwainEnabled() const { return m_twainEnabled; }
+    void SetTwainEnabled(int flag) { m_twainEnabled = flag ? 1 : 0; }
+    // The current modeless dialog and its dialog procedure (null: none).
+    HWND GetModelessDialog() const { return m_modelessDialog; }
+    DLGPROC GetModelessDialogProc() const { return m_modelessDialogProc; }
+    void SetModelessDialog(HWND dialog, DLGPROC proc)
+    {
+        m_modelessDialog = dialog;
+        m_modelessDialogProc = proc;
+    }
 
 private:
     std::uint32_t m_hiddenPalettes = 0;
@@ -216,9 +239,19 @@ private:
     int m_lastEffectCategory = 0;
     int m_lastEffectIndex = 0;
     CMenuHandler* m_handlers[static_cast<int>(MenuHandlerSlot::Count)] = {};
+    CPrintSetup m_printSetup;
+    CFullScreenState m_fullScreen;
+    int m_twainEnabled = 0;
+    HWND m_modelessDialog = nullptr;
+    DLGPROC m_modelessDialogProc = nullptr;
 };
 
 extern CApplication* g_app;
+// The application's modeless dialog; null without an application.
+inline HWND GetAppModelessDialog()
+{
+    return g_app ? g_app->GetModelessDialog() : nullptr;
+}
 
 // Makes the one application object and stores it in g_app (null when it cannot be had).
 CApplication* CreateApplication();

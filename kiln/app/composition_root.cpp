@@ -18,17 +18,17 @@
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/composition.h"
-#include "kiln/document/kiln_mode_files.h"
-#include "kiln/document/object_layer.h"
-#include "kiln/document/object_transform.h"
-#include "kiln/document/open_file_registry.h"
 #include "kiln/document/document_modes.h"
 #include "kiln/document/document_output.h"
 #include "kiln/document/document_save.h"
 #include "kiln/document/image_document.h"
+#include "kiln/document/kiln_mode_files.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/document/object_transform.h"
+#include "kiln/document/open_file_registry.h"
+#include "kiln/document/outline_source.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/selection_shell.h"
-#include "kiln/document/outline_source.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/relink_sources.h"
@@ -46,6 +46,7 @@
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
@@ -59,6 +60,9 @@ namespace
 struct CEngine
 {
     bool m_running = false;
+    // Made first and deleted last: the product table, the display gamma, the memory manager,
+    // the contrast tables and the level globals are its parts.
+    CTileMemory* m_tiles = nullptr;
     bool m_productTable = false;
     bool m_tileMemory = false;
     bool m_contrastTables = false;
@@ -101,6 +105,7 @@ void StopStartedParts()
         SaveSelectionColorAndFreeTables();
     if (e.m_productTable)
         FreeProductTable();
+    delete e.m_tiles;
     e = CEngine();
 }
 
@@ -200,7 +205,8 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
     CEngine& e = g_engine;
     if (e.m_running)
         return 1;
-    bool ok = (e.m_productTable = BuildProductTable() != 0);
+    e.m_tiles = new CTileMemory;
+    bool ok = e.m_tiles && (e.m_productTable = BuildProductTable() != 0);
     if (ok)
     {
         StartDisplayGamma();

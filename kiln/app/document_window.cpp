@@ -553,7 +553,7 @@ int CDocumentWindow::GetCursor(CIntRect* rect, CursorId* cursor)
         return 0;
     doc_view::CursorQuery q;
     q.capsLock = IsCapsLockOn() != 0;
-    q.adjustmentDialogOpen = g_modelessDialog != nullptr;
+    q.adjustmentDialogOpen = GetAppModelessDialog() != nullptr;
     q.space = IsSpaceDown() != 0;
     q.ctrl = IsControlDown() != 0;
     q.alt = IsAltDown() != 0;

@@ -521,7 +521,7 @@ std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state)
 void CApplication::UpdateFileMenu()
 {
     CFileMenuState state;
-    state.m_twainEnabled = g_twainEnabled;
+    state.m_twainEnabled = m_twainEnabled;
     CImageDocument* document = GetActiveDocument();
     if (document && document->GetView())
     {

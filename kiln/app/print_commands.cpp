@@ -1,5 +1,7 @@
 #include "kiln/app/print_commands.h"
 
+#include "kiln/app/application.h"
+
 #include "kiln/color/color_modes.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/composition.h"
@@ -20,15 +22,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-int g_printCentered = 0;
-int g_printSeparations = 0;
-int g_printChannelInColor = 0;
-int g_printFitToPage = 0;
-int g_printSeparationChannel = 0;
-int g_printLevel = 0;
-HGLOBAL g_printDevMode = nullptr;
-HGLOBAL g_printDevNames = nullptr;
 
 const char* const PRINT_DIALOG_TEMPLATE = "PRINT_DIALOG";
 
@@ -141,24 +134,27 @@ void InitPrintDialog(HWND dialog, CImageDocument* document)
     CheckDlgButton(dialog, IDC_PRINT_CHANNEL_IN_COLOR, BST_UNCHECKED);
 }
 
-void StorePrintOptions(HWND dialog)
+void StorePrintOptions(HWND dialog, CPrintSetup* setup)
 {
-    g_printCentered = IsChecked(dialog, IDC_PRINT_CENTERED);
-    g_printSeparations = IsChecked(dialog, IDC_PRINT_SEPARATIONS);
-    g_printChannelInColor = IsChecked(dialog, IDC_PRINT_CHANNEL_IN_COLOR);
-    g_printFitToPage = IsChecked(dialog, IDC_PRINT_FIT_TO_PAGE);
-    g_printSeparationChannel = g_printSeparations ? ComboSelection(dialog, IDC_PRINT_CHANNEL) : 0;
-    g_printLevel = g_printFitToPage ? 0 : ComboSelection(dialog, IDC_PRINT_LEVEL);
+    if (!setup)
+        return;
+    setup->m_centered = IsChecked(dialog, IDC_PRINT_CENTERED);
+    setup->m_separations = IsChecked(dialog, IDC_PRINT_SEPARATIONS);
+    setup->m_channelInColor = IsChecked(dialog, IDC_PRINT_CHANNEL_IN_COLOR);
+    setup->m_fitToPage = IsChecked(dialog, IDC_PRINT_FIT_TO_PAGE);
+    setup->m_separationChannel =
+        setup->m_separations ? ComboSelection(dialog, IDC_PRINT_CHANNEL) : 0;
+    setup->m_level = setup->m_fitToPage ? 0 : ComboSelection(dialog, IDC_PRINT_LEVEL);
 }
 
 // The handles the dialog left in the record replace the kept ones. Kept handles that went into
 // the dialog are its to reuse or free; those that did not are freed here.
-void KeepSetup(const PRINTDLGA& pd, bool handedIn)
+void KeepSetup(CPrintSetup& setup, const PRINTDLGA& pd, bool handedIn)
 {
     if (!handedIn)
-        FreePrintSetup();
-    g_printDevMode = pd.hDevMode;
-    g_printDevNames = pd.hDevNames;
+        setup.Free();
+    setup.m_devMode = pd.hDevMode;
+    setup.m_devNames = pd.hDevNames;
 }
 
 PRINTDLGA NewPrintRecord(DWORD flags)
@@ -193,14 +189,14 @@ void CleanUpAfterPage(CComposition* composition, int level)
 
 } // namespace
 
-void FreePrintSetup()
+void CPrintSetup::Free()
 {
-    if (g_printDevMode)
-        GlobalFree(g_printDevMode);
-    if (g_printDevNames)
-        GlobalFree(g_printDevNames);
-    g_printDevMode = nullptr;
-    g_printDevNames = nullptr;
+    if (m_devMode)
+        GlobalFree(m_devMode);
+    if (m_devNames)
+        GlobalFree(m_devNames);
+    m_devMode = nullptr;
+    m_devNames = nullptr;
 }
 
 void RegisterPrintDialog()
@@ -215,6 +211,8 @@ UINT_PTR CALLBACK PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, LPAR
 {
     if (message == WM_INITDIALOG)
     {
+        const auto* pd = reinterpret_cast<const PRINTDLGA*>(lParam);
+        SetWindowLongA(dialog, DWL_USER, pd ? pd->lCustData : 0);
         if (CImageDocument* document = ActiveDocument())
             InitPrintDialog(dialog, document);
         return 1;
@@ -224,7 +222,8 @@ UINT_PTR CALLBACK PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, LPAR
         switch (LOWORD(wParam))
         {
         case IDOK:
-            StorePrintOptions(dialog);
+            StorePrintOptions(dialog,
+                              reinterpret_cast<CPrintSetup*>(GetWindowLongA(dialog, DWL_USER)));
             return 0; // the common dialog goes on with OK
         case IDC_PRINT_SEPARATIONS:
             ShowItems(dialog, {IDC_PRINT_CHANNEL, IDC_PRINT_CHANNEL_LABEL},
@@ -430,7 +429,7 @@ bool AskPrintFile(const CImageDocument& document, char* path)
 
 } // namespace
 
-void PrintActiveDocument()
+void PrintActiveDocument(CPrintSetup& setup)
 {
     CImageDocument* document = ActiveDocument();
     if (!document)
@@ -441,10 +440,11 @@ void PrintActiveDocument()
     pd.hInstance = GetModuleHandleA(nullptr);
     pd.lpfnPrintHook = PrintDialogHook;
     pd.lpPrintTemplateName = PRINT_DIALOG_TEMPLATE;
-    pd.hDevMode = g_printDevMode;
-    pd.hDevNames = g_printDevNames;
+    pd.lCustData = reinterpret_cast<LPARAM>(&setup);
+    pd.hDevMode = setup.m_devMode;
+    pd.hDevNames = setup.m_devNames;
     const BOOL chosen = PrintDlgA(&pd);
-    KeepSetup(pd, true);
+    KeepSetup(setup, pd, true);
     if (chosen != TRUE)
     {
         CommDlgExtendedError();
@@ -495,10 +495,10 @@ void PrintActiveDocument()
     double ppi = 0, ppcm = 0;
     NormalizeResolution(composition->GetResolution(), composition->GetResolutionUnit(), &ppi,
                         &ppcm);
-    const int printMode = !g_printSeparations ? 0 : g_printChannelInColor ? 2 : 1;
+    const int printMode = !setup.m_separations ? 0 : setup.m_channelInColor ? 2 : 1;
     PrintPageEnd end = PrintPageEnd::Printed;
-    PrintCompositePage(printMode, g_printSeparationChannel, g_printLevel, page, g_printFitToPage,
-                       g_printCentered, target, ppi, &end);
+    PrintCompositePage(printMode, setup.m_separationChannel, setup.m_level, page,
+                       setup.m_fitToPage, setup.m_centered, target, ppi, &end);
     if (end == PrintPageEnd::Failed)
         AbortDoc(dc); // a failed page is never handed on as if it were the picture
     else
@@ -509,9 +509,21 @@ void PrintActiveDocument()
     DeleteDC(dc);
 }
 
-void PrintSetup()
+void PrintSetup(CPrintSetup& setup)
 {
     PRINTDLGA pd = NewPrintRecord(PD_PRINTSETUP);
     PrintDlgA(&pd);
-    KeepSetup(pd, false);
+    KeepSetup(setup, pd, false);
+}
+
+void PrintActiveDocument()
+{
+    if (g_app)
+        PrintActiveDocument(g_app->GetPrintSetup());
+}
+
+void PrintSetup()
+{
+    if (g_app)
+        PrintSetup(g_app->GetPrintSetup());
 }

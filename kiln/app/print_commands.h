@@ -9,20 +9,31 @@
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/ui/level_display.h"
 
-// The print options, written only when the print dialog is confirmed; kept until the program
-// ends and never saved.
-extern int g_printCentered;
-extern int g_printSeparations;
-extern int g_printChannelInColor;
-extern int g_printFitToPage;
-extern int g_printSeparationChannel; // 0 when separations are off
-extern int g_printLevel;             // 0 when fit to page is on
+// The print options and the printer set-up of one run. The options are written only when the
+// print dialog is confirmed, kept until the program ends and never saved. The application owns
+// the one File > Print uses.
+class CPrintSetup
+{
+public:
+    CPrintSetup() = default;
+    ~CPrintSetup() { Free(); }
+    CPrintSetup(const CPrintSetup&) = delete;
+    CPrintSetup& operator=(const CPrintSetup&) = delete;
 
-// The printer set-up the common dialogs handed back (null: the default printer). They belong
-// to these globals; FreePrintSetup frees them.
-extern HGLOBAL g_printDevMode;
-extern HGLOBAL g_printDevNames;
-void FreePrintSetup();
+    // Frees the printer set-up; the options stay.
+    void Free();
+
+    int m_centered = 0;
+    int m_separations = 0;
+    int m_channelInColor = 0;
+    int m_fitToPage = 0;
+    int m_separationChannel = 0; // 0 when separations are off
+    int m_level = 0;             // 0 when fit to page is on
+    // The printer set-up the common dialogs handed back (null: the default printer). They
+    // belong to this object.
+    HGLOBAL m_devMode = nullptr;
+    HGLOBAL m_devNames = nullptr;
+};
 
 // The dialog template's name and the ids of the controls it adds to the standard ones.
 extern const char* const PRINT_DIALOG_TEMPLATE;
@@ -37,14 +48,18 @@ constexpr int IDC_PRINT_LEVEL_LABEL = 1095;
 // Registers the template with the program's module; later calls do nothing.
 void RegisterPrintDialog();
 
-// The print dialog's hook.
+// The print dialog's hook; the dialog record's lCustData is the CPrintSetup the confirmed
+// options go to (null: they go nowhere).
 UINT_PTR CALLBACK PrintDialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // File > Print: the dialog, the check of the printer, one page in one document. A page that
 // fails is reported and its document aborted; a page the user stops is printed as far as it
 // got.
-void PrintActiveDocument();
+void PrintActiveDocument(CPrintSetup& setup);
 // File > Print Setup on the default printer; what it hands back is kept for the next Print.
+void PrintSetup(CPrintSetup& setup);
+// Both on the application's print set-up; nothing without an application.
+void PrintActiveDocument();
 void PrintSetup();
 
 // How a page ended.

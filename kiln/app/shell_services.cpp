@@ -60,7 +60,7 @@ public:
     }
     int GetCurrentTool() override { return g_app ? g_app->GetCurrentTool() : TOOL_SELECT; }
 
-    bool IsFullScreen() override { return g_fullScreen != 0; }
+    bool IsFullScreen() override { return g_app && g_app->GetFullScreenState().m_on != 0; }
     HWND GetFrameWindow() override { return g_frameWindow; }
     HWND GetActiveDocumentWindow() override
     {
@@ -72,11 +72,11 @@ public:
             g_app->RefreshMenus();
     }
     HWND GetSplashWindow() override { return g_startupWindow; }
-    HWND GetModelessDialog() override { return g_modelessDialog; }
+    HWND GetModelessDialog() override { return GetAppModelessDialog(); }
     void ForgetModelessDialog() override
     {
-        g_modelessDialog = nullptr;
-        g_modelessDialogProc = nullptr;
+        if (g_app)
+            g_app->SetModelessDialog(nullptr, nullptr);
     }
 
     bool ChooseFileOfType(int fileType, int save, char* path, int size) override

@@ -397,17 +397,19 @@ void CloseAllDocumentWindows()
 
 void SetFullScreen()
 {
-    g_fullScreen = !g_fullScreen;
-    CApplicationBase::SetMenuCheck(CMD_FULL_SCREEN, g_fullScreen);
+    if (!g_app)
+        return;
+    CFullScreenState& state = g_app->GetFullScreenState();
+    state.m_on = !state.m_on;
+    CApplicationBase::SetMenuCheck(CMD_FULL_SCREEN, state.m_on);
     const int statusHeight = GetUiShell()->GetStatusBarHeight();
-    if (g_fullScreen)
+    if (state.m_on)
     {
-        if (g_app)
-            g_app->SetViewBackgroundGrey(0);
-        g_savedFramePlacement = WINDOWPLACEMENT{};
-        g_savedFramePlacement.length = sizeof(WINDOWPLACEMENT);
-        GetWindowPlacement(g_frameWindow, &g_savedFramePlacement);
-        GetWindowRect(g_frameWindow, &g_savedFrameRect);
+        g_app->SetViewBackgroundGrey(0);
+        state.m_savedPlacement = WINDOWPLACEMENT{};
+        state.m_savedPlacement.length = sizeof(WINDOWPLACEMENT);
+        GetWindowPlacement(g_frameWindow, &state.m_savedPlacement);
+        GetWindowRect(g_frameWindow, &state.m_savedRect);
         const int top = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) +
                         GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYBORDER) + 1;
         const int frame = GetSystemMetrics(SM_CXFRAME);
@@ -422,14 +424,13 @@ void SetFullScreen()
         }
         return;
     }
-    if (g_app)
-        g_app->SetViewBackgroundGrey(192);
-    WINDOWPLACEMENT placement = g_savedFramePlacement;
+    g_app->SetViewBackgroundGrey(192);
+    WINDOWPLACEMENT placement = state.m_savedPlacement;
     placement.flags = 0;
     SetWindowPlacement(g_frameWindow, &placement);
     if (placement.showCmd == SW_SHOWMAXIMIZED)
-        MoveWindow(g_frameWindow, g_savedFrameRect.left, g_savedFrameRect.top,
-                   g_savedFrameRect.right, g_savedFrameRect.bottom, TRUE);
+        MoveWindow(g_frameWindow, state.m_savedRect.left, state.m_savedRect.top,
+                   state.m_savedRect.right, state.m_savedRect.bottom, TRUE);
     SetWindowPlacement(g_frameWindow, &placement);
     // The document windows' scroll bars come back with the document windows' own issue.
 }
@@ -528,7 +529,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     Trace("application start");
     if (g_app && g_app->Start(commandLine))
     {
-        g_twainEnabled = 0;
+        g_app->SetTwainEnabled(0);
         DestroyWindow(g_startupWindow);
         g_startupWindow = nullptr;
         Trace("show frame");
@@ -541,10 +542,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         SetForegroundWindow(g_frameWindow);
         SetActiveWindow(g_frameWindow);
         UpdateWindow(g_frameWindow);
-        g_modelessDialog = nullptr;
-        g_modelessDialogProc = nullptr;
+        g_app->SetModelessDialog(nullptr, nullptr);
         g_app->UpdateMenus();
-        g_timerId = SetTimer(nullptr, 0, 16, TimerProc);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 16, TimerProc);
         const std::string file = CommandLineText(commandLine);
         if (!file.empty())
         {
@@ -556,8 +556,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         Trace("message loop");
         exitCode = RunMessageLoop();
         Trace("loop ended");
-        KillTimer(nullptr, g_timerId);
-        g_timerId = 0;
+        KillTimer(nullptr, timer);
         g_app->Shutdown();
     }
     Trace("application deleted");

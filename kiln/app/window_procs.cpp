@@ -357,19 +357,19 @@ LRESULT DocumentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE:
     case WM_QUERYENDSESSION:
-        if (g_modelessDialog)
+        if (GetAppModelessDialog())
             return 0;
         if (w && !w->QueryClose())
             return 0;
         break;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
-        if (g_modelessDialog)
+        if (GetAppModelessDialog())
             return 0;
         break;
     case WM_LBUTTONDOWN:
         SetFocus(GetWindow(g_mdiClient, GW_CHILD));
-        if (w && (!g_modelessDialog || PassesClickDuringDialog()))
+        if (w && (!GetAppModelessDialog() || PassesClickDuringDialog()))
             w->OnButtonDown(point);
         return 0;
     case WM_LBUTTONUP:
@@ -523,7 +523,8 @@ bool FilterMessage(MSG* msg)
             return true;
         }
     }
-    if (g_modelessDialog && IsDialogMessageA(g_modelessDialog, msg))
+    HWND dialog = GetAppModelessDialog();
+    if (dialog && IsDialogMessageA(dialog, msg))
         return true;
     return false;
 }

@@ -7,27 +7,12 @@
 
 #include "kiln/foundation/messages.h"
 
-int g_progressLevel = -1;
-char g_progressTitles[MAX_PROGRESS_LEVELS][256];
-int g_progressTotals[MAX_PROGRESS_LEVELS];
-int g_progressCounts[MAX_PROGRESS_LEVELS];
-int g_progressCancelled = 0;
-int g_progressNoCancel = 0;
-
 CServiceSlot<IProgress> g_progressService("progress");
 CServiceSlot<IProgressMeter> g_progressMeterService("progress meter");
 CServiceSlot<IBusyCursor> g_busyCursorService("busy cursor");
 
 namespace
 {
-
-// A stop seen once stays seen until the outermost level ends; a later level's update must not
-// clear it.
-void NoteStop(int stopped)
-{
-    if (!g_progressCancelled)
-        g_progressCancelled = stopped;
-}
 
 int UpdateMeter(const char* title, int count, int total, bool setTitle, int noCancel)
 {
@@ -36,6 +21,12 @@ int UpdateMeter(const char* title, int count, int total, bool setTitle, int noCa
 }
 
 } // namespace
+
+void CNestedProgress::NoteStop(int stopped)
+{
+    if (!m_cancelled)
+        m_cancelled = stopped;
+}
 
 CNestedProgress& GetNestedProgress()
 {
@@ -49,61 +40,57 @@ int CNestedProgress::Begin(const char* title, int total, int noCancel)
     IBusyCursor* busy = g_busyCursorService.Require();
     if (!meter || !busy || !meter->Open(noCancel))
         return 0;
-    g_progressNoCancel = noCancel;
-    if (g_progressLevel >= MAX_PROGRESS_LEVELS - 1)
+    m_noCancel = noCancel;
+    if (m_level >= MAX_PROGRESS_LEVELS - 1)
         return 1;
-    ++g_progressLevel;
-    std::snprintf(g_progressTitles[g_progressLevel], sizeof(g_progressTitles[0]), "%s",
-                  title ? title : "");
-    g_progressTotals[g_progressLevel] = total;
-    g_progressCounts[g_progressLevel] = 0;
-    NoteStop(meter->Update(g_progressTitles[g_progressLevel], 0, total, true, noCancel));
-    if (g_progressLevel == 0)
+    ++m_level;
+    std::snprintf(m_titles[m_level], sizeof(m_titles[0]), "%s", title ? title : "");
+    m_totals[m_level] = total;
+    m_counts[m_level] = 0;
+    NoteStop(meter->Update(m_titles[m_level], 0, total, true, noCancel));
+    if (m_level == 0)
         busy->BeginBusy();
     return 1;
 }
 
 void CNestedProgress::Step()
 {
-    if (g_progressLevel < 0)
+    if (m_level < 0)
         return;
-    int level = g_progressLevel;
-    if (g_progressCounts[level] >= g_progressTotals[level])
+    int level = m_level;
+    if (m_counts[level] >= m_totals[level])
         return;
-    ++g_progressCounts[level];
-    NoteStop(UpdateMeter(g_progressTitles[level], g_progressCounts[level], g_progressTotals[level],
-                         false, g_progressNoCancel));
+    ++m_counts[level];
+    NoteStop(UpdateMeter(m_titles[level], m_counts[level], m_totals[level], false, m_noCancel));
 }
 
 void CNestedProgress::End()
 {
-    if (g_progressLevel < 0)
+    if (m_level < 0)
         return;
-    int level = g_progressLevel;
+    int level = m_level;
     int stopped = 0;
-    if (g_progressCounts[level] < g_progressTotals[level])
-        stopped = UpdateMeter(g_progressTitles[level], g_progressTotals[level],
-                              g_progressTotals[level], false, g_progressNoCancel);
-    --g_progressLevel;
-    if (g_progressLevel < 0)
+    if (m_counts[level] < m_totals[level])
+        stopped = UpdateMeter(m_titles[level], m_totals[level], m_totals[level], false, m_noCancel);
+    --m_level;
+    if (m_level < 0)
     {
         if (IProgressMeter* meter = g_progressMeterService.Require())
             meter->Close();
         if (IBusyCursor* busy = g_busyCursorService.Require())
             busy->EndBusy();
-        g_progressCancelled = 0;
+        m_cancelled = 0;
         return;
     }
     // Back in the outer level: its own title and bar again.
-    int outer = g_progressLevel;
-    int again = UpdateMeter(g_progressTitles[outer], g_progressCounts[outer],
-                            g_progressTotals[outer], true, g_progressNoCancel);
+    int outer = m_level;
+    int again = UpdateMeter(m_titles[outer], m_counts[outer], m_totals[outer], true, m_noCancel);
     NoteStop(stopped || again);
 }
 
 int CNestedProgress::PollCancel()
 {
-    if (g_progressCancelled)
+    if (m_cancelled)
         return 1;
     MSG m;
     while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE))

@@ -50,15 +50,8 @@ protected:
     ~IBusyCursor() = default;
 };
 
-extern int g_progressLevel;
-extern char g_progressTitles[MAX_PROGRESS_LEVELS][256];
-extern int g_progressTotals[MAX_PROGRESS_LEVELS];
-extern int g_progressCounts[MAX_PROGRESS_LEVELS];
-extern int g_progressCancelled;
-extern int g_progressNoCancel;
-
 // Nested progress three levels deep: the meter shows the innermost level's title and bar, and
-// only the end of the outermost closes it. Its state is the g_progress* globals above.
+// only the end of the outermost closes it.
 class CNestedProgress final : public IProgress
 {
 public:
@@ -70,8 +63,28 @@ public:
     // A stop seen by the meter during the current operation, or an Escape key waiting in the
     // queue (left there). Other waiting keys are thrown away.
     int PollCancel() override;
+
+    // The innermost open level, -1 when none is open.
+    int GetLevel() const { return m_level; }
+    // The steps taken at an open level.
+    int GetCount(int level) const { return m_counts[level]; }
+    // A stop was seen since the outermost level began.
+    int IsCancelled() const { return m_cancelled; }
+
+private:
+    // A stop seen once stays seen until the outermost level ends; a later level's update must
+    // not clear it.
+    void NoteStop(int stopped);
+
+    int m_level = -1;
+    char m_titles[MAX_PROGRESS_LEVELS][256] = {};
+    int m_totals[MAX_PROGRESS_LEVELS] = {};
+    int m_counts[MAX_PROGRESS_LEVELS] = {};
+    int m_cancelled = 0;
+    int m_noCancel = 0;
 };
 
+// The program's one nested progress, which the composition root installs.
 CNestedProgress& GetNestedProgress();
 
 // The progress that BeginProgress and the rest report to (the nested progress in the program),

@@ -15,7 +15,7 @@ using namespace tile_walk;
 
 inline int T(int a, int b)
 {
-    return g_productTable[(a << 8) | b];
+    return ProductTable()[(a << 8) | b];
 }
 
 bool IsKnownMode(BlendMode mode)
@@ -106,7 +106,7 @@ int CompositeTileBody(bool callerLocked, CTile* destination, CTile* source, CTil
     bool pixelMask = mask && !mask->IsSolid();
     int t = mask && mask->IsSolid() ? mask->GetSolidValue() : 255;
     CTile* readMask = pixelMask ? mask : nullptr;
-    const std::uint8_t* tc = g_productTable + (c << 8);
+    const std::uint8_t* tc = ProductTable() + (c << 8);
 
     switch (mode)
     {
@@ -252,7 +252,7 @@ int ColorWithWeight(bool callerLocked, CTile* destination, CTile* coverage, CTil
                     const Placement& place, int a, int invert, BlendMode mode, Weight weight)
 {
     const int flip = invert ? 255 : 0;
-    const std::uint8_t* ta = g_productTable + a;
+    const std::uint8_t* ta = ProductTable() + a;
     // T(k, a) read as ta[k << 8].
     switch (mode)
     {
@@ -333,7 +333,7 @@ int CompositeTileHardBody(bool callerLocked, CTile* destination, CTile* source, 
         return CompositeWithRule(callerLocked, destination, source, nullptr, place,
                                  [t](int d, int s, int) { return s != t ? s : d; });
     // The effective mask value passes above 127.
-    const std::uint8_t* tm = g_productTable + (a << 8);
+    const std::uint8_t* tm = ProductTable() + (a << 8);
     if (!testIndex)
     {
         if (a == 255)

@@ -1,7 +1,7 @@
 // The seven blend modes and the kernels that put one tile plane onto another: an object's
 // channel onto a composite channel, a constant colour through a coverage plane, indexed planes
 // without mixing, and single pixels of the gradient fills. Every opacity, mask, coverage and
-// routing weight is a byte, 0 none and 255 full; all mixing goes through g_productTable.
+// routing weight is a byte, 0 none and 255 full; all mixing goes through the product table.
 #pragma once
 
 #include "kiln/foundation/int_geometry.h"

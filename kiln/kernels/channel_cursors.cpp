@@ -100,29 +100,30 @@ void ScaleBytes(std::uint8_t* dst, std::uint8_t v, int n)
         std::memset(dst, 0, static_cast<std::size_t>(n));
         return;
     }
-    const std::uint8_t* tv = g_productTable + (v << 8);
+    const std::uint8_t* tv = ProductTable() + (v << 8);
     for (int i = 0; i < n; ++i)
         dst[i] = tv[dst[i]];
 }
 
 void MultiplyBytes(std::uint8_t* dst, const std::uint8_t* src, int n)
 {
+    const std::uint8_t* table = ProductTable();
     for (int i = 0; i < n; ++i)
-        dst[i] = g_productTable[(dst[i] << 8) | src[i]];
+        dst[i] = table[(dst[i] << 8) | src[i]];
 }
 
 void BlendBytes(std::uint8_t* dst, const std::uint8_t* src, std::uint8_t w, int n)
 {
-    const std::uint8_t* tw = g_productTable + (w << 8);
-    const std::uint8_t* tnw = g_productTable + ((255 - w) << 8);
+    const std::uint8_t* tw = ProductTable() + (w << 8);
+    const std::uint8_t* tnw = ProductTable() + ((255 - w) << 8);
     for (int i = 0; i < n; ++i)
         dst[i] = static_cast<std::uint8_t>(tnw[dst[i]] + tw[src[i]]);
 }
 
 void BlendConstantBytes(std::uint8_t* dst, std::uint8_t v, std::uint8_t w, int n)
 {
-    const int tv = g_productTable[(w << 8) | v];
-    const std::uint8_t* tnw = g_productTable + ((255 - w) << 8);
+    const int tv = ProductTable()[(w << 8) | v];
+    const std::uint8_t* tnw = ProductTable() + ((255 - w) << 8);
     for (int i = 0; i < n; ++i)
         dst[i] = static_cast<std::uint8_t>(tv + tnw[dst[i]]);
 }

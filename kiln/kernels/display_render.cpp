@@ -181,11 +181,12 @@ void FillRgb(const Target::CDibTarget& t, std::uint8_t rgb[3])
 
 void ApplyGamma(std::uint8_t* bgr, int n)
 {
+    const std::uint8_t(*gamma)[256] = GetGammaTables();
     for (int i = 0; i < n; ++i, bgr += 3)
     {
-        bgr[0] = g_gammaTables[2][bgr[0]];
-        bgr[1] = g_gammaTables[1][bgr[1]];
-        bgr[2] = g_gammaTables[0][bgr[2]];
+        bgr[0] = gamma[2][bgr[0]];
+        bgr[1] = gamma[1][bgr[1]];
+        bgr[2] = gamma[0][bgr[2]];
     }
 }
 
@@ -195,7 +196,7 @@ void Fill24(const Target::CDibTarget& t, const CPart& part)
     FillRgb(t, rgb);
     if (IsGammaEnabled())
         for (int c = 0; c < 3; ++c)
-            rgb[c] = g_gammaTables[c][rgb[c]];
+            rgb[c] = GetGammaTables()[c][rgb[c]];
     for (int r = 0; r < part.height; ++r)
     {
         std::uint8_t* out = DibRow(t, part, r, 3);

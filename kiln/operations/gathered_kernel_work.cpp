@@ -85,7 +85,7 @@ CWorkMask::~CWorkMask()
 bool CWorkMask::Take(CTile* mask)
 {
     m_mask = mask;
-    if (!mask || mask != g_maskWorkTile)
+    if (!mask || mask != GetMaskWorkTile())
         return true;
     CTile* own = NewLockedTile();
     mask->Unlock();

@@ -177,7 +177,7 @@ public:
             CTile* source = job->GetWrappedChannelTile(k, q, c);
             if (!source || !source->Lock())
                 return false;
-            if (source == g_jobWorkTiles[k])
+            if (source == GetJobWorkTile(k))
             {
                 CTile* own = NewLockedTile();
                 if (own)

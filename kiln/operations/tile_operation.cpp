@@ -491,7 +491,7 @@ int CTileJob::GetSelectionMask(CTile** mask) const
     }
     else
     {
-        result = g_maskWorkTile;
+        result = GetMaskWorkTile();
         if (!result)
             return 0;
         bool first = true;
@@ -598,7 +598,7 @@ CTile* CTileJob::GetWrappedChannelTile(int quadrant, CIntPoint position, int c) 
     if (nc == 1 && nr == 1 && columns[0].m_length == TILE_SIZE && rows[0].m_length == TILE_SIZE &&
         columns[0].m_tile == q.x && rows[0].m_tile == q.y)
         return GetHistoryTile(q, c);
-    CTile* work = g_jobWorkTiles[quadrant];
+    CTile* work = GetJobWorkTile(quadrant);
     if (!work)
         return nullptr;
     for (int j = 0; j < nr; ++j)

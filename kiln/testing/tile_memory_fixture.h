@@ -1,7 +1,8 @@
-// A running tile memory for the tests of the folders that build on it (they link kiln_tiles
-// themselves): its swap file in a scratch folder of the test's own, the refusing heap behind
-// MemAlloc, the product table and unit colour lists built, and the message boxes the code under
-// test shows collected.
+// A running tile memory of the test's own for the tests of the folders that build on it (they
+// link kiln_tiles themselves): its swap file in a scratch folder of the test's own, the refusing
+// heap behind MemAlloc, the product table and unit colour lists built, and the message boxes the
+// code under test shows collected. The tile memory is the current one from before the set-up
+// until after the fixture's own members are gone.
 #pragma once
 
 #include "kiln/foundation/color_values.h"
@@ -12,6 +13,7 @@
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "platform/win32/testing/message_box_script.h"
 
 #include <win32.h>
@@ -36,19 +38,19 @@ protected:
         w32test::ScriptMessageBoxes(&m_boxes);
         CRefusingHeap::Install();
         ASSERT_FALSE(m_scratch.Path().empty());
-        ASSERT_TRUE(BuildProductTable());
+        ASSERT_TRUE(m_tileMemory.BuildProductTable());
         ASSERT_TRUE(BuildUnitColorLists());
         if (StartsTileMemory())
         {
-            ASSERT_TRUE(InitTileMemory(BudgetKB(), PrimaryPath().c_str(), PrimaryPath().c_str()));
+            ASSERT_TRUE(
+                m_tileMemory.Init(BudgetKB(), PrimaryPath().c_str(), PrimaryPath().c_str()));
         }
     }
     void TearDown() override
     {
-        SetSwapSizeLimit(-1);
-        ShutdownTileMemory();
+        m_tileMemory.Shutdown();
         FreeUnitColorLists();
-        FreeProductTable();
+        m_tileMemory.FreeProductTable();
         CRefusingHeap::Remove();
         InstallTestServices();
         w32::HarnessReset();
@@ -73,6 +75,7 @@ protected:
         return stem + "-" + std::to_string(getpid()) + extension;
     }
 
+    CTileMemory m_tileMemory;
     CScratchFolder m_scratch;
     std::vector<std::string> m_boxes;
 };

@@ -579,7 +579,7 @@ void CTileChannelSet::SetChannelColor(int index, const CColor& color)
 std::uint8_t CTileChannelSet::GetChannelFlag(int index) const
 {
     if (index < 0)
-        return g_selectionColorOpacity;
+        return GetSelectionColorOpacity();
     return index < m_count ? m_flags[index] : 0;
 }
 
@@ -716,7 +716,7 @@ int CTileChannelSet::GetEffectiveMaskInRect(const CIntRect& rect, CTile** mask)
                 *mask = m_planes[i];
         return 1;
     }
-    CTile* work = g_maskWorkTile;
+    CTile* work = GetMaskWorkTile();
     if (!work)
         return 0;
     bool full = rect.IsFullTile();

@@ -156,12 +156,11 @@ private:
     CTile* m_coverage;
 };
 
-// The selection colour (standing in for channel -1, the mask) and the contrast tables.
-extern CColor g_selectionColor;
-extern std::int32_t g_selectionColorModel;
-extern std::uint8_t g_selectionColorOpacity;
-// Four tables of 256 rows of 256 bytes: Shading darken and lighten, Contrast raise and lower.
-extern std::uint8_t** g_contrastTables[4];
+// The selection colour (standing in for channel -1, the mask) and the contrast tables of the
+// current tile memory (contrast_tables.h).
+// Table t of the four, 256 rows of 256 bytes: Shading darken and lighten, Contrast raise and
+// lower; null while they are not loaded.
+std::uint8_t* const* GetContrastTable(int t);
 
 constexpr long CONTRAST_TABLE_FILE_BYTES = 262144;
 

@@ -1,5 +1,8 @@
 // The selection colour settings and the four contrast tables of Contrast.tbl.
+#include "kiln/tiles/contrast_tables.h"
+
 #include "kiln/tiles/channel_set.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_strings.h"
 
 #include "kiln/color/color_conversion.h"
@@ -13,17 +16,40 @@
 #include <cmath>
 #include <cstring>
 
-CColor g_selectionColor(255, 0, 0, 0);
-std::int32_t g_selectionColorModel = 0;
-std::uint8_t g_selectionColorOpacity = 128;
-std::uint8_t** g_contrastTables[4] = {nullptr, nullptr, nullptr, nullptr};
-
 namespace
 {
 
-void FreeTables()
+std::uint8_t Truncated(double v)
 {
-    for (auto& table : g_contrastTables)
+    if (!(v > 0))
+        return 0;
+    return static_cast<std::uint8_t>(v > 255 ? 255 : static_cast<int>(v));
+}
+
+} // namespace
+
+void CSelectionColor::ReadSettings()
+{
+    for (int c = 0; c < 4; ++c)
+        m_color.SetChannel(c,
+                           static_cast<std::uint16_t>(ReadSettingLong(
+                               static_cast<int>(IDS_KEY_SELECTION_COLOR0) + c, c == 0 ? 255 : 0)));
+    m_model = ReadSettingInt(IDS_KEY_SELECTION_COLOR_MODEL, 0);
+    BoundColorToMode(m_color, m_model);
+    m_opacity = static_cast<std::uint8_t>(ReadSettingInt(IDS_KEY_SELECTION_COLOR_OPACITY, 128));
+}
+
+void CSelectionColor::WriteSettings() const
+{
+    for (int c = 0; c < 4; ++c)
+        WriteSettingLong(static_cast<int>(IDS_KEY_SELECTION_COLOR0) + c, m_color.GetChannel(c));
+    WriteSettingInt(IDS_KEY_SELECTION_COLOR_MODEL, m_model);
+    WriteSettingInt(IDS_KEY_SELECTION_COLOR_OPACITY, m_opacity);
+}
+
+void CContrastTables::Free()
+{
+    for (auto& table : m_tables)
     {
         if (!table)
             continue;
@@ -35,33 +61,52 @@ void FreeTables()
 }
 
 // Tables 1 and 2 first, row by row, then tables 3 and 4.
-bool AllocTables()
+bool CContrastTables::Allocate()
 {
     for (int pair = 0; pair < 2; ++pair)
     {
         for (int t = 2 * pair; t < 2 * pair + 2; ++t)
         {
-            g_contrastTables[t] =
-                static_cast<std::uint8_t**>(MemAlloc(256 * sizeof(std::uint8_t*)));
-            if (!g_contrastTables[t])
+            m_tables[t] = static_cast<std::uint8_t**>(MemAlloc(256 * sizeof(std::uint8_t*)));
+            if (!m_tables[t])
                 return false;
         }
         for (int r = 0; r < 256; ++r)
             for (int t = 2 * pair; t < 2 * pair + 2; ++t)
-                if (!(g_contrastTables[t][r] = static_cast<std::uint8_t*>(MemAlloc(256))))
+                if (!(m_tables[t][r] = static_cast<std::uint8_t*>(MemAlloc(256))))
                     return false;
     }
     return true;
 }
 
-std::uint8_t Truncated(double v)
+int CContrastTables::Load(const char* path)
 {
-    if (!(v > 0))
+    Free();
+    if (!Allocate())
+    {
+        Free();
         return 0;
-    return static_cast<std::uint8_t>(v > 255 ? 255 : static_cast<int>(v));
+    }
+    int file = NO_FILE;
+    if (!FileOpen(&file, path, OPEN_READ))
+    {
+        Free();
+        return 0;
+    }
+    bool ok = true;
+    for (int r = 0; ok && r < 256; ++r)
+        for (int t = 0; ok && t < 4; ++t)
+            ok = FileRead(file, m_tables[t][r], 256) != 0;
+    FileClose(file);
+    if (!ok)
+    {
+        Free();
+        return 0;
+    }
+    return 1;
 }
 
-} // namespace
+// --- those of the current tile memory --------------------------------------------------------
 
 int LoadContrastTables()
 {
@@ -77,48 +122,26 @@ int LoadContrastTables()
 
 int LoadContrastTablesFrom(const char* path)
 {
-    for (int c = 0; c < 4; ++c)
-        g_selectionColor.SetChannel(
-            c, static_cast<std::uint16_t>(ReadSettingLong(
-                   static_cast<int>(IDS_KEY_SELECTION_COLOR0) + c, c == 0 ? 255 : 0)));
-    g_selectionColorModel = ReadSettingInt(IDS_KEY_SELECTION_COLOR_MODEL, 0);
-    BoundColorToMode(g_selectionColor, g_selectionColorModel);
-    g_selectionColorOpacity =
-        static_cast<std::uint8_t>(ReadSettingInt(IDS_KEY_SELECTION_COLOR_OPACITY, 128));
-
-    FreeTables();
-    if (!AllocTables())
-    {
-        FreeTables();
+    CTileMemory* memory = CTileMemory::Current();
+    if (!memory)
         return 0;
-    }
-    int file = NO_FILE;
-    if (!FileOpen(&file, path, OPEN_READ))
-    {
-        FreeTables();
-        return 0;
-    }
-    bool ok = true;
-    for (int r = 0; ok && r < 256; ++r)
-        for (int t = 0; ok && t < 4; ++t)
-            ok = FileRead(file, g_contrastTables[t][r], 256) != 0;
-    FileClose(file);
-    if (!ok)
-    {
-        FreeTables();
-        return 0;
-    }
-    return 1;
+    memory->GetSelectionColor().ReadSettings();
+    return memory->GetContrastTables().Load(path);
 }
 
 void SaveSelectionColorAndFreeTables()
 {
-    for (int c = 0; c < 4; ++c)
-        WriteSettingLong(static_cast<int>(IDS_KEY_SELECTION_COLOR0) + c,
-                         g_selectionColor.GetChannel(c));
-    WriteSettingInt(IDS_KEY_SELECTION_COLOR_MODEL, g_selectionColorModel);
-    WriteSettingInt(IDS_KEY_SELECTION_COLOR_OPACITY, g_selectionColorOpacity);
-    FreeTables();
+    CTileMemory* memory = CTileMemory::Current();
+    if (!memory)
+        return;
+    memory->GetSelectionColor().WriteSettings();
+    memory->GetContrastTables().Free();
+}
+
+std::uint8_t* const* GetContrastTable(int t)
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetContrastTables().Get(t) : nullptr;
 }
 
 void ComputeContrastTables(std::uint8_t** const tables[4])
@@ -153,40 +176,56 @@ void PackContrastTables(std::uint8_t** const tables[4], std::uint8_t* fileBytes)
             std::memcpy(fileBytes + (r * 4 + t) * 256, tables[t][r], 256);
 }
 
+namespace
+{
+
+// The selection colour of the current tile memory, or the colour it starts with when there is
+// none.
+const CSelectionColor& CurrentSelectionColor()
+{
+    static const CSelectionColor defaults;
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetSelectionColor() : defaults;
+}
+
+} // namespace
+
 void GetSelectionColor(CColor* color)
 {
-    *color = g_selectionColor;
+    *color = CurrentSelectionColor().GetColor();
 }
 
 void GetSelectionColorInMode(CColor* color, int colorMode)
 {
-    if (g_selectionColorModel == colorMode)
+    const CSelectionColor& selection = CurrentSelectionColor();
+    if (selection.GetModel() == colorMode)
     {
-        *color = g_selectionColor;
+        *color = selection.GetColor();
         return;
     }
     CColor converted;
-    ConvertColor(g_selectionColorModel, g_selectionColor, colorMode, &converted);
+    ConvertColor(selection.GetModel(), selection.GetColor(), colorMode, &converted);
     *color = converted;
 }
 
 int GetSelectionColorModel()
 {
-    return g_selectionColorModel;
+    return CurrentSelectionColor().GetModel();
 }
 
 std::uint8_t GetSelectionColorOpacity()
 {
-    return g_selectionColorOpacity;
+    return CurrentSelectionColor().GetOpacity();
 }
 
 void SetSelectionColor(const CColor& color, int colorMode)
 {
-    g_selectionColor = color;
-    g_selectionColorModel = colorMode;
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->GetSelectionColor().Set(color, colorMode);
 }
 
 void SetSelectionColorOpacity(std::uint8_t opacity)
 {
-    g_selectionColorOpacity = opacity;
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->GetSelectionColor().SetOpacity(opacity);
 }

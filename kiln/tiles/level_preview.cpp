@@ -431,7 +431,8 @@ int CTiledImage::GetMaskBoundsReplayed(CIntRect* bounds, int* channelCount, int 
 
 int CTiledImage::TraceMaskOutline(const CIntRect& area, CPointBuffer* points)
 {
-    if (!g_levelPaddedTile || !g_levelPaddedTile->IsValid() || !points)
+    CPaddedTile* padded = GetLevelPaddedTile();
+    if (!padded || !padded->IsValid() || !points)
         return 0;
     CIntRect range = TileRangeOfRect(area);
     for (int r = range.top; r <= range.bottom; ++r)
@@ -443,8 +444,7 @@ int CTiledImage::TraceMaskOutline(const CIntRect& area, CPointBuffer* points)
             if (!GetTileStack(c, r))
                 continue;
             CIntPoint tile(c, r);
-            if (!FillPaddedWithMasks(g_levelPaddedTile, tile) ||
-                !g_levelPaddedTile->TraceEdges(TileOrigin(tile), points))
+            if (!FillPaddedWithMasks(padded, tile) || !padded->TraceEdges(TileOrigin(tile), points))
                 return 0;
         }
     return 1;

@@ -364,7 +364,7 @@ int CTiledImage::ApplyCoverageTiles()
 
 int CTiledImage::GetTileAlpha(int column, int row, CTile** alpha, const CIntRect& rect)
 {
-    return GetTileAlphaInto(column, row, alpha, rect, g_levelWorkTile);
+    return GetTileAlphaInto(column, row, alpha, rect, GetLevelWorkTile());
 }
 
 bool CTiledImage::TileAlphaNeedsWorkTile(int column, int row)

@@ -1,39 +1,48 @@
 #include "kiln/tiles/product_table.h"
 
-#include "kiln/foundation/global_memory.h"
-
-std::uint8_t* g_productTable = nullptr;
-
-namespace
+int CTileMemory::BuildProductTable()
 {
-HGLOBAL g_productTableHandle = nullptr;
-}
-
-int BuildProductTable()
-{
-    if (g_productTable)
+    if (m_productTable)
         return 1;
-    g_productTableHandle = AllocGlobal(256 * 256);
-    if (!g_productTableHandle)
+    if (!m_productMemory.Allocate(256 * 256))
         return 0;
-    auto* table = static_cast<std::uint8_t*>(LockGlobal(g_productTableHandle));
+    auto* table = static_cast<std::uint8_t*>(m_productMemory.Lock());
     if (!table)
     {
-        FreeGlobal(&g_productTableHandle);
+        m_productMemory.Free();
         return 0;
     }
     for (int a = 0; a < 256; ++a)
         for (int b = 0; b < 256; ++b)
             table[a * 256 + b] = static_cast<std::uint8_t>(a * b / 255);
-    g_productTable = table;
+    m_productTable = table;
+    UpdateCurrentProductTable();
     return 1;
+}
+
+void CTileMemory::FreeProductTable()
+{
+    if (!m_productMemory.IsAllocated())
+        return;
+    m_productMemory.Unlock();
+    m_productMemory.Free();
+    m_productTable = nullptr;
+    UpdateCurrentProductTable();
+}
+
+void CTileMemory::UpdateCurrentProductTable() const
+{
+    s_productTable = s_current ? s_current->m_productTable : nullptr;
+}
+
+int BuildProductTable()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->BuildProductTable() : 0;
 }
 
 void FreeProductTable()
 {
-    if (!g_productTableHandle)
-        return;
-    UnlockGlobal(g_productTableHandle);
-    FreeGlobal(&g_productTableHandle);
-    g_productTable = nullptr;
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->FreeProductTable();
 }

@@ -1,21 +1,27 @@
-// The product table shared by every blend of two bytes: built first at start-up, freed last.
+// The product table shared by every blend of two bytes: built first at start-up, freed last. The
+// current tile memory keeps it.
 #pragma once
+
+#include "kiln/tiles/tile_memory.h"
 
 #include <cstdint>
 
 // 256 x 256 bytes, entry [a * 256 + b] = a * b / 255 (integer division). A blend of two bytes by
-// a weight w is g_productTable[(255 - w) * 256 + old] + g_productTable[w * 256 + new].
-extern std::uint8_t* g_productTable;
+// a weight w is T[(255 - w) * 256 + old] + T[w * 256 + new]. The table must have been built.
+inline const std::uint8_t* ProductTable()
+{
+    return CTileMemory::CurrentProductTable();
+}
 
 // Builds the table in locked movable memory; 1 on success. A second call keeps the first table.
 int BuildProductTable();
-// Frees the table; the pointer becomes null.
+// Frees the table.
 void FreeProductTable();
 
 // T[a][b] of the table, for code that reads better with two indexes.
 inline std::uint8_t ProductOf(int a, int b)
 {
-    return g_productTable[(a << 8) | b];
+    return ProductTable()[(a << 8) | b];
 }
 
 // a * b / 255 for bytes, computed: the same byte as the table, in a form loops vectorise.
@@ -41,6 +47,7 @@ inline std::uint8_t MixThroughMask(int oldValue, int newValue, int m)
         return static_cast<std::uint8_t>(newValue);
     if (m == 0)
         return static_cast<std::uint8_t>(oldValue);
-    return static_cast<std::uint8_t>(g_productTable[((255 - m) << 8) | oldValue] +
-                                     g_productTable[(m << 8) | newValue]);
+    const std::uint8_t* table = ProductTable();
+    return static_cast<std::uint8_t>(table[((255 - m) << 8) | oldValue] +
+                                     table[(m << 8) | newValue]);
 }

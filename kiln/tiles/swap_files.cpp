@@ -4,6 +4,7 @@
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tile_strings.h"
 
@@ -27,26 +28,6 @@ CServiceSlot<ISwapEstimates> g_swapEstimatesService("swap estimates");
 
 namespace
 {
-
-// One swap file: the path it was made under, its descriptor and the end of its slots. The end
-// is kept here rather than asked of the file, so that a write that failed half-way never shifts
-// later slots off the 16,384-byte grid.
-struct CSwapFile
-{
-    char* m_path;
-    int m_handle;
-    long m_end;
-};
-
-CSwapFile g_primary = {nullptr, NO_FILE, 0};
-CSwapFile g_secondary = {nullptr, NO_FILE, 0};
-CSwapSlot* g_freeSlots = nullptr;
-int g_freeSlotCount = 0;
-long g_appendedSlots = 0;
-// Bytes both files may hold together; negative: as much as the disk takes.
-long long g_sizeLimit = -1;
-// Tile images the files could not take since the last report.
-long g_unstoredTiles = 0;
 
 char* CopyText(const char* text)
 {
@@ -283,7 +264,18 @@ int CreatePrivateSwapFile(const char* path, char** madePath, char* shownPath, in
     return handle;
 }
 
-void CloseSwapFile(CSwapFile* file)
+long SaturatingSum(long long value)
+{
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<long>(value);
+}
+
+} // namespace
+
+void CSwapFiles::CloseFile(CFile* file)
 {
     if (file->m_handle != NO_FILE)
     {
@@ -298,12 +290,12 @@ void CloseSwapFile(CSwapFile* file)
     file->m_end = 0;
 }
 
-bool AppendSlot(CSwapFile* file, const std::uint8_t* pixels, long* offset)
+bool CSwapFiles::AppendSlot(CFile* file, const std::uint8_t* pixels, long* offset)
 {
     if (file->m_handle == NO_FILE || file->m_end > LONG_MAX - TILE_BLOCK_BYTES)
         return false;
-    const long long held = static_cast<long long>(g_primary.m_end) + g_secondary.m_end;
-    if (g_sizeLimit >= 0 && held + TILE_BLOCK_BYTES > g_sizeLimit)
+    const long long held = static_cast<long long>(m_primary.m_end) + m_secondary.m_end;
+    if (m_sizeLimit >= 0 && held + TILE_BLOCK_BYTES > m_sizeLimit)
     {
         errno = ENOSPC;
         return false;
@@ -315,80 +307,69 @@ bool AppendSlot(CSwapFile* file, const std::uint8_t* pixels, long* offset)
     return true;
 }
 
-long SaturatingSum(long long value)
+int CSwapFiles::Open(const char* primaryPath, const char* secondaryPath)
 {
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<long>(value);
-}
-
-} // namespace
-
-int OpenSwapFiles(const char* primaryPath, const char* secondaryPath)
-{
-    CloseSwapFiles();
-    g_appendedSlots = 0;
+    Close();
+    m_appendedSlots = 0;
     if (!primaryPath)
         return 0;
 
     int result = 0;
     char shown[PATH_MAX];
     char reason[256];
-    g_primary.m_handle = CreatePrivateSwapFile(primaryPath, &g_primary.m_path, shown, sizeof(shown),
+    m_primary.m_handle = CreatePrivateSwapFile(primaryPath, &m_primary.m_path, shown, sizeof(shown),
                                                reason, sizeof(reason));
-    if (g_primary.m_handle != NO_FILE)
+    if (m_primary.m_handle != NO_FILE)
         result = 1;
     else
         ShowErrorBox(IDS_PRIMARY_SWAP_FILE_FAILED, shown, reason);
 
     if (secondaryPath && secondaryPath[0] && std::strcmp(secondaryPath, primaryPath) != 0)
     {
-        g_secondary.m_handle = CreatePrivateSwapFile(secondaryPath, &g_secondary.m_path, shown,
+        m_secondary.m_handle = CreatePrivateSwapFile(secondaryPath, &m_secondary.m_path, shown,
                                                      sizeof(shown), reason, sizeof(reason));
-        if (g_secondary.m_handle == NO_FILE)
+        if (m_secondary.m_handle == NO_FILE)
             ShowErrorBox(IDS_SECONDARY_SWAP_FILE_FAILED, shown, reason);
     }
     return result;
 }
 
-void CloseSwapFiles()
+void CSwapFiles::Close()
 {
-    g_unstoredTiles = 0;
-    CloseSwapFile(&g_primary);
-    CloseSwapFile(&g_secondary);
-    while (g_freeSlots)
+    m_unstoredTiles = 0;
+    CloseFile(&m_primary);
+    CloseFile(&m_secondary);
+    while (m_freeSlots)
     {
-        CSwapSlot* next = g_freeSlots->m_next;
-        FreeTileRecord(g_freeSlots, sizeof(CSwapSlot));
-        g_freeSlots = next;
+        CSwapSlot* next = m_freeSlots->m_next;
+        FreeTileRecord(m_freeSlots, sizeof(CSwapSlot));
+        m_freeSlots = next;
     }
-    g_freeSlotCount = 0;
+    m_freeSlotCount = 0;
 }
 
-CSwapSlot* WriteNewSwapSlot(const std::uint8_t* pixels)
+CSwapSlot* CSwapFiles::WriteNewSlot(const std::uint8_t* pixels)
 {
-    if (g_freeSlots)
+    if (m_freeSlots)
     {
-        CSwapSlot* slot = g_freeSlots;
-        if (!WriteSwapSlot(slot, pixels))
+        CSwapSlot* slot = m_freeSlots;
+        if (!WriteSlot(slot, pixels))
             return nullptr;
-        g_freeSlots = slot->m_next;
+        m_freeSlots = slot->m_next;
         slot->m_next = nullptr;
-        --g_freeSlotCount;
+        --m_freeSlotCount;
         return slot;
     }
 
     long offset = 0;
     int file = NO_FILE;
-    if (AppendSlot(&g_primary, pixels, &offset))
-        file = g_primary.m_handle;
-    else if (AppendSlot(&g_secondary, pixels, &offset))
-        file = g_secondary.m_handle;
+    if (AppendSlot(&m_primary, pixels, &offset))
+        file = m_primary.m_handle;
+    else if (AppendSlot(&m_secondary, pixels, &offset))
+        file = m_secondary.m_handle;
     else
     {
-        ++g_unstoredTiles;
+        ++m_unstoredTiles;
         return nullptr;
     }
 
@@ -398,20 +379,91 @@ CSwapSlot* WriteNewSwapSlot(const std::uint8_t* pixels)
     slot->m_offset = offset;
     slot->m_file = file;
     slot->m_next = nullptr;
-    ++g_appendedSlots;
+    ++m_appendedSlots;
     if (ITileMemoryClient* client = g_tileMemoryClientService.Require())
         client->UpdateSwapSpaceDisplay();
     return slot;
 }
 
-int WriteSwapSlot(CSwapSlot* slot, const std::uint8_t* pixels)
+int CSwapFiles::WriteSlot(CSwapSlot* slot, const std::uint8_t* pixels)
 {
     if (!slot)
         return 0;
     if (FileWriteAt(slot->m_file, pixels, TILE_BLOCK_BYTES, slot->m_offset))
         return 1;
-    ++g_unstoredTiles;
+    ++m_unstoredTiles;
     return 0;
+}
+
+void CSwapFiles::ReleaseSlot(CSwapSlot* slot)
+{
+    if (!slot)
+        return;
+    if (m_primary.m_handle == NO_FILE && m_secondary.m_handle == NO_FILE)
+    {
+        // The files are gone: nothing can reuse the slot.
+        FreeTileRecord(slot, sizeof(CSwapSlot));
+        return;
+    }
+    slot->m_next = m_freeSlots;
+    m_freeSlots = slot;
+    ++m_freeSlotCount;
+}
+
+long CSwapFiles::GetGrowthBytes() const
+{
+    return SaturatingSum(static_cast<long long>(m_appendedSlots) * TILE_BLOCK_BYTES);
+}
+
+long CSwapFiles::GetCapacityTiles() const
+{
+    long long tiles = static_cast<long long>(GetFreeSwapKB()) / 16;
+    tiles += m_freeSlotCount;
+    return SaturatingSum(tiles);
+}
+
+long CSwapFiles::TakeUnstoredTiles()
+{
+    const long tiles = m_unstoredTiles;
+    m_unstoredTiles = 0;
+    return tiles;
+}
+
+// --- the current tile memory's swap files ----------------------------------------------------
+
+namespace
+{
+
+CSwapFiles* CurrentSwapFiles()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? &memory->GetSwapFiles() : nullptr;
+}
+
+} // namespace
+
+int OpenSwapFiles(const char* primaryPath, const char* secondaryPath)
+{
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->Open(primaryPath, secondaryPath) : 0;
+}
+
+void CloseSwapFiles()
+{
+    if (CSwapFiles* files = CurrentSwapFiles())
+        files->Close();
+}
+
+CSwapSlot* WriteNewSwapSlot(const std::uint8_t* pixels)
+{
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->WriteNewSlot(pixels) : nullptr;
+}
+
+int WriteSwapSlot(CSwapSlot* slot, const std::uint8_t* pixels)
+{
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->WriteSlot(slot, pixels) : 0;
 }
 
 int ReadSwapSlot(CSwapSlot* slot, std::uint8_t* pixels)
@@ -423,29 +475,22 @@ int ReadSwapSlot(CSwapSlot* slot, std::uint8_t* pixels)
 
 void ReleaseSwapSlot(CSwapSlot* slot)
 {
-    if (!slot)
-        return;
-    if (g_primary.m_handle == NO_FILE && g_secondary.m_handle == NO_FILE)
-    {
-        // The files are gone: nothing can reuse the slot.
+    if (CSwapFiles* files = CurrentSwapFiles())
+        files->ReleaseSlot(slot);
+    else if (slot)
         FreeTileRecord(slot, sizeof(CSwapSlot));
-        return;
-    }
-    slot->m_next = g_freeSlots;
-    g_freeSlots = slot;
-    ++g_freeSlotCount;
 }
 
 long GetSwapGrowthBytes()
 {
-    return SaturatingSum(static_cast<long long>(g_appendedSlots) * TILE_BLOCK_BYTES);
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->GetGrowthBytes() : 0;
 }
 
 long GetSwapCapacityTiles()
 {
-    long long tiles = static_cast<long long>(GetFreeSwapKB()) / 16;
-    tiles += g_freeSlotCount;
-    return SaturatingSum(tiles);
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->GetCapacityTiles() : SaturatingSum(GetFreeSwapKB() / 16);
 }
 
 long GetAvailableSwapTiles()
@@ -486,17 +531,18 @@ int CheckSwapSpace(long neededTiles, long availableTiles)
 
 long GetUnstoredSwapTiles()
 {
-    return g_unstoredTiles;
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->GetUnstoredTiles() : 0;
 }
 
 int ReportSwapShortfall()
 {
-    if (g_unstoredTiles <= 0)
+    CSwapFiles* files = CurrentSwapFiles();
+    if (!files || files->GetUnstoredTiles() <= 0)
         return 0;
     // The tiles that found no room, and on a disk that is full as well the room the open
     // documents are short of, as the guards count it.
-    long long missing = g_unstoredTiles;
-    g_unstoredTiles = 0;
+    long long missing = files->TakeUnstoredTiles();
     const long long available = GetAvailableSwapTiles();
     if (available < 0)
         missing -= available;
@@ -506,30 +552,36 @@ int ReportSwapShortfall()
 
 void SetSwapSizeLimit(long long bytes)
 {
-    g_sizeLimit = bytes;
+    if (CSwapFiles* files = CurrentSwapFiles())
+        files->SetSizeLimit(bytes);
 }
 
 int GetFreeSwapSlotCount()
 {
-    return g_freeSlotCount;
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->GetFreeSlotCount() : 0;
 }
 
 int GetPrimarySwapFile()
 {
-    return g_primary.m_handle;
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->GetPrimaryFile() : NO_FILE;
 }
 
 int GetSecondarySwapFile()
 {
-    return g_secondary.m_handle;
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->GetSecondaryFile() : NO_FILE;
 }
 
 const char* GetPrimarySwapPath()
 {
-    return g_primary.m_path;
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->GetPrimaryPath() : nullptr;
 }
 
 const char* GetSecondarySwapPath()
 {
-    return g_secondary.m_path;
+    CSwapFiles* files = CurrentSwapFiles();
+    return files ? files->GetSecondaryPath() : nullptr;
 }

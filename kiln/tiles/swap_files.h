@@ -2,6 +2,7 @@
 // that commands ask before they make many new tile states.
 #pragma once
 
+#include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/service_slot.h"
 
 #include "kiln/tiles/tile.h"
@@ -11,6 +12,59 @@ class CImageDocument;
 class CObjectLayer;
 class CPointerList;
 class CMatrix2x2;
+
+// The two swap files of one tile memory: where each was made, its descriptor and the end of its
+// slots, the free list of slots, and what the files could not take. The tile memory owns one;
+// the functions below reach that of the current tile memory.
+class CSwapFiles
+{
+public:
+    CSwapFiles() = default;
+    // Closes and deletes whatever is still open.
+    ~CSwapFiles() { Close(); }
+    CSwapFiles(const CSwapFiles&) = delete;
+    CSwapFiles& operator=(const CSwapFiles&) = delete;
+
+    int Open(const char* primaryPath, const char* secondaryPath);
+    void Close();
+    CSwapSlot* WriteNewSlot(const std::uint8_t* pixels);
+    int WriteSlot(CSwapSlot* slot, const std::uint8_t* pixels);
+    void ReleaseSlot(CSwapSlot* slot);
+    long GetGrowthBytes() const;
+    long GetCapacityTiles() const;
+    long GetUnstoredTiles() const { return m_unstoredTiles; }
+    // The unstored tiles since the last call, counted again from 0.
+    long TakeUnstoredTiles();
+    void SetSizeLimit(long long bytes) { m_sizeLimit = bytes; }
+    int GetFreeSlotCount() const { return m_freeSlotCount; }
+    int GetPrimaryFile() const { return m_primary.m_handle; }
+    int GetSecondaryFile() const { return m_secondary.m_handle; }
+    const char* GetPrimaryPath() const { return m_primary.m_path; }
+    const char* GetSecondaryPath() const { return m_secondary.m_path; }
+
+private:
+    // The end of a file's slots is kept here rather than asked of the file, so that a write
+    // that failed half-way never shifts later slots off the 16,384-byte grid.
+    struct CFile
+    {
+        char* m_path = nullptr;
+        int m_handle = NO_FILE;
+        long m_end = 0;
+    };
+
+    static void CloseFile(CFile* file);
+    bool AppendSlot(CFile* file, const std::uint8_t* pixels, long* offset);
+
+    CFile m_primary;
+    CFile m_secondary;
+    CSwapSlot* m_freeSlots = nullptr;
+    int m_freeSlotCount = 0;
+    long m_appendedSlots = 0;
+    // Bytes both files may hold together; negative: as much as the disk takes.
+    long long m_sizeLimit = -1;
+    // Tile images the files could not take since the last report.
+    long m_unstoredTiles = 0;
+};
 
 // Creates both swap files; 1 when the primary is open. Each file is made afresh in a private
 // per-user folder inside the folder of its path, so a file left by a crashed run is replaced.

@@ -1,11 +1,13 @@
 // CTile: one 128 x 128 plane of 8-bit pixels under the tile memory's budget, its pixel
-// operations and its stream record, and the memory manager that keeps tiles resident.
+// operations and its stream record, and the memory manager's operations on the current tile
+// memory (tile_memory.h).
 #pragma once
 
 #include "kiln/foundation/base_object.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/tiles/tile_geometry.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -54,6 +56,8 @@ void FreeTileRecord(void* block, std::size_t bytes);
 // they take.
 long GetTileRecordBytes();
 int GetTileRecordBlocks();
+
+class CTileMemory;
 
 // Tiles live in the counted heap; a failed allocation gives null, never an exception.
 class CTile : public CCountedAllocation
@@ -159,15 +163,13 @@ public:
     int SetFileRecord(int file, long offset);
 
 private:
-    friend int FreeMemoryForAllocation();
-    friend int PurgeIdleTile();
-    friend CTile* TakeOldestTile();
+    friend class CTileMemory;
 
     template <typename Rule>
     int Combine(CTile* source, Rule rule);
     template <typename Rule>
     int CombineInRect(CTile* source, const CIntRect& rect, Rule rule);
-    int ObtainBlock();
+    int ObtainBlock(CTileMemory* memory);
 
     // Pointers first and the small fields packed behind them: every tile position of every
     // level has its records, so padding here is paid that many times.
@@ -189,12 +191,12 @@ int LockTilePair(CTile* a, CTile* b);
 void UnlockTiles(CTile* const* tiles, int n);
 void UnlockTilePair(CTile* a, CTile* b);
 
-// The memory manager.
+// The memory manager of the current tile memory; without one, nothing runs and nothing is
+// kept.
 int InitTileMemory(long budgetKB, const char* primarySwapPath, const char* secondarySwapPath);
 void ShutdownTileMemory();
 int FreeMemoryForAllocation();
-// FreeMemoryForAllocation as MemAlloc's reclaimer; it gives nothing while the tile memory is not
-// running.
+// FreeMemoryForAllocation as MemAlloc's reclaimer; it gives nothing while no tile memory runs.
 IMemoryReclaimer& GetTileMemoryReclaimer();
 int PurgeIdleTile();
 CTile* TakeOldestTile();
@@ -210,15 +212,20 @@ void PreallocateTileBlocks();
 int GetSpareTileBlockCount();
 int GetTileBlocksLeft();
 
-// Run-length packing of a locked tile into g_tilePackBuffer, and its reverse. Unpacking checks
+// Run-length packing of a locked tile into the packing buffer, and its reverse. Unpacking checks
 // the runs: 0 when they overrun or fall short of the tile or the length.
 int PackTileRuns(CTile* tile);
 int UnpackTileRuns(CTile* tile, int length);
 
-extern int g_tileRowOffsets[TILE_SIZE];
-extern std::uint8_t* g_tilePackBuffer;
-extern CTile* g_brushWorkTile;
-extern CTile* g_textureWorkTile;
-extern CTile* g_levelWorkTile;
-extern CTile* g_maskWorkTile;
-extern CTile* g_jobWorkTiles[4];
+// Entry y is y * TILE_SIZE.
+extern const std::array<int, TILE_SIZE> g_tileRowOffsets;
+
+// The packing buffer of the tile stream record and the work tiles, created and locked by the
+// start of the memory manager and deleted by its end; null while it does not run.
+std::uint8_t* GetTilePackBuffer();
+CTile* GetBrushWorkTile();
+CTile* GetTextureWorkTile();
+CTile* GetLevelWorkTile();
+CTile* GetMaskWorkTile();
+// index 0..3.
+CTile* GetJobWorkTile(int index);

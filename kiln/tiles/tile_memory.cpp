@@ -1,60 +1,35 @@
+#include "kiln/tiles/tile_memory.h"
+
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_services.h"
 
-#include "kiln/foundation/global_memory.h"
 #include "kiln/foundation/messages.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
-int g_tileRowOffsets[TILE_SIZE];
-std::uint8_t* g_tilePackBuffer = nullptr;
-CTile* g_brushWorkTile = nullptr;
-CTile* g_textureWorkTile = nullptr;
-CTile* g_levelWorkTile = nullptr;
-CTile* g_maskWorkTile = nullptr;
-CTile* g_jobWorkTiles[4] = {nullptr, nullptr, nullptr, nullptr};
+namespace
+{
+
+constexpr std::array<int, TILE_SIZE> RowOffsets()
+{
+    std::array<int, TILE_SIZE> offsets{};
+    for (int y = 0; y < TILE_SIZE; ++y)
+        offsets[y] = y * TILE_SIZE;
+    return offsets;
+}
+
+} // namespace
+
+// A constant, so that pixel addresses are valid with or without a tile memory.
+constexpr std::array<int, TILE_SIZE> g_tileRowOffsets = RowOffsets();
 
 CServiceSlot<ITileMemoryClient> g_tileMemoryClientService("tile memory client");
 
 namespace
 {
-
-CTile* g_lruNewest = nullptr;
-CTile* g_lruOldest = nullptr;
-int g_lruCount = 0;
-long g_tileBlocksLeft = 0;
-CTileBlock* g_spareTileBlocks = nullptr;
-int g_spareTileBlockCount = 0;
-// Atomic: a worker of a tile pass may lock a tile its owner already holds.
-std::atomic<int> g_outstandingTileLocks{0};
-HGLOBAL g_tilePackHandle = nullptr;
-bool g_tileMemoryRunning = false;
-
-// The records' share of the budget. Blocks they took while every tile was locked are owed: the
-// next blocks to come free go to the heap instead of the spare pool.
-long g_recordBytes = 0;
-int g_recordBlocks = 0;
-int g_recordBlocksOwed = 0;
-bool g_settlingRecords = false;
-// The records never take more than three quarters of the budget: an image whose records alone
-// would fill it still gets blocks for its pixels, and its records go beyond the budget instead.
-long g_recordBlockLimit = 0;
-
-long RecordBlocksWanted()
-{
-    return std::min(g_recordBytes / TILE_BLOCK_BYTES, g_recordBlockLimit);
-}
-
-// Pixel addresses are valid even before the tile memory starts.
-const bool g_rowOffsetsReady = []
-{
-    for (int y = 0; y < TILE_SIZE; ++y)
-        g_tileRowOffsets[y] = y * TILE_SIZE;
-    return true;
-}();
 
 void NotifyTileMemoryChanged()
 {
@@ -75,63 +50,6 @@ long HeapFootprint(std::size_t n)
     return chunk < 32 ? 32 : chunk;
 }
 
-int FreeOneBlockToHeap();
-
-// Brings the blocks the records take in line with their bytes. Evicting a tile may make a swap
-// slot, a record itself: the nested call only counts, and this loop takes its share.
-void SettleRecordBlocks()
-{
-    if (!g_tileMemoryRunning || g_settlingRecords)
-        return;
-    g_settlingRecords = true;
-    long wanted = RecordBlocksWanted();
-    while (g_recordBlocks < wanted)
-    {
-        if (g_tileBlocksLeft > 0)
-            --g_tileBlocksLeft;
-        else if (!FreeOneBlockToHeap())
-            ++g_recordBlocksOwed;
-        ++g_recordBlocks;
-        wanted = RecordBlocksWanted();
-    }
-    while (g_recordBlocks > wanted)
-    {
-        if (g_recordBlocksOwed > 0)
-            --g_recordBlocksOwed;
-        else
-            ++g_tileBlocksLeft;
-        --g_recordBlocks;
-    }
-    g_settlingRecords = false;
-}
-
-CTile** const g_workTileSlots[] = {&g_brushWorkTile,   &g_textureWorkTile, &g_levelWorkTile,
-                                   &g_maskWorkTile,    &g_jobWorkTiles[0], &g_jobWorkTiles[1],
-                                   &g_jobWorkTiles[2], &g_jobWorkTiles[3]};
-
-void DeleteWorkTiles()
-{
-    for (CTile** slot : g_workTileSlots)
-    {
-        if (*slot)
-        {
-            (*slot)->Unlock();
-            (*slot)->Delete(1);
-            *slot = nullptr;
-        }
-    }
-}
-
-void FreePackBuffer()
-{
-    if (g_tilePackHandle)
-    {
-        UnlockGlobal(g_tilePackHandle);
-        FreeGlobal(&g_tilePackHandle);
-    }
-    g_tilePackBuffer = nullptr;
-}
-
 } // namespace
 
 // --- tile life -------------------------------------------------------------------------------
@@ -147,7 +65,8 @@ CTile::~CTile()
     // An owner that deletes a tile it still holds gives up its locks with it.
     if (m_lockCount > 0)
     {
-        g_outstandingTileLocks -= m_lockCount;
+        if (CTileMemory* memory = CTileMemory::Current())
+            memory->m_outstandingLocks -= m_lockCount;
         m_lockCount = 0;
     }
     ReleaseMemory();
@@ -160,15 +79,15 @@ void CTile::Delete(int freeFlag)
         delete this;
 }
 
-int CTile::ObtainBlock()
+int CTile::ObtainBlock(CTileMemory* memory)
 {
-    m_block = PopSpareTileBlock();
+    m_block = memory->PopSpareBlock();
     if (!m_block)
-        m_block = AllocTileBlock();
+        m_block = memory->AllocBlock();
     if (m_block)
         return 1;
 
-    CTile* victim = TakeOldestTile();
+    CTile* victim = memory->TakeOldestTile();
     if (!victim || !victim->m_block)
         return 0;
     std::uint8_t value = 0;
@@ -193,7 +112,16 @@ int CTile::ObtainBlock()
 
 int CTile::Lock()
 {
-    ++g_outstandingTileLocks;
+    CTileMemory* const memory = CTileMemory::Current();
+    if (!memory)
+    {
+        // Without a tile memory only pixels already held can be pinned.
+        if (!m_block)
+            return 0;
+        ++m_lockCount;
+        return 1;
+    }
+    ++memory->m_outstandingLocks;
     if (m_lockCount > 0)
     {
         ++m_lockCount;
@@ -202,12 +130,12 @@ int CTile::Lock()
     if (m_block)
     {
         ++m_lockCount;
-        Unlink();
+        memory->Unlink(this);
         return 1;
     }
-    if (!ObtainBlock())
+    if (!ObtainBlock(memory))
     {
-        --g_outstandingTileLocks;
+        --memory->m_outstandingLocks;
         return 0;
     }
     if (IsSolid())
@@ -221,9 +149,9 @@ int CTile::Lock()
     if (!LoadStoredCopy())
     {
         // The stored copy stays, so that a later lock reads it again.
-        ReleaseTileBlock(m_block);
+        memory->ReleaseBlock(m_block);
         m_block = nullptr;
-        --g_outstandingTileLocks;
+        --memory->m_outstandingLocks;
         return 0;
     }
     ++m_lockCount;
@@ -235,10 +163,12 @@ int CTile::Unlock()
 {
     if (m_lockCount <= 0)
         return 0;
-    --g_outstandingTileLocks;
+    CTileMemory* const memory = CTileMemory::Current();
+    if (memory)
+        --memory->m_outstandingLocks;
     --m_lockCount;
-    if (m_lockCount == 0)
-        LinkNewest();
+    if (m_lockCount == 0 && memory)
+        memory->LinkNewest(this);
     return m_lockCount;
 }
 
@@ -343,26 +273,29 @@ int CTile::SaveToSwap()
         ReportSystemError();
         return 0;
     }
+    CTileMemory* const memory = CTileMemory::Current();
+    if (!memory)
+        return 0;
     if (m_storedCopy)
     {
-        if (!WriteSwapSlot(m_storedCopy, m_block->m_pixels))
+        if (!memory->m_swapFiles.WriteSlot(m_storedCopy, m_block->m_pixels))
             return 0;
     }
     else
     {
         // The new slot is a record. Its share of the budget waits until the pixels are stored:
         // taken now, it could evict this very tile in the middle of its own write.
-        bool outer = !g_settlingRecords;
-        g_settlingRecords = true;
-        CSwapSlot* slot = WriteNewSwapSlot(m_block->m_pixels);
+        bool outer = !memory->m_settlingRecords;
+        memory->m_settlingRecords = true;
+        CSwapSlot* slot = memory->m_swapFiles.WriteNewSlot(m_block->m_pixels);
         if (outer)
-            g_settlingRecords = false;
+            memory->m_settlingRecords = false;
         if (!slot)
             return 0;
         m_storedCopy = slot;
     }
     ClearDirty();
-    SettleRecordBlocks();
+    memory->SettleRecordBlocks();
     return 1;
 }
 
@@ -377,32 +310,14 @@ int CTile::LoadStoredCopy()
 
 void CTile::LinkNewest()
 {
-    Unlink();
-    m_older = g_lruNewest;
-    m_newer = nullptr;
-    if (g_lruNewest)
-        g_lruNewest->m_newer = this;
-    g_lruNewest = this;
-    if (!g_lruOldest)
-        g_lruOldest = this;
-    ++g_lruCount;
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->LinkNewest(this);
 }
 
 void CTile::Unlink()
 {
-    if (!m_newer && !m_older && g_lruNewest != this)
-        return;
-    if (m_newer)
-        m_newer->m_older = m_older;
-    else
-        g_lruNewest = m_older;
-    if (m_older)
-        m_older->m_newer = m_newer;
-    else
-        g_lruOldest = m_newer;
-    m_newer = nullptr;
-    m_older = nullptr;
-    --g_lruCount;
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->Unlink(this);
 }
 
 std::uint8_t* CTile::GetRowPtr(int y) const
@@ -462,17 +377,143 @@ void UnlockTilePair(CTile* a, CTile* b)
 
 // --- the memory manager ----------------------------------------------------------------------
 
-int InitTileBlockPool(long budgetKB)
+CTileMemory::CTileMemory() : m_previous(s_current)
 {
-    FreeSpareTileBlocks();
-    g_tileBlocksLeft = budgetKB > 0 ? budgetKB / 16 : 0;
-    g_recordBlockLimit = g_tileBlocksLeft * 3 / 4;
+    s_current = this;
+    UpdateCurrentProductTable();
+}
+
+CTileMemory::~CTileMemory()
+{
+    // The level resources are tiles of this memory: they go while it is still the current one.
+    m_levelResources.Free();
+    Shutdown();
+    m_contrastTables.Free();
+    FreeProductTable();
+    ForgetIdleTiles();
+    s_current = m_previous;
+    UpdateCurrentProductTable();
+}
+
+void CTileMemory::LinkNewest(CTile* tile)
+{
+    Unlink(tile);
+    tile->m_older = m_lruNewest;
+    tile->m_newer = nullptr;
+    if (m_lruNewest)
+        m_lruNewest->m_newer = tile;
+    m_lruNewest = tile;
+    if (!m_lruOldest)
+        m_lruOldest = tile;
+    ++m_lruCount;
+}
+
+void CTileMemory::Unlink(CTile* tile)
+{
+    if (!tile->m_newer && !tile->m_older && m_lruNewest != tile)
+        return;
+    if (tile->m_newer)
+        tile->m_newer->m_older = tile->m_older;
+    else
+        m_lruNewest = tile->m_older;
+    if (tile->m_older)
+        tile->m_older->m_newer = tile->m_newer;
+    else
+        m_lruOldest = tile->m_newer;
+    tile->m_newer = nullptr;
+    tile->m_older = nullptr;
+    --m_lruCount;
+}
+
+void CTileMemory::ForgetIdleTiles()
+{
+    CTile* tile = m_lruNewest;
+    while (tile)
+    {
+        CTile* older = tile->m_older;
+        tile->m_newer = nullptr;
+        tile->m_older = nullptr;
+        tile = older;
+    }
+    m_lruNewest = nullptr;
+    m_lruOldest = nullptr;
+    m_lruCount = 0;
+}
+
+long CTileMemory::RecordBlocksWanted() const
+{
+    // Records made before this memory existed are freed into its count too.
+    return std::clamp(m_recordBytes / TILE_BLOCK_BYTES, 0L, std::max(m_recordBlockLimit, 0L));
+}
+
+// Brings the blocks the records take in line with their bytes. Evicting a tile may make a swap
+// slot, a record itself: the nested call only counts, and this loop takes its share.
+void CTileMemory::SettleRecordBlocks()
+{
+    if (!m_running || m_settlingRecords)
+        return;
+    m_settlingRecords = true;
+    long wanted = RecordBlocksWanted();
+    while (m_recordBlocks < wanted)
+    {
+        if (m_blocksLeft > 0)
+            --m_blocksLeft;
+        else if (!FreeOneBlockToHeap())
+            ++m_recordBlocksOwed;
+        ++m_recordBlocks;
+        wanted = RecordBlocksWanted();
+    }
+    while (m_recordBlocks > wanted)
+    {
+        if (m_recordBlocksOwed > 0)
+            --m_recordBlocksOwed;
+        else
+            ++m_blocksLeft;
+        --m_recordBlocks;
+    }
+    m_settlingRecords = false;
+}
+
+int CTileMemory::FreeOneBlockToHeap()
+{
+    return FreeMemoryForAllocation();
+}
+
+void CTileMemory::DeleteWorkTiles()
+{
+    CTile** const slots[] = {&m_brushWorkTile,   &m_textureWorkTile, &m_levelWorkTile,
+                             &m_maskWorkTile,    &m_jobWorkTiles[0], &m_jobWorkTiles[1],
+                             &m_jobWorkTiles[2], &m_jobWorkTiles[3]};
+    for (CTile** slot : slots)
+    {
+        if (*slot)
+        {
+            (*slot)->Unlock();
+            (*slot)->Delete(1);
+            *slot = nullptr;
+        }
+    }
+}
+
+void CTileMemory::FreePackBuffer()
+{
+    if (m_packBuffer)
+        m_packMemory.Unlock();
+    m_packMemory.Free();
+    m_packBuffer = nullptr;
+}
+
+int CTileMemory::InitBlockPool(long budgetKB)
+{
+    FreeSpareBlocks();
+    m_blocksLeft = budgetKB > 0 ? budgetKB / 16 : 0;
+    m_recordBlockLimit = m_blocksLeft * 3 / 4;
     return 1;
 }
 
-CTileBlock* AllocTileBlock()
+CTileBlock* CTileMemory::AllocBlock()
 {
-    if (g_tileBlocksLeft <= 0)
+    if (m_blocksLeft <= 0)
         return nullptr;
     auto* block = static_cast<CTileBlock*>(MemAlloc(sizeof(CTileBlock)));
     if (!block)
@@ -484,134 +525,98 @@ CTileBlock* AllocTileBlock()
         return nullptr;
     }
     block->m_next = nullptr;
-    --g_tileBlocksLeft;
+    --m_blocksLeft;
     NotifyTileMemoryChanged();
     return block;
 }
 
-void ReleaseTileBlock(CTileBlock* block)
+void CTileMemory::ReleaseBlock(CTileBlock* block)
 {
     if (!block)
         return;
-    if (!g_tileMemoryRunning)
+    if (!m_running)
     {
-        // A tile that outlives the tile memory gives its block straight back to the heap.
+        // A tile that outlives the memory manager gives its block straight back to the heap.
         FreeBlockToHeap(block);
         return;
     }
-    if (g_recordBlocksOwed > 0)
+    if (m_recordBlocksOwed > 0)
     {
         // The records took this block's share of the budget while it was locked.
-        --g_recordBlocksOwed;
+        --m_recordBlocksOwed;
         FreeBlockToHeap(block);
         return;
     }
-    block->m_next = g_spareTileBlocks;
-    g_spareTileBlocks = block;
-    ++g_spareTileBlockCount;
+    block->m_next = m_spareBlocks;
+    m_spareBlocks = block;
+    ++m_spareBlockCount;
     NotifyTileMemoryChanged();
 }
 
-CTileBlock* PopSpareTileBlock()
+CTileBlock* CTileMemory::PopSpareBlock()
 {
-    CTileBlock* block = g_spareTileBlocks;
+    CTileBlock* block = m_spareBlocks;
     if (!block)
         return nullptr;
-    g_spareTileBlocks = block->m_next;
+    m_spareBlocks = block->m_next;
     block->m_next = nullptr;
-    --g_spareTileBlockCount;
+    --m_spareBlockCount;
     NotifyTileMemoryChanged();
     return block;
 }
 
-void FreeSpareTileBlocks()
+void CTileMemory::FreeSpareBlocks()
 {
-    bool any = g_spareTileBlocks != nullptr;
-    while (g_spareTileBlocks)
+    bool any = m_spareBlocks != nullptr;
+    while (m_spareBlocks)
     {
-        CTileBlock* next = g_spareTileBlocks->m_next;
-        FreeBlockToHeap(g_spareTileBlocks);
-        g_spareTileBlocks = next;
+        CTileBlock* next = m_spareBlocks->m_next;
+        FreeBlockToHeap(m_spareBlocks);
+        m_spareBlocks = next;
     }
-    g_spareTileBlockCount = 0;
+    m_spareBlockCount = 0;
     if (any)
         NotifyTileMemoryChanged();
 }
 
-void PreallocateTileBlocks()
+CTile* CTileMemory::TakeOldestTile()
 {
-    while (CTileBlock* block = AllocTileBlock())
-        ReleaseTileBlock(block);
-}
-
-int GetSpareTileBlockCount()
-{
-    return g_spareTileBlockCount;
-}
-
-int GetTileBlocksLeft()
-{
-    return static_cast<int>(g_tileBlocksLeft);
-}
-
-CTile* TakeOldestTile()
-{
-    CTile* tile = g_lruOldest;
+    CTile* tile = m_lruOldest;
     if (!tile)
         return nullptr;
-    tile->Unlink();
+    Unlink(tile);
     if (!tile->m_block)
         ReportSystemError();
     return tile;
 }
 
-namespace
-{
-
-int FreeOneBlockToHeap()
-{
-    return FreeMemoryForAllocation();
-}
-
-} // namespace
-
-void* AllocTileRecord(std::size_t bytes)
+void* CTileMemory::AllocRecord(std::size_t bytes)
 {
     void* block = MemAlloc(bytes);
     if (block)
     {
-        g_recordBytes += HeapFootprint(bytes);
+        m_recordBytes += HeapFootprint(bytes);
         SettleRecordBlocks();
     }
     return block;
 }
 
-void FreeTileRecord(void* block, std::size_t bytes)
+void CTileMemory::FreeRecord(void* block, std::size_t bytes)
 {
     if (!block)
         return;
     MemFree(block);
-    g_recordBytes -= HeapFootprint(bytes);
+    m_recordBytes -= HeapFootprint(bytes);
     SettleRecordBlocks();
 }
 
-long GetTileRecordBytes()
+int CTileMemory::FreeMemoryForAllocation()
 {
-    return g_recordBytes;
-}
-
-int GetTileRecordBlocks()
-{
-    return g_recordBlocks;
-}
-
-int FreeMemoryForAllocation()
-{
-    if (g_spareTileBlocks)
+    if (m_spareBlocks)
     {
-        CTileBlock* block = g_spareTileBlocks;
-        g_spareTileBlocks = block->m_next;
-        --g_spareTileBlockCount;
+        CTileBlock* block = m_spareBlocks;
+        m_spareBlocks = block->m_next;
+        --m_spareBlockCount;
         FreeBlockToHeap(block);
         NotifyTileMemoryChanged();
         return 1;
@@ -633,16 +638,16 @@ int FreeMemoryForAllocation()
     return 1;
 }
 
-int PurgeIdleTile()
+int CTileMemory::PurgeIdleTile()
 {
-    if (g_lruCount <= IDLE_TILE_LIMIT)
+    if (m_lruCount <= IDLE_TILE_LIMIT)
         return 1;
-    CTile* tile = g_lruOldest;
+    CTile* tile = m_lruOldest;
     if (!tile)
         return 1;
     if (!tile->m_block)
     {
-        tile->Unlink();
+        Unlink(tile);
         ReportSystemError();
         return 0;
     }
@@ -654,67 +659,60 @@ int PurgeIdleTile()
     }
     if (!tile->SaveToSwap())
         return 0;
-    ReleaseTileBlock(tile->m_block);
+    ReleaseBlock(tile->m_block);
     tile->m_block = nullptr;
-    tile->Unlink();
+    Unlink(tile);
     return 1;
 }
 
-int HasIdleTiles()
+int CTileMemory::Init(long budgetKB, const char* primarySwapPath, const char* secondarySwapPath)
 {
-    return g_lruCount > 0;
-}
+    ForgetIdleTiles();
+    m_outstandingLocks = 0;
 
-int GetIdleTileCount()
-{
-    return g_lruCount;
-}
-
-int GetOutstandingTileLocks()
-{
-    return g_outstandingTileLocks;
-}
-
-int InitTileMemory(long budgetKB, const char* primarySwapPath, const char* secondarySwapPath)
-{
-    (void)g_rowOffsetsReady;
-    for (int y = 0; y < TILE_SIZE; ++y)
-        g_tileRowOffsets[y] = y * TILE_SIZE;
-    g_lruNewest = nullptr;
-    g_lruOldest = nullptr;
-    g_lruCount = 0;
-    g_outstandingTileLocks = 0;
-
-    g_tilePackHandle = AllocGlobal(TILE_PACK_BUFFER_BYTES);
-    if (!g_tilePackHandle)
+    if (!m_packMemory.Allocate(TILE_PACK_BUFFER_BYTES))
         return 0;
-    g_tilePackBuffer = static_cast<std::uint8_t*>(LockGlobal(g_tilePackHandle));
-    if (!g_tilePackBuffer)
+    m_packBuffer = static_cast<std::uint8_t*>(m_packMemory.Lock());
+    if (!m_packBuffer)
     {
-        FreeGlobal(&g_tilePackHandle);
+        m_packMemory.Free();
         return 0;
     }
 
-    g_tileMemoryRunning = true;
-    InitTileBlockPool(budgetKB);
-    g_recordBlocks = 0;
-    g_recordBlocksOwed = 0;
+    m_running = true;
+    InitBlockPool(budgetKB);
+    m_recordBlocks = 0;
+    m_recordBlocksOwed = 0;
     SettleRecordBlocks();
-    if (!OpenSwapFiles(primarySwapPath, secondarySwapPath))
+    if (!m_swapFiles.Open(primarySwapPath, secondarySwapPath))
     {
-        ShutdownTileMemory();
+        Shutdown();
         return 0;
     }
-    for (CTile** slot : g_workTileSlots)
+    for (CTile** slot :
+         {&m_brushWorkTile, &m_textureWorkTile, &m_levelWorkTile, &m_maskWorkTile,
+          &m_jobWorkTiles[0], &m_jobWorkTiles[1], &m_jobWorkTiles[2], &m_jobWorkTiles[3]})
     {
         *slot = NewLockedTile();
         if (!*slot)
         {
-            ShutdownTileMemory();
+            Shutdown();
             return 0;
         }
     }
     return 1;
+}
+
+void CTileMemory::Shutdown()
+{
+    DeleteWorkTiles();
+    FreeSpareBlocks();
+    m_blocksLeft = 0;
+    m_recordBlocks = 0;
+    m_recordBlocksOwed = 0;
+    m_running = false;
+    m_swapFiles.Close();
+    FreePackBuffer();
 }
 
 CTile* NewLockedTile()
@@ -728,16 +726,168 @@ CTile* NewLockedTile()
     return tile;
 }
 
+// --- the current tile memory -----------------------------------------------------------------
+
+int InitTileMemory(long budgetKB, const char* primarySwapPath, const char* secondarySwapPath)
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->Init(budgetKB, primarySwapPath, secondarySwapPath) : 0;
+}
+
 void ShutdownTileMemory()
 {
-    DeleteWorkTiles();
-    FreeSpareTileBlocks();
-    g_tileBlocksLeft = 0;
-    g_recordBlocks = 0;
-    g_recordBlocksOwed = 0;
-    g_tileMemoryRunning = false;
-    CloseSwapFiles();
-    FreePackBuffer();
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->Shutdown();
+}
+
+int FreeMemoryForAllocation()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->FreeMemoryForAllocation() : 0;
+}
+
+int PurgeIdleTile()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->PurgeIdleTile() : 1;
+}
+
+CTile* TakeOldestTile()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->TakeOldestTile() : nullptr;
+}
+
+int HasIdleTiles()
+{
+    return GetIdleTileCount() > 0;
+}
+
+int GetIdleTileCount()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetIdleTileCount() : 0;
+}
+
+int GetOutstandingTileLocks()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetOutstandingLocks() : 0;
+}
+
+int InitTileBlockPool(long budgetKB)
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->InitBlockPool(budgetKB) : 0;
+}
+
+CTileBlock* AllocTileBlock()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->AllocBlock() : nullptr;
+}
+
+void ReleaseTileBlock(CTileBlock* block)
+{
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->ReleaseBlock(block);
+    else if (block)
+        FreeBlockToHeap(block);
+}
+
+CTileBlock* PopSpareTileBlock()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->PopSpareBlock() : nullptr;
+}
+
+void FreeSpareTileBlocks()
+{
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->FreeSpareBlocks();
+}
+
+void PreallocateTileBlocks()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    if (!memory)
+        return;
+    while (CTileBlock* block = memory->AllocBlock())
+        memory->ReleaseBlock(block);
+}
+
+int GetSpareTileBlockCount()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetSpareBlockCount() : 0;
+}
+
+int GetTileBlocksLeft()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetBlocksLeft() : 0;
+}
+
+void* AllocTileRecord(std::size_t bytes)
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->AllocRecord(bytes) : MemAlloc(bytes);
+}
+
+void FreeTileRecord(void* block, std::size_t bytes)
+{
+    if (CTileMemory* memory = CTileMemory::Current())
+        memory->FreeRecord(block, bytes);
+    else if (block)
+        MemFree(block);
+}
+
+long GetTileRecordBytes()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetRecordBytes() : 0;
+}
+
+int GetTileRecordBlocks()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetRecordBlocks() : 0;
+}
+
+std::uint8_t* GetTilePackBuffer()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetPackBuffer() : nullptr;
+}
+
+CTile* GetBrushWorkTile()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetBrushWorkTile() : nullptr;
+}
+
+CTile* GetTextureWorkTile()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetTextureWorkTile() : nullptr;
+}
+
+CTile* GetLevelWorkTile()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetLevelWorkTile() : nullptr;
+}
+
+CTile* GetMaskWorkTile()
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetMaskWorkTile() : nullptr;
+}
+
+CTile* GetJobWorkTile(int index)
+{
+    CTileMemory* memory = CTileMemory::Current();
+    return memory ? memory->GetJobWorkTile(index) : nullptr;
 }
 
 namespace
@@ -750,7 +900,8 @@ class CTileMemoryReclaimer final : public IMemoryReclaimer
 public:
     int ReleaseForAllocation() override
     {
-        return g_tileMemoryRunning ? FreeMemoryForAllocation() : 0;
+        CTileMemory* memory = CTileMemory::Current();
+        return memory && memory->IsRunning() ? memory->FreeMemoryForAllocation() : 0;
     }
 };
 

@@ -10,7 +10,7 @@
 int PackTileRuns(CTile* tile)
 {
     const std::uint8_t* p = tile->GetData();
-    std::uint8_t* out = g_tilePackBuffer;
+    std::uint8_t* out = GetTilePackBuffer();
     int n = 0;
     int j = 0;
     while (j < TILE_BLOCK_BYTES)
@@ -106,13 +106,14 @@ void UnpackInto(std::uint8_t* pixels, const std::uint8_t* runs, int length)
     }
 }
 
-// Unpacks the runs of g_tilePackBuffer into a block; 0 when they do not give exactly one tile,
+// Unpacks the runs of the packing buffer into a block; 0 when they do not give exactly one tile,
 // and then the block is left as it was.
 int UnpackIntoBlock(std::uint8_t* pixels, int length)
 {
-    if (length < 0 || length > TILE_PACK_BUFFER_BYTES || !RunsFillOneTile(g_tilePackBuffer, length))
+    const std::uint8_t* runs = GetTilePackBuffer();
+    if (length < 0 || length > TILE_PACK_BUFFER_BYTES || !RunsFillOneTile(runs, length))
         return 0;
-    UnpackInto(pixels, g_tilePackBuffer, length);
+    UnpackInto(pixels, runs, length);
     return 1;
 }
 
@@ -120,11 +121,12 @@ int UnpackIntoBlock(std::uint8_t* pixels, int length)
 // buffer, so that a short or damaged record leaves the block untouched. Kind 2 gives the value.
 int ReadRecordPayload(int file, int kind, std::uint8_t* pixels)
 {
+    std::uint8_t* buffer = GetTilePackBuffer();
     if (kind == TILE_STREAM_RAW)
     {
-        if (!FileRead(file, g_tilePackBuffer, TILE_BLOCK_BYTES))
+        if (!FileRead(file, buffer, TILE_BLOCK_BYTES))
             return 0;
-        std::memcpy(pixels, g_tilePackBuffer, TILE_BLOCK_BYTES);
+        std::memcpy(pixels, buffer, TILE_BLOCK_BYTES);
         return 1;
     }
     if (kind == TILE_STREAM_PACKED)
@@ -134,7 +136,7 @@ int ReadRecordPayload(int file, int kind, std::uint8_t* pixels)
             return 0;
         if (n < 0 || n > TILE_PACK_BUFFER_BYTES)
             return 0;
-        if (n > 0 && !FileReadBlock(file, g_tilePackBuffer, n))
+        if (n > 0 && !FileReadBlock(file, buffer, n))
             return 0;
         return UnpackIntoBlock(pixels, n);
     }
@@ -170,7 +172,7 @@ int CTile::WriteStream(int file, int packFlag)
         std::uint8_t kind = TILE_STREAM_PACKED;
         int n = PackTileRuns(this);
         result = FileWrite(file, &kind, 1) && FileWriteInt32(file, n, ORDER_LITTLE_ENDIAN) &&
-                 FileWriteBlock(file, g_tilePackBuffer, n);
+                 FileWriteBlock(file, GetTilePackBuffer(), n);
     }
     Unlock();
     return result ? 1 : 0;

@@ -355,15 +355,12 @@ private:
     CIntRect m_requiredTiles;
 };
 
-// Level globals: the padded work tile of the outline trace, a locked blank tile, the
-// GrayPrimary preference and the display gamma tables.
-extern CPaddedTile* g_levelPaddedTile;
-extern CTile* g_blankTile;
-extern int g_grayPrimary;
-extern double g_displayGamma[3];
-extern std::uint8_t g_gammaTables[3][256];
-extern int g_gammaEnabled;
-
+// The level globals of the current tile memory (level_globals.h): the padded work tile of the
+// outline trace, a locked blank tile, the GrayPrimary preference and the display gamma tables.
+CPaddedTile* GetLevelPaddedTile();
+CTile* GetBlankTile();
+// The red, green and blue tables of 256 bytes; the tile memory must exist.
+const std::uint8_t (*GetGammaTables())[256];
 int InitLevelGlobals();
 void ReleaseLevelGlobals();
 int GetGrayPrimary();

@@ -566,7 +566,7 @@ TEST_F(BatchConvertTest, TheMetersStopButtonEndsTheBatchAndClosesTheMeter)
         ConvertFolder(&m_app, m_folder.Path().c_str(), nullptr, FILE_FORMAT_GIF, {});
     m_app.m_afterLoad = nullptr;
     const bool meterLeft = MeterWindowExists();
-    const int level = g_progressLevel;
+    const int level = GetNestedProgress().GetLevel();
     DestroyMeterWindow();
     g_progressService.Install(&kiln_test::TestServices().m_progress);
     g_progressMeterService.Install(&GetMeterWindowMeter());

@@ -32,6 +32,7 @@
 #include "kiln/testing/engine_services.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/ui/meter_window.h"
 
 namespace
@@ -131,8 +132,12 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
     std::string secondary = SwapPath("secondary.swp");
+    ASSERT_EQ(CTileMemory::Current(), nullptr);
     ASSERT_EQ(StartEngine(8192, primary.c_str(), secondary.c_str()), 1);
     EXPECT_TRUE(IsEngineRunning());
+    ASSERT_NE(CTileMemory::Current(), nullptr) << "the start makes the tile memory";
+    EXPECT_TRUE(CTileMemory::Current()->IsRunning());
+    EXPECT_NE(CTileMemory::Current()->GetProductTable(), nullptr);
     ASSERT_NE(GetOperationRegistry(), nullptr);
     EXPECT_TRUE(GetOperationRegistry()->Contains(OP_CHANNEL_INVERT))
         << "the kernels' operations are registered before the registry is filled";
@@ -143,6 +148,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
 
     StopEngine();
     EXPECT_FALSE(IsEngineRunning());
+    EXPECT_EQ(CTileMemory::Current(), nullptr) << "the stop deletes it";
     EXPECT_EQ(GetOperationRegistry(), nullptr);
     EXPECT_EQ(GetCompoundTable(), nullptr);
     EXPECT_EQ(GetOpenFileRegistry(), nullptr);
@@ -159,6 +165,7 @@ TEST_F(CompositionRootTest, AFailedStartStopsWhatHadStarted)
     std::string missing = SwapPath("no/such/folder/Kiln.swp");
     EXPECT_EQ(StartEngine(8192, missing.c_str(), missing.c_str()), 0);
     EXPECT_FALSE(IsEngineRunning());
+    EXPECT_EQ(CTileMemory::Current(), nullptr);
     EXPECT_EQ(GetOperationRegistry(), nullptr);
     EXPECT_EQ(GetOpenFileRegistry(), nullptr);
     EXPECT_EQ(GetTileMemoryReclaimer().ReleaseForAllocation(), 0) << "the tile memory is down";

@@ -464,7 +464,7 @@ TEST_F(DocumentWindowTest, ADirectFlipShowsTheMeterAndItsStopPutsEverythingBack)
             EXPECT_TRUE(meter.m_shown) << stop;
             EXPECT_GE(meter.m_opens, 1) << stop;
             EXPECT_FALSE(MeterWindowExists()) << stop;
-            EXPECT_EQ(g_progressLevel, -1) << "every level ended";
+            EXPECT_EQ(GetNestedProgress().GetLevel(), -1) << "every level ended";
             EXPECT_FALSE(meter.m_status.empty()) << "the percentage showed in the status";
             EXPECT_EQ(w->GetStatusText(), nullptr) << "and was cleared";
             if (stop)

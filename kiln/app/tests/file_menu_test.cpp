@@ -45,7 +45,7 @@ TEST(FileMenuTest, WithoutADocumentOnlyTheCommandsThatNeedNoneAreEnabled)
 {
     CApplicationBase::ResetCommandStates();
     CApplication app;
-    g_twainEnabled = 0;
+    app.SetTwainEnabled(0);
     app.DisableFileMenu();
     app.UpdateFileMenu();
     for (int i = 0; i < FILE_MENU_COMMAND_COUNT; ++i)
@@ -60,12 +60,11 @@ TEST(FileMenuTest, WithoutADocumentOnlyTheCommandsThatNeedNoneAreEnabled)
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(id)) << id;
 
     // An enabled TWAIN source greys Scan; the source item is never greyed.
-    g_twainEnabled = 1;
+    app.SetTwainEnabled(1);
     app.DisableFileMenu();
     app.UpdateFileMenu();
     EXPECT_TRUE(CApplicationBase::IsCommandGreyed(SCAN));
     EXPECT_FALSE(CApplicationBase::IsCommandGreyed(TWAIN_SOURCE));
-    g_twainEnabled = 0;
     CApplicationBase::ResetCommandStates();
 }
 

@@ -5,6 +5,7 @@
 // the bottom rows drawn, and a failing page that aborts its document.
 #include "kiln/testing/image_document_fixture.h"
 
+#include "kiln/app/application.h"
 #include "kiln/app/application_base.h"
 #include "kiln/app/file_commands.h"
 #include "kiln/app/format_services.h"
@@ -187,13 +188,10 @@ protected:
         CImageDocumentFixture::SetUp();
         ASSERT_FALSE(m_scratch.Path().empty());
         w32::ResetPrintJobLog();
-        FreePrintSetup();
-        g_printCentered = g_printSeparations = g_printChannelInColor = g_printFitToPage = 0;
-        g_printSeparationChannel = g_printLevel = 0;
     }
     void TearDown() override
     {
-        FreePrintSetup();
+        m_setup.Free();
         CImageDocumentFixture::TearDown();
     }
 
@@ -233,8 +231,8 @@ protected:
         const DEVMODEA copy = *dm;
         GlobalUnlock(pd.hDevMode);
         GlobalFree(pd.hDevNames); // the device name in the record chooses the printer
-        FreePrintSetup();
-        g_printDevMode = pd.hDevMode;
+        m_setup.Free();
+        m_setup.m_devMode = pd.hDevMode;
         return copy;
     }
     static CPageGeometry Geometry(const DEVMODEA& dm)
@@ -277,7 +275,7 @@ protected:
                 m_kinds.push_back(w32::HarnessCommonDialogKind(d.m_hwnd));
                 w32::HarnessFileDialogChoose(d.m_hwnd, pdf.c_str());
             });
-        PrintActiveDocument();
+        PrintActiveDocument(m_setup);
     }
     std::string Scratch(const char* name) const { return m_scratch / name; }
     static bool Exists(const std::string& path)
@@ -332,6 +330,7 @@ protected:
 
     kiln_test::CScratchFolder m_scratch{"print"};
     std::vector<w32::CommonDialogKind> m_kinds;
+    CPrintSetup m_setup;
 };
 
 TEST_F(PrintCommandsTest, TheDialogOpensCentredAndFittedAndItsListsFollowTheBoxes)
@@ -340,8 +339,8 @@ TEST_F(PrintCommandsTest, TheDialogOpensCentredAndFittedAndItsListsFollowTheBoxe
     m_shell.m_active = rgb.get();
     SetUpPrinter(DMPAPER_LETTER, 75);
     // Left over from an earlier print: each opening starts afresh all the same.
-    g_printSeparations = 1;
-    g_printFitToPage = 0;
+    m_setup.m_separations = 1;
+    m_setup.m_fitToPage = 0;
     struct CSeen
     {
         std::vector<int> checks;
@@ -404,18 +403,18 @@ TEST_F(PrintCommandsTest, TheDialogOpensCentredAndFittedAndItsListsFollowTheBoxe
     ASSERT_GE(m_kinds.size(), 1u);
     EXPECT_EQ(m_kinds[0], w32::CommonDialogKind::Print);
     // OK stored what the boxes and lists showed.
-    EXPECT_EQ(g_printCentered, 0);
-    EXPECT_EQ(g_printSeparations, 1);
-    EXPECT_EQ(g_printChannelInColor, 1);
-    EXPECT_EQ(g_printFitToPage, 0);
-    EXPECT_EQ(g_printSeparationChannel, 1);
-    EXPECT_EQ(g_printLevel, 2);
+    EXPECT_EQ(m_setup.m_centered, 0);
+    EXPECT_EQ(m_setup.m_separations, 1);
+    EXPECT_EQ(m_setup.m_channelInColor, 1);
+    EXPECT_EQ(m_setup.m_fitToPage, 0);
+    EXPECT_EQ(m_setup.m_separationChannel, 1);
+    EXPECT_EQ(m_setup.m_level, 2);
     // The page went to the file named.
     ASSERT_EQ(w32::PrintJobLog().size(), 1u);
     EXPECT_EQ(w32::PrintJobLog()[0].m_pdfPath, pdf);
     EXPECT_EQ(w32::PrintJobLog()[0].m_document, "Untitled-1");
     EXPECT_EQ(w32::PrintJobLog()[0].m_pages, 1);
-    EXPECT_NE(g_printDevMode, nullptr);
+    EXPECT_NE(m_setup.m_devMode, nullptr);
 
     // A CMYK document lists its own channels; Cancel prints nothing and keeps the options.
     DocumentPtr cmyk = MakeDocument(64, 64, 0, nullptr, COLOR_MODE_CMYK);
@@ -430,9 +429,9 @@ TEST_F(PrintCommandsTest, TheDialogOpensCentredAndFittedAndItsListsFollowTheBoxe
     EXPECT_EQ(cmykChannels, (std::vector<std::string>{"C", "M", "Y", "K"}));
     EXPECT_EQ(w32::PrintJobLog().size(), 1u);
     EXPECT_FALSE(Exists(Scratch("never.pdf")));
-    EXPECT_EQ(g_printSeparationChannel, 1);
-    EXPECT_EQ(g_printLevel, 2);
-    EXPECT_NE(g_printDevMode, nullptr) << "the set-up handed in is kept";
+    EXPECT_EQ(m_setup.m_separationChannel, 1);
+    EXPECT_EQ(m_setup.m_level, 2);
+    EXPECT_NE(m_setup.m_devMode, nullptr) << "the set-up handed in is kept";
     w32::HarnessResetDialogs();
 }
 
@@ -467,6 +466,23 @@ TEST_F(PrintCommandsTest, WithoutADocumentTheHookLeavesTheDialogAsItIs)
         GlobalFree(pd.hDevNames);
 }
 
+TEST_F(PrintCommandsTest, WithoutAnApplicationPrintAndPrintSetupShowNoDialog)
+{
+    ASSERT_EQ(g_app, nullptr);
+    DocumentPtr document = MakePicture(40, 30, 75);
+    m_shell.m_active = document.get();
+    bool shown = false;
+    w32::HarnessQueueDialogScript(
+        [&](const w32::HarnessDialog& d)
+        {
+            shown = true;
+            w32::HarnessPressCancel(d.m_hwnd);
+        });
+    PrintSetup();
+    PrintActiveDocument();
+    EXPECT_FALSE(shown) << "the print set-up they would keep belongs to the application";
+}
+
 TEST_F(PrintCommandsTest, PrintSetupKeepsWhatItsDialogHandsBackForTheNextPrint)
 {
     w32::HarnessQueueDialogScript(
@@ -479,14 +495,14 @@ TEST_F(PrintCommandsTest, PrintSetupKeepsWhatItsDialogHandsBackForTheNextPrint)
             SendDlgItemMessageA(d.m_hwnd, cmb2, CB_SETCURSEL, a5, 0);
             w32::HarnessPressOk(d.m_hwnd);
         });
-    PrintSetup();
+    PrintSetup(m_setup);
     ASSERT_EQ(m_kinds.size(), 1u);
     EXPECT_EQ(m_kinds[0], w32::CommonDialogKind::PrintSetup);
-    ASSERT_NE(g_printDevMode, nullptr);
-    ASSERT_NE(g_printDevNames, nullptr);
-    const DEVMODEA* dm = static_cast<const DEVMODEA*>(GlobalLock(g_printDevMode));
+    ASSERT_NE(m_setup.m_devMode, nullptr);
+    ASSERT_NE(m_setup.m_devNames, nullptr);
+    const DEVMODEA* dm = static_cast<const DEVMODEA*>(GlobalLock(m_setup.m_devMode));
     EXPECT_EQ(dm->dmPaperSize, DMPAPER_A5);
-    GlobalUnlock(g_printDevMode);
+    GlobalUnlock(m_setup.m_devMode);
 
     // The next print is on that paper.
     DocumentPtr document = MakePicture(200, 150, 75);
@@ -541,10 +557,10 @@ TEST_F(PrintCommandsTest, LargeCompositesPrintAtTheirSizeAndPlaceAtOtherResoluti
                       w32::HarnessClickItem(h, IDC_PRINT_FIT_TO_PAGE);
                   return Answer::Ok;
               });
-        EXPECT_EQ(g_printFitToPage, k.fit ? 1 : 0);
+        EXPECT_EQ(m_setup.m_fitToPage, k.fit ? 1 : 0);
         EXPECT_EQ(m_kinds, (std::vector<w32::CommonDialogKind>{w32::CommonDialogKind::Print,
                                                                w32::CommonDialogKind::Save}));
-        EXPECT_EQ(g_printCentered, 1);
+        EXPECT_EQ(m_setup.m_centered, 1);
         EXPECT_EQ(kiln_test::TestServices().m_systemErrorDialog.m_runs, 0);
         ASSERT_EQ(w32::PrintJobLog().size(), static_cast<std::size_t>(++jobs));
         const std::vector<PdfPageImage> pages = w32test::ReadPdfPageImages(pdf);
@@ -656,7 +672,7 @@ TEST_F(PrintCommandsTest, FitToPagePrintsTheWholePictureInEitherWorkMode)
         m_shell.m_active = document.get();
         const std::string pdf = Scratch("fitted.pdf");
         Print(pdf); // the dialog opens fitted
-        EXPECT_EQ(g_printFitToPage, 1);
+        EXPECT_EQ(m_setup.m_fitToPage, 1);
         const std::vector<PdfPageImage> pages = w32test::ReadPdfPageImages(pdf);
         ASSERT_EQ(pages.size(), 1u);
         // Level 0 fits the page in pixels, so both modes print it, shrunk to the page's width.
@@ -804,9 +820,9 @@ TEST_F(PrintCommandsTest, AFailingPageIsReportedAndItsDocumentAborted)
     // Called on its own, the page's result says it failed.
     DEVMODEA dm;
     {
-        const DEVMODEA* kept = static_cast<const DEVMODEA*>(GlobalLock(g_printDevMode));
+        const DEVMODEA* kept = static_cast<const DEVMODEA*>(GlobalLock(m_setup.m_devMode));
         dm = *kept;
-        GlobalUnlock(g_printDevMode);
+        GlobalUnlock(m_setup.m_devMode);
     }
     HDC dc = CreateDCA(nullptr, w32::PDF_PRINTER_NAME, nullptr, &dm);
     const std::string direct = Scratch("direct.pdf");

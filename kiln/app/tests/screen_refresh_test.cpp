@@ -1,6 +1,7 @@
 // What the screen shows of the running program around a menu: a filter chosen from the Effects
 // menu leaves the old pixels until the new ones are drawn, and the Help menu is gone from the
-// screen as soon as the About box shows.
+// screen as soon as the About box shows; View > Full Screen fills the screen with the frame and
+// gives it back its place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "kiln/app/shell_globals.h"
 #include "kiln/document/image_document.h"
 #include "kiln/formats/file_types.h"
+#include "kiln/ui/ui_shell.h"
 
 #include "kiln/testing/program_session.h"
 
@@ -152,6 +154,55 @@ TEST_F(ScreenRefreshTest, TheStartUpPictureAndItsStatusLinesShowWhileTheProgramS
     w32::HarnessSetFlushHook(nullptr);
     EXPECT_GT(shownWithPicture, 0);
     EXPECT_GT(shownWithStatus, 0) << "a status line was seen";
+}
+
+} // namespace
+
+namespace
+{
+
+constexpr int CMD_VIEW_FULL_SCREEN = 10206;
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+using FullScreenTest = kiln_test::CProgramSessionTest;
+
+TEST_F(FullScreenTest, FullScreenIsTheApplicationsAndGivesTheFrameBackItsPlace)
+{
+    RECT before{}, full{}, after{};
+    bool fullAtStart = true, fullShown = false, fullAtEnd = true, savedIsBefore = false;
+    WhenIdle(
+        [&]
+        {
+            fullAtStart = GetUiShell()->IsFullScreen();
+            GetWindowRect(g_frameWindow, &before);
+        });
+    Command(CMD_VIEW_FULL_SCREEN);
+    WhenIdle(
+        [&]
+        {
+            fullShown = GetUiShell()->IsFullScreen();
+            GetWindowRect(g_frameWindow, &full);
+            savedIsBefore = SameRect(g_app->GetFullScreenState().m_savedRect, before);
+        });
+    Command(CMD_VIEW_FULL_SCREEN);
+    WhenIdle(
+        [&]
+        {
+            fullAtEnd = GetUiShell()->IsFullScreen();
+            GetWindowRect(g_frameWindow, &after);
+        });
+    Run();
+    EXPECT_FALSE(fullAtStart);
+    EXPECT_TRUE(fullShown);
+    EXPECT_LT(full.left, 0) << "the frame's border lies off the screen";
+    EXPECT_GE(full.right - full.left, 1024);
+    EXPECT_TRUE(savedIsBefore);
+    EXPECT_FALSE(fullAtEnd);
+    EXPECT_TRUE(SameRect(after, before));
 }
 
 } // namespace

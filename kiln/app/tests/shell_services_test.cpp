@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "kiln/app/application.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/formats/file_types.h"
@@ -103,6 +104,35 @@ TEST_F(ShellFileChoiceTest, APathLongerThanTheCallersBufferIsNotChosen)
     EXPECT_FALSE(GetColorDialogShell()->ChooseFileOfType(FILE_FORMAT_KEY_TABLE, 0, path,
                                                          sizeof path));
     EXPECT_STREQ(path, "");
+}
+
+} // namespace
+
+namespace
+{
+
+using ShellModelessDialogTest = ShellFileChoiceTest;
+
+TEST_F(ShellModelessDialogTest, TheModelessDialogIsTheApplicationsAndForgettingItClearsIt)
+{
+    IUiShell* shell = GetUiShell();
+    ASSERT_EQ(g_app, nullptr);
+    EXPECT_EQ(shell->GetModelessDialog(), nullptr) << "none without an application";
+    EXPECT_FALSE(shell->IsFullScreen());
+    HWND dialog = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    {
+        CApplication app;
+        g_app = &app;
+        app.SetModelessDialog(dialog, nullptr);
+        EXPECT_EQ(shell->GetModelessDialog(), dialog);
+        shell->ForgetModelessDialog();
+        EXPECT_EQ(app.GetModelessDialog(), nullptr);
+        EXPECT_EQ(shell->GetModelessDialog(), nullptr);
+        g_app = nullptr;
+    }
+    DestroyWindow(dialog);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/dialog_items.h"
 
@@ -75,6 +76,8 @@ protected:
         HarnessMouseUp(to.x, to.y);
         HarnessPumpUntilIdle();
     }
+    // The display gamma the dialog sets is the tile memory's.
+    CTileMemory m_tileMemory;
     CRecordingShell m_shell;
 };
 

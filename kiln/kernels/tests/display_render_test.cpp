@@ -183,7 +183,7 @@ protected:
                 *p = a == 255 ? *p : a == 0 ? 255 : *p * a / 255 + 255 - a;
         }
         if (gamma)
-            c = Rgb{g_gammaTables[0][c.r], g_gammaTables[1][c.g], g_gammaTables[2][c.b]};
+            c = Rgb{GetGammaTables()[0][c.r], GetGammaTables()[1][c.g], GetGammaTables()[2][c.b]};
         return c;
     }
 
@@ -344,7 +344,8 @@ TEST_F(DisplayRenderTest, AlphaLaysThePixelOverWhite)
     EXPECT_EQ(dib.Color(0, 0), (Rgb{0, 0, 0}));
     SetGammaEnabled(1);
     ASSERT_EQ(Render(dib, level.get(), COLOR_MODE_RGB, CIntPoint(0, 0), 0, CColor(), 0, 0, 1), 1);
-    EXPECT_EQ(dib.Color(0, 0), (Rgb{g_gammaTables[0][0], g_gammaTables[1][0], g_gammaTables[2][0]}));
+    EXPECT_EQ(dib.Color(0, 0),
+              (Rgb{GetGammaTables()[0][0], GetGammaTables()[1][0], GetGammaTables()[2][0]}));
     // Every mode finds its alpha plane after its colour planes.
     SetGammaEnabled(0);
     m_values = Value;

@@ -103,9 +103,8 @@ TEST_F(DitherTest, EverySourceKindAgreesWithTheConstantRow)
 
 TEST_F(DitherTest, AlphaOverABackground)
 {
-    const bool ownTable = g_productTable == nullptr;
-    if (ownTable)
-        ASSERT_TRUE(BuildProductTable());
+    CTileMemory memory;
+    ASSERT_TRUE(memory.BuildProductTable());
     const std::uint8_t pixels[12] = {10, 20, 30, 0, 10, 20, 30, 255, 10, 20, 30, 128};
     std::uint8_t out[3];
     DitherRowBgraOver(out, 0, 0, 3, pixels, 200, 100, 50);
@@ -114,8 +113,6 @@ TEST_F(DitherTest, AlphaOverABackground)
     EXPECT_EQ(out[2], Constant(2, 0, 1, ProductOf(127, 200) + ProductOf(128, 30),
                                ProductOf(127, 100) + ProductOf(128, 20),
                                ProductOf(127, 50) + ProductOf(128, 10))[0]);
-    if (ownTable)
-        FreeProductTable();
 }
 
 TEST_F(DitherTest, StepAndRepeatWalkTheSources)

@@ -220,7 +220,7 @@ TEST_F(TileJobTest, SelectionMaskByTheMaskPlaneAndTheMaskChannels)
     state->SetChannelBit1(3, true);
     ASSERT_TRUE(state->FillPlane(3, 128));
     ASSERT_TRUE(job.GetSelectionMask(&mask));
-    EXPECT_EQ(mask, g_maskWorkTile);
+    EXPECT_EQ(mask, GetMaskWorkTile());
     EXPECT_EQ(mask->GetPixel(100, 5), 200 * 128 / 255);
     mask->Unlock();
     // One mask channel without a mask plane: that channel's plane.

@@ -282,11 +282,11 @@ TEST_F(ChannelSetTest, EffectiveMaskAvoidsCopiesWhereItCan)
     set->SetChannelBit1(3, true);
     ASSERT_TRUE(set->FillPlane(3, 100));
     ASSERT_TRUE(set->GetEffectiveMask(&mask));
-    EXPECT_EQ(mask, g_maskWorkTile);
+    EXPECT_EQ(mask, GetMaskWorkTile());
     EXPECT_EQ(PixelOf(mask, 40, 40), ProductOf(200, 100));
 
     ASSERT_TRUE(set->GetEffectiveMaskInRect(CIntRect(0, 0, 2, 2), &mask));
-    EXPECT_EQ(mask, g_maskWorkTile);
+    EXPECT_EQ(mask, GetMaskWorkTile());
     EXPECT_EQ(PixelOf(mask, 1, 1), ProductOf(200, 100));
 }
 
@@ -689,12 +689,12 @@ TEST_F(ChannelSetTest, ContrastTablesFollowTheirFormulasAndTheFileForm)
     ASSERT_TRUE(kiln_test::WriteFileBytes(path, bytes));
     ASSERT_TRUE(LoadContrastTablesFrom(path.c_str()));
     for (int t = 0; t < 4; ++t)
-        EXPECT_EQ(g_contrastTables[t][200][17], tables[t][200][17]);
+        EXPECT_EQ(GetContrastTable(t)[200][17], tables[t][200][17]);
 
     // A short file fails and leaves no tables behind.
     ASSERT_TRUE(kiln_test::WriteFileBytes(path, kiln_test::Prefix(bytes, 1000)));
     EXPECT_FALSE(LoadContrastTablesFrom(path.c_str()));
-    EXPECT_EQ(g_contrastTables[0], nullptr);
+    EXPECT_EQ(GetContrastTable(0), nullptr);
     SaveSelectionColorAndFreeTables();
 }
 

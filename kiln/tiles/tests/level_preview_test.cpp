@@ -330,30 +330,30 @@ TEST_F(LevelPreviewTest, GammaTablesAndThePrimaryPreference)
 {
     BuildGammaTables(1.0, 2.0, 0.5);
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(g_gammaTables[0][i], i);
-    EXPECT_EQ(g_gammaTables[1][64], 127);
-    EXPECT_EQ(g_gammaTables[1][255], 255);
-    EXPECT_EQ(g_gammaTables[2][128], static_cast<int>(std::pow(128 / 255.0, 2.0) * 255.0));
+        EXPECT_EQ(GetGammaTables()[0][i], i);
+    EXPECT_EQ(GetGammaTables()[1][64], 127);
+    EXPECT_EQ(GetGammaTables()[1][255], 255);
+    EXPECT_EQ(GetGammaTables()[2][128], static_cast<int>(std::pow(128 / 255.0, 2.0) * 255.0));
     double r, g, b;
     GetDisplayGammas(&r, &g, &b);
     EXPECT_EQ(g, 2.0);
     BuildGammaTables(0.0, -1.0, std::nan(""));
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(g_gammaTables[c][100], 100); // no usable gamma: no change
+        EXPECT_EQ(GetGammaTables()[c][100], 100); // no usable gamma: no change
     SetGammaEnabled(5);
     EXPECT_EQ(IsGammaEnabled(), 1);
     SetGammaEnabled(0);
 
     SetGrayPrimary(0);
     ReleaseLevelGlobals();
-    EXPECT_EQ(g_blankTile, nullptr);
+    EXPECT_EQ(GetBlankTile(), nullptr);
     ASSERT_TRUE(InitLevelGlobals());
     EXPECT_EQ(GetGrayPrimary(), 0); // written at release, read at start
-    ASSERT_NE(g_blankTile, nullptr);
-    EXPECT_EQ(g_blankTile->GetLockCount(), 1);
-    EXPECT_EQ(g_blankTile->GetPixel(5, 5), 0);
-    ASSERT_NE(g_levelPaddedTile, nullptr);
-    EXPECT_EQ(g_levelPaddedTile->GetBorder(), 1);
+    ASSERT_NE(GetBlankTile(), nullptr);
+    EXPECT_EQ(GetBlankTile()->GetLockCount(), 1);
+    EXPECT_EQ(GetBlankTile()->GetPixel(5, 5), 0);
+    ASSERT_NE(GetLevelPaddedTile(), nullptr);
+    EXPECT_EQ(GetLevelPaddedTile()->GetBorder(), 1);
     SetGrayPrimary(1);
 }
 

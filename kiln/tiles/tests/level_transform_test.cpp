@@ -223,7 +223,7 @@ TEST_F(LevelTransformTest, CoverageFoldsIntoTheTransparency)
     ASSERT_TRUE(level->GetTileStack(0, 0)->FillPlane(1, 200));
     CTile* alpha = nullptr;
     ASSERT_TRUE(level->GetTileAlpha(0, 0, &alpha, CIntRect(0, 0, 128, 128)));
-    EXPECT_EQ(alpha, g_levelWorkTile); // coverage channel times coverage tile
+    EXPECT_EQ(alpha, GetLevelWorkTile()); // coverage channel times coverage tile
     ASSERT_TRUE(level->GetTileAlpha(1, 0, &alpha, CIntRect(0, 0, 128, 128)));
     EXPECT_EQ(alpha, level->GetCoverageTile(1, 0));
     EXPECT_FALSE(level->IsTileOpaqueInRect(0, 0, CIntRect(0, 0, 128, 128)));
@@ -263,7 +263,7 @@ TEST_F(LevelTransformTest, TransparencyAndOpacityOfPlainTiles)
     stack->SetChannelBit0(4, true);
     ASSERT_TRUE(stack->FillPlane(4, 128));
     ASSERT_TRUE(level->GetTileAlpha(0, 0, &alpha, CIntRect(0, 0, 128, 128)));
-    EXPECT_EQ(alpha, g_levelWorkTile);
+    EXPECT_EQ(alpha, GetLevelWorkTile());
     ASSERT_TRUE(alpha->Lock());
     EXPECT_EQ(alpha->GetPixel(0, 0), 128);
     alpha->Unlock();

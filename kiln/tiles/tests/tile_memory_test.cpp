@@ -372,8 +372,9 @@ TEST_F(TileMemoryTest, FileBackedTilesDropTheirRecordWhenMarkedDirty)
 
 TEST_F(TileMemoryTest, WorkTilesStayLockedForTheWholeRun)
 {
-    CTile* work[] = {g_brushWorkTile,   g_textureWorkTile, g_levelWorkTile,   g_maskWorkTile,
-                     g_jobWorkTiles[0], g_jobWorkTiles[1], g_jobWorkTiles[2], g_jobWorkTiles[3]};
+    CTile* work[] = {GetBrushWorkTile(), GetTextureWorkTile(), GetLevelWorkTile(),
+                     GetMaskWorkTile(),  GetJobWorkTile(0),    GetJobWorkTile(1),
+                     GetJobWorkTile(2),  GetJobWorkTile(3)};
     for (CTile* tile : work)
     {
         ASSERT_NE(tile, nullptr);
@@ -422,8 +423,8 @@ TEST_F(TileMemoryStartTest, APrimarySwapFileThatCannotBeMadeFailsTheStartCleanly
                               ProcessSwapName("Kiln.swp") + "'\nThe folder kiln-" +
                               std::to_string(geteuid()) +
                               " cannot be used: No such file or directory");
-    EXPECT_EQ(g_tilePackBuffer, nullptr);
-    EXPECT_EQ(g_brushWorkTile, nullptr);
+    EXPECT_EQ(GetTilePackBuffer(), nullptr);
+    EXPECT_EQ(GetBrushWorkTile(), nullptr);
     EXPECT_EQ(GetTileMemoryReclaimer().ReleaseForAllocation(), 0) << "nothing to give";
     EXPECT_EQ(g_liveBlocks, liveBlocks);
     EXPECT_EQ(g_liveGlobalHandles, liveHandles);
@@ -452,6 +453,50 @@ TEST_F(TileMemoryStartTest, ATileOutlivingTheTileMemoryGivesItsMemoryToTheHeap)
     ShutdownTileMemory();
     tile->Delete(1);
     EXPECT_EQ(g_liveBlocks, liveBlocks);
+}
+
+TEST_F(TileMemoryStartTest, ATileMemoryMadeInsideAnotherIsCurrentUntilItIsDeleted)
+{
+    ASSERT_EQ(CTileMemory::Current(), &m_tileMemory);
+    ASSERT_TRUE(InitTileMemory(1024, PrimaryPath().c_str(), PrimaryPath().c_str()));
+    const int outerBlocksLeft = GetTileBlocksLeft();
+    const std::string outerSwap = GetPrimarySwapPath();
+    {
+        CTileMemory inner;
+        EXPECT_EQ(CTileMemory::Current(), &inner);
+        EXPECT_FALSE(inner.IsRunning());
+        EXPECT_EQ(GetTileBlocksLeft(), 0) << "the inner memory has no budget of its own yet";
+        EXPECT_EQ(GetTilePackBuffer(), nullptr);
+        EXPECT_EQ(GetPrimarySwapPath(), nullptr);
+        ASSERT_TRUE(inner.BuildProductTable());
+        EXPECT_EQ(ProductOf(200, 128), 100);
+    }
+    EXPECT_EQ(CTileMemory::Current(), &m_tileMemory);
+    EXPECT_EQ(GetTileBlocksLeft(), outerBlocksLeft);
+    EXPECT_EQ(GetPrimarySwapPath(), outerSwap);
+    EXPECT_NE(GetTilePackBuffer(), nullptr);
+    ShutdownTileMemory();
+}
+
+TEST_F(TileMemoryStartTest, DeletingATileMemoryLeavesNoSwapFileOrBlockBehind)
+{
+    const int liveBlocks = g_liveBlocks;
+    const int liveHandles = g_liveGlobalHandles;
+    std::string made;
+    {
+        CTileMemory inner;
+        ASSERT_TRUE(inner.Init(1024, PrimaryPath().c_str(), PrimaryPath().c_str()));
+        made = GetPrimarySwapPath();
+        std::vector<TilePtr> tiles = MakeTiles(3);
+        for (TilePtr& tile : tiles)
+            FillPattern(tile.get(), 7);
+        EXPECT_EQ(GetIdleTileCount(), 3);
+        tiles.clear();
+        EXPECT_TRUE(std::filesystem::exists(made));
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_EQ(g_liveBlocks, liveBlocks);
+    EXPECT_EQ(g_liveGlobalHandles, liveHandles);
 }
 
 // --- the records' share of the budget ---------------------------------------------------------

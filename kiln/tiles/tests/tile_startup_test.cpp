@@ -34,7 +34,7 @@ TEST_F(TileStartupTest, TheBudgetKeepsAQuarterOrFourMegabytesBack)
 
 TEST_F(TileStartupTest, TheProductTableIsTheIntegerProduct)
 {
-    ASSERT_NE(g_productTable, nullptr);
+    ASSERT_NE(ProductTable(), nullptr);
     struct Case
     {
         int a, b, product;
@@ -43,15 +43,15 @@ TEST_F(TileStartupTest, TheProductTableIsTheIntegerProduct)
                           Case{200, 128, 100}, Case{1, 254, 0}, Case{127, 2, 0}, Case{128, 2, 1}})
     {
         EXPECT_EQ(ProductOf(c.a, c.b), c.product);
-        EXPECT_EQ(g_productTable[c.a * 256 + c.b], c.product);
+        EXPECT_EQ(ProductTable()[c.a * 256 + c.b], c.product);
         EXPECT_EQ(ProductOf(c.b, c.a), c.product);
     }
     EXPECT_EQ(MixThroughMask(10, 200, 255), 200);
     EXPECT_EQ(MixThroughMask(10, 200, 0), 10);
     EXPECT_EQ(MixThroughMask(0, 255, 128), 128);
-    std::uint8_t* first = g_productTable;
+    const std::uint8_t* first = ProductTable();
     ASSERT_TRUE(BuildProductTable()); // a second build keeps the table
-    EXPECT_EQ(g_productTable, first);
+    EXPECT_EQ(ProductTable(), first);
 }
 
 TEST_F(TileStartupTest, AFailedTileMemoryStartShowsItsMessage)
@@ -78,8 +78,8 @@ TEST_F(TileStartupTest, TheWholeStartAndShutDownInOrder)
     WriteSettingRaw(2350, "2.0");
     WriteSettingRaw(2353, "true");
     StartDisplayGamma();
-    EXPECT_EQ(g_gammaTables[0][64], 127);
-    EXPECT_EQ(g_gammaTables[1][64], static_cast<int>(std::pow(64 / 255.0, 1 / 1.4) * 255.0));
+    EXPECT_EQ(GetGammaTables()[0][64], 127);
+    EXPECT_EQ(GetGammaTables()[1][64], static_cast<int>(std::pow(64 / 255.0, 1 / 1.4) * 255.0));
     EXPECT_TRUE(IsGammaEnabled());
     WriteSettingRaw(2350, "");
     WriteSettingRaw(2353, "");

@@ -76,15 +76,15 @@ TEST_F(TileStreamTest, PackerProducesTheDocumentedRuns)
     ASSERT_TRUE(alternating->Lock());
     EXPECT_EQ(PackTileRuns(alternating.get()), 128 * 129);
     for (int run = 0; run < 128; ++run)
-        EXPECT_EQ(g_tilePackBuffer[run * 129], 0x7F);
+        EXPECT_EQ(GetTilePackBuffer()[run * 129], 0x7F);
     alternating->Unlock();
 
     TilePtr uniform(new CTile);
     ASSERT_TRUE(uniform->Lock());
     std::fill(uniform->GetData(), uniform->GetData() + TILE_BLOCK_BYTES, 9);
     EXPECT_EQ(PackTileRuns(uniform.get()), 256);
-    EXPECT_EQ(g_tilePackBuffer[0], 0xFF);
-    EXPECT_EQ(g_tilePackBuffer[1], 9);
+    EXPECT_EQ(GetTilePackBuffer()[0], 0xFF);
+    EXPECT_EQ(GetTilePackBuffer()[1], 9);
 
     // 1 2 2 3 ...: a literal of one, a repeat of two between different neighbours.
     std::uint8_t* p = uniform->GetData();
@@ -102,10 +102,10 @@ TEST_F(TileStreamTest, PackerProducesTheDocumentedRuns)
     int n = PackTileRuns(uniform.get());
     const std::uint8_t expected[] = {0x00, 1, 0x81, 2, 0x00, 3, 0x81, 4, 0x00, 5, 0x81, 6};
     for (std::size_t i = 0; i < sizeof(expected); ++i)
-        EXPECT_EQ(g_tilePackBuffer[i], expected[i]) << "byte " << i;
+        EXPECT_EQ(GetTilePackBuffer()[i], expected[i]) << "byte " << i;
     // The last byte differs from the one before it: a literal run of one.
-    EXPECT_EQ(g_tilePackBuffer[n - 2], 0x00);
-    EXPECT_EQ(g_tilePackBuffer[n - 1], 7);
+    EXPECT_EQ(GetTilePackBuffer()[n - 2], 0x00);
+    EXPECT_EQ(GetTilePackBuffer()[n - 1], 7);
     uniform->Unlock();
 }
 

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        while (g_progressLevel >= 0)
+        while (GetNestedProgress().GetLevel() >= 0)
             EndProgress();
         DestroyMeterWindow();
         kiln_test::InstallTestServices();
@@ -72,15 +72,15 @@ TEST_F(ProgressTest, StepsCountUpToTheTotalAndNoFurther)
 {
     StepProgress();
     EndProgress();
-    EXPECT_EQ(g_progressLevel, -1) << "nothing open, nothing done";
+    EXPECT_EQ(GetNestedProgress().GetLevel(), -1) << "nothing open, nothing done";
     ASSERT_EQ(BeginProgressText("Counting", 3, 0), 1);
-    EXPECT_EQ(g_progressLevel, 0);
+    EXPECT_EQ(GetNestedProgress().GetLevel(), 0);
     for (int i = 0; i < 5; ++i)
         StepProgress();
-    EXPECT_EQ(g_progressCounts[0], 3);
+    EXPECT_EQ(GetNestedProgress().GetCount(0), 3);
     EXPECT_TRUE(MeterWindowExists()) << "full, but the level is still open";
     EndProgress();
-    EXPECT_EQ(g_progressLevel, -1);
+    EXPECT_EQ(GetNestedProgress().GetLevel(), -1);
     EXPECT_FALSE(MeterWindowExists());
     EXPECT_EQ(g_busyBegins, 1);
     EXPECT_EQ(g_busyEnds, 1);
@@ -95,11 +95,11 @@ TEST_F(ProgressTest, ThreeLevelsShowTheInnermostAndOnlyTheOutermostEndCloses)
     EXPECT_EQ(MeterTitle(), "Rendering");
     ASSERT_EQ(BeginProgressText("Compressing", 1, 0), 1);
     EXPECT_EQ(MeterTitle(), "Compressing");
-    EXPECT_EQ(g_progressLevel, 2);
+    EXPECT_EQ(GetNestedProgress().GetLevel(), 2);
     EXPECT_EQ(BeginProgressText("Fourth", 9, 0), 1);
-    EXPECT_EQ(g_progressLevel, 2) << "a fourth level is not opened";
+    EXPECT_EQ(GetNestedProgress().GetLevel(), 2) << "a fourth level is not opened";
     StepProgress();
-    EXPECT_EQ(g_progressCounts[2], 1);
+    EXPECT_EQ(GetNestedProgress().GetCount(2), 1);
     EndProgress();
     EXPECT_EQ(GetMeterWindow(), meter) << "the inner level's end keeps the meter";
     EXPECT_EQ(MeterTitle(), "Rendering") << "the outer title comes back";
@@ -111,7 +111,7 @@ TEST_F(ProgressTest, ThreeLevelsShowTheInnermostAndOnlyTheOutermostEndCloses)
     EXPECT_EQ(MeterTitle(), "Saving");
     StepProgress();
     EXPECT_EQ(PollUserCancel(), 0);
-    EXPECT_EQ(g_progressCancelled, 0) << "no level's end was taken for a stop";
+    EXPECT_EQ(GetNestedProgress().IsCancelled(), 0) << "no level's end was taken for a stop";
     EndProgress();
     EXPECT_FALSE(MeterWindowExists());
     EXPECT_EQ(g_busyBegins, 1);
@@ -136,7 +136,7 @@ TEST_F(ProgressTest, EscapeOrStopThreeLevelsDeepStopsTheWholeOperation)
         EXPECT_EQ(PollUserCancel(), 0) << c.how;
         c.act();
         StepProgress();
-        EXPECT_EQ(g_progressCancelled, 1) << c.how;
+        EXPECT_EQ(GetNestedProgress().IsCancelled(), 1) << c.how;
         EXPECT_FALSE(MeterWindowExists()) << "a stop closes the meter";
         EXPECT_EQ(PollUserCancel(), 1) << c.how;
         // The levels wind down; the stop holds until the outermost ends.
@@ -144,12 +144,12 @@ TEST_F(ProgressTest, EscapeOrStopThreeLevelsDeepStopsTheWholeOperation)
         EXPECT_EQ(PollUserCancel(), 1) << c.how;
         BeginProgressText("Late", 2, 0);
         StepProgress();
-        EXPECT_EQ(g_progressCancelled, 1) << "a later level does not clear the stop";
+        EXPECT_EQ(GetNestedProgress().IsCancelled(), 1) << "a later level does not clear the stop";
         EndProgress();
         EndProgress();
         EndProgress();
-        EXPECT_EQ(g_progressLevel, -1);
-        EXPECT_EQ(g_progressCancelled, 0);
+        EXPECT_EQ(GetNestedProgress().GetLevel(), -1);
+        EXPECT_EQ(GetNestedProgress().IsCancelled(), 0);
         w32::HarnessPumpUntilIdle(); // the Escape still waiting goes to the program
         EXPECT_EQ(PollUserCancel(), 0) << c.how;
     }
@@ -164,7 +164,7 @@ TEST_F(ProgressTest, AMissingMeterIsNeverTakenForAStop)
     StepProgress();
     EndProgress();
     StepProgress();
-    EXPECT_EQ(g_progressCancelled, 0);
+    EXPECT_EQ(GetNestedProgress().IsCancelled(), 0);
     EXPECT_EQ(PollUserCancel(), 0);
     EndProgress();
 }
@@ -176,7 +176,7 @@ TEST_F(ProgressTest, AnOperationThatCannotStopIgnoresTheMetersStops)
     EXPECT_FALSE(IsWindowEnabled(stop));
     w32::HarnessKeyPress(VK_RETURN);
     StepProgress();
-    EXPECT_EQ(g_progressCancelled, 0);
+    EXPECT_EQ(GetNestedProgress().IsCancelled(), 0);
     EXPECT_TRUE(MeterWindowExists());
     EndProgress();
 }
