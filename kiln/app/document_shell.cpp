@@ -48,7 +48,6 @@ public:
         SetForegroundWindow(g_frameWindow);
     }
     int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
-    HWND GetFrameWindow() override { return g_frameWindow; }
     void UpdateFreeMemoryDisplay() override
     {
         if (g_app)

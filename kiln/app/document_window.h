@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kiln/document/path_view.h"
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/ui/window.h"
@@ -145,7 +146,7 @@ int ToPercent(int value);
 
 } // namespace doc_view
 
-class CDocumentWindow : public CWindow
+class CDocumentWindow : public CWindow, public IPathView
 {
 public:
     // The document is the first pane. zoom is the fitting step in the Direct mode, 0 in the
@@ -346,15 +347,26 @@ public:
     CIntRect GetSelectedOutlinesBounds() const;
     void ExcludeObjectsAbove(CObjectLayer* object);
 
-    // ---- what the path drawing templates ask of a window ----
-    CIntPoint DocumentPointToView(CRealPoint p) const { return ImageRealPointToView(p); }
-    CIntRect GetContentRect() const { return GetViewRect(); }
-    CIntRect GetClientRect() const { return GetClientArea(); }
-    void SaveDrawState() { PushDC(); }
-    void RestoreDrawState() { PopDC(); }
-    void SetClip(const CIntRect& rect) { IntersectClip(rect); }
+    // ---- what the paths ask of the window that shows them ----
+    CIntPoint DocumentPointToView(CRealPoint p) const override { return ImageRealPointToView(p); }
+    CIntRect GetContentRect() const override { return GetViewRect(); }
+    CIntRect GetClientRect() const override { return GetClientArea(); }
+    void BeginPathDrawing() override { BeginDraw(); }
+    void EndPathDrawing() override { EndDraw(); }
+    void SaveDrawState() override { PushDC(); }
+    void RestoreDrawState() override { PopDC(); }
+    void SetClip(const CIntRect& rect) override { IntersectClip(rect); }
+    void IntersectClip(const CIntRect& rect) override { CWindow::IntersectClip(rect); }
+    void ExcludeClip(const CIntRect& rect) override { CWindow::ExcludeClip(rect); }
+    void DrawXorLine(CIntPoint from, CIntPoint to) override { CWindow::DrawXorLine(from, to); }
+    void DrawXorRect(const CIntRect& rect) override { CWindow::DrawXorRect(rect); }
+    void InvertRectAt(const CIntRect& rect) override { CWindow::InvertRectAt(rect); }
+    void DrawXorEllipsePen(const CIntRect& rect, int penWidth) override
+    {
+        CWindow::DrawXorEllipsePen(rect, penWidth);
+    }
     using CWindow::DrawXorPolyline;
-    void DrawXorPolyline(const CIntPoint* points, int count);
+    void DrawXorPolyline(const CIntPoint* points, int count) override;
 
     // A painting stroke is under way (the brush cursor then stays as it is).
     static void SetStrokeInProgress(int flag);

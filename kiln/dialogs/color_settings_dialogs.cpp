@@ -3,12 +3,12 @@
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/ui/dialog_slider.h"
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/dialog_items.h"
 #include "kiln/ui/ui_colors.h"
-#include "kiln/ui/ui_shell.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -125,7 +125,7 @@ const DialogTemplate GAMMA_TEMPLATE{"Gamma", DS_MODALFRAME | WS_POPUP | WS_CAPTI
 int RunDialog(const char* name, DLGPROC proc)
 {
     RegisterColorSettingsDialogs();
-    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), name, GetUiShell()->GetFrameWindow(), proc, 0);
+    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), name, GetFrameWindow(), proc, 0);
     return result == -1 ? 0 : 1;
 }
 

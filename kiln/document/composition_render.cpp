@@ -6,6 +6,7 @@
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/kernels/display_render.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -93,8 +94,8 @@ int CComposition::RenderViewToDib(std::uint8_t* bits, int stride, CIntPoint size
     CTiledImage* image = m_compositeImage ? m_compositeImage->GetLevel(m_viewLevel) : nullptr;
     if (!image)
         return 0;
-    return image->RenderToDib(bits, stride, size, screenPoint, origin, zoom, paletteFlag, skipFlag,
-                              GetColorMode(), &m_backgroundColor, m_colorTable, 0, 0, 0);
+    return RenderToDib(image, bits, stride, size, screenPoint, origin, zoom, paletteFlag, skipFlag,
+                       GetColorMode(), &m_backgroundColor, m_colorTable, 0, 0, 0);
 }
 
 int CComposition::CompositeViewRectNow(const CIntRect& rect)

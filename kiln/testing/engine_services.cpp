@@ -19,6 +19,7 @@ void InstallFoundationStandIns()
     s = CTestServices();
     g_progressService.Install(&s.m_progress);
     g_busyCursorService.Install(&s.m_busyCursor);
+    g_frameWindowService.Install(&s.m_frameWindow);
     g_fileChangeService.Install(&s.m_fileChanges);
     g_systemErrorDialogService.Install(&s.m_systemErrorDialog);
 }

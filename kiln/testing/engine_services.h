@@ -9,6 +9,7 @@
 #pragma once
 
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
@@ -43,6 +44,14 @@ public:
     int m_ends = 0;
 };
 
+// The frame window a test made, or none.
+class CTestFrameWindow final : public IFrameWindow
+{
+public:
+    HWND GetFrameWindow() override { return m_frame; }
+    HWND m_frame = nullptr;
+};
+
 class CTestFileChanges final : public IFileChangeListener
 {
 public:
@@ -75,6 +84,7 @@ struct CTestServices
 {
     CTestProgress m_progress;
     CTestBusyCursor m_busyCursor;
+    CTestFrameWindow m_frameWindow;
     CTestFileChanges m_fileChanges;
     CTestSystemErrorDialog m_systemErrorDialog;
 };

@@ -95,7 +95,6 @@ public:
     int GetCaptionHeight() override { return 18; }
     void ShowFrameMaximized() override {}
     int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
-    HWND GetFrameWindow() override { return nullptr; }
     void UpdateFreeMemoryDisplay() override {}
     void UpdateMenus() override {}
     void CheckColorModeItem(int) override {}

@@ -9,25 +9,12 @@ namespace kiln_test
 namespace
 {
 
-CTestMeterOwner g_meterOwner;
-
 void InstallUiServices()
 {
     g_progressMeterService.Install(&GetMeterWindowMeter());
 }
 
-void InstallUiStandIns()
-{
-    g_meterOwnerService.Install(&g_meterOwner);
-}
-
-CTestServiceLayer g_uiLayer(TestLayer::Ui, &InstallUiServices, &InstallUiStandIns);
+CTestServiceLayer g_uiLayer(TestLayer::Ui, &InstallUiServices, nullptr);
 
 } // namespace
-
-HWND CTestMeterOwner::GetMeterOwner()
-{
-    return GetActiveWindow();
-}
-
 } // namespace kiln_test
