@@ -1,5 +1,6 @@
 #include "fuzz/support/kiln_document_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "kiln/resources/string_ids.h"
 
 #include "kiln/app/composition_root.h"
 #include "kiln/document/brush_table.h"

@@ -44,10 +44,6 @@ constexpr int SCROLL_LINE_STEP = 16;
 constexpr int OUTLINE_TIMER_TICKS = 12;
 constexpr std::size_t STATUS_TEXT_SIZE = 256;
 
-// View menu zoom items.
-constexpr int ID_ZOOM_IN_FIRST = 10651; // " 1 : 1" .. "64 : 1"
-constexpr int ID_ZOOM_OUT_FIRST = 10701; // "1 : 1" .. "1 : 64"
-
 // Window placement of a run: ten windows in steps of 10 pixels from (2, 2), then again.
 extern CIntPoint g_cascadeOffset;
 extern int g_cascadeCount;

@@ -7,14 +7,12 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/kernels/display_render.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
 namespace
 {
-
-constexpr unsigned IDS_UPDATING_COMPOSITE = 3001;
-constexpr unsigned IDS_CONVERTING_TO_DIRECT = 3463;
 
 // The tiles of a rectangle whose update or composite is pending.
 int CountStale(CTiledImage* level, const CIntRect& rect)

@@ -30,7 +30,6 @@ int RowsPerBand(int stride);
 // The widest band of that bit count whose row still fits the display buffer.
 int MaxBandWidth(int bitCount);
 
-
 // The header of an 8-bit band followed by the identity table 0..255 that DIB_PAL_COLORS reads
 // as indices into the selected display palette.
 struct CPaletteBitmapInfo

@@ -6,13 +6,13 @@
 #include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/ui_colors.h"
 
 namespace
 {
 
 const char* const METER_CLASS = "MeterClass";
-constexpr UINT IDS_STOP = 3411;
 constexpr int METER_WIDTH = 300;
 constexpr int METER_HEIGHT = 80;
 constexpr RECT BAR_RECT{10, 40, 210, 58};

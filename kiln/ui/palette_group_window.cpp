@@ -6,6 +6,7 @@
 
 #include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/window_helpers.h"

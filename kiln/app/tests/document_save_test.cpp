@@ -1,6 +1,7 @@
 // A document's Save, Save As, Export and Revert through the real file formats, with the Save
 // Image dialog scripted: every format written, and every failure leaving the previous file
 // byte for byte as it was and the document as it was.
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/crop_question.h"
 #include "kiln/testing/image_document_fixture.h"
 
@@ -48,7 +49,6 @@ using kiln_test::CRefusingHeap;
 
 constexpr int WIDTH = 96;
 constexpr int HEIGHT = 64;
-constexpr int KEY_TIFF_ALPHA = 2096;
 
 int Pattern(int x, int y, int c)
 {
@@ -295,7 +295,7 @@ TEST_F(DocumentSaveTest, SaveWritesItsOwnFileWithoutAskingAndKeepsTiffAlpha)
     EXPECT_FALSE(document->GetComposition()->IsModified());
     EXPECT_EQ(PathOf(document), path);
     char value[SETTING_VALUE_LENGTH + 1];
-    ReadSettingRaw(value, KEY_TIFF_ALPHA, "");
+    ReadSettingRaw(value, IDS_KEY_TIFF_ALPHA, "");
     EXPECT_STREQ(value, "true");
     // The title once as the document takes the path, once with the refresh.
     const std::pair<const char*, int> refreshes[] = {

@@ -16,6 +16,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
 #include "color_dialog_fixture.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
 #include "platform/win32/testing/message_box_script.h"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override
     {
         CColorDialogScreenTest::SetUp();
-        WriteSettingBool(KEY_GENERAL_PREVIEW, 1);
+        WriteSettingBool(IDS_KEY_GENERAL_PREVIEW, 1);
     }
     static void ClickSwatch(HWND dialog, int index)
     {
@@ -94,7 +95,7 @@ TEST_F(PrintingInksDialogTest, WithoutDefaultInksTheInksComeFromTheTablesAndOkWr
     CInkFileRecord record{};
     ASSERT_EQ(ReadInkSetFile((m_kcb + "Default.inks").c_str(), &record), 1);
     EXPECT_EQ(record.m_inks[0][0], edit.Grid(0, 0)[0][8]) << "cyan ink at (row 0, column 8, slice 0)";
-    EXPECT_EQ(ReadSettingBool(KEY_GENERAL_PREVIEW, 0), 1);
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_GENERAL_PREVIEW, 0), 1);
 }
 
 TEST_F(PrintingInksDialogTest, LivePreviewChangesTheTablesAndCancelGivesThemBack)
@@ -128,7 +129,7 @@ TEST_F(PrintingInksDialogTest, WithoutPreviewOrCmykDocumentTheTablesStayAndTheSe
         HarnessClickItem(d.m_hwnd, IDOK);
     });
     EXPECT_EQ(ShowPrintingInksDialog(), 1);
-    EXPECT_EQ(ReadSettingBool(KEY_GENERAL_PREVIEW, 1), 0);
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_GENERAL_PREVIEW, 1), 0);
     EXPECT_FALSE(SameTables(working, g_separationTables.m_cmyToRgb)) << "OK forces one rebuild";
 
     m_shell.m_cmyk = false;

@@ -12,6 +12,7 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/object_engine_fixture.h"
 
 #include <gtest/gtest.h>

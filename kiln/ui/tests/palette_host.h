@@ -11,6 +11,7 @@
 
 #include "kiln/foundation/color_values.h"
 #include "kiln/testing/engine_services.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
