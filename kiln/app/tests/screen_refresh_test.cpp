@@ -18,7 +18,7 @@
 #include "kiln/resources/command_ids.h"
 #include "kiln/ui/ui_shell.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {
