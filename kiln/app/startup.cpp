@@ -439,6 +439,7 @@ void SetFullScreen()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showState)
 {
+    CShell shell(instance);
     g_trace.clear();
     g_instance = instance;
     RegisterKilnStrings();
