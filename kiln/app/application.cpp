@@ -142,11 +142,11 @@ CApplication::CApplication()
 
 CApplication::~CApplication()
 {
-    if (g_frameWindow && IsWindow(g_frameWindow))
+    if (Shell().m_frame && IsWindow(Shell().m_frame))
     {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof(placement);
-        if (GetWindowPlacement(g_frameWindow, &placement))
+        if (GetWindowPlacement(Shell().m_frame, &placement))
         {
             const RECT& r = placement.rcNormalPosition;
             WriteMainWindowMaximized(placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
@@ -260,7 +260,7 @@ void CApplication::Shutdown()
 {
     char help[256] = "";
     GetHelpFilePath(help, sizeof(help));
-    WinHelpA(g_frameWindow, help, HELP_QUIT, 0);
+    WinHelpA(Shell().m_frame, help, HELP_QUIT, 0);
     CApplicationBase::Shutdown();
     // The clipboard's objects hold tiles of the engine, which stops after the shut-down.
     if (m_clipboardObjects)
@@ -463,10 +463,10 @@ int CApplication::HandleHelpCommand(int commandId)
     GetHelpFilePath(help, sizeof(help));
     switch (commandId)
     {
-    case 10451: WinHelpA(g_frameWindow, help, HELP_CONTENTS, 0); return 1;
-    case 10452: WinHelpA(g_frameWindow, help, HELP_KEY, reinterpret_cast<ULONG_PTR>("")); return 1;
-    case 10453: WinHelpA(g_frameWindow, help, HELP_CONTEXT, 1023); return 1;
-    case 10454: WinHelpA(g_frameWindow, help, HELP_HELPONHELP, 0); return 1;
+    case 10451: WinHelpA(Shell().m_frame, help, HELP_CONTENTS, 0); return 1;
+    case 10452: WinHelpA(Shell().m_frame, help, HELP_KEY, reinterpret_cast<ULONG_PTR>("")); return 1;
+    case 10453: WinHelpA(Shell().m_frame, help, HELP_CONTEXT, 1023); return 1;
+    case 10454: WinHelpA(Shell().m_frame, help, HELP_HELPONHELP, 0); return 1;
     case 10455:
         if (g_frontScreenHook)
             g_frontScreenHook();
