@@ -1,6 +1,8 @@
 #include "kiln/app/shell_globals.h"
 
-CShell::CShell(HINSTANCE instance) : m_instance(instance), m_previous(s_current)
+CShell::CShell(HINSTANCE instance)
+    : m_instance(instance), m_cmdLineMessage(RegisterWindowMessageA("CmdLineMsg")),
+      m_previous(s_current)
 {
     s_current = this;
 }
@@ -22,13 +24,3 @@ CShell& Shell()
     static CShell& nobodys = *new CShell(CShell::CNobodys{});
     return nobodys;
 }
-
-HWND g_frameWindow = nullptr;
-HWND g_mdiClient = nullptr;
-HMENU g_appMenu = nullptr;
-UINT g_cmdLineMessage = 0;
-HWND g_startupWindow = nullptr;
-HFONT g_uiFont = nullptr;
-HPALETTE g_displayPalette = nullptr;
-HINSTANCE g_instance = nullptr;
-HACCEL g_appAccelerators = nullptr;

@@ -11,6 +11,7 @@ class CShell
 {
 public:
     // Becomes the current shell, until it is deleted; the one current before comes back then.
+    // Registers "CmdLineMsg".
     explicit CShell(HINSTANCE instance);
     // Frees the font and the accelerators when they are still held; the windows are the
     // start-up's to destroy in their order.
@@ -46,14 +47,3 @@ private:
 // The current shell; without one (tests, the batch programs) a stand-in whose handles are null
 // unless a start-up step ran outside WinMain and set them.
 CShell& Shell();
-
-extern HWND g_frameWindow;
-extern HWND g_mdiClient;
-extern HMENU g_appMenu;
-// The registered "CmdLineMsg".
-extern UINT g_cmdLineMessage;
-extern HWND g_startupWindow;
-extern HFONT g_uiFont;
-extern HPALETTE g_displayPalette;
-extern HINSTANCE g_instance;
-extern HACCEL g_appAccelerators;

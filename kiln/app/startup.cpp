@@ -152,16 +152,6 @@ void Cleanup()
 
 // ---- the command line of a second instance ----
 
-void RegisterCmdLineMessage()
-{
-    Shell().m_cmdLineMessage = RegisterWindowMessageA("CmdLineMsg");
-}
-
-namespace
-{
-[[maybe_unused]] const bool g_cmdLineMessageRegistered = (RegisterCmdLineMessage(), true);
-}
-
 void HandOverCommandLine(HWND frame, const char* commandLine)
 {
     if (!commandLine || !*commandLine)
@@ -439,12 +429,11 @@ void SetFullScreen()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showState)
 {
+    // The instance, "CmdLineMsg" and every handle the start-up makes belong to the shell.
     CShell shell(instance);
     g_trace.clear();
-    Shell().m_instance = instance;
     RegisterKilnStrings();
     RegisterShellResources();
-    RegisterCmdLineMessage();
     Trace("resource folder");
     char resourceFolder[PATH_BUFFER] = "";
     GetResourceFolder(resourceFolder);

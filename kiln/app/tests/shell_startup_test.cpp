@@ -192,6 +192,83 @@ TEST_F(ShellStartupTest, SavesTheFramePlacementAndThePreferences)
     EXPECT_EQ(frame.top, 30);
 }
 
+TEST_F(ShellStartupTest, TheShellIsWinMainsOwnAndItsHandlesGoWhenItReturns)
+{
+    ASSERT_EQ(CShell::Current(), nullptr);
+    CShell* during = nullptr;
+    CShell seen(nullptr);
+    bool framed = false;
+    WhenIdle([&] {
+        during = CShell::Current();
+        seen.m_instance = Shell().m_instance;
+        seen.m_frame = Shell().m_frame;
+        seen.m_cmdLineMessage = Shell().m_cmdLineMessage;
+        framed = GetMenu(Shell().m_frame) == Shell().m_menu &&
+                 GetParent(Shell().m_mdiClient) == Shell().m_frame;
+    });
+    ExitWhenIdle();
+    // The test's own shell is the current one until WinMain makes its own.
+    EXPECT_EQ(CShell::Current(), &seen);
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(CShell::Current(), &seen) << "the one before comes back";
+    EXPECT_NE(during, nullptr);
+    EXPECT_NE(during, &seen);
+    EXPECT_EQ(seen.m_instance, GetModuleHandleA(nullptr));
+    EXPECT_NE(seen.m_frame, nullptr);
+    EXPECT_TRUE(framed) << "the menu and the MDI client are the frame's";
+    EXPECT_EQ(seen.m_cmdLineMessage, RegisterWindowMessageA("CmdLineMsg"));
+    EXPECT_FALSE(IsWindow(seen.m_frame)) << "the frame goes with its start-up";
+}
+
+TEST_F(ShellStartupTest, AfterWinMainNoShellIsCurrentAndEveryHandleIsNull)
+{
+    ExitWhenIdle();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(CShell::Current(), nullptr);
+    const CShell& none = Shell();
+    EXPECT_EQ(none.m_instance, nullptr);
+    EXPECT_EQ(none.m_frame, nullptr);
+    EXPECT_EQ(none.m_mdiClient, nullptr);
+    EXPECT_EQ(none.m_menu, nullptr);
+    EXPECT_EQ(none.m_accelerators, nullptr);
+    EXPECT_EQ(none.m_startupWindow, nullptr);
+    EXPECT_EQ(none.m_uiFont, nullptr);
+    EXPECT_EQ(none.m_displayPalette, nullptr);
+    EXPECT_EQ(none.m_cmdLineMessage, 0u);
+}
+
+using ShellOwnerTest = ShellStartupTest;
+
+TEST_F(ShellOwnerTest, AShellIsCurrentUntilDeletedAndFreesTheFontAndAcceleratorsItStillHolds)
+{
+    ASSERT_EQ(CShell::Current(), nullptr);
+    LOGFONTA font{};
+    font.lfHeight = 12;
+    ACCEL keys[] = {{FVIRTKEY, VK_F1, 1}};
+    HFONT heldFont = nullptr;
+    HACCEL heldKeys = nullptr;
+    {
+        CShell outer(GetModuleHandleA(nullptr));
+        EXPECT_EQ(CShell::Current(), &outer);
+        EXPECT_EQ(&Shell(), &outer);
+        {
+            CShell inner(nullptr);
+            EXPECT_EQ(&Shell(), &inner);
+            heldFont = inner.m_uiFont = CreateFontIndirectA(&font);
+            heldKeys = inner.m_accelerators = CreateAcceleratorTableA(keys, 1);
+            ASSERT_NE(GetObjectType(heldFont), 0u);
+            ASSERT_EQ(CopyAcceleratorTableA(heldKeys, nullptr, 0), 1);
+        }
+        EXPECT_EQ(&Shell(), &outer) << "the one before comes back";
+        EXPECT_EQ(GetObjectType(heldFont), 0u) << "the font is freed with its shell";
+        EXPECT_EQ(CopyAcceleratorTableA(heldKeys, nullptr, 0), 0);
+    }
+    EXPECT_EQ(CShell::Current(), nullptr);
+    EXPECT_NE(&Shell(), nullptr);
+    EXPECT_EQ(Shell().m_instance, nullptr) << "without a shell the handles are null";
+    EXPECT_EQ(Shell().m_uiFont, nullptr);
+}
+
 const MEMORYSTATUS SMALL_MEMORY = [] {
     MEMORYSTATUS m{};
     m.dwLength = sizeof(m);
@@ -235,6 +312,8 @@ TEST_F(ShellStartupTest, EachFailingStepEndsTheStartWithItsMessageAndNothingOnDi
         EXPECT_TRUE(SwapFilesLeft().empty());
         EXPECT_EQ(g_app, nullptr);
         EXPECT_EQ(Shell().m_frame, nullptr);
+        EXPECT_EQ(CShell::Current(), nullptr);
+        EXPECT_EQ(Shell().m_uiFont, nullptr);
         EXPECT_EQ(FindWindowA("Kiln:Front", "kiln"), nullptr) << "no start-up window is left";
         w32::SetTestMemoryStatus(nullptr);
     }
