@@ -1,7 +1,7 @@
 # The folder libraries' graph for the layer check: at the end of the configuration every
-# library's links (through the INTERFACE targets in between) and its sources' includes of
-# other folders are written to layer_graph.txt with the declared order of the layers; the test
-# `layers` runs cmake/check_layers.cmake over it.
+# library's links (through the INTERFACE targets in between), its folder and its sources are
+# written to layer_graph.txt with the declared order of the layers; the test `layers` runs
+# cmake/check_layers.cmake over it, which reads the files themselves.
 
 # project_layer_group(<group> <libraries...>): the declared order of one group's layers, lowest
 # first. A library may link and include only libraries before it in its own group, or in a group
@@ -39,21 +39,6 @@ function(_project_layer_expand item out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# The folder library whose folder an include path names, or nothing.
-function(_project_layer_of_include path out)
-  set(result)
-  if(path MATCHES "^kiln/([a-z_]+)/")
-    set(result kiln_${CMAKE_MATCH_1})
-  elseif(path MATCHES "^paperset/([a-z_]+)/")
-    set(result paperset_${CMAKE_MATCH_1})
-  elseif(path MATCHES "^platform/win32/([a-z_]+)/")
-    set(result win32_${CMAKE_MATCH_1})
-  elseif(path MATCHES "^platform/([a-z_]+)/")
-    set(result ${CMAKE_MATCH_1})
-  endif()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
-
 function(project_write_layer_graph file)
   get_property(libraries GLOBAL PROPERTY PROJECT_FOLDER_LIBRARIES)
   get_property(groups GLOBAL PROPERTY PROJECT_LAYER_GROUPS)
@@ -84,32 +69,25 @@ function(project_write_layer_graph file)
     foreach(dep ${reached})
       string(APPEND text "link ${library} ${dep}\n")
     endforeach()
-    # The library's own sources and the headers of its folder (not its tests or sub-folders of
-    # programs such as the resource generators).
+    # Its folder and its own sources; the check reads them, and the headers of the folder,
+    # when it runs, so that it sees the files as they are then.
     get_property(dir GLOBAL PROPERTY PROJECT_LIBRARY_DIR_${library})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
+    string(APPEND text "folder ${library} ${relative}\n")
     get_target_property(sources ${library} SOURCES)
-    file(GLOB headers ${dir}/*.h)
     set(files)
-    foreach(source ${sources} ${headers})
+    foreach(source ${sources})
       if(NOT IS_ABSOLUTE ${source})
         set(source ${dir}/${source})
       endif()
-      if(source MATCHES "\\.(h|cpp)$" AND EXISTS ${source})
+      if(source MATCHES "\\.(h|cpp)$")
         list(APPEND files ${source})
       endif()
     endforeach()
     list(REMOVE_DUPLICATES files)
     foreach(source ${files})
-      file(STRINGS ${source} lines REGEX "^#include \"")
       file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-      foreach(line ${lines})
-        if(line MATCHES "^#include \"([^\"]+)\"")
-          _project_layer_of_include("${CMAKE_MATCH_1}" dep)
-          if(dep AND NOT dep STREQUAL library AND dep IN_LIST libraries)
-            string(APPEND text "include ${library} ${dep} ${relative}\n")
-          endif()
-        endif()
-      endforeach()
+      string(APPEND text "source ${library} ${relative}\n")
     endforeach()
   endforeach()
   file(WRITE ${file} "${text}")

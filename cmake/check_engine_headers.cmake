@@ -1,10 +1,14 @@
 cmake_minimum_required(VERSION 3.25)
-# cmake -DROOT=<source tree> -DFOLDERS=<kiln folders, ';'-separated> -P check_engine_headers.cmake
+# cmake -DROOT=<source tree> -DFOLDERS=<kiln folders, ','-separated> [-DEXPECTED=<count>]
+#       -P check_engine_headers.cmake
 # Fails when a header of the engine folders includes the platform's win32.h (or a part of it),
-# itself or through the kiln headers it includes.
+# itself or through the kiln headers it includes. Commas, because a ';' does not survive the
+# trip through add_test's quoting. EXPECTED is the number of headers the build counted, so a
+# check that silently looks at fewer headers than exist fails too.
 if(NOT ROOT OR NOT FOLDERS)
   message(FATAL_ERROR "engine header check: ROOT and FOLDERS are needed")
 endif()
+string(REPLACE "," ";" FOLDERS "${FOLDERS}")
 
 # The first chain of kiln headers from `file` to a platform header, or nothing.
 function(reach_platform file chain out)
@@ -33,7 +37,11 @@ endfunction()
 set(problems)
 set(count 0)
 foreach(folder ${FOLDERS})
-  file(GLOB headers RELATIVE ${ROOT} ${ROOT}/kiln/${folder}/*.h)
+  if(NOT IS_DIRECTORY "${ROOT}/kiln/${folder}")
+    message(FATAL_ERROR "engine header check: no folder kiln/${folder} under ${ROOT}")
+  endif()
+  file(GLOB_RECURSE headers RELATIVE ${ROOT} ${ROOT}/kiln/${folder}/*.h)
+  list(FILTER headers EXCLUDE REGEX "/tests/")
   foreach(header ${headers})
     math(EXPR count "${count} + 1")
     set_property(GLOBAL PROPERTY ENGINE_HEADERS_VISITED "")
@@ -50,5 +58,8 @@ if(problems)
 endif()
 if(count EQUAL 0)
   message(FATAL_ERROR "engine header check: no header found under ${ROOT}")
+endif()
+if(DEFINED EXPECTED AND NOT count EQUAL EXPECTED)
+  message(FATAL_ERROR "engine header check: checked ${count} headers of the ${EXPECTED} that exist")
 endif()
 message(STATUS "engine header check: ${count} headers free of win32.h")

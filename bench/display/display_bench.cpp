@@ -7,6 +7,7 @@
 #include "kiln/app/batch_services.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
+#include "kiln/kernels/display_render.h"
 #include "kiln/kernels/ordered_dither.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/state_stack.h"
@@ -125,9 +126,9 @@ int RenderView(CTiledImage* level, CIntPoint origin, int zoom, int palette,
     for (int y = 0; y < height; y += rows)
     {
         const int n = std::min(rows, height - y);
-        if (!level->RenderToDib(g_displayBuffer, stride, CIntPoint(width, n), CIntPoint(0, y),
-                                CIntPoint(origin.x, origin.y + y), zoom, palette, 0,
-                                level->GetColorMode(), &fill, table, 0, 0, 0))
+        if (!RenderToDib(level, g_displayBuffer, stride, CIntPoint(width, n), CIntPoint(0, y),
+                         CIntPoint(origin.x, origin.y + y), zoom, palette, 0, level->GetColorMode(),
+                         &fill, table, 0, 0, 0))
             return 0;
         benchmark::DoNotOptimize(g_displayBuffer[0]);
     }

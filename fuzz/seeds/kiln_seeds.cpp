@@ -24,7 +24,7 @@
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile.h"
-#include "kiln/tiles/tile_strings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <win32.h>
@@ -136,7 +136,6 @@ void TiledImageSeeds()
                   [&](int f) { return FileWrite(f, shape, 4) && level->WriteTiles(f, &cancelled); });
     }
 }
-
 
 void WriteText(const char* target, const char* file, const std::string& text)
 {
@@ -267,12 +266,12 @@ void SettingsSeeds()
     // The settings writers fill the store in the scratch folder's Windows folder.
     RegisterKilnStrings();
     fuzz::ScratchFolder();
-    WriteSettingInt(IDS_BLACK_START, 20);
-    WriteSettingDouble(IDS_BLACK_GAMMA, 2.0);
+    WriteSettingInt(IDS_KEY_BLACK_START, 20);
+    WriteSettingDouble(IDS_KEY_BLACK_GAMMA, 2.0);
     WriteSettingBool(IDS_KEY_USE_GAMMA, 1);
     WriteSettingDouble(IDS_KEY_RED_GAMMA, 1.4);
     WriteSettingInt(IDS_KEY_SELECTION_COLOR_MODEL, 1);
-    WriteSettingColor(IDS_BLACK_LIMIT, CColor(255, 0, 128, 7));
+    WriteSettingColor(IDS_KEY_BLACK_LIMIT, CColor(255, 0, 128, 7));
     WriteSettingLong(IDS_KEY_GRAY_PRIMARY, -5);
     char folder[MAX_PATH];
     GetWindowsDirectoryA(folder, sizeof folder);

@@ -1,5 +1,6 @@
 #include "fuzz/support/kiln_document_engine.h"
 #include "fuzz/support/fuzz_scratch.h"
+#include "kiln/resources/string_ids.h"
 
 #include "kiln/app/composition_root.h"
 #include "kiln/document/brush_table.h"
@@ -18,7 +19,6 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
-#include "kiln/ui/meter_window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,12 +68,6 @@ class CNoTool final : public ICurrentTool
 {
 public:
     int GetCurrentTool() override { return -1; }
-};
-
-class CNoMeterOwner final : public IMeterOwner
-{
-public:
-    HWND GetMeterOwner() override { return nullptr; }
 };
 
 class CFakeApplication final : public IDocumentApplication
@@ -168,7 +162,6 @@ void StartKilnDocumentEngine()
     static CNoErrorDialog errors;
     static CNoMemoryClient memory;
     static CNoTool tool;
-    static CNoMeterOwner meterOwner;
     static CFakeApplication nibs;
     static CNoThumbnailRecords thumbnails;
     static CNoSourceFiles sources;
@@ -180,7 +173,6 @@ void StartKilnDocumentEngine()
     g_systemErrorDialogService.Install(&errors);
     g_tileMemoryClientService.Install(&memory);
     g_currentToolService.Install(&tool);
-    g_meterOwnerService.Install(&meterOwner);
     g_documentApplicationService.Install(&nibs);
     g_thumbnailRecordsService.Install(&thumbnails);
     g_pxdSourceFilesService.Install(&sources);

@@ -11,25 +11,27 @@
 #include "kiln/app/batch_convert.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
-#include "kiln/app/select_menu.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/front_screen.h"
-#include "kiln/app/print_commands.h"
 #include "kiln/app/modify_menu.h"
-#include "kiln/app/view_menu.h"
+#include "kiln/app/print_commands.h"
+#include "kiln/app/select_menu.h"
 #include "kiln/app/shell_globals.h"
-#include "kiln/ui/ui_services.h"
 #include "kiln/app/startup.h"
+#include "kiln/app/view_menu.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/operations/operation_registry.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/palette_group_window.h"
+#include "kiln/ui/ui_services.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -38,59 +40,13 @@ CApplication* g_app = nullptr;
 namespace
 {
 
-constexpr UINT IDS_READING_PROFILES = 3397;
-constexpr UINT IDS_INITIALIZING_MACRO_MANAGER = 3401;
-constexpr UINT IDS_INITIALIZING_COMMAND_MANAGER = 3402;
 constexpr int LAST_EFFECT_BLOCK = 12;
-constexpr int CMD_RULERS = 10205;
-constexpr int CMD_SELECTION = 10207;
 
-// Preference keys of the settings file's Main section.
-enum PreferenceKey
-{
-    KEY_PHOTO_CD_RESOLUTION = 2020,
-    KEY_UNDO_LEVELS = 2022,
-    KEY_BILINEAR = 2024,
-    KEY_SHOW_RULERS = 2031,
-    KEY_USE_PREVIEW_BOX = 2037,
-    KEY_NUMBER_OF_PALETTES = 2050,
-    KEY_STATUS_BAR_WINDOW = 2234,
-    KEY_RIBBON_WINDOW = 2243,
-    KEY_REAL_TIME_DRAGGING = 2271,
-    KEY_EYEDROPPER_RADIUS = 2320,
-    KEY_BUCKET_TOLERANCE = 2324,
-    KEY_BUCKET_OPACITY = 2325,
-    KEY_BUCKET_ANTI_ALIAS = 2326,
-    KEY_WAND_TOLERANCE = 2327,
-    KEY_WAND_OPACITY = 2328,
-    KEY_WAND_ANTI_ALIAS = 2329,
-    KEY_RULER_UNIT = 2340,
-    KEY_LOCK_IMAGE = 2531,
-    KEY_MIN_TABLET_PRESSURE = 2580,
-};
-
-// The Window-menu palette commands.
-enum PaletteCommand
-{
-    CMD_ARRANGE_PANELS = 10401,
-    CMD_OBJECTS = 10406,
-    CMD_CHANNELS = 10407,
-    CMD_MASK = 10408,
-    CMD_PATHS = 10409,
-    CMD_TOOLS = 11301,
-    CMD_BRUSHES = 11303,
-    CMD_TEXTURES = 11304,
-    CMD_SWATCHES = 11306,
-    CMD_PICKER = 11307,
-    CMD_TOOL_OPTIONS = 11351,
-    CMD_SHAPE = 11352,
-    CMD_INFO = 11354,
-};
-
-constexpr int PALETTE_COMMANDS[] = {CMD_ARRANGE_PANELS, CMD_TOOLS,    CMD_BRUSHES,      CMD_TEXTURES,
-                                    CMD_SWATCHES,       CMD_PICKER,   CMD_TOOL_OPTIONS, CMD_SHAPE,
-                                    CMD_INFO,           CMD_OBJECTS,  CMD_CHANNELS,     CMD_MASK,
-                                    CMD_PATHS};
+constexpr int PALETTE_COMMANDS[] = {ID_WINDOW_ARRANGE_PANELS, ID_WINDOW_TOOLS,    ID_WINDOW_BRUSHES,
+                                    ID_WINDOW_TEXTURES,       ID_WINDOW_SWATCHES, ID_WINDOW_PICKER,
+                                    ID_WINDOW_TOOL_OPTIONS,   ID_WINDOW_SHAPE,    ID_WINDOW_INFO,
+                                    ID_WINDOW_OBJECTS,        ID_WINDOW_CHANNELS, ID_WINDOW_MASK,
+                                    ID_WINDOW_PATHS};
 
 // The File menu handler the application starts with: the commands that exist so far.
 CFileMenuHandler g_fileMenu;
@@ -190,31 +146,31 @@ int CApplication::Start(const char* commandLine)
     // The built-in filters fill the Effects menu; the filter and acquire plug-ins and TWAIN
     // come with the plug-in hosting.
     StartEffectsMenu(this);
-    SetMenuCheck(CMD_SELECTION, 1);
+    SetMenuCheck(ID_VIEW_SELECTION, 1);
     m_openFiles = ::GetOpenFileRegistry();
     if (!m_openFiles)
         result = 0;
 
     ShowStatus(IDS_READING_PROFILES);
-    m_undoLevels = ReadSettingInt(KEY_UNDO_LEVELS, 1);
-    m_usePreviewBox = ReadSettingBool(KEY_USE_PREVIEW_BOX, 0);
-    m_eyedropperRadius = ReadSettingInt(KEY_EYEDROPPER_RADIUS, 0);
-    m_bilinear = ReadSettingBool(KEY_BILINEAR, 1);
+    m_undoLevels = ReadSettingInt(IDS_KEY_UNDO_LEVELS, 1);
+    m_usePreviewBox = ReadSettingBool(IDS_KEY_USE_PREVIEW_BOX, 0);
+    m_eyedropperRadius = ReadSettingInt(IDS_KEY_EYEDROPPER_RADIUS, 0);
+    m_bilinear = ReadSettingBool(IDS_KEY_BILINEAR, 1);
     m_showSelectionPath = 1;
-    m_showRulers = ReadSettingBool(KEY_SHOW_RULERS, 0);
-    m_rulerUnit = ReadSettingInt(KEY_RULER_UNIT, 0);
-    m_lockImage = ReadSettingBool(KEY_LOCK_IMAGE, 1);
-    m_photoCdResolution = ReadSettingInt(KEY_PHOTO_CD_RESOLUTION, 3);
-    m_minTabletPressure = static_cast<int>(ReadSettingDouble(KEY_MIN_TABLET_PRESSURE, 16.0));
-    m_wandOpacity = ReadSettingInt(KEY_WAND_OPACITY, 100);
-    m_wandTolerance = ReadSettingInt(KEY_WAND_TOLERANCE, 50);
-    m_wandAntiAlias = ReadSettingBool(KEY_WAND_ANTI_ALIAS, 1);
-    m_bucketOpacity = ReadSettingInt(KEY_BUCKET_OPACITY, 100);
-    m_bucketTolerance = ReadSettingInt(KEY_BUCKET_TOLERANCE, 50);
-    m_bucketAntiAlias = ReadSettingBool(KEY_BUCKET_ANTI_ALIAS, 1);
-    m_realTimeDragging = ReadSettingBool(KEY_REAL_TIME_DRAGGING, 0);
+    m_showRulers = ReadSettingBool(IDS_KEY_SHOW_RULERS, 0);
+    m_rulerUnit = ReadSettingInt(IDS_KEY_RULER_UNIT, 0);
+    m_lockImage = ReadSettingBool(IDS_KEY_LOCK_IMAGE, 1);
+    m_photoCdResolution = ReadSettingInt(IDS_KEY_PHOTO_CD_RESOLUTION, 3);
+    m_minTabletPressure = static_cast<int>(ReadSettingDouble(IDS_KEY_MIN_TABLET_PRESSURE, 16.0));
+    m_wandOpacity = ReadSettingInt(IDS_KEY_WAND_OPACITY, 100);
+    m_wandTolerance = ReadSettingInt(IDS_KEY_WAND_TOLERANCE, 50);
+    m_wandAntiAlias = ReadSettingBool(IDS_KEY_WAND_ANTI_ALIAS, 1);
+    m_bucketOpacity = ReadSettingInt(IDS_KEY_BUCKET_OPACITY, 100);
+    m_bucketTolerance = ReadSettingInt(IDS_KEY_BUCKET_TOLERANCE, 50);
+    m_bucketAntiAlias = ReadSettingBool(IDS_KEY_BUCKET_ANTI_ALIAS, 1);
+    m_realTimeDragging = ReadSettingBool(IDS_KEY_REAL_TIME_DRAGGING, 0);
     if (m_showRulers)
-        SetMenuCheck(CMD_RULERS, 1);
+        SetMenuCheck(ID_VIEW_RULERS, 1);
 
     m_clipboardObjects = new CObjectList;
     if (!m_clipboardObjects)
@@ -232,9 +188,9 @@ int CApplication::Start(const char* commandLine)
     // The fifteen palettes come with the palettes subsystem; their group windows are made here.
     if (result)
     {
-        const int count = ReadSettingInt(KEY_NUMBER_OF_PALETTES, 10);
-        const int ribbon = ReadSettingInt(KEY_RIBBON_WINDOW, 0);
-        const int statusBar = ReadSettingInt(KEY_STATUS_BAR_WINDOW, 8);
+        const int count = ReadSettingInt(IDS_KEY_NUMBER_OF_PALETTES, 10);
+        const int ribbon = ReadSettingInt(IDS_KEY_RIBBON_WINDOW, 0);
+        const int statusBar = ReadSettingInt(IDS_KEY_STATUS_BAR_WINDOW, 8);
         for (int i = 0; i < count && result; ++i)
         {
             const bool tabs = i != ribbon && i != statusBar;
@@ -266,22 +222,22 @@ void CApplication::Shutdown()
     if (m_clipboardObjects)
         m_clipboardObjects->RemoveAll(true);
     SetClipboardColorTable(nullptr);
-    WriteSettingInt(KEY_UNDO_LEVELS, m_undoLevels);
-    WriteSettingBool(KEY_USE_PREVIEW_BOX, m_usePreviewBox);
-    WriteSettingBool(KEY_BILINEAR, m_bilinear);
-    WriteSettingBool(KEY_SHOW_RULERS, m_showRulers);
-    WriteSettingBool(KEY_LOCK_IMAGE, m_lockImage);
-    WriteSettingInt(KEY_WAND_OPACITY, m_wandOpacity);
-    WriteSettingInt(KEY_WAND_TOLERANCE, m_wandTolerance);
-    WriteSettingBool(KEY_WAND_ANTI_ALIAS, m_wandAntiAlias);
-    WriteSettingInt(KEY_BUCKET_OPACITY, m_bucketOpacity);
-    WriteSettingInt(KEY_BUCKET_TOLERANCE, m_bucketTolerance);
-    WriteSettingBool(KEY_BUCKET_ANTI_ALIAS, m_bucketAntiAlias);
-    WriteSettingBool(KEY_REAL_TIME_DRAGGING, m_realTimeDragging);
+    WriteSettingInt(IDS_KEY_UNDO_LEVELS, m_undoLevels);
+    WriteSettingBool(IDS_KEY_USE_PREVIEW_BOX, m_usePreviewBox);
+    WriteSettingBool(IDS_KEY_BILINEAR, m_bilinear);
+    WriteSettingBool(IDS_KEY_SHOW_RULERS, m_showRulers);
+    WriteSettingBool(IDS_KEY_LOCK_IMAGE, m_lockImage);
+    WriteSettingInt(IDS_KEY_WAND_OPACITY, m_wandOpacity);
+    WriteSettingInt(IDS_KEY_WAND_TOLERANCE, m_wandTolerance);
+    WriteSettingBool(IDS_KEY_WAND_ANTI_ALIAS, m_wandAntiAlias);
+    WriteSettingInt(IDS_KEY_BUCKET_OPACITY, m_bucketOpacity);
+    WriteSettingInt(IDS_KEY_BUCKET_TOLERANCE, m_bucketTolerance);
+    WriteSettingBool(IDS_KEY_BUCKET_ANTI_ALIAS, m_bucketAntiAlias);
+    WriteSettingBool(IDS_KEY_REAL_TIME_DRAGGING, m_realTimeDragging);
     int groups = 0;
     for (CWindow* w = FirstPalette(); w; w = NextPalette(w))
         ++groups;
-    WriteSettingInt(KEY_NUMBER_OF_PALETTES, groups);
+    WriteSettingInt(IDS_KEY_NUMBER_OF_PALETTES, groups);
 }
 
 int CApplication::QueryQuit()
@@ -392,19 +348,45 @@ int CApplication::OnPaletteCommand(int commandId)
 {
     switch (commandId)
     {
-    case CMD_ARRANGE_PANELS: ArrangePanelsCommand(); return 1;
-    case CMD_TOOLS: ToggleToolsPalette(); return 1;
-    case CMD_BRUSHES: ToggleBrushesPalette(); return 1;
-    case CMD_TEXTURES: ToggleTexturesPalette(); return 1;
-    case CMD_SWATCHES: ToggleSwatchesPalette(); return 1;
-    case CMD_PICKER: TogglePickerPalette(); return 1;
-    case CMD_TOOL_OPTIONS: ToggleToolOptionsPalette(); return 1;
-    case CMD_SHAPE: ToggleShapePalette(); return 1;
-    case CMD_INFO: ToggleInfoPalette(); return 1;
-    case CMD_OBJECTS: ToggleObjectsPalette(); return 1;
-    case CMD_CHANNELS: ToggleChannelsPalette(); return 1;
-    case CMD_MASK: ToggleMaskPalette(); return 1;
-    case CMD_PATHS: TogglePathsPalette(); return 1;
+    case ID_WINDOW_ARRANGE_PANELS:
+        ArrangePanelsCommand();
+        return 1;
+    case ID_WINDOW_TOOLS:
+        ToggleToolsPalette();
+        return 1;
+    case ID_WINDOW_BRUSHES:
+        ToggleBrushesPalette();
+        return 1;
+    case ID_WINDOW_TEXTURES:
+        ToggleTexturesPalette();
+        return 1;
+    case ID_WINDOW_SWATCHES:
+        ToggleSwatchesPalette();
+        return 1;
+    case ID_WINDOW_PICKER:
+        TogglePickerPalette();
+        return 1;
+    case ID_WINDOW_TOOL_OPTIONS:
+        ToggleToolOptionsPalette();
+        return 1;
+    case ID_WINDOW_SHAPE:
+        ToggleShapePalette();
+        return 1;
+    case ID_WINDOW_INFO:
+        ToggleInfoPalette();
+        return 1;
+    case ID_WINDOW_OBJECTS:
+        ToggleObjectsPalette();
+        return 1;
+    case ID_WINDOW_CHANNELS:
+        ToggleChannelsPalette();
+        return 1;
+    case ID_WINDOW_MASK:
+        ToggleMaskPalette();
+        return 1;
+    case ID_WINDOW_PATHS:
+        TogglePathsPalette();
+        return 1;
     default: return 0;
     }
 }
@@ -438,23 +420,28 @@ void CApplication::DisablePaletteMenu()
 void CApplication::UpdatePaletteMenu()
 {
     // The group windows are there to arrange; a palette's toggle waits for the palette.
-    SetMenuEnabled(CMD_ARRANGE_PANELS, 1);
+    SetMenuEnabled(ID_WINDOW_ARRANGE_PANELS, 1);
     const std::pair<int, CPaletteBase*> checks[] = {
-        {CMD_TOOLS, m_toolbar},           {CMD_BRUSHES, m_brushesPalette},
-        {CMD_TEXTURES, m_texturesPalette}, {CMD_SWATCHES, m_swatchesPalette},
-        {CMD_PICKER, m_pickerPalette},     {CMD_TOOL_OPTIONS, m_toolOptionsPalette},
-        {CMD_SHAPE, m_brushShapePalette},  {CMD_INFO, m_infoPalette},
-        {CMD_OBJECTS, m_objectsPalette},   {CMD_CHANNELS, m_channelsPalette},
-        {CMD_MASK, m_maskPalette},
+        {ID_WINDOW_TOOLS, m_toolbar},
+        {ID_WINDOW_BRUSHES, m_brushesPalette},
+        {ID_WINDOW_TEXTURES, m_texturesPalette},
+        {ID_WINDOW_SWATCHES, m_swatchesPalette},
+        {ID_WINDOW_PICKER, m_pickerPalette},
+        {ID_WINDOW_TOOL_OPTIONS, m_toolOptionsPalette},
+        {ID_WINDOW_SHAPE, m_brushShapePalette},
+        {ID_WINDOW_INFO, m_infoPalette},
+        {ID_WINDOW_OBJECTS, m_objectsPalette},
+        {ID_WINDOW_CHANNELS, m_channelsPalette},
+        {ID_WINDOW_MASK, m_maskPalette},
     };
     for (const auto& [id, palette] : checks)
     {
         SetMenuEnabled(id, palette ? 1 : 0);
         SetMenuCheck(id, IsPaletteShown(palette));
     }
-    SetMenuEnabled(CMD_PATHS, m_pathsPalette ? 1 : 0);
+    SetMenuEnabled(ID_WINDOW_PATHS, m_pathsPalette ? 1 : 0);
     if (m_pathsPalette)
-        SetMenuCheck(CMD_PATHS, IsPaletteShown(m_pathsPalette));
+        SetMenuCheck(ID_WINDOW_PATHS, IsPaletteShown(m_pathsPalette));
 }
 
 int CApplication::HandleHelpCommand(int commandId)
@@ -463,11 +450,19 @@ int CApplication::HandleHelpCommand(int commandId)
     GetHelpFilePath(help, sizeof(help));
     switch (commandId)
     {
-    case 10451: WinHelpA(Shell().m_frame, help, HELP_CONTENTS, 0); return 1;
-    case 10452: WinHelpA(Shell().m_frame, help, HELP_KEY, reinterpret_cast<ULONG_PTR>("")); return 1;
-    case 10453: WinHelpA(Shell().m_frame, help, HELP_CONTEXT, 1023); return 1;
-    case 10454: WinHelpA(Shell().m_frame, help, HELP_HELPONHELP, 0); return 1;
-    case 10455:
+    case ID_HELP_CONTENTS:
+        WinHelpA(Shell().m_frame, help, HELP_CONTENTS, 0);
+        return 1;
+    case ID_HELP_KEYWORD_SEARCH:
+        WinHelpA(Shell().m_frame, help, HELP_KEY, reinterpret_cast<ULONG_PTR>(""));
+        return 1;
+    case ID_HELP_KEYBOARD:
+        WinHelpA(Shell().m_frame, help, HELP_CONTEXT, 1023);
+        return 1;
+    case ID_HELP_USING_HELP:
+        WinHelpA(Shell().m_frame, help, HELP_HELPONHELP, 0);
+        return 1;
+    case ID_HELP_ABOUT:
         if (g_frontScreenHook)
             g_frontScreenHook();
         return 0;
@@ -544,7 +539,7 @@ void CApplication::PurgeIdleMemory()
 
 void CApplication::ClearColorModeChecks()
 {
-    for (int id : {10901, 10904, 10902, 10903})
+    for (int id : {ID_MODIFY_RGB, ID_MODIFY_CMYK, ID_MODIFY_GRAY, ID_MODIFY_INDEXED})
         SetMenuCheck(id, 0);
 }
 
@@ -553,30 +548,38 @@ void CApplication::CheckColorModeItem(ColorMode mode)
     ClearColorModeChecks();
     switch (mode)
     {
-    case 0: SetMenuCheck(10901, 1); break;
-    case 1: SetMenuCheck(10904, 1); break;
-    case 2: SetMenuCheck(10902, 1); break;
-    case 9: SetMenuCheck(10903, 1); break;
+    case 0:
+        SetMenuCheck(ID_MODIFY_RGB, 1);
+        break;
+    case 1:
+        SetMenuCheck(ID_MODIFY_CMYK, 1);
+        break;
+    case 2:
+        SetMenuCheck(ID_MODIFY_GRAY, 1);
+        break;
+    case 9:
+        SetMenuCheck(ID_MODIFY_INDEXED, 1);
+        break;
     default: break;
     }
 }
 
 void CApplication::ClearWorkModeChecks()
 {
-    SetMenuCheck(10852, 0);
-    SetMenuCheck(10851, 0);
+    SetMenuCheck(ID_MODIFY_KILN_MODE, 0);
+    SetMenuCheck(ID_MODIFY_DIRECT_MODE, 0);
 }
 
 void CApplication::CheckWorkModeItem(int kilnMode)
 {
     ClearWorkModeChecks();
-    SetMenuCheck(kilnMode ? 10852 : 10851, 1);
+    SetMenuCheck(kilnMode ? ID_MODIFY_KILN_MODE : ID_MODIFY_DIRECT_MODE, 1);
 }
 
 void CApplication::SetShowSelection(int flag)
 {
     CApplicationBase::SetShowSelection(flag);
-    SetMenuCheck(CMD_SELECTION, flag ? 1 : 0);
+    SetMenuCheck(ID_VIEW_SELECTION, flag ? 1 : 0);
 }
 
 void CApplication::ShowPalettes(int show)

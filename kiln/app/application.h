@@ -207,7 +207,7 @@ public:
     void DisablePaletteMenu();
     void UpdatePaletteMenu();
 
-    // Help commands 10451-10455; only About answers 0, so routing goes on to its end.
+    // Help commands ID_HELP_CONTENTS .. ID_HELP_ABOUT; only About answers 0, so routing goes on to its end.
     int HandleHelpCommand(int commandId);
     // The help file beside the program: its folder followed by "kiln.hlp".
     static void GetHelpFilePath(char* path, std::size_t size);

@@ -5,17 +5,12 @@
 #include "kiln/app/shell_globals.h"
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/window.h"
 
 namespace
 {
-
-constexpr int KEY_MAIN_WINDOW_X = 2260;
-constexpr int KEY_MAIN_WINDOW_Y = 2261;
-constexpr int KEY_MAIN_WINDOW_WIDTH = 2262;
-constexpr int KEY_MAIN_WINDOW_HEIGHT = 2263;
-constexpr int KEY_MAIN_WINDOW_MAXIMIZED = 2264;
 
 // Ids greyed through SetMenuEnabled. Kept apart from the menu so that ids without a menu item
 // (accelerator-only commands) are refused as their menu siblings are.
@@ -34,36 +29,36 @@ bool IsPenTool(ToolId tool)
 
 CIntPoint ReadMainWindowPosition()
 {
-    return CIntPoint(ReadSettingInt(KEY_MAIN_WINDOW_X, 0), ReadSettingInt(KEY_MAIN_WINDOW_Y, 0));
+    return CIntPoint(ReadSettingInt(IDS_KEY_MAIN_WINDOW_X, 0), ReadSettingInt(IDS_KEY_MAIN_WINDOW_Y, 0));
 }
 
 CIntPoint ReadMainWindowSize()
 {
     const CIntPoint screen = CApplicationBase::GetScreenSize();
-    return CIntPoint(ReadSettingInt(KEY_MAIN_WINDOW_WIDTH, screen.x),
-                     ReadSettingInt(KEY_MAIN_WINDOW_HEIGHT, screen.y * 3 / 4));
+    return CIntPoint(ReadSettingInt(IDS_KEY_MAIN_WINDOW_WIDTH, screen.x),
+                     ReadSettingInt(IDS_KEY_MAIN_WINDOW_HEIGHT, screen.y * 3 / 4));
 }
 
 int ReadMainWindowMaximized()
 {
-    return ReadSettingBool(KEY_MAIN_WINDOW_MAXIMIZED, 0);
+    return ReadSettingBool(IDS_KEY_MAIN_WINDOW_MAXIMIZED, 0);
 }
 
 void WriteMainWindowPosition(CIntPoint position)
 {
-    WriteSettingInt(KEY_MAIN_WINDOW_X, position.x);
-    WriteSettingInt(KEY_MAIN_WINDOW_Y, position.y);
+    WriteSettingInt(IDS_KEY_MAIN_WINDOW_X, position.x);
+    WriteSettingInt(IDS_KEY_MAIN_WINDOW_Y, position.y);
 }
 
 void WriteMainWindowSize(CIntPoint size)
 {
-    WriteSettingInt(KEY_MAIN_WINDOW_WIDTH, size.x);
-    WriteSettingInt(KEY_MAIN_WINDOW_HEIGHT, size.y);
+    WriteSettingInt(IDS_KEY_MAIN_WINDOW_WIDTH, size.x);
+    WriteSettingInt(IDS_KEY_MAIN_WINDOW_HEIGHT, size.y);
 }
 
 void WriteMainWindowMaximized(int maximized)
 {
-    WriteSettingBool(KEY_MAIN_WINDOW_MAXIMIZED, maximized);
+    WriteSettingBool(IDS_KEY_MAIN_WINDOW_MAXIMIZED, maximized);
 }
 
 CApplicationBase::CApplicationBase() = default;

@@ -18,6 +18,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_table.h"
 
 namespace fs = std::filesystem;
@@ -27,18 +28,6 @@ CBatchConvertOptions g_batchConvertOptions;
 namespace
 {
 
-constexpr UINT IDS_CONVERT_FOLDER_TITLE = 3020;
-constexpr UINT IDS_CONVERT_INTO_TITLE = 3021;
-constexpr UINT IDS_CONVERTING_FOLDER = 3022;
-constexpr UINT IDS_NOT_CONVERTED = 3023;
-constexpr UINT IDS_WOULD_WRITE_OVER = 3024;
-constexpr UINT IDS_OUTPUT_IS_THERE = 3025;
-constexpr UINT IDS_NOTHING_WRITTEN = 3026;
-constexpr UINT IDS_CANNOT_READ = 3027;
-constexpr UINT IDS_CANNOT_STORE = 3028;
-constexpr UINT IDS_FILE_AND_MESSAGE = 3029;
-constexpr UINT IDS_MORE_NOTES = 3030;
-
 // The report box lists this many files at most.
 constexpr std::size_t REPORT_LINES = 20;
 
@@ -47,7 +36,7 @@ constexpr int BATCH_FORMATS[] = {FILE_FORMAT_LRG,       FILE_FORMAT_TIFF,  FILE_
                                  FILE_FORMAT_PHOTOSHOP, FILE_FORMAT_JPEG,  FILE_FORMAT_EPS,
                                  FILE_FORMAT_SCITEX,    FILE_FORMAT_TARGA, FILE_FORMAT_BMP,
                                  FILE_FORMAT_GIF,       FILE_FORMAT_PNG};
-static_assert(std::size(BATCH_FORMATS) == CMD_BATCH_CONVERT_LAST - CMD_BATCH_CONVERT_FIRST + 1);
+static_assert(std::size(BATCH_FORMATS) == ID_FILE_BATCH_PNG - ID_FILE_BATCH_LRG + 1);
 
 std::string Formatted(UINT textId, ...)
 {
@@ -398,9 +387,9 @@ void InitBatchConvertDefaults()
 
 int BatchConvertFormat(int commandId)
 {
-    if (commandId < CMD_BATCH_CONVERT_FIRST || commandId > CMD_BATCH_CONVERT_LAST)
+    if (commandId < ID_FILE_BATCH_LRG || commandId > ID_FILE_BATCH_PNG)
         return 0;
-    return BATCH_FORMATS[commandId - CMD_BATCH_CONVERT_FIRST];
+    return BATCH_FORMATS[commandId - ID_FILE_BATCH_LRG];
 }
 
 CBatchResult ConvertFolder(CApplicationBase* app, const char* folder, const char* outputFolder,
@@ -437,7 +426,7 @@ int OnBatchConvertCommand(CApplication* app, int commandId)
         return 0;
     const CBatchConvertOptions options = g_batchConvertOptions;
     char folder[SETTING_VALUE_LENGTH + 1] = "";
-    ReadSettingString(IDS_IMAGE_FOLDER_KEY, folder);
+    ReadSettingString(IDS_KEY_IMAGE_FOLDER, folder);
     if (!ChooseFolder(IDS_CONVERT_FOLDER_TITLE, 0, folder))
         return 1;
     char destination[SETTING_VALUE_LENGTH + 1] = "";
@@ -459,13 +448,13 @@ int OnBatchConvertCommand(CApplication* app, int commandId)
 
 void DisableBatchMenu()
 {
-    for (int id = CMD_BATCH_CONVERT_FIRST; id <= CMD_BATCH_CONVERT_LAST; ++id)
+    for (int id = ID_FILE_BATCH_LRG; id <= ID_FILE_BATCH_PNG; ++id)
         CApplicationBase::SetMenuEnabled(id, 0);
 }
 
 void UpdateBatchMenu()
 {
-    for (int id = CMD_BATCH_CONVERT_FIRST; id <= CMD_BATCH_CONVERT_LAST; ++id)
+    for (int id = ID_FILE_BATCH_LRG; id <= ID_FILE_BATCH_PNG; ++id)
     {
         const int format = BatchConvertFormat(id);
         // LRG files are written by the document's own LRG writer, not the write dispatcher.

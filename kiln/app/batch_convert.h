@@ -33,9 +33,6 @@ extern CBatchConvertOptions g_batchConvertOptions;
 // Sets the six option flags to their defaults (start-up).
 void InitBatchConvertDefaults();
 
-// The batch items: 11401 .. 11411.
-constexpr int CMD_BATCH_CONVERT_FIRST = 11401;
-constexpr int CMD_BATCH_CONVERT_LAST = 11411;
 // The FileFormatId an item converts to; 0 for any other id.
 int BatchConvertFormat(int commandId);
 
@@ -66,9 +63,9 @@ CBatchResult ConvertFolder(CApplicationBase* app, const char* folder, const char
 // The report box of a batch; nothing when every file was converted.
 void ShowBatchReport(const CBatchResult& result);
 
-// The handler in the router's seventh place: for 11401 .. 11411 the folder choice (and the
-// destination's, when outputs do not go beside their sources), the batch and its report;
-// 1 for those ids, 0 for every other.
+// The handler in the router's seventh place: for ID_FILE_BATCH_LRG .. ID_FILE_BATCH_PNG the
+// folder choice (and the destination's, when outputs do not go beside their sources), the batch
+// and its report; 1 for those ids, 0 for every other.
 int OnBatchConvertCommand(CApplication* app, int commandId);
 // Greys the batch items.
 void DisableBatchMenu();

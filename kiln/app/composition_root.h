@@ -10,7 +10,7 @@
 // The services whose implementations exist: the nested progress and its meter window, the
 // tile memory as MemAlloc's reclaimer, the compositing's colour fill of new tiles, the image
 // file formats behind the source files of PXD documents and the LRG files of the Kiln mode, and
-// the application shell's own (busy cursor, meter owner, system error dialog, splash status,
+// the application shell's own (busy cursor, frame window, system error dialog, splash status,
 // memory figures, file notifications, current tool, the toolkit's view of the frame).
 void InstallServices();
 void RemoveServices();

@@ -16,7 +16,7 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/document/path_drawing.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/units.h"
 #include "kiln/tiles/tiled_image.h"

@@ -48,7 +48,6 @@ public:
         SetForegroundWindow(Shell().m_frame);
     }
     int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
-    HWND GetFrameWindow() override { return Shell().m_frame; }
     void UpdateFreeMemoryDisplay() override
     {
         if (g_app)

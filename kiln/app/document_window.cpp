@@ -13,13 +13,15 @@
 #include "kiln/app/render_job.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
-#include "kiln/document/composition.h"
 #include "kiln/document/compositing.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/window_helpers.h"
@@ -332,19 +334,19 @@ void CDocumentWindow::UpdateZoomMenuChecks()
 {
     for (int i = 0; i <= MAX_ZOOM_STEP; ++i)
     {
-        CApplicationBase::SetMenuCheck(ID_ZOOM_IN_FIRST + i, 0);
-        CApplicationBase::SetMenuCheck(ID_ZOOM_OUT_FIRST + i, 0);
+        CApplicationBase::SetMenuCheck(ID_ZOOM_IN_1 + i, 0);
+        CApplicationBase::SetMenuCheck(ID_ZOOM_OUT_1 + i, 0);
     }
     const int c = m_zoom - ViewLevel();
     if (c < 0)
-        CApplicationBase::SetMenuCheck(ID_ZOOM_OUT_FIRST - c, 1);
+        CApplicationBase::SetMenuCheck(ID_ZOOM_OUT_1 - c, 1);
     else if (c == 0)
     {
-        CApplicationBase::SetMenuCheck(ID_ZOOM_OUT_FIRST, 1);
-        CApplicationBase::SetMenuCheck(ID_ZOOM_IN_FIRST, 1);
+        CApplicationBase::SetMenuCheck(ID_ZOOM_OUT_1, 1);
+        CApplicationBase::SetMenuCheck(ID_ZOOM_IN_1, 1);
     }
     else
-        CApplicationBase::SetMenuCheck(ID_ZOOM_IN_FIRST + c, 1);
+        CApplicationBase::SetMenuCheck(ID_ZOOM_IN_1 + c, 1);
     if (m_document)
     {
         char title[DOCUMENT_TEXT_SIZE] = "";
@@ -849,7 +851,7 @@ public:
         if (IProgress* nested = g_progressService.Get())
         {
             char title[256];
-            LoadResString(IDS_UPDATING_COMPOSITE_TEXT, title, sizeof(title));
+            LoadResString(IDS_UPDATING_COMPOSITE, title, sizeof(title));
             m_outerOpened = nested->Begin(title, m_total, 0);
         }
     }
@@ -916,7 +918,6 @@ public:
     }
 
 private:
-    static constexpr unsigned IDS_UPDATING_COMPOSITE_TEXT = 3001;
 
     CDocumentWindow* m_window = nullptr;
     CRenderJob* m_job = nullptr;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kiln/document/path_view.h"
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/ui/window.h"
@@ -42,10 +43,6 @@ constexpr int SCROLL_LINE_STEP = 16;
 // The marching ants advance every 12 ticks (200 ms).
 constexpr int OUTLINE_TIMER_TICKS = 12;
 constexpr std::size_t STATUS_TEXT_SIZE = 256;
-
-// View menu zoom items.
-constexpr int ID_ZOOM_IN_FIRST = 10651; // " 1 : 1" .. "64 : 1"
-constexpr int ID_ZOOM_OUT_FIRST = 10701; // "1 : 1" .. "1 : 64"
 
 // Window placement of a run: ten windows in steps of 10 pixels from (2, 2), then again.
 extern CIntPoint g_cascadeOffset;
@@ -145,7 +142,7 @@ int ToPercent(int value);
 
 } // namespace doc_view
 
-class CDocumentWindow : public CWindow
+class CDocumentWindow : public CWindow, public IPathView
 {
 public:
     // The document is the first pane. zoom is the fitting step in the Direct mode, 0 in the
@@ -346,15 +343,26 @@ public:
     CIntRect GetSelectedOutlinesBounds() const;
     void ExcludeObjectsAbove(CObjectLayer* object);
 
-    // ---- what the path drawing templates ask of a window ----
-    CIntPoint DocumentPointToView(CRealPoint p) const { return ImageRealPointToView(p); }
-    CIntRect GetContentRect() const { return GetViewRect(); }
-    CIntRect GetClientRect() const { return GetClientArea(); }
-    void SaveDrawState() { PushDC(); }
-    void RestoreDrawState() { PopDC(); }
-    void SetClip(const CIntRect& rect) { IntersectClip(rect); }
+    // ---- what the paths ask of the window that shows them ----
+    CIntPoint DocumentPointToView(CRealPoint p) const override { return ImageRealPointToView(p); }
+    CIntRect GetContentRect() const override { return GetViewRect(); }
+    CIntRect GetClientRect() const override { return GetClientArea(); }
+    void BeginPathDrawing() override { BeginDraw(); }
+    void EndPathDrawing() override { EndDraw(); }
+    void SaveDrawState() override { PushDC(); }
+    void RestoreDrawState() override { PopDC(); }
+    void SetClip(const CIntRect& rect) override { IntersectClip(rect); }
+    void IntersectClip(const CIntRect& rect) override { CWindow::IntersectClip(rect); }
+    void ExcludeClip(const CIntRect& rect) override { CWindow::ExcludeClip(rect); }
+    void DrawXorLine(CIntPoint from, CIntPoint to) override { CWindow::DrawXorLine(from, to); }
+    void DrawXorRect(const CIntRect& rect) override { CWindow::DrawXorRect(rect); }
+    void InvertRectAt(const CIntRect& rect) override { CWindow::InvertRectAt(rect); }
+    void DrawXorEllipsePen(const CIntRect& rect, int penWidth) override
+    {
+        CWindow::DrawXorEllipsePen(rect, penWidth);
+    }
     using CWindow::DrawXorPolyline;
-    void DrawXorPolyline(const CIntPoint* points, int count);
+    void DrawXorPolyline(const CIntPoint* points, int count) override;
 
     // A painting stroke is under way (the brush cursor then stays as it is).
     static void SetStrokeInProgress(int flag);

@@ -5,18 +5,10 @@
 
 #include "kiln/app/application.h"
 #include "kiln/foundation/service_slot.h"
+#include "kiln/resources/command_ids.h"
 
 class CImageDocument;
 
-constexpr int ID_EDIT_UNDO = 10151;
-constexpr int ID_EDIT_REDO = 10152;
-constexpr int ID_EDIT_CUT = 10154;
-constexpr int ID_EDIT_COPY = 10155;
-constexpr int ID_EDIT_PASTE = 10156;
-constexpr int ID_EDIT_CLEAR = 10157;
-constexpr int ID_EDIT_DUPLICATE = 10159;
-constexpr int ID_EDIT_FILL = 10161;
-constexpr int ID_EDIT_STROKE_PATH = 10162;
 
 class CEditMenuHandler final : public CMenuHandler
 {

@@ -18,6 +18,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/kernels/builtin_filters.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/ui/ui_shell.h"
 
@@ -26,7 +27,6 @@ using namespace w32;
 namespace
 {
 
-constexpr unsigned IDS_NUMBER_BETWEEN = 1043;
 constexpr char LAST_PLUG_IN_TEXT[] = "Last Plug-in";
 constexpr char EFFECTS_MENU_TEXT[] = "Effe&cts";
 

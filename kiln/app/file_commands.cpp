@@ -23,6 +23,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/units.h"
+#include "kiln/resources/string_ids.h"
 
 namespace
 {

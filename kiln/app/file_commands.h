@@ -8,11 +8,6 @@ class CColorTable;
 class CComposition;
 class CObjectLayer;
 
-// String ids of the File commands' own texts.
-constexpr unsigned IDS_SAVE_FILE_AS_TITLE = 3465; // "Save '%s' As:"
-constexpr unsigned IDS_OUT_OF_MEMORY = 1002;
-constexpr unsigned IDS_FILE_IN_USE = 1023;
-
 // A raster or LRG file (opened in place, which makes a Kiln-mode composition) read into a new
 // composition holding one selected object at (0, 0), locked when the application's preference
 // says so, with the file's resolution and colour table and the paths it carries as the current

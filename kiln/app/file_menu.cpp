@@ -22,6 +22,8 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 
 #include <algorithm>
@@ -31,83 +33,6 @@
 
 namespace
 {
-
-enum FileCommand
-{
-    CMD_NEW = 10101,
-    CMD_OPEN = 10102,
-    CMD_OPEN_AS_LRG = 10103,
-    CMD_CLOSE = 10104,
-    CMD_RENDER = 10106,
-    CMD_SAVE = 10107,
-    CMD_SAVE_AS = 10108,
-    CMD_REVERT = 10109,
-    CMD_UNUSED_10111 = 10111,
-    CMD_IMPORT = 10112,
-    CMD_PRINT_SETUP = 10115,
-    CMD_PRINT = 10116,
-    CMD_EXIT = 10120,
-    CMD_TWAIN_SELECT = 10121,
-    CMD_TWAIN_SCAN = 10500,
-    CMD_EXPORT_POPUP = 10550,
-    CMD_PREFERENCES_POPUP = 10600,
-    CMD_GENERAL_PREFERENCES = 10601,
-    CMD_MEMORY_PREFERENCES = 10602,
-    CMD_PLUG_IN_DIRECTORY = 10603,
-    CMD_TABLET_PRESSURE = 10604,
-    CMD_MONITOR_GAMMA = 10605,
-    CMD_BLACK_CURVE = 10606,
-    CMD_CMY_TO_RGB = 10607,
-    CMD_RGB_TO_CMY = 10608,
-    CMD_PRINTING_INKS = 10609,
-    CMD_TAKEN_10611 = 10611,
-};
-
-constexpr unsigned IDS_UPDATING_COMPOSITE = 3001;
-constexpr unsigned IDS_NO_TWAIN = 1075;
-
-// What DisableFileMenu greys. The TWAIN source item and the acquire items are never greyed.
-constexpr int GREYED_COMMANDS[] = {
-    CMD_NEW,        CMD_OPEN,         CMD_OPEN_AS_LRG,        CMD_CLOSE,       CMD_RENDER,
-    CMD_SAVE,       CMD_SAVE_AS,      CMD_REVERT,             CMD_TWAIN_SCAN,  CMD_IMPORT,
-    CMD_EXPORT_POPUP, CMD_PRINT_SETUP, CMD_PRINT,            CMD_PREFERENCES_POPUP, CMD_EXIT,
-    10551,          10552,            10553,                  10554,           10555,
-    10561,          10560,            10556,                  10557,           10558,
-    10559,          10601,            10602,                  10603,           10604,
-    10605,          10606,            10607,                  10608,           10609,
-    CMD_TAKEN_10611, CMD_UNUSED_10111};
-
-// Commands whose dialogs or subsystems are not built yet stay grey, so that their
-// accelerators are refused as well.
-constexpr int NOT_BUILT_YET[] = {CMD_NEW, CMD_GENERAL_PREFERENCES, CMD_MEMORY_PREFERENCES,
-                                 CMD_PLUG_IN_DIRECTORY, CMD_TABLET_PRESSURE};
-
-bool IsBuilt(int commandId)
-{
-    return std::find(std::begin(NOT_BUILT_YET), std::end(NOT_BUILT_YET), commandId) ==
-           std::end(NOT_BUILT_YET);
-}
-
-constexpr int ALWAYS_ENABLED[] = {CMD_NEW,
-                                  CMD_OPEN,
-                                  CMD_OPEN_AS_LRG,
-                                  CMD_UNUSED_10111,
-                                  CMD_PREFERENCES_POPUP,
-                                  CMD_GENERAL_PREFERENCES,
-                                  CMD_MEMORY_PREFERENCES,
-                                  CMD_PLUG_IN_DIRECTORY,
-                                  CMD_TABLET_PRESSURE,
-                                  CMD_MONITOR_GAMMA,
-                                  CMD_BLACK_CURVE,
-                                  CMD_CMY_TO_RGB,
-                                  CMD_RGB_TO_CMY,
-                                  CMD_PRINTING_INKS,
-                                  CMD_TAKEN_10611,
-                                  CMD_EXIT};
-
-// The items of a document that has a window.
-constexpr int WINDOW_COMMANDS[] = {CMD_CLOSE,        CMD_SAVE_AS,     CMD_IMPORT,
-                                   CMD_EXPORT_POPUP, CMD_PRINT_SETUP, CMD_PRINT};
 
 // The active document; without one, a beep and null.
 CImageDocument* DocumentOrBeep(const CApplication* app)
@@ -202,20 +127,219 @@ bool MakeDocument(CComposition* composition, CIntPoint size, const char* path, i
     return false;
 }
 
+// ---- the rows' handlers and enable rules ----
+
+void RunNew(CApplication& app, int)
+{
+    app.NewImage();
+}
+void RunOpen(CApplication& app, int)
+{
+    app.OpenImage();
+}
+void RunOpenAsLrg(CApplication& app, int)
+{
+    app.OpenAsLrgCommand();
+}
+void RunClose(CApplication& app, int)
+{
+    app.CloseActiveDocument();
+}
+void RunRender(CApplication& app, int)
+{
+    if (CImageDocument* document = DocumentOrBeep(&app))
+        RenderFullResolution(document->GetComposition());
+}
+void RunSave(CApplication& app, int)
+{
+    app.SaveDocument();
+}
+void RunSaveAs(CApplication& app, int)
+{
+    app.SaveActiveDocumentAs();
+}
+void RunRevert(CApplication& app, int)
+{
+    app.RevertActiveDocument();
+}
+// No TWAIN source manager is loaded in this build.
+void RunTwain(CApplication&, int)
+{
+    ShowErrorBox(IDS_NO_TWAIN);
+}
+void RunImport(CApplication& app, int)
+{
+    app.ImportImage();
+}
+void RunExport(CApplication& app, int id)
+{
+    app.ExportActiveDocument(FindExportItem(id)->m_format);
+}
+void RunPrintSetup(CApplication&, int)
+{
+    PrintSetup();
+}
+void RunPrint(CApplication& app, int)
+{
+    app.PrintDocument();
+}
+void RunPlugInDirectory(CApplication& app, int)
+{
+    app.SetPlugInDirectory();
+}
+void RunMonitorGamma(CApplication&, int)
+{
+    RegisterColorSettingsDialogs();
+    ShowGammaDialog();
+}
+void RunBlackCurve(CApplication&, int)
+{
+    RegisterColorSettingsDialogs();
+    ShowBlackDialog();
+}
+void RunCmyToRgb(CApplication&, int)
+{
+    RegisterSeparationTableDialogs();
+    ShowCmyToRgbTableDialog();
+}
+void RunRgbToCmy(CApplication&, int)
+{
+    RegisterSeparationTableDialogs();
+    ShowRgbToCmyTableDialog();
+}
+void RunPrintingInks(CApplication&, int)
+{
+    RegisterPrintingInksDialog();
+    ShowPrintingInksDialog();
+}
+// Taken, but nothing to do: the preferences dialogs come with their subsystem.
+void RunNothing(CApplication&, int)
+{
+}
+void RunExit(CApplication& app, int)
+{
+    app.QueryQuit();
+}
+
+bool NoTwainSource(const CFileMenuState& s, int)
+{
+    return !s.m_twainEnabled;
+}
+bool HasWindow(const CFileMenuState& s, int)
+{
+    return s.m_documentWindow != 0;
+}
+bool InKilnMode(const CFileMenuState& s, int)
+{
+    return s.m_documentWindow && s.m_kilnMode;
+}
+bool IsModified(const CFileMenuState& s, int)
+{
+    return s.m_documentWindow && s.m_modified;
+}
+bool HasFilePath(const CFileMenuState& s, int)
+{
+    return s.m_documentWindow && s.m_hasFilePath;
+}
+bool FormatFits(const CFileMenuState& s, int id)
+{
+    const int mode = s.m_colorMode;
+    return s.m_documentWindow &&
+           FormatSupportsImage(FindExportItem(id)->m_format, mode, GetModeChannelCount(mode), 1);
+}
+
+constexpr auto ALWAYS = AlwaysEnabled<CFileMenuState>;
+constexpr auto NOT_BUILT = NotBuiltYet<CFileMenuState>;
+
+// In the menu's order, then the ids without an item; the acquire items are a run of their own.
+const CFileCommandRow FILE_ROWS[] = {
+    {ID_FILE_NEW, RunNew, NOT_BUILT, true},
+    {ID_FILE_OPEN, RunOpen, ALWAYS, true},
+    {ID_FILE_OPEN_AS_LRG, RunOpenAsLrg, ALWAYS, true},
+    {ID_FILE_CLOSE, RunClose, HasWindow, true},
+    {ID_FILE_RENDER, RunRender, InKilnMode, true},
+    {ID_FILE_SAVE, RunSave, IsModified, true},
+    {ID_FILE_SAVE_AS, RunSaveAs, HasWindow, true},
+    {ID_FILE_REVERT, RunRevert, HasFilePath, true},
+    {ID_FILE_TWAIN_SELECT, RunTwain, nullptr, false},
+    {ID_FILE_TWAIN_SCAN, RunTwain, NoTwainSource, true},
+    {ID_FILE_IMPORT, RunImport, HasWindow, true},
+    {ID_FILE_EXPORT_LRG, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_TIFF, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_PICT, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_PHOTOSHOP, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_JPEG, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_EPS, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_SCITEX, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_TARGA, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_BMP, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_GIF, RunExport, FormatFits, true},
+    {ID_FILE_EXPORT_PNG, RunExport, FormatFits, true},
+    {ID_FILE_PRINT_SETUP, RunPrintSetup, HasWindow, true},
+    {ID_FILE_PRINT, RunPrint, HasWindow, true},
+    {ID_FILE_GENERAL_PREFERENCES, RunNothing, NOT_BUILT, true},
+    {ID_FILE_MEMORY_PREFERENCES, RunNothing, NOT_BUILT, true},
+    {ID_FILE_PLUG_IN_DIRECTORY, RunPlugInDirectory, NOT_BUILT, true},
+    {ID_FILE_TABLET_PRESSURE, RunNothing, NOT_BUILT, true},
+    {ID_FILE_MONITOR_GAMMA, RunMonitorGamma, ALWAYS, true},
+    {ID_FILE_EXIT, RunExit, ALWAYS, true},
+    // Greyed and enabled with the menu, but not taken.
+    {ID_FILE_UNUSED_10111, nullptr, ALWAYS, true},
+    {ID_FILE_EXPORT_MENU, nullptr, HasWindow, true},
+    {ID_FILE_PREFERENCES_MENU, nullptr, ALWAYS, true},
+    {ID_FILE_BLACK_CURVE, RunBlackCurve, ALWAYS, true},
+    {ID_FILE_CMY_TO_RGB, RunCmyToRgb, ALWAYS, true},
+    {ID_FILE_RGB_TO_CMY, RunRgbToCmy, ALWAYS, true},
+    {ID_FILE_PRINTING_INKS, RunPrintingInks, ALWAYS, true},
+    {ID_FILE_TAKEN_10611, RunNothing, ALWAYS, true},
+};
+
 } // namespace
 
-const int FILE_MENU_COMMANDS[] = {10101, 10102, 10103, 10104, 10106, 10107, 10108, 10109,
-                                  10121, 10500, 10112, 10551, 10552, 10553, 10554, 10555,
-                                  10556, 10557, 10558, 10559, 10560, 10561, 10115, 10116,
-                                  10601, 10602, 10603, 10604, 10605, 10606, 10607, 10608,
-                                  10609, 10611, 10120};
+const int FILE_MENU_COMMANDS[] = {ID_FILE_NEW,
+                                  ID_FILE_OPEN,
+                                  ID_FILE_OPEN_AS_LRG,
+                                  ID_FILE_CLOSE,
+                                  ID_FILE_RENDER,
+                                  ID_FILE_SAVE,
+                                  ID_FILE_SAVE_AS,
+                                  ID_FILE_REVERT,
+                                  ID_FILE_TWAIN_SELECT,
+                                  ID_FILE_TWAIN_SCAN,
+                                  ID_FILE_IMPORT,
+                                  ID_FILE_EXPORT_LRG,
+                                  ID_FILE_EXPORT_TIFF,
+                                  ID_FILE_EXPORT_PICT,
+                                  ID_FILE_EXPORT_PHOTOSHOP,
+                                  ID_FILE_EXPORT_JPEG,
+                                  ID_FILE_EXPORT_EPS,
+                                  ID_FILE_EXPORT_SCITEX,
+                                  ID_FILE_EXPORT_TARGA,
+                                  ID_FILE_EXPORT_BMP,
+                                  ID_FILE_EXPORT_GIF,
+                                  ID_FILE_EXPORT_PNG,
+                                  ID_FILE_PRINT_SETUP,
+                                  ID_FILE_PRINT,
+                                  ID_FILE_GENERAL_PREFERENCES,
+                                  ID_FILE_MEMORY_PREFERENCES,
+                                  ID_FILE_PLUG_IN_DIRECTORY,
+                                  ID_FILE_TABLET_PRESSURE,
+                                  ID_FILE_MONITOR_GAMMA,
+                                  ID_FILE_BLACK_CURVE,
+                                  ID_FILE_CMY_TO_RGB,
+                                  ID_FILE_RGB_TO_CMY,
+                                  ID_FILE_PRINTING_INKS,
+                                  ID_FILE_TAKEN_10611,
+                                  ID_FILE_EXIT};
 const int FILE_MENU_COMMAND_COUNT = static_cast<int>(std::size(FILE_MENU_COMMANDS));
 
 const CExportItem EXPORT_ITEMS[] = {
-    {10551, FILE_FORMAT_LRG},   {10552, FILE_FORMAT_TIFF},   {10553, FILE_FORMAT_PICT},
-    {10554, FILE_FORMAT_PHOTOSHOP}, {10555, FILE_FORMAT_JPEG}, {10561, FILE_FORMAT_PNG},
-    {10560, FILE_FORMAT_GIF},   {10556, FILE_FORMAT_EPS},    {10557, FILE_FORMAT_SCITEX},
-    {10558, FILE_FORMAT_TARGA}, {10559, FILE_FORMAT_BMP},
+    {ID_FILE_EXPORT_LRG, FILE_FORMAT_LRG},       {ID_FILE_EXPORT_TIFF, FILE_FORMAT_TIFF},
+    {ID_FILE_EXPORT_PICT, FILE_FORMAT_PICT},     {ID_FILE_EXPORT_PHOTOSHOP, FILE_FORMAT_PHOTOSHOP},
+    {ID_FILE_EXPORT_JPEG, FILE_FORMAT_JPEG},     {ID_FILE_EXPORT_PNG, FILE_FORMAT_PNG},
+    {ID_FILE_EXPORT_GIF, FILE_FORMAT_GIF},       {ID_FILE_EXPORT_EPS, FILE_FORMAT_EPS},
+    {ID_FILE_EXPORT_SCITEX, FILE_FORMAT_SCITEX}, {ID_FILE_EXPORT_TARGA, FILE_FORMAT_TARGA},
+    {ID_FILE_EXPORT_BMP, FILE_FORMAT_BMP},
 };
 const int EXPORT_ITEM_COUNT = static_cast<int>(std::size(EXPORT_ITEMS));
 
@@ -236,68 +360,25 @@ void CFileMenuHandler::UpdateMenu(CApplication* app)
 
 // ---- the commands ----
 
+const CFileCommandRow* GetFileMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(FILE_ROWS);
+    return FILE_ROWS;
+}
+
 int CApplication::HandleFileCommand(int commandId)
 {
-    if (commandId >= FIRST_ACQUIRE_COMMAND && commandId <= LAST_ACQUIRE_COMMAND)
+    if (commandId >= ID_FILE_ACQUIRE_FIRST && commandId <= ID_FILE_ACQUIRE_LAST)
     {
-        RunAcquirePlugIn(commandId - FIRST_ACQUIRE_COMMAND);
+        RunAcquirePlugIn(commandId - ID_FILE_ACQUIRE_FIRST);
         return 1;
     }
-    if (const CExportItem* item = FindExportItem(commandId))
-    {
-        ExportActiveDocument(item->m_format);
-        return 1;
-    }
-    switch (commandId)
-    {
-    case CMD_NEW: NewImage(); return 1;
-    case CMD_OPEN: OpenImage(); return 1;
-    case CMD_OPEN_AS_LRG: OpenAsLrgCommand(); return 1;
-    case CMD_CLOSE: CloseActiveDocument(); return 1;
-    case CMD_RENDER:
-        if (CImageDocument* document = DocumentOrBeep(this))
-            RenderFullResolution(document->GetComposition());
-        return 1;
-    case CMD_SAVE: SaveDocument(); return 1;
-    case CMD_SAVE_AS: SaveActiveDocumentAs(); return 1;
-    case CMD_REVERT: RevertActiveDocument(); return 1;
-    case CMD_TWAIN_SELECT:
-    case CMD_TWAIN_SCAN:
-        // No TWAIN source manager is loaded in this build.
-        ShowErrorBox(IDS_NO_TWAIN);
-        return 1;
-    case CMD_IMPORT: ImportImage(); return 1;
-    case CMD_PRINT: PrintDocument(); return 1;
-    case CMD_PLUG_IN_DIRECTORY: SetPlugInDirectory(); return 1;
-    case CMD_MONITOR_GAMMA:
-        RegisterColorSettingsDialogs();
-        ShowGammaDialog();
-        return 1;
-    case CMD_BLACK_CURVE:
-        RegisterColorSettingsDialogs();
-        ShowBlackDialog();
-        return 1;
-    case CMD_CMY_TO_RGB:
-        RegisterSeparationTableDialogs();
-        ShowCmyToRgbTableDialog();
-        return 1;
-    case CMD_RGB_TO_CMY:
-        RegisterSeparationTableDialogs();
-        ShowRgbToCmyTableDialog();
-        return 1;
-    case CMD_PRINTING_INKS:
-        RegisterPrintingInksDialog();
-        ShowPrintingInksDialog();
-        return 1;
-    case CMD_PRINT_SETUP: PrintSetup(); return 1;
-    // The preferences dialogs come with their subsystem.
-    case CMD_GENERAL_PREFERENCES:
-    case CMD_MEMORY_PREFERENCES:
-    case CMD_TABLET_PRESSURE:
-    case CMD_TAKEN_10611: return 1;
-    case CMD_EXIT: QueryQuit(); return 1;
-    default: return 0;
-    }
+    const CFileCommandRow* row = FindCommandRow(FILE_ROWS, std::size(FILE_ROWS), commandId);
+    if (!row || !row->m_run)
+        return 0;
+    row->m_run(*this, commandId);
+    return 1;
 }
 
 void CApplication::NewImage()
@@ -485,36 +566,17 @@ void CApplication::ShowRenderLevelOptions(int /*index*/)
 
 void CApplication::DisableFileMenu()
 {
-    for (int id : GREYED_COMMANDS)
-        SetMenuEnabled(id, 0);
+    for (const CFileCommandRow& row : FILE_ROWS)
+        if (row.m_greyed)
+            SetMenuEnabled(row.m_id, 0);
 }
 
 std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state)
 {
     std::vector<int> enabled;
-    auto enable = [&enabled](int id)
-    {
-        if (IsBuilt(id))
-            enabled.push_back(id);
-    };
-    for (int id : ALWAYS_ENABLED)
-        enable(id);
-    if (!state.m_twainEnabled)
-        enable(CMD_TWAIN_SCAN);
-    if (!state.m_documentWindow)
-        return enabled;
-    for (int id : WINDOW_COMMANDS)
-        enable(id);
-    if (state.m_kilnMode)
-        enable(CMD_RENDER);
-    if (state.m_modified)
-        enable(CMD_SAVE);
-    if (state.m_hasFilePath)
-        enable(CMD_REVERT);
-    const int mode = state.m_colorMode;
-    for (const CExportItem& item : EXPORT_ITEMS)
-        if (FormatSupportsImage(item.m_format, mode, GetModeChannelCount(mode), 1))
-            enable(item.m_commandId);
+    for (const CFileCommandRow& row : FILE_ROWS)
+        if (row.m_enabled && row.m_enabled(state, row.m_id))
+            enabled.push_back(row.m_id);
     return enabled;
 }
 

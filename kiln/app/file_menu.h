@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kiln/app/application.h"
+#include "kiln/app/command_rows.h"
 
 #include <vector>
 
@@ -27,10 +28,6 @@ struct CExportItem
 extern const CExportItem EXPORT_ITEMS[];
 extern const int EXPORT_ITEM_COUNT;
 
-// The first and last command ids of the acquire plug-in items the File handler takes.
-constexpr int FIRST_ACQUIRE_COMMAND = 21;
-constexpr int LAST_ACQUIRE_COMMAND = 30;
-
 // What the File menu's enabling depends on.
 struct CFileMenuState
 {
@@ -45,3 +42,8 @@ struct CFileMenuState
 // The ids UpdateFileMenu enables for that state; every other File id stays as DisableFileMenu
 // left it.
 std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state);
+
+// The File menu's rows: what HandleFileCommand dispatches through and DisableFileMenu and
+// UpdateFileMenu grey and enable from.
+using CFileCommandRow = CCommandRow<CFileMenuState>;
+const CFileCommandRow* GetFileMenuRows(std::size_t* count);

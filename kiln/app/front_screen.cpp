@@ -8,6 +8,7 @@
 #include "kiln/foundation/font_measure.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/units.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/resource_images.h"
 
@@ -18,11 +19,6 @@ namespace
 
 constexpr int FRONT_WIDTH = 504;
 constexpr int FRONT_HEIGHT = 312;
-constexpr UINT IDS_PLATFORM_WORD = 3015;
-constexpr UINT IDS_FRONT_PICTURE = 4200;
-constexpr UINT IDS_CREDITS_HEADING = 3900;
-constexpr UINT IDS_CREDITS_FIRST = 3901;
-constexpr UINT IDS_CREDITS_LAST = 3914;
 constexpr RECT CREDITS_RECT = {12, 220, 412, 303};
 constexpr int CREDITS_ROWS = 83;
 constexpr DWORD CREDITS_PAUSE_MS = 2000;

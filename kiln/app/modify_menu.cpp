@@ -15,27 +15,86 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/tiles/swap_files.h"
 
-const int MODIFY_MENU_COMMANDS[] = {
-    10851, 10852, 10901, 10902, 10903, 10904, 10951, 10952, 10953, 10954, 10955, 10956, 10957,
-    10958, 10959, 10960, 11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008, 11009, 11010,
-    11051, 11052, 11101, 11102, 11151, 11152, 11153, 10309, 11201, 11202, 11203, 11204, 11251,
-    11252, 11253, 11254, 11255, 11256};
+const int MODIFY_MENU_COMMANDS[] = {ID_MODIFY_DIRECT_MODE,
+                                    ID_MODIFY_KILN_MODE,
+                                    ID_MODIFY_RGB,
+                                    ID_MODIFY_GRAY,
+                                    ID_MODIFY_INDEXED,
+                                    ID_MODIFY_CMYK,
+                                    ID_MODIFY_INVERT,
+                                    ID_MODIFY_LEVELS,
+                                    ID_MODIFY_BRIGHTNESS_CONTRAST,
+                                    ID_MODIFY_HUE_SATURATION,
+                                    ID_MODIFY_COLOR_INDEX_TABLE,
+                                    ID_MODIFY_CURVES,
+                                    ID_MODIFY_COLOR_BALANCE,
+                                    ID_MODIFY_EQUALIZE,
+                                    ID_MODIFY_SELECTIVE_COLOR,
+                                    ID_MODIFY_GCR_UCR,
+                                    ID_MODIFY_CHANNEL_FIRST,
+                                    ID_MODIFY_CHANNEL_FIRST + 1,
+                                    ID_MODIFY_CHANNEL_FIRST + 2,
+                                    ID_MODIFY_CHANNEL_FIRST + 3,
+                                    ID_MODIFY_CHANNEL_FIRST + 4,
+                                    ID_MODIFY_CHANNEL_FIRST + 5,
+                                    ID_MODIFY_CHANNEL_FIRST + 6,
+                                    ID_MODIFY_CHANNEL_FIRST + 7,
+                                    ID_MODIFY_CHANNEL_FIRST + 8,
+                                    ID_MODIFY_CHANNEL_FIRST + 9,
+                                    ID_MODIFY_RESIZE_OBJECT,
+                                    ID_MODIFY_RESIZE_DOCUMENT,
+                                    ID_MODIFY_FLIP_HORIZONTAL,
+                                    ID_MODIFY_FLIP_VERTICAL,
+                                    ID_MODIFY_ROTATE_CCW,
+                                    ID_MODIFY_ROTATE_CW,
+                                    ID_MODIFY_ROTATE_ARBITRARY,
+                                    ID_MODIFY_UNTRANSFORM,
+                                    ID_MODIFY_BRING_TO_FRONT,
+                                    ID_MODIFY_MOVE_FORWARD,
+                                    ID_MODIFY_MOVE_BACKWARD,
+                                    ID_MODIFY_SEND_TO_BACK,
+                                    ID_MODIFY_ALIGN_LEFT,
+                                    ID_MODIFY_ALIGN_RIGHT,
+                                    ID_MODIFY_ALIGN_TOP,
+                                    ID_MODIFY_ALIGN_BOTTOM,
+                                    ID_MODIFY_ALIGN_CENTER,
+                                    ID_MODIFY_ALIGN_CENTER_TO_PAGE};
 const int MODIFY_MENU_COMMAND_COUNT = static_cast<int>(std::size(MODIFY_MENU_COMMANDS));
 
 namespace
 {
 
-const int ITEMLESS_COMMANDS[] = {10904, 10956, 10957, 10958, 10959, 10960, 11001, 11002, 11003,
-                                 11004, 11005, 11006, 11007, 11008, 11009, 11010};
+const int ITEMLESS_COMMANDS[] = {ID_MODIFY_CMYK,
+                                 ID_MODIFY_CURVES,
+                                 ID_MODIFY_COLOR_BALANCE,
+                                 ID_MODIFY_EQUALIZE,
+                                 ID_MODIFY_SELECTIVE_COLOR,
+                                 ID_MODIFY_GCR_UCR,
+                                 ID_MODIFY_CHANNEL_FIRST,
+                                 ID_MODIFY_CHANNEL_FIRST + 1,
+                                 ID_MODIFY_CHANNEL_FIRST + 2,
+                                 ID_MODIFY_CHANNEL_FIRST + 3,
+                                 ID_MODIFY_CHANNEL_FIRST + 4,
+                                 ID_MODIFY_CHANNEL_FIRST + 5,
+                                 ID_MODIFY_CHANNEL_FIRST + 6,
+                                 ID_MODIFY_CHANNEL_FIRST + 7,
+                                 ID_MODIFY_CHANNEL_FIRST + 8,
+                                 ID_MODIFY_CHANNEL_FIRST + 9};
 
 const CChannelOperationEntry CHANNEL_OPERATIONS[] = {
-    {11001, 3374, OP_CHANNEL_COPY},       {11002, 3376, OP_CHANNEL_MINIMUM},
-    {11003, 3377, OP_CHANNEL_MAXIMUM},    {11004, 3379, OP_CHANNEL_BLEND},
-    {11005, 3378, OP_CHANNEL_BLEND_MASKED}, {11006, 3370, OP_CHANNEL_ADD},
-    {11007, 3371, OP_CHANNEL_SUBTRACT},   {11008, 3380, OP_CHANNEL_COMBINE},
-    {11009, 3373, OP_CHANNEL_MAP},        {11010, 3375, OP_CHANNEL_DIFFERENCE},
+    {ID_MODIFY_CHANNEL_FIRST, 3374, OP_CHANNEL_COPY},
+    {ID_MODIFY_CHANNEL_FIRST + 1, 3376, OP_CHANNEL_MINIMUM},
+    {ID_MODIFY_CHANNEL_FIRST + 2, 3377, OP_CHANNEL_MAXIMUM},
+    {ID_MODIFY_CHANNEL_FIRST + 3, 3379, OP_CHANNEL_BLEND},
+    {ID_MODIFY_CHANNEL_FIRST + 4, 3378, OP_CHANNEL_BLEND_MASKED},
+    {ID_MODIFY_CHANNEL_FIRST + 5, 3370, OP_CHANNEL_ADD},
+    {ID_MODIFY_CHANNEL_FIRST + 6, 3371, OP_CHANNEL_SUBTRACT},
+    {ID_MODIFY_CHANNEL_FIRST + 7, 3380, OP_CHANNEL_COMBINE},
+    {ID_MODIFY_CHANNEL_FIRST + 8, 3373, OP_CHANNEL_MAP},
+    {ID_MODIFY_CHANNEL_FIRST + 9, 3375, OP_CHANNEL_DIFFERENCE},
 };
 
 // The built-in adjustments' dialogs. Color Balance names its fields by the colour mode.
@@ -49,26 +108,33 @@ struct CAdjustmentRow
     int m_operation;
 };
 
-const CAdjustmentRow BRIGHTNESS_CONTRAST = {
-    10953, 3331, {9000, 9001, 0}, {-100, -100, 0}, {100, 100, 0}, OP_CONTRAST_CURVE};
-const CAdjustmentRow HUE_SATURATION = {
-    10954, 3333, {9008, 9009, 9010}, {-180, -100, -100}, {180, 100, 100}, OP_HUE_SATURATION};
-const CAdjustmentRow BALANCE_RGB = {
-    10957, 3332, {9002, 9003, 9004}, {-100, -100, -100}, {100, 100, 100}, OP_EXPONENTIAL_TONE};
-const CAdjustmentRow BALANCE_CMYK = {
-    10957, 3332, {9005, 9006, 9007}, {-100, -100, -100}, {100, 100, 100}, OP_EXPONENTIAL_TONE};
-const CAdjustmentRow BALANCE_GRAY = {10957, 3332, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+const CAdjustmentRow BRIGHTNESS_CONTRAST = {ID_MODIFY_BRIGHTNESS_CONTRAST,
+                                            3331,
+                                            {9000, 9001, 0},
+                                            {-100, -100, 0},
+                                            {100, 100, 0},
+                                            OP_CONTRAST_CURVE};
+const CAdjustmentRow HUE_SATURATION = {ID_MODIFY_HUE_SATURATION, 3333,
+                                       {9008, 9009, 9010},       {-180, -100, -100},
+                                       {180, 100, 100},          OP_HUE_SATURATION};
+const CAdjustmentRow BALANCE_RGB = {ID_MODIFY_COLOR_BALANCE, 3332,
+                                    {9002, 9003, 9004},      {-100, -100, -100},
+                                    {100, 100, 100},         OP_EXPONENTIAL_TONE};
+const CAdjustmentRow BALANCE_CMYK = {ID_MODIFY_COLOR_BALANCE, 3332,
+                                     {9005, 9006, 9007},      {-100, -100, -100},
+                                     {100, 100, 100},         OP_EXPONENTIAL_TONE};
+const CAdjustmentRow BALANCE_GRAY = {ID_MODIFY_COLOR_BALANCE, 3332, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
                                      OP_EXPONENTIAL_TONE};
 
 const CAdjustmentRow* FindAdjustment(int commandId, int colorMode)
 {
     switch (commandId)
     {
-    case 10953:
+    case ID_MODIFY_BRIGHTNESS_CONTRAST:
         return &BRIGHTNESS_CONTRAST;
-    case 10954:
+    case ID_MODIFY_HUE_SATURATION:
         return &HUE_SATURATION;
-    case 10957:
+    case ID_MODIFY_COLOR_BALANCE:
         if (colorMode == COLOR_MODE_CMYK)
             return &BALANCE_CMYK;
         return colorMode == COLOR_MODE_GRAY ? &BALANCE_GRAY : &BALANCE_RGB;
@@ -207,9 +273,9 @@ int IsModifyCommandEnabled(int id, const CModifyMenuState& s)
         return 0;
     const bool indexed = s.m_colorMode == COLOR_MODE_INDEXED;
     const bool gray = s.m_colorMode == COLOR_MODE_GRAY;
-    if (id >= 11201 && id <= 11204)
+    if (id >= ID_MODIFY_BRING_TO_FRONT && id <= ID_MODIFY_SEND_TO_BACK)
         return s.m_objects > 1;
-    if (id >= 11251 && id <= 11255)
+    if (id >= ID_MODIFY_ALIGN_LEFT && id <= ID_MODIFY_ALIGN_CENTER)
         return s.m_selectedObjects > 1;
     if (s.m_selectedObjects < 1)
         return 0;
@@ -217,39 +283,39 @@ int IsModifyCommandEnabled(int id, const CModifyMenuState& s)
         return !indexed;
     switch (id)
     {
-    case 10851:
-    case 10901:
-    case 10902:
-    case 10904:
-    case 10951:
-    case 10953:
-    case 11051:
-    case 11052:
-    case 11101:
-    case 11102:
-    case 11151:
-    case 11152:
-    case 11153:
-    case 11256:
+    case ID_MODIFY_DIRECT_MODE:
+    case ID_MODIFY_RGB:
+    case ID_MODIFY_GRAY:
+    case ID_MODIFY_CMYK:
+    case ID_MODIFY_INVERT:
+    case ID_MODIFY_BRIGHTNESS_CONTRAST:
+    case ID_MODIFY_RESIZE_OBJECT:
+    case ID_MODIFY_RESIZE_DOCUMENT:
+    case ID_MODIFY_FLIP_HORIZONTAL:
+    case ID_MODIFY_FLIP_VERTICAL:
+    case ID_MODIFY_ROTATE_CCW:
+    case ID_MODIFY_ROTATE_CW:
+    case ID_MODIFY_ROTATE_ARBITRARY:
+    case ID_MODIFY_ALIGN_CENTER_TO_PAGE:
         return 1;
-    case 10852:
+    case ID_MODIFY_KILN_MODE:
         return !indexed;
-    case 10903:
+    case ID_MODIFY_INDEXED:
         return !s.m_kilnMode;
-    case 10952:
-    case 10956:
-    case 10958:
+    case ID_MODIFY_LEVELS:
+    case ID_MODIFY_CURVES:
+    case ID_MODIFY_EQUALIZE:
         return !indexed;
-    case 10959:
+    case ID_MODIFY_SELECTIVE_COLOR:
         return !indexed && !gray;
-    case 10960:
+    case ID_MODIFY_GCR_UCR:
         return s.m_colorMode == COLOR_MODE_CMYK;
-    case 10954:
-    case 10957:
+    case ID_MODIFY_HUE_SATURATION:
+    case ID_MODIFY_COLOR_BALANCE:
         return !gray;
-    case 10955:
+    case ID_MODIFY_COLOR_INDEX_TABLE:
         return indexed;
-    case 10309:
+    case ID_MODIFY_UNTRANSFORM:
         return s.m_hasUntransformed != 0;
     default:
         return 0;
@@ -355,46 +421,114 @@ int CApplication::OnModifyCommand(int id)
     }
     switch (id)
     {
-    case 10851: SetDirectMode(); return 1;
-    case 10852: SetKilnMode(); return 1;
-    case 10901: SetDocumentColorMode(COLOR_MODE_RGB); return 1;
-    case 10902: SetDocumentColorMode(COLOR_MODE_GRAY); return 1;
-    case 10903: SetDocumentColorMode(COLOR_MODE_INDEXED); return 1;
-    case 10904: SetDocumentColorMode(COLOR_MODE_CMYK); return 1;
-    case 10951: InvertSelection(); return 1;
-    case 10952: ShowLevels(); return 1;
-    case 10953: ShowBrightnessContrast(); return 1;
-    case 10954: ShowHueSaturation(); return 1;
-    case 10955: ShowColorIndexTable(); return 1;
-    case 10956: ShowCurves(); return 1;
-    case 10957: ShowColorBalance(); return 1;
-    case 10958: EqualizeSelection(); return 1;
-    case 10959: ShowSelectiveColor(); return 1;
-    case 10960: ShowGcrUcr(); return 1;
-    case 11051: ShowResizeObject(); return 1;
-    case 11052: ShowResizeDocument(); return 1;
-    case 11101: FlipHorizontal(); return 1;
-    case 11102: FlipVertical(); return 1;
-    case 11153: ShowRotateArbitrary(); return 1;
+    case ID_MODIFY_DIRECT_MODE:
+        SetDirectMode();
+        return 1;
+    case ID_MODIFY_KILN_MODE:
+        SetKilnMode();
+        return 1;
+    case ID_MODIFY_RGB:
+        SetDocumentColorMode(COLOR_MODE_RGB);
+        return 1;
+    case ID_MODIFY_GRAY:
+        SetDocumentColorMode(COLOR_MODE_GRAY);
+        return 1;
+    case ID_MODIFY_INDEXED:
+        SetDocumentColorMode(COLOR_MODE_INDEXED);
+        return 1;
+    case ID_MODIFY_CMYK:
+        SetDocumentColorMode(COLOR_MODE_CMYK);
+        return 1;
+    case ID_MODIFY_INVERT:
+        InvertSelection();
+        return 1;
+    case ID_MODIFY_LEVELS:
+        ShowLevels();
+        return 1;
+    case ID_MODIFY_BRIGHTNESS_CONTRAST:
+        ShowBrightnessContrast();
+        return 1;
+    case ID_MODIFY_HUE_SATURATION:
+        ShowHueSaturation();
+        return 1;
+    case ID_MODIFY_COLOR_INDEX_TABLE:
+        ShowColorIndexTable();
+        return 1;
+    case ID_MODIFY_CURVES:
+        ShowCurves();
+        return 1;
+    case ID_MODIFY_COLOR_BALANCE:
+        ShowColorBalance();
+        return 1;
+    case ID_MODIFY_EQUALIZE:
+        EqualizeSelection();
+        return 1;
+    case ID_MODIFY_SELECTIVE_COLOR:
+        ShowSelectiveColor();
+        return 1;
+    case ID_MODIFY_GCR_UCR:
+        ShowGcrUcr();
+        return 1;
+    case ID_MODIFY_RESIZE_OBJECT:
+        ShowResizeObject();
+        return 1;
+    case ID_MODIFY_RESIZE_DOCUMENT:
+        ShowResizeDocument();
+        return 1;
+    case ID_MODIFY_FLIP_HORIZONTAL:
+        FlipHorizontal();
+        return 1;
+    case ID_MODIFY_FLIP_VERTICAL:
+        FlipVertical();
+        return 1;
+    case ID_MODIFY_ROTATE_ARBITRARY:
+        ShowRotateArbitrary();
+        return 1;
     default: break;
     }
     if (!document)
         return 1;
     switch (id)
     {
-    case 11151: Checked(document->Rotate90(0)); break;
-    case 11152: Checked(document->Rotate90(1)); break;
-    case 10309: Checked(document->Untransform()); break;
-    case 11201: Checked(document->BringToFront()); break;
-    case 11202: Checked(document->MoveForward()); break;
-    case 11203: Checked(document->MoveBackward()); break;
-    case 11204: Checked(document->SendToBack()); break;
-    case 11251: Checked(document->AlignLeft()); break;
-    case 11252: Checked(document->AlignRight()); break;
-    case 11253: Checked(document->AlignTop()); break;
-    case 11254: Checked(document->AlignBottom()); break;
-    case 11255: Checked(document->AlignCenter()); break;
-    case 11256: Checked(document->CenterToPage()); break;
+    case ID_MODIFY_ROTATE_CCW:
+        Checked(document->Rotate90(0));
+        break;
+    case ID_MODIFY_ROTATE_CW:
+        Checked(document->Rotate90(1));
+        break;
+    case ID_MODIFY_UNTRANSFORM:
+        Checked(document->Untransform());
+        break;
+    case ID_MODIFY_BRING_TO_FRONT:
+        Checked(document->BringToFront());
+        break;
+    case ID_MODIFY_MOVE_FORWARD:
+        Checked(document->MoveForward());
+        break;
+    case ID_MODIFY_MOVE_BACKWARD:
+        Checked(document->MoveBackward());
+        break;
+    case ID_MODIFY_SEND_TO_BACK:
+        Checked(document->SendToBack());
+        break;
+    case ID_MODIFY_ALIGN_LEFT:
+        Checked(document->AlignLeft());
+        break;
+    case ID_MODIFY_ALIGN_RIGHT:
+        Checked(document->AlignRight());
+        break;
+    case ID_MODIFY_ALIGN_TOP:
+        Checked(document->AlignTop());
+        break;
+    case ID_MODIFY_ALIGN_BOTTOM:
+        Checked(document->AlignBottom());
+        break;
+    case ID_MODIFY_ALIGN_CENTER:
+        Checked(document->AlignCenter());
+        break;
+    case ID_MODIFY_ALIGN_CENTER_TO_PAGE:
+        Checked(document->CenterToPage());
+        break;
     default: break;
     }
     return 1;

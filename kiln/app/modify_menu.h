@@ -5,43 +5,12 @@
 #pragma once
 
 #include "kiln/app/application.h"
+#include "kiln/resources/command_ids.h"
 
 class CDocumentWindow;
 class CObjectLayer;
 struct CFilterParamSpec;
 
-constexpr int ID_MODIFY_DIRECT_MODE = 10851;
-constexpr int ID_MODIFY_KILN_MODE = 10852;
-constexpr int ID_MODIFY_RGB = 10901;
-constexpr int ID_MODIFY_GRAY = 10902;
-constexpr int ID_MODIFY_INDEXED = 10903;
-constexpr int ID_MODIFY_CMYK = 10904;
-constexpr int ID_MODIFY_INVERT = 10951;
-constexpr int ID_MODIFY_LEVELS = 10952;
-constexpr int ID_MODIFY_BRIGHTNESS_CONTRAST = 10953;
-constexpr int ID_MODIFY_HUE_SATURATION = 10954;
-constexpr int ID_MODIFY_COLOR_INDEX_TABLE = 10955;
-constexpr int ID_MODIFY_CURVES = 10956;
-constexpr int ID_MODIFY_COLOR_BALANCE = 10957;
-constexpr int ID_MODIFY_EQUALIZE = 10958;
-constexpr int ID_MODIFY_SELECTIVE_COLOR = 10959;
-constexpr int ID_MODIFY_GCR_UCR = 10960;
-constexpr int ID_MODIFY_CHANNEL_FIRST = 11001;
-constexpr int ID_MODIFY_CHANNEL_LAST = 11010;
-constexpr int ID_MODIFY_RESIZE_OBJECT = 11051;
-constexpr int ID_MODIFY_RESIZE_DOCUMENT = 11052;
-constexpr int ID_MODIFY_FLIP_HORIZONTAL = 11101;
-constexpr int ID_MODIFY_FLIP_VERTICAL = 11102;
-constexpr int ID_MODIFY_ROTATE_CCW = 11151;
-constexpr int ID_MODIFY_ROTATE_CW = 11152;
-constexpr int ID_MODIFY_ROTATE_ARBITRARY = 11153;
-constexpr int ID_MODIFY_UNTRANSFORM = 10309;
-constexpr int ID_MODIFY_BRING_TO_FRONT = 11201;
-constexpr int ID_MODIFY_MOVE_FORWARD = 11202;
-constexpr int ID_MODIFY_MOVE_BACKWARD = 11203;
-constexpr int ID_MODIFY_SEND_TO_BACK = 11204;
-constexpr int ID_MODIFY_ALIGN_LEFT = 11251;
-constexpr int ID_MODIFY_ALIGN_CENTER_TO_PAGE = 11256;
 
 // Every command the handler takes, menu items and item-less ids alike.
 extern const int MODIFY_MENU_COMMANDS[];

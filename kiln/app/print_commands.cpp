@@ -12,6 +12,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/units.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/dialog_items.h"
@@ -30,11 +31,6 @@ namespace
 
 using namespace w32;
 
-constexpr UINT IDS_UPDATING_COMPOSITE = 3001;
-constexpr UINT IDS_RGB_CHANNELS = 3050;
-constexpr UINT IDS_CMYK_CHANNELS = 3051;
-constexpr UINT IDS_FIRST_PRINT_LEVEL = 3140; // "1:1" .. "1:64"
-constexpr UINT IDS_NO_DIB_PRINTING = 1140;
 constexpr int PRINT_LEVEL_COUNT = 7;
 constexpr char PRINT_FILE_TITLE[] = "Print to File";
 constexpr char PRINT_FILE_FILTER[] = "PDF Files (*.pdf)\0*.pdf\0"; // the closing NUL ends it
@@ -109,8 +105,8 @@ void AddComboText(HWND dialog, int id, const char* text)
 void InitPrintDialog(HWND dialog, CImageDocument* document)
 {
     char channels[16] = "";
-    LoadResString(document->GetColorMode() == COLOR_MODE_RGB ? IDS_RGB_CHANNELS
-                                                             : IDS_CMYK_CHANNELS,
+    LoadResString(document->GetColorMode() == COLOR_MODE_RGB ? IDS_MODE_RGB
+                                                             : IDS_MODE_CMYK,
                   channels, sizeof channels);
     for (const char* c = channels; *c; ++c)
     {

@@ -10,6 +10,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/selection_shell.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -225,7 +226,7 @@ void CSelectMenuHandler::RebuildSelectionMenus(CApplication* app, int grey)
         }
     }
     const UINT greyFlag = grey ? MF_GRAYED : 0;
-    LoadResString(IDS_SELECTION_LOAD, text, sizeof(text));
+    LoadResString(IDS_LOAD_TITLE, text, sizeof(text));
     InsertMenuA(select, 10, MF_BYPOSITION | MF_POPUP | greyFlag,
                 reinterpret_cast<UINT_PTR>(m_loadMenu), text);
     LoadResString(IDS_SELECTION_STORE, text, sizeof(text));

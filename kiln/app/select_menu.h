@@ -7,28 +7,11 @@
 #include <win32.h>
 
 #include "kiln/app/application.h"
+#include "kiln/resources/command_ids.h"
 
 class ISelectionShell;
 
-constexpr int ID_SELECT_FLOAT = 10251;
-constexpr int ID_SELECT_DROP_OBJECTS = 10252;
-constexpr int ID_SELECT_DROP_SELECTION = 10253;
-constexpr int ID_SELECT_ALL = 10255;
-constexpr int ID_SELECT_NONE = 10256;
-constexpr int ID_SELECT_INVERSE = 10257;
-constexpr int ID_SELECT_FEATHER = 10259;
-constexpr int ID_SELECT_AUTO = 10264;
-// No menu item: the Paths palette sends it.
-constexpr int ID_SELECT_FROM_PATH = 10265;
-// Item i of the Load submenu loads channel i; item 0 of Store is "New", item i + 1 channel i.
-constexpr int ID_SELECT_LOAD_FIRST = 10751;
-constexpr int ID_SELECT_STORE_FIRST = 10801;
 constexpr int SELECTION_SLOTS = 32;
-
-constexpr UINT IDS_DROP_OBJECT_KILN_MODE = 1104;
-constexpr UINT IDS_SELECTION_NEW = 3270;
-constexpr UINT IDS_SELECTION_STORE = 3310;
-constexpr UINT IDS_SELECTION_LOAD = 3311;
 
 // The modal Feather dialog of the editor dialogs: it asks for the radius (the FeatherRadius
 // setting) and feathers the active document's selection.

@@ -7,6 +7,7 @@
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/formats/file_dialogs.h"
@@ -21,7 +22,7 @@ namespace
 {
 
 class CShellServices final : public IBusyCursor,
-                             public IMeterOwner,
+                             public IFrameWindow,
                              public ISystemErrorDialog,
                              public ITileMemoryClient,
                              public IFileChangeListener,
@@ -32,7 +33,7 @@ class CShellServices final : public IBusyCursor,
 public:
     void BeginBusy() override { PushBusyCursor(); }
     void EndBusy() override { PopBusyCursor(); }
-    HWND GetMeterOwner() override { return Shell().m_frame; }
+    HWND GetFrameWindow() override { return Shell().m_frame; }
     int Run() override
     {
         // An operation that failed because the swap could not grow is the swap's to explain.
@@ -61,7 +62,6 @@ public:
     int GetCurrentTool() override { return g_app ? g_app->GetCurrentTool() : TOOL_SELECT; }
 
     bool IsFullScreen() override { return g_app && g_app->GetFullScreenState().m_on != 0; }
-    HWND GetFrameWindow() override { return Shell().m_frame; }
     HWND GetActiveDocumentWindow() override
     {
         return Shell().m_mdiClient ? GetWindow(Shell().m_mdiClient, GW_CHILD) : nullptr;
@@ -105,7 +105,7 @@ void InstallShellServices()
 {
     CShellServices* s = &g_shellServices;
     g_busyCursorService.Install(s);
-    g_meterOwnerService.Install(s);
+    g_frameWindowService.Install(s);
     g_systemErrorDialogService.Install(s);
     g_tileMemoryClientService.Install(s);
     g_fileChangeService.Install(s);
@@ -124,7 +124,7 @@ void RemoveShellServices()
     g_fileChangeService.Remove();
     g_tileMemoryClientService.Remove();
     g_systemErrorDialogService.Remove();
-    g_meterOwnerService.Remove();
+    g_frameWindowService.Remove();
     g_busyCursorService.Remove();
 }
 

@@ -8,7 +8,6 @@
 #include "kiln/app/composition_root.h"
 #include "kiln/app/cursors.h"
 #include "kiln/app/shell_globals.h"
-#include "kiln/ui/ui_services.h"
 #include "kiln/app/startup_values.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/separation_tables.h"
@@ -20,6 +19,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/rect_node_pool.h"
 #include "kiln/kernels/ordered_dither.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/resources/string_table.h"
 #include "kiln/tiles/swap_files.h"
@@ -28,22 +28,13 @@
 #include "kiln/ui/level_display.h"
 #include "kiln/ui/resource_images.h"
 #include "kiln/ui/ui_colors.h"
+#include "kiln/ui/ui_services.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
 namespace
 {
 
-constexpr UINT IDS_OUT_OF_MEMORY = 1002;
-constexpr UINT IDS_UNKNOWN_FORMAT = 1004;
-constexpr UINT IDS_ALREADY_OPEN = 1010;
-constexpr UINT IDS_MEMORY_INIT_FAILED = 1021;
-constexpr UINT IDS_NO_RESOURCE_FOLDER = 1038;
-constexpr UINT IDS_NEEDS_256_COLORS = 1113;
-constexpr UINT IDS_ALREADY_RUNNING = 1130;
-constexpr UINT IDS_INITIALIZING_CURSORS = 3390;
-constexpr UINT IDS_INITIALIZING_MEMORY = 3392;
-constexpr int CMD_FULL_SCREEN = 10206;
 constexpr const char* STARTUP_WINDOW_TITLE = "kiln";
 constexpr int FRONT_WIDTH = 504;
 constexpr int FRONT_HEIGHT = 312;
@@ -391,7 +382,7 @@ void SetFullScreen()
         return;
     CFullScreenState& state = g_app->GetFullScreenState();
     state.m_on = !state.m_on;
-    CApplicationBase::SetMenuCheck(CMD_FULL_SCREEN, state.m_on);
+    CApplicationBase::SetMenuCheck(ID_VIEW_FULL_SCREEN, state.m_on);
     const int statusHeight = GetUiShell()->GetStatusBarHeight();
     if (state.m_on)
     {

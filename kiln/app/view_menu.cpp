@@ -7,6 +7,7 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -70,10 +71,10 @@ void CViewMenuHandler::UpdateMenu(CApplication* app)
 
 int HandleViewCommand(CApplication* app, int commandId)
 {
-    if (commandId >= ID_ZOOM_IN_FIRST && commandId <= ID_ZOOM_IN_FIRST + MAX_ZOOM_STEP)
-        SetZoomStep(app, commandId - ID_ZOOM_IN_FIRST);
-    else if (commandId >= ID_ZOOM_OUT_FIRST && commandId <= ID_ZOOM_OUT_FIRST + MAX_ZOOM_STEP)
-        SetZoomStep(app, -(commandId - ID_ZOOM_OUT_FIRST));
+    if (commandId >= ID_ZOOM_IN_1 && commandId <= ID_ZOOM_IN_1 + MAX_ZOOM_STEP)
+        SetZoomStep(app, commandId - ID_ZOOM_IN_1);
+    else if (commandId >= ID_ZOOM_OUT_1 && commandId <= ID_ZOOM_OUT_1 + MAX_ZOOM_STEP)
+        SetZoomStep(app, -(commandId - ID_ZOOM_OUT_1));
     else if (commandId == ID_VIEW_TOOLBAR)
         ToggleToolbar(app);
     else if (commandId == ID_VIEW_RULERS)
@@ -91,8 +92,8 @@ void DisableViewMenu()
 {
     for (int i = 0; i <= MAX_ZOOM_STEP; ++i)
     {
-        EnableItem(ID_ZOOM_IN_FIRST + i, false);
-        EnableItem(ID_ZOOM_OUT_FIRST + i, false);
+        EnableItem(ID_ZOOM_IN_1 + i, false);
+        EnableItem(ID_ZOOM_OUT_1 + i, false);
     }
     EnableItem(ID_VIEW_TOOLBAR, false);
     EnableItem(ID_VIEW_RULERS, false);
@@ -106,8 +107,8 @@ void UpdateViewMenu(CApplication* app)
         const int rc = window->MaxZoomIn(0);
         for (int i = 0; i <= MAX_ZOOM_STEP; ++i)
         {
-            EnableItem(ID_ZOOM_IN_FIRST + i, IsZoomInItemEnabled(rc, i));
-            EnableItem(ID_ZOOM_OUT_FIRST + i, true);
+            EnableItem(ID_ZOOM_IN_1 + i, IsZoomInItemEnabled(rc, i));
+            EnableItem(ID_ZOOM_OUT_1 + i, true);
         }
         EnableItem(ID_VIEW_RULERS, true);
         const CComposition* c = window->GetComposition();

@@ -5,11 +5,8 @@
 #include <win32.h>
 
 #include "kiln/app/application.h"
+#include "kiln/resources/command_ids.h"
 
-constexpr int ID_VIEW_TOOLBAR = 10204;
-constexpr int ID_VIEW_RULERS = 10205;
-constexpr int ID_VIEW_FULL_SCREEN = 10206;
-constexpr int ID_VIEW_SELECTION = 10207;
 // The Effects menu's first item before a filter has run.
 constexpr int ID_LAST_PLUG_IN_UNSET = 65535;
 

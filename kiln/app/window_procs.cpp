@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "kiln/app/application.h"
-#include "kiln/app/effects_menu.h"
 #include "kiln/app/cursors.h"
+#include "kiln/app/effects_menu.h"
 #include "kiln/app/front_screen.h"
 #include "kiln/app/key_tables.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/ui/ui_colors.h"
@@ -21,9 +22,6 @@
 namespace
 {
 
-constexpr int CMD_CASCADE = 10402;
-constexpr int CMD_TILE = 10403;
-constexpr int CMD_ARRANGE_ICONS = 10404;
 constexpr UINT FIRST_MDI_CHILD_ID = 100;
 constexpr int MAX_TRACK_SIZE = 4096;
 constexpr int CRASH_POSITION_UNSET = static_cast<int>(0x80000001u);
@@ -178,11 +176,11 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         const int id = LOWORD(wParam);
         if (HIWORD(wParam) == 1)
             g_acceleratorCommand = true;
-        if (id == CMD_CASCADE)
+        if (id == ID_WINDOW_CASCADE)
             SendMessageA(Shell().m_mdiClient, WM_MDICASCADE, 0, 0);
-        else if (id == CMD_TILE)
+        else if (id == ID_WINDOW_TILE)
             SendMessageA(Shell().m_mdiClient, WM_MDITILE, 0, 0);
-        else if (id == CMD_ARRANGE_ICONS)
+        else if (id == ID_WINDOW_ARRANGE_ICONS)
             SendMessageA(Shell().m_mdiClient, WM_MDIICONARRANGE, 0, 0);
         else if (int category = 0, index = 0; g_app && LookupEffectsCommand(id, &category, &index))
             g_app->RunEffectsCommand(category, index);

@@ -4,6 +4,7 @@
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/resources/string_ids.h"
 
 #include <win32.h>
 

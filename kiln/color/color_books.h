@@ -21,8 +21,6 @@ constexpr int COLOR_BOOK_NOTICE_BYTES = 256;
 constexpr int COLOR_BOOK_ABOUT_BYTES = 500;
 constexpr int COLOR_BOOK_AFFIX_BYTES = 50;
 constexpr int COLOR_BOOK_NAME_BYTES = 100;
-constexpr unsigned IDS_NO_COLOR_INFORMATION = 1053;
-constexpr unsigned IDS_CANNOT_READ_COLOR_BOOK = 1054;
 
 // The loaded book's entries; deletes them with itself.
 class CColorBookEntryList : public CPointerList

@@ -3,7 +3,6 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
 
-
 int ReadFileHead(const char* path, std::uint8_t* bytes, long count)
 {
     int file = NO_FILE;

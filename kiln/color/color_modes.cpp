@@ -3,6 +3,7 @@
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/string_ids.h"
 
 #include <algorithm>
 #include <cstdlib>

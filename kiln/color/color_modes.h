@@ -31,15 +31,6 @@ constexpr int HUE_240 = 43690;
 constexpr int HUE_300 = 54612;
 constexpr int HUE_FULL_TURN = 65535;
 
-// String ids of the mode and channel names.
-constexpr unsigned IDS_MODE_RGB = 3050;
-constexpr unsigned IDS_MODE_CMYK = 3051;
-constexpr unsigned IDS_MODE_HSB = 3052;
-constexpr unsigned IDS_MODE_HLS = 3053;
-constexpr unsigned IDS_MODE_YIQ = 3054;
-constexpr unsigned IDS_MODE_GRAY = 3055;
-constexpr unsigned IDS_MODE_INDEXED = 3088;
-
 // Channel count of a mode (3, 4, 1, 3, 3, 3, 3, 4, 1, 1); 0 for a value outside 0..9.
 int GetModeChannelCount(ColorMode mode);
 // The most channels any mode has: 4.

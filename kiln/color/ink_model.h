@@ -40,8 +40,6 @@ void BuildInkModelTables(const CColor& c, const CColor& m, const CColor& y, cons
 // then the thumb positions in pixels of the cyan, magenta and yellow gamma sliders.
 constexpr int INK_FILE_BYTES = 54;
 constexpr int INK_COUNT = 7;
-constexpr unsigned IDS_DEFAULT_INKS_FILE = 2019; // "Default.inks"
-constexpr unsigned IDS_CANNOT_READ_INK_SET = 1055;
 
 struct CInkFileRecord
 {

@@ -6,6 +6,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,9 +40,9 @@ void WarnUnreadableTable(unsigned modeNameId)
 
 int LoadSeparationTables()
 {
-    SetBlackSettings(ReadSettingInt(IDS_BLACK_START, DEFAULT_BLACK_START),
-                     ReadSettingInt(IDS_BLACK_LIMIT, DEFAULT_BLACK_LIMIT),
-                     ReadSettingDouble(IDS_BLACK_GAMMA, DEFAULT_BLACK_GAMMA));
+    SetBlackSettings(ReadSettingInt(IDS_KEY_BLACK_START, DEFAULT_BLACK_START),
+                     ReadSettingInt(IDS_KEY_BLACK_LIMIT, DEFAULT_BLACK_LIMIT),
+                     ReadSettingDouble(IDS_KEY_BLACK_GAMMA, DEFAULT_BLACK_GAMMA));
 
     // A table that cannot be read leaves the grids as they are; the program runs on with them.
     char path[PATH_BUFFER];
@@ -59,9 +60,9 @@ int LoadSeparationTables()
 
 void SaveSeparationSettings()
 {
-    WriteSettingInt(IDS_BLACK_START, g_separationTables.m_blackStart);
-    WriteSettingInt(IDS_BLACK_LIMIT, g_separationTables.m_blackLimit);
-    WriteSettingDouble(IDS_BLACK_GAMMA, g_separationTables.m_blackGamma);
+    WriteSettingInt(IDS_KEY_BLACK_START, g_separationTables.m_blackStart);
+    WriteSettingInt(IDS_KEY_BLACK_LIMIT, g_separationTables.m_blackLimit);
+    WriteSettingDouble(IDS_KEY_BLACK_GAMMA, g_separationTables.m_blackGamma);
 }
 
 int LoadInkSetFile(const char* path, CInkFileRecord* record)

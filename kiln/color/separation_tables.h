@@ -14,16 +14,6 @@ constexpr int GRID_OUTPUTS = 3;
 // A key-table file: 9 x 9 grid points x 27 bytes, no header.
 constexpr int KCB_FILE_BYTES = GRID_POINTS * GRID_POINTS * GRID_OUTPUTS * GRID_POINTS;
 
-// String ids of the separation model.
-constexpr unsigned IDS_KILN_CMY_FILE = 2011; // "KilnCMY.kcb"
-constexpr unsigned IDS_KILN_RGB_FILE = 2015; // "KilnRGB.kcb"
-constexpr unsigned IDS_BLACK_START = 2040;
-constexpr unsigned IDS_BLACK_LIMIT = 2041;
-constexpr unsigned IDS_BLACK_GAMMA = 2042;
-constexpr unsigned IDS_CANNOT_READ_COLOR_TABLE = 1036;
-constexpr unsigned IDS_READING_RGB_TABLES = 3404;
-constexpr unsigned IDS_READING_CMYK_TABLES = 3405;
-
 // Black generation defaults.
 constexpr int DEFAULT_BLACK_START = 20;
 constexpr int DEFAULT_BLACK_LIMIT = 85;

@@ -1,15 +1,15 @@
 #include "kiln/dialogs/color_dialog_common.h"
 
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/ui/dialog_items.h"
 #include "kiln/ui/dialog_slider.h"
-#include "kiln/ui/ui_shell.h"
 
 int RunColorDialog(const char* templateName, DLGPROC proc)
 {
     INT_PTR result =
-        DialogBoxParamA(GetModuleHandleA(nullptr), templateName, GetUiShell()->GetFrameWindow(), proc, 0);
+        DialogBoxParamA(GetModuleHandleA(nullptr), templateName, GetFrameWindow(), proc, 0);
     return result == -1 ? 0 : 1;
 }
 

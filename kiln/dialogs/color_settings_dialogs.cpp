@@ -2,13 +2,14 @@
 
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/dialog_slider.h"
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/dialog_items.h"
 #include "kiln/ui/ui_colors.h"
-#include "kiln/ui/ui_shell.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -20,8 +21,6 @@ using namespace w32;
 
 namespace
 {
-
-constexpr int IDS_NUMBER_BETWEEN = 1043;
 
 // ---- templates -------------------------------------------------------------------------------
 
@@ -125,7 +124,7 @@ const DialogTemplate GAMMA_TEMPLATE{"Gamma", DS_MODALFRAME | WS_POPUP | WS_CAPTI
 int RunDialog(const char* name, DLGPROC proc)
 {
     RegisterColorSettingsDialogs();
-    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), name, GetUiShell()->GetFrameWindow(), proc, 0);
+    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), name, GetFrameWindow(), proc, 0);
     return result == -1 ? 0 : 1;
 }
 
@@ -371,12 +370,12 @@ INT_PTR CALLBACK GcrUcrDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     {
         s.initialising = true;
         DeleteSliders(s.sliders);
-        s.sliders.push_back(SliderUnder(dialog, GCR_START_LABEL, GCR_START, 1, 100, KEY_GCR_START_POINT, 0, 1));
-        s.sliders.push_back(SliderUnder(dialog, GCR_LIMIT_LABEL, GCR_LIMIT, 1, 100, KEY_GCR_BLACK_LIMIT, 0, 1));
+        s.sliders.push_back(SliderUnder(dialog, GCR_START_LABEL, GCR_START, 1, 100, IDS_KEY_GCR_START_POINT, 0, 1));
+        s.sliders.push_back(SliderUnder(dialog, GCR_LIMIT_LABEL, GCR_LIMIT, 1, 100, IDS_KEY_GCR_BLACK_LIMIT, 0, 1));
         s.sliders.push_back(
-            SliderUnder(dialog, GCR_COVERAGE_LABEL, GCR_COVERAGE, 200, 400, KEY_GCR_MAX_COVERAGE, 0, 200));
-        s.sliders.push_back(SliderUnder(dialog, GCR_PERCENT_LABEL, GCR_PERCENT, 1, 100, KEY_GCR_PERCENT, 0, 1));
-        int radio = ReadSettingBool(KEY_GCR_USED, 1) ? GCR_RADIO : UCR_RADIO;
+            SliderUnder(dialog, GCR_COVERAGE_LABEL, GCR_COVERAGE, 200, 400, IDS_KEY_GCR_MAX_COVERAGE, 0, 200));
+        s.sliders.push_back(SliderUnder(dialog, GCR_PERCENT_LABEL, GCR_PERCENT, 1, 100, IDS_KEY_GCR_PERCENT, 0, 1));
+        int radio = ReadSettingBool(IDS_KEY_GCR_USED, 1) ? GCR_RADIO : UCR_RADIO;
         CheckRadioButton(dialog, GCR_RADIO, UCR_RADIO, radio);
         SetGcrUcrMode(dialog, radio);
         SelectDialogItemText(dialog, GCR_START);
@@ -420,7 +419,7 @@ INT_PTR CALLBACK GcrUcrDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         {
             FocusWindow(dialog);
             int gcr = IsDlgButtonChecked(dialog, GCR_RADIO) == BST_CHECKED ? 1 : 0;
-            WriteSettingBool(KEY_GCR_USED, gcr);
+            WriteSettingBool(IDS_KEY_GCR_USED, gcr);
             for (CDialogSlider* slider : s.sliders)
                 slider->SaveSetting();
             GetColorDialogShell()->ApplyGcrUcr(gcr, static_cast<int>(s.sliders[1]->GetValue()),
@@ -446,11 +445,11 @@ INT_PTR CALLBACK GammaDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     {
     case WM_INITDIALOG:
         g_gammaInitialising = true;
-        SetDialogItemFloat(dialog, GAMMA_RED, ReadSettingDouble(KEY_RED_GAMMA, 1.4));
-        SetDialogItemFloat(dialog, GAMMA_GREEN, ReadSettingDouble(KEY_GREEN_GAMMA, 1.4));
-        SetDialogItemFloat(dialog, GAMMA_BLUE, ReadSettingDouble(KEY_BLUE_GAMMA, 1.4));
+        SetDialogItemFloat(dialog, GAMMA_RED, ReadSettingDouble(IDS_KEY_RED_GAMMA, 1.4));
+        SetDialogItemFloat(dialog, GAMMA_GREEN, ReadSettingDouble(IDS_KEY_GREEN_GAMMA, 1.4));
+        SetDialogItemFloat(dialog, GAMMA_BLUE, ReadSettingDouble(IDS_KEY_BLUE_GAMMA, 1.4));
         SelectDialogItemText(dialog, GAMMA_RED);
-        CheckDlgButton(dialog, GAMMA_USE, ReadSettingBool(KEY_USE_GAMMA, 0) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dialog, GAMMA_USE, ReadSettingBool(IDS_KEY_USE_GAMMA, 0) ? BST_CHECKED : BST_UNCHECKED);
         CenterWindowOnScreen(dialog);
         g_gammaInitialising = false;
         return FALSE;
@@ -469,10 +468,10 @@ INT_PTR CALLBACK GammaDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             int use = IsDlgButtonChecked(dialog, GAMMA_USE) == BST_CHECKED ? 1 : 0;
             BuildGammaTables(red, green, blue);
             SetGammaEnabled(use);
-            WriteSettingBool(KEY_USE_GAMMA, use);
-            WriteSettingDouble(KEY_RED_GAMMA, red);
-            WriteSettingDouble(KEY_GREEN_GAMMA, green);
-            WriteSettingDouble(KEY_BLUE_GAMMA, blue);
+            WriteSettingBool(IDS_KEY_USE_GAMMA, use);
+            WriteSettingDouble(IDS_KEY_RED_GAMMA, red);
+            WriteSettingDouble(IDS_KEY_GREEN_GAMMA, green);
+            WriteSettingDouble(IDS_KEY_BLUE_GAMMA, blue);
             for (CWindow* window = FirstDocumentWindow(); window; window = NextDocumentWindow(window))
                 window->InvalidateAll();
             GetColorDialogShell()->RedrawAfterGammaChange();

@@ -17,16 +17,5 @@ INT_PTR CALLBACK GammaDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 constexpr double MIN_DISPLAY_GAMMA = 0.5;
 constexpr double MAX_DISPLAY_GAMMA = 3.0;
 
-// Settings keys (section Main).
-constexpr int KEY_GCR_USED = 2520;
-constexpr int KEY_GCR_START_POINT = 2521;
-constexpr int KEY_GCR_BLACK_LIMIT = 2522;
-constexpr int KEY_GCR_MAX_COVERAGE = 2523;
-constexpr int KEY_GCR_PERCENT = 2524;
-constexpr int KEY_RED_GAMMA = 2350;
-constexpr int KEY_GREEN_GAMMA = 2351;
-constexpr int KEY_BLUE_GAMMA = 2352;
-constexpr int KEY_USE_GAMMA = 2353;
-
 // Registers the three templates (done by the Show functions on first use).
 void RegisterColorSettingsDialogs();

@@ -13,6 +13,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/dialog_items.h"
 #include "kiln/ui/dialog_slider.h"
 #include "kiln/ui/shared_draw.h"
@@ -24,7 +25,6 @@ using namespace w32;
 namespace
 {
 
-constexpr int IDS_CANNOT_WRITE_FILE = 1008;
 constexpr int FILE_FORMAT_INKS = 22;
 constexpr int CMY_SWATCH = 6;
 
@@ -222,7 +222,7 @@ void Initialise(CInksDialog& t)
     HWND d = t.m_dialog;
     t.m_workingAtOpen = g_separationTables.m_cmyToRgb;
     t.m_editAtOpen = g_separationTables.m_cmyToRgbEdit;
-    t.m_preview = ReadSettingBool(KEY_GENERAL_PREVIEW, 1) ? 1 : 0;
+    t.m_preview = ReadSettingBool(IDS_KEY_GENERAL_PREVIEW, 1) ? 1 : 0;
     CheckDlgButton(d, INKS_PREVIEW, t.m_preview ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(GetDlgItem(d, INKS_PREVIEW), GetColorDialogShell()->IsActiveDocumentCmyk());
     int size[2] = {27, 27};
@@ -303,7 +303,7 @@ void OnCommand(CInksDialog& t, int id)
     case IDOK:
     {
         SetFocus(d);
-        WriteSettingBool(KEY_GENERAL_PREVIEW, t.m_preview);
+        WriteSettingBool(IDS_KEY_GENERAL_PREVIEW, t.m_preview);
         t.m_preview = 1;
         PreviewInks(t);
         WriteInkFile(t, DefaultInksPath().c_str());

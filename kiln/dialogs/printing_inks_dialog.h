@@ -21,8 +21,6 @@ constexpr int INKS_CYAN_GAMMA = 15;
 constexpr int INKS_MAGENTA_GAMMA = 16;
 constexpr int INKS_YELLOW_GAMMA = 17;
 constexpr int INKS_RESET = 33;
-// Settings key (section Main) of the preview check box.
-constexpr int KEY_GENERAL_PREVIEW = 2530;
 
 // The open dialog's swatch rectangles in the order C, M, Y, CM, CY, MY, CMY (client pixels)
 // and the selected one; false when no dialog is open.

@@ -17,6 +17,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/dialog_items.h"
 #include "kiln/ui/dialog_slider.h"
 #include "kiln/ui/shared_draw.h"
@@ -28,8 +29,6 @@ using namespace w32;
 namespace
 {
 
-constexpr int IDS_CANNOT_READ_TABLE = 1036;
-constexpr int IDS_CANNOT_WRITE_FILE = 1008;
 constexpr int TOOL_EYEDROPPER = 12;
 constexpr int FILE_FORMAT_KEY_TABLE = 16;
 constexpr int CELLS = GRID_POINTS * GRID_POINTS;
@@ -327,7 +326,7 @@ void Initialise(CTableDialog& t)
         LoadCellsFromGrids(t);
     else
     {
-        ShowErrorBox(IDS_CANNOT_READ_TABLE, kind.m_modeName);
+        ShowErrorBox(IDS_CANNOT_READ_COLOR_TABLE, kind.m_modeName);
         FillDefaultCells(t);
     }
     t.m_cell = 0;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class CDocumentWindow;
+class IPathView;
 class CObjectLayer;
 
 enum AnchorKind : std::int32_t
@@ -50,25 +50,19 @@ public:
     // The segment from this anchor to `next`.
     CRealPoint PointOnSegment(const CAnchorPoint& next, double t) const;
     // Pieces for drawing (straightTest on) or hit testing (off) in a window.
-    template <class TWindow = CDocumentWindow>
-    int GetViewSteps(const CAnchorPoint& next, TWindow* window, bool straightTest) const;
+    int GetViewSteps(const CAnchorPoint& next, IPathView* window, bool straightTest) const;
     // Pieces for flattening at a resolution level.
     int GetLevelSteps(const CAnchorPoint& next, int level) const;
     // Shared by both: trunc(d / 5), at least 10 (one when the straight test finds a line).
     static int StepsForDistance(double d);
     bool HasStraightHandlesTo(const CAnchorPoint& next) const;
 
-    template <class TWindow = CDocumentWindow>
-    void Draw(TWindow* window) const;
-    template <class TWindow = CDocumentWindow>
-    void DrawInHandle(TWindow* window) const;
-    template <class TWindow = CDocumentWindow>
-    void DrawOutHandle(TWindow* window) const;
-    template <class TWindow = CDocumentWindow>
-    CIntRect GetViewBox(TWindow* window) const;
+    void Draw(IPathView* window) const;
+    void DrawInHandle(IPathView* window) const;
+    void DrawOutHandle(IPathView* window) const;
+    CIntRect GetViewBox(IPathView* window) const;
     CIntRect GetImageBox() const;
-    template <class TWindow = CDocumentWindow>
-    bool HitPart(CIntPoint click, TWindow* window, AnchorPart* part, bool preferAnchor) const;
+    bool HitPart(CIntPoint click, IPathView* window, AnchorPart* part, bool preferAnchor) const;
 
     int NearerHandle(CRealPoint point) const;
     static int ChooseDragHandle() { return PART_OUT_HANDLE; }

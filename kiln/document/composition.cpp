@@ -7,6 +7,7 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <cstdio>

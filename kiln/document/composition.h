@@ -51,8 +51,6 @@ protected:
 
 extern CServiceSlot<IDocumentApplication> g_documentApplicationService;
 
-constexpr unsigned IDS_DEFAULT_OBJECT_NAME = 3090;
-
 class CComposition;
 // Every object's level 0 computed from its history and detached from its source file.
 int ConvertToDirectMode(CComposition* composition, int* cancelled);

@@ -6,14 +6,13 @@
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/kernels/display_render.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
 namespace
 {
-
-constexpr unsigned IDS_UPDATING_COMPOSITE = 3001;
-constexpr unsigned IDS_CONVERTING_TO_DIRECT = 3463;
 
 // The tiles of a rectangle whose update or composite is pending.
 int CountStale(CTiledImage* level, const CIntRect& rect)
@@ -93,8 +92,8 @@ int CComposition::RenderViewToDib(std::uint8_t* bits, int stride, CIntPoint size
     CTiledImage* image = m_compositeImage ? m_compositeImage->GetLevel(m_viewLevel) : nullptr;
     if (!image)
         return 0;
-    return image->RenderToDib(bits, stride, size, screenPoint, origin, zoom, paletteFlag, skipFlag,
-                              GetColorMode(), &m_backgroundColor, m_colorTable, 0, 0, 0);
+    return RenderToDib(image, bits, stride, size, screenPoint, origin, zoom, paletteFlag, skipFlag,
+                       GetColorMode(), &m_backgroundColor, m_colorTable, 0, 0, 0);
 }
 
 int CComposition::CompositeViewRectNow(const CIntRect& rect)

@@ -4,13 +4,12 @@
 
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 
 #include <vector>
 
 namespace
 {
-
-constexpr unsigned IDS_UPDATING_COMPOSITE_OF_DROP = 3001;
 
 int ClampTotal(long long total)
 {
@@ -180,7 +179,7 @@ int CComposition::DropObjects(int* cancelled)
     for (CObjectLayer* target : targets)
         if (!target->RecordCheckpoint(0))
             return 0;
-    BeginProgress(IDS_UPDATING_COMPOSITE_OF_DROP, ClampTotal(total), 0);
+    BeginProgress(IDS_UPDATING_COMPOSITE, ClampTotal(total), 0);
     std::vector<CObjectLayer*> dropped;
     int ok = 1;
     for (int i = 0; ok && !*cancelled && i < GetObjectCount(); ++i)
@@ -225,7 +224,7 @@ int CComposition::DropSelection(int* cancelled)
     for (CObjectLayer* target : targets)
         if (!target->RecordCheckpoint(0) || !target->RecordFillMask(0))
             return 0;
-    BeginProgress(IDS_UPDATING_COMPOSITE_OF_DROP, ClampTotal(total), 0);
+    BeginProgress(IDS_UPDATING_COMPOSITE, ClampTotal(total), 0);
     int ok = 1;
     for (int i = 0; ok && !*cancelled && i < GetObjectCount(); ++i)
     {

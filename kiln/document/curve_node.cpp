@@ -60,3 +60,41 @@ bool CCurveNode::ValueAt(double x, double* y) const
     }
     return false;
 }
+
+void CCurveNode::DrawMarker(ICurveGraphView* window, CIntPoint origin, CIntPoint graphSize) const
+{
+    double y = m_point.y;
+    if (y < 0.5)
+        y = 0.5;
+    else if (y > graphSize.y + 0.5)
+        y = graphSize.y + 0.5;
+    window->InvertRectAt(CIntRect(Round(m_point.x - 1 + origin.x + 0.5),
+                                  Round(y - 1 + origin.y + 0.5), Round(m_point.x + origin.x + 2.5),
+                                  Round(y + origin.y + 2.5)));
+}
+
+void CCurveNode::DrawSegment(ICurveGraphView* window, CIntPoint origin, CIntPoint graphSize,
+                             int* lastX) const
+{
+    if (!m_next)
+        return;
+    CIntPoint last(Round(m_point.x + origin.x + 0.5),
+                   ClampRow(m_point.y + origin.y + 0.5, origin, graphSize));
+    const int limit = Round(m_next->m_point.x + origin.x + 0.5);
+    const int steps = GetSteps();
+    for (int k = 0; k <= steps; ++k)
+    {
+        const CRealPoint p = PointAt(static_cast<double>(k) / steps);
+        CIntPoint q(Round(p.x + origin.x + 0.5), Round(p.y + origin.y + 0.5));
+        if (q == last)
+            continue;
+        if (q.x < *lastX)
+            q.x = *lastX;
+        if (q.x > limit)
+            q.x = limit;
+        *lastX = q.x;
+        q.y = ClampRow(q.y, origin, graphSize);
+        window->DrawXorLine(last, q);
+        last = q;
+    }
+}

@@ -10,7 +10,16 @@
 
 #include <cmath>
 
-class CWindow;
+// What a node's drawing asks of the window that shows the curve graph. Both draw inverted.
+class ICurveGraphView
+{
+public:
+    virtual void DrawXorLine(CIntPoint from, CIntPoint to) = 0;
+    virtual void InvertRectAt(const CIntRect& rect) = 0;
+
+protected:
+    ~ICurveGraphView() = default;
+};
 
 class CCurveNode : public CCountedAllocation
 {
@@ -23,11 +32,10 @@ public:
     // trunc(distance to the next node) / 5, at least 10; -1 without a next node.
     int GetSteps() const;
     // Inverts the node's 3 x 3 marker; y held to the graph's rows.
-    template <class TWindow = CWindow>
-    void DrawMarker(TWindow* window, CIntPoint origin, CIntPoint graphSize) const;
+    void DrawMarker(ICurveGraphView* window, CIntPoint origin, CIntPoint graphSize) const;
     // XOR lines of the segment; *lastX keeps the drawn curve a function of x across segments.
-    template <class TWindow = CWindow>
-    void DrawSegment(TWindow* window, CIntPoint origin, CIntPoint graphSize, int* lastX) const;
+    void DrawSegment(ICurveGraphView* window, CIntPoint origin, CIntPoint graphSize,
+                     int* lastX) const;
     bool HitX(double x, double tolerance) const
     {
         return x >= m_point.x - tolerance && x < m_point.x + tolerance;
@@ -49,41 +57,3 @@ private:
         return Round(y < low ? low : (y > high ? high : y));
     }
 };
-
-template <class TWindow>
-void CCurveNode::DrawMarker(TWindow* window, CIntPoint origin, CIntPoint graphSize) const
-{
-    double y = m_point.y;
-    if (y < 0.5)
-        y = 0.5;
-    else if (y > graphSize.y + 0.5)
-        y = graphSize.y + 0.5;
-    window->InvertRectAt(CIntRect(Round(m_point.x - 1 + origin.x + 0.5), Round(y - 1 + origin.y + 0.5),
-                                  Round(m_point.x + origin.x + 2.5), Round(y + origin.y + 2.5)));
-}
-
-template <class TWindow>
-void CCurveNode::DrawSegment(TWindow* window, CIntPoint origin, CIntPoint graphSize,
-                             int* lastX) const
-{
-    if (!m_next)
-        return;
-    CIntPoint last(Round(m_point.x + origin.x + 0.5), ClampRow(m_point.y + origin.y + 0.5, origin, graphSize));
-    const int limit = Round(m_next->m_point.x + origin.x + 0.5);
-    const int steps = GetSteps();
-    for (int k = 0; k <= steps; ++k)
-    {
-        const CRealPoint p = PointAt(static_cast<double>(k) / steps);
-        CIntPoint q(Round(p.x + origin.x + 0.5), Round(p.y + origin.y + 0.5));
-        if (q == last)
-            continue;
-        if (q.x < *lastX)
-            q.x = *lastX;
-        if (q.x > limit)
-            q.x = limit;
-        *lastX = q.x;
-        q.y = ClampRow(q.y, origin, graphSize);
-        window->DrawXorLine(last, q);
-        last = q;
-    }
-}

@@ -16,6 +16,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/units.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 
 #include <cstdio>
@@ -33,11 +34,6 @@ namespace
 
 constexpr int DIFFUSION_BUFFER_BYTES = 32768;
 constexpr int FAST_MASK_MODE = 1;
-constexpr unsigned IDS_FILE_IN_USE = 1023;
-constexpr unsigned IDS_FILE_CHOSEN_TWICE = 1170;
-constexpr unsigned IDS_CONVERTING_TO_KILN = 3462;
-constexpr unsigned IDS_SAVE_AS_TITLE = 3465;
-constexpr unsigned IDS_CLIPBOARD_OBJECT = 3466;
 
 IDocumentWindows* WindowsFor(CDocumentWindow* window)
 {
@@ -307,7 +303,7 @@ int AskObjectFilePaths(const char* const* objectNames, const char* const* propos
         return 0;
     char title[PATH_BUFFER];
     char format[PATH_BUFFER];
-    LoadResString(IDS_SAVE_AS_TITLE, format, sizeof format);
+    LoadResString(IDS_SAVE_FILE_AS_TITLE, format, sizeof format);
     for (int i = 0; i < count; ++i)
     {
         std::snprintf(title, sizeof title, format, objectNames[i]);

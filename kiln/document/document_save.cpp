@@ -13,6 +13,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -186,12 +187,6 @@ CFileReplacement::~CFileReplacement()
 namespace
 {
 
-constexpr unsigned IDS_CANNOT_OPEN = 1006;
-constexpr unsigned IDS_OUT_OF_MEMORY = 1002;
-constexpr unsigned IDS_NOT_A_FORMAT = 1004;
-constexpr unsigned IDS_FILE_IN_USE = 1023;
-constexpr unsigned IDS_READ_ONLY_FILE = 1081;
-constexpr int KEY_TIFF_ALPHA = 2096;
 constexpr int SAVE_JPEG_QUALITY = 75;
 
 void CopyText(char* out, const char* text)
@@ -323,7 +318,7 @@ int ExportObjectTo(CObjectLayer* object, const char* path, const CDocumentSaveOp
     // not pass for a save.
     if (options.m_format != FILE_FORMAT_LRG && !formats->IsRenderedSaveFormat(options.m_format))
     {
-        ReportSaveFailure(path, IDS_NOT_A_FORMAT);
+        ReportSaveFailure(path, IDS_UNKNOWN_FORMAT);
         return 0;
     }
     // The writers take the object's channels from a tile it holds; one never made or let go
@@ -556,7 +551,7 @@ int CImageDocument::Save()
     {
         options.m_renderLevel = 0;
         options.m_alpha = 1;
-        WriteSettingBool(KEY_TIFF_ALPHA, 1);
+        WriteSettingBool(IDS_KEY_TIFF_ALPHA, 1);
         options.m_jpegQuality = SAVE_JPEG_QUALITY;
         options.m_loadFlag = formats->GetLoadFlag();
     }

@@ -7,6 +7,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/units.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 
 #include <climits>
@@ -20,12 +21,6 @@ CServiceSlot<IDocumentShell> g_documentShellService("document shell");
 
 namespace
 {
-
-constexpr unsigned IDS_UNTITLED = 3007;
-constexpr unsigned IDS_UNIT_MEGABYTES = 3095;
-constexpr unsigned IDS_UNIT_KILOBYTES = 3098;
-constexpr unsigned IDS_UNIT_GIGABYTES = 3099;
-constexpr unsigned IDS_KILN_WORK_MODE = 3460;
 
 constexpr std::int64_t TILE_PLANE_BYTES = 16384;
 constexpr std::int64_t KILOBYTE = 1024;

@@ -9,8 +9,6 @@
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
-#include <win32.h>
-
 #include <cstdint>
 #include <string>
 
@@ -129,8 +127,6 @@ public:
     virtual int GetCaptionHeight() = 0;
     virtual void ShowFrameMaximized() = 0;
     virtual int GetShowRulers() = 0;
-    // The frame window: the clipboard is opened on it and its own copies are known by it.
-    virtual HWND GetFrameWindow() = 0;
 
     virtual void UpdateFreeMemoryDisplay() = 0;
     virtual void UpdateMenus() = 0;

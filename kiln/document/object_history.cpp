@@ -3,6 +3,7 @@
 #include "kiln/document/object_layer.h"
 
 #include "kiln/document/open_file_registry.h"
+#include "kiln/resources/string_ids.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/color/separation_tables.h"
@@ -24,8 +25,6 @@
 
 namespace
 {
-
-constexpr unsigned IDS_READING_FILE = 3005;
 
 // Replays of tiles a record reads nest one inside another. Ordinary histories stay shallow
 // (the chain is bounded by the distance across the tile grid); a deeper chain only comes from a

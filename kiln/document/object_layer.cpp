@@ -6,6 +6,7 @@
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/path_list.h"
 #include "kiln/document/text_block.h"
+#include "kiln/resources/string_ids.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/foundation/file_layer.h"
@@ -28,11 +29,6 @@ CServiceSlot<ICurrentTool> g_currentToolService("current tool");
 
 namespace
 {
-
-// Settings keys of the new-image defaults.
-constexpr int IDS_NEW_IMAGE_WIDTH = 2300;
-constexpr int IDS_NEW_IMAGE_HEIGHT = 2301;
-constexpr int IDS_NEW_IMAGE_UNITS = 2304;
 
 // Canvas tools under which an object shows its untransformed rectangle.
 constexpr int TOOL_RESIZE = 1;
@@ -706,9 +702,9 @@ void CObjectLayer::SetLinkedObject(CObjectLayer* object, CIntPoint offset)
 void CObjectLayer::StoreSizeForNewImage() const
 {
     CIntPoint size = GetSize();
-    WriteSettingDouble(IDS_NEW_IMAGE_WIDTH, size.x);
-    WriteSettingDouble(IDS_NEW_IMAGE_HEIGHT, size.y);
-    WriteSettingInt(IDS_NEW_IMAGE_UNITS, 0);
+    WriteSettingDouble(IDS_KEY_NEW_IMAGE_WIDTH, size.x);
+    WriteSettingDouble(IDS_KEY_NEW_IMAGE_HEIGHT, size.y);
+    WriteSettingInt(IDS_KEY_NEW_IMAGE_UNITS, 0);
 }
 
 void CObjectLayer::SetAnchorA(CIntPoint p, int n)

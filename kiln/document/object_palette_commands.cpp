@@ -7,6 +7,8 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/selection_shell.h"
 
+#include <win32.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <new>

@@ -69,40 +69,24 @@ public:
     // The end anchor of segment i: i + 1, or 0 for the closing segment.
     int SegmentEnd(int i) const { return i + 1 < GetCount() ? i + 1 : 0; }
 
-    template <class TWindow = CDocumentWindow>
-    bool HitAnchor(CIntPoint click, TWindow* window, bool preferAnchor, int* index,
+    bool HitAnchor(CIntPoint click, IPathView* window, bool preferAnchor, int* index,
                    AnchorPart* part) const;
-    template <class TWindow = CDocumentWindow>
-    bool HitFirstAnchor(CIntPoint click, TWindow* window, int* index) const;
-    template <class TWindow = CDocumentWindow>
-    bool HitLastAnchor(CIntPoint click, TWindow* window, int* index) const;
-    template <class TWindow = CDocumentWindow>
-    bool HitSegment(CIntPoint click, TWindow* window, int i, double* t) const;
-    template <class TWindow = CDocumentWindow>
-    bool HitCurve(CIntPoint click, TWindow* window, int* segment, double* t) const;
+    bool HitFirstAnchor(CIntPoint click, IPathView* window, int* index) const;
+    bool HitLastAnchor(CIntPoint click, IPathView* window, int* index) const;
+    bool HitSegment(CIntPoint click, IPathView* window, int i, double* t) const;
+    bool HitCurve(CIntPoint click, IPathView* window, int* segment, double* t) const;
 
-    template <class TWindow = CDocumentWindow>
-    void DrawSegment(TWindow* window, const CIntRect& clip, int i) const;
-    template <class TWindow = CDocumentWindow>
-    void DrawAnchor(TWindow* window, int i) const;
-    template <class TWindow = CDocumentWindow>
-    void DrawAll(TWindow* window, const CIntRect& clip) const;
-    template <class TWindow = CDocumentWindow>
-    void DrawAroundAnchor(TWindow* window, const CIntRect& clip, int i) const;
-    template <class TWindow = CDocumentWindow>
-    void DrawSelectedParts(TWindow* window, const CIntRect& clip) const;
-    template <class TWindow = CDocumentWindow>
-    void SelectAnchorsInRect(TWindow* window, const CIntRect& rect, bool toggle);
-    template <class TWindow = CDocumentWindow>
-    void ShowAllAnchors(TWindow* window);
-    template <class TWindow = CDocumentWindow>
-    void HideAnchors(TWindow* window);
-    template <class TWindow = CDocumentWindow>
-    void UnshowAnchors(TWindow* window);
-    template <class TWindow = CDocumentWindow>
-    void DeleteSelectedAnchors(TWindow* window, const CIntRect& clip);
-    template <class TWindow = CDocumentWindow>
-    void MakeSelectedSymmetrical(TWindow* window, const CIntRect& clip);
+    void DrawSegment(IPathView* window, const CIntRect& clip, int i) const;
+    void DrawAnchor(IPathView* window, int i) const;
+    void DrawAll(IPathView* window, const CIntRect& clip) const;
+    void DrawAroundAnchor(IPathView* window, const CIntRect& clip, int i) const;
+    void DrawSelectedParts(IPathView* window, const CIntRect& clip) const;
+    void SelectAnchorsInRect(IPathView* window, const CIntRect& rect, bool toggle);
+    void ShowAllAnchors(IPathView* window);
+    void HideAnchors(IPathView* window);
+    void UnshowAnchors(IPathView* window);
+    void DeleteSelectedAnchors(IPathView* window, const CIntRect& clip);
+    void MakeSelectedSymmetrical(IPathView* window, const CIntRect& clip);
 
     void Offset(CRealPoint v);
     void OffsetSelected(CRealPoint v);

@@ -50,37 +50,23 @@ public:
     int OffsetSelectedAnchors(CRealPoint v);
     int Transform(const CMatrix2x2& m1, CRealPoint o1, const CMatrix2x2& m2, CRealPoint o2);
 
-    template <class TWindow = CDocumentWindow>
-    void DeleteSelection(TWindow* window, const CIntRect& clip);
-    template <class TWindow = CDocumentWindow>
-    void DuplicateActivePaths(TWindow* window, const CIntRect& clip);
-    template <class TWindow = CDocumentWindow>
-    int SelectAnchorsInRect(TWindow* window, const CIntRect& rect, bool toggle);
-    template <class TWindow = CDocumentWindow>
-    bool HitAnchor(CIntPoint click, TWindow* window, bool preferAnchor, int* path, int* anchor,
+    void DeleteSelection(IPathView* window, const CIntRect& clip);
+    void DuplicateActivePaths(IPathView* window, const CIntRect& clip);
+    int SelectAnchorsInRect(IPathView* window, const CIntRect& rect, bool toggle);
+    bool HitAnchor(CIntPoint click, IPathView* window, bool preferAnchor, int* path, int* anchor,
                    AnchorPart* part) const;
-    template <class TWindow = CDocumentWindow>
-    bool HitFirstAnchorOfActivePaths(CIntPoint click, TWindow* window, int* path,
+    bool HitFirstAnchorOfActivePaths(CIntPoint click, IPathView* window, int* path,
                                      int* anchor) const;
-    template <class TWindow = CDocumentWindow>
-    bool HitLastAnchorOfActivePaths(CIntPoint click, TWindow* window, int* path,
+    bool HitLastAnchorOfActivePaths(CIntPoint click, IPathView* window, int* path,
                                     int* anchor) const;
-    template <class TWindow = CDocumentWindow>
-    bool HitCurve(CIntPoint click, TWindow* window, int* path, int* segment, double* t) const;
-    template <class TWindow = CDocumentWindow>
-    int MakeSelectedSymmetrical(TWindow* window, const CIntRect& clip);
-    template <class TWindow = CDocumentWindow>
-    int DrawAll(TWindow* window, const CIntRect& clip) const;
-    template <class TWindow = CDocumentWindow>
-    int DrawActive(TWindow* window, const CIntRect& clip) const;
-    template <class TWindow = CDocumentWindow>
-    int DrawSelectedParts(TWindow* window, const CIntRect& clip) const;
-    template <class TWindow = CDocumentWindow>
-    int HideAnchors(TWindow* window);
-    template <class TWindow = CDocumentWindow>
-    int UnshowAnchors(TWindow* window);
-    template <class TWindow = CDocumentWindow>
-    int ShowAllAnchors(TWindow* window);
+    bool HitCurve(CIntPoint click, IPathView* window, int* path, int* segment, double* t) const;
+    int MakeSelectedSymmetrical(IPathView* window, const CIntRect& clip);
+    int DrawAll(IPathView* window, const CIntRect& clip) const;
+    int DrawActive(IPathView* window, const CIntRect& clip) const;
+    int DrawSelectedParts(IPathView* window, const CIntRect& clip) const;
+    int HideAnchors(IPathView* window);
+    int UnshowAnchors(IPathView* window);
+    int ShowAllAnchors(IPathView* window);
 
     // Bounds of the paths flattened at level 0; false (bounds as far as they got) when a
     // flattening fails.
@@ -112,5 +98,3 @@ private:
     char* m_name = nullptr;
     CPathThumbnail* m_thumbnail = nullptr;
 };
-
-#include "kiln/document/path_drawing.h"

@@ -19,6 +19,7 @@
 #include "kiln/operations/filter_run_record.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
@@ -698,7 +699,7 @@ CComposition* ReadPxdDocument(const char* path, int* cancelled, unsigned* reason
         return nullptr;
     const int file = closer.m_file;
     char signature[sizeof PXD_SIGNATURE];
-    *reason = IDS_NOT_A_KILN_FILE;
+    *reason = IDS_UNKNOWN_FORMAT;
     if (!FileRead(file, signature, sizeof signature) ||
         std::memcmp(signature, PXD_SIGNATURE, sizeof signature) != 0)
         return nullptr;
@@ -730,7 +731,7 @@ CComposition* ReadPxdDocument(const char* path, int* cancelled, unsigned* reason
     {
         delete table;
         const bool mac = kilnMode && version == PXD_VERSION_MAC;
-        *reason = mac ? IDS_CANNOT_READ_MAC_KILN : IDS_NOT_A_KILN_FILE;
+        *reason = mac ? IDS_CANNOT_READ_MAC_KILN : IDS_UNKNOWN_FORMAT;
         return nullptr;
     }
     if (!IsPlausibleDocument(width, height, colorMode, unit) ||
@@ -771,7 +772,7 @@ CComposition* ReadPxdDocument(const char* path, int* cancelled, unsigned* reason
     if (!composition)
     {
         delete table;
-        *reason = IDS_OUT_OF_MEMORY_TEXT;
+        *reason = IDS_OUT_OF_MEMORY;
         return nullptr;
     }
     int ok = composition->GetCompositeImage() != nullptr &&

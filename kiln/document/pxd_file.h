@@ -17,16 +17,6 @@ constexpr int PXD_VERSION_MAC = 100;
 // Text lengths the file layer moves in one piece; longer ones are outside the format.
 constexpr long PXD_TEXT_LIMIT = 65536;
 
-constexpr unsigned IDS_READING_FILE = 3005;
-constexpr unsigned IDS_WRITING_FILE = 3006;
-constexpr unsigned IDS_CANNOT_READ_FILE = 1007;
-constexpr unsigned IDS_CANNOT_READ_MAC_KILN = 1160;
-// The reasons a document cannot be read, for the message that names it.
-constexpr unsigned IDS_OUT_OF_MEMORY_TEXT = 1002;
-constexpr unsigned IDS_NOT_A_KILN_FILE = 1004;
-constexpr unsigned IDS_DAMAGED_FILE = 1005;
-constexpr unsigned IDS_SOURCE_NOT_FOUND = 1078;
-
 // One source file of Kiln-mode objects: its path and FileFormatId.
 class CPxdRecordEntry : public CBaseObject
 {

@@ -4,7 +4,9 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/gdi_wrappers.h"
+#include "kiln/kernels/display_render.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -20,12 +22,6 @@ constexpr std::int64_t BAND_BYTES = 65536;
 constexpr double INCHES_PER_METRE = 39.37007874015748;
 // The largest pixel area a produced block may have: its size field is 32 bits.
 constexpr std::int64_t MAX_DIB_IMAGE_BYTES = 0x7FFFFFFF - 64;
-
-HWND FrameWindow()
-{
-    IDocumentShell* shell = g_documentShellService.Get();
-    return shell ? shell->GetFrameWindow() : nullptr;
-}
 
 // A bitmap made from the clipboard's DIB; null when it is not one kiln takes.
 HBITMAP BitmapFromDib(HDC dc)
@@ -154,7 +150,7 @@ int ClipboardHasImage()
     if (!IsClipboardFormatAvailable(CF_DIB) && !IsClipboardFormatAvailable(CF_BITMAP))
         return 0;
     const HWND owner = GetClipboardOwner();
-    return owner && owner == FrameWindow() ? 0 : 1;
+    return owner && owner == GetFrameWindow() ? 0 : 1;
 }
 
 int PasteFromClipboard(CImageDocument* document)
@@ -164,7 +160,7 @@ int PasteFromClipboard(CImageDocument* document)
     const int hasDib = IsClipboardFormatAvailable(CF_DIB);
     if (!hasDib && !IsClipboardFormatAvailable(CF_BITMAP))
         return 0;
-    if (!OpenClipboard(FrameWindow()))
+    if (!OpenClipboard(GetFrameWindow()))
         return 0;
     HDC dc = GdiGetDC(nullptr);
     HPALETTE oldPalette = nullptr;
@@ -229,7 +225,7 @@ int CopyToClipboardDib(CObjectLayer* object, const int* colorMode, const CColorT
     CImageDocument* active = shell ? shell->GetActiveDocument() : nullptr;
     const int masked = active && active->GetComposition() &&
                        active->GetComposition()->AnySelectedHasMask();
-    if (!OpenClipboard(FrameWindow()))
+    if (!OpenClipboard(GetFrameWindow()))
         return 0;
     EmptyClipboard();
     if (!object || !colorMode)
@@ -262,10 +258,9 @@ int CopyToClipboardDib(CObjectLayer* object, const int* colorMode, const CColorT
         BITMAPINFOHEADER header;
         FillBitmapInfoHeader(&header, size.x, size.y, 24, imageBytes);
         const CColor white = MakeWhiteColor(*colorMode);
-        result = object->GetLevel0()->RenderToDib(
-            bytes + sizeof header, static_cast<int>(stride), size, CIntPoint(0, 0),
-            CIntPoint(0, 0), 0, 0, 0, *colorMode, &white, colorTable,
-            *colorMode == COLOR_MODE_GRAY ? 1 : 0, 0, masked);
+        result = RenderToDib(object->GetLevel0(), bytes + sizeof header, static_cast<int>(stride),
+                             size, CIntPoint(0, 0), CIntPoint(0, 0), 0, 0, 0, *colorMode, &white,
+                             colorTable, *colorMode == COLOR_MODE_GRAY ? 1 : 0, 0, masked);
         const auto pelsPerMetre = static_cast<LONG>(resolution * INCHES_PER_METRE);
         header.biXPelsPerMeter = pelsPerMetre;
         header.biYPelsPerMeter = pelsPerMetre;

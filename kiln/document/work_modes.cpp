@@ -8,6 +8,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 
 #include <new>
 #include <vector>
@@ -16,8 +17,6 @@ CServiceSlot<IKilnModeFiles> g_kilnModeFilesService("kiln mode files");
 
 namespace
 {
-
-constexpr unsigned IDS_CONVERTING_TO_KILN = 3462;
 
 void DeleteList(CObjectList* list)
 {

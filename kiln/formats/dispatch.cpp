@@ -19,6 +19,7 @@
 #include "kiln/formats/pict_format.h"
 #include "kiln/formats/psd_format.h"
 #include "kiln/formats/scitex_format.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
 

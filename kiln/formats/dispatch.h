@@ -33,15 +33,6 @@ CObjectLayer* ImportImageFile(const char* path, int undoDepth, int format, int k
                               int* colorMode, double* resolution, int* resolutionUnit,
                               int readerOption, int* cancel, CColorTable** colorTable);
 
-// The setting of whether a TIFF written without the caller's choices keeps its first extra
-// channel as alpha.
-constexpr int IDS_KEY_TIFF_ALPHA = 2096;
-// The settings of the EPS and DCS choices the options dialog last took: binary data, the TIFF
-// preview, clipping by the image's path.
-constexpr int IDS_KEY_EPS_BINARY = 2097;
-constexpr int IDS_KEY_EPS_PREVIEW = 2098;
-constexpr int IDS_KEY_EPS_CLIP = 2099;
-
 // The EPS and DCS choices as the settings hold them (each 1 unless set).
 void ReadEpsChoiceSettings(CWriteOptions* options);
 void WriteEpsChoiceSettings(const CWriteOptions& options);

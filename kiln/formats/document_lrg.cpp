@@ -8,13 +8,12 @@
 #include "kiln/formats/lrg_internal.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
 namespace
 {
-
-constexpr unsigned IDS_WRITING_FILE = 3006;
 
 int ClampToInt(long n)
 {

@@ -5,6 +5,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/formats/file_dialogs.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cstring>
 #include <string>
@@ -35,7 +36,7 @@ std::string DefaultFolder()
     if (IsFolder(LastFolder()))
         return LastFolder();
     char kept[SETTING_VALUE_LENGTH + 1] = "";
-    ReadSettingString(IDS_IMAGE_FOLDER_KEY, kept);
+    ReadSettingString(IDS_KEY_IMAGE_FOLDER, kept);
     if (IsFolder(kept))
         return kept;
     char documents[PATH_BUFFER] = "";

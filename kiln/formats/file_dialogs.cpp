@@ -9,6 +9,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cstring>
 #include <string>
@@ -16,10 +17,6 @@
 
 namespace
 {
-
-constexpr unsigned IDS_INVALID_FORMAT = 1004;
-constexpr unsigned IDS_CANNOT_OPEN_FILE = 1006;
-constexpr unsigned IDS_LOAD_PATH_TITLE = 3008;
 
 // The image Open dialog's filter: "All Formats" with every pattern, then kiln's own document,
 // then each openable type; formats[i] is the format of filter i + 1 (0 for "All Formats").
@@ -69,7 +66,7 @@ int OpenImage(char* path, int* format, const std::string& title, bool refusePxd)
     if (!path || !format)
         return 0;
     char folder[SETTING_VALUE_LENGTH + 1] = "";
-    ReadSettingString(IDS_IMAGE_FOLDER_KEY, folder);
+    ReadSettingString(IDS_KEY_IMAGE_FOLDER, folder);
     std::vector<int> formats;
     CFileDialogRequest request;
     request.m_title = title;
@@ -79,7 +76,7 @@ int OpenImage(char* path, int* format, const std::string& title, bool refusePxd)
     DWORD filterIndex = 1;
     if (!RunFileDialog(request, chosen, &filterIndex))
         return 0;
-    WriteSettingString(IDS_IMAGE_FOLDER_KEY, FolderOfPath(chosen).c_str());
+    WriteSettingString(IDS_KEY_IMAGE_FOLDER, FolderOfPath(chosen).c_str());
     int type = 0;
     bool known =
         FormatFromFileName(chosen, &type) && (IsOpenableFormat(type) || type == FILE_FORMAT_PXD);
@@ -91,12 +88,12 @@ int OpenImage(char* path, int* format, const std::string& title, bool refusePxd)
     }
     if (!known)
     {
-        ShowErrorBox(IDS_INVALID_FORMAT);
+        ShowErrorBox(IDS_UNKNOWN_FORMAT);
         return 0;
     }
     if (refusePxd && type == FILE_FORMAT_PXD)
     {
-        ShowErrorBox(IDS_CANNOT_OPEN_FILE, chosen);
+        ShowErrorBox(IDS_CANNOT_OPEN, chosen);
         return 0;
     }
     std::memcpy(path, chosen, std::strlen(chosen) + 1);

@@ -4,14 +4,6 @@
 
 class ISourceFileQuestion;
 
-// String ids of the dialog titles the callers pass.
-constexpr unsigned IDS_OPEN_IMAGE_TITLE = 3002;   // "Open Image"
-constexpr unsigned IDS_IMPORT_IMAGE_TITLE = 3003; // "Import Image"
-constexpr unsigned IDS_OPEN_AS_LRG_TITLE = 3009;  // "Open as LRG"
-constexpr unsigned IDS_LOAD_TITLE = 3311;         // "Load"
-// The settings key of the folder the image Open dialog last chose from.
-constexpr int IDS_IMAGE_FOLDER_KEY = 2091; // "ImageFolder"
-
 // The Open dialog titled "Open Image" over every image type kiln opens ("All Formats" first),
 // starting in the ImageFolder folder and keeping the chosen file's folder there. 1 with the
 // path (at most 255 characters, path holds 256 bytes) and its FileFormatId; 0 on Cancel or

@@ -7,15 +7,13 @@
 #include "kiln/formats/image_rows.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/units.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace
 {
-
-constexpr unsigned IDS_INTEGER_BETWEEN = 1042;
-constexpr unsigned IDS_NOT_A_NUMBER = 1044;
 
 const char* const COMPRESSION_NAMES[] = {"None", "LZW", "PackBits", "Deflate"};
 const char* const RENDER_LEVEL_NAMES[RENDER_LEVEL_COUNT] = {"1 : 1",  "1 : 2",  "1 : 4", "1 : 8",
@@ -157,7 +155,7 @@ bool Accept(HWND dialog, COptionValues* v)
         double value = IsDecimalText(text) ? std::atof(text) : 0.0;
         if (!(value > 0.0))
         {
-            ShowErrorBox(IDS_NOT_A_NUMBER);
+            ShowErrorBox(IDS_INVALID_NUMBER);
             RefuseItem(dialog, IDC_PATH_RESOLUTION);
             return false;
         }

@@ -11,6 +11,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
@@ -21,7 +22,6 @@
 
 namespace
 {
-constexpr unsigned IDS_WRITING_FILE = 3006;
 }
 
 // --- the pyramid -----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,7 +22,6 @@
 namespace
 {
 
-constexpr unsigned IDS_FILE_IN_USE = 1023;
 constexpr std::int64_t TILE_KB = 16;
 
 long ToTileCount(std::int64_t tiles)

@@ -4,6 +4,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,6 @@ CServiceSlot<ISourceFileQuestion> g_sourceFileQuestionService("source file quest
 
 namespace
 {
-
-constexpr unsigned IDS_SOURCE_DID_NOT_MATCH = 1162;
 
 bool CanRead(const char* path)
 {

@@ -10,6 +10,7 @@
 #include "kiln/formats/format_option_dialogs.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cstring>
 #include <iterator>
@@ -21,9 +22,6 @@ CServiceSlot<ILoadFlagSource> g_loadFlagService("application load flag");
 namespace
 {
 
-constexpr unsigned IDS_SAVE_IMAGE_TITLE = 3004;
-constexpr unsigned IDS_INVALID_FORMAT = 1004;
-constexpr unsigned IDS_NOT_SAVED_AS_TYPE = 3012;
 constexpr int PRESET_JPEG_QUALITY = 75;
 
 // kiln's own document and large format first, then the Export menu's order.
@@ -156,7 +154,7 @@ int RunSaveImageDialog(char* name, CSaveOptions* options)
         *options, state.m_formats.data(), static_cast<int>(state.m_formats.size()))));
     if (state.m_formats.empty())
     {
-        ShowErrorBox(IDS_INVALID_FORMAT);
+        ShowErrorBox(IDS_UNKNOWN_FORMAT);
         return 0;
     }
     std::size_t first = 0;

@@ -207,7 +207,6 @@ int ReadScitex(const char* path, IImageSink* sink)
     return FILE_OK;
 }
 
-
 int WriteScitex(const char* path, const CImageHeader& header, IImageSource* source,
                 const CWriteOptions&)
 {

@@ -3,15 +3,13 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace
 {
-
-constexpr UINT IDS_CANNOT_OPEN_NAMED = 1068;  // "Cannot open '%s'.\n%s"
-constexpr UINT IDS_CANNOT_WRITE_NAMED = 1069; // "Cannot write '%s'.\n%s"
 
 CShownFileName* g_shownNames = nullptr;
 

@@ -13,10 +13,6 @@ void ReportWriteFailure(const char* path, const char* reason);
 // string fallbackId when it kept none; into text, size bytes.
 void GetFileErrorText(char* text, int size, UINT fallbackId);
 
-// String ids of the reasons for which no system text exists.
-constexpr UINT IDS_FILE_NOT_OPENED = 1074;  // "The file cannot be opened."
-constexpr UINT IDS_FILE_NOT_WRITTEN = 1076; // "The file cannot be written."
-
 // While it lives, the messages above name `target` when they are about `temporary`: a save
 // writes its file under a temporary name that the user never sees. Nested ones stack.
 class CShownFileName

@@ -11,8 +11,6 @@
 #include <cstdint>
 
 class CMatrix2x2;
-class CObjectLayer;
-class CDocumentWindow;
 
 constexpr std::int32_t POLYGON_BLOCK_POINTS = 256;
 constexpr std::int32_t POINT_BLOCK_POINTS = 512;
@@ -47,19 +45,21 @@ public:
     // Every point p (in pixels) becomes m2 (m1 p + o1) + o2.
     int Transform(const CMatrix2x2& m1, CRealPoint o1, const CMatrix2x2& m2, CRealPoint o2);
 
-    // Conversions to and from a coarser level through the owning object's point scaling.
-    template <class TObject = CObjectLayer>
+    // Conversions to and from a coarser level through the owning object's point scaling
+    // (ScalePointToLevel, ScalePointFromLevel, LocalToDocument, GetBoundsAtLevel).
+    template <class TObject>
     void ScaleToLevel(TObject* object, int level)
     {
         MapPoints([&](CRealPoint p) { return object->ScalePointToLevel(p, level); });
     }
-    template <class TObject = CObjectLayer>
+    template <class TObject>
     void ScaleFromLevel(TObject* object, int level)
     {
         MapPoints([&](CRealPoint p) { return object->ScalePointFromLevel(p, level); });
     }
-    // The open polyline through the points as XOR lines in the document window; the count.
-    template <class TWindow = CDocumentWindow, class TObject = CObjectLayer>
+    // The open polyline through the points as XOR lines in a window that gives
+    // ImagePointToView and DrawXorLine; the count.
+    template <class TWindow, class TObject>
     std::int32_t DrawXor(TWindow* window, TObject* object, int level) const
     {
         if (m_count < 2)
@@ -77,7 +77,7 @@ public:
     }
     // 1 when a point, taken to the level and into document coordinates, lies inside the
     // object's bounds at that level (edges included).
-    template <class TObject = CObjectLayer>
+    template <class TObject>
     int AnyPointInObject(TObject* object, int level) const
     {
         const CIntRect bounds = object->GetBoundsAtLevel(level);

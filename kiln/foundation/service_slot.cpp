@@ -6,11 +6,10 @@
 #include <string>
 
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/string_ids.h"
 
 namespace
 {
-
-constexpr unsigned IDS_SERVICE_NOT_INSTALLED = 1099;
 
 } // namespace
 

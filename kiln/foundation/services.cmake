@@ -1,8 +1,9 @@
 # Platform services: counted memory, the file layer, the settings store, string-table texts and
-# message boxes, units, number texts and paths.
+# message boxes, units, number texts and paths, and the frame window the shell installs.
 list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/file_layer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_messages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paths.cpp

@@ -43,16 +43,16 @@ void ShowSizeRangeMessage(int unit)
     {
     case UNIT_PIXELS:
     case UNIT_POINTS:
-        ShowErrorBox(IDS_INTEGER_RANGE, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+        ShowErrorBox(IDS_INTEGER_BETWEEN, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
         break;
     case UNIT_INCHES:
-        ShowErrorBox(IDS_NUMBER_RANGE, 0.014, 455.097);
+        ShowErrorBox(IDS_NUMBER_BETWEEN, 0.014, 455.097);
         break;
     case UNIT_CENTIMETERS:
-        ShowErrorBox(IDS_NUMBER_RANGE, 0.035, 1155.95);
+        ShowErrorBox(IDS_NUMBER_BETWEEN, 0.035, 1155.95);
         break;
     case UNIT_PICAS:
-        ShowErrorBox(IDS_NUMBER_RANGE, 0.083, 2730.58);
+        ShowErrorBox(IDS_NUMBER_BETWEEN, 0.083, 2730.58);
         break;
     default:
         break;

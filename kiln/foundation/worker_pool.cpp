@@ -1,6 +1,7 @@
 #include "kiln/foundation/worker_pool.h"
 
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,9 +9,6 @@
 
 namespace
 {
-
-// "WorkerThreads" in the settings file.
-constexpr int IDS_KEY_WORKER_THREADS = 2997;
 
 std::unique_ptr<CWorkerPool> g_tilePassPool;
 

@@ -22,8 +22,6 @@ enum BlendMode : std::int32_t
 };
 
 constexpr int BLEND_MODE_COUNT = 7;
-// String ids of the display names "Blend" .. "Maximum": IDS_BLEND_MODE_FIRST + mode.
-constexpr unsigned IDS_BLEND_MODE_FIRST = 3201;
 
 // Who locks the planes. A kernel given the caller's locks locks and unlocks nothing, so that it
 // may run on a worker thread: the caller has locked every plane it reads pixels of (a solid

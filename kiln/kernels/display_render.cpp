@@ -1,6 +1,6 @@
-// The display renderers of CTiledImage: the tiles under a DIB area drawn at 1:1, magnified or
+// The display renderers: the tiles of a level under a DIB area drawn at 1:1, magnified or
 // reduced, as 24-bit colour or as dithered indices of the display palette.
-#include "kiln/tiles/tiled_image.h"
+#include "kiln/kernels/display_render.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
@@ -10,11 +10,16 @@
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
 #include <cstddef>
 
-struct CTiledImage::CDibTarget
+namespace
+{
+
+// What the renderers share of a RenderToDib call.
+struct CDibTarget
 {
     std::uint8_t* m_bits;
     int m_stride;
@@ -26,11 +31,6 @@ struct CTiledImage::CDibTarget
     const CColor* m_fill;
     const CColorTable* m_table;
 };
-
-namespace
-{
-
-using Target = CTiledImage;
 
 // A plane of zeros, for the inks and primaries that type 2 leaves out.
 const std::uint8_t ZERO_ROW[TILE_SIZE] = {};
@@ -87,7 +87,7 @@ struct CPart
 };
 
 // The DIB row of part row r.
-std::uint8_t* DibRow(const Target::CDibTarget& t, const CPart& part, int r, int bytesPerPixel)
+std::uint8_t* DibRow(const CDibTarget& t, const CPart& part, int r, int bytesPerPixel)
 {
     const std::size_t row = static_cast<std::size_t>(t.m_size.y - 1 - (part.dibY + r));
     return t.m_bits + static_cast<std::size_t>(t.m_stride) * row +
@@ -104,7 +104,7 @@ int SourceRowOffset(const CZoom& zoom, const CPart& part, int r)
 // Tiles row by row from the top, left to right; each part handed to `render`. 0 when a tile's
 // planes cannot be locked.
 template <class Render>
-int WalkTiles(CTiledImage* level, const Target::CDibTarget& t, Render render)
+int WalkTiles(CTiledImage* level, const CDibTarget& t, Render render)
 {
     const CZoom zoom{t.m_zoom};
     const long long ax0 = t.m_origin.x, ay0 = t.m_origin.y;
@@ -159,7 +159,7 @@ int WalkTiles(CTiledImage* level, const Target::CDibTarget& t, Render render)
 }
 
 // The fill colour as red, green, blue; white without one.
-void FillRgb(const Target::CDibTarget& t, std::uint8_t rgb[3])
+void FillRgb(const CDibTarget& t, std::uint8_t rgb[3])
 {
     rgb[0] = rgb[1] = rgb[2] = 255;
     if (!t.m_fill)
@@ -190,7 +190,7 @@ void ApplyGamma(std::uint8_t* bgr, int n)
     }
 }
 
-void Fill24(const Target::CDibTarget& t, const CPart& part)
+void Fill24(const CDibTarget& t, const CPart& part)
 {
     std::uint8_t rgb[3];
     FillRgb(t, rgb);
@@ -209,7 +209,7 @@ void Fill24(const Target::CDibTarget& t, const CPart& part)
     }
 }
 
-void Fill8(const Target::CDibTarget& t, const CPart& part)
+void Fill8(const CDibTarget& t, const CPart& part)
 {
     std::uint8_t rgb[3];
     FillRgb(t, rgb);
@@ -411,7 +411,7 @@ CRowSource AtOffset(CRowSource s, int offset)
 
 // The 24-bit members' body: every part of every tile, rows through `write`.
 template <class Write>
-int Render24(CTiledImage* level, const Target::CDibTarget& t, int type, int channel, Write write)
+int Render24(CTiledImage* level, const CDibTarget& t, int type, int channel, Write write)
 {
     const CZoom zoom{t.m_zoom};
     const bool gamma = IsGammaEnabled() != 0;
@@ -450,7 +450,7 @@ struct CDitherRow
 };
 
 template <class Dither>
-int Render8(CTiledImage* level, const Target::CDibTarget& t, Dither dither)
+int Render8(CTiledImage* level, const CDibTarget& t, Dither dither)
 {
     const CZoom zoom{t.m_zoom};
     const int mode = t.m_colorMode;
@@ -478,32 +478,12 @@ int Render8(CTiledImage* level, const Target::CDibTarget& t, Dither dither)
                      });
 }
 
-} // namespace
-
-int CTiledImage::RenderToDib(std::uint8_t* bits, int stride, CIntPoint size, CIntPoint screenPoint,
-                             CIntPoint origin, int zoom, int paletteFlag, int skipFlag,
-                             int colorMode, const CColor* fillColor, const CColorTable* colorTable,
-                             int type, int channel, int alphaFlag)
-{
-    if (skipFlag || size.x <= 0 || size.y <= 0)
-        return 1;
-    if (!bits)
-        return 0;
-    const CDibTarget t{bits,      stride,    size,     screenPoint, origin,
-                       zoom,      colorMode, fillColor, colorTable};
-    if (zoom == 0)
-        return paletteFlag ? RenderDib1to1Dithered(t) : RenderDib1to1(t, type, channel, alphaFlag);
-    if (zoom > 0)
-        return paletteFlag ? RenderDibMagnifiedDithered(t) : RenderDibMagnified(t);
-    return paletteFlag ? RenderDibReducedDithered(t) : RenderDibReduced(t);
-}
-
-int CTiledImage::RenderDib1to1(const CDibTarget& t, int type, int channel, int alphaFlag)
+int RenderDib1to1(CTiledImage* level, const CDibTarget& t, int type, int channel, int alphaFlag)
 {
     const int colorPlanes = ColorPlaneCount(t.m_colorMode);
     const bool overWhite = alphaFlag && !IsGammaEnabled();
     const bool typed = t.m_colorMode == COLOR_MODE_RGB || t.m_colorMode == COLOR_MODE_CMYK;
-    return Render24(this, t, typed ? type : 0, channel,
+    return Render24(level, t, typed ? type : 0, channel,
                     [&](const CPart& part, const CRowSource& source, std::uint8_t* out, int offset)
                     {
                         WriteRow24(source, out, part.width, Stepped(1));
@@ -523,10 +503,10 @@ int CTiledImage::RenderDib1to1(const CDibTarget& t, int type, int channel, int a
                     });
 }
 
-int CTiledImage::RenderDibMagnified(const CDibTarget& t)
+int RenderDibMagnified(CTiledImage* level, const CDibTarget& t)
 {
     const int factor = 1 << t.m_zoom;
-    return Render24(this, t, 0, 0,
+    return Render24(level, t, 0, 0,
                     [&](const CPart& part, const CRowSource& source, std::uint8_t* out, int)
                     {
                         const int phase = static_cast<int>(part.zoomedX & (factor - 1));
@@ -534,37 +514,37 @@ int CTiledImage::RenderDibMagnified(const CDibTarget& t)
                     });
 }
 
-int CTiledImage::RenderDibReduced(const CDibTarget& t)
+int RenderDibReduced(CTiledImage* level, const CDibTarget& t)
 {
     const int step = 1 << -t.m_zoom;
-    return Render24(this, t, 0, 0,
+    return Render24(level, t, 0, 0,
                     [&](const CPart& part, const CRowSource& source, std::uint8_t* out, int)
                     { WriteRow24(source, out, part.width, Stepped(step)); });
 }
 
-int CTiledImage::RenderDib1to1Dithered(const CDibTarget& t)
+int RenderDib1to1Dithered(CTiledImage* level, const CDibTarget& t)
 {
     const CColorTable* table = t.m_table;
     switch (t.m_colorMode)
     {
     case COLOR_MODE_RGB:
-        return Render8(this, t, [](const CPart&, const CDitherRow& d)
+        return Render8(level, t, [](const CPart&, const CDitherRow& d)
                        { DitherRowPlanar(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2]); });
     case COLOR_MODE_CMYK:
-        return Render8(this, t, [](const CPart&, const CDitherRow& d)
+        return Render8(level, t, [](const CPart&, const CDitherRow& d)
                        { DitherRowCmyk(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], d.p[3]); });
     case COLOR_MODE_INDEXED:
         if (table)
-            return Render8(this, t, [table](const CPart&, const CDitherRow& d)
+            return Render8(level, t, [table](const CPart&, const CDitherRow& d)
                            { DitherRowIndexed(d.out, d.x, d.y, d.n, d.p[0], *table); });
         [[fallthrough]];
     default:
-        return Render8(this, t, [](const CPart&, const CDitherRow& d)
+        return Render8(level, t, [](const CPart&, const CDitherRow& d)
                        { DitherRowGray(d.out, d.x, d.y, d.n, d.p[0]); });
     }
 }
 
-int CTiledImage::RenderDibMagnifiedDithered(const CDibTarget& t)
+int RenderDibMagnifiedDithered(CTiledImage* level, const CDibTarget& t)
 {
     const CColorTable* table = t.m_table;
     const int m = 1 << t.m_zoom;
@@ -572,14 +552,14 @@ int CTiledImage::RenderDibMagnifiedDithered(const CDibTarget& t)
     switch (t.m_colorMode)
     {
     case COLOR_MODE_RGB:
-        return Render8(this, t,
+        return Render8(level, t,
                        [&](const CPart& part, const CDitherRow& d)
                        {
                            DitherRowPlanarRepeat(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2],
                                                  phaseOf(part), m);
                        });
     case COLOR_MODE_CMYK:
-        return Render8(this, t,
+        return Render8(level, t,
                        [&](const CPart& part, const CDitherRow& d)
                        {
                            DitherRowCmykRepeat(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2],
@@ -587,7 +567,7 @@ int CTiledImage::RenderDibMagnifiedDithered(const CDibTarget& t)
                        });
     case COLOR_MODE_INDEXED:
         if (table)
-            return Render8(this, t,
+            return Render8(level, t,
                            [&](const CPart& part, const CDitherRow& d)
                            {
                                DitherRowIndexedRepeat(d.out, d.x, d.y, d.n, d.p[0], *table,
@@ -595,33 +575,54 @@ int CTiledImage::RenderDibMagnifiedDithered(const CDibTarget& t)
                            });
         [[fallthrough]];
     default:
-        return Render8(this, t, [&](const CPart& part, const CDitherRow& d)
+        return Render8(level, t, [&](const CPart& part, const CDitherRow& d)
                        { DitherRowGrayRepeat(d.out, d.x, d.y, d.n, d.p[0], phaseOf(part), m); });
     }
 }
 
-int CTiledImage::RenderDibReducedDithered(const CDibTarget& t)
+int RenderDibReducedDithered(CTiledImage* level, const CDibTarget& t)
 {
     const CColorTable* table = t.m_table;
     const int n = 1 << -t.m_zoom;
     switch (t.m_colorMode)
     {
     case COLOR_MODE_RGB:
-        return Render8(this, t, [n](const CPart&, const CDitherRow& d)
+        return Render8(level, t, [n](const CPart&, const CDitherRow& d)
                        { DitherRowPlanarStep(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], n); });
     case COLOR_MODE_CMYK:
-        return Render8(this, t,
+        return Render8(level, t,
                        [n](const CPart&, const CDitherRow& d) {
                            DitherRowCmykStep(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], d.p[3],
                                              n);
                        });
     case COLOR_MODE_INDEXED:
         if (table)
-            return Render8(this, t, [n, table](const CPart&, const CDitherRow& d)
+            return Render8(level, t, [n, table](const CPart&, const CDitherRow& d)
                            { DitherRowIndexedStep(d.out, d.x, d.y, d.n, d.p[0], *table, n); });
         [[fallthrough]];
     default:
-        return Render8(this, t, [n](const CPart&, const CDitherRow& d)
+        return Render8(level, t, [n](const CPart&, const CDitherRow& d)
                        { DitherRowGrayStep(d.out, d.x, d.y, d.n, d.p[0], n); });
     }
+}
+
+} // namespace
+
+int RenderToDib(CTiledImage* level, std::uint8_t* bits, int stride, CIntPoint size,
+                CIntPoint screenPoint, CIntPoint origin, int zoom, int paletteFlag, int skipFlag,
+                int colorMode, const CColor* fillColor, const CColorTable* colorTable, int type,
+                int channel, int alphaFlag)
+{
+    if (skipFlag || size.x <= 0 || size.y <= 0)
+        return 1;
+    if (!bits)
+        return 0;
+    const CDibTarget t{bits,      stride,    size,     screenPoint, origin,
+                       zoom,      colorMode, fillColor, colorTable};
+    if (zoom == 0)
+        return paletteFlag ? RenderDib1to1Dithered(level, t)
+                           : RenderDib1to1(level, t, type, channel, alphaFlag);
+    if (zoom > 0)
+        return paletteFlag ? RenderDibMagnifiedDithered(level, t) : RenderDibMagnified(level, t);
+    return paletteFlag ? RenderDibReducedDithered(level, t) : RenderDibReduced(level, t);
 }

@@ -23,8 +23,6 @@ enum GradientShape : std::int32_t
 };
 
 constexpr int GRADIENT_SHAPE_COUNT = 9;
-// String ids of the shape names "Line" .. "Folds": IDS_GRADIENT_SHAPE_FIRST + shape.
-constexpr unsigned IDS_GRADIENT_SHAPE_FIRST = 3180;
 
 // The axis of the gradient from start to end (full-resolution object pixels) on a level, and
 // the offset of the tile's origin from the midpoint of the two points at that level.

@@ -129,3 +129,23 @@ void CChannelLutSet::SetAutoLevelsTable(int i, const double* fractions, bool cou
     low[i] = lo;
     high[i] = hi;
 }
+
+int CChannelLutSet::SetFromCurve(double r, int i, const ICurveFunction& curve)
+{
+    int result = 0;
+    if (!IsValid() || !(r > 0.0))
+        return 0;
+    for (int v = 0; v < LUT_ENTRIES; ++v)
+    {
+        double y = 0.0;
+        result = curve.Evaluate(r * v / 255.0, &y);
+        if (!result)
+            continue;
+        if (y < 0.0)
+            y = 0.0;
+        if (y > r)
+            y = r;
+        m_tables[i][v] = ClampToByte((r - y) * 255.0 / r);
+    }
+    return result;
+}

@@ -7,7 +7,16 @@
 
 #include <cstdint>
 
-class CCurvePointList;
+// A curve a table can be sampled from: the height at x, non-zero on success. The Curves
+// dialog's point list is one.
+class ICurveFunction
+{
+public:
+    virtual int Evaluate(double x, double* y) const = 0;
+
+protected:
+    ~ICurveFunction() = default;
+};
 
 constexpr int LUT_ENTRIES = 256;
 
@@ -38,27 +47,8 @@ public:
     void SetLevels(int a, int b, int c, int d, int i, double g);
 
     // Table i sampled from a curve drawn in an r x r box whose y runs downward; the result of
-    // the last evaluation. The curve gives curve.Evaluate(x, &y), non-zero on success.
-    template <class TCurve = CCurvePointList>
-    int SetFromCurve(double r, int i, const TCurve& curve)
-    {
-        int result = 0;
-        if (!IsValid() || !(r > 0.0))
-            return 0;
-        for (int v = 0; v < LUT_ENTRIES; ++v)
-        {
-            double y = 0.0;
-            result = curve.Evaluate(r * v / 255.0, &y);
-            if (!result)
-                continue;
-            if (y < 0.0)
-                y = 0.0;
-            if (y > r)
-                y = r;
-            m_tables[i][v] = ClampToByte((r - y) * 255.0 / r);
-        }
-        return result;
-    }
+    // the last evaluation.
+    int SetFromCurve(double r, int i, const ICurveFunction& curve);
 
     // Automatic levels from histograms (one pointer to 256 counts per table index): with
     // first = 1 and channel 0 the master table 0 becomes the identity and tables 1 .. end - 1

@@ -19,11 +19,6 @@ int CTestProgress::PollCancel()
     return m_stopFromPoll > 0 && m_polls >= m_stopFromPoll ? 1 : 0;
 }
 
-HWND CTestMeterOwner::GetMeterOwner()
-{
-    return GetActiveWindow();
-}
-
 CTestServices& TestServices()
 {
     static CTestServices services;
@@ -38,7 +33,7 @@ void InstallTestServices()
     s = CTestServices();
     g_progressService.Install(&s.m_progress);
     g_busyCursorService.Install(&s.m_busyCursor);
-    g_meterOwnerService.Install(&s.m_meterOwner);
+    g_frameWindowService.Install(&s.m_frameWindow);
     g_fileChangeService.Install(&s.m_fileChanges);
     g_systemErrorDialogService.Install(&s.m_systemErrorDialog);
     g_tileMemoryClientService.Install(&s.m_tileMemoryClient);

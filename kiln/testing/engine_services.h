@@ -8,11 +8,11 @@
 #include "kiln/formats/save_image_dialog.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/tiles/tile_services.h"
-#include "kiln/ui/meter_window.h"
 
 #include <vector>
 
@@ -46,11 +46,12 @@ public:
     int m_ends = 0;
 };
 
-// The meter belongs to the active window, as it would to the frame.
-class CTestMeterOwner final : public IMeterOwner
+// The frame window a test made, or none.
+class CTestFrameWindow final : public IFrameWindow
 {
 public:
-    HWND GetMeterOwner() override;
+    HWND GetFrameWindow() override { return m_frame; }
+    HWND m_frame = nullptr;
 };
 
 class CTestFileChanges final : public IFileChangeListener
@@ -120,7 +121,7 @@ struct CTestServices
 {
     CTestProgress m_progress;
     CTestBusyCursor m_busyCursor;
-    CTestMeterOwner m_meterOwner;
+    CTestFrameWindow m_frameWindow;
     CTestFileChanges m_fileChanges;
     CTestSystemErrorDialog m_systemErrorDialog;
     CTestTileMemoryClient m_tileMemoryClient;

@@ -2,8 +2,8 @@
 #include "kiln/tiles/contrast_tables.h"
 
 #include "kiln/tiles/channel_set.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tile_memory.h"
-#include "kiln/tiles/tile_strings.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"

@@ -2,8 +2,8 @@
 // preference and the display gamma tables, kept by the tile memory.
 #include "kiln/tiles/level_globals.h"
 
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tile_memory.h"
-#include "kiln/tiles/tile_strings.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include "kiln/foundation/settings.h"

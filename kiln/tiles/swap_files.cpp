@@ -6,7 +6,7 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
-#include "kiln/tiles/tile_strings.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cerrno>
 #include <climits>

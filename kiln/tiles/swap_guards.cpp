@@ -1,6 +1,6 @@
 // The swap-space guards and the swap paths of the settings.
 #include "kiln/tiles/swap_files.h"
-#include "kiln/tiles/tile_strings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include "kiln/foundation/memory.h"

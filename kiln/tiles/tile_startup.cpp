@@ -2,7 +2,7 @@
 
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile.h"
-#include "kiln/tiles/tile_strings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include "kiln/foundation/messages.h"

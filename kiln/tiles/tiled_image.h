@@ -286,32 +286,7 @@ public:
     int ApplyYiqStyle(const CIntRect& area, const int parameters[3]);
     int ApplyContrastStyle(const CIntRect& area, const int parameters[2]);
 
-    // --- display ---
-    // Draws the tiles under a rectangle into a bottom-up DIB (24-bit blue, green, red, or 8-bit
-    // indices of the display palette's colour cube by ordered dither when paletteFlag is set).
-    // origin is a level pixel at zoom 0 and a point of the zoomed level otherwise (2^zoom times
-    // larger for zoom > 0, 2^-zoom times smaller for zoom < 0); the caller keeps the area
-    // inside the level. screenPoint, the client position of the DIB's top-left pixel, phases the
-    // dither. Absent tiles show fillColor (an index in mode 9). type (0 all channels, 1 one
-    // channel as grey, 2 one channel in its own colour), channel and alphaFlag (over white)
-    // only act at zoom 0 in 24 bits. Modes other than RGB, CMYK, grey and indexed leave the
-    // existing tiles' pixels alone. 0 when a tile's planes cannot be locked (the parts before
-    // it stay drawn). Defined with the display kernels, which the dither belongs to.
-    int RenderToDib(std::uint8_t* bits, int stride, CIntPoint size, CIntPoint screenPoint,
-                    CIntPoint origin, int zoom, int paletteFlag, int skipFlag, int colorMode,
-                    const CColor* fillColor, const CColorTable* colorTable, int type, int channel,
-                    int alphaFlag);
-    // What the renderers below share of a RenderToDib call.
-    struct CDibTarget;
-
 private:
-    int RenderDib1to1(const CDibTarget& target, int type, int channel, int alphaFlag);
-    int RenderDib1to1Dithered(const CDibTarget& target);
-    int RenderDibMagnified(const CDibTarget& target);
-    int RenderDibMagnifiedDithered(const CDibTarget& target);
-    int RenderDibReduced(const CDibTarget& target);
-    int RenderDibReducedDithered(const CDibTarget& target);
-
     CTileStateStack* CreateNewTile(int column, int row, int planeCount, int colorMode);
     CTileStateStack* CreateTileFromUpstream(int column, int row);
     CTileStateStack* LoadFileTile(int column, int row);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kiln/foundation/int_geometry.h"
+#include "kiln/kernels/lut_set.h"
 
 #include <cstdint>
 
@@ -33,7 +34,7 @@ public:
     bool SegmentValueAt(double x, double* value) const;
 };
 
-class CCurvePointList
+class CCurvePointList : public ICurveFunction
 {
 public:
     // An empty curve over the graph from origin to farCorner (dialog coordinates).
@@ -79,7 +80,7 @@ public:
 
     // The curve's height at x: the first node's y left of it, the last node's right of it;
     // nonzero on success (0 for an empty curve or when no segment reaches x).
-    int Evaluate(double x, double* y) const;
+    int Evaluate(double x, double* y) const override;
     // Evaluate's height, 0 when it fails.
     double ValueAt(double x) const;
 

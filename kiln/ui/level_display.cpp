@@ -1,6 +1,7 @@
 #include "kiln/ui/level_display.h"
 
 #include "kiln/foundation/memory.h"
+#include "kiln/kernels/display_render.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
@@ -86,9 +87,9 @@ int DrawToDC(CTiledImage* level, int type, int channel, const CPrintTarget& targ
                                               Scaled(static_cast<long long>(k + 1) * rowsPerBand,
                                                      scale);
             FillBitmapInfoHeader(&info.bmiHeader, sw, n, 24, stride * n);
-            if (!level->RenderToDib(g_displayBuffer, stride, CIntPoint(sw, n), CIntPoint(left, top),
-                                    CIntPoint(r.left + x0, r.top + y0), 0, 0, 0, colorMode, fill,
-                                    colorTable, type, channel, 0))
+            if (!RenderToDib(level, g_displayBuffer, stride, CIntPoint(sw, n), CIntPoint(left, top),
+                             CIntPoint(r.left + x0, r.top + y0), 0, 0, 0, colorMode, fill,
+                             colorTable, type, channel, 0))
                 return 0;
             if (StretchDIBits(target.m_dc, left, top, right - left, bottom - top, 0, 0, sw, n,
                               g_displayBuffer, &info, DIB_RGB_COLORS, SRCCOPY) <= 0)

@@ -30,7 +30,6 @@ int RowsPerBand(int stride);
 // The widest band of that bit count whose row still fits the display buffer.
 int MaxBandWidth(int bitCount);
 
-
 // The header of an 8-bit band followed by the identity table 0..255 that DIB_PAL_COLORS reads
 // as indices into the selected display palette.
 struct CPaletteBitmapInfo
@@ -49,7 +48,7 @@ struct CPrintTarget
 
 // The part of rect that lies inside the level, drawn at 1:1 into 24-bit bands of the display
 // buffer and stretched by scale to (rect x scale) - origin in the target's device context.
-// type and channel as for CTiledImage::RenderToDib. A rectangle wider than one band's row is
+// type and channel as for RenderToDib. A rectangle wider than one band's row is
 // drawn in column strips. 1 also when nothing lies inside the level; 0 when a band cannot be
 // rendered or StretchDIBits fails (the bands before it stay drawn).
 int DrawToDC(CTiledImage* level, int type, int channel, const CPrintTarget& target,

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/ui_colors.h"
 
 namespace
 {
 
 const char* const METER_CLASS = "MeterClass";
-constexpr UINT IDS_STOP = 3411;
 constexpr int METER_WIDTH = 300;
 constexpr int METER_HEIGHT = 80;
 constexpr RECT BAR_RECT{10, 40, 210, 58};
@@ -133,8 +134,6 @@ void SetTitle(const char* title)
 
 } // namespace
 
-CServiceSlot<IMeterOwner> g_meterOwnerService("meter owner");
-
 namespace
 {
 
@@ -178,8 +177,7 @@ int CreateMeterWindow(int noCancel)
     if (g_meter.m_window && IsWindow(g_meter.m_window))
         return 1;
     g_meter = CMeter();
-    IMeterOwner* ownerService = g_meterOwnerService.Require();
-    HWND owner = ownerService ? ownerService->GetMeterOwner() : nullptr;
+    HWND owner = GetFrameWindow();
     int x = (GetSystemMetrics(SM_CXSCREEN) - METER_WIDTH) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - METER_HEIGHT) / 2;
     HINSTANCE instance = GetModuleHandleA(nullptr);

@@ -31,17 +31,6 @@ int UpdateMeterProgress(const char* title, int count, int total, bool setTitle, 
 bool MeterWindowExists();
 HWND GetMeterWindow();
 
-// Who owns the meter: the frame window of the application shell.
-class IMeterOwner
-{
-public:
-    virtual HWND GetMeterOwner() = 0;
-
-protected:
-    ~IMeterOwner() = default;
-};
-extern CServiceSlot<IMeterOwner> g_meterOwnerService;
-
 // The meter window as the nested progress shows itself in it (UpdateMeterProgress without
 // closing when full).
 IProgressMeter& GetMeterWindowMeter();

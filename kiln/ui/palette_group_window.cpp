@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/window_helpers.h"
@@ -108,7 +110,7 @@ CPaletteGroupWindow::CPaletteGroupWindow(const CIntRect& rect, bool withTabs)
 {
     if (!RegisterClass())
         return;
-    HWND frame = GetUiShell()->GetFrameWindow();
+    HWND frame = GetFrameWindow();
     DWORD style = (frame ? WS_CHILD : WS_POPUP) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     HWND hwnd = CreateWindowExA(0, GetClassName(), "", style, rect.left, rect.top, rect.Width(),
                                 rect.Height(), frame, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -532,7 +534,7 @@ int CPaletteTitleBar::OnButtonDown(CIntPoint point)
     {
         if (TrackControlPress(m_container, GetCloseButtonRect()))
         {
-            HWND frame = GetUiShell()->GetFrameWindow();
+            HWND frame = GetFrameWindow();
             SendMessageA(frame ? frame : group->GetHandle(), WM_COMMAND, static_cast<WPARAM>(m_commandId), 0);
         }
         return 1;

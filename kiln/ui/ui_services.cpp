@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/ui/ui_shell.h"
@@ -60,7 +61,7 @@ int g_modalDepth = 0;
 // The windows a modal job switches off: the frame's menus and every palette and document.
 void EnableInterface(bool enable)
 {
-    HWND frame = GetUiShell()->GetFrameWindow();
+    HWND frame = GetFrameWindow();
     UINT flag = MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED);
     if (frame)
     {

@@ -1,6 +1,6 @@
 // What the UI toolkit needs of the application shell above it. The start-up installs one
 // object in g_uiShellService. These are questions with a natural answer when there is no
-// shell (no frame, no Picker, nothing to refresh), so the toolkit asks them of a shell that
+// shell (no full screen, no Picker, nothing to refresh), so the toolkit asks them of a shell that
 // gives those answers until one is installed: a program without a user interface (the
 // resource generators, the batch tools) never installs one.
 #pragma once
@@ -20,8 +20,6 @@ class IUiShell
 {
 public:
     virtual bool IsFullScreen() { return false; }
-    // The frame window (the parent of palette group windows), or null.
-    virtual HWND GetFrameWindow() { return nullptr; }
     // The active document window, which stays above any window brought to the top.
     virtual HWND GetActiveDocumentWindow() { return nullptr; }
     // The status bar's height at the bottom of the frame's client area (0 without one).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/tiles/rgba_bitmap.h"
@@ -525,7 +526,7 @@ void CWindow::ReleaseCursor()
 
 void CWindow::ConfineCursorToFrame()
 {
-    HWND frame = GetUiShell()->GetFrameWindow();
+    HWND frame = GetFrameWindow();
     if (!frame)
         frame = m_port.m_hwnd ? GetParent(m_port.m_hwnd) : nullptr;
     if (!frame)

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/window.h"
 
 namespace

@@ -10,9 +10,6 @@
 
 class CWindow;
 
-// The product title (string 7001) that the window class names are made of.
-constexpr UINT IDS_PRODUCT_TITLE = 7001;
-
 CWindow* FirstDocumentWindow();
 CWindow* NextDocumentWindow(CWindow* window);
 CWindow* FirstPalette();

@@ -14,6 +14,8 @@
 #include "kiln/formats/relink_sources.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/ui/meter_window.h"
 
@@ -586,8 +588,8 @@ TEST_F(BatchConvertTest, TheItemsConvertToTheirFormatsInIdOrder)
 {
     const int formats[] = {4, 7, 5, 23, 9, 3, 11, 6, 1, 8, 13};
     for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(BatchConvertFormat(11401 + i), formats[i]) << 11401 + i;
-    for (int id : {0, 11400, 11412, 10551})
+        EXPECT_EQ(BatchConvertFormat(ID_FILE_BATCH_LRG + i), formats[i]) << ID_FILE_BATCH_LRG + i;
+    for (int id : {0, 11400, 11412, ID_FILE_EXPORT_LRG})
     {
         EXPECT_EQ(BatchConvertFormat(id), 0) << id;
         EXPECT_EQ(OnBatchConvertCommand(&m_app, id), 0) << id;
@@ -597,19 +599,19 @@ TEST_F(BatchConvertTest, TheItemsConvertToTheirFormatsInIdOrder)
 TEST_F(BatchConvertTest, TheItemsAreGreyedAndEnabledWithTheMenus)
 {
     DisableBatchMenu();
-    for (int id = 11401; id <= 11411; ++id)
+    for (int id = ID_FILE_BATCH_LRG; id <= ID_FILE_BATCH_PNG; ++id)
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(id)) << id;
     // A greyed item is refused before anything is asked or read.
-    EXPECT_EQ(m_app.RouteCommand(11402), 0);
+    EXPECT_EQ(m_app.RouteCommand(ID_FILE_BATCH_TIFF), 0);
     EXPECT_TRUE(w32::HarnessDialogLog().empty());
     UpdateBatchMenu();
-    for (int id = 11401; id <= 11411; ++id)
+    for (int id = ID_FILE_BATCH_LRG; id <= ID_FILE_BATCH_PNG; ++id)
         EXPECT_FALSE(CApplicationBase::IsCommandGreyed(id)) << id;
     // The application's menu steps reach them too.
     m_app.DisableMenus();
-    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(11411));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_FILE_BATCH_PNG));
     m_app.UpdateMenus();
-    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(11411));
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_FILE_BATCH_PNG));
 }
 
 TEST_F(BatchConvertTest, TheDefaultsAreSetAgainAtStart)
@@ -634,13 +636,13 @@ TEST_F(BatchConvertTest, TheCommandAsksForTheFolderConvertsItAndReportsOnce)
 {
     w32::InstallCommonDialogs();
     MakeMixedFolder(m_folder);
-    WriteSettingString(IDS_IMAGE_FOLDER_KEY, m_folder.Path().c_str());
+    WriteSettingString(IDS_KEY_IMAGE_FOLDER, m_folder.Path().c_str());
     UpdateBatchMenu();
 
     // Cancelling the folder choice converts nothing.
     w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
                                   { w32::HarnessPressCancel(d.m_hwnd); });
-    EXPECT_EQ(m_app.RouteCommand(11411), 1);
+    EXPECT_EQ(m_app.RouteCommand(ID_FILE_BATCH_PNG), 1);
     EXPECT_TRUE(m_app.m_loaded.empty());
     EXPECT_TRUE(m_boxes.empty());
 
@@ -651,7 +653,7 @@ TEST_F(BatchConvertTest, TheCommandAsksForTheFolderConvertsItAndReportsOnce)
             caption = d.m_caption;
             w32::HarnessPressOk(d.m_hwnd);
         });
-    EXPECT_EQ(m_app.RouteCommand(11402), 1);
+    EXPECT_EQ(m_app.RouteCommand(ID_FILE_BATCH_TIFF), 1);
     EXPECT_EQ(caption, "Convert Folder");
     EXPECT_EQ(m_app.m_loaded, (Names{"broken.png", "letter.bmp", "logo.gif", "scan.png"}));
     EXPECT_TRUE(kiln_test::FileExists(m_folder / "logo.tif"));
@@ -662,7 +664,7 @@ TEST_F(BatchConvertTest, TheCommandAsksForTheFolderConvertsItAndReportsOnce)
     EXPECT_NE(report.find("\nletter.bmp: "), std::string::npos) << report;
     EXPECT_NE(report.find("\nphoto.tif: it would write over photo.tif"), std::string::npos)
         << report;
-    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(11402)) << "the menus are back";
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_FILE_BATCH_TIFF)) << "the menus are back";
 }
 
 TEST_F(BatchConvertTest, OutputsGoIntoASecondChosenFolderWhenTheOptionSaysSo)
@@ -670,7 +672,7 @@ TEST_F(BatchConvertTest, OutputsGoIntoASecondChosenFolderWhenTheOptionSaysSo)
     w32::InstallCommonDialogs();
     WriteScan(m_folder / "scan.png", FILE_FORMAT_PNG);
     m_folder.MakeFolder("Out");
-    WriteSettingString(IDS_IMAGE_FOLDER_KEY, m_folder.Path().c_str());
+    WriteSettingString(IDS_KEY_IMAGE_FOLDER, m_folder.Path().c_str());
     g_batchConvertOptions.m_outputBesideSources = 0;
     UpdateBatchMenu();
     std::vector<std::string> captions;
@@ -688,7 +690,7 @@ TEST_F(BatchConvertTest, OutputsGoIntoASecondChosenFolderWhenTheOptionSaysSo)
             w32::HarnessFileDialogChoose(d.m_hwnd, "Out");
             w32::HarnessPressOk(d.m_hwnd);
         });
-    EXPECT_EQ(m_app.RouteCommand(11402), 1);
+    EXPECT_EQ(m_app.RouteCommand(ID_FILE_BATCH_TIFF), 1);
     EXPECT_EQ(captions, (Names{"Convert Folder", "Convert Into Folder"}));
     EXPECT_EQ(Listing(m_folder / "Out"), Names{"scan.tif"});
     EXPECT_EQ(WrongPixels(m_folder / "Out/scan.tif", SCAN_W, SCAN_H, ScanColor), 0);

@@ -50,7 +50,7 @@ const std::vector<std::string> LATER_SERVICES = {
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
     "busy cursor",          "colour dialog shell", "current tool",       "file change listener",
-    "meter owner",          "system error dialog", "tile memory client", "ui shell",
+    "frame window",         "system error dialog", "tile memory client", "ui shell",
 };
 
 class CompositionRootTest : public ::testing::Test

@@ -3,6 +3,7 @@
 // byte for byte as it was and the document as it was.
 #include "kiln/document/tests/crop_question.h"
 #include "kiln/document/tests/image_document_fixture.h"
+#include "kiln/resources/string_ids.h"
 
 #include "kiln/app/format_services.h"
 #include "kiln/document/document_output.h"
@@ -46,7 +47,6 @@ using kiln_test::CRefusingHeap;
 
 constexpr int WIDTH = 96;
 constexpr int HEIGHT = 64;
-constexpr int KEY_TIFF_ALPHA = 2096;
 
 int Pattern(int x, int y, int c)
 {
@@ -293,7 +293,7 @@ TEST_F(DocumentSaveTest, SaveWritesItsOwnFileWithoutAskingAndKeepsTiffAlpha)
     EXPECT_FALSE(document->GetComposition()->IsModified());
     EXPECT_EQ(PathOf(document), path);
     char value[SETTING_VALUE_LENGTH + 1];
-    ReadSettingRaw(value, KEY_TIFF_ALPHA, "");
+    ReadSettingRaw(value, IDS_KEY_TIFF_ALPHA, "");
     EXPECT_STREQ(value, "true");
     // The title once as the document takes the path, once with the refresh.
     const std::pair<const char*, int> refreshes[] = {

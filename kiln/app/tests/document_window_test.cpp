@@ -27,6 +27,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
@@ -72,8 +73,8 @@ TEST_F(DocumentWindowTest, AZoomStepKeepsTheCentreOfTheViewAndRefusesTooMuch)
         const CRealPoint now = w->ViewPointToImageReal(fixed);
         EXPECT_NEAR(now.x, before.x, 4.0);
         EXPECT_NEAR(now.y, before.y, 4.0);
-        EXPECT_TRUE(IsChecked(ID_ZOOM_IN_FIRST + 2));
-        EXPECT_FALSE(IsChecked(ID_ZOOM_IN_FIRST));
+        EXPECT_TRUE(IsChecked(ID_ZOOM_IN_1 + 2));
+        EXPECT_FALSE(IsChecked(ID_ZOOM_IN_1));
 
         // Beyond MaxZoomIn nothing moves.
         const CIntPoint scroll = w->GetScrollPosition();
@@ -98,10 +99,10 @@ TEST_F(DocumentWindowTest, KilnModeReducesThroughTheLevels)
         {
             int step, level, zoom, checked;
         } cases[] = {
-            {-3, 3, 0, ID_ZOOM_OUT_FIRST + 3},
-            {0, 0, 0, ID_ZOOM_OUT_FIRST},
-            {2, 0, 2, ID_ZOOM_IN_FIRST + 2},
-            {-6, 6, 0, ID_ZOOM_OUT_FIRST + 6},
+            {-3, 3, 0, ID_ZOOM_OUT_1 + 3},
+            {0, 0, 0, ID_ZOOM_OUT_1},
+            {2, 0, 2, ID_ZOOM_IN_1 + 2},
+            {-6, 6, 0, ID_ZOOM_OUT_1 + 6},
         };
         for (const Case& k : cases)
         {
@@ -179,10 +180,9 @@ TEST_F(DocumentWindowTest, ViewMenuEnablesTheZoomInItemsTheImageAllows)
             UpdateViewMenu(g_app);
             for (int i = 0; i <= MAX_ZOOM_STEP; ++i)
             {
-                EXPECT_EQ(CApplicationBase::IsCommandGreyed(ID_ZOOM_IN_FIRST + i),
-                          i >= k.enabledZoomIn)
+                EXPECT_EQ(CApplicationBase::IsCommandGreyed(ID_ZOOM_IN_1 + i), i >= k.enabledZoomIn)
                     << k.width << " " << i;
-                EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_ZOOM_OUT_FIRST + i));
+                EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_ZOOM_OUT_1 + i));
             }
             EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_VIEW_RULERS));
             g_app->SetActiveDocument(nullptr);
@@ -191,7 +191,7 @@ TEST_F(DocumentWindowTest, ViewMenuEnablesTheZoomInItemsTheImageAllows)
         // Without a document only the Toolbar item is enabled, once there is a Ribbon to show.
         DisableViewMenu();
         UpdateViewMenu(g_app);
-        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_ZOOM_OUT_FIRST));
+        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_ZOOM_OUT_1));
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_VIEW_RULERS));
         EXPECT_EQ(CApplicationBase::IsCommandGreyed(ID_VIEW_TOOLBAR), g_app->GetRibbon() == nullptr);
     });
@@ -213,7 +213,7 @@ TEST_F(DocumentWindowTest, ZoomCommandWithoutADocumentBeeps)
 {
     RunWith([&] {
         const std::size_t beeps = w32::HarnessBeepLog().size();
-        EXPECT_EQ(HandleViewCommand(g_app, ID_ZOOM_IN_FIRST + 1), 1);
+        EXPECT_EQ(HandleViewCommand(g_app, ID_ZOOM_IN_1 + 1), 1);
         EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
         const int shown = g_app->GetShowSelection();
         EXPECT_EQ(HandleViewCommand(g_app, ID_VIEW_SELECTION), 1);
@@ -360,7 +360,7 @@ TEST_F(DocumentWindowTest, SetZoomKeepsTheFullResolutionCentreAcrossLevels)
             EXPECT_NEAR(after.x, before.x, 8.0) << k.step;
             EXPECT_NEAR(after.y, before.y, 8.0) << k.step;
         }
-        EXPECT_TRUE(IsChecked(ID_ZOOM_IN_FIRST + 1));
+        EXPECT_TRUE(IsChecked(ID_ZOOM_IN_1 + 1));
         EXPECT_TRUE(w->IsZoomPending());
     });
 }

@@ -7,6 +7,8 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/system_clipboard.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/plain_window.h"
@@ -16,11 +18,7 @@
 namespace
 {
 
-using kiln_test::CMD_OPEN;
 using kiln_test::IsGrey;
-
-constexpr int KEY_NEW_IMAGE_WIDTH = 2300;
-constexpr int KEY_NEW_IMAGE_HEIGHT = 2301;
 
 CComposition* Active()
 {
@@ -44,7 +42,7 @@ protected:
     void OpenSelected()
     {
         AnswerFileDialog(m_tiff);
-        Command(CMD_OPEN);
+        Command(ID_FILE_OPEN);
         WhenIdle(
             []
             {
@@ -91,8 +89,8 @@ TEST_F(EditMenuTest, CopyPasteDuplicateAndCutWorkOnTheOpenDocument)
     WhenIdle(
         [&]
         {
-            width = ReadSettingDouble(KEY_NEW_IMAGE_WIDTH, 0);
-            height = ReadSettingDouble(KEY_NEW_IMAGE_HEIGHT, 0);
+            width = ReadSettingDouble(IDS_KEY_NEW_IMAGE_WIDTH, 0);
+            height = ReadSettingDouble(IDS_KEY_NEW_IMAGE_HEIGHT, 0);
             ownPicture = ClipboardHasImage();
         });
     WhenIdle(note);

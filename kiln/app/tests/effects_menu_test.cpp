@@ -10,13 +10,14 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/effects_menu.h"
-#include "kiln/kernels/builtin_filters.h"
-#include "kiln/testing/headless_screen.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/kernels/builtin_filters.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/testing/headless_screen.h"
 
 #include "program_session.h"
 
@@ -106,9 +107,9 @@ TEST_F(EffectsMenuTest, TheLastFilterRunNamesTheFirstItemWithoutItsAmpersands)
 TEST_F(EffectsMenuTest, WithoutADocumentAnEffectsCommandDoesNothing)
 {
     CApplicationBase::ResetCommandStates();
-    CApplicationBase::SetMenuEnabled(10104, 1);
+    CApplicationBase::SetMenuEnabled(ID_FILE_CLOSE, 1);
     m_app.RunEffectsCommand(0, 0);
-    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(10104)) << "the menus are not touched";
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_FILE_CLOSE)) << "the menus are not touched";
     EXPECT_EQ(m_app.IsAcquireBusy(), 0);
     CApplicationBase::ResetCommandStates();
 }

@@ -24,13 +24,14 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/operations/operation_ids.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/operations/operation_ids.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
@@ -45,10 +46,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-using kiln_test::CMD_CLOSE;
-using kiln_test::CMD_IMPORT;
-using kiln_test::CMD_OPEN;
-using kiln_test::CMD_OPEN_AS_LRG;
 using kiln_test::IsGrey;
 
 class FileMenuDocumentsTest : public kiln_test::CProgramSessionTest
@@ -97,7 +94,7 @@ TEST_F(FileMenuDocumentsTest, EditUndoAndRedoTakeBackAndRedoAFilterOnTheOpenDocu
         redoGrey.push_back(IsGrey(ID_EDIT_REDO));
     };
     AnswerFileDialog(m_tiff);
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     WhenIdle(note);
     WhenIdle(
         [&]
@@ -129,9 +126,9 @@ TEST_F(FileMenuDocumentsTest, OpenShowsEachKindOfFileInADocumentWindow)
     for (const std::string& path : {m_tiff, m_png, m_lrg, m_pxd})
     {
         AnswerFileDialog(path);
-        Command(CMD_OPEN);
+        Command(ID_FILE_OPEN);
         NoteDocument();
-        Command(CMD_CLOSE);
+        Command(ID_FILE_CLOSE);
         NoteDocument();
     }
     ASSERT_EQ(Run(), 0);
@@ -149,13 +146,13 @@ TEST_F(FileMenuDocumentsTest, OpenAsLrgOpensAnLrgFileDirectlyAndNeverConvertsOnt
     fs::create_hard_link(m_tiff, other);
     const auto before = kiln_test::ReadFileBytes(m_tiff);
     AnswerFileDialog(m_lrg);
-    Command(CMD_OPEN_AS_LRG);
+    Command(ID_FILE_OPEN_AS_LRG);
     NoteDocument();
-    Command(CMD_CLOSE);
+    Command(ID_FILE_CLOSE);
     // The TIFF converted onto itself by another name.
     AnswerFileDialog(m_tiff);
     AnswerFileDialog(other);
-    Command(CMD_OPEN_AS_LRG);
+    Command(ID_FILE_OPEN_AS_LRG);
     NoteDocument();
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(m_documents, (std::vector<std::string>{"photo.lrg 300x200 kiln", "none"}));
@@ -173,10 +170,10 @@ TEST_F(FileMenuDocumentsTest, ImportIntoAKilnDocumentAsksForAnLrgFileAndCancelIm
 {
     int objects = -1;
     AnswerFileDialog(m_lrg);
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     AnswerFileDialog(m_png);
     AnswerFileDialog("");
-    Command(CMD_IMPORT);
+    Command(ID_FILE_IMPORT);
     WhenIdle(
         [&objects]
         {
@@ -205,10 +202,10 @@ TEST_F(FileMenuDocumentsTest, TheSwapGuardsCountTheOpenDocuments)
                         g_tileMemoryClientService.Get()->GetOpenDocumentTiles()});
     };
     AnswerFileDialog(m_tiff);
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     WhenIdle(note);
     AnswerFileDialog(m_png);
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     WhenIdle(note);
     ASSERT_EQ(Run(), 0);
     ASSERT_EQ(seen.size(), 2u);
@@ -235,14 +232,14 @@ TEST_F(FileMenuDocumentsTest, TheFileDialogsStartBesideTheSourceFileOrTheDocumen
     // the document's folder. Each is cancelled.
     AnswerFileDialog(m_tiff);
     AnswerFileDialog("");
-    Command(CMD_OPEN_AS_LRG);
+    Command(ID_FILE_OPEN_AS_LRG);
     AnswerFileDialog(m_tiff);
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     AnswerFileDialog("");
-    Command(10108);
+    Command(ID_FILE_SAVE_AS);
     WhenIdle(PrintToFile);
     AnswerFileDialog("");
-    Command(10116);
+    Command(ID_FILE_PRINT);
     NoteDocument();
     ASSERT_EQ(Run(), 0);
     ASSERT_EQ(m_titles, (std::vector<std::string>{"Open as LRG", "Save 'photo.tif' As:",
@@ -266,7 +263,7 @@ TEST_F(FileMenuDocumentsTest, DialogsWithoutAFolderOfTheirOwnStartInTheUsersDocu
     // The Open dialog without a folder kept, then a document of no file: Save As and Print
     // to File. The working folder is never where they start.
     AnswerFileDialog("");
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     WhenIdle(
         [this]
         {
@@ -279,10 +276,10 @@ TEST_F(FileMenuDocumentsTest, DialogsWithoutAFolderOfTheirOwnStartInTheUsersDocu
             OpenComposition(c, CIntPoint(300, 200));
         });
     AnswerFileDialog("");
-    Command(10108);
+    Command(ID_FILE_SAVE_AS);
     WhenIdle(PrintToFile);
     AnswerFileDialog("");
-    Command(10116);
+    Command(ID_FILE_PRINT);
     WhenIdle([] { g_app->GetActiveDocument()->GetComposition()->MarkObjectsModified(0); });
     ASSERT_EQ(Run(), 0);
     if (old)

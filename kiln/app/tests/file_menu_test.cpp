@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -10,21 +11,19 @@
 #include "kiln/app/file_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/color/color_modes.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/shell_resources.h"
 
 namespace
 {
 
 using Ids = std::set<int>;
 
-// The export items by what they write.
-constexpr int LRG = 10551, TIFF = 10552, PICT = 10553, PSD = 10554, JPEG = 10555, EPS = 10556,
-              SCITEX = 10557, TARGA = 10558, BMP = 10559, GIF = 10560, PNG = 10561;
-constexpr int CLOSE = 10104, RENDER = 10106, SAVE = 10107, SAVE_AS = 10108, REVERT = 10109,
-              IMPORT = 10112, SCAN = 10500, TWAIN_SOURCE = 10121;
-
 // Built commands that need no document.
-const Ids NO_DOCUMENT = {10102, 10103, 10111, SCAN, 10600, 10605, 10606,
-                         10607, 10608, 10609, 10611, 10120};
+const Ids NO_DOCUMENT = {ID_FILE_OPEN,          ID_FILE_OPEN_AS_LRG,      ID_FILE_UNUSED_10111,
+                         ID_FILE_TWAIN_SCAN,    ID_FILE_PREFERENCES_MENU, ID_FILE_MONITOR_GAMMA,
+                         ID_FILE_BLACK_CURVE,   ID_FILE_CMY_TO_RGB,       ID_FILE_RGB_TO_CMY,
+                         ID_FILE_PRINTING_INKS, ID_FILE_TAKEN_10611,      ID_FILE_EXIT};
 
 Ids Enabled(const CFileMenuState& state)
 {
@@ -51,20 +50,21 @@ TEST(FileMenuTest, WithoutADocumentOnlyTheCommandsThatNeedNoneAreEnabled)
     for (int i = 0; i < FILE_MENU_COMMAND_COUNT; ++i)
     {
         const int id = FILE_MENU_COMMANDS[i];
-        const bool expected = NO_DOCUMENT.count(id) || id == TWAIN_SOURCE;
+        const bool expected = NO_DOCUMENT.count(id) || id == ID_FILE_TWAIN_SELECT;
         EXPECT_EQ(!CApplicationBase::IsCommandGreyed(id), expected) << id;
     }
     // Commands whose dialogs are not built stay grey, with their accelerators; so do Print and
     // Print Setup, which need a document window.
-    for (int id : {10101, 10115, 10116, 10601, 10602, 10603, 10604})
+    for (int id : {ID_FILE_NEW, ID_FILE_PRINT_SETUP, ID_FILE_PRINT, ID_FILE_GENERAL_PREFERENCES,
+                   ID_FILE_MEMORY_PREFERENCES, ID_FILE_PLUG_IN_DIRECTORY, ID_FILE_TABLET_PRESSURE})
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(id)) << id;
 
     // An enabled TWAIN source greys Scan; the source item is never greyed.
     app.SetTwainEnabled(1);
     app.DisableFileMenu();
     app.UpdateFileMenu();
-    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(SCAN));
-    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(TWAIN_SOURCE));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_FILE_TWAIN_SCAN));
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_FILE_TWAIN_SELECT));
     CApplicationBase::ResetCommandStates();
 }
 
@@ -78,10 +78,10 @@ TEST(FileMenuTest, ADocumentEnablesItsCommandsByWorkModeChangesAndFile)
     };
     const CCase cases[] = {
         {"new, unchanged", 0, 0, 0, {}},
-        {"Kiln mode", 1, 0, 0, {RENDER}},
-        {"changed", 0, 1, 0, {SAVE}},
-        {"with a file", 0, 0, 1, {REVERT}},
-        {"all", 1, 1, 1, {RENDER, SAVE, REVERT}},
+        {"Kiln mode", 1, 0, 0, {ID_FILE_RENDER}},
+        {"changed", 0, 1, 0, {ID_FILE_SAVE}},
+        {"with a file", 0, 0, 1, {ID_FILE_REVERT}},
+        {"all", 1, 1, 1, {ID_FILE_RENDER, ID_FILE_SAVE, ID_FILE_REVERT}},
     };
     for (const CCase& k : cases)
     {
@@ -92,7 +92,8 @@ TEST(FileMenuTest, ADocumentEnablesItsCommandsByWorkModeChangesAndFile)
         state.m_modified = k.modified;
         state.m_hasFilePath = k.path;
         Ids expected = NO_DOCUMENT;
-        expected.insert({CLOSE, SAVE_AS, IMPORT, 10550, 10115, 10116});
+        expected.insert({ID_FILE_CLOSE, ID_FILE_SAVE_AS, ID_FILE_IMPORT, ID_FILE_EXPORT_MENU,
+                         ID_FILE_PRINT_SETUP, ID_FILE_PRINT});
         expected.insert(k.extra.begin(), k.extra.end());
         Ids enabled = Enabled(state);
         for (int id : Exports(enabled))
@@ -113,10 +114,20 @@ TEST(FileMenuTest, ExportItemsFollowTheColourMode)
         Ids exports;
     };
     const CCase cases[] = {
-        {COLOR_MODE_RGB, {LRG, TIFF, PICT, PSD, JPEG, PNG, EPS, TARGA, BMP}},
-        {COLOR_MODE_CMYK, {LRG, TIFF, PSD, JPEG, EPS, SCITEX}},
-        {COLOR_MODE_GRAY, {LRG, TIFF, PICT, PSD, JPEG, PNG, GIF, EPS, SCITEX, TARGA, BMP}},
-        {COLOR_MODE_INDEXED, {LRG, TIFF, PICT, PSD, PNG, GIF, TARGA, BMP}},
+        {COLOR_MODE_RGB,
+         {ID_FILE_EXPORT_LRG, ID_FILE_EXPORT_TIFF, ID_FILE_EXPORT_PICT, ID_FILE_EXPORT_PHOTOSHOP,
+          ID_FILE_EXPORT_JPEG, ID_FILE_EXPORT_PNG, ID_FILE_EXPORT_EPS, ID_FILE_EXPORT_TARGA,
+          ID_FILE_EXPORT_BMP}},
+        {COLOR_MODE_CMYK,
+         {ID_FILE_EXPORT_LRG, ID_FILE_EXPORT_TIFF, ID_FILE_EXPORT_PHOTOSHOP, ID_FILE_EXPORT_JPEG,
+          ID_FILE_EXPORT_EPS, ID_FILE_EXPORT_SCITEX}},
+        {COLOR_MODE_GRAY,
+         {ID_FILE_EXPORT_LRG, ID_FILE_EXPORT_TIFF, ID_FILE_EXPORT_PICT, ID_FILE_EXPORT_PHOTOSHOP,
+          ID_FILE_EXPORT_JPEG, ID_FILE_EXPORT_PNG, ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_EPS,
+          ID_FILE_EXPORT_SCITEX, ID_FILE_EXPORT_TARGA, ID_FILE_EXPORT_BMP}},
+        {COLOR_MODE_INDEXED,
+         {ID_FILE_EXPORT_LRG, ID_FILE_EXPORT_TIFF, ID_FILE_EXPORT_PICT, ID_FILE_EXPORT_PHOTOSHOP,
+          ID_FILE_EXPORT_PNG, ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_TARGA, ID_FILE_EXPORT_BMP}},
     };
     for (const CCase& k : cases)
     {
@@ -133,11 +144,62 @@ TEST(FileMenuTest, TheHandlerTakesEveryFileIdAndTheFirstTenAcquireItems)
     CApplicationBase::ResetCommandStates();
     CApplication app;
     // Without a document the document commands only beep; the ids are still taken.
-    for (int id : {CLOSE, RENDER, SAVE, SAVE_AS, REVERT, IMPORT, LRG, PNG, 10116, 10611})
+    for (int id : {ID_FILE_CLOSE, ID_FILE_RENDER, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_REVERT,
+                   ID_FILE_IMPORT, ID_FILE_EXPORT_LRG, ID_FILE_EXPORT_PNG, ID_FILE_PRINT,
+                   ID_FILE_TAKEN_10611})
         EXPECT_EQ(app.HandleFileCommand(id), 1) << id;
-    EXPECT_EQ(app.HandleFileCommand(FIRST_ACQUIRE_COMMAND - 1), 0);
-    EXPECT_EQ(app.HandleFileCommand(LAST_ACQUIRE_COMMAND + 1), 0) << "an eleventh acquire item";
-    EXPECT_EQ(app.HandleFileCommand(10151), 0) << "an Edit command";
+    EXPECT_EQ(app.HandleFileCommand(ID_FILE_ACQUIRE_FIRST - 1), 0);
+    EXPECT_EQ(app.HandleFileCommand(ID_FILE_ACQUIRE_LAST + 1), 0) << "an eleventh acquire item";
+    EXPECT_EQ(app.HandleFileCommand(ID_EDIT_UNDO), 0) << "an Edit command";
+}
+
+// The items of a menu and its pop-ups, but not of the pop-up with the text `skipped`.
+void CollectItems(HMENU menu, const char* skipped, Ids* ids)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    {
+        char text[128] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (HMENU sub = GetSubMenu(menu, i))
+        {
+            if (std::strcmp(text, skipped) != 0)
+                CollectItems(sub, skipped, ids);
+        }
+        else if (UINT id = GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1))
+            ids->insert(static_cast<int>(id));
+    }
+}
+
+TEST(FileMenuTest, EveryItemHasOneRowAndEveryRowANamedId)
+{
+    RegisterShellResources();
+    HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), "AppMenu");
+    ASSERT_NE(bar, nullptr);
+    Ids items;
+    // The batch items are the batch handler's.
+    CollectItems(GetSubMenu(bar, 0), "&Batch Convert", &items);
+    DestroyMenu(bar);
+    ASSERT_GE(items.size(), 30u);
+
+    std::size_t nameCount = 0;
+    const CResourceName* names = GetKilnCommandNames(&nameCount);
+    Ids named;
+    for (std::size_t i = 0; i < nameCount; ++i)
+        for (unsigned id = names[i].m_first; id <= names[i].m_last; ++id)
+            named.insert(static_cast<int>(id));
+
+    std::size_t count = 0;
+    const CFileCommandRow* rows = GetFileMenuRows(&count);
+    Ids seen;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const int id = rows[i].m_id;
+        EXPECT_TRUE(seen.insert(id).second) << id << " has two rows";
+        EXPECT_TRUE(named.count(id)) << id << " is no id of command_ids.h";
+        EXPECT_FALSE(id >= ID_FILE_ACQUIRE_FIRST && id <= ID_FILE_ACQUIRE_LAST) << id;
+    }
+    for (int id : items)
+        EXPECT_TRUE(seen.count(id)) << "the item " << id << " has no row";
 }
 
 } // namespace

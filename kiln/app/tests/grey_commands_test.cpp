@@ -13,6 +13,7 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/formats/file_types.h"
+#include "kiln/resources/command_ids.h"
 
 #include "program_session.h"
 
@@ -38,16 +39,18 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
     std::vector<int> beeps;
     std::vector<bool> grey;
     AnswerFileDialog(m_tiff);
-    Command(kiln_test::CMD_OPEN);
+    Command(ID_FILE_OPEN);
     WhenIdle(
         [&]
         {
             g_app->UpdateMenus();
             // The palette toggles, View > Toolbar (the Ribbon's) and Levels.
-            for (int id : {11301, 11303, 11304, 11306, 11307, 11351, 11352, 11354, 10406, 10407,
-                           10408, 10204, ID_MODIFY_LEVELS})
+            for (int id : {ID_WINDOW_TOOLS, ID_WINDOW_BRUSHES, ID_WINDOW_TEXTURES,
+                           ID_WINDOW_SWATCHES, ID_WINDOW_PICKER, ID_WINDOW_TOOL_OPTIONS,
+                           ID_WINDOW_SHAPE, ID_WINDOW_INFO, ID_WINDOW_OBJECTS, ID_WINDOW_CHANNELS,
+                           ID_WINDOW_MASK, ID_VIEW_TOOLBAR, ID_MODIFY_LEVELS})
                 grey.push_back(IsGrey(id));
-            grey.push_back(IsGrey(10401));
+            grey.push_back(IsGrey(ID_WINDOW_ARRANGE_PANELS));
         });
     for (UINT key : keys)
     {

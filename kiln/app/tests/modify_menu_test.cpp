@@ -31,6 +31,7 @@
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
@@ -79,9 +80,21 @@ CModifyMenuState State(int selected, int objects, int mode, int kiln = 0, int un
 TEST(ModifyMenuRules, EachDocumentStateEnablesItsCommands)
 {
     // Common to every state with a selection.
-    const std::set<int> base = std::set<int>{10851, 10901, 10902, 10904, 10951, 10953, 11051,
-                                             11052, 11101, 11102, 11151, 11152, 11153, 11256};
-    const std::set<int> channels = Range(11001, 11010);
+    const std::set<int> base = std::set<int>{ID_MODIFY_DIRECT_MODE,
+                                             ID_MODIFY_RGB,
+                                             ID_MODIFY_GRAY,
+                                             ID_MODIFY_CMYK,
+                                             ID_MODIFY_INVERT,
+                                             ID_MODIFY_BRIGHTNESS_CONTRAST,
+                                             ID_MODIFY_RESIZE_OBJECT,
+                                             ID_MODIFY_RESIZE_DOCUMENT,
+                                             ID_MODIFY_FLIP_HORIZONTAL,
+                                             ID_MODIFY_FLIP_VERTICAL,
+                                             ID_MODIFY_ROTATE_CCW,
+                                             ID_MODIFY_ROTATE_CW,
+                                             ID_MODIFY_ROTATE_ARBITRARY,
+                                             ID_MODIFY_ALIGN_CENTER_TO_PAGE};
+    const std::set<int> channels = Range(ID_MODIFY_CHANNEL_FIRST, ID_MODIFY_CHANNEL_LAST);
     struct Case
     {
         const char* name;
@@ -91,18 +104,30 @@ TEST(ModifyMenuRules, EachDocumentStateEnablesItsCommands)
     const Case cases[] = {
         {"no document", CModifyMenuState(), {}},
         {"nothing selected, one object", State(0, 1, COLOR_MODE_RGB), {}},
-        {"nothing selected, three objects", State(0, 3, COLOR_MODE_RGB), Range(11201, 11204)},
+        {"nothing selected, three objects", State(0, 3, COLOR_MODE_RGB),
+         Range(ID_MODIFY_BRING_TO_FRONT, ID_MODIFY_SEND_TO_BACK)},
         {"RGB", State(1, 1, COLOR_MODE_RGB),
-         base + std::set<int>{10852, 10903, 10952, 10954, 10956, 10957, 10958, 10959} + channels},
+         base +
+             std::set<int>{ID_MODIFY_KILN_MODE, ID_MODIFY_INDEXED, ID_MODIFY_LEVELS,
+                           ID_MODIFY_HUE_SATURATION, ID_MODIFY_CURVES, ID_MODIFY_COLOR_BALANCE,
+                           ID_MODIFY_EQUALIZE, ID_MODIFY_SELECTIVE_COLOR} +
+             channels},
         {"CMYK adds GCR/UCR", State(1, 1, COLOR_MODE_CMYK),
-         base + std::set<int>{10852, 10903, 10952, 10954, 10956, 10957, 10958, 10959, 10960} +
+         base +
+             std::set<int>{ID_MODIFY_KILN_MODE, ID_MODIFY_INDEXED, ID_MODIFY_LEVELS,
+                           ID_MODIFY_HUE_SATURATION, ID_MODIFY_CURVES, ID_MODIFY_COLOR_BALANCE,
+                           ID_MODIFY_EQUALIZE, ID_MODIFY_SELECTIVE_COLOR, ID_MODIFY_GCR_UCR} +
              channels},
         {"indexed: only the colour table", State(1, 1, COLOR_MODE_INDEXED),
-         base + std::set<int>{10903, 10954, 10955, 10957}},
+         base + std::set<int>{ID_MODIFY_INDEXED, ID_MODIFY_HUE_SATURATION,
+                              ID_MODIFY_COLOR_INDEX_TABLE, ID_MODIFY_COLOR_BALANCE}},
         {"grey in the Kiln mode with two selected and an untransformed copy",
          State(2, 2, COLOR_MODE_GRAY, 1, 1),
-         base + std::set<int>{10852, 10952, 10956, 10958, 10309} + channels +
-             Range(11201, 11204) + Range(11251, 11255)},
+         base +
+             std::set<int>{ID_MODIFY_KILN_MODE, ID_MODIFY_LEVELS, ID_MODIFY_CURVES,
+                           ID_MODIFY_EQUALIZE, ID_MODIFY_UNTRANSFORM} +
+             channels + Range(ID_MODIFY_BRING_TO_FRONT, ID_MODIFY_SEND_TO_BACK) +
+             Range(ID_MODIFY_ALIGN_LEFT, ID_MODIFY_ALIGN_CENTER)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EnabledIn(c.state), c.enabled) << c.name;
@@ -110,23 +135,32 @@ TEST(ModifyMenuRules, EachDocumentStateEnablesItsCommands)
 
 TEST(ModifyMenuRules, TheItemlessIdsAreKnownAndHandled)
 {
-    for (int id : {10904, 10956, 10957, 10958, 10959, 10960, 11001, 11010})
+    for (int id : {ID_MODIFY_CMYK, ID_MODIFY_CURVES, ID_MODIFY_COLOR_BALANCE, ID_MODIFY_EQUALIZE,
+                   ID_MODIFY_SELECTIVE_COLOR, ID_MODIFY_GCR_UCR, ID_MODIFY_CHANNEL_FIRST, ID_MODIFY_CHANNEL_LAST})
     {
         EXPECT_TRUE(IsItemlessModifyCommand(id)) << id;
         EXPECT_TRUE(IsModifyCommand(id)) << id;
     }
-    for (int id : {10951, 10952, 11051, 10309})
+    for (int id :
+         {ID_MODIFY_INVERT, ID_MODIFY_LEVELS, ID_MODIFY_RESIZE_OBJECT, ID_MODIFY_UNTRANSFORM})
         EXPECT_FALSE(IsItemlessModifyCommand(id)) << id;
-    EXPECT_FALSE(IsModifyCommand(11011));
+    EXPECT_FALSE(IsModifyCommand(ID_MODIFY_CHANNEL_LAST + 1));
     EXPECT_FALSE(IsModifyCommand(10905));
 }
 
 TEST(ModifyMenuRules, ChannelOperationIdsMapToTheirTitlesAndOperations)
 {
     const CChannelOperationEntry expected[] = {
-        {11001, 3374, 63}, {11002, 3376, 74}, {11003, 3377, 75}, {11004, 3379, 76},
-        {11005, 3378, 77}, {11006, 3370, 70}, {11007, 3371, 71}, {11008, 3380, 73},
-        {11009, 3373, 62}, {11010, 3375, 72},
+        {ID_MODIFY_CHANNEL_FIRST, 3374, 63},
+        {ID_MODIFY_CHANNEL_FIRST + 1, 3376, 74},
+        {ID_MODIFY_CHANNEL_FIRST + 2, 3377, 75},
+        {ID_MODIFY_CHANNEL_FIRST + 3, 3379, 76},
+        {ID_MODIFY_CHANNEL_FIRST + 4, 3378, 77},
+        {ID_MODIFY_CHANNEL_FIRST + 5, 3370, 70},
+        {ID_MODIFY_CHANNEL_FIRST + 6, 3371, 71},
+        {ID_MODIFY_CHANNEL_FIRST + 7, 3380, 73},
+        {ID_MODIFY_CHANNEL_FIRST + 8, 3373, 62},
+        {ID_MODIFY_CHANNEL_FIRST + 9, 3375, 72},
     };
     for (const CChannelOperationEntry& e : expected)
     {
@@ -135,8 +169,8 @@ TEST(ModifyMenuRules, ChannelOperationIdsMapToTheirTitlesAndOperations)
         EXPECT_EQ(found->m_title, e.m_title) << e.m_commandId;
         EXPECT_EQ(found->m_operation, e.m_operation) << e.m_commandId;
     }
-    EXPECT_EQ(FindChannelOperation(11000), nullptr);
-    EXPECT_EQ(FindChannelOperation(11011), nullptr);
+    EXPECT_EQ(FindChannelOperation(ID_MODIFY_CHANNEL_FIRST - 1), nullptr);
+    EXPECT_EQ(FindChannelOperation(ID_MODIFY_CHANNEL_LAST + 1), nullptr);
 }
 
 TEST(ModifyMenuRules, AdjustmentDialogsNameTheirFieldsByColourMode)
@@ -151,13 +185,37 @@ TEST(ModifyMenuRules, AdjustmentDialogsNameTheirFieldsByColourMode)
         int operation;
     };
     const Case cases[] = {
-        {10953, COLOR_MODE_RGB, 3331, {9000, 9001}, {-100, -100}, OP_CONTRAST_CURVE},
-        {10954, COLOR_MODE_CMYK, 3333, {9008, 9009, 9010}, {-180, -100, -100}, OP_HUE_SATURATION},
-        {10957, COLOR_MODE_RGB, 3332, {9002, 9003, 9004}, {-100, -100, -100}, OP_EXPONENTIAL_TONE},
-        {10957, COLOR_MODE_INDEXED, 3332, {9002, 9003, 9004}, {-100, -100, -100},
+        {ID_MODIFY_BRIGHTNESS_CONTRAST,
+         COLOR_MODE_RGB,
+         3331,
+         {9000, 9001},
+         {-100, -100},
+         OP_CONTRAST_CURVE},
+        {ID_MODIFY_HUE_SATURATION,
+         COLOR_MODE_CMYK,
+         3333,
+         {9008, 9009, 9010},
+         {-180, -100, -100},
+         OP_HUE_SATURATION},
+        {ID_MODIFY_COLOR_BALANCE,
+         COLOR_MODE_RGB,
+         3332,
+         {9002, 9003, 9004},
+         {-100, -100, -100},
          OP_EXPONENTIAL_TONE},
-        {10957, COLOR_MODE_CMYK, 3332, {9005, 9006, 9007}, {-100, -100, -100}, OP_EXPONENTIAL_TONE},
-        {10957, COLOR_MODE_GRAY, 3332, {}, {}, OP_EXPONENTIAL_TONE},
+        {ID_MODIFY_COLOR_BALANCE,
+         COLOR_MODE_INDEXED,
+         3332,
+         {9002, 9003, 9004},
+         {-100, -100, -100},
+         OP_EXPONENTIAL_TONE},
+        {ID_MODIFY_COLOR_BALANCE,
+         COLOR_MODE_CMYK,
+         3332,
+         {9005, 9006, 9007},
+         {-100, -100, -100},
+         OP_EXPONENTIAL_TONE},
+        {ID_MODIFY_COLOR_BALANCE, COLOR_MODE_GRAY, 3332, {}, {}, OP_EXPONENTIAL_TONE},
     };
     for (const Case& c : cases)
     {
@@ -176,7 +234,7 @@ TEST(ModifyMenuRules, AdjustmentDialogsNameTheirFieldsByColourMode)
         }
     }
     CFilterParamSpec spec;
-    EXPECT_EQ(GetModifyAdjustmentSpec(10952, COLOR_MODE_RGB, &spec), 0);
+    EXPECT_EQ(GetModifyAdjustmentSpec(ID_MODIFY_LEVELS, COLOR_MODE_RGB, &spec), 0);
 }
 
 // ---- the table arithmetic ----
@@ -817,7 +875,6 @@ TEST_F(ModifyDocumentTest, ArrangeAndAlignMoveTheSelectedObjectsWithUndo)
         EXPECT_EQ(top->GetPosition(), CIntPoint(50, 60));
     });
 }
-
 
 TEST_F(ModifyDocumentTest, UntransformIsOfferedOnceAnObjectIsTurnedAndTakesTheTurnBack)
 {

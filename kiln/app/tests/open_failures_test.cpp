@@ -19,6 +19,7 @@
 #include "kiln/document/pxd_file.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -29,9 +30,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-using kiln_test::CMD_IMPORT;
-using kiln_test::CMD_OPEN;
-using kiln_test::CMD_OPEN_AS_LRG;
 
 const std::string DAMAGED = "The file is damaged and cannot be read.";
 
@@ -113,7 +111,7 @@ TEST_F(OpenFailuresTest, OpenNamesEachKindOfDamagedFileAndOpensNothing)
     for (const std::string* path : {&m_damagedPxd, &m_damagedLrg, &m_damagedPng, &m_damagedTiff})
     {
         AnswerFileDialog(*path);
-        Command(CMD_OPEN);
+        Command(ID_FILE_OPEN);
     }
     // OpenDocument says nothing was opened.
     std::vector<int> results;
@@ -140,16 +138,16 @@ TEST_F(OpenFailuresTest, ImportAndOpenAsLrgNameTheFileTheyCouldNotRead)
 {
     int objects = -1;
     AnswerFileDialog(m_png);
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     AnswerFileDialog(m_damagedPng);
-    Command(CMD_IMPORT);
+    Command(ID_FILE_IMPORT);
     WhenIdle([&objects]
              { objects = g_app->GetActiveDocument()->GetComposition()->GetObjectCount(); });
     // Open As LRG of a damaged TIFF: the LRG file it was to become is not left behind.
     const std::string lrg = m_files / "converted.lrg";
     AnswerFileDialog(m_damagedTiff);
     AnswerFileDialog(lrg);
-    Command(CMD_OPEN_AS_LRG);
+    Command(ID_FILE_OPEN_AS_LRG);
     NoteDocuments();
     ASSERT_EQ(Run(), 0);
     ExpectOneMessageEach({"damaged.png", "damaged.tif"});

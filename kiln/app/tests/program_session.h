@@ -30,6 +30,7 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/tiles/swap_files.h"
@@ -41,11 +42,6 @@ namespace kiln_test
 namespace fs = std::filesystem;
 
 // The File menu's commands.
-constexpr int CMD_OPEN = 10102;
-constexpr int CMD_OPEN_AS_LRG = 10103;
-constexpr int CMD_CLOSE = 10104;
-constexpr int CMD_IMPORT = 10112;
-constexpr int CMD_EXIT = 10120;
 
 // Whether the frame menu shows the item grey.
 inline bool IsGrey(int id)
@@ -95,7 +91,6 @@ public:
     int GetCaptionHeight() override { return 18; }
     void ShowFrameMaximized() override {}
     int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
-    HWND GetFrameWindow() override { return nullptr; }
     void UpdateFreeMemoryDisplay() override {}
     void UpdateMenus() override {}
     void CheckColorModeItem(int) override {}
@@ -214,7 +209,7 @@ protected:
     // Runs the program through the steps given so far, then exits it; the steps are used up.
     int Run(const char* commandLine = "")
     {
-        WhenIdle([] { PostMessageA(Shell().m_frame, WM_COMMAND, CMD_EXIT, 0); });
+        WhenIdle([] { PostMessageA(Shell().m_frame, WM_COMMAND, ID_FILE_EXIT, 0); });
         std::size_t next = 0;
         bool inStep = false;
         w32::HarnessSetIdleHook(

@@ -15,6 +15,7 @@
 #include "kiln/app/shell_globals.h"
 #include "kiln/document/image_document.h"
 #include "kiln/formats/file_types.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/ui/ui_shell.h"
 
 #include "program_session.h"
@@ -22,7 +23,6 @@
 namespace
 {
 
-using kiln_test::CMD_OPEN;
 
 // The screen rectangle of an item of the frame's menu bar.
 RECT BarItemRect(int index)
@@ -54,7 +54,7 @@ TEST_F(ScreenRefreshTest, AFilterFromTheMenuLeavesTheOldPixelsUntilTheNewOnesAre
     RECT popup{};
     RECT view{};
     AnswerFileDialog(m_picture);
-    Command(CMD_OPEN);
+    Command(ID_FILE_OPEN);
     WhenIdle(
         [&]
         {
@@ -161,8 +161,6 @@ TEST_F(ScreenRefreshTest, TheStartUpPictureAndItsStatusLinesShowWhileTheProgramS
 namespace
 {
 
-constexpr int CMD_VIEW_FULL_SCREEN = 10206;
-
 bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -180,7 +178,7 @@ TEST_F(FullScreenTest, FullScreenIsTheApplicationsAndGivesTheFrameBackItsPlace)
             fullAtStart = GetUiShell()->IsFullScreen();
             GetWindowRect(Shell().m_frame, &before);
         });
-    Command(CMD_VIEW_FULL_SCREEN);
+    Command(ID_VIEW_FULL_SCREEN);
     WhenIdle(
         [&]
         {
@@ -188,7 +186,7 @@ TEST_F(FullScreenTest, FullScreenIsTheApplicationsAndGivesTheFrameBackItsPlace)
             GetWindowRect(Shell().m_frame, &full);
             savedIsBefore = SameRect(g_app->GetFullScreenState().m_savedRect, before);
         });
-    Command(CMD_VIEW_FULL_SCREEN);
+    Command(ID_VIEW_FULL_SCREEN);
     WhenIdle(
         [&]
         {

@@ -5,6 +5,7 @@
 
 #include "kiln/app/select_menu.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/state_stack.h"
 
@@ -111,7 +112,7 @@ TEST_F(SelectMenuTest, SubmenusListTheTopObjectsChannels)
         EXPECT_EQ(stores[0].id, 10801u);
         for (int i = 0; i < 3; ++i)
         {
-            EXPECT_EQ(loads[i].id, static_cast<UINT>(10751 + i));
+            EXPECT_EQ(loads[i].id, static_cast<UINT>(ID_SELECT_LOAD_FIRST + i));
             EXPECT_EQ(stores[i + 1].id, static_cast<UINT>(10802 + i));
             EXPECT_EQ(loads[i].text, ChannelName(object, i));
             EXPECT_EQ(stores[i + 1].text, loads[i].text);

@@ -21,6 +21,7 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/ui/resource_images.h"
@@ -31,8 +32,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int CMD_EXIT = 10120;
-constexpr int CMD_NEW = 10101;
 
 std::string TempFolder()
 {
@@ -111,7 +110,7 @@ protected:
     void WhenIdle(std::function<void()> step) { g_idleSteps.push_back(std::move(step)); }
     void ExitWhenIdle()
     {
-        WhenIdle([] { PostMessageA(Shell().m_frame, WM_COMMAND, CMD_EXIT, 0); });
+        WhenIdle([] { PostMessageA(Shell().m_frame, WM_COMMAND, ID_FILE_EXIT, 0); });
     }
 
     int Run(const char* commandLine = "", HINSTANCE previous = nullptr)
@@ -146,8 +145,8 @@ TEST_F(ShellStartupTest, StartsInOrderShowsTheFrameAndExitsThroughTheFileMenu)
         GetWindowTextA(Shell().m_frame, text, sizeof(text));
         title = text;
         HMENU file = GetSubMenu(GetMenu(Shell().m_frame), 0);
-        exitEnabled = !(GetMenuState(file, CMD_EXIT, MF_BYCOMMAND) & MF_GRAYED);
-        newGreyed = (GetMenuState(file, CMD_NEW, MF_BYCOMMAND) & MF_GRAYED) != 0;
+        exitEnabled = !(GetMenuState(file, ID_FILE_EXIT, MF_BYCOMMAND) & MF_GRAYED);
+        newGreyed = (GetMenuState(file, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED) != 0;
         EXPECT_FALSE(SwapFilesLeft().empty()) << "the tile memory runs with its swap files";
     });
     ExitWhenIdle();
@@ -563,22 +562,22 @@ TEST_F(ShellRoutingTest, CommandsReachTheHandlersInTheirOrderAndStopAtTheOneThat
 
     // The palette commands come after the handlers, Help last.
     log.clear();
-    EXPECT_EQ(g_app->RouteCommand(10401), 1);
+    EXPECT_EQ(g_app->RouteCommand(ID_WINDOW_ARRANGE_PANELS), 1);
     EXPECT_EQ(log.size(), 7u);
 }
 
 TEST_F(ShellRoutingTest, AGreyedCommandIsRefusedWithABeepHoweverItArrives)
 {
     std::vector<std::string> log;
-    CRecordingHandler modify(&log, "modify", 10956);
+    CRecordingHandler modify(&log, "modify", ID_MODIFY_CURVES);
     g_app->SetMenuHandler(MenuHandlerSlot::Modify, &modify);
     // Curves has an accelerator and no menu item; greying it by id refuses it all the same.
-    CApplicationBase::SetMenuEnabled(10956, 0);
-    EXPECT_EQ(g_app->RouteCommand(10956), 0);
+    CApplicationBase::SetMenuEnabled(ID_MODIFY_CURVES, 0);
+    EXPECT_EQ(g_app->RouteCommand(ID_MODIFY_CURVES), 0);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(w32::HarnessBeepLog().size(), 1u);
-    CApplicationBase::SetMenuEnabled(10956, 1);
-    EXPECT_EQ(g_app->RouteCommand(10956), 1);
+    CApplicationBase::SetMenuEnabled(ID_MODIFY_CURVES, 1);
+    EXPECT_EQ(g_app->RouteCommand(ID_MODIFY_CURVES), 1);
     EXPECT_EQ(log, std::vector<std::string>{"modify"});
 }
 
@@ -587,14 +586,14 @@ TEST_F(ShellRoutingTest, LockedMenusIgnoreRefreshesUntilTheirOwnerUnlocks)
     int owner = 0;
     int other = 0;
     g_app->UpdateMenus();
-    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(10401));
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_WINDOW_ARRANGE_PANELS));
     g_app->LockMenus(&owner);
-    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(10401));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_WINDOW_ARRANGE_PANELS));
     g_app->RefreshMenus();
     g_app->UnlockMenus(&other);
-    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(10401));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_WINDOW_ARRANGE_PANELS));
     g_app->UnlockMenus(&owner);
-    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(10401));
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_WINDOW_ARRANGE_PANELS));
 }
 
 TEST_F(ShellRoutingTest, ToolsSwitchTheObjectOutlineFlags)

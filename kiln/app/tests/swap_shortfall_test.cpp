@@ -19,6 +19,7 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
@@ -28,8 +29,6 @@
 namespace
 {
 
-constexpr int CMD_FLIP_HORIZONTAL = 11101;
-constexpr int CMD_INVERT = 10951;
 constexpr int IMAGE_SIZE = 1500;
 
 // The swap's message when the tiles that found no room are all that is missing.
@@ -149,7 +148,7 @@ TEST_F(SwapShortfallTest, AFlipTheSwapCannotHoldLeavesTheObjectAsItWasAndTheSwap
 {
     OpenWithRoom();
     FillTheSwap();
-    Command(CMD_FLIP_HORIZONTAL);
+    Command(ID_MODIFY_FLIP_HORIZONTAL);
     NoteAndForget();
     ASSERT_EQ(Run(), 0);
     ASSERT_EQ(m_before.size(), 3u);
@@ -162,7 +161,7 @@ TEST_F(SwapShortfallTest, ARenderTheSwapCannotHoldStopsTakesTheChangeBackAndTheS
 {
     OpenWithRoom();
     FillTheSwap();
-    Command(CMD_INVERT);
+    Command(ID_MODIFY_INVERT);
     int steps = 0;
     bool idle = false;
     WhenIdle(
@@ -195,7 +194,7 @@ TEST_F(SwapShortfallTest, ARenderTheSwapCannotHoldStopsTakesTheChangeBackAndTheS
 TEST_F(SwapShortfallTest, WithRoomTheSameInvertIsRendered)
 {
     OpenWithRoom();
-    Command(CMD_INVERT);
+    Command(ID_MODIFY_INVERT);
     WhenIdle([] { w32::HarnessAdvanceClock(3000); });
     NoteAndForget();
     ASSERT_EQ(Run(), 0);

@@ -22,6 +22,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/testing/files.h"
 
 #include "program_session.h"
@@ -61,7 +62,7 @@ protected:
     void OpenTwoObjects()
     {
         AnswerFileDialog(m_tiff);
-        Command(kiln_test::CMD_OPEN);
+        Command(ID_FILE_OPEN);
         Command(ID_EDIT_DUPLICATE);
     }
     // The active window's title, its work mode and the Work Mode items' check marks.

@@ -4,6 +4,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 
@@ -391,9 +392,9 @@ TEST_F(StartupTablesTest, ReadsBothTablesAndTheBlackSettings)
 {
     EXPECT_TRUE(kiln_test::WriteFileBytes(m_kcbFolder + "KilnCMY.kcb", KcbPattern(1)));
     EXPECT_TRUE(kiln_test::WriteFileBytes(m_kcbFolder + "KilnRGB.kcb", KcbPattern(2)));
-    WriteSettingInt(IDS_BLACK_START, 30);
-    WriteSettingInt(IDS_BLACK_LIMIT, 70);
-    WriteSettingDouble(IDS_BLACK_GAMMA, 1.5);
+    WriteSettingInt(IDS_KEY_BLACK_START, 30);
+    WriteSettingInt(IDS_KEY_BLACK_LIMIT, 70);
+    WriteSettingDouble(IDS_KEY_BLACK_GAMMA, 1.5);
     EXPECT_EQ(LoadSeparationTables(), 1);
     EXPECT_TRUE(color_test::Messages().empty());
     std::vector<std::uint8_t> bytes(KCB_FILE_BYTES);
@@ -412,9 +413,9 @@ TEST_F(StartupTablesTest, ReadsBothTablesAndTheBlackSettings)
     // Shut-down stores what the black curve dialog left.
     SetBlackSettings(25, 90, 2.5);
     SaveSeparationSettings();
-    EXPECT_EQ(ReadSettingInt(IDS_BLACK_START, 0), 25);
-    EXPECT_EQ(ReadSettingInt(IDS_BLACK_LIMIT, 0), 90);
-    EXPECT_EQ(ReadSettingDouble(IDS_BLACK_GAMMA, 0.0), 2.5);
+    EXPECT_EQ(ReadSettingInt(IDS_KEY_BLACK_START, 0), 25);
+    EXPECT_EQ(ReadSettingInt(IDS_KEY_BLACK_LIMIT, 0), 90);
+    EXPECT_EQ(ReadSettingDouble(IDS_KEY_BLACK_GAMMA, 0.0), 2.5);
 }
 
 TEST_F(StartupTablesTest, DefaultBlackSettingsWhenNoneAreStored)

@@ -8,6 +8,7 @@
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/color_settings_dialogs.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/tiles/tile_memory.h"
@@ -200,14 +201,14 @@ TEST_F(ColorSettingsDialogsTest, GcrUcrStartsAtTheMinimaAndAppliesOnOk)
     EXPECT_EQ(c.coverage, 320);
     EXPECT_EQ(c.start, 1);
     EXPECT_EQ(c.percent, 55) << "UCR still passes the percent";
-    EXPECT_EQ(ReadSettingBool(KEY_GCR_USED, 1), 0);
-    EXPECT_EQ(ReadSettingDouble(KEY_GCR_MAX_COVERAGE, 0), 320);
-    EXPECT_EQ(ReadSettingDouble(KEY_GCR_PERCENT, 0), 55);
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_GCR_USED, 1), 0);
+    EXPECT_EQ(ReadSettingDouble(IDS_KEY_GCR_MAX_COVERAGE, 0), 320);
+    EXPECT_EQ(ReadSettingDouble(IDS_KEY_GCR_PERCENT, 0), 55);
 }
 
 TEST_F(ColorSettingsDialogsTest, GcrUcrCancelWritesNothing)
 {
-    WriteSettingDouble(KEY_GCR_START_POINT, 40);
+    WriteSettingDouble(IDS_KEY_GCR_START_POINT, 40);
     std::string start;
     HarnessQueueDialogScript([&](const HarnessDialog& d) {
         start = Item(d, 6);
@@ -217,8 +218,8 @@ TEST_F(ColorSettingsDialogsTest, GcrUcrCancelWritesNothing)
     EXPECT_EQ(ShowGcrUcrDialog(), 1);
     EXPECT_EQ(start, "40") << "the stored value";
     EXPECT_TRUE(m_shell.m_calls.empty());
-    EXPECT_EQ(ReadSettingDouble(KEY_GCR_START_POINT, 0), 40);
-    EXPECT_EQ(ReadSettingDouble(KEY_GCR_PERCENT, -1), -1);
+    EXPECT_EQ(ReadSettingDouble(IDS_KEY_GCR_START_POINT, 0), 40);
+    EXPECT_EQ(ReadSettingDouble(IDS_KEY_GCR_PERCENT, -1), -1);
 }
 
 TEST_F(ColorSettingsDialogsTest, GammaShowsDefaultsAndStoresOnOk)
@@ -236,9 +237,9 @@ TEST_F(ColorSettingsDialogsTest, GammaShowsDefaultsAndStoresOnOk)
     });
     EXPECT_EQ(ShowGammaDialog(), 1);
     EXPECT_EQ(shown, (std::vector<std::string>{"1.40", "1.40", "1.40"}));
-    EXPECT_DOUBLE_EQ(ReadSettingDouble(KEY_RED_GAMMA, 0), 2.2);
-    EXPECT_DOUBLE_EQ(ReadSettingDouble(KEY_GREEN_GAMMA, 0), 1.4);
-    EXPECT_EQ(ReadSettingBool(KEY_USE_GAMMA, 0), 1);
+    EXPECT_DOUBLE_EQ(ReadSettingDouble(IDS_KEY_RED_GAMMA, 0), 2.2);
+    EXPECT_DOUBLE_EQ(ReadSettingDouble(IDS_KEY_GREEN_GAMMA, 0), 1.4);
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_USE_GAMMA, 0), 1);
     EXPECT_EQ(IsGammaEnabled(), 1);
     double r = 0, g = 0, b = 0;
     GetDisplayGammas(&r, &g, &b);
@@ -263,7 +264,7 @@ TEST_F(ColorSettingsDialogsTest, GammaOutsideTheRangeIsRefusedWithAMessage)
         EXPECT_EQ(ShowGammaDialog(), 1);
         ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 1) << text;
         EXPECT_EQ(HarnessMessageBoxLog().back().m_text, "A number between '0.5' and '3' must be entered.");
-        EXPECT_EQ(ReadSettingDouble(KEY_GREEN_GAMMA, -1), -1) << text << ": nothing stored";
+        EXPECT_EQ(ReadSettingDouble(IDS_KEY_GREEN_GAMMA, -1), -1) << text << ": nothing stored";
         EXPECT_EQ(m_shell.m_redraws, 0);
     }
     // The ends of the range are taken.
@@ -274,6 +275,6 @@ TEST_F(ColorSettingsDialogsTest, GammaOutsideTheRangeIsRefusedWithAMessage)
         HarnessClickItem(d.m_hwnd, IDOK);
     });
     EXPECT_EQ(ShowGammaDialog(), 1);
-    EXPECT_DOUBLE_EQ(ReadSettingDouble(KEY_RED_GAMMA, 0), 0.5);
-    EXPECT_DOUBLE_EQ(ReadSettingDouble(KEY_GREEN_GAMMA, 0), 3.0);
+    EXPECT_DOUBLE_EQ(ReadSettingDouble(IDS_KEY_RED_GAMMA, 0), 0.5);
+    EXPECT_DOUBLE_EQ(ReadSettingDouble(IDS_KEY_GREEN_GAMMA, 0), 3.0);
 }

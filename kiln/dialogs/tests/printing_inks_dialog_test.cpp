@@ -15,6 +15,7 @@
 #include "kiln/dialogs/printing_inks_dialog.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
 #include "platform/win32/testing/message_box_script.h"
@@ -54,7 +55,7 @@ protected:
         m_kcb = folder;
         std::filesystem::create_directories(m_kcb);
         BuildDefaultCmyToRgbTables();
-        WriteSettingBool(KEY_GENERAL_PREVIEW, 1);
+        WriteSettingBool(IDS_KEY_GENERAL_PREVIEW, 1);
         w32test::ScriptMessageBoxes(&m_messages);
     }
     void TearDown() override
@@ -110,7 +111,7 @@ TEST_F(PrintingInksDialogTest, WithoutDefaultInksTheInksComeFromTheTablesAndOkWr
     CInkFileRecord record{};
     ASSERT_EQ(ReadInkSetFile((m_kcb + "Default.inks").c_str(), &record), 1);
     EXPECT_EQ(record.m_inks[0][0], edit.Grid(0, 0)[0][8]) << "cyan ink at (row 0, column 8, slice 0)";
-    EXPECT_EQ(ReadSettingBool(KEY_GENERAL_PREVIEW, 0), 1);
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_GENERAL_PREVIEW, 0), 1);
 }
 
 TEST_F(PrintingInksDialogTest, LivePreviewChangesTheTablesAndCancelGivesThemBack)
@@ -144,7 +145,7 @@ TEST_F(PrintingInksDialogTest, WithoutPreviewOrCmykDocumentTheTablesStayAndTheSe
         HarnessClickItem(d.m_hwnd, IDOK);
     });
     EXPECT_EQ(ShowPrintingInksDialog(), 1);
-    EXPECT_EQ(ReadSettingBool(KEY_GENERAL_PREVIEW, 1), 0);
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_GENERAL_PREVIEW, 1), 0);
     EXPECT_FALSE(SameTables(working, g_separationTables.m_cmyToRgb)) << "OK forces one rebuild";
 
     m_shell.m_cmyk = false;

@@ -7,10 +7,10 @@
 namespace
 {
 
-struct CFakeWindow
+struct CFakeWindow : ICurveGraphView
 {
-    void InvertRectAt(const CIntRect& r) { rects.push_back(r); }
-    void DrawXorLine(CIntPoint a, CIntPoint b) { lines.push_back({a, b}); }
+    void InvertRectAt(const CIntRect& r) override { rects.push_back(r); }
+    void DrawXorLine(CIntPoint a, CIntPoint b) override { lines.push_back({a, b}); }
     std::vector<CIntRect> rects;
     std::vector<std::pair<CIntPoint, CIntPoint>> lines;
 };

@@ -13,6 +13,7 @@
 #include "kiln/document/system_clipboard.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/plain_window.h"
 #include "kiln/tiles/swap_files.h"
@@ -57,7 +58,7 @@ protected:
         CImageDocumentFixture::SetUp();
         m_frame = kiln_test::MakePlainWindow("Owner");
         ASSERT_NE(m_frame, nullptr);
-        m_shell.m_frame = m_frame;
+        kiln_test::TestServices().m_frameWindow.m_frame = m_frame;
         g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
         g_objectFileDialogService.Install(&m_dialog);
         g_kilnModeFilesService.Install(&m_files);
@@ -69,6 +70,7 @@ protected:
         g_objectFileDialogService.Remove();
         g_kilnModeFilesService.Remove();
         g_swapEstimatesService.Remove();
+        kiln_test::TestServices().m_frameWindow.m_frame = nullptr;
         DestroyWindow(m_frame);
         CImageDocumentFixture::TearDown();
     }

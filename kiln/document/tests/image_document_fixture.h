@@ -160,7 +160,6 @@ public:
         Log("maximize");
     }
     int GetShowRulers() override { return m_rulers; }
-    HWND GetFrameWindow() override { return m_frame; }
     void UpdateFreeMemoryDisplay() override { ++m_memoryDisplays; }
     void UpdateMenus() override { Log("menus"); }
     void CheckColorModeItem(int colorMode) override { m_colorCheck = colorMode; }
@@ -189,7 +188,6 @@ public:
     void Log(const char* call) { m_calls.emplace_back(call); }
 
     CImageDocument* m_active = nullptr;
-    HWND m_frame = nullptr;
     int m_minimized = 0;
     CIntPoint m_mdiClient{1200, 900};
     CIntPoint m_maximizedClient{1600, 1000};

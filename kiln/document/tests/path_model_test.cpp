@@ -1,4 +1,5 @@
 #include "kiln/document/path_collection.h"
+#include "kiln/document/path_view.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/point_containers.h"
@@ -22,27 +23,27 @@ namespace
 {
 
 // A document window at view level 0 without zoom or scroll that records what is inverted.
-class CFakeWindow
+class CFakeWindow : public IPathView
 {
 public:
-    CIntPoint DocumentPointToView(CRealPoint p) const
+    CIntPoint DocumentPointToView(CRealPoint p) const override
     {
         return CIntPoint(static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y));
     }
-    CIntRect GetContentRect() const { return CIntRect(0, 0, 1000, 1000); }
-    CIntRect GetClientRect() const { return CIntRect(0, 0, 1000, 1000); }
-    void BeginDraw() { ++m_depth; }
-    void EndDraw() { --m_depth; }
-    void SaveDrawState() { ++m_saves; }
-    void RestoreDrawState() { --m_saves; }
-    void SetClip(const CIntRect&) {}
-    void IntersectClip(const CIntRect&) {}
-    void ExcludeClip(const CIntRect&) {}
-    void DrawXorLine(CIntPoint, CIntPoint) { ++m_lines; }
-    void DrawXorRect(const CIntRect&) { ++m_rects; }
-    void InvertRectAt(const CIntRect&) { ++m_inverts; }
-    void DrawXorEllipsePen(const CIntRect&, int) { ++m_ellipses; }
-    void DrawXorPolyline(const CIntPoint* points, int n)
+    CIntRect GetContentRect() const override { return CIntRect(0, 0, 1000, 1000); }
+    CIntRect GetClientRect() const override { return CIntRect(0, 0, 1000, 1000); }
+    void BeginPathDrawing() override { ++m_depth; }
+    void EndPathDrawing() override { --m_depth; }
+    void SaveDrawState() override { ++m_saves; }
+    void RestoreDrawState() override { --m_saves; }
+    void SetClip(const CIntRect&) override {}
+    void IntersectClip(const CIntRect&) override {}
+    void ExcludeClip(const CIntRect&) override {}
+    void DrawXorLine(CIntPoint, CIntPoint) override { ++m_lines; }
+    void DrawXorRect(const CIntRect&) override { ++m_rects; }
+    void InvertRectAt(const CIntRect&) override { ++m_inverts; }
+    void DrawXorEllipsePen(const CIntRect&, int) override { ++m_ellipses; }
+    void DrawXorPolyline(const CIntPoint* points, int n) override
     {
         m_polylines.push_back(std::vector<CIntPoint>(points, points + n));
     }

@@ -5,6 +5,8 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/kernels/display_render.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/plain_window.h"
 #include "kiln/tiles/tiled_image.h"
 
@@ -56,11 +58,12 @@ protected:
         m_other = kiln_test::MakePlainWindow("Owner");
         ASSERT_NE(m_frame, nullptr);
         ASSERT_NE(m_other, nullptr);
-        m_shell.m_frame = m_frame;
+        kiln_test::TestServices().m_frameWindow.m_frame = m_frame;
     }
     void TearDown() override
     {
         DestroyWindow(m_other);
+        kiln_test::TestServices().m_frameWindow.m_frame = nullptr;
         DestroyWindow(m_frame);
         CImageDocumentFixture::TearDown();
     }
@@ -299,9 +302,9 @@ TEST_F(SystemClipboardTest, CopyWritesA24BitDibWithTheResolution)
     // The pixel area is the renderer's picture of level 0, bottom-up, rows of 300 bytes.
     std::vector<std::uint8_t> want(3000, 7);
     const CColor white = MakeWhiteColor(COLOR_MODE_RGB);
-    ASSERT_TRUE(object->GetLevel0()->RenderToDib(want.data(), 300, CIntPoint(100, 10),
-                                                 CIntPoint(0, 0), CIntPoint(0, 0), 0, 0, 0,
-                                                 COLOR_MODE_RGB, &white, nullptr, 0, 0, 0));
+    ASSERT_TRUE(RenderToDib(object->GetLevel0(), want.data(), 300, CIntPoint(100, 10),
+                            CIntPoint(0, 0), CIntPoint(0, 0), 0, 0, 0, COLOR_MODE_RGB, &white,
+                            nullptr, 0, 0, 0));
     EXPECT_TRUE(std::equal(want.begin(), want.end(), dib.begin() + 40));
     delete object;
 }

@@ -13,6 +13,7 @@
 #include "kiln/kernels/tests/engine_fixture.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,7 @@
 #include "kiln/formats/relink_sources.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
 
@@ -46,7 +47,7 @@ protected:
             m_tree.WriteFile(name, "x");
         m_tree.MakeFolder("Sub");
         m_tree.WriteFile("Sub/inner.png", "x");
-        WriteSettingString(IDS_IMAGE_FOLDER_KEY, m_tree.Path().c_str());
+        WriteSettingString(IDS_KEY_IMAGE_FOLDER, m_tree.Path().c_str());
         std::memset(m_path, 0, sizeof m_path);
     }
 
@@ -108,7 +109,7 @@ TEST_F(FileDialogsTest, TheImageFolderFollowsTheLastChoice)
     ASSERT_EQ(ShowOpenFileDialog(m_path, &format), 1);
     EXPECT_EQ(format, FILE_FORMAT_PNG);
     char folder[SETTING_VALUE_LENGTH + 1] = "";
-    ReadSettingString(IDS_IMAGE_FOLDER_KEY, folder);
+    ReadSettingString(IDS_KEY_IMAGE_FOLDER, folder);
     EXPECT_EQ(std::string(folder), m_tree / "Sub");
 
     Cancel();

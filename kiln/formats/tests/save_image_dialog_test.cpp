@@ -19,6 +19,7 @@
 #include "kiln/formats/save_image_dialog.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"

@@ -1,5 +1,6 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/file_messages.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "platform/win32/testing/message_box_script.h"

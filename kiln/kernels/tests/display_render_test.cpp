@@ -1,4 +1,4 @@
-#include "kiln/tiles/tiled_image.h"
+#include "kiln/kernels/display_render.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
@@ -7,6 +7,7 @@
 #include "kiln/kernels/ordered_dither.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/engine_fixture.h"
+#include "kiln/tiles/tiled_image.h"
 
 #include <gtest/gtest.h>
 
@@ -241,9 +242,9 @@ protected:
                const CColor& fill, int type = 0, int channel = 0, int alpha = 0,
                CIntPoint screen = CIntPoint(0, 0))
     {
-        return level->RenderToDib(dib.bits.data(), dib.stride, CIntPoint(dib.width, dib.height),
-                                  screen, origin, zoom, dib.bytesPerPixel == 1, 0, mode, &fill,
-                                  &m_table, type, channel, alpha);
+        return RenderToDib(level, dib.bits.data(), dib.stride, CIntPoint(dib.width, dib.height),
+                           screen, origin, zoom, dib.bytesPerPixel == 1, 0, mode, &fill, &m_table,
+                           type, channel, alpha);
     }
 
     int (*m_values)(int, int, int) = Value;
@@ -448,9 +449,9 @@ TEST_F(DisplayRenderTest, OtherModesDrawOnlyTheFillAndTheSkipFlagNothing)
     ColorToRgbValues(COLOR_MODE_HLS, fill, &red.r, &red.g, &red.b);
     EXPECT_EQ(dib.Color(2, 0), red);
     CDib untouched(4, 1, 24);
-    EXPECT_EQ(level->RenderToDib(untouched.bits.data(), untouched.stride, CIntPoint(4, 1),
-                                 CIntPoint(), CIntPoint(), 0, 0, 1, COLOR_MODE_RGB, &fill,
-                                 nullptr, 0, 0, 0),
+    EXPECT_EQ(RenderToDib(level.get(), untouched.bits.data(), untouched.stride, CIntPoint(4, 1),
+                          CIntPoint(), CIntPoint(), 0, 0, 1, COLOR_MODE_RGB, &fill, nullptr, 0, 0,
+                          0),
               1);
     EXPECT_EQ(untouched.bits, CDib(4, 1, 24).bits);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -119,10 +120,11 @@ TEST_F(LutSetTest, Levels)
 }
 
 // Curves evaluated by a function; y runs downward in an r x r box.
-struct CFakeCurve
+struct CFakeCurve : ICurveFunction
 {
+    explicit CFakeCurve(std::function<int(double, double*)> function) : f(std::move(function)) {}
+    int Evaluate(double x, double* y) const override { return f(x, y); }
     std::function<int(double, double*)> f;
-    int Evaluate(double x, double* y) const { return f(x, y); }
 };
 
 TEST_F(LutSetTest, SetFromCurve)

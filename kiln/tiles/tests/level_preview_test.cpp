@@ -4,7 +4,7 @@
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/rgba_bitmap.h"
-#include "kiln/tiles/tile_strings.h"
+#include "kiln/resources/string_ids.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,6 +3,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/dialog_slider.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/testing/headless_screen.h"
@@ -16,7 +17,6 @@ namespace
 {
 
 constexpr int ID_EDIT = 9;
-constexpr int KEY_RED_GAMMA = 2350;
 
 const DialogItem ITEMS[] = {DlgEditText(ID_EDIT, 10, 10, 40, 12)};
 const DialogTemplate TEMPLATE{"Slider", WS_POPUP | WS_CAPTION, 0, 0, 200, 100, "MS Sans Serif", 8, ITEMS,
@@ -100,12 +100,12 @@ TEST_F(DialogSliderTest, TextsAndClamping)
 
 TEST_F(DialogSliderTest, StartsFromTheStoredValueHeldToTheRange)
 {
-    WriteSettingDouble(KEY_RED_GAMMA, 250.0);
-    CDialogSlider held(m_dialog, 20, 60, 100, 1, 100, KEY_RED_GAMMA, ID_EDIT, 0, 50);
+    WriteSettingDouble(IDS_KEY_RED_GAMMA, 250.0);
+    CDialogSlider held(m_dialog, 20, 60, 100, 1, 100, IDS_KEY_RED_GAMMA, ID_EDIT, 0, 50);
     EXPECT_EQ(held.GetValue(), 100);
     held.SetValue(42, 0);
     held.SaveSetting();
-    EXPECT_EQ(ReadSettingDouble(KEY_RED_GAMMA, 0), 42);
+    EXPECT_EQ(ReadSettingDouble(IDS_KEY_RED_GAMMA, 0), 42);
     EXPECT_EQ(Text(), "100") << "SetValue leaves the box";
 }
 

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/testing/plain_window.h"
 #include "kiln/ui/meter_window.h"
 
 namespace
@@ -84,6 +86,20 @@ TEST_F(MeterWindowTest, TheMeterIsCentredWithItsTitleAndStopButton)
     EXPECT_FALSE(MeterWindowExists());
     Open(1);
     EXPECT_FALSE(IsWindowEnabled(Stop())) << "an operation that cannot stop";
+}
+
+TEST_F(MeterWindowTest, TheFrameWindowOwnsTheMeter)
+{
+    HWND frame = kiln_test::MakePlainWindow("Frame");
+    ASSERT_NE(frame, nullptr);
+    kiln_test::TestServices().m_frameWindow.m_frame = frame;
+    Open();
+    EXPECT_EQ(GetWindow(GetMeterWindow(), GW_OWNER), frame);
+    DestroyMeterWindow();
+    kiln_test::TestServices().m_frameWindow.m_frame = nullptr;
+    Open();
+    EXPECT_EQ(GetWindow(GetMeterWindow(), GW_OWNER), nullptr) << "no frame, no owner";
+    DestroyWindow(frame);
 }
 
 TEST_F(MeterWindowTest, UpdatesSetTheTitleOnceDrawTheBarAndCloseWhenFull)

@@ -1,6 +1,6 @@
 // A frame window and a UI shell for tests of palettes and their controls: the frame records
-// the commands it receives; the shell answers the frame, a status bar of 20 pixels, the help
-// text and a Picker colour.
+// the commands it receives and is the frame window service's; the shell answers a status bar of
+// 20 pixels, the help text and a Picker colour.
 #pragma once
 
 #include <win32.h>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "kiln/foundation/color_values.h"
+#include "kiln/testing/engine_services.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
@@ -23,7 +25,6 @@ namespace kiln_test
 class CPaletteTestShell : public IUiShell
 {
 public:
-    HWND GetFrameWindow() override { return m_frame; }
     int GetStatusBarHeight() override { return 20; }
     void RefreshMenus() override { ++m_refreshes; }
     void ShowHelpText(const char* text) override { m_help = text ? text : ""; }
@@ -80,6 +81,7 @@ protected:
         }
         m_shell.m_frame = CreateWindowExA(0, frameClass.c_str(), "", WS_POPUP | WS_VISIBLE, 0, 0,
                                           640, 480, nullptr, nullptr, nullptr, nullptr);
+        TestServices().m_frameWindow.m_frame = m_shell.m_frame;
         Current() = &m_shell;
         InstallUiShell(&m_shell);
     }
@@ -87,6 +89,7 @@ protected:
     {
         InstallUiShell(nullptr);
         Current() = nullptr;
+        TestServices().m_frameWindow.m_frame = nullptr;
         DestroyWindow(m_shell.m_frame);
         CHeadlessScreenTest::TearDown();
     }

@@ -6,6 +6,7 @@
 #include "kiln/testing/files.h"
 #include "kiln/ui/tests/palette_host.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/ui/ui_services.h"
 
 #include <algorithm>
@@ -18,15 +19,13 @@ using namespace w32;
 namespace
 {
 
-constexpr int READING_CMYK_TABLES = 3405;
-
 class UiServicesTest : public kiln_test::CPaletteHostTest
 {
 };
 
 TEST_F(UiServicesTest, SplashStatusDrawsOnAWhiteBandOfTheStartupWindow)
 {
-    ShowSplashStatus(READING_CMYK_TABLES); // no start-up window: nothing happens
+    ShowSplashStatus(IDS_READING_CMYK_TABLES); // no start-up window: nothing happens
     m_shell.m_splash = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 20, 20, 300, 240,
                                        nullptr, nullptr, nullptr, nullptr);
     HBRUSH grey = CreateSolidBrush(RGB(0, 0, 128));
@@ -35,7 +34,7 @@ TEST_F(UiServicesTest, SplashStatusDrawsOnAWhiteBandOfTheStartupWindow)
     FillRect(dc, &all, grey);
     ReleaseDC(m_shell.m_splash, dc);
     DeleteObject(grey);
-    GetSplashStatusLine().ShowSplashStatus(READING_CMYK_TABLES);
+    GetSplashStatusLine().ShowSplashStatus(IDS_READING_CMYK_TABLES);
     // The band is white where no text is, and its text is dark; outside it nothing changed.
     EXPECT_EQ(HarnessScreenPixel(20 + 259, 20 + 208), RGB(255, 255, 255));
     EXPECT_EQ(HarnessScreenPixel(20 + 10, 20 + 220), RGB(255, 255, 255));

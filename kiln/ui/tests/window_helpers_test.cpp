@@ -9,6 +9,7 @@
 #include <win32_harness.h>
 
 #include "kiln/foundation/messages.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"

@@ -1,11 +1,7 @@
-// The drawing and hit tests of paths in the document window, as templates over the window
-// class so that the path model sits below the window layer. The window gives
-// DocumentPointToView, GetContentRect, GetClientRect, BeginDraw, EndDraw, SaveDrawState,
-// RestoreDrawState, SetClip, IntersectClip, ExcludeClip, DrawXorLine, DrawXorRect,
-// InvertRectAt, DrawXorEllipsePen and DrawXorPolyline. All drawing inverts.
-#pragma once
-
+// The drawing and hit tests of anchors, paths and path collections in a window that shows
+// them.
 #include "kiln/document/path_collection.h"
+#include "kiln/document/path_view.h"
 
 #include <cmath>
 #include <vector>
@@ -28,8 +24,7 @@ inline bool InRect(CIntPoint p, const CIntRect& r)
 
 // --- CAnchorPoint ---
 
-template <class TWindow>
-int CAnchorPoint::GetViewSteps(const CAnchorPoint& next, TWindow* window, bool straightTest) const
+int CAnchorPoint::GetViewSteps(const CAnchorPoint& next, IPathView* window, bool straightTest) const
 {
     if (straightTest && HasStraightHandlesTo(next))
         return 1;
@@ -39,15 +34,13 @@ int CAnchorPoint::GetViewSteps(const CAnchorPoint& next, TWindow* window, bool s
     return StepsForDistance(std::trunc(std::sqrt(dx * dx + dy * dy)));
 }
 
-template <class TWindow>
-CIntRect CAnchorPoint::GetViewBox(TWindow* window) const
+CIntRect CAnchorPoint::GetViewBox(IPathView* window) const
 {
     const CIntPoint p = window->DocumentPointToView(m_anchor);
     return CIntRect(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
 }
 
-template <class TWindow>
-bool CAnchorPoint::HitPart(CIntPoint click, TWindow* window, AnchorPart* part,
+bool CAnchorPoint::HitPart(CIntPoint click, IPathView* window, AnchorPart* part,
                            bool preferAnchor) const
 {
     const bool anchor = path_drawing::InBox(click, window->DocumentPointToView(m_anchor));
@@ -68,8 +61,7 @@ bool CAnchorPoint::HitPart(CIntPoint click, TWindow* window, AnchorPart* part,
 namespace path_drawing
 {
 
-template <class TWindow>
-void DrawHandle(const CAnchorPoint& anchor, TWindow* window, CRealPoint end)
+void DrawHandle(const CAnchorPoint& anchor, IPathView* window, CRealPoint end)
 {
     window->SaveDrawState();
     window->SetClip(window->GetClientRect());
@@ -85,22 +77,19 @@ void DrawHandle(const CAnchorPoint& anchor, TWindow* window, CRealPoint end)
 
 } // namespace path_drawing
 
-template <class TWindow>
-void CAnchorPoint::DrawInHandle(TWindow* window) const
+void CAnchorPoint::DrawInHandle(IPathView* window) const
 {
     path_drawing::DrawHandle(*this, window, GetInHandleEnd());
 }
 
-template <class TWindow>
-void CAnchorPoint::DrawOutHandle(TWindow* window) const
+void CAnchorPoint::DrawOutHandle(IPathView* window) const
 {
     path_drawing::DrawHandle(*this, window, GetOutHandleEnd());
 }
 
-template <class TWindow>
-void CAnchorPoint::Draw(TWindow* window) const
+void CAnchorPoint::Draw(IPathView* window) const
 {
-    window->BeginDraw();
+    window->BeginPathDrawing();
     window->SetClip(window->GetContentRect());
     const CIntPoint p = window->DocumentPointToView(m_anchor);
     if (m_selected)
@@ -117,13 +106,12 @@ void CAnchorPoint::Draw(TWindow* window) const
         if (m_showOutHandle)
             DrawOutHandle(window);
     }
-    window->EndDraw();
+    window->EndPathDrawing();
 }
 
 // --- CPath ---
 
-template <class TWindow>
-bool CPath::HitAnchor(CIntPoint click, TWindow* window, bool preferAnchor, int* index,
+bool CPath::HitAnchor(CIntPoint click, IPathView* window, bool preferAnchor, int* index,
                       AnchorPart* part) const
 {
     for (int i = 0; i < GetCount(); ++i)
@@ -138,8 +126,7 @@ bool CPath::HitAnchor(CIntPoint click, TWindow* window, bool preferAnchor, int* 
     return false;
 }
 
-template <class TWindow>
-bool CPath::HitFirstAnchor(CIntPoint click, TWindow* window, int* index) const
+bool CPath::HitFirstAnchor(CIntPoint click, IPathView* window, int* index) const
 {
     if (GetCount() < 2 || !GetAnchor(0)->HitPart(click, window, nullptr, true))
         return false;
@@ -148,8 +135,7 @@ bool CPath::HitFirstAnchor(CIntPoint click, TWindow* window, int* index) const
     return true;
 }
 
-template <class TWindow>
-bool CPath::HitLastAnchor(CIntPoint click, TWindow* window, int* index) const
+bool CPath::HitLastAnchor(CIntPoint click, IPathView* window, int* index) const
 {
     if (GetCount() < 2 || !GetAnchor(GetCount() - 1)->HitPart(click, window, nullptr, true))
         return false;
@@ -158,8 +144,7 @@ bool CPath::HitLastAnchor(CIntPoint click, TWindow* window, int* index) const
     return true;
 }
 
-template <class TWindow>
-bool CPath::HitSegment(CIntPoint click, TWindow* window, int i, double* t) const
+bool CPath::HitSegment(CIntPoint click, IPathView* window, int i, double* t) const
 {
     const CAnchorPoint* a = GetAnchor(i);
     const CAnchorPoint* b = GetAnchor(SegmentEnd(i));
@@ -181,8 +166,7 @@ bool CPath::HitSegment(CIntPoint click, TWindow* window, int i, double* t) const
     return false;
 }
 
-template <class TWindow>
-bool CPath::HitCurve(CIntPoint click, TWindow* window, int* segment, double* t) const
+bool CPath::HitCurve(CIntPoint click, IPathView* window, int* segment, double* t) const
 {
     for (int i = 0; i < GetSegmentCount(); ++i)
     {
@@ -196,15 +180,14 @@ bool CPath::HitCurve(CIntPoint click, TWindow* window, int* segment, double* t) 
     return false;
 }
 
-template <class TWindow>
-void CPath::DrawSegment(TWindow* window, const CIntRect& clip, int i) const
+void CPath::DrawSegment(IPathView* window, const CIntRect& clip, int i) const
 {
     const int n = GetCount();
     if (n < 2 || i < 0 || i >= n || (i == n - 1 && !m_closed))
         return;
     const CAnchorPoint* a = GetAnchor(i);
     const CAnchorPoint* b = GetAnchor(SegmentEnd(i));
-    window->BeginDraw();
+    window->BeginPathDrawing();
     window->SaveDrawState();
     window->IntersectClip(clip);
     std::vector<CIntPoint> points;
@@ -233,18 +216,16 @@ void CPath::DrawSegment(TWindow* window, const CIntRect& clip, int i) const
     if (points.size() >= 2)
         window->DrawXorPolyline(points.data(), static_cast<int>(points.size()));
     window->RestoreDrawState();
-    window->EndDraw();
+    window->EndPathDrawing();
 }
 
-template <class TWindow>
-void CPath::DrawAnchor(TWindow* window, int i) const
+void CPath::DrawAnchor(IPathView* window, int i) const
 {
     if (const CAnchorPoint* a = GetAnchor(i))
         a->Draw(window);
 }
 
-template <class TWindow>
-void CPath::DrawAll(TWindow* window, const CIntRect& clip) const
+void CPath::DrawAll(IPathView* window, const CIntRect& clip) const
 {
     for (int i = 0; i < GetSegmentCount(); ++i)
         DrawSegment(window, clip, i);
@@ -252,8 +233,7 @@ void CPath::DrawAll(TWindow* window, const CIntRect& clip) const
         DrawAnchor(window, i);
 }
 
-template <class TWindow>
-void CPath::DrawAroundAnchor(TWindow* window, const CIntRect& clip, int i) const
+void CPath::DrawAroundAnchor(IPathView* window, const CIntRect& clip, int i) const
 {
     if (i > 0)
         DrawSegment(window, clip, i - 1);
@@ -263,8 +243,7 @@ void CPath::DrawAroundAnchor(TWindow* window, const CIntRect& clip, int i) const
     DrawSegment(window, clip, i);
 }
 
-template <class TWindow>
-void CPath::DrawSelectedParts(TWindow* window, const CIntRect& clip) const
+void CPath::DrawSelectedParts(IPathView* window, const CIntRect& clip) const
 {
     const int n = GetCount();
     if (n == 1)
@@ -286,8 +265,7 @@ void CPath::DrawSelectedParts(TWindow* window, const CIntRect& clip) const
         DrawSegment(window, clip, n - 1);
 }
 
-template <class TWindow>
-void CPath::ShowAllAnchors(TWindow* window)
+void CPath::ShowAllAnchors(IPathView* window)
 {
     for (int i = 0; i < GetCount(); ++i)
     {
@@ -302,8 +280,7 @@ void CPath::ShowAllAnchors(TWindow* window)
     }
 }
 
-template <class TWindow>
-void CPath::HideAnchors(TWindow* window)
+void CPath::HideAnchors(IPathView* window)
 {
     for (int i = 0; i < GetCount(); ++i)
     {
@@ -319,8 +296,7 @@ void CPath::HideAnchors(TWindow* window)
     }
 }
 
-template <class TWindow>
-void CPath::UnshowAnchors(TWindow* window)
+void CPath::UnshowAnchors(IPathView* window)
 {
     for (int i = 0; i < GetCount(); ++i)
     {
@@ -333,8 +309,7 @@ void CPath::UnshowAnchors(TWindow* window)
     }
 }
 
-template <class TWindow>
-void CPath::SelectAnchorsInRect(TWindow* window, const CIntRect& rect, bool toggle)
+void CPath::SelectAnchorsInRect(IPathView* window, const CIntRect& rect, bool toggle)
 {
     const int n = GetCount();
     auto inside = [&](int i)
@@ -381,8 +356,7 @@ void CPath::SelectAnchorsInRect(TWindow* window, const CIntRect& rect, bool togg
     m_active = any ? 1 : 0;
 }
 
-template <class TWindow>
-void CPath::DeleteSelectedAnchors(TWindow* window, const CIntRect& clip)
+void CPath::DeleteSelectedAnchors(IPathView* window, const CIntRect& clip)
 {
     const bool firstAlone = OnlyFirstSelected();
     const bool lastAlone = !firstAlone && OnlyLastSelected();
@@ -422,8 +396,7 @@ void CPath::DeleteSelectedAnchors(TWindow* window, const CIntRect& clip)
     }
 }
 
-template <class TWindow>
-void CPath::MakeSelectedSymmetrical(TWindow* window, const CIntRect& clip)
+void CPath::MakeSelectedSymmetrical(IPathView* window, const CIntRect& clip)
 {
     for (int i = 0; i < GetCount(); ++i)
     {
@@ -444,8 +417,7 @@ void CPath::MakeSelectedSymmetrical(TWindow* window, const CIntRect& clip)
 
 // --- CPathCollection ---
 
-template <class TWindow>
-void CPathCollection::DeleteSelection(TWindow* window, const CIntRect& clip)
+void CPathCollection::DeleteSelection(IPathView* window, const CIntRect& clip)
 {
     for (int i = 0; i < GetCount();)
     {
@@ -470,8 +442,7 @@ void CPathCollection::DeleteSelection(TWindow* window, const CIntRect& clip)
     }
 }
 
-template <class TWindow>
-void CPathCollection::DuplicateActivePaths(TWindow* window, const CIntRect& clip)
+void CPathCollection::DuplicateActivePaths(IPathView* window, const CIntRect& clip)
 {
     const int n = GetCount();
     for (int i = 0; i < n; ++i)
@@ -491,16 +462,14 @@ void CPathCollection::DuplicateActivePaths(TWindow* window, const CIntRect& clip
     }
 }
 
-template <class TWindow>
-int CPathCollection::SelectAnchorsInRect(TWindow* window, const CIntRect& rect, bool toggle)
+int CPathCollection::SelectAnchorsInRect(IPathView* window, const CIntRect& rect, bool toggle)
 {
     for (int i = 0; i < GetCount(); ++i)
         GetPath(i)->SelectAnchorsInRect(window, rect, toggle);
     return GetCount();
 }
 
-template <class TWindow>
-bool CPathCollection::HitAnchor(CIntPoint click, TWindow* window, bool preferAnchor, int* path,
+bool CPathCollection::HitAnchor(CIntPoint click, IPathView* window, bool preferAnchor, int* path,
                                 int* anchor, AnchorPart* part) const
 {
     for (int i = 0; i < GetCount(); ++i)
@@ -513,8 +482,7 @@ bool CPathCollection::HitAnchor(CIntPoint click, TWindow* window, bool preferAnc
     return false;
 }
 
-template <class TWindow>
-bool CPathCollection::HitFirstAnchorOfActivePaths(CIntPoint click, TWindow* window, int* path,
+bool CPathCollection::HitFirstAnchorOfActivePaths(CIntPoint click, IPathView* window, int* path,
                                                   int* anchor) const
 {
     for (int i = 0; i < GetCount(); ++i)
@@ -527,8 +495,7 @@ bool CPathCollection::HitFirstAnchorOfActivePaths(CIntPoint click, TWindow* wind
     return false;
 }
 
-template <class TWindow>
-bool CPathCollection::HitLastAnchorOfActivePaths(CIntPoint click, TWindow* window, int* path,
+bool CPathCollection::HitLastAnchorOfActivePaths(CIntPoint click, IPathView* window, int* path,
                                                  int* anchor) const
 {
     for (int i = 0; i < GetCount(); ++i)
@@ -541,8 +508,7 @@ bool CPathCollection::HitLastAnchorOfActivePaths(CIntPoint click, TWindow* windo
     return false;
 }
 
-template <class TWindow>
-bool CPathCollection::HitCurve(CIntPoint click, TWindow* window, int* path, int* segment,
+bool CPathCollection::HitCurve(CIntPoint click, IPathView* window, int* path, int* segment,
                                double* t) const
 {
     for (int i = 0; i < GetCount(); ++i)
@@ -555,8 +521,7 @@ bool CPathCollection::HitCurve(CIntPoint click, TWindow* window, int* path, int*
     return false;
 }
 
-template <class TWindow>
-int CPathCollection::MakeSelectedSymmetrical(TWindow* window, const CIntRect& clip)
+int CPathCollection::MakeSelectedSymmetrical(IPathView* window, const CIntRect& clip)
 {
     for (int i = 0; i < GetCount(); ++i)
         if (GetPath(i)->IsActive())
@@ -564,16 +529,14 @@ int CPathCollection::MakeSelectedSymmetrical(TWindow* window, const CIntRect& cl
     return GetCount();
 }
 
-template <class TWindow>
-int CPathCollection::DrawAll(TWindow* window, const CIntRect& clip) const
+int CPathCollection::DrawAll(IPathView* window, const CIntRect& clip) const
 {
     for (int i = 0; i < GetCount(); ++i)
         GetPath(i)->DrawAll(window, clip);
     return GetCount();
 }
 
-template <class TWindow>
-int CPathCollection::DrawActive(TWindow* window, const CIntRect& clip) const
+int CPathCollection::DrawActive(IPathView* window, const CIntRect& clip) const
 {
     for (int i = 0; i < GetCount(); ++i)
         if (GetPath(i)->IsActive())
@@ -581,32 +544,28 @@ int CPathCollection::DrawActive(TWindow* window, const CIntRect& clip) const
     return GetCount();
 }
 
-template <class TWindow>
-int CPathCollection::DrawSelectedParts(TWindow* window, const CIntRect& clip) const
+int CPathCollection::DrawSelectedParts(IPathView* window, const CIntRect& clip) const
 {
     for (int i = 0; i < GetCount(); ++i)
         GetPath(i)->DrawSelectedParts(window, clip);
     return GetCount();
 }
 
-template <class TWindow>
-int CPathCollection::HideAnchors(TWindow* window)
+int CPathCollection::HideAnchors(IPathView* window)
 {
     for (int i = 0; i < GetCount(); ++i)
         GetPath(i)->HideAnchors(window);
     return GetCount();
 }
 
-template <class TWindow>
-int CPathCollection::UnshowAnchors(TWindow* window)
+int CPathCollection::UnshowAnchors(IPathView* window)
 {
     for (int i = 0; i < GetCount(); ++i)
         GetPath(i)->UnshowAnchors(window);
     return GetCount();
 }
 
-template <class TWindow>
-int CPathCollection::ShowAllAnchors(TWindow* window)
+int CPathCollection::ShowAllAnchors(IPathView* window)
 {
     for (int i = 0; i < GetCount(); ++i)
         if (GetPath(i)->IsActive())

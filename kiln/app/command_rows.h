@@ -1,0 +1,45 @@
+// A menu as one table of rows: each row is a command id with what runs it, whether the menu's
+// greying pass greys it and when its update enables it again. The menu's handler dispatches
+// through its rows and greys and enables from them, so a new menu or palette brings its
+// commands in by adding rows.
+#pragma once
+
+#include <cstddef>
+
+class CApplication;
+
+// State: what the menu's enabling depends on, gathered once per update.
+template <class State>
+struct CCommandRow
+{
+    int m_id;
+    // Null for an id that the menu greys and enables but does not take: routing goes on.
+    void (*m_run)(CApplication& app, int id);
+    // Whether the update enables the row; null leaves it as the greying pass set it.
+    bool (*m_enabled)(const State& state, int id);
+    // False for an item that is never greyed.
+    bool m_greyed;
+};
+
+template <class State>
+const CCommandRow<State>* FindCommandRow(const CCommandRow<State>* rows, std::size_t count, int id)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (rows[i].m_id == id)
+            return &rows[i];
+    return nullptr;
+}
+
+// The enable rule of a command whose dialog or subsystem is not built yet: it stays grey, so
+// that its shortcut is refused (with a beep) as well.
+template <class State>
+bool NotBuiltYet(const State& /*state*/, int /*id*/)
+{
+    return false;
+}
+
+template <class State>
+bool AlwaysEnabled(const State& /*state*/, int /*id*/)
+{
+    return true;
+}
