@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 // Whether the frame menu shows the item grey.
 inline bool IsGrey(int id)
 {
-    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
+    return (GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
 }
 
 // The shell as the documents' own tests see it: the application's active document and MDI
@@ -135,7 +135,7 @@ protected:
     // The command runs to its end (its dialogs included) before the next step.
     void Command(int id)
     {
-        WhenIdle([id] { SendMessageA(g_frameWindow, WM_COMMAND, id, 0); });
+        WhenIdle([id] { SendMessageA(Shell().m_frame, WM_COMMAND, id, 0); });
     }
     // The next file dialog gets the name typed, or Cancel for an empty one.
     void AnswerFileDialog(const std::string& name)
@@ -183,7 +183,7 @@ protected:
     // Runs the program through the steps given so far, then exits it; the steps are used up.
     int Run(const char* commandLine = "")
     {
-        WhenIdle([] { PostMessageA(g_frameWindow, WM_COMMAND, ID_FILE_EXIT, 0); });
+        WhenIdle([] { PostMessageA(Shell().m_frame, WM_COMMAND, ID_FILE_EXIT, 0); });
         std::size_t next = 0;
         bool inStep = false;
         w32::HarnessSetIdleHook(

@@ -1,6 +1,6 @@
 // The document commands' swap guards: each asks the estimate of its own objects and refuses
 // with the swap message when the room left is one tile short of it.
-#include "image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/document/swap_guards.h"
 #include "kiln/foundation/matrix.h"
