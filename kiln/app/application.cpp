@@ -467,30 +467,50 @@ void CApplication::UpdatePaletteMenu()
     }
 }
 
-int CApplication::HandleHelpCommand(int commandId)
+namespace
+{
+
+void ShowHelp(UINT command, ULONG_PTR data)
 {
     char help[256] = "";
-    GetHelpFilePath(help, sizeof(help));
-    switch (commandId)
-    {
-    case ID_HELP_CONTENTS:
-        WinHelpA(g_frameWindow, help, HELP_CONTENTS, 0);
-        return 1;
-    case ID_HELP_KEYWORD_SEARCH:
-        WinHelpA(g_frameWindow, help, HELP_KEY, reinterpret_cast<ULONG_PTR>(""));
-        return 1;
-    case ID_HELP_KEYBOARD:
-        WinHelpA(g_frameWindow, help, HELP_CONTEXT, 1023);
-        return 1;
-    case ID_HELP_USING_HELP:
-        WinHelpA(g_frameWindow, help, HELP_HELPONHELP, 0);
-        return 1;
-    case ID_HELP_ABOUT:
-        if (g_frontScreenHook)
-            g_frontScreenHook();
+    CApplication::GetHelpFilePath(help, sizeof(help));
+    WinHelpA(g_frameWindow, help, command, data);
+}
+
+void RunContents(CApplication&, int) { ShowHelp(HELP_CONTENTS, 0); }
+void RunKeywordSearch(CApplication&, int) { ShowHelp(HELP_KEY, reinterpret_cast<ULONG_PTR>("")); }
+void RunKeyboard(CApplication&, int) { ShowHelp(HELP_CONTEXT, 1023); }
+void RunUsingHelp(CApplication&, int) { ShowHelp(HELP_HELPONHELP, 0); }
+void RunAbout(CApplication&, int)
+{
+    if (g_frontScreenHook)
+        g_frontScreenHook();
+}
+
+const CHelpCommandRow HELP_ROWS[] = {
+    {ID_HELP_CONTENTS, RunContents, nullptr, false},
+    {ID_HELP_KEYWORD_SEARCH, RunKeywordSearch, nullptr, false},
+    {ID_HELP_KEYBOARD, RunKeyboard, nullptr, false},
+    {ID_HELP_USING_HELP, RunUsingHelp, nullptr, false},
+    {ID_HELP_ABOUT, RunAbout, nullptr, false, true},
+};
+
+} // namespace
+
+const CHelpCommandRow* GetHelpMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(HELP_ROWS);
+    return HELP_ROWS;
+}
+
+int CApplication::HandleHelpCommand(int commandId)
+{
+    const CHelpCommandRow* row = FindCommandRow(HELP_ROWS, std::size(HELP_ROWS), commandId);
+    if (!row || !row->m_run)
         return 0;
-    default: return 0;
-    }
+    row->m_run(*this, commandId);
+    return row->m_routingGoesOn ? 0 : 1;
 }
 
 void CApplication::GetHelpFilePath(char* path, std::size_t size)

@@ -258,6 +258,13 @@ struct CWindowMenuState
 // and DisablePaletteMenu and UpdatePaletteMenu grey and enable from.
 using CWindowCommandRow = CCommandRow<CWindowMenuState>;
 const CWindowCommandRow* GetWindowMenuRows(std::size_t* count);
+
+// The Help menu is never greyed: its rows have no enabling.
+struct CHelpMenuState
+{
+};
+using CHelpCommandRow = CCommandRow<CHelpMenuState>;
+const CHelpCommandRow* GetHelpMenuRows(std::size_t* count);
 // The application's modeless dialog; null without an application.
 inline HWND GetAppModelessDialog()
 {

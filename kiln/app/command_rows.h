@@ -19,6 +19,8 @@ struct CCommandRow
     bool (*m_enabled)(const State& state, int id);
     // False for an item that is never greyed.
     bool m_greyed;
+    // True for a command that runs and still lets routing go on to its end, as if not taken.
+    bool m_routingGoesOn = false;
 };
 
 template <class State>
