@@ -1,9 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # cmake -DGRAPH=<layer_graph.txt> [-DROOT=<source tree>] -P check_layers.cmake
 # Fails when a folder library links or includes a library declared above it (or in a group not
-# below its own), when the links and includes between folder libraries form a cycle, and when a
+# below its own), when the links and includes between folder libraries form a cycle, when a
 # library's sources define members of a class that only other libraries' headers define (the
-# class's users would then link a library the graph does not show).
+# class's users would then link a library the graph does not show), and when a test program
+# links a library above the folder it tests (other than test support and the links declared
+# with project_test_links_above).
 if(NOT DEFINED GRAPH OR NOT EXISTS "${GRAPH}")
   message(FATAL_ERROR "layer check: no graph file '${GRAPH}'")
 endif()
@@ -32,6 +34,8 @@ set(libraries)
 set(folders)
 set(records) # the "link", "include", "declares" and "defines" lines, planted or read
 set(files_read 0)
+set(support)
+set(programs)
 foreach(line ${lines})
   string(REPLACE " " ";" words "${line}")
   list(GET words 0 kind)
@@ -59,6 +63,22 @@ foreach(line ${lines})
     list(GET words 1 library)
     list(GET words 2 file)
     list(APPEND files_of_${library} ${file})
+  elseif(kind STREQUAL "support")
+    list(GET words 1 library)
+    list(APPEND support ${library})
+  elseif(kind STREQUAL "test")
+    list(GET words 1 program)
+    list(GET words 2 own)
+    list(APPEND programs ${program})
+    set(own_of_${program} ${own})
+  elseif(kind STREQUAL "allowed")
+    list(GET words 1 program)
+    list(GET words 2 library)
+    list(APPEND allowed_of_${program} ${library})
+  elseif(kind STREQUAL "reach")
+    list(GET words 1 program)
+    list(GET words 2 library)
+    list(APPEND reach_of_${program} ${library})
   elseif(kind MATCHES "^(link|include|declares|defines)$")
     list(APPEND records "${line}")
   endif()
@@ -180,6 +200,38 @@ foreach(definition ${definitions})
     list(APPEND problems
          "${library} defines members of ${class} (${where}), which ${owners} declares")
   endif()
+endforeach()
+
+# Test programs: a program links the folder it tests, the folders below it and test support;
+# what the support links counts against the program.
+foreach(program ${programs})
+  set(own ${own_of_${program}})
+  if(own STREQUAL "-")
+    list(APPEND problems "${program} tests no folder library")
+    continue()
+  endif()
+  foreach(to ${reach_of_${program}})
+    if(to IN_LIST support OR to IN_LIST allowed_of_${program})
+      continue()
+    endif()
+    set(g1 "${group_of_${own}}")
+    set(g2 "${group_of_${to}}")
+    if(NOT g1 OR NOT g2)
+      foreach(name ${own} ${to})
+        if(NOT group_of_${name})
+          list(APPEND problems "${name} has no place in the declared layers")
+        endif()
+      endforeach()
+    elseif(g1 STREQUAL g2)
+      list(FIND order_${g1} ${own} i1)
+      list(FIND order_${g1} ${to} i2)
+      if(NOT i2 LESS i1)
+        list(APPEND problems "${program} links ${to}, which is declared above ${own}")
+      endif()
+    elseif(NOT g2 IN_LIST below_${g1})
+      list(APPEND problems "${program} links ${to} of ${g2}, which is not below ${g1}")
+    endif()
+  endforeach()
 endforeach()
 
 # Cycles: take away, again and again, every library that reaches no library still left; what

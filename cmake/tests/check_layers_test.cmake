@@ -1,14 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
 # cmake -DCHECKER=<check_layers.cmake> -DSCRATCH=<folder> -P check_layers_test.cmake
 # The layer check on planted graphs: a clean one passes; a cycle, a link upwards, an include
-# upwards, a link across programs, a library outside the declared layers and members defined
-# in a library other than the one declaring the class each fail with their message, in the
-# platform, kiln and paperset alike.
+# upwards, a link across programs, a library outside the declared layers, members defined in a
+# library other than the one declaring the class and a test program that links a folder above
+# its own each fail with their message, in the platform, kiln and paperset alike.
 set(head "group platform win32_kernel win32_user
-group kiln kiln_foundation kiln_tiles kiln_document
+group kiln kiln_foundation kiln_tiles kiln_document kiln_testing
 group paperset paperset_resources paperset_model paperset_editor
 below platform kiln
 below platform paperset
+support kiln_testing
+allowed test-kiln-foundation kiln_document
 library win32_kernel
 library win32_user
 library kiln_foundation
@@ -35,6 +37,12 @@ defines kiln_document CShared kiln/document/shared.cpp
 defines kiln_document doc_view kiln/document/view_texts.cpp
 declares paperset_model CPage
 defines paperset_model CPage paperset/model/page.cpp
+test test-kiln-tiles kiln_tiles
+reach test-kiln-tiles kiln_foundation
+reach test-kiln-tiles kiln_testing
+reach test-kiln-tiles win32_user
+test test-kiln-foundation kiln_foundation
+reach test-kiln-foundation kiln_document
 ")
 set(cases
   "clean%%"
@@ -50,7 +58,10 @@ set(cases
   "outside the layers%link kiln_tiles kiln_stray%kiln_stray has no place in the declared layers"
   "members defined upward%defines kiln_document CTiledImage kiln/document/render.cpp%kiln_document defines members of CTiledImage \\(kiln/document/render.cpp\\), which kiln_tiles declares"
   "members defined downward%defines win32_kernel CWindowList platform/win32/kernel/list.cpp%win32_kernel defines members of CWindowList \\(platform/win32/kernel/list.cpp\\), which win32_user declares"
-  "members defined in paperset%defines paperset_editor CPage paperset/editor/page_view.cpp%paperset_editor defines members of CPage \\(paperset/editor/page_view.cpp\\), which paperset_model declares")
+  "members defined in paperset%defines paperset_editor CPage paperset/editor/page_view.cpp%paperset_editor defines members of CPage \\(paperset/editor/page_view.cpp\\), which paperset_model declares"
+  "test linking up%reach test-kiln-tiles kiln_document%test-kiln-tiles links kiln_document, which is declared above kiln_tiles"
+  "test linking another program%reach test-kiln-tiles paperset_model%test-kiln-tiles links paperset_model of paperset, which is not below kiln"
+  "test of no folder%test test-stray -%test-stray tests no folder library")
 set(failures 0)
 foreach(c ${cases})
   string(REPLACE "%" ";" parts "${c}")

@@ -4,7 +4,7 @@
 #include "kiln/app/batch_services.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codecs.h"
-#include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/formats/tests/photocd_test_writer.h"
 
 #include <cstdio>

@@ -1,6 +1,5 @@
 #include "fuzz/support/kiln_engine.h"
 
-#include "kiln/app/composition_root.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/kernels/filter_operations.h"

@@ -92,11 +92,11 @@ CApplication::CApplication()
 
 CApplication::~CApplication()
 {
-    if (g_frameWindow && IsWindow(g_frameWindow))
+    if (Shell().m_frame && IsWindow(Shell().m_frame))
     {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof(placement);
-        if (GetWindowPlacement(g_frameWindow, &placement))
+        if (GetWindowPlacement(Shell().m_frame, &placement))
         {
             const RECT& r = placement.rcNormalPosition;
             WriteMainWindowMaximized(placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
@@ -210,7 +210,7 @@ void CApplication::Shutdown()
 {
     char help[256] = "";
     GetHelpFilePath(help, sizeof(help));
-    WinHelpA(g_frameWindow, help, HELP_QUIT, 0);
+    WinHelpA(Shell().m_frame, help, HELP_QUIT, 0);
     CApplicationBase::Shutdown();
     // The clipboard's objects hold tiles of the engine, which stops after the shut-down.
     if (m_clipboardObjects)
@@ -474,7 +474,7 @@ void ShowHelp(UINT command, ULONG_PTR data)
 {
     char help[256] = "";
     CApplication::GetHelpFilePath(help, sizeof(help));
-    WinHelpA(g_frameWindow, help, command, data);
+    WinHelpA(Shell().m_frame, help, command, data);
 }
 
 void RunContents(CApplication&, int) { ShowHelp(HELP_CONTENTS, 0); }

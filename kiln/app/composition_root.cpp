@@ -72,14 +72,6 @@ struct CEngine
 
 CEngine g_engine;
 
-struct COperationTables
-{
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
-};
-
-COperationTables g_tables;
-
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
@@ -244,35 +236,4 @@ void StopEngine()
 bool IsEngineRunning()
 {
     return g_engine.m_running;
-}
-
-int StartOperationTables()
-{
-    COperationTables& t = g_tables;
-    if (t.m_registry)
-        return 1;
-    t.m_registry = new COperationRegistry;
-    t.m_compounds = new CCompoundOperationTable;
-    if (!t.m_registry || !t.m_compounds || !t.m_registry->FillBuiltins() ||
-        !t.m_compounds->FillBuiltins())
-    {
-        delete t.m_registry;
-        delete t.m_compounds;
-        t = COperationTables();
-        return 0;
-    }
-    SetOperationRegistry(t.m_registry);
-    SetCompoundTable(t.m_compounds);
-    return 1;
-}
-
-void StopOperationTables()
-{
-    COperationTables& t = g_tables;
-    SetCompoundTable(nullptr);
-    SetOperationRegistry(nullptr);
-    delete t.m_compounds;
-    delete t.m_registry;
-    t = COperationTables();
-    ClearOperationFactories();
 }

@@ -29,11 +29,3 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
 // The counterpart, in reverse order; nothing happens when the engine is not running.
 void StopEngine();
 bool IsEngineRunning();
-
-// The operation tables of the start: the registry filled with the engine's operations and those
-// whose factories were registered before, and the compound table, both set for the image
-// objects. 1 on success; on failure nothing is left set. StartEngine does this after registering
-// the kernels' factories; the tests' engine set-up calls it over a tile memory of its own.
-int StartOperationTables();
-// Clears and deletes both tables and forgets every registered factory.
-void StopOperationTables();

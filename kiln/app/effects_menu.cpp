@@ -258,7 +258,7 @@ public:
         CParameterRun* outer = g_run;
         g_run = &run;
         const INT_PTR answer = DialogBoxParamA(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
-                                               g_frameWindow, ParameterDialogProc, 0);
+                                               Shell().m_frame, ParameterDialogProc, 0);
         g_run = outer;
         if (answer != IDOK)
             return 0;
@@ -399,7 +399,7 @@ int StartEffectsMenu(CApplication* app)
 {
     ClearEffectsEntries();
     const int registered = RegisterBuiltinFilters(app);
-    const int built = BuildEffectsMenu(FindEffectsMenu(g_appMenu));
+    const int built = BuildEffectsMenu(FindEffectsMenu(Shell().m_menu));
     return registered && built;
 }
 
@@ -420,7 +420,7 @@ void CApplication::RunEffectsCommand(int category, int index)
             m_lastEffect = entry;
             m_lastEffectCategory = category;
             m_lastEffectIndex = index;
-            SetLastEffectMenuItem(FindEffectsMenu(g_appMenu), *entry);
+            SetLastEffectMenuItem(FindEffectsMenu(Shell().m_menu), *entry);
         }
         UpdateMenus();
     }

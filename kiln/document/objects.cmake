@@ -15,4 +15,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/open_file_registry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/text_block_test.cpp)
 list(APPEND FOLDER_TEST_DEPS kiln_operations)
-list(APPEND FOLDER_TEST_DEPS kiln_testing)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_document)

@@ -19,4 +19,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/file_types_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/outside_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/transparency_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_testing)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_formats)

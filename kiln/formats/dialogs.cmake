@@ -10,4 +10,4 @@ list(APPEND FOLDER_DEPS kiln_foundation kiln_resources win32)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/file_dialogs_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/save_image_dialog_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_testing)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_formats)

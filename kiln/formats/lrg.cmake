@@ -14,4 +14,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/lrg_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/relink_sources_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/source_files_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_testing)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_formats)

@@ -18,4 +18,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/pict_format_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/psd_format_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/scitex_format_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_testing)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_formats)

@@ -11,6 +11,7 @@ list(APPEND FOLDER_SOURCES
 list(APPEND FOLDER_DEPS kiln_tiles kiln_color kiln_foundation kiln_operations)
 # The operation tests replay records through image objects.
 list(APPEND FOLDER_TEST_DEPS kiln_document)
+project_test_links_above(test-kiln-kernels kiln_document)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/blend_modes_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/channel_cursors_test.cpp
@@ -21,4 +22,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/polygon_scanner_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tone_kernels_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tone_operations_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_testing)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_document)

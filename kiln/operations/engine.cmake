@@ -10,6 +10,7 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/neighbourhood_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/operation_journal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/operation_registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/operation_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tile_operation.cpp)
 list(APPEND FOLDER_DEPS kiln_foundation kiln_color kiln_tiles)
@@ -26,4 +27,5 @@ list(APPEND FOLDER_TESTS
 # The tests replay through image objects; the channel calculations' operations come with the
 # kernels.
 list(APPEND FOLDER_TEST_DEPS kiln_document kiln_kernels)
-list(APPEND FOLDER_TEST_DEPS kiln_testing)
+project_test_links_above(test-kiln-operations kiln_document kiln_kernels)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_document)

@@ -68,3 +68,12 @@ void SetOperationRegistry(COperationRegistry* registry);
 COperationRegistry* GetOperationRegistry();
 void SetCompoundTable(CCompoundOperationTable* table);
 CCompoundOperationTable* GetCompoundTable();
+
+// The operation tables of the start: the registry filled with the engine's operations and those
+// whose factories were registered before, and the compound table, both set for the image
+// objects. 1 on success; on failure nothing is left set. The engine's start does this after
+// registering the kernels' factories; the tests' engine set-up calls it over a tile memory of
+// its own.
+int StartOperationTables();
+// Clears and deletes both tables and forgets every registered factory.
+void StopOperationTables();

@@ -1,9 +1,8 @@
 // A running engine for the tests that record, replay and composite: the shared tile memory,
-// the level globals, and the composition root's operation tables filled after the factories
-// that a test registers.
+// the level globals, and the engine's operation tables filled after the factories that a test
+// registers.
 #pragma once
 
-#include "kiln/app/composition_root.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/testing/tile_memory_fixture.h"

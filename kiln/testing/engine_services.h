@@ -1,20 +1,18 @@
-// The engine set-up of kiln's tests: the composition root's services, and in place of the ones
-// whose subsystems do not exist yet (or that belong to the application shell) small recording
-// stand-ins. Every kiln test program installs them before its first test; a test that puts in
-// its own service calls InstallTestServices again when it ends.
+// The engine set-up of kiln's tests. A test program installs the services of the layers it links
+// before its first test: each layer's own implementations, stand-ins for the ones that layers
+// above it implement, and small recording stand-ins for what the application shell does (the
+// progress, the busy cursor, the system error dialog, ...). The support of each layer adds its
+// part (kiln/testing/*_test_services.cpp), so that a program links nothing above its folder; the
+// services of later subsystems stay out, and a test reaching one without putting in its own
+// meets the missing-service error. A test that puts in its own service calls InstallTestServices
+// again when it ends.
 #pragma once
 
-#include "kiln/color/separation_tables.h"
-#include "kiln/formats/save_image_dialog.h"
-#include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
-#include "kiln/tiles/tile_services.h"
-
-#include <vector>
 
 namespace kiln_test
 {
@@ -73,41 +71,6 @@ public:
     int m_result = 0;
 };
 
-class CTestTileMemoryClient final : public ITileMemoryClient
-{
-public:
-    void OnTileMemoryChanged() override { ++m_changes; }
-    void UpdateSwapSpaceDisplay() override { ++m_swapDisplays; }
-    int IsSwapCheckOn() override { return m_swapCheckOn; }
-    long GetOpenDocumentTiles() override { return m_openDocumentTiles; }
-    int m_changes = 0;
-    int m_swapDisplays = 0;
-    int m_swapCheckOn = 1;
-    long m_openDocumentTiles = 0;
-};
-
-class CTestSplashStatus final : public ISplashStatus
-{
-public:
-    void ShowSplashStatus(unsigned stringId) override { m_ids.push_back(stringId); }
-    std::vector<unsigned> m_ids;
-};
-
-class CTestCurrentTool final : public ICurrentTool
-{
-public:
-    int GetCurrentTool() override { return m_tool; }
-    int m_tool = -1;
-};
-
-// The application's load flag as the shell would hand it to the writers.
-class CTestLoadFlag final : public ILoadFlagSource
-{
-public:
-    int GetLoadFlag() override { return m_flag; }
-    int m_flag = 0;
-};
-
 // MemAlloc's reclaimer when a refusal of the heap must be final: it gives nothing back.
 class CNothingToReclaim final : public IMemoryReclaimer
 {
@@ -116,7 +79,7 @@ public:
 };
 inline CNothingToReclaim g_nothingToReclaim;
 
-// The stand-ins, fresh after each InstallTestServices.
+// The foundation's stand-ins, fresh after each InstallTestServices.
 struct CTestServices
 {
     CTestProgress m_progress;
@@ -124,15 +87,43 @@ struct CTestServices
     CTestFrameWindow m_frameWindow;
     CTestFileChanges m_fileChanges;
     CTestSystemErrorDialog m_systemErrorDialog;
-    CTestTileMemoryClient m_tileMemoryClient;
-    CTestSplashStatus m_splashStatus;
-    CTestCurrentTool m_currentTool;
-    CTestLoadFlag m_loadFlag;
 };
 
-// The composition root's services with the test progress in place of the nested one, and the
-// stand-ins above; the services of later subsystems stay out, so that a test reaching one
-// without putting in its own meets the missing-service error.
+// The layers with a part in the set-up, lowest first.
+enum class TestLayer
+{
+    Foundation,
+    Color,
+    Tiles,
+    Document,
+    Formats,
+    Ui,
+    App
+};
+
+// One layer's part of the set-up, registered by a global of the layer's support. Installing runs
+// every part's Services in the order of the layers, so that a layer above puts its own
+// implementations in place of the stand-ins below it, and then every part's StandIns, which
+// replace what the application shell would install.
+class CTestServiceLayer
+{
+public:
+    CTestServiceLayer(TestLayer layer, void (*services)(), void (*standIns)());
+    CTestServiceLayer(const CTestServiceLayer&) = delete;
+    CTestServiceLayer& operator=(const CTestServiceLayer&) = delete;
+
+    void InstallServices() const;
+    void InstallStandIns() const;
+    const CTestServiceLayer* Next() const { return m_next; }
+
+private:
+    TestLayer m_layer;
+    void (*m_services)();
+    void (*m_standIns)();
+    CTestServiceLayer* m_next;
+};
+
+// Takes out every service, then installs the parts of the layers the program links.
 void InstallTestServices();
 void RemoveTestServices();
 CTestServices& TestServices();

@@ -29,6 +29,7 @@ using w32test::PutUInt16At;
 using w32test::ReadFileBytes;
 using w32test::ReadFileText;
 using w32test::WriteFileBytes;
+using w32test::WithInt32At;
 using w32test::WriteFileText;
 
 // Removes kiln's settings file (Kiln.ini in the test program's private configuration folder),

@@ -9,6 +9,7 @@
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/refusing_heap.h"
+#include "kiln/testing/tiles_test_services.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"

@@ -1,7 +1,7 @@
 // Batch conversion over real folders with the real format readers and writers: a mixed folder
 // converted to several formats and read back, the files a batch must never write over, the
 // notes of what failed, the user's stop, the menu items and the option defaults.
-#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/app/batch_convert.h"
 #include "kiln/app/format_services.h"

@@ -1,7 +1,7 @@
 // A document window drawing on the headless screen: a paint in the grey surround queues
 // nothing, draining the queue puts the composite on the screen, and every XOR overlay drawn
 // twice leaves the pixels as they were.
-#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
@@ -9,6 +9,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/testing/toolkit_window_class.h"
 #include "kiln/ui/level_display.h"
 
 #include <win32.h>
@@ -24,15 +25,6 @@ constexpr int TOP = 10;
 constexpr int WIDTH = 300;
 constexpr int HEIGHT = 200;
 
-LRESULT CALLBACK PaintTestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (CWindow* w = CWindow::FromHandle(hwnd))
-        if (w->HandleMessage(message, wParam, lParam, &result))
-            return result;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 class DocumentPaintTest : public CCompositionFixture
 {
 protected:
@@ -44,15 +36,7 @@ protected:
         w32::HarnessSetScreenSize(640, 480);
         ASSERT_NE(CreateApplication(), nullptr);
         ASSERT_TRUE(AllocDisplayBuffer());
-        WNDCLASSA wc{};
-        if (!GetClassInfoA(GetModuleHandleA(nullptr), "KilnPaintTest", &wc))
-        {
-            wc.lpfnWndProc = PaintTestProc;
-            wc.cbWndExtra = sizeof(LONG_PTR);
-            wc.lpszClassName = "KilnPaintTest";
-            wc.hInstance = GetModuleHandleA(nullptr);
-            RegisterClassA(&wc);
-        }
+        kiln_test::RegisterToolkitWindowClass("KilnPaintTest");
     }
     void TearDown() override
     {

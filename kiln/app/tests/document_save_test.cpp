@@ -1,13 +1,14 @@
 // A document's Save, Save As, Export and Revert through the real file formats, with the Save
 // Image dialog scripted: every format written, and every failure leaving the previous file
 // byte for byte as it was and the document as it was.
-#include "kiln/document/tests/crop_question.h"
-#include "kiln/document/tests/image_document_fixture.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/testing/crop_question.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/app/format_services.h"
 #include "kiln/document/document_output.h"
 #include "kiln/document/document_save.h"
+#include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/open_file_registry.h"
@@ -20,6 +21,7 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/foundation/worker_pool.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/freed_blocks.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/outside_readers.h"
 #include "kiln/testing/refusing_heap.h"
@@ -1182,6 +1184,45 @@ TEST_F(DocumentLrgSaveTest, AnLrgFileOfALongOrLinkedPathIsSavedWhereItIs)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / deep),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+} // namespace
+
+namespace
+{
+
+// Revert reads the saved file back through the application's file formats.
+using DocumentUndoTest = CImageDocumentFixture;
+using kiln_test::CAN_SEE_FREES;
+using kiln_test::IsFreed;
+
+TEST_F(DocumentUndoTest, RevertUndoExchangesTheCompositions)
+{
+    w32test::CScratchFolder folder("revert-undo");
+    const std::string path = folder / "revert.tif";
+    constexpr int TIFF = 7;
+    CompositionPtr made = MakeComposition(64, 64);
+    DocumentPtr d(new CImageDocument(made.release(), CIntPoint(1200, 900), path.c_str(), TIFF));
+    AddObject(d.get(), 64, 64);
+    d->GetComposition()->MarkObjectsModified(1);
+    ASSERT_EQ(d->Save(), 1);
+    CComposition* saved = d->GetComposition();
+    saved->GetObject(0)->SetOpacity(40);
+    saved->MarkObjectsModified(1);
+    ASSERT_EQ(d->Revert(), 1);
+    CComposition* reverted = d->GetComposition();
+    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_NE(reverted, saved);
+    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_REVERT);
+    ASSERT_EQ(d->Undo(), 1);
+    EXPECT_EQ(d->GetComposition(), saved);
+    EXPECT_EQ(d->GetComposition()->GetObject(0)->GetOpacity(), 40);
+    ASSERT_EQ(d->Redo(), 1);
+    EXPECT_EQ(d->GetComposition(), reverted);
+    d->ClearUndo();
+    if (CAN_SEE_FREES)
+        EXPECT_TRUE(IsFreed(saved)) << "the composition before Revert goes with the record";
+    EXPECT_FALSE(IsFreed(reverted));
 }
 
 } // namespace

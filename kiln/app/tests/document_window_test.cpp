@@ -16,21 +16,21 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
-#include "kiln/app/tests/program_session.h"
 #include "kiln/app/view_menu.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/document/tests/composition_fixture.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/testing/composition_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/program_session.h"
 #include "kiln/ui/meter_window.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -50,7 +50,7 @@ protected:
 
     static bool IsChecked(int id)
     {
-        return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
+        return (GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
 };
 
@@ -291,7 +291,7 @@ TEST_F(DocumentWindowTest, TheWheelScrollsTheActiveDocumentThreeLinesANotch)
         EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 3 * line));
         EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 3 * line);
         // Up one notch, sent to the frame as when it has the focus.
-        SendMessageA(g_frameWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
+        SendMessageA(Shell().m_frame, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
         EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
         // Up again at the top does nothing; Shift scrolls across.
         SendMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);

@@ -1,7 +1,7 @@
 // The Edit menu on the running program in the headless harness: copy, paste, duplicate and cut
 // of objects through the application clipboard, pictures through the system clipboard, the
 // enabling rules, and the commands' answers without a document.
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 #include "kiln/app/edit_menu.h"
 #include "kiln/document/object_layer.h"

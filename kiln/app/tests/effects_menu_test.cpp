@@ -19,7 +19,7 @@
 #include "kiln/resources/command_ids.h"
 #include "kiln/testing/headless_screen.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The File commands' reading, converting and importing over real files of each kind: a file
 // becomes a one-object composition, a file becomes an LRG file but never over itself, and an
 // imported object arrives in the document's colour mode or not at all.
-#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include <win32.h>
 #include <win32_commdlg.h>
@@ -14,8 +14,8 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
-#include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/foundation/paths.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/files.h"
 #include "kiln/tiles/tile_services.h"
 

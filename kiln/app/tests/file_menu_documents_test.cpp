@@ -28,10 +28,10 @@
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
-#include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
@@ -39,7 +39,7 @@
 #include "kiln/tiles/tile_services.h"
 #include "kiln/ui/window_helpers.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

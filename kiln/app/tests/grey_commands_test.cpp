@@ -15,7 +15,7 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/resources/command_ids.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // installs: a Direct-mode composition moved into the Kiln mode over real LRG files and back,
 // a Kiln-mode PXD document reopened with its sources after it moved, and a document flattened
 // into an LRG file with its current path.
-#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/app/format_services.h"
 #include "kiln/document/document_output.h"

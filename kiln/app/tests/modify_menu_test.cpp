@@ -20,21 +20,21 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
-#include "kiln/app/tests/program_session.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/document/tests/composition_fixture.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/testing/composition_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/program_session.h"
 #include "kiln/tiles/state_stack.h"
 
 namespace
@@ -363,17 +363,6 @@ public:
 };
 
 // The system error dialog, counted.
-class CCountingErrorDialog final : public ISystemErrorDialog
-{
-public:
-    int Run() override
-    {
-        ++m_shown;
-        return 0;
-    }
-    int m_shown = 0;
-};
-
 using Pixels = std::vector<int>;
 
 long Sum(const std::vector<int>& values)
@@ -465,7 +454,7 @@ protected:
 
     CFakeModifyDialogs m_dialogs;
     CConfirmingParameterDialog m_parameters;
-    CCountingErrorDialog m_errors;
+    kiln_test::CTestSystemErrorDialog m_errors;
     IFilterParameterDialog* m_previousParameters = nullptr;
     ISystemErrorDialog* m_previousErrors = nullptr;
 };
@@ -658,10 +647,10 @@ TEST_F(ModifyDocumentTest, AFailedDocumentResizeOpensTheSystemErrorDialog)
     RunWith([&] {
         Open();
         Command(ID_MODIFY_RESIZE_DOCUMENT);
-        EXPECT_EQ(m_errors.m_shown, 0);
+        EXPECT_EQ(m_errors.m_runs, 0);
         m_dialogs.m_resizeResult = 0;
         Command(ID_MODIFY_RESIZE_DOCUMENT);
-        EXPECT_EQ(m_errors.m_shown, 1);
+        EXPECT_EQ(m_errors.m_runs, 1);
     });
 }
 
@@ -806,7 +795,7 @@ TEST_F(ModifyDocumentTest, ChannelTablesOfAGreyDocumentAreRecordedUnchanged)
         // A source with fewer tables than the dialog shows is refused, not read past.
         CChannelLutSet none(0);
         EXPECT_EQ(w->ApplyChannelTables(none), 0);
-        EXPECT_EQ(m_errors.m_shown, 1);
+        EXPECT_EQ(m_errors.m_runs, 1);
         EXPECT_EQ(Pixel(object, 7, 3, 0), v / 2);
     });
 }

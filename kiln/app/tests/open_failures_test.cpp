@@ -23,7 +23,7 @@
 #include "kiln/testing/files.h"
 #include "kiln/ui/window_helpers.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

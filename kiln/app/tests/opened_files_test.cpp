@@ -2,7 +2,7 @@
 // and its unit through every format that stores one, written by the documents' own save and read
 // by the File commands, with ImageMagick's word on the files it reads; PXD documents of either
 // unit, also those earlier builds wrote; and an LRG file's path as the current path.
-#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/app/application_base.h"
 #include "kiln/app/file_commands.h"

@@ -3,21 +3,21 @@
 // read back and compared pixel for pixel in size and place, pictures opened from files measured
 // per inch and per centimetre at their size, Fit To Page in both work modes, a stop that keeps
 // the bottom rows drawn, and a failing page that aborts its document.
-#include "kiln/document/tests/image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/app/application.h"
 #include "kiln/app/application_base.h"
 #include "kiln/app/file_commands.h"
 #include "kiln/app/format_services.h"
 #include "kiln/app/print_commands.h"
-#include "kiln/document/kiln_mode_files.h"
-#include "kiln/document/open_file_registry.h"
 #include "kiln/document/compositing.h"
-#include "kiln/foundation/bit_matrix.h"
+#include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/open_file_registry.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
-#include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/foundation/bit_matrix.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"

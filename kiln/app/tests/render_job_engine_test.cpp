@@ -1,7 +1,7 @@
 // The render job over a real Direct-mode composition: a recorded inversion is computed tile by
 // tile five executions at a time, and when the job ends the history goes while the computed
 // pixels stay.
-#include "kiln/document/tests/composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/app/render_job.h"
 #include "kiln/document/object_layer.h"

@@ -1,7 +1,7 @@
 // The Select menu on the running program in the headless harness: the Load and Store
 // submenus rebuilt from the topmost selected object's channels, the enabling of the commands,
 // the commands' guards and the stored selections through their command ids.
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 #include "kiln/app/select_menu.h"
 #include "kiln/document/object_layer.h"
@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(object->RecordFillMask(value));
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
     }
-    static HMENU SelectMenu() { return GetSubMenu(g_appMenu, 3); }
+    static HMENU SelectMenu() { return GetSubMenu(Shell().m_menu, 3); }
     struct CItem
     {
         UINT id;

@@ -18,13 +18,13 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
-#include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {

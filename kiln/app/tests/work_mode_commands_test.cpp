@@ -23,9 +23,10 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 
-#include "program_session.h"
+#include "kiln/testing/program_session.h"
 
 namespace
 {
@@ -33,17 +34,6 @@ namespace
 namespace fs = std::filesystem;
 
 // The system error dialog, counted instead of shown.
-class CCountingErrorDialog final : public ISystemErrorDialog
-{
-public:
-    int Run() override
-    {
-        ++m_shown;
-        return 0;
-    }
-    int m_shown = 0;
-};
-
 class WorkModeCommandsTest : public kiln_test::CProgramSessionTest
 {
 protected:
@@ -76,7 +66,7 @@ protected:
                 GetWindowTextA(document->GetView()->GetHandle(), title, sizeof title);
                 auto checked = [](int id)
                 {
-                    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) &
+                    return (GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) &
                             MF_CHECKED) != 0;
                 };
                 m_notes.push_back(std::string(title) +
@@ -99,7 +89,7 @@ protected:
     }
 
     std::string m_tiff;
-    CCountingErrorDialog m_errors;
+    kiln_test::CTestSystemErrorDialog m_errors;
     ISystemErrorDialog* m_programErrors = nullptr;
     std::vector<std::string> m_notes;
 };
@@ -153,7 +143,7 @@ TEST_F(WorkModeCommandsTest, EachObjectIsNamedInItsOwnDialogAndTheWindowShowsThe
                                         "photo.tif (RGB) (Kiln) @ 1:1 | kiln | Kiln checked"}));
     EXPECT_TRUE(kiln_test::FileExists(first));
     EXPECT_TRUE(kiln_test::FileExists(second));
-    EXPECT_EQ(m_errors.m_shown, 0);
+    EXPECT_EQ(m_errors.m_runs, 0);
 }
 
 TEST_F(WorkModeCommandsTest, AConversionThatNeverStartsKeepsTheUndoRecord)

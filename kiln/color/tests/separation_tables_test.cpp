@@ -5,6 +5,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/testing/color_test_services.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 
@@ -344,7 +345,7 @@ protected:
         std::filesystem::remove(m_kcbFolder + "KilnCMY.kcb");
         std::filesystem::remove(m_kcbFolder + "KilnRGB.kcb");
         RemoveSettingsFile();
-        kiln_test::TestServices().m_splashStatus.m_ids.clear();
+        kiln_test::ColorTestServices().m_splashStatus.m_ids.clear();
     }
     void TearDown() override
     {
@@ -384,7 +385,7 @@ TEST_F(StartupTablesTest, MissingTablesWarnAndLeaveTheGridsInForce)
               "Cannot read CMYK color table.  Color conversions will not be accurate.");
     EXPECT_EQ(color_test::Messages()[1].m_text,
               "Cannot read RGB color table.  Color conversions will not be accurate.");
-    EXPECT_EQ(kiln_test::TestServices().m_splashStatus.m_ids,
+    EXPECT_EQ(kiln_test::ColorTestServices().m_splashStatus.m_ids,
               (std::vector<unsigned>{IDS_READING_CMYK_TABLES, IDS_READING_RGB_TABLES}));
 }
 

@@ -15,6 +15,7 @@
 #include "kiln/dialogs/printing_inks_dialog.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "color_dialog_fixture.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
@@ -42,28 +43,14 @@ public:
     std::vector<int> m_types;
 };
 
-class PrintingInksDialogTest : public kiln_test::CDialogScreenTest
+class PrintingInksDialogTest : public CColorDialogScreenTest
 {
 protected:
+    IColorDialogShell* Shell() override { return &m_shell; }
     void SetUp() override
     {
-        CDialogScreenTest::SetUp();
-        InstallColorDialogShell(&m_shell);
-        SetProgramFolderOverride(m_program.Path().c_str());
-        char folder[PATH_BUFFER];
-        GetKcbFolder(folder);
-        m_kcb = folder;
-        std::filesystem::create_directories(m_kcb);
-        BuildDefaultCmyToRgbTables();
+        CColorDialogScreenTest::SetUp();
         WriteSettingBool(IDS_KEY_GENERAL_PREVIEW, 1);
-        w32test::ScriptMessageBoxes(&m_messages);
-    }
-    void TearDown() override
-    {
-        HarnessSetMessageBoxHook(nullptr);
-        SetProgramFolderOverride(nullptr);
-        InstallColorDialogShell(nullptr);
-        CDialogScreenTest::TearDown();
     }
     static void ClickSwatch(HWND dialog, int index)
     {
@@ -80,10 +67,7 @@ protected:
         HarnessPumpUntilIdle();
     }
 
-    kiln_test::CScratchFolder m_program{"program"};
-    std::string m_kcb;
     CInksShell m_shell;
-    std::vector<std::string> m_messages;
 };
 
 bool SameTables(const CGridSet& a, const CGridSet& b)

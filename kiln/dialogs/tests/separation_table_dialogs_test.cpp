@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "color_dialog_fixture.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
@@ -45,28 +46,14 @@ public:
     std::vector<int> m_asked;
 };
 
-class SeparationTableDialogsTest : public kiln_test::CDialogScreenTest
+class SeparationTableDialogsTest : public CColorDialogScreenTest
 {
 protected:
+    IColorDialogShell* Shell() override { return &m_shell; }
     void SetUp() override
     {
-        CDialogScreenTest::SetUp();
-        InstallColorDialogShell(&m_shell);
-        SetProgramFolderOverride(m_program.Path().c_str());
-        char folder[PATH_BUFFER];
-        GetKcbFolder(folder);
-        m_kcb = folder;
-        std::filesystem::create_directories(m_kcb);
-        BuildDefaultCmyToRgbTables();
+        CColorDialogScreenTest::SetUp();
         std::memset(&g_separationTables.m_rgbToCmy, 0, sizeof(CGridSet));
-        w32test::ScriptMessageBoxes(&m_messages);
-    }
-    void TearDown() override
-    {
-        HarnessSetMessageBoxHook(nullptr);
-        SetProgramFolderOverride(nullptr);
-        InstallColorDialogShell(nullptr);
-        CDialogScreenTest::TearDown();
     }
     static void Screenshot(const char* name)
     {
@@ -103,10 +90,7 @@ protected:
     }
     std::string KcbPath(const char* name) const { return m_kcb + name; }
 
-    kiln_test::CScratchFolder m_program{"program"};
-    std::string m_kcb;
     CTableShell m_shell;
-    std::vector<std::string> m_messages;
 };
 
 int Selected()

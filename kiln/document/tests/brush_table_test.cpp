@@ -1,6 +1,6 @@
 #include "kiln/document/brush_table.h"
 
-#include "../../operations/tests/engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/testing/stream_file.h"

@@ -1,5 +1,5 @@
 // Objects composited into a composite image through its tile maps, and the object merges.
-#include "kiln/kernels/tests/engine_fixture.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"

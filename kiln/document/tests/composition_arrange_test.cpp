@@ -1,5 +1,5 @@
 // Alignment, stacking and moves of the selected objects.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // New objects from the masked areas of the selected objects: Copy in both modes, Float and
 // Drop Selection.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/operations/operation_journal.h"
 

@@ -1,6 +1,6 @@
 // Whole-image changes of a composition: resize, quarter turns, colour mode, canvas; each
 // completes on every object or leaves every object as it was.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"

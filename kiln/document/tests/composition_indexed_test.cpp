@@ -1,7 +1,7 @@
 // Whole documents into indexed colour and back: the grey ramp, the median-cut palette, the
 // error diffusion across tile edges, the way back through the table, and a stop that changes
 // neither mode nor table.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/color/color_table.h"
 #include "kiln/operations/operation_journal.h"

@@ -1,11 +1,12 @@
 // Render passes and the re-composition of view rectangles at different levels.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/worker_pool.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
+#include "kiln/testing/refusing_heap.h"
 
 #include <cstdlib>
 
@@ -106,30 +107,6 @@ TEST_F(RenderTest, RenderPassBracketsEveryVisibleObjectAndRestoresItsHistory)
     EXPECT_EQ(Pixel(*c, 0, 150, 100), 0);
 }
 
-// The heap behind MemAlloc refusing every request while armed.
-class CRefusingHeap
-{
-public:
-    static void Arm()
-    {
-        s_armed = true;
-        SetMemoryHeap(&Allocate, &Release);
-    }
-    static void Disarm()
-    {
-        s_armed = false;
-        SetMemoryHeap(nullptr, nullptr);
-    }
-
-private:
-    static void* Allocate(std::size_t size)
-    {
-        return s_armed ? nullptr : std::malloc(size ? size : 1);
-    }
-    static void Release(void* block) { std::free(block); }
-    static inline bool s_armed = false;
-};
-
 TEST_F(RenderTest, ARenderPassThatFailsPartWayEndsTheObjectsAlreadyBegun)
 {
     CompositionPtr c = MakeComposition(512, 512, COLOR_MODE_RGB, 1);
@@ -148,9 +125,11 @@ TEST_F(RenderTest, ARenderPassThatFailsPartWayEndsTheObjectsAlreadyBegun)
     ASSERT_TRUE(c->AddObject(second, CIntPoint(0, 0)));
     const int group = GetOperationRegistry()->FindPosition(OP_GROUP_BEGIN);
 
-    CRefusingHeap::Arm();
-    const int begun = c->BeginRenderPass();
-    CRefusingHeap::Disarm();
+    int begun = 0;
+    {
+        kiln_test::CRefusingHeap heap(0);
+        begun = c->BeginRenderPass();
+    }
     ASSERT_FALSE(begun) << "the refused memory must make the second object fail";
     int position = 0;
     ASSERT_TRUE(first->GetJournal()->GetPosition(0, &position));

@@ -1,5 +1,5 @@
 // Operations on the selected objects: mask loops, Untransform, selection by a click, Drop.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"

@@ -1,12 +1,13 @@
 // The composition: default names, hit tests, selection, the composite's marks and the outline
 // mask recorders' geometry.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/document/path_collection.h"
 #include "kiln/foundation/bit_matrix.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
+#include "kiln/testing/refusing_heap.h"
 
 #include "kiln/foundation/memory.h"
 
@@ -19,32 +20,6 @@ namespace
 
 class CompositionTest : public CCompositionFixture
 {
-};
-
-// The heap behind MemAlloc refusing every request while armed.
-class CRefusingHeap
-{
-public:
-    static void Arm()
-    {
-        s_armed = true;
-        SetMemoryHeap(&Allocate, &Release);
-    }
-    static void Disarm()
-    {
-        s_armed = false;
-        SetMemoryHeap(nullptr, nullptr);
-    }
-
-private:
-    static void* Allocate(std::size_t size)
-    {
-        if (s_armed)
-            return nullptr;
-        return std::malloc(size ? size : 1);
-    }
-    static void Release(void* block) { std::free(block); }
-    static inline bool s_armed = false;
 };
 
 std::string NameOf(const CObjectLayer* object)
@@ -209,9 +184,10 @@ TEST_F(CompositionTest, CheckpointOfSelectedObjectsFailsWhenAnyFailsAndMarksEach
     // Only the second object's journal has a page: the first needs one, which the heap refuses.
     ASSERT_TRUE(c->GetObject(1)->RecordCheckpoint(0));
     c->MarkObjectsModified(0);
-    CRefusingHeap::Arm();
-    EXPECT_FALSE(c->CheckpointSelectedObjects(0));
-    CRefusingHeap::Disarm();
+    {
+        kiln_test::CRefusingHeap heap(0);
+        EXPECT_FALSE(c->CheckpointSelectedObjects(0));
+    }
     EXPECT_TRUE(c->GetObject(0)->IsModified());
     EXPECT_TRUE(c->GetObject(1)->IsModified());
     EXPECT_FALSE(c->GetObject(1)->HasChangesSinceCheckpoint());

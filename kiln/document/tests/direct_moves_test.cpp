@@ -1,7 +1,7 @@
 // Direct-mode flips and quarter turns of an object whose history still holds pixel work: the
 // moved tiles carry that work once, whether or not it was replayed before the move, in memory
 // and in the saved document.
-#include "image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/document/object_layer.h"
 #include "kiln/kernels/tone_kernels.h"

@@ -1,7 +1,7 @@
 // Cut, Copy, Paste and Duplicate of objects through an object clipboard, the conversion of
 // object lists between document modes, and the colour-mode and work-mode commands, on
 // documents of the headless harness.
-#include "image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 #include "kiln_mode_fakes.h"
 
 #include "kiln/color/color_modes.h"
@@ -11,6 +11,7 @@
 #include "kiln/document/document_undo.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/system_clipboard.h"
+#include "kiln/foundation/units.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/testing/engine_services.h"

@@ -1,6 +1,6 @@
 // The document's object commands on an open document: each with its undo and redo, the pixels
 // and positions it leaves, and the guards that stop it without a trace.
-#include "image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/color/color_table.h"
 #include "kiln/document/document_undo.h"

@@ -4,10 +4,10 @@
 #include "kiln/document/document_save.h"
 
 #include "kiln/document/object_layer.h"
-#include "kiln/document/tests/crop_question.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/crop_question.h"
 #include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>

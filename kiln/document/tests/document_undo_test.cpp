@@ -1,7 +1,8 @@
-#include "image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/color/color_table.h"
 #include "kiln/document/path_collection.h"
+#include "kiln/testing/freed_blocks.h"
 #include "kiln/testing/refusing_heap.h"
 #include "platform/win32/testing/scratch_folder.h"
 
@@ -12,37 +13,11 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDO_TEST_ASAN 1
-#endif
-#endif
-#ifdef UNDO_TEST_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace
 {
 
-// Freed blocks stay poisoned while they wait in the sanitizer's quarantine.
-bool IsFreed(const void* block)
-{
-#ifdef UNDO_TEST_ASAN
-    return __asan_address_is_poisoned(block) != 0;
-#else
-    (void)block;
-    return false;
-#endif
-}
-
-constexpr bool CAN_SEE_FREES =
-#ifdef UNDO_TEST_ASAN
-    true;
-#else
-    false;
-#endif
+using kiln_test::CAN_SEE_FREES;
+using kiln_test::IsFreed;
 
 // An object step (a checkpoint and a recorded mask removal) that its history can undo.
 void GiveStep(CObjectLayer* object)
@@ -684,40 +659,6 @@ TEST_F(DocumentUndoTest, WorkModeUndoExchangesObjectsLevelsAndWindowState)
     EXPECT_EQ(c->GetViewLevel(), 0);
     EXPECT_EQ(m_windows.m_viewZoom, -2);
     EXPECT_EQ(m_shell.m_notifiedWorkMode, 0);
-}
-
-} // namespace
-
-namespace
-{
-
-TEST_F(DocumentUndoTest, RevertUndoExchangesTheCompositions)
-{
-    w32test::CScratchFolder folder("revert-undo");
-    const std::string path = folder / "revert.tif";
-    constexpr int TIFF = 7;
-    CompositionPtr made = MakeComposition(64, 64);
-    DocumentPtr d(new CImageDocument(made.release(), CIntPoint(1200, 900), path.c_str(), TIFF));
-    AddObject(d.get(), 64, 64);
-    d->GetComposition()->MarkObjectsModified(1);
-    ASSERT_EQ(d->Save(), 1);
-    CComposition* saved = d->GetComposition();
-    saved->GetObject(0)->SetOpacity(40);
-    saved->MarkObjectsModified(1);
-    ASSERT_EQ(d->Revert(), 1);
-    CComposition* reverted = d->GetComposition();
-    EXPECT_TRUE(m_boxes.empty());
-    ASSERT_NE(reverted, saved);
-    EXPECT_EQ(d->GetUndoRecord()->m_kind, UNDO_REVERT);
-    ASSERT_EQ(d->Undo(), 1);
-    EXPECT_EQ(d->GetComposition(), saved);
-    EXPECT_EQ(d->GetComposition()->GetObject(0)->GetOpacity(), 40);
-    ASSERT_EQ(d->Redo(), 1);
-    EXPECT_EQ(d->GetComposition(), reverted);
-    d->ClearUndo();
-    if (CAN_SEE_FREES)
-        EXPECT_TRUE(IsFreed(saved)) << "the composition before Revert goes with the record";
-    EXPECT_FALSE(IsFreed(reverted));
 }
 
 } // namespace

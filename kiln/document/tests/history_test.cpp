@@ -1,7 +1,7 @@
 // Recording, undo and redo, and the replay of an object's history through the engine.
 #include "kiln/document/object_layer.h"
 
-#include "../../operations/tests/engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/memory.h"

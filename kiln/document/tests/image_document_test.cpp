@@ -1,4 +1,4 @@
-#include "image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/color/color_table.h"
 #include "kiln/tiles/swap_files.h"

@@ -1,5 +1,5 @@
 // Copies of objects and the source file attached through the open-file registry.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/document/open_file_registry.h"
 #include "kiln/operations/operation_ids.h"

@@ -1,5 +1,5 @@
 // The memory estimates of objects, in 16 KB tile planes.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Exact flips and quarter turns that move whole tiles.
 #include "kiln/document/object_flips.h"
 
-#include "../../operations/tests/engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/document/object_layer.h"

@@ -2,7 +2,7 @@
 // replayed at two resolution levels.
 #include "kiln/document/object_layer.h"
 
-#include "../../operations/tests/engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/document/open_file_registry.h"

@@ -3,7 +3,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/object_transform.h"
 
-#include "../../operations/tests/engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/document/brush_table.h"

@@ -2,7 +2,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/outline_source.h"
 
-#include "../../operations/tests/engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/document/path_collection.h"

@@ -1,18 +1,18 @@
 // PXD documents: the fixed bytes, round trips of objects, paths, text and colour tables, the
 // version rules and damaged files.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include "kiln/color/color_table.h"
 #include "kiln/document/anchor_point.h"
-#include "kiln/document/path_collection.h"
 #include "kiln/document/document_output.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/text_block.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/string_items.h"
-#include "kiln/testing/files.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
+#include "kiln/testing/files.h"
 #include "kiln/tiles/channel_set.h"
 
 #include <win32.h>

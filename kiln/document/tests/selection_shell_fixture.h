@@ -2,7 +2,7 @@
 // palette's commands ask of the windows, palettes and dialogs.
 #pragma once
 
-#include "image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/document/selection_shell.h"
 #include "kiln/kernels/color_range.h"

@@ -1,6 +1,6 @@
 #include "kiln/document/system_clipboard.h"
 
-#include "image_document_fixture.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"

@@ -1,7 +1,7 @@
 // The move into the Kiln work mode over stand-ins for the file formats: a failed write or a
 // failed reopen leaves the composition as it was; a success installs the reopened objects
 // under their file names and hands the old ones back.
-#include "composition_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 #include "kiln_mode_fakes.h"
 
 #include "kiln/document/kiln_mode_files.h"

@@ -3,7 +3,7 @@
 // or with the format's library), and damaged files.
 #include "kiln/formats/codecs.h"
 
-#include "codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/file_types.h"

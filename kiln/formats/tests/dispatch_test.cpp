@@ -3,17 +3,17 @@
 // and the identity check of the sources.
 #include "kiln/formats/dispatch.h"
 
-#include "codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "photocd_test_writer.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_identity.h"
 #include "kiln/formats/file_types.h"
-#include "kiln/kernels/tests/engine_fixture.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include <gtest/gtest.h>
 

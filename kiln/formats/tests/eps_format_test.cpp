@@ -3,7 +3,7 @@
 #include "kiln/formats/eps_format.h"
 
 #include "prepress_test_support.h"
-#include "codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "eps_test_support.h"
 
 #include "kiln/color/color_modes.h"

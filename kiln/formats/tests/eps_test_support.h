@@ -1,7 +1,7 @@
 // For the EPS tests: the page Ghostscript renders from a file, read back as an image.
 #pragma once
 
-#include "codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codecs.h"

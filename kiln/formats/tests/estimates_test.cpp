@@ -3,8 +3,8 @@
 #include "kiln/formats/estimates.h"
 
 #include "kiln/color/color_modes.h"
-#include "kiln/kernels/tests/engine_fixture.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include <gtest/gtest.h>
 

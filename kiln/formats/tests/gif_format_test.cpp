@@ -2,7 +2,7 @@
 // write and read, files laid out by hand, and damaged files.
 #include "kiln/formats/gif_format.h"
 
-#include "codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "prepress_test_support.h"
 
 #include "kiln/color/color_modes.h"

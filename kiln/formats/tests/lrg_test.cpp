@@ -12,13 +12,14 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/lrg_internal.h"
-#include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/formats/tests/photocd_test_writer.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/engine_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/lrg_engine_fixture.h"
 #include "kiln/tiles/tile_services.h"
 
 #include <gtest/gtest.h>
@@ -99,25 +100,9 @@ long CountDifferences(CTiledImage* level, CPlanes& expected)
     return bad;
 }
 
-class LrgTest : public kiln_test::CEngineTest
+class LrgTest : public kiln_test::CLrgEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        kiln_test::CEngineTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        g_levelFileSourceService.Install(&GetLrgLevelFileSource());
-        m_registry = std::make_unique<COpenFileRegistry>();
-        SetOpenFileRegistry(m_registry.get());
-    }
-    void TearDown() override
-    {
-        SetOpenFileRegistry(nullptr);
-        m_registry.reset();
-        kiln_test::CEngineTest::TearDown();
-    }
-
     // A Direct-mode object holding the pattern.
     std::unique_ptr<CObjectLayer> MakePatternObject(int w, int h, int mode, int planes)
     {
@@ -149,8 +134,6 @@ protected:
         }
         return names;
     }
-
-    std::unique_ptr<COpenFileRegistry> m_registry;
 };
 
 // --- the header ------------------------------------------------------------------------------
@@ -346,7 +329,7 @@ TEST_F(LrgTest, WrittenObjectReopensInPlaceWithEveryLevel)
             EXPECT_TRUE(level->GetTileStack(0, 0)->GetPlane(0)->IsFileBacked());
         }
         delete opened;
-        EXPECT_EQ(m_registry->GetEntryCount(), 0);
+        EXPECT_EQ(m_openFiles->GetEntryCount(), 0);
     }
 }
 
@@ -363,16 +346,16 @@ TEST_F(LrgTest, DirectOpenTakesLevelZeroAndSharesTheHandle)
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->GetLevelCount(), 1);
     EXPECT_EQ(a->GetOpenFileId(), b->GetOpenFileId());
-    EXPECT_EQ(m_registry->GetUseCount(path.c_str()), 2);
+    EXPECT_EQ(m_openFiles->GetUseCount(path.c_str()), 2);
     std::vector<CPlanes> expected = ExpectedPyramid(200, 140, 3, 1);
     EXPECT_EQ(CountDifferences(a->GetLevel0(), expected[0]), 0);
     // Released tiles are read again from the file.
     a->GetLevel0()->ReleaseAllTiles();
     EXPECT_EQ(CountDifferences(a->GetLevel0(), expected[0]), 0);
     a.reset();
-    EXPECT_EQ(m_registry->GetUseCount(path.c_str()), 1);
+    EXPECT_EQ(m_openFiles->GetUseCount(path.c_str()), 1);
     b.reset();
-    EXPECT_EQ(m_registry->GetEntryCount(), 0);
+    EXPECT_EQ(m_openFiles->GetEntryCount(), 0);
 }
 
 TEST_F(LrgTest, TheFinishedFileIsNotLeftPrivate)
@@ -483,7 +466,7 @@ protected:
         CLrgOpenInfo info;
         CObjectLayer* object = OpenLrgFile(path.c_str(), 1, 1, &info);
         delete object;
-        EXPECT_EQ(m_registry->GetEntryCount(), 0); // the handle went back
+        EXPECT_EQ(m_openFiles->GetEntryCount(), 0); // the handle went back
         return object ? FILE_OK : info.m_result;
     }
 
@@ -704,7 +687,7 @@ TEST_F(LrgPathBlockTest, ABlockThatDoesNotReadAsPathsIsDamage)
         delete object;
         EXPECT_EQ(info.m_result, FILE_CORRUPTED);
         EXPECT_TRUE(paths.IsEmpty());
-        EXPECT_EQ(m_registry->GetEntryCount(), 0); // the handle went back
+        EXPECT_EQ(m_openFiles->GetEntryCount(), 0); // the handle went back
     }
 }
 

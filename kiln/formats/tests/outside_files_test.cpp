@@ -4,7 +4,7 @@
 // valid file.
 #include "kiln/formats/codecs.h"
 
-#include "codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/testing/files.h"

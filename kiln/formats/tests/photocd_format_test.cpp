@@ -2,7 +2,7 @@
 // conversion on known values, the reader option through the dispatcher, and damaged packs.
 #include "kiln/formats/photocd_format.h"
 
-#include "codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "photocd_test_writer.h"
 #include "prepress_test_support.h"
 

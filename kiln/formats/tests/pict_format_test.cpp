@@ -4,7 +4,7 @@
 #include "kiln/formats/pict_format.h"
 
 #include "prepress_test_support.h"
-#include "codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/formats/codecs.h"

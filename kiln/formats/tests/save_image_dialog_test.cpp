@@ -22,6 +22,7 @@
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/formats_test_services.h"
 #include "kiln/testing/headless_screen.h"
 
 using namespace w32;
@@ -63,7 +64,7 @@ protected:
         m_options.m_renderLevel = 5;
         m_options.m_alpha = 0;
         m_options.m_jpegQuality = 10;
-        kiln_test::TestServices().m_loadFlag.m_flag = 1;
+        kiln_test::FormatsTestServices().m_loadFlag.m_flag = 1;
         SetName("picture");
     }
     void SetName(const char* name)

@@ -11,11 +11,12 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/formats/object_export.h"
-#include "kiln/formats/tests/codec_test_support.h"
+#include "kiln/testing/codec_test_support.h"
 #include "kiln/testing/engine_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/testing/lrg_engine_fixture.h"
 #include "kiln/tiles/tile_services.h"
 
 #include <gtest/gtest.h>
@@ -38,25 +39,9 @@ std::uint8_t Value(int c, int x, int y)
     return static_cast<std::uint8_t>((x * 7 + y * 13 + c * 71) % 256);
 }
 
-class SourceFilesTest : public kiln_test::CEngineTest
+class SourceFilesTest : public kiln_test::CLrgEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        kiln_test::CEngineTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        g_levelFileSourceService.Install(&GetLrgLevelFileSource());
-        m_registry = std::make_unique<COpenFileRegistry>();
-        SetOpenFileRegistry(m_registry.get());
-    }
-    void TearDown() override
-    {
-        SetOpenFileRegistry(nullptr);
-        m_registry.reset();
-        kiln_test::CEngineTest::TearDown();
-    }
-
     std::string WriteBmpFile(const char* name, int w, int h)
     {
         formats_test::CMemoryImage image(COLOR_MODE_RGB, w, h, 3);
@@ -94,8 +79,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    std::unique_ptr<COpenFileRegistry> m_registry;
 };
 
 TEST_F(SourceFilesTest, ARasterFileBecomesAnObjectThatRemembersIt)
@@ -137,14 +120,14 @@ TEST_F(SourceFilesTest, DirectToKilnModeAndBackThroughAnLrgFile)
     EXPECT_EQ(unit, RES_PER_CM);
     EXPECT_EQ(kiln->GetSourceFormat(), FILE_FORMAT_LRG);
     EXPECT_EQ(kiln->GetSourceRowCount(), 0);
-    EXPECT_EQ(m_registry->GetUseCount(lrg.c_str()), 1);
+    EXPECT_EQ(m_openFiles->GetUseCount(lrg.c_str()), 1);
     EXPECT_EQ(CountDifferences(kiln.get(), 260, 140, 3), 0);
     // Back to a Direct object over the same file: level 0 alone, the same pixels.
     std::unique_ptr<CObjectLayer> back(OpenImageFileAsObject(
         lrg.c_str(), FILE_FORMAT_LRG, 1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetLevelCount(), 1);
-    EXPECT_EQ(m_registry->GetUseCount(lrg.c_str()), 2);
+    EXPECT_EQ(m_openFiles->GetUseCount(lrg.c_str()), 2);
     EXPECT_EQ(CountDifferences(back.get(), 260, 140, 3), 0);
 }
 
@@ -244,7 +227,7 @@ TEST_F(SourceFilesTest, AFileThatCannotBeOpenedGivesItsMessageAndNoObject)
                   nullptr);
         EXPECT_EQ(table, nullptr);
         EXPECT_EQ(m_boxes.size(), 1u);
-        EXPECT_EQ(m_registry->GetEntryCount(), 0);
+        EXPECT_EQ(m_openFiles->GetEntryCount(), 0);
     }
 }
 

@@ -10,8 +10,8 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/foundation/color_values.h"
-#include "kiln/kernels/tests/engine_fixture.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/object_engine_fixture.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile_services.h"
 

@@ -1,7 +1,5 @@
 #include "kiln/foundation/global_memory.h"
 #include "kiln/testing/engine_services.h"
-#include "kiln/tiles/tile.h"
-
 #include "kiln/testing/files.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +56,8 @@ protected:
         g_retryAnswer = 0;
         g_retryCalls = 0;
         SetMemoryHeap(TestHeapAlloc, std::free);
-        // The tile memory is not running here: a refusal is final.
-        g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
+        // No tile memory here: a refusal is final.
+        g_memoryReclaimerService.Install(&kiln_test::g_nothingToReclaim);
     }
     void TearDown() override
     {
@@ -119,7 +117,7 @@ TEST_F(MemoryTest, OneRetryThroughTheTileMemory)
         if (c.hook)
             g_memoryReclaimerService.Install(&g_testReclaimer);
         else
-            g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
+            g_memoryReclaimerService.Install(&kiln_test::g_nothingToReclaim);
         std::int32_t before = g_liveBlocks;
         unsigned char* block = static_cast<unsigned char*>(MemAlloc(64));
         EXPECT_EQ(block != nullptr, c.block);

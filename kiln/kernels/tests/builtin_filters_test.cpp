@@ -4,7 +4,7 @@
 #include "kiln/kernels/filter_operations.h"
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/operation_ids.h"
-#include "kiln/operations/tests/engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include <gtest/gtest.h>
 

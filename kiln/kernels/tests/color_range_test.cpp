@@ -1,4 +1,4 @@
-#include "kernel_test_support.h"
+#include "kiln/testing/kernel_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/kernels/color_range.h"

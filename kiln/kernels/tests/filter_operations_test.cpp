@@ -5,7 +5,7 @@
 #include "kiln/kernels/noise_blur.h"
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/lookup_table_store.h"
-#include "kiln/operations/tests/engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/progress.h"

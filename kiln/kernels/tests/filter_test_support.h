@@ -2,7 +2,7 @@
 // context for a tile of a level, and direct computations to compare the kernels against.
 #pragma once
 
-#include "kernel_test_support.h"
+#include "kiln/testing/kernel_test_support.h"
 
 #include "kiln/kernels/noise_blur.h"
 #include "kiln/tiles/padded_tile.h"

@@ -1,6 +1,6 @@
 // The mask operations and the 5 x 5 convolution replayed on objects, recorded through the
 // object's mask recorders.
-#include "engine_fixture.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/point_containers.h"

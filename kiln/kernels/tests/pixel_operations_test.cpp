@@ -1,6 +1,6 @@
 // The operation classes that carry kernels into the replay, with small kernels of the test's own
 // registered at free positions: which planes each class hands over, and when.
-#include "engine_fixture.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/operations/operation_ids.h"

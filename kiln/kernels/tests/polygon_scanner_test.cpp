@@ -1,4 +1,4 @@
-#include "kernel_test_support.h"
+#include "kiln/testing/kernel_test_support.h"
 
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/units.h"

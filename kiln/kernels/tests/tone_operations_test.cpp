@@ -1,5 +1,5 @@
 // The tone, channel and mode operations replayed through the registry on objects.
-#include "engine_fixture.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"

@@ -1,6 +1,6 @@
 #include "kiln/operations/channel_operations.h"
 
-#include "engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/kernels/pixel_callback_operations.h"

@@ -1,6 +1,6 @@
 #include "kiln/operations/operation_journal.h"
 
-#include "engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/testing/stream_file.h"

@@ -1,6 +1,6 @@
 #include "kiln/operations/operation_registry.h"
 
-#include "engine_test_support.h"
+#include "kiln/testing/engine_test_support.h"
 
 #include "kiln/operations/tile_operation.h"
 

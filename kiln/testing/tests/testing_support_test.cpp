@@ -1,6 +1,7 @@
 // kiln's test support: the refusing heap refuses exactly what it is armed to refuse and gives
-// MemAlloc back its own heap, and the stream file returns what a writer wrote and hands a
-// reader the bytes it is given.
+// MemAlloc back its own heap, the stream file returns what a writer wrote and hands a reader the
+// bytes it is given, and the engine set-up runs the parts of the layers a program links in the
+// order of the layers.
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/testing/engine_services.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace
@@ -94,6 +96,57 @@ TEST(StreamFileTest, WrittenBytesReadBackDamagedOrWhole)
     EXPECT_EQ(stream.ReadBack(kiln_test::Prefix(written, 3), readFirst), -99);
     EXPECT_EQ(stream.Handle(), NO_FILE);
     EXPECT_EQ(kiln_test::ReadFileBytes(stream.Path()), kiln_test::Prefix(written, 3));
+}
+
+// A part of a layer above the foundation, registered as a layer's support registers its own.
+std::vector<std::string> g_partCalls;
+
+class CAboveReclaimer final : public IMemoryReclaimer
+{
+public:
+    int ReleaseForAllocation() override { return 0; }
+};
+CAboveReclaimer g_aboveReclaimer;
+// What the application installs in place of the foundation's stand-in; the stand-in wins.
+kiln_test::CTestProgress g_aboveProgress;
+
+void InstallAboveServices()
+{
+    g_partCalls.push_back(g_memoryReclaimerService.Get() == &kiln_test::g_nothingToReclaim
+                              ? "services over the foundation's"
+                              : "services");
+    g_memoryReclaimerService.Install(&g_aboveReclaimer);
+    g_progressService.Install(&g_aboveProgress);
+}
+
+void InstallAboveStandIns()
+{
+    g_partCalls.push_back(g_progressService.Get() == &kiln_test::TestServices().m_progress
+                              ? "stand-ins after the foundation's"
+                              : "stand-ins");
+}
+
+kiln_test::CTestServiceLayer g_aboveLayer(kiln_test::TestLayer::Color, &InstallAboveServices,
+                                          &InstallAboveStandIns);
+
+TEST(EngineSetUpTest, ALayersServicesGoOverTheLayersBelowAndTheStandInsComeLast)
+{
+    g_partCalls.clear();
+    kiln_test::InstallTestServices();
+    EXPECT_EQ(g_partCalls, (std::vector<std::string>{"services over the foundation's",
+                                                     "stand-ins after the foundation's"}));
+    EXPECT_EQ(g_memoryReclaimerService.Get(), &g_aboveReclaimer);
+    EXPECT_EQ(g_progressService.Get(), &kiln_test::TestServices().m_progress);
+    EXPECT_EQ(g_systemErrorDialogService.Get(), &kiln_test::TestServices().m_systemErrorDialog);
+}
+
+TEST(EngineSetUpTest, RemovingTakesOutEveryService)
+{
+    kiln_test::RemoveTestServices();
+    EXPECT_EQ(g_memoryReclaimerService.Get(), nullptr);
+    EXPECT_EQ(g_progressService.Get(), nullptr);
+    kiln_test::InstallTestServices();
+    EXPECT_EQ(g_progressService.Get(), &kiln_test::TestServices().m_progress);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/files.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile_startup.h"
 
@@ -432,38 +433,27 @@ TEST_F(ChannelSetTest, DamagedSetsAreRefusedWithoutLeaks)
     ASSERT_TRUE(set->FillPlane(1, 3));
     int file = OpenScratch("good", OPEN_UPDATE);
     ASSERT_TRUE(set->Write(file));
-    long size = 0;
-    ASSERT_TRUE(FileTell(file, &size));
-    std::vector<std::uint8_t> good(static_cast<std::size_t>(size));
-    ASSERT_TRUE(FileSeek(file, 0, SEEK_FROM_START));
-    ASSERT_TRUE(FileRead(file, good.data(), size));
     FileClose(file);
+    const kiln_test::Bytes good = kiln_test::ReadFileBytes(m_scratch.File("good"));
+    ASSERT_FALSE(good.empty());
 
-    auto withInt = [&](std::size_t offset, std::int32_t v)
-    {
-        std::vector<std::uint8_t> bytes = good;
-        for (int i = 0; i < 4; ++i)
-            bytes[offset + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 255);
-        return bytes;
-    };
     struct Case
     {
         std::string name;
         std::vector<std::uint8_t> bytes;
     };
     std::vector<Case> cases = {
-        {"count 33", withInt(0, 33)},
-        {"count -1", withInt(0, -1)},
-        {"count huge", withInt(0, 0x7FFFFFFF)},
-        {"mode 10", withInt(4, 10)},
-        {"mode -1", withInt(4, -1)},
-        {"presence 2", withInt(32 + 9, 2)},
-        {"mask presence 7", withInt(good.size() - 4, 7)},
+        {"count 33", kiln_test::WithInt32At(good, 0, 33)},
+        {"count -1", kiln_test::WithInt32At(good, 0, -1)},
+        {"count huge", kiln_test::WithInt32At(good, 0, 0x7FFFFFFF)},
+        {"mode 10", kiln_test::WithInt32At(good, 4, 10)},
+        {"mode -1", kiln_test::WithInt32At(good, 4, -1)},
+        {"presence 2", kiln_test::WithInt32At(good, 32 + 9, 2)},
+        {"mask presence 7", kiln_test::WithInt32At(good, good.size() - 4, 7)},
     };
     for (std::size_t cut : {std::size_t(0), std::size_t(3), std::size_t(8), std::size_t(31),
                             std::size_t(40), std::size_t(60), good.size() - 1})
-        cases.push_back({"cut at " + std::to_string(cut),
-                         std::vector<std::uint8_t>(good.begin(), good.begin() + cut)});
+        cases.push_back({"cut at " + std::to_string(cut), kiln_test::Prefix(good, cut)});
     FreeSpareTileBlocks();
     int live = g_liveBlocks;
     for (const Case& c : cases)

@@ -2,6 +2,7 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/file_layer.h"
+#include "kiln/testing/files.h"
 #include "kiln/tiles/state_stack.h"
 
 #include <memory>
@@ -292,38 +293,28 @@ TEST_F(StateStackTest, DamagedStacksAreRefused)
     int file = NO_FILE;
     ASSERT_TRUE(FileOpen(&file, m_scratch.File("good").c_str(), OPEN_UPDATE));
     ASSERT_TRUE(stack->Write(file));
-    long size = 0;
-    ASSERT_TRUE(FileTell(file, &size));
-    std::vector<std::uint8_t> good(static_cast<std::size_t>(size));
-    ASSERT_TRUE(FileSeek(file, 0, SEEK_FROM_START));
-    ASSERT_TRUE(FileRead(file, good.data(), size));
     FileClose(file);
-    auto withInt = [&](std::size_t offset, std::int32_t v)
-    {
-        std::vector<std::uint8_t> bytes = good;
-        for (int i = 0; i < 4; ++i)
-            bytes[offset + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 255);
-        return bytes;
-    };
+    const kiln_test::Bytes good = kiln_test::ReadFileBytes(m_scratch.File("good"));
+    ASSERT_FALSE(good.empty());
     struct Case
     {
         std::string name;
         std::vector<std::uint8_t> bytes;
     };
     std::vector<Case> cases = {
-        {"capacity 0", withInt(0, 0)},
-        {"capacity -4", withInt(0, -4)},
-        {"capacity beyond any undo depth", withInt(0, MAX_STATE_STACK_CAPACITY + 1)},
-        {"capacity huge", withInt(0, 0x7FFFFFFF)},
-        {"no current state", withInt(8, 0)},
-        {"presence 5", withInt(8, 5)},
-        {"channel count 40", withInt(12, 40)},
-        {"spare presence 3", withInt(good.size() - 4, 3)},
+        {"capacity 0", kiln_test::WithInt32At(good, 0, 0)},
+        {"capacity -4", kiln_test::WithInt32At(good, 0, -4)},
+        {"capacity beyond any undo depth",
+         kiln_test::WithInt32At(good, 0, MAX_STATE_STACK_CAPACITY + 1)},
+        {"capacity huge", kiln_test::WithInt32At(good, 0, 0x7FFFFFFF)},
+        {"no current state", kiln_test::WithInt32At(good, 8, 0)},
+        {"presence 5", kiln_test::WithInt32At(good, 8, 5)},
+        {"channel count 40", kiln_test::WithInt32At(good, 12, 40)},
+        {"spare presence 3", kiln_test::WithInt32At(good, good.size() - 4, 3)},
     };
     for (std::size_t cut :
          {std::size_t(2), std::size_t(10), std::size_t(20), good.size() - 5, good.size() - 1})
-        cases.push_back({"cut at " + std::to_string(cut),
-                         std::vector<std::uint8_t>(good.begin(), good.begin() + cut)});
+        cases.push_back({"cut at " + std::to_string(cut), kiln_test::Prefix(good, cut)});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

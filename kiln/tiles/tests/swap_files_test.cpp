@@ -423,21 +423,21 @@ TEST_F(SwapFilesTest, SlotsThatFindNoRoomAreCountedUntilTheyAreReported)
         }
         first = false;
         SetRoom(c.freeBytes, 0);
-        kiln_test::TestServices().m_tileMemoryClient.m_openDocumentTiles = c.openDocumentTiles;
+        kiln_test::TilesTestServices().m_tileMemoryClient.m_openDocumentTiles = c.openDocumentTiles;
         m_boxes.clear();
         EXPECT_EQ(ReportSwapShortfall(), 1);
         EXPECT_EQ(m_boxes, std::vector<std::string>{c.message});
         EXPECT_EQ(GetUnstoredSwapTiles(), 0);
     }
     // Reported whatever the swap check option says; nothing more once reported.
-    kiln_test::TestServices().m_tileMemoryClient.m_swapCheckOn = 0;
+    kiln_test::TilesTestServices().m_tileMemoryClient.m_swapCheckOn = 0;
     EXPECT_EQ(WriteNewSwapSlot(block.data()), nullptr);
     m_boxes.clear();
     EXPECT_EQ(ReportSwapShortfall(), 1);
     EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(ReportSwapShortfall(), 0);
     EXPECT_EQ(m_boxes.size(), 1u);
-    kiln_test::TestServices().m_tileMemoryClient.m_openDocumentTiles = 0;
+    kiln_test::TilesTestServices().m_tileMemoryClient.m_openDocumentTiles = 0;
     ReleaseSwapSlot(held);
 }
 
@@ -490,7 +490,7 @@ TEST_F(SwapFilesTest, CheckSwapSpaceNamesTheMissingRoom)
             EXPECT_TRUE(m_boxes.empty());
         }
     }
-    kiln_test::TestServices().m_tileMemoryClient.m_swapCheckOn = 0;
+    kiln_test::TilesTestServices().m_tileMemoryClient.m_swapCheckOn = 0;
     m_boxes.clear();
     EXPECT_EQ(CheckSwapSpace(1000, 0), 1);
     EXPECT_TRUE(m_boxes.empty());
@@ -514,7 +514,7 @@ TEST_F(SwapFilesTest, CapacityCountsFreeRoomAndFreeSlotsAndSaturates)
 
     // The open documents' tiles are spoken for.
     SetRoom(160ull * 1024, 0);
-    kiln_test::TestServices().m_tileMemoryClient.m_openDocumentTiles = 4;
+    kiln_test::TilesTestServices().m_tileMemoryClient.m_openDocumentTiles = 4;
     EXPECT_EQ(GetAvailableSwapTiles(), 11 - 4);
 }
 

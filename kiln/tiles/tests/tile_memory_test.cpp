@@ -396,7 +396,7 @@ TEST_F(TileMemoryTest, DeletingAHeldTileGivesBackItsBlockAndLocks)
 
 TEST_F(TileMemoryTest, ChangesOfThePoolAreReportedToTheApplication)
 {
-    int& changes = kiln_test::TestServices().m_tileMemoryClient.m_changes;
+    int& changes = kiln_test::TilesTestServices().m_tileMemoryClient.m_changes;
     changes = 0;
     TilePtr tile(new CTile);
     ASSERT_TRUE(tile->Lock()); // a new block

@@ -7,6 +7,7 @@
 
 #include "kiln/foundation/point_containers.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/testing/toolkit_window_class.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/pane.h"
 #include "kiln/ui/window.h"
@@ -16,30 +17,12 @@ using namespace w32;
 namespace
 {
 
-LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (CWindow* w = CWindow::FromHandle(hwnd))
-        if (w->HandleMessage(message, wParam, lParam, &result))
-            return result;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 class CRecordingWindow : public CWindow
 {
 public:
     explicit CRecordingWindow(CPane* pane = nullptr) : CWindow(pane)
     {
-        WNDCLASSA wc{};
-        if (!GetClassInfoA(GetModuleHandleA(nullptr), "KilnTestWindow", &wc))
-        {
-            wc.style = CS_DBLCLKS;
-            wc.lpfnWndProc = TestProc;
-            wc.cbWndExtra = sizeof(LONG_PTR);
-            wc.lpszClassName = "KilnTestWindow";
-            wc.hInstance = GetModuleHandleA(nullptr);
-            RegisterClassA(&wc);
-        }
+        kiln_test::RegisterToolkitWindowClass("KilnTestWindow", CS_DBLCLKS);
         HWND hwnd = CreateWindowExA(0, "KilnTestWindow", "", WS_POPUP | WS_VISIBLE, 10, 10, 200,
                                     100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         SetHandle(hwnd);

@@ -53,6 +53,12 @@ void PutInt32At(Bytes& bytes, std::size_t at, std::int32_t value)
         bytes.at(at + i) = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+Bytes WithInt32At(Bytes bytes, std::size_t at, std::int32_t value)
+{
+    PutInt32At(bytes, at, value);
+    return bytes;
+}
+
 std::int32_t Int32At(const Bytes& bytes, std::size_t at)
 {
     std::uint32_t v = 0;

@@ -25,6 +25,8 @@ bool FileExists(const std::string& path);
 void PutUInt16At(Bytes& bytes, std::size_t at, std::uint16_t value);
 void PutInt32At(Bytes& bytes, std::size_t at, std::int32_t value);
 std::int32_t Int32At(const Bytes& bytes, std::size_t at);
+// A copy of the bytes with one field changed, for a table of damaged cases.
+Bytes WithInt32At(Bytes bytes, std::size_t at, std::int32_t value);
 
 // Little-endian fields and text added at the end.
 void PutUInt16(Bytes& bytes, std::uint16_t value);

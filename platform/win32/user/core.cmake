@@ -20,3 +20,4 @@ list(APPEND FOLDER_TESTS
 list(APPEND FOLDER_TEST_DEPS win32_testing)
 # The scenario and MDI tests open message boxes and standard controls.
 list(APPEND FOLDER_TEST_DEPS win32_dialogs)
+project_test_links_above(test-platform-win32-user win32_dialogs)

@@ -3,7 +3,7 @@
 // formats, delayed rendering, malformed pictures, PNG and BMP files, and on an X display the
 // exchange with another program through the CLIPBOARD selection.
 #include "platform/win32/dialogs/tests/dialog_test_util.h"
-#include "platform/win32/host/tests/xvfb_server.h"
+#include "platform/win32/testing/xvfb_server.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,6 +1,6 @@
 // MessageBoxA: buttons and defaults of each type, answers from the harness, keys and clicks,
 // the owner disabled while the box runs, timers still firing, and the harness read-back.
-#include "platform/win32/user/tests/wm_test_util.h"
+#include "platform/win32/testing/wm_test_util.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The hosts: the headless queue, the choice of host, and the x11 host against a real X server
 // (Xvfb, started here on a free display and stopped after).
-#include "platform/win32/host/tests/xvfb_server.h"
+#include "platform/win32/testing/xvfb_server.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Files dragged from an X desktop: the URI lists, the XDND exchange with a drag source, and the
 // drop reaching a window through the x11 host. The X parts run on an Xvfb server of their own
 // and are skipped where Xvfb is not installed.
-#include "platform/win32/host/tests/xvfb_server.h"
+#include "platform/win32/testing/xvfb_server.h"
 
 #include <gtest/gtest.h>
 

@@ -67,6 +67,9 @@ TEST(BytePatchersTest, FieldsAreLittleEndianInPlaceAndAtTheEnd)
     w32test::PutUInt16At(bytes, 6, 0xBEEF);
     EXPECT_EQ(bytes, (Bytes{0x34, 0x0D, 0x0C, 0x0B, 0x0A, 0xFF, 0xEF, 0xBE}));
     EXPECT_EQ(w32test::Int32At(bytes, 1), 0x0A0B0C0D);
+    EXPECT_EQ(w32test::WithInt32At(bytes, 2, -1),
+              (Bytes{0x34, 0x0D, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0xBE}));
+    EXPECT_EQ(w32test::Int32At(bytes, 2), static_cast<std::int32_t>(0xFF0A0B0C)) << "unchanged";
     EXPECT_THROW(w32test::PutInt32At(bytes, 5, 1), std::out_of_range);
     EXPECT_EQ(w32test::Prefix(bytes, 3), (Bytes{0x34, 0x0D, 0x0C}));
     EXPECT_EQ(w32test::Prefix(bytes, 0), Bytes{});

@@ -1,6 +1,6 @@
 // Input: mouse and key messages, double clicks, capture, focus, activation, system keys, the
 // live key and cursor state, moving and sizing by mouse, caption boxes, scroll bars, carets.
-#include "platform/win32/user/tests/wm_test_util.h"
+#include "platform/win32/testing/wm_test_util.h"
 
 #include "platform/win32/host/host.h"
 #include "platform/win32/user/wm_hooks.h"

@@ -1,5 +1,5 @@
 // The queue: sending, posting, the retrieval order, filters, quitting, timers, translation.
-#include "platform/win32/user/tests/wm_test_util.h"
+#include "platform/win32/testing/wm_test_util.h"
 
 using namespace wmtest;
 

@@ -1,5 +1,5 @@
 // Painting: update regions, erasing with the class brush, clipping, scrolling, the frame.
-#include "platform/win32/user/tests/wm_test_util.h"
+#include "platform/win32/testing/wm_test_util.h"
 
 #include "platform/win32/host/host.h"
 

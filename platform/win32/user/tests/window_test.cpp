@@ -1,6 +1,6 @@
 // The window tree: classes, creation and destruction order, relations, z-order, longs, texts,
 // coordinates, placement.
-#include "platform/win32/user/tests/wm_test_util.h"
+#include "platform/win32/testing/wm_test_util.h"
 
 #include "platform/win32/user/wm_hooks.h"
 

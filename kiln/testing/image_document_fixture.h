@@ -2,11 +2,10 @@
 // document asks of them.
 #pragma once
 
-#include "composition_fixture.h"
-
 #include "kiln/document/image_document.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/testing/composition_fixture.h"
 #include "platform/win32/testing/message_box_script.h"
 
 #include <win32.h>

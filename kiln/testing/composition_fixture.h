@@ -2,11 +2,11 @@
 // in for, and helpers that build compositions and objects.
 #pragma once
 
-#include "kiln/kernels/tests/engine_fixture.h"
-
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/pxd_file.h"
+#include "kiln/testing/document_test_services.h"
+#include "kiln/testing/object_engine_fixture.h"
 
 #include <memory>
 
@@ -71,8 +71,8 @@ protected:
         g_documentApplicationService.Install(&m_application);
         g_thumbnailRecordsService.Install(&m_thumbnails);
         g_pxdSourceFilesService.Install(&m_sourceFiles);
-        kiln_test::TestServices().m_currentTool.m_tool = -1;
-        g_currentToolService.Install(&kiln_test::TestServices().m_currentTool);
+        kiln_test::DocumentTestServices().m_currentTool.m_tool = -1;
+        g_currentToolService.Install(&kiln_test::DocumentTestServices().m_currentTool);
     }
     void TearDown() override
     {

@@ -3,8 +3,6 @@
 // colour fill of new tiles; with helpers that read and write pixels of levels.
 #pragma once
 
-#include "kernel_test_support.h"
-
 #include "kiln/document/compositing.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/kernels/pixel_callback_operations.h"
@@ -12,6 +10,7 @@
 #include "kiln/operations/operation_registry.h"
 #include "kiln/testing/engine_fixture.h"
 #include "kiln/testing/engine_services.h"
+#include "kiln/testing/kernel_test_support.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"

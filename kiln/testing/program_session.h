@@ -25,12 +25,12 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
-#include "kiln/document/tests/composition_fixture.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
-#include "kiln/formats/tests/codec_test_support.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/testing/codec_test_support.h"
+#include "kiln/testing/composition_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/tiles/swap_files.h"
@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 // Whether the frame menu shows the item grey.
 inline bool IsGrey(int id)
 {
-    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
+    return (GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
 }
 
 // The documents' swap estimates stood in for: nothing is ever short of room.
@@ -161,7 +161,7 @@ protected:
     // The command runs to its end (its dialogs included) before the next step.
     void Command(int id)
     {
-        WhenIdle([id] { SendMessageA(g_frameWindow, WM_COMMAND, id, 0); });
+        WhenIdle([id] { SendMessageA(Shell().m_frame, WM_COMMAND, id, 0); });
     }
     // The next file dialog gets the name typed, or Cancel for an empty one.
     void AnswerFileDialog(const std::string& name)
@@ -209,7 +209,7 @@ protected:
     // Runs the program through the steps given so far, then exits it; the steps are used up.
     int Run(const char* commandLine = "")
     {
-        WhenIdle([] { PostMessageA(g_frameWindow, WM_COMMAND, ID_FILE_EXIT, 0); });
+        WhenIdle([] { PostMessageA(Shell().m_frame, WM_COMMAND, ID_FILE_EXIT, 0); });
         std::size_t next = 0;
         bool inStep = false;
         w32::HarnessSetIdleHook(
