@@ -51,19 +51,12 @@ void ShowStatus(UINT id)
     ShowSplashStatus(static_cast<int>(id));
 }
 
-void (*g_frontScreenHook)() = ShowFrontScreen;
-
 bool IsPaletteShown(CPaletteBase* palette)
 {
     return palette && palette->IsShown();
 }
 
 } // namespace
-
-void SetFrontScreenHook(void (*show)())
-{
-    g_frontScreenHook = show;
-}
 
 CApplication* CreateApplication()
 {
@@ -483,8 +476,7 @@ void RunKeyboard(CApplication&, int) { ShowHelp(HELP_CONTEXT, 1023); }
 void RunUsingHelp(CApplication&, int) { ShowHelp(HELP_HELPONHELP, 0); }
 void RunAbout(CApplication&, int)
 {
-    if (g_frontScreenHook)
-        g_frontScreenHook();
+    ShowFrontScreen();
 }
 
 const CHelpCommandRow HELP_ROWS[] = {

@@ -110,16 +110,16 @@ void InstallShellServices()
     g_tileMemoryClientService.Install(s);
     g_fileChangeService.Install(s);
     g_currentToolService.Install(s);
-    InstallUiShell(s);
+    g_uiShellService.Install(s);
     // The colour dialogs' questions have their no-document answers until documents have
     // windows.
-    InstallColorDialogShell(s);
+    g_colorDialogShellService.Install(s);
 }
 
 void RemoveShellServices()
 {
-    InstallColorDialogShell(nullptr);
-    InstallUiShell(nullptr);
+    g_colorDialogShellService.Remove();
+    g_uiShellService.Remove();
     g_currentToolService.Remove();
     g_fileChangeService.Remove();
     g_tileMemoryClientService.Remove();

@@ -34,11 +34,13 @@ int g_lastTickYielded = 0;
 // Set by the frame when an accelerator's command arrives.
 bool g_acceleratorCommand = false;
 
-void ExitAtOnce(int exitCode)
+class CProcessExit final : public IImmediateExit
 {
-    ExitProcess(static_cast<UINT>(exitCode));
-}
-ImmediateExitHook g_exitHook = ExitAtOnce;
+public:
+    void ExitNow(int exitCode) override { ExitProcess(static_cast<UINT>(exitCode)); }
+};
+
+CProcessExit g_processExit;
 
 // Any message up to WM_USER waiting, timer and paint messages included.
 bool InputWaiting()
@@ -563,9 +565,11 @@ int RunMessageLoop()
 
 // ---- the system error dialog ----
 
-void SetImmediateExitHook(ImmediateExitHook hook)
+CServiceSlot<IImmediateExit> g_immediateExitService("immediate exit");
+
+IImmediateExit& GetProcessImmediateExit()
 {
-    g_exitHook = hook ? hook : ExitAtOnce;
+    return g_processExit;
 }
 
 void ShowSystemErrorDialog()
@@ -621,7 +625,8 @@ INT_PTR CALLBACK SystemErrorDialogProc(HWND dialog, UINT message, WPARAM wParam,
             // Nothing of the orderly shut-down runs, but no swap file may stay behind.
             CloseSwapFiles();
             EndDialog(dialog, CRASH_EXIT);
-            g_exitHook(0);
+            if (IImmediateExit* exit = g_immediateExitService.Require())
+                exit->ExitNow(0);
         }
         break;
     default:

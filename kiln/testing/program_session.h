@@ -49,28 +49,6 @@ inline bool IsGrey(int id)
     return (GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
 }
 
-// The documents' swap estimates stood in for: nothing is ever short of room.
-class CRoomySwapEstimates final : public ISwapEstimates
-{
-public:
-    CComposition* GetComposition(CImageDocument* document) override
-    {
-        return document->GetComposition();
-    }
-    void DiscardRedoOfAllObjects(CComposition*) override {}
-    void RefreshMemorySize(CImageDocument*) override {}
-    long ObjectEstimate(CObjectLayer*, SwapEstimate, int) override { return 0; }
-    long SumEstimates(CComposition*, int, SwapEstimate, int) override { return 0; }
-    long CompositionMemoryTiles(CComposition*) override { return 0; }
-    long CompositeResizeTiles(CComposition*, CIntPoint) override { return 0; }
-    long ObjectsTransformTiles(CComposition*, const CMatrix2x2*) override { return 0; }
-    long CropTiles(CObjectLayer*, const CIntRect&) override { return 0; }
-    long TransformEstimate(long, long) override { return 0; }
-    long SecondTransformEstimate(long, long) override { return 0; }
-    long NewSizeTiles(CObjectLayer*, CIntPoint) override { return 0; }
-    long ListMemoryTiles(CPointerList*) override { return 0; }
-};
-
 // The shell as the documents' own tests see it: the application's active document and MDI
 // client, and nothing of the frame.
 class CTestDocumentShell final : public IDocumentShell
@@ -129,8 +107,6 @@ protected:
                  fs::path(m_program.Path()) / "Resource",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         SetProgramFolderOverride(m_program.Path().c_str());
-        if (!g_swapEstimatesService.IsInstalled())
-            g_swapEstimatesService.Install(&m_estimates);
         w32test::ScriptMessageBoxes(&m_boxes);
         SetUpFiles();
     }
@@ -139,8 +115,6 @@ protected:
     void TearDown() override
     {
         w32::HarnessSetIdleHook(nullptr);
-        if (g_swapEstimatesService.Get() == &m_estimates)
-            g_swapEstimatesService.Remove();
         SetProgramFolderOverride(nullptr);
         w32::HarnessReset();
         w32::HarnessUseVirtualClock(false);
@@ -284,7 +258,6 @@ protected:
     CTestDocumentShell m_shell;
     CTestDocumentApplication m_application;
     CTestThumbnailRecords m_thumbnails;
-    CRoomySwapEstimates m_estimates;
     kiln_test::CScratchFolder m_program{"program"};
     kiln_test::CScratchFolder m_files{"files"};
     std::vector<std::function<void()>> m_steps;

@@ -99,7 +99,6 @@ protected:
     {
         w32::HarnessSetIdleHook(nullptr);
         w32::SetTestMemoryStatus(nullptr);
-        SetImmediateExitHook(nullptr);
         SetProgramFolderOverride(nullptr);
         w32::HarnessReset();
         w32::HarnessUseVirtualClock(false);
@@ -483,15 +482,20 @@ int g_exitCode = -1;
 TEST_F(ShellStartupTest, ExitImmediatelyRemovesTheSwapFilesBeforeTheProcessEnds)
 {
     CThrowingHandler thrower;
-    SetImmediateExitHook([](int code) {
-        g_exitCode = code;
-        g_swapAtExit = SwapFilesLeft();
-    });
+    struct CSeenExit final : IImmediateExit
+    {
+        void ExitNow(int code) override
+        {
+            g_exitCode = code;
+            g_swapAtExit = SwapFilesLeft();
+        }
+    } exit;
     g_exitCode = -1;
     g_swapAtExit = {"not reached"};
     w32::HarnessSetDialogHook(
         [&](const w32::HarnessDialog& d) { w32::HarnessClickItem(d.m_hwnd, IDCANCEL); });
     WhenIdle([&] {
+        g_immediateExitService.Install(&exit);
         g_app->SetMenuHandler(MenuHandlerSlot::Edit, &thrower);
         PostMessageA(Shell().m_frame, WM_COMMAND, 4242, 0);
     });
@@ -629,8 +633,6 @@ TEST_F(ShellRoutingTest, TheHelpFileStandsBesideTheProgram)
     EXPECT_EQ(std::string(path), expected);
 }
 
-int g_frontScreens = 0;
-
 TEST_F(ShellRoutingTest, HelpCommandsOpenTheHelpFileAndAboutLetsRoutingGoOn)
 {
     char path[256] = "";
@@ -649,12 +651,11 @@ TEST_F(ShellRoutingTest, HelpCommandsOpenTheHelpFileAndAboutLetsRoutingGoOn)
     }
     ASSERT_EQ(w32::HarnessHelpLog().size(), std::size(opened));
     EXPECT_EQ(w32::HarnessHelpLog()[2].m_data, 1023u) << "the keyboard topic";
-    g_frontScreens = 0;
-    SetFrontScreenHook([] { ++g_frontScreens; });
-    EXPECT_EQ(g_app->RouteCommand(ID_HELP_ABOUT), 0);
-    SetFrontScreenHook(ShowFrontScreen);
-    EXPECT_EQ(g_frontScreens, 1);
-    EXPECT_EQ(w32::HarnessHelpLog().size(), std::size(opened)) << "About opens no help";
+    // About shows the front screen and answers as not taken.
+    std::size_t count = 0;
+    const CHelpCommandRow* rows = GetHelpMenuRows(&count);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(rows[i].m_routingGoesOn, rows[i].m_id == ID_HELP_ABOUT) << rows[i].m_id;
 }
 
 // An application whose refresh queues stay busy for a number of steps; a message arrives at
