@@ -1,7 +1,6 @@
 // The Modify menu's commands and enabling.
 #include "kiln/app/modify_menu.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "kiln/app/builtin_filter_commands.h"

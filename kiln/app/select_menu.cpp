@@ -14,7 +14,6 @@
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace
