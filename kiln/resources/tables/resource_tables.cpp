@@ -145,6 +145,18 @@ bool SplitLines(const std::string& text, std::vector<CLine>* lines, std::string*
     return true;
 }
 
+// Comment lines gather for the row that follows them; a blank line drops what gathered, so
+// comments apart from the next row, such as the file's own, belong to no row. True when the
+// line is no row.
+bool GathersComment(const CLine& line, std::vector<std::string>* comments)
+{
+    if (line.m_comment)
+        comments->push_back(line.m_commentText);
+    else if (line.m_blank)
+        comments->clear();
+    return line.m_comment || line.m_blank;
+}
+
 bool IsName(const std::string& word, const std::string& prefix)
 {
     if (word.size() <= prefix.size() || word.compare(0, prefix.size(), prefix) != 0)
@@ -321,17 +333,8 @@ bool ReadStringTable(const std::string& text, std::vector<CStringTableRow>* rows
     std::vector<std::string> comments;
     for (const CLine& line : lines)
     {
-        if (line.m_comment)
-        {
-            comments.push_back(line.m_commentText);
+        if (GathersComment(line, &comments))
             continue;
-        }
-        // Comments apart from the next row, such as the file's own, belong to no row.
-        if (line.m_blank)
-        {
-            comments.clear();
-            continue;
-        }
         const std::vector<std::string>& w = line.m_words;
         if (line.m_indent != 0 || w.size() != 3)
         {
@@ -404,17 +407,8 @@ bool ReadCommandTable(const std::string& text, std::vector<CCommandTableRow>* ro
     };
     for (const CLine& line : lines)
     {
-        if (line.m_comment)
-        {
-            comments.push_back(line.m_commentText);
+        if (GathersComment(line, &comments))
             continue;
-        }
-        // Comments apart from the next row, such as the file's own, belong to no row.
-        if (line.m_blank)
-        {
-            comments.clear();
-            continue;
-        }
         const std::vector<std::string>& w = line.m_words;
         const std::string& kind = w[0];
         CCommandTableRow row;
