@@ -14,5 +14,11 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/object_layer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/open_file_registry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/text_block_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_operations)
+# The state, channel and neighbourhood operations replayed through image objects; the channel
+# calculations' operations come with the kernels.
+list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/channel_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/neighbourhood_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/state_operations_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_operations kiln_kernels)
 list(APPEND FOLDER_TEST_DEPS kiln_testing_document)

@@ -1,6 +1,7 @@
 #include "kiln/kernels/builtin_filters.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/document/object_layer.h"
 #include "kiln/kernels/filter_operations.h"
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/operation_ids.h"
