@@ -14,11 +14,19 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/object_layer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/open_file_registry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/text_block_test.cpp)
-# The state, channel and neighbourhood operations replayed through image objects; the channel
-# calculations' operations come with the kernels.
+# The engine's and the kernels' operations recorded into image objects and replayed through
+# their levels: state, channel, neighbourhood, pixel, tone, mask and filter operations, and the
+# built-in filters run on a document.
 list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/builtin_filters_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/channel_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/filter_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/mask_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/neighbourhood_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/state_operations_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/pixel_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/state_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/tone_operations_test.cpp)
+# Whole-level replays on one worker and on many.
+list(APPEND FOLDER_POOL_TESTS "FilterOperationsTest.*" "TightBudgetFilterTest.*")
 list(APPEND FOLDER_TEST_DEPS kiln_operations kiln_kernels)
 list(APPEND FOLDER_TEST_DEPS kiln_testing_document)
