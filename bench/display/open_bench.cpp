@@ -68,14 +68,14 @@ double RunProgram(const std::string& file)
     w32::HarnessSetIdleHook(
         [&reached, start, &file]()
         {
-            if (!g_app || !g_frameWindow || reached >= 0)
+            if (!g_app || !Shell().m_frame || reached >= 0)
                 return false;
             CImageDocument* document = g_app->GetActiveDocument();
             const bool shown = file.empty() || (document && document->GetView());
             if (!shown || !g_app->AreRefreshQueuesIdle() || !g_app->AreRenderJobsIdle())
                 return false;
             reached = Now() - start;
-            PostMessageA(g_frameWindow, WM_COMMAND, 10120, 0);
+            PostMessageA(Shell().m_frame, WM_COMMAND, 10120, 0);
             return true;
         });
     std::string commandLine = file;

@@ -57,19 +57,12 @@ void ShowStatus(UINT id)
     ShowSplashStatus(static_cast<int>(id));
 }
 
-void (*g_frontScreenHook)() = ShowFrontScreen;
-
 bool IsPaletteShown(CPaletteBase* palette)
 {
     return palette && palette->IsShown();
 }
 
 } // namespace
-
-void SetFrontScreenHook(void (*show)())
-{
-    g_frontScreenHook = show;
-}
 
 CApplication* CreateApplication()
 {
@@ -98,11 +91,11 @@ CApplication::CApplication()
 
 CApplication::~CApplication()
 {
-    if (g_frameWindow && IsWindow(g_frameWindow))
+    if (Shell().m_frame && IsWindow(Shell().m_frame))
     {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof(placement);
-        if (GetWindowPlacement(g_frameWindow, &placement))
+        if (GetWindowPlacement(Shell().m_frame, &placement))
         {
             const RECT& r = placement.rcNormalPosition;
             WriteMainWindowMaximized(placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
@@ -216,7 +209,7 @@ void CApplication::Shutdown()
 {
     char help[256] = "";
     GetHelpFilePath(help, sizeof(help));
-    WinHelpA(g_frameWindow, help, HELP_QUIT, 0);
+    WinHelpA(Shell().m_frame, help, HELP_QUIT, 0);
     CApplicationBase::Shutdown();
     // The clipboard's objects hold tiles of the engine, which stops after the shut-down.
     if (m_clipboardObjects)
@@ -451,20 +444,19 @@ int CApplication::HandleHelpCommand(int commandId)
     switch (commandId)
     {
     case ID_HELP_CONTENTS:
-        WinHelpA(g_frameWindow, help, HELP_CONTENTS, 0);
+        WinHelpA(Shell().m_frame, help, HELP_CONTENTS, 0);
         return 1;
     case ID_HELP_KEYWORD_SEARCH:
-        WinHelpA(g_frameWindow, help, HELP_KEY, reinterpret_cast<ULONG_PTR>(""));
+        WinHelpA(Shell().m_frame, help, HELP_KEY, reinterpret_cast<ULONG_PTR>(""));
         return 1;
     case ID_HELP_KEYBOARD:
-        WinHelpA(g_frameWindow, help, HELP_CONTEXT, 1023);
+        WinHelpA(Shell().m_frame, help, HELP_CONTEXT, 1023);
         return 1;
     case ID_HELP_USING_HELP:
-        WinHelpA(g_frameWindow, help, HELP_HELPONHELP, 0);
+        WinHelpA(Shell().m_frame, help, HELP_HELPONHELP, 0);
         return 1;
     case ID_HELP_ABOUT:
-        if (g_frontScreenHook)
-            g_frontScreenHook();
+        ShowFrontScreen();
         return 0;
     default: return 0;
     }

@@ -258,6 +258,3 @@ CApplication* CreateApplication();
 // Deletes it and clears g_app.
 void DeleteApplication();
 
-// The About box's front screen, installed by the shell's window code; the Help command calls
-// it when set.
-void SetFrontScreenHook(void (*show)());

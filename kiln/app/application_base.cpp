@@ -262,7 +262,7 @@ void CApplicationBase::SetClipboardColorTable(const CColorTable* table)
 
 void CApplicationBase::SetMenuCheck(int commandId, int flag)
 {
-    CheckMenuItem(g_appMenu, static_cast<UINT>(commandId),
+    CheckMenuItem(Shell().m_menu, static_cast<UINT>(commandId),
                   MF_BYCOMMAND | (flag ? MF_CHECKED : MF_UNCHECKED));
 }
 
@@ -272,7 +272,7 @@ void CApplicationBase::SetMenuEnabled(int commandId, int flag)
         GreyedCommands().erase(commandId);
     else
         GreyedCommands().insert(commandId);
-    EnableMenuItem(g_appMenu, static_cast<UINT>(commandId),
+    EnableMenuItem(Shell().m_menu, static_cast<UINT>(commandId),
                    MF_BYCOMMAND | (flag ? MF_ENABLED : MF_GRAYED));
 }
 
@@ -294,33 +294,33 @@ CIntPoint CApplicationBase::GetScreenSize()
 CIntPoint CApplicationBase::GetMdiClientSize()
 {
     RECT rect = {};
-    if (g_mdiClient)
-        GetClientRect(g_mdiClient, &rect);
+    if (Shell().m_mdiClient)
+        GetClientRect(Shell().m_mdiClient, &rect);
     return CIntPoint(rect.right, rect.bottom);
 }
 
 CIntRect CApplicationBase::GetMdiClientRect()
 {
     RECT rect = {};
-    if (g_mdiClient)
-        GetClientRect(g_mdiClient, &rect);
+    if (Shell().m_mdiClient)
+        GetClientRect(Shell().m_mdiClient, &rect);
     return CIntRect(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 CIntPoint CApplicationBase::GetMdiClientWindowSize()
 {
-    if (!g_mdiClient)
+    if (!Shell().m_mdiClient)
         return GetScreenSize();
     RECT rect = {};
-    GetWindowRect(g_mdiClient, &rect);
+    GetWindowRect(Shell().m_mdiClient, &rect);
     return CIntPoint(rect.right - rect.left, rect.bottom - rect.top);
 }
 
 CIntRect CApplicationBase::GetMdiClientScreenRect() const
 {
     RECT rect = {};
-    if (g_mdiClient)
-        GetWindowRect(g_mdiClient, &rect);
+    if (Shell().m_mdiClient)
+        GetWindowRect(Shell().m_mdiClient, &rect);
     if (m_statusBar && m_statusBar->GetHostWindow())
     {
         RECT bar = {};
@@ -332,12 +332,12 @@ CIntRect CApplicationBase::GetMdiClientScreenRect() const
 
 void CApplicationBase::ShiftMdiClient(int flag, int d)
 {
-    if (!g_mdiClient)
+    if (!Shell().m_mdiClient)
         return;
     RECT rect = {};
-    GetClientRect(g_mdiClient, &rect);
+    GetClientRect(Shell().m_mdiClient, &rect);
     const int height = flag ? rect.bottom - d : rect.bottom + d;
-    MoveWindow(g_mdiClient, 0, flag ? d : 0, rect.right, height, TRUE);
+    MoveWindow(Shell().m_mdiClient, 0, flag ? d : 0, rect.right, height, TRUE);
 }
 
 void CApplicationBase::TogglePalette(CPaletteBase* palette)

@@ -2,10 +2,12 @@
 
 #include "kiln/app/composition_root.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/ui/ui_shell.h"
 
 namespace
 {
@@ -41,4 +43,6 @@ void InstallBatchServices()
     g_tileMemoryClientService.Install(&services);
     g_splashStatusService.Install(&services);
     g_currentToolService.Install(&services);
+    g_uiShellService.Install(&GetNoUiShell());
+    g_colorDialogShellService.Install(&GetNoDocumentColorDialogShell());
 }

@@ -4,5 +4,6 @@
 
 // The composition root's services, with these in place of the ones of the user interface: a
 // progress that shows nothing and never stops, no free-space or memory figures to refresh, no
-// splash, no current tool.
+// splash, no current tool, no frame or palettes (GetNoUiShell) and no documents for the colour
+// dialogs (GetNoDocumentColorDialogShell).
 void InstallBatchServices();

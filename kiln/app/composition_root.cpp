@@ -9,7 +9,8 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/document_shell.h"
-#include "kiln/app/effects_menu.h"
+#include "kiln/app/modify_menu.h"
+#include "kiln/app/window_procs.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/color/separation_tables.h"
@@ -37,7 +38,6 @@
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
-#include "kiln/kernels/builtin_filters.h"
 #include "kiln/kernels/filter_operations.h"
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/compound_operations.h"
@@ -146,24 +146,20 @@ void InstallServices()
     g_cropOptionsService.Install(&GetCropOptionsDialog());
     g_documentShellService.Install(&GetApplicationDocumentShell());
     g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
-    g_filterDocumentHostService.Install(&GetEffectsDocumentHost());
-    g_filterParameterDialogService.Install(&GetEffectsParameterDialog());
-    g_filterMenuListsService.Install(&GetEffectsFilterLists());
-    g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
     g_selectionShellService.Install(&GetApplicationSelectionShell());
+    g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
+    g_immediateExitService.Install(&GetProcessImmediateExit());
 }
 
 void RemoveServices()
 {
     g_selectionShellService.Remove();
+    g_modifyDialogsService.Remove();
+    g_immediateExitService.Remove();
     g_loadFlagService.Remove();
     g_documentSaveDialogsService.Remove();
     g_objectFileDialogService.Remove();
     g_cropOptionsService.Remove();
-    g_swapEstimatesService.Remove();
-    g_filterMenuListsService.Remove();
-    g_filterParameterDialogService.Remove();
-    g_filterDocumentHostService.Remove();
     g_documentApplicationService.Remove();
     g_documentShellService.Remove();
     g_kilnModeFilesService.Remove();

@@ -32,7 +32,7 @@ public:
     }
     int IsFrameMinimized() override
     {
-        return g_frameWindow ? ::IsFrameMinimized(g_frameWindow) : 0;
+        return Shell().m_frame ? ::IsFrameMinimized(Shell().m_frame) : 0;
     }
     CIntPoint GetMdiClientSize() override { return CApplicationBase::GetMdiClientSize(); }
     CIntPoint GetDialogFrameSize() override
@@ -42,10 +42,10 @@ public:
     int GetCaptionHeight() override { return GetSystemMetrics(SM_CYCAPTION); }
     void ShowFrameMaximized() override
     {
-        if (!g_frameWindow)
+        if (!Shell().m_frame)
             return;
-        ShowWindow(g_frameWindow, SW_SHOWMAXIMIZED);
-        SetForegroundWindow(g_frameWindow);
+        ShowWindow(Shell().m_frame, SW_SHOWMAXIMIZED);
+        SetForegroundWindow(Shell().m_frame);
     }
     int GetShowRulers() override { return g_app ? g_app->GetShowRulers() : 0; }
     void UpdateFreeMemoryDisplay() override

@@ -144,23 +144,23 @@ int CDocumentWindow::CreateDocumentWindow(CIntPoint clientSize)
 
     // A new window goes right of a Tools palette that hugs the left edge.
     int toolsOffset = 0;
-    if (g_app && g_app->GetToolbar() && g_app->GetToolbar()->GetHostWindow() && g_frameWindow)
+    if (g_app && g_app->GetToolbar() && g_app->GetToolbar()->GetHostWindow() && Shell().m_frame)
     {
         RECT r{};
         GetWindowRect(g_app->GetToolbar()->GetHostWindow()->GetHandle(), &r);
         POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-        ScreenToClient(g_frameWindow, &corners[0]);
-        ScreenToClient(g_frameWindow, &corners[1]);
+        ScreenToClient(Shell().m_frame, &corners[0]);
+        ScreenToClient(Shell().m_frame, &corners[1]);
         if (corners[0].x < 20)
             toolsOffset = corners[1].x + 1;
     }
 
-    if (!g_mdiClient)
+    if (!Shell().m_mdiClient)
         return 0;
     MDICREATESTRUCTA create{};
     create.szClass = GetDocumentClassName();
     create.szTitle = title;
-    create.hOwner = g_instance;
+    create.hOwner = Shell().m_instance;
     create.x = place.x + toolsOffset;
     create.y = place.y;
     create.cx = 2 * GetSystemMetrics(SM_CXFRAME) + clientSize.x;
@@ -170,7 +170,7 @@ int CDocumentWindow::CreateDocumentWindow(CIntPoint clientSize)
                    WS_MAXIMIZEBOX;
     create.lParam = reinterpret_cast<LPARAM>(static_cast<CWindow*>(this));
     HWND hwnd = reinterpret_cast<HWND>(
-        SendMessageA(g_mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        SendMessageA(Shell().m_mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
     if (!hwnd)
         return 0;
     if (GetHandle() != hwnd)

@@ -32,7 +32,7 @@ bool IsEditCommand(int id)
 // The frame menu shows the item grey: an accelerator or a Ribbon button then does nothing.
 bool IsItemGrey(int id)
 {
-    return GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) == MF_GRAYED;
+    return GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) == MF_GRAYED;
 }
 
 int HasSelectedObject(CImageDocument* document)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kiln/app/application.h"
+#include "kiln/app/builtin_filter_commands.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/window_procs.h"
@@ -19,8 +20,6 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/resources/string_ids.h"
-#include "kiln/tiles/swap_files.h"
-#include "kiln/ui/ui_shell.h"
 
 using namespace w32;
 
@@ -49,89 +48,6 @@ int EntryCount()
         n += static_cast<int>(c.m_entries.size());
     return n;
 }
-
-class CEffectsFilterLists final : public IFilterMenuLists
-{
-public:
-    int GetFilterCount(CApplication*) override { return EntryCount(); }
-    int AddFilter(CApplication*, const char* category, const char* menuText, const char*, int,
-                  BuiltinFilterCallback callback, const char*) override
-    {
-        if (!category || !menuText)
-            return 0;
-        std::vector<CEffectCategory>& all = Categories();
-        auto it = std::find_if(all.begin(), all.end(),
-                               [category](const CEffectCategory& c) { return c.m_name == category; });
-        if (it == all.end())
-            it = all.insert(all.end(), CEffectCategory{category, {}});
-        CEffectEntry entry;
-        std::snprintf(entry.m_menuText, sizeof entry.m_menuText, "%s", menuText);
-        entry.m_callback = callback;
-        it->m_entries.push_back(entry);
-        return 1;
-    }
-};
-
-CComposition* CompositionOf(CImageDocument* document)
-{
-    return document ? document->GetComposition() : nullptr;
-}
-
-class CEffectsDocumentHost final : public IFilterDocumentHost
-{
-public:
-    CImageDocument* GetActiveDocument() override
-    {
-        return g_app ? g_app->GetActiveDocument() : nullptr;
-    }
-    void SoundBeep() override { ::SoundBeep(); }
-    int CommitTransforms(CImageDocument* document) override
-    {
-        return document->CommitTransforms();
-    }
-    void BeginObjectEdit(CImageDocument* document) override { document->BeginObjectEdit(); }
-    int RecordColorTableUndo(CImageDocument* document) override
-    {
-        return document->RecordColorTableUndo();
-    }
-    int GetColorMode(CImageDocument* document) override { return document->GetColorMode(); }
-    int CountSelectedObjects(CImageDocument* document) override
-    {
-        return CompositionOf(document)->CountSelectedObjects();
-    }
-    // The gradient fills come with the fill commands; no built-in filter draws one.
-    int ApplyGradient(CImageDocument*, CRealPoint, CRealPoint, int) override { return 0; }
-    // The current gradient is the Tool Options palette's, which comes with the palettes.
-    int CanApplyGradient() override { return 0; }
-    int CheckpointSelectedObjects(CImageDocument* document) override
-    {
-        return CompositionOf(document)->CheckpointSelectedObjects(0);
-    }
-    int ApplyToSelectedObjects(CImageDocument* document, int operation,
-                               const std::int32_t* parameters, int count) override
-    {
-        return CompositionOf(document)->ApplyToSelectedObjects(operation, parameters, count);
-    }
-    void RefreshAfterFilter(CImageDocument* document, int documentRefresh) override
-    {
-        CDocumentWindow* window = document->GetView();
-        if (!window)
-            return;
-        window->InvalidateObjects(1);
-        window->RestartRenderJob();
-        window->SetMenuRefreshPending(1);
-        if (documentRefresh)
-            window->SetDocumentRefreshPending(1);
-    }
-    int CheckSwapForFilterRun(CImageDocument* document) override
-    {
-        return ::CheckSwapForFilterRun(document);
-    }
-    int CheckSwapForSelectedObjects(CImageDocument* document) override
-    {
-        return ::CheckSwapForSelectedObjects(document);
-    }
-};
 
 // ---- the parameter dialog: one labelled field a parameter, no preview ----
 
@@ -241,56 +157,58 @@ INT_PTR CALLBACK ParameterDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     }
 }
 
-class CEffectsParameterDialog final : public IFilterParameterDialog
-{
-public:
-    int ShowParameterDialog(CImageDocument* document, const CFilterParamSpec& spec) override
-    {
-        static bool registered = false;
-        if (!registered)
-        {
-            RegisterDialogTemplate(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
-                                   &PARAMETER_TEMPLATE);
-            registered = true;
-        }
-        CParameterRun run;
-        run.m_spec = &spec;
-        CParameterRun* outer = g_run;
-        g_run = &run;
-        const INT_PTR answer = DialogBoxParamA(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
-                                               g_frameWindow, ParameterDialogProc, 0);
-        g_run = outer;
-        if (answer != IDOK)
-            return 0;
-        BeginFilterEdit(document);
-        IFilterDocumentHost& host = GetEffectsDocumentHost();
-        host.CheckpointSelectedObjects(document);
-        const int result = host.ApplyToSelectedObjects(document, spec.m_operation, run.m_values,
-                                                       spec.GetFieldCount());
-        host.RefreshAfterFilter(document, 0);
-        return result;
-    }
-};
-
-CEffectsFilterLists g_lists;
-CEffectsDocumentHost g_host;
-CEffectsParameterDialog g_dialog;
-
 } // namespace
 
-IFilterMenuLists& GetEffectsFilterLists()
+int ShowFilterParameterDialog(CImageDocument* document, const CFilterParamSpec& spec)
 {
-    return g_lists;
+    static bool registered = false;
+    if (!registered)
+    {
+        RegisterDialogTemplate(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
+                               &PARAMETER_TEMPLATE);
+        registered = true;
+    }
+    CParameterRun run;
+    run.m_spec = &spec;
+    CParameterRun* outer = g_run;
+    g_run = &run;
+    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
+                                           Shell().m_frame, ParameterDialogProc, 0);
+    g_run = outer;
+    if (answer != IDOK)
+        return 0;
+    BeginFilterEdit(document);
+    CComposition* composition = document->GetComposition();
+    composition->CheckpointSelectedObjects(0);
+    const int result = composition->ApplyToSelectedObjects(spec.m_operation, run.m_values,
+                                                           spec.GetFieldCount());
+    RefreshAfterFilter(document, 0);
+    return result;
 }
 
-IFilterDocumentHost& GetEffectsDocumentHost()
+int GetEffectsFilterCount()
 {
-    return g_host;
+    return EntryCount();
 }
 
-IFilterParameterDialog& GetEffectsParameterDialog()
+int AddEffectsFilter(const char* category, const char* menuText, const char* modulePath,
+                     int index, EffectCallback callback, const char*)
 {
-    return g_dialog;
+    if (!category || !menuText)
+        return 0;
+    std::vector<CEffectCategory>& all = Categories();
+    auto it = std::find_if(all.begin(), all.end(),
+                           [category](const CEffectCategory& c) { return c.m_name == category; });
+    if (it == all.end())
+        it = all.insert(all.end(), CEffectCategory{category, {}});
+    CEffectEntry entry;
+    std::snprintf(entry.m_menuText, sizeof entry.m_menuText, "%s", menuText);
+    std::snprintf(entry.m_modulePath, sizeof entry.m_modulePath, "%s",
+                  modulePath ? modulePath : "");
+    entry.m_index = index;
+    entry.m_callback = callback;
+    it->m_entries.push_back(entry);
+    return 1;
 }
 
 void ClearEffectsEntries()
@@ -399,7 +317,7 @@ int StartEffectsMenu(CApplication* app)
 {
     ClearEffectsEntries();
     const int registered = RegisterBuiltinFilters(app);
-    const int built = BuildEffectsMenu(FindEffectsMenu(g_appMenu));
+    const int built = BuildEffectsMenu(FindEffectsMenu(Shell().m_menu));
     return registered && built;
 }
 
@@ -420,7 +338,7 @@ void CApplication::RunEffectsCommand(int category, int index)
             m_lastEffect = entry;
             m_lastEffectCategory = category;
             m_lastEffectIndex = index;
-            SetLastEffectMenuItem(FindEffectsMenu(g_appMenu), *entry);
+            SetLastEffectMenuItem(FindEffectsMenu(Shell().m_menu), *entry);
         }
         UpdateMenus();
     }

@@ -1,30 +1,40 @@
 // The Effects menu over the filters the program has: the filter lists the built-in filters
 // register into, the menu made of them (command ids from 12000 up, one sub-menu per category),
-// and what the filters ask of the active document: the document host and a parameter dialog.
+// and the parameter dialog the filters open.
 #pragma once
 
 #include <win32.h>
 
 class CApplication;
-class IFilterDocumentHost;
-class IFilterMenuLists;
-class IFilterParameterDialog;
+class CImageDocument;
+struct CFilterParamSpec;
 
 using EffectCallback = int (*)();
 
 constexpr int FIRST_EFFECTS_COMMAND = 12000;
 
-// One Effects entry: its menu text and what runs it (built-in filters have a callback).
+// One Effects entry: its menu text, the module path and index it was added with, and what runs
+// it (built-in filters have a callback).
 struct CEffectEntry
 {
     char m_menuText[64] = "";
+    char m_modulePath[MAX_PATH] = "";
+    int m_index = 0;
     EffectCallback m_callback = nullptr;
     int m_commandId = 0;
 };
 
-IFilterMenuLists& GetEffectsFilterLists();
-IFilterDocumentHost& GetEffectsDocumentHost();
-IFilterParameterDialog& GetEffectsParameterDialog();
+// The number of entries the filter lists hold.
+int GetEffectsFilterCount();
+// Adds an entry to its category, which is made when it is new; 0 without a category or a menu
+// text.
+int AddEffectsFilter(const char* category, const char* menuText, const char* modulePath,
+                     int index, EffectCallback callback, const char* entryName);
+
+// The parameter dialog of a filter: one labelled field a parameter, no preview. On OK the
+// undo is prepared (BeginFilterEdit) and the operation recorded with the values on the
+// selected objects; 0 when cancelled.
+int ShowFilterParameterDialog(CImageDocument* document, const CFilterParamSpec& spec);
 
 // Forgets every entry (the application's end, and tests).
 void ClearEffectsEntries();

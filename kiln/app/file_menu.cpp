@@ -16,6 +16,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/pxd_file.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/file_messages.h"

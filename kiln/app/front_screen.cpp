@@ -103,7 +103,7 @@ void PaintFrontScreen(HWND window)
     bold.lfWeight = FW_ULTRABOLD;
     std::strncpy(bold.lfFaceName, ansi.lfFaceName, LF_FACESIZE - 1);
     HFONT headingFont = CreateFontIndirectA(&bold);
-    HFONT bodyFont = g_uiFont ? g_uiFont : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    HFONT bodyFont = Shell().m_uiFont ? Shell().m_uiFont : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
     const int width = CREDITS_RECT.right - CREDITS_RECT.left;
     RECT headingRect = {0, 0, width, 0};
     RECT bodyRect = {0, 0, width, 0};
@@ -153,7 +153,7 @@ void PaintFrontScreen(HWND window)
 void ShowFrontScreen()
 {
     g_frontScrollCredits = 1;
-    DialogBoxParamA(g_instance, "FRONT_DIALOG", g_frameWindow, FrontDialogProc, 0);
+    DialogBoxParamA(Shell().m_instance, "FRONT_DIALOG", Shell().m_frame, FrontDialogProc, 0);
     g_frontScrollCredits = 0;
 }
 

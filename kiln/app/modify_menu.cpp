@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "kiln/app/builtin_filter_commands.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_modes.h"
@@ -12,6 +13,7 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/operations/operation_ids.h"
@@ -181,7 +183,6 @@ public:
 };
 
 CAbsentModifyDialogs g_absentDialogs;
-IModifyDialogs* g_dialogs = nullptr;
 CModifyMenuHandler g_modifyMenu;
 
 // The preparation steps of a command, in this order; the first that fails ends the command
@@ -239,6 +240,8 @@ void RunAdjustment(CImageDocument* document, int commandId)
 }
 
 } // namespace
+
+CServiceSlot<IModifyDialogs> g_modifyDialogsService("modify dialogs");
 
 int IsModifyCommand(int commandId)
 {
@@ -352,14 +355,15 @@ int GetModifyAdjustmentSpec(int commandId, int colorMode, CFilterParamSpec* spec
     return 1;
 }
 
-IModifyDialogs& GetModifyDialogs()
+IModifyDialogs& GetAbsentModifyDialogs()
 {
-    return g_dialogs ? *g_dialogs : static_cast<IModifyDialogs&>(g_absentDialogs);
+    return g_absentDialogs;
 }
 
-void SetModifyDialogs(IModifyDialogs* dialogs)
+IModifyDialogs& GetModifyDialogs()
 {
-    g_dialogs = dialogs;
+    IModifyDialogs* dialogs = g_modifyDialogsService.Require();
+    return dialogs ? *dialogs : static_cast<IModifyDialogs&>(g_absentDialogs);
 }
 
 CModifyMenuHandler* GetModifyMenuHandler()

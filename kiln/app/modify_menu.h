@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kiln/app/application.h"
+#include "kiln/foundation/service_slot.h"
 #include "kiln/resources/command_ids.h"
 
 class CDocumentWindow;
@@ -76,9 +77,13 @@ public:
 protected:
     ~IModifyDialogs() = default;
 };
+extern CServiceSlot<IModifyDialogs> g_modifyDialogsService;
+// The dialogs that are not there yet: their commands leave everything as it is (Gcr/Ucr is
+// the colour dialogs').
+IModifyDialogs& GetAbsentModifyDialogs();
+// The installed dialogs; an empty slot is the missing-service error, after which the absent
+// dialogs answer.
 IModifyDialogs& GetModifyDialogs();
-// Null puts the default back. Not owned.
-void SetModifyDialogs(IModifyDialogs* dialogs);
 
 class CModifyMenuHandler final : public CMenuHandler
 {

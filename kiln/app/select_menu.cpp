@@ -189,9 +189,9 @@ void CSelectMenuHandler::EnableSelectMenu(CApplication* app)
 
 void CSelectMenuHandler::RebuildSelectionMenus(CApplication* app, int grey)
 {
-    if (!g_appMenu)
+    if (!Shell().m_menu)
         return;
-    HMENU select = GetSubMenu(g_appMenu, GetSelectMenuPosition(GetMenuItemCount(g_appMenu)));
+    HMENU select = GetSubMenu(Shell().m_menu, GetSelectMenuPosition(GetMenuItemCount(Shell().m_menu)));
     if (!select)
         return;
     if (m_storeMenu)

@@ -1,11 +1,26 @@
 #include "kiln/app/shell_globals.h"
 
-HWND g_frameWindow = nullptr;
-HWND g_mdiClient = nullptr;
-HMENU g_appMenu = nullptr;
-UINT g_cmdLineMessage = 0;
-HWND g_startupWindow = nullptr;
-HFONT g_uiFont = nullptr;
-HPALETTE g_displayPalette = nullptr;
-HINSTANCE g_instance = nullptr;
-HACCEL g_appAccelerators = nullptr;
+CShell::CShell(HINSTANCE instance)
+    : m_instance(instance), m_cmdLineMessage(RegisterWindowMessageA("CmdLineMsg")),
+      m_previous(s_current)
+{
+    s_current = this;
+}
+
+CShell::~CShell()
+{
+    if (m_accelerators)
+        DestroyAcceleratorTable(m_accelerators);
+    if (m_uiFont)
+        DeleteObject(m_uiFont);
+    s_current = m_previous;
+}
+
+CShell& Shell()
+{
+    if (CShell* current = CShell::Current())
+        return *current;
+    // Never deleted: nothing it might hold is freed after the platform has gone.
+    static CShell& nobodys = *new CShell(CShell::CNobodys{});
+    return nobodys;
+}

@@ -1,18 +1,49 @@
-// The shell's window and menu handles, set by the start-up and cleared at its end. The
-// application object and the window procedures both reach the frame through them. They are made
-// before the application object and the frame is destroyed after it, so they are not its
-// members; what lives only while the application runs is the application's.
+// CShell: the shell's window and menu handles, the instance, the interface font, the display
+// palette and the registered "CmdLineMsg". WinMain makes it first and deletes it last; the
+// application object and the window procedures reach the frame through it. The instance, font,
+// palette and start-up window exist before the application object and the frame outlives it,
+// so they are not its members; what lives only while the application runs is the application's.
 #pragma once
 
 #include <win32.h>
 
-extern HWND g_frameWindow;
-extern HWND g_mdiClient;
-extern HMENU g_appMenu;
-// The registered "CmdLineMsg".
-extern UINT g_cmdLineMessage;
-extern HWND g_startupWindow;
-extern HFONT g_uiFont;
-extern HPALETTE g_displayPalette;
-extern HINSTANCE g_instance;
-extern HACCEL g_appAccelerators;
+class CShell
+{
+public:
+    // Becomes the current shell, until it is deleted; the one current before comes back then.
+    // Registers "CmdLineMsg".
+    explicit CShell(HINSTANCE instance);
+    // Frees the font and the accelerators when they are still held; the windows are the
+    // start-up's to destroy in their order.
+    ~CShell();
+    CShell(const CShell&) = delete;
+    CShell& operator=(const CShell&) = delete;
+
+    // Null when none exists.
+    static CShell* Current() { return s_current; }
+
+    HINSTANCE m_instance = nullptr;
+    HWND m_frame = nullptr;
+    HWND m_mdiClient = nullptr;
+    HMENU m_menu = nullptr;
+    HACCEL m_accelerators = nullptr;
+    HWND m_startupWindow = nullptr;
+    HFONT m_uiFont = nullptr;
+    HPALETTE m_displayPalette = nullptr;
+    UINT m_cmdLineMessage = 0;
+
+private:
+    friend CShell& Shell();
+    // The stand-in for when none runs: never current, it keeps nothing of its own.
+    struct CNobodys
+    {
+    };
+    explicit CShell(CNobodys) : m_previous(nullptr) {}
+
+    static inline CShell* s_current = nullptr;
+    CShell* m_previous;
+};
+
+// The current shell; without one (tests, the batch programs) a stand-in whose handles are null
+// unless a start-up step ran outside WinMain and set them.
+CShell& Shell();

@@ -33,7 +33,7 @@ class CShellServices final : public IBusyCursor,
 public:
     void BeginBusy() override { PushBusyCursor(); }
     void EndBusy() override { PopBusyCursor(); }
-    HWND GetFrameWindow() override { return g_frameWindow; }
+    HWND GetFrameWindow() override { return Shell().m_frame; }
     int Run() override
     {
         // An operation that failed because the swap could not grow is the swap's to explain.
@@ -64,14 +64,14 @@ public:
     bool IsFullScreen() override { return g_app && g_app->GetFullScreenState().m_on != 0; }
     HWND GetActiveDocumentWindow() override
     {
-        return g_mdiClient ? GetWindow(g_mdiClient, GW_CHILD) : nullptr;
+        return Shell().m_mdiClient ? GetWindow(Shell().m_mdiClient, GW_CHILD) : nullptr;
     }
     void RefreshMenus() override
     {
         if (g_app)
             g_app->RefreshMenus();
     }
-    HWND GetSplashWindow() override { return g_startupWindow; }
+    HWND GetSplashWindow() override { return Shell().m_startupWindow; }
     HWND GetModelessDialog() override { return GetAppModelessDialog(); }
     void ForgetModelessDialog() override
     {
@@ -110,16 +110,16 @@ void InstallShellServices()
     g_tileMemoryClientService.Install(s);
     g_fileChangeService.Install(s);
     g_currentToolService.Install(s);
-    InstallUiShell(s);
+    g_uiShellService.Install(s);
     // The colour dialogs' questions have their no-document answers until documents have
     // windows.
-    InstallColorDialogShell(s);
+    g_colorDialogShellService.Install(s);
 }
 
 void RemoveShellServices()
 {
-    InstallColorDialogShell(nullptr);
-    InstallUiShell(nullptr);
+    g_colorDialogShellService.Remove();
+    g_uiShellService.Remove();
     g_currentToolService.Remove();
     g_fileChangeService.Remove();
     g_tileMemoryClientService.Remove();

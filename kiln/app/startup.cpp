@@ -65,7 +65,7 @@ void MakeClassNames(const char* title)
 
 void RegisterWindowClasses()
 {
-    HICON appIcon = LoadIconA(g_instance, "APPICON");
+    HICON appIcon = LoadIconA(Shell().m_instance, "APPICON");
     HICON systemIcon = LoadIconA(nullptr, IDI_APPLICATION);
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     struct ClassRow
@@ -90,7 +90,7 @@ void RegisterWindowClasses()
         wc.style = row.m_style;
         wc.lpfnWndProc = row.m_proc;
         wc.cbWndExtra = row.m_extra;
-        wc.hInstance = g_instance;
+        wc.hInstance = Shell().m_instance;
         wc.hIcon = row.m_icon;
         wc.hCursor = LoadCursorA(nullptr, row.m_cursor);
         wc.hbrBackground = row.m_background;
@@ -102,7 +102,7 @@ void RegisterWindowClasses()
 void UnregisterWindowClasses()
 {
     for (int i = 0; i < 3; ++i)
-        UnregisterClassA(g_classNames[i].c_str(), g_instance);
+        UnregisterClassA(g_classNames[i].c_str(), Shell().m_instance);
 }
 
 void MakeUiFont()
@@ -113,7 +113,7 @@ void MakeUiFont()
     font.lfHeight = 12;
     font.lfWeight = FW_NORMAL;
     std::strncpy(font.lfFaceName, oem.lfFaceName, sizeof(font.lfFaceName) - 1);
-    g_uiFont = CreateFontIndirectA(&font);
+    Shell().m_uiFont = CreateFontIndirectA(&font);
 }
 
 // The page-file total in KB.
@@ -143,21 +143,11 @@ void Cleanup()
 
 // ---- the command line of a second instance ----
 
-void RegisterCmdLineMessage()
-{
-    g_cmdLineMessage = RegisterWindowMessageA("CmdLineMsg");
-}
-
-namespace
-{
-[[maybe_unused]] const bool g_cmdLineMessageRegistered = (RegisterCmdLineMessage(), true);
-}
-
 void HandOverCommandLine(HWND frame, const char* commandLine)
 {
     if (!commandLine || !*commandLine)
     {
-        SendMessageA(frame, g_cmdLineMessage, 0, 0);
+        SendMessageA(frame, Shell().m_cmdLineMessage, 0, 0);
         return;
     }
     const std::string text = CommandLineText(commandLine);
@@ -166,7 +156,7 @@ void HandOverCommandLine(HWND frame, const char* commandLine)
     void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr;
     if (view)
         std::memcpy(view, text.c_str(), text.size() + 1);
-    SendMessageA(frame, g_cmdLineMessage, 0, 0);
+    SendMessageA(frame, Shell().m_cmdLineMessage, 0, 0);
     if (view)
         UnmapViewOfFile(view);
     if (mapping)
@@ -229,13 +219,13 @@ int SetUpDisplayPalette(int* usesPalette)
         palette->palVersion = 0x300;
         palette->palNumEntries = 256;
         FillDisplayPaletteEntries(palette->palPalEntry);
-        g_displayPalette = CreatePalette(palette);
-        if (!g_displayPalette)
+        Shell().m_displayPalette = CreatePalette(palette);
+        if (!Shell().m_displayPalette)
         {
             ReleaseDC(nullptr, screen);
             return 0;
         }
-        SelectPalette(screen, g_displayPalette, FALSE);
+        SelectPalette(screen, Shell().m_displayPalette, FALSE);
         RealizePalette(screen);
     }
     ReleaseDC(nullptr, screen);
@@ -244,26 +234,26 @@ int SetUpDisplayPalette(int* usesPalette)
 
 void SelectDisplayPalette(HWND window)
 {
-    if (!g_app || !g_app->UsesDisplayPalette() || !g_displayPalette)
+    if (!g_app || !g_app->UsesDisplayPalette() || !Shell().m_displayPalette)
         return;
     CWindow* object = CWindow::FromHandle(window);
     HDC dc = object ? object->GetPort()->m_hdc : nullptr;
     if (!dc)
         return;
-    SelectPalette(dc, g_displayPalette, FALSE);
+    SelectPalette(dc, Shell().m_displayPalette, FALSE);
     RealizePalette(dc);
 }
 
 void DeleteDisplayPalette()
 {
-    if (g_displayPalette)
-        DeleteObject(g_displayPalette);
-    g_displayPalette = nullptr;
+    if (Shell().m_displayPalette)
+        DeleteObject(Shell().m_displayPalette);
+    Shell().m_displayPalette = nullptr;
 }
 
 HPALETTE GetDisplayPalette()
 {
-    return g_displayPalette;
+    return Shell().m_displayPalette;
 }
 
 // ---- the global systems ----
@@ -328,11 +318,11 @@ int CreateStartupWindow()
 {
     const int left = GetSystemMetrics(SM_CXSCREEN) / 2 - FRONT_WIDTH / 2;
     const int top = GetSystemMetrics(SM_CYSCREEN) / 2 - FRONT_HEIGHT / 2;
-    g_startupWindow = CreateWindowExA(0, GetFrontClassName(), STARTUP_WINDOW_TITLE,
+    Shell().m_startupWindow = CreateWindowExA(0, GetFrontClassName(), STARTUP_WINDOW_TITLE,
                                       WS_POPUP | WS_VISIBLE | WS_BORDER, left, top, FRONT_WIDTH + 2,
-                                      FRONT_HEIGHT + 2, nullptr, nullptr, g_instance, nullptr);
-    ShowWindow(g_startupWindow, SW_SHOW);
-    UpdateWindow(g_startupWindow);
+                                      FRONT_HEIGHT + 2, nullptr, nullptr, Shell().m_instance, nullptr);
+    ShowWindow(Shell().m_startupWindow, SW_SHOW);
+    UpdateWindow(Shell().m_startupWindow);
     // Nothing takes messages until the start is over: the picture is shown now.
     GdiFlush();
     return 1;
@@ -399,12 +389,12 @@ void SetFullScreen()
         g_app->SetViewBackgroundGrey(0);
         state.m_savedPlacement = WINDOWPLACEMENT{};
         state.m_savedPlacement.length = sizeof(WINDOWPLACEMENT);
-        GetWindowPlacement(g_frameWindow, &state.m_savedPlacement);
-        GetWindowRect(g_frameWindow, &state.m_savedRect);
+        GetWindowPlacement(Shell().m_frame, &state.m_savedPlacement);
+        GetWindowRect(Shell().m_frame, &state.m_savedRect);
         const int top = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) +
                         GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYBORDER) + 1;
         const int frame = GetSystemMetrics(SM_CXFRAME);
-        SetWindowPos(g_frameWindow, nullptr, -frame, -top,
+        SetWindowPos(Shell().m_frame, nullptr, -frame, -top,
                      GetSystemMetrics(SM_CXSCREEN) + 2 * frame,
                      GetSystemMetrics(SM_CYSCREEN) + statusHeight + top + GetSystemMetrics(SM_CYFRAME),
                      SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -418,11 +408,11 @@ void SetFullScreen()
     g_app->SetViewBackgroundGrey(192);
     WINDOWPLACEMENT placement = state.m_savedPlacement;
     placement.flags = 0;
-    SetWindowPlacement(g_frameWindow, &placement);
+    SetWindowPlacement(Shell().m_frame, &placement);
     if (placement.showCmd == SW_SHOWMAXIMIZED)
-        MoveWindow(g_frameWindow, state.m_savedRect.left, state.m_savedRect.top,
+        MoveWindow(Shell().m_frame, state.m_savedRect.left, state.m_savedRect.top,
                    state.m_savedRect.right, state.m_savedRect.bottom, TRUE);
-    SetWindowPlacement(g_frameWindow, &placement);
+    SetWindowPlacement(Shell().m_frame, &placement);
     // The document windows' scroll bars come back with the document windows' own issue.
 }
 
@@ -430,11 +420,11 @@ void SetFullScreen()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showState)
 {
+    // The instance, "CmdLineMsg" and every handle the start-up makes belong to the shell.
+    CShell shell(instance);
     g_trace.clear();
-    g_instance = instance;
     RegisterKilnStrings();
     RegisterShellResources();
-    RegisterCmdLineMessage();
     Trace("resource folder");
     char resourceFolder[PATH_BUFFER] = "";
     GetResourceFolder(resourceFolder);
@@ -498,9 +488,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     if (!StartupSystems(primary, secondary))
     {
         DeleteApplication();
-        if (g_startupWindow)
-            DestroyWindow(g_startupWindow);
-        g_startupWindow = nullptr;
+        if (Shell().m_startupWindow)
+            DestroyWindow(Shell().m_startupWindow);
+        Shell().m_startupWindow = nullptr;
         Cleanup();
         RemoveServices();
         UnregisterWindowClasses();
@@ -508,42 +498,42 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     }
     RecordDialogBaseUnits();
     Trace("frame");
-    g_appMenu = LoadMenuA(g_instance, "AppMenu");
-    g_appAccelerators = LoadAcceleratorsA(g_instance, "AppAccel");
+    Shell().m_menu = LoadMenuA(Shell().m_instance, "AppMenu");
+    Shell().m_accelerators = LoadAcceleratorsA(Shell().m_instance, "AppAccel");
     const CIntPoint position = ReadMainWindowPosition();
     const CIntPoint size = ReadMainWindowSize();
-    g_frameWindow = CreateWindowExA(0, GetFrameClassName(), title,
+    Shell().m_frame = CreateWindowExA(0, GetFrameClassName(), title,
                                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                    position.x, position.y, size.x, size.y, nullptr, g_appMenu,
-                                    g_instance, nullptr);
-    g_mdiClient = GetWindow(g_frameWindow, GW_CHILD);
+                                    position.x, position.y, size.x, size.y, nullptr, Shell().m_menu,
+                                    Shell().m_instance, nullptr);
+    Shell().m_mdiClient = GetWindow(Shell().m_frame, GW_CHILD);
     Trace("application start");
     if (g_app && g_app->Start(commandLine))
     {
         g_app->SetTwainEnabled(0);
-        DestroyWindow(g_startupWindow);
-        g_startupWindow = nullptr;
+        DestroyWindow(Shell().m_startupWindow);
+        Shell().m_startupWindow = nullptr;
         Trace("show frame");
         const int show = ReadMainWindowMaximized() ? SW_SHOWMAXIMIZED : showState;
-        SetActiveWindow(g_frameWindow);
-        UpdateWindow(g_frameWindow);
-        ShowWindow(g_frameWindow, show);
+        SetActiveWindow(Shell().m_frame);
+        UpdateWindow(Shell().m_frame);
+        ShowWindow(Shell().m_frame, show);
         if (!FindSettingsFile())
             g_app->ArrangePanels();
-        SetForegroundWindow(g_frameWindow);
-        SetActiveWindow(g_frameWindow);
-        UpdateWindow(g_frameWindow);
+        SetForegroundWindow(Shell().m_frame);
+        SetActiveWindow(Shell().m_frame);
+        UpdateWindow(Shell().m_frame);
         g_app->SetModelessDialog(nullptr, nullptr);
         g_app->UpdateMenus();
         const UINT_PTR timer = SetTimer(nullptr, 0, 16, TimerProc);
         const std::string file = CommandLineText(commandLine);
         if (!file.empty())
         {
-            if (IsFrameMinimized(g_frameWindow))
-                ShowWindow(g_frameWindow, SW_RESTORE);
+            if (IsFrameMinimized(Shell().m_frame))
+                ShowWindow(Shell().m_frame, SW_RESTORE);
             OpenFileByPath(file.c_str());
         }
-        DragAcceptFiles(g_frameWindow, TRUE);
+        DragAcceptFiles(Shell().m_frame, TRUE);
         Trace("message loop");
         exitCode = RunMessageLoop();
         Trace("loop ended");
@@ -553,27 +543,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     Trace("application deleted");
     DeleteApplication();
     ShutdownSystems();
-    if (g_frameWindow && IsWindow(g_frameWindow))
+    if (Shell().m_frame && IsWindow(Shell().m_frame))
     {
-        DestroyWindow(g_frameWindow);
+        DestroyWindow(Shell().m_frame);
         // The frame's end posts a quit of its own; the loop that would take it is over.
         MSG quit;
         while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
         {
         }
     }
-    if (g_startupWindow && IsWindow(g_startupWindow))
-        DestroyWindow(g_startupWindow);
-    g_frameWindow = g_mdiClient = g_startupWindow = nullptr;
-    if (g_appMenu && !IsMenu(g_appMenu))
-        g_appMenu = nullptr;
-    g_appMenu = nullptr;
-    if (g_appAccelerators)
-        DestroyAcceleratorTable(g_appAccelerators);
-    g_appAccelerators = nullptr;
-    if (g_uiFont)
-        DeleteObject(g_uiFont);
-    g_uiFont = nullptr;
+    if (Shell().m_startupWindow && IsWindow(Shell().m_startupWindow))
+        DestroyWindow(Shell().m_startupWindow);
+    Shell().m_frame = Shell().m_mdiClient = Shell().m_startupWindow = nullptr;
+    if (Shell().m_menu && !IsMenu(Shell().m_menu))
+        Shell().m_menu = nullptr;
+    Shell().m_menu = nullptr;
+    if (Shell().m_accelerators)
+        DestroyAcceleratorTable(Shell().m_accelerators);
+    Shell().m_accelerators = nullptr;
+    if (Shell().m_uiFont)
+        DeleteObject(Shell().m_uiFont);
+    Shell().m_uiFont = nullptr;
     Cleanup();
     RemoveServices();
     UnregisterWindowClasses();

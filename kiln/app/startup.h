@@ -11,9 +11,6 @@
 // The process entry; 0 when start-up ends early, else the wParam of WM_QUIT.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showState);
 
-// Registers "CmdLineMsg" (run once before WinMain, and by WinMain itself).
-void RegisterCmdLineMessage();
-
 // The global systems in their order; 1 on success. On failure what had started is stopped
 // again, so that no swap file stays behind; the step's message has been shown.
 int StartupSystems(const char* primarySwapPath, const char* secondarySwapPath);

@@ -42,7 +42,7 @@ void EnableItem(int id, bool enable)
 
 HMENU EffectsPopup()
 {
-    return g_appMenu ? GetSubMenu(g_appMenu, GetEffectsMenuPosition()) : nullptr;
+    return Shell().m_menu ? GetSubMenu(Shell().m_menu, GetEffectsMenuPosition()) : nullptr;
 }
 
 } // namespace
@@ -166,28 +166,28 @@ void ToggleToolbar(CApplication* app)
         return;
     ribbon->Toggle();
     CWindow* host = ribbon->GetHostWindow();
-    if (!host || !g_mdiClient || !g_frameWindow)
+    if (!host || !Shell().m_mdiClient || !Shell().m_frame)
         return;
     // The Ribbon's rectangle in the frame's client coordinates.
     RECT r{};
     GetWindowRect(host->GetHandle(), &r);
     POINT bottomRight = {r.right, r.bottom};
-    ScreenToClient(g_frameWindow, &bottomRight);
+    ScreenToClient(Shell().m_frame, &bottomRight);
     RECT c{};
-    GetClientRect(g_mdiClient, &c);
+    GetClientRect(Shell().m_mdiClient, &c);
     const int width = c.right - c.left;
     const int height = c.bottom - c.top;
     if (host->IsVisible())
-        MoveWindow(g_mdiClient, 0, bottomRight.y, width, height - bottomRight.y, TRUE);
+        MoveWindow(Shell().m_mdiClient, 0, bottomRight.y, width, height - bottomRight.y, TRUE);
     else
-        MoveWindow(g_mdiClient, 0, 0, width, height + bottomRight.y, TRUE);
+        MoveWindow(Shell().m_mdiClient, 0, 0, width, height + bottomRight.y, TRUE);
 }
 
 // ---- Effects ----
 
 int GetEffectsMenuPosition()
 {
-    return GetEffectsMenuPosition(g_appMenu ? GetMenuItemCount(g_appMenu) : 0);
+    return GetEffectsMenuPosition(Shell().m_menu ? GetMenuItemCount(Shell().m_menu) : 0);
 }
 
 void DisableEffectsMenu()

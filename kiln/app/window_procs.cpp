@@ -34,11 +34,13 @@ int g_lastTickYielded = 0;
 // Set by the frame when an accelerator's command arrives.
 bool g_acceleratorCommand = false;
 
-void ExitAtOnce(int exitCode)
+class CProcessExit final : public IImmediateExit
 {
-    ExitProcess(static_cast<UINT>(exitCode));
-}
-ImmediateExitHook g_exitHook = ExitAtOnce;
+public:
+    void ExitNow(int exitCode) override { ExitProcess(static_cast<UINT>(exitCode)); }
+};
+
+CProcessExit g_processExit;
 
 // Any message up to WM_USER waiting, timer and paint messages included.
 bool InputWaiting()
@@ -49,7 +51,7 @@ bool InputWaiting()
 
 CWindow* ActiveDocumentWindow()
 {
-    return g_mdiClient ? CWindow::FromHandle(GetWindow(g_mdiClient, GW_CHILD)) : nullptr;
+    return Shell().m_mdiClient ? CWindow::FromHandle(GetWindow(Shell().m_mdiClient, GW_CHILD)) : nullptr;
 }
 
 void LimitTrackSize(LPARAM lParam)
@@ -120,13 +122,13 @@ void OnFrameSysKey(HWND hwnd, UINT message)
 
 LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (g_cmdLineMessage && message == g_cmdLineMessage)
+    if (Shell().m_cmdLineMessage && message == Shell().m_cmdLineMessage)
     {
         ShowWindow(hwnd, SW_SHOWMAXIMIZED);
         const std::string path = ReadCommandLineMapping();
         if (!path.empty())
             OpenFileByPath(path.c_str());
-        SetForegroundWindow(g_frameWindow ? g_frameWindow : hwnd);
+        SetForegroundWindow(Shell().m_frame ? Shell().m_frame : hwnd);
         return 0;
     }
     switch (message)
@@ -134,11 +136,11 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
     {
         CLIENTCREATESTRUCT client{};
-        client.hWindowMenu = g_appMenu ? GetSubMenu(g_appMenu, WINDOW_MENU_POSITION) : nullptr;
+        client.hWindowMenu = Shell().m_menu ? GetSubMenu(Shell().m_menu, WINDOW_MENU_POSITION) : nullptr;
         client.idFirstChild = FIRST_MDI_CHILD_ID;
-        g_mdiClient = CreateWindowExA(0, "MDICLIENT", nullptr,
+        Shell().m_mdiClient = CreateWindowExA(0, "MDICLIENT", nullptr,
                                       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                                      0, 0, 0, hwnd, nullptr, g_instance, &client);
+                                      0, 0, 0, hwnd, nullptr, Shell().m_instance, &client);
         return 0;
     }
     case WM_DESTROY:
@@ -148,8 +150,8 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         const int width = LOWORD(lParam);
         const int height = HIWORD(lParam) - GetUiShell()->GetStatusBarHeight();
-        if (g_mdiClient)
-            MoveWindow(g_mdiClient, 0, 0, width, height > 0 ? height : 0, TRUE);
+        if (Shell().m_mdiClient)
+            MoveWindow(Shell().m_mdiClient, 0, 0, width, height > 0 ? height : 0, TRUE);
         return 0;
     }
     case WM_CLOSE:
@@ -177,11 +179,11 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (HIWORD(wParam) == 1)
             g_acceleratorCommand = true;
         if (id == ID_WINDOW_CASCADE)
-            SendMessageA(g_mdiClient, WM_MDICASCADE, 0, 0);
+            SendMessageA(Shell().m_mdiClient, WM_MDICASCADE, 0, 0);
         else if (id == ID_WINDOW_TILE)
-            SendMessageA(g_mdiClient, WM_MDITILE, 0, 0);
+            SendMessageA(Shell().m_mdiClient, WM_MDITILE, 0, 0);
         else if (id == ID_WINDOW_ARRANGE_ICONS)
-            SendMessageA(g_mdiClient, WM_MDIICONARRANGE, 0, 0);
+            SendMessageA(Shell().m_mdiClient, WM_MDIICONARRANGE, 0, 0);
         else if (int category = 0, index = 0; g_app && LookupEffectsCommand(id, &category, &index))
             g_app->RunEffectsCommand(category, index);
         else if (g_app)
@@ -198,14 +200,14 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         // The wheel goes to the focus, which is the frame after a menu or a palette: it
         // scrolls the active document all the same.
-        if (g_mdiClient)
-            if (HWND active = reinterpret_cast<HWND>(SendMessageA(g_mdiClient, WM_MDIGETACTIVE, 0, 0)))
+        if (Shell().m_mdiClient)
+            if (HWND active = reinterpret_cast<HWND>(SendMessageA(Shell().m_mdiClient, WM_MDIGETACTIVE, 0, 0)))
                 return SendMessageA(active, WM_MOUSEWHEEL, wParam, lParam);
         return 0;
     default:
         break;
     }
-    return DefFrameProcA(hwnd, g_mdiClient, message, wParam, lParam);
+    return DefFrameProcA(hwnd, Shell().m_mdiClient, message, wParam, lParam);
 }
 
 // One scroll message of a document window; the steps come from the window's port.
@@ -366,7 +368,7 @@ LRESULT DocumentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_LBUTTONDOWN:
-        SetFocus(GetWindow(g_mdiClient, GW_CHILD));
+        SetFocus(GetWindow(Shell().m_mdiClient, GW_CHILD));
         if (w && (!GetAppModelessDialog() || PassesClickDuringDialog()))
             w->OnButtonDown(point);
         return 0;
@@ -429,7 +431,7 @@ LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     {
         ShowSystemErrorDialog();
     }
-    return DefFrameProcA(hwnd, g_mdiClient, message, wParam, lParam);
+    return DefFrameProcA(hwnd, Shell().m_mdiClient, message, wParam, lParam);
 }
 
 LRESULT CALLBACK DocumentWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -506,12 +508,12 @@ bool FilterMessage(MSG* msg)
 {
     // A TWAIN source, when one is enabled, is offered the message first once acquisition
     // exists.
-    if (g_mdiClient && TranslateMDISysAccel(g_mdiClient, msg))
+    if (Shell().m_mdiClient && TranslateMDISysAccel(Shell().m_mdiClient, msg))
         return true;
-    if (g_frameWindow && g_appAccelerators)
+    if (Shell().m_frame && Shell().m_accelerators)
     {
         g_acceleratorCommand = false;
-        if (TranslateAcceleratorA(g_frameWindow, g_appAccelerators, msg))
+        if (TranslateAcceleratorA(Shell().m_frame, Shell().m_accelerators, msg))
         {
             // The key of a grey item is taken without its command; the user hears the refusal
             // as from a refused command.
@@ -537,7 +539,7 @@ void HandleLoopMessage(MSG* msg)
         FrameWindowProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
         return;
     }
-    if (msg->message == WM_MOUSEMOVE && msg->hwnd && msg->hwnd == g_mdiClient)
+    if (msg->message == WM_MOUSEMOVE && msg->hwnd && msg->hwnd == Shell().m_mdiClient)
         ShowReadyStatus();
     DispatchMessageA(msg);
 }
@@ -563,9 +565,11 @@ int RunMessageLoop()
 
 // ---- the system error dialog ----
 
-void SetImmediateExitHook(ImmediateExitHook hook)
+CServiceSlot<IImmediateExit> g_immediateExitService("immediate exit");
+
+IImmediateExit& GetProcessImmediateExit()
 {
-    g_exitHook = hook ? hook : ExitAtOnce;
+    return g_processExit;
 }
 
 void ShowSystemErrorDialog()
@@ -573,7 +577,7 @@ void ShowSystemErrorDialog()
     if (g_crashDialogOpen)
         return;
     g_crashDialogOpen = 1;
-    DialogBoxParamA(g_instance, "CRASH_DIALOG", g_frameWindow, SystemErrorDialogProc, 0);
+    DialogBoxParamA(Shell().m_instance, "CRASH_DIALOG", Shell().m_frame, SystemErrorDialogProc, 0);
     g_crashDialogOpen = 0;
 }
 
@@ -621,7 +625,8 @@ INT_PTR CALLBACK SystemErrorDialogProc(HWND dialog, UINT message, WPARAM wParam,
             // Nothing of the orderly shut-down runs, but no swap file may stay behind.
             CloseSwapFiles();
             EndDialog(dialog, CRASH_EXIT);
-            g_exitHook(0);
+            if (IImmediateExit* exit = g_immediateExitService.Require())
+                exit->ExitNow(0);
         }
         break;
     default:

@@ -5,6 +5,8 @@
 
 #include <win32.h>
 
+#include "kiln/foundation/service_slot.h"
+
 LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DocumentWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK FrontWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -17,9 +19,19 @@ int RunMessageLoop();
 // swap files and ends the process.
 void ShowSystemErrorDialog();
 INT_PTR CALLBACK SystemErrorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Ends the process for "Exit Immediately"; tests replace it to see the exit.
-using ImmediateExitHook = void (*)(int exitCode);
-void SetImmediateExitHook(ImmediateExitHook hook);
+// Ends the process for "Exit Immediately"; tests put in their own to see the exit.
+class IImmediateExit
+{
+public:
+    virtual void ExitNow(int exitCode) = 0;
+
+protected:
+    ~IImmediateExit() = default;
+};
+
+extern CServiceSlot<IImmediateExit> g_immediateExitService;
+// The process's own end.
+IImmediateExit& GetProcessImmediateExit();
 
 void SoundBeep();
 void ShowReadyStatus();

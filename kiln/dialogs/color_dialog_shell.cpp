@@ -13,16 +13,13 @@ CNoDocumentShell g_noDocuments;
 
 CServiceSlot<IColorDialogShell> g_colorDialogShellService("colour dialog shell");
 
-void InstallColorDialogShell(IColorDialogShell* shell)
+IColorDialogShell& GetNoDocumentColorDialogShell()
 {
-    if (shell)
-        g_colorDialogShellService.Install(shell);
-    else
-        g_colorDialogShellService.Remove();
+    return g_noDocuments;
 }
 
 IColorDialogShell* GetColorDialogShell()
 {
-    IColorDialogShell* shell = g_colorDialogShellService.Get();
+    IColorDialogShell* shell = g_colorDialogShellService.Require();
     return shell ? shell : &g_noDocuments;
 }

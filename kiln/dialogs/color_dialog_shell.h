@@ -1,6 +1,7 @@
 // What the colour dialogs need of the application above them. The start-up installs one
-// object in g_colorDialogShellService; until then the dialogs see what a program without
-// documents has: no active document, nothing else to redraw.
+// object in g_colorDialogShellService; a program without a user interface installs the one
+// that answers what a program without documents has: no active document, nothing else to
+// redraw.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +62,8 @@ protected:
 
 extern CServiceSlot<IColorDialogShell> g_colorDialogShellService;
 
-// Installs the shell in its slot; null takes it out.
-void InstallColorDialogShell(IColorDialogShell* shell);
-// The installed shell, or one with the no-document answers.
+// The shell of a program without documents.
+IColorDialogShell& GetNoDocumentColorDialogShell();
+// The installed shell. An empty slot is the missing-service error; the caller then gets the
+// no-document answers.
 IColorDialogShell* GetColorDialogShell();

@@ -11,6 +11,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/pxd_file.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/document/system_clipboard.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"

@@ -9,6 +9,7 @@
 #include "kiln/document/object_flips.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/path_collection.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/matrix.h"
 #include "kiln/foundation/messages.h"

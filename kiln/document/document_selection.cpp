@@ -6,6 +6,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/document/selection_shell.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/kernels/color_range.h"
 #include "kiln/tiles/swap_files.h"

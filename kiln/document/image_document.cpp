@@ -7,6 +7,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/units.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 
@@ -82,16 +83,6 @@ std::string FormatBytes(std::int64_t bytes)
     char text[64];
     std::snprintf(text, sizeof(text), "%3.1f%s", value, unit);
     return text;
-}
-
-long CompositionMemoryTiles(const CComposition* composition)
-{
-    long n = composition->GetCompositeImage()
-                 ? composition->GetCompositeImage()->GetObjectMemorySize()
-                 : 0;
-    for (int i = 0; i < composition->GetObjectCount(); ++i)
-        n += composition->GetObject(i)->GetObjectMemorySize();
-    return n;
 }
 
 } // namespace
@@ -420,98 +411,4 @@ int CImageDocument::QueryClose()
     if (!save)
         return 1;
     return Save();
-}
-
-// --- the swap guards' estimates over documents and objects -------------------------------------
-
-namespace
-{
-
-class CDocumentSwapEstimates final : public ISwapEstimates
-{
-public:
-    CComposition* GetComposition(CImageDocument* document) override
-    {
-        return document->GetComposition();
-    }
-    void DiscardRedoOfAllObjects(CComposition* composition) override
-    {
-        composition->DiscardRedoOfAllObjects();
-    }
-    void RefreshMemorySize(CImageDocument* document) override { document->RefreshMemorySize(); }
-    long ObjectEstimate(CObjectLayer* object, SwapEstimate kind, int flag) override
-    {
-        switch (kind)
-        {
-        case SWAP_ESTIMATE_PUSH: return object->EstimateStepMemory();
-        case SWAP_ESTIMATE_PUSH_WITH_SPARE: return object->EstimateFilterMemory();
-        case SWAP_ESTIMATE_PUSH_WITH_MASK: return object->EstimateMaskMemory();
-        case SWAP_ESTIMATE_PUSH_PLUS: return object->EstimateFilterMemoryEx(flag);
-        case SWAP_ESTIMATE_MEMORY: return object->GetObjectMemorySize();
-        case SWAP_ESTIMATE_FULL_SIZE: return object->EstimateLevel0Copy();
-        case SWAP_ESTIMATE_UNLINKED: return object->EstimateUntransformedCopy();
-        case SWAP_ESTIMATE_UNLINK: return object->EstimateUntransformRestore();
-        }
-        return 0;
-    }
-    long SumEstimates(CComposition* composition, int selectedOnly, SwapEstimate kind,
-                      int flag) override
-    {
-        long long sum = 0;
-        for (int i = 0; i < composition->GetObjectCount(); ++i)
-        {
-            CObjectLayer* object = composition->GetObject(i);
-            if (!selectedOnly || object->IsSelected())
-                sum += ObjectEstimate(object, kind, flag);
-        }
-        return Saturate(sum);
-    }
-    long CompositionMemoryTiles(CComposition* composition) override
-    {
-        return ::CompositionMemoryTiles(composition);
-    }
-    long CompositeResizeTiles(CComposition* composition, CIntPoint newSize) override
-    {
-        const CObjectLayer* composite = composition->GetCompositeImage();
-        return composite ? composite->EstimateResizeGrowth(newSize) : 0;
-    }
-    long ObjectsTransformTiles(CComposition* composition, const CMatrix2x2* transform) override
-    {
-        long long sum = 0;
-        for (int i = 0; i < composition->GetObjectCount(); ++i)
-            sum += composition->GetObject(i)->EstimateTransformMemory(*transform);
-        return Saturate(sum);
-    }
-    long CropTiles(CObjectLayer* object, const CIntRect& rect) override
-    {
-        return object->EstimateRenderMemory(rect);
-    }
-    long TransformEstimate(long first, long) override { return first; }
-    long SecondTransformEstimate(long, long second) override { return second; }
-    long NewSizeTiles(CObjectLayer* object, CIntPoint newSize) override
-    {
-        return object->EstimateResizeMemory(newSize);
-    }
-    long ListMemoryTiles(CPointerList* objects) override
-    {
-        long long sum = 0;
-        for (int i = 0; i < objects->GetCount(); ++i)
-            sum += static_cast<CObjectLayer*>(objects->GetAt(i))->GetObjectMemorySize();
-        return Saturate(sum);
-    }
-
-private:
-    static long Saturate(long long n)
-    {
-        return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<long>(n);
-    }
-};
-
-CDocumentSwapEstimates g_documentSwapEstimates;
-
-} // namespace
-
-ISwapEstimates& GetDocumentSwapEstimates()
-{
-    return g_documentSwapEstimates;
 }

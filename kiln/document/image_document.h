@@ -20,7 +20,6 @@ class CImageDocument;
 class CObjectLayer;
 class CObjectList;
 class IProgress;
-class ISwapEstimates;
 struct CDocumentSaveOptions;
 
 // What a document asks of its window. The window pointer is opaque here: the implementer knows
@@ -165,9 +164,6 @@ protected:
 };
 
 extern CServiceSlot<IDocumentShell> g_documentShellService;
-
-// The swap guards' estimates over documents, compositions and objects.
-ISwapEstimates& GetDocumentSwapEstimates();
 
 // Texts of at most this size with the NUL: paths, names, the title and the memory text.
 constexpr int DOCUMENT_TEXT_SIZE = 256;

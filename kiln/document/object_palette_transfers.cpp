@@ -6,6 +6,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/selection_shell.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/tiles/swap_files.h"

@@ -15,10 +15,8 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/open_file_registry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/text_block_test.cpp)
 # The engine's and the kernels' operations recorded into image objects and replayed through
-# their levels: state, channel, neighbourhood, pixel, tone, mask and filter operations, and the
-# built-in filters run on a document.
+# their levels: state, channel, neighbourhood, pixel, tone, mask and filter operations.
 list(APPEND FOLDER_TESTS
-  ${CMAKE_CURRENT_LIST_DIR}/tests/builtin_filters_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/channel_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/filter_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/mask_operations_test.cpp

@@ -4,6 +4,7 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/swap_guards.h"
 #include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/gdi_wrappers.h"
 #include "kiln/kernels/display_render.h"

@@ -15,5 +15,6 @@ list(APPEND FOLDER_TESTS
   tests/neighbourhood_filters_test.cpp
   tests/distortion_filters_test.cpp
   tests/gradients_fills_test.cpp
+  tests/builtin_filters_test.cpp
   tests/fast_kernels_test.cpp)
 list(APPEND FOLDER_TEST_DEPS kiln_operations)

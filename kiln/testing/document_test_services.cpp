@@ -26,7 +26,6 @@ void InstallDocumentServices()
     g_documentSaveDialogsService.Install(&g_cancelledSaveDialogs);
     g_levelFillService.Install(&GetCompositingLevelFill());
     g_outlineSourceService.Install(&GetDocumentOutlineSource());
-    g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
 }
 
 void InstallDocumentStandIns()

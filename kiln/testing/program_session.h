@@ -46,30 +46,8 @@ namespace fs = std::filesystem;
 // Whether the frame menu shows the item grey.
 inline bool IsGrey(int id)
 {
-    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
+    return (GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0;
 }
-
-// The documents' swap estimates stood in for: nothing is ever short of room.
-class CRoomySwapEstimates final : public ISwapEstimates
-{
-public:
-    CComposition* GetComposition(CImageDocument* document) override
-    {
-        return document->GetComposition();
-    }
-    void DiscardRedoOfAllObjects(CComposition*) override {}
-    void RefreshMemorySize(CImageDocument*) override {}
-    long ObjectEstimate(CObjectLayer*, SwapEstimate, int) override { return 0; }
-    long SumEstimates(CComposition*, int, SwapEstimate, int) override { return 0; }
-    long CompositionMemoryTiles(CComposition*) override { return 0; }
-    long CompositeResizeTiles(CComposition*, CIntPoint) override { return 0; }
-    long ObjectsTransformTiles(CComposition*, const CMatrix2x2*) override { return 0; }
-    long CropTiles(CObjectLayer*, const CIntRect&) override { return 0; }
-    long TransformEstimate(long, long) override { return 0; }
-    long SecondTransformEstimate(long, long) override { return 0; }
-    long NewSizeTiles(CObjectLayer*, CIntPoint) override { return 0; }
-    long ListMemoryTiles(CPointerList*) override { return 0; }
-};
 
 // The shell as the documents' own tests see it: the application's active document and MDI
 // client, and nothing of the frame.
@@ -129,8 +107,6 @@ protected:
                  fs::path(m_program.Path()) / "Resource",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         SetProgramFolderOverride(m_program.Path().c_str());
-        if (!g_swapEstimatesService.IsInstalled())
-            g_swapEstimatesService.Install(&m_estimates);
         w32test::ScriptMessageBoxes(&m_boxes);
         SetUpFiles();
     }
@@ -139,8 +115,6 @@ protected:
     void TearDown() override
     {
         w32::HarnessSetIdleHook(nullptr);
-        if (g_swapEstimatesService.Get() == &m_estimates)
-            g_swapEstimatesService.Remove();
         SetProgramFolderOverride(nullptr);
         w32::HarnessReset();
         w32::HarnessUseVirtualClock(false);
@@ -161,7 +135,7 @@ protected:
     // The command runs to its end (its dialogs included) before the next step.
     void Command(int id)
     {
-        WhenIdle([id] { SendMessageA(g_frameWindow, WM_COMMAND, id, 0); });
+        WhenIdle([id] { SendMessageA(Shell().m_frame, WM_COMMAND, id, 0); });
     }
     // The next file dialog gets the name typed, or Cancel for an empty one.
     void AnswerFileDialog(const std::string& name)
@@ -209,7 +183,7 @@ protected:
     // Runs the program through the steps given so far, then exits it; the steps are used up.
     int Run(const char* commandLine = "")
     {
-        WhenIdle([] { PostMessageA(g_frameWindow, WM_COMMAND, ID_FILE_EXIT, 0); });
+        WhenIdle([] { PostMessageA(Shell().m_frame, WM_COMMAND, ID_FILE_EXIT, 0); });
         std::size_t next = 0;
         bool inStep = false;
         w32::HarnessSetIdleHook(
@@ -284,7 +258,6 @@ protected:
     CTestDocumentShell m_shell;
     CTestDocumentApplication m_application;
     CTestThumbnailRecords m_thumbnails;
-    CRoomySwapEstimates m_estimates;
     kiln_test::CScratchFolder m_program{"program"};
     kiln_test::CScratchFolder m_files{"files"};
     std::vector<std::function<void()>> m_steps;

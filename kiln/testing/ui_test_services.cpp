@@ -3,6 +3,7 @@
 
 #include "kiln/foundation/progress.h"
 #include "kiln/testing/engine_services.h"
+#include "kiln/ui/ui_shell.h"
 
 namespace kiln_test
 {
@@ -14,7 +15,13 @@ void InstallUiServices()
     g_progressMeterService.Install(&GetMeterWindowMeter());
 }
 
-CTestServiceLayer g_uiLayer(TestLayer::Ui, &InstallUiServices, nullptr);
+// Tests with a frame put in their own shell.
+void InstallUiStandIns()
+{
+    g_uiShellService.Install(&GetNoUiShell());
+}
+
+CTestServiceLayer g_uiLayer(TestLayer::Ui, &InstallUiServices, &InstallUiStandIns);
 
 } // namespace
 } // namespace kiln_test

@@ -24,8 +24,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CServiceSlot<ISwapEstimates> g_swapEstimatesService("swap estimates");
-
 namespace
 {
 

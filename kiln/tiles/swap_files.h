@@ -1,4 +1,4 @@
-// The two swap files that hold evicted tiles in 16,384-byte slots, and the swap-space guards
+// The two swap files that hold evicted tiles in 16,384-byte slots, and the swap-space check
 // that commands ask before they make many new tile states.
 #pragma once
 
@@ -6,12 +6,6 @@
 #include "kiln/foundation/service_slot.h"
 
 #include "kiln/tiles/tile.h"
-
-class CComposition;
-class CImageDocument;
-class CObjectLayer;
-class CPointerList;
-class CMatrix2x2;
 
 // The two swap files of one tile memory: where each was made, its descriptor and the end of its
 // slots, the free list of slots, and what the files could not take. The tile memory owns one;
@@ -106,69 +100,8 @@ const char* GetSecondarySwapPath();
 // folder), each followed by "Kiln.swp". Buffers hold at least size bytes.
 int BuildSwapPaths(char* primary, char* secondary, int size);
 
-// The estimates the guards sum, computed by the image objects.
-enum SwapEstimate
-{
-    SWAP_ESTIMATE_PUSH,
-    SWAP_ESTIMATE_PUSH_WITH_SPARE,
-    SWAP_ESTIMATE_PUSH_WITH_MASK,
-    SWAP_ESTIMATE_PUSH_PLUS,
-    SWAP_ESTIMATE_MEMORY,
-    SWAP_ESTIMATE_FULL_SIZE,
-    SWAP_ESTIMATE_UNLINKED,
-    SWAP_ESTIMATE_UNLINK,
-};
-
-// What the guards ask of documents and objects: the estimates of the document's composition.
-// Opaque pointers: the implementer knows their classes.
-class ISwapEstimates
-{
-public:
-    virtual CComposition* GetComposition(CImageDocument* document) = 0;
-    virtual void DiscardRedoOfAllObjects(CComposition* composition) = 0;
-    virtual void RefreshMemorySize(CImageDocument* document) = 0;
-    // One estimate of one object, and its sum over the objects of a composition (the selected
-    // ones when selectedOnly is set). flag is the argument of the Plus estimate.
-    virtual long ObjectEstimate(CObjectLayer* object, SwapEstimate kind, int flag) = 0;
-    virtual long SumEstimates(CComposition* composition, int selectedOnly, SwapEstimate kind,
-                              int flag) = 0;
-    virtual long CompositionMemoryTiles(CComposition* composition) = 0;
-    // The composite image's EstimateResizeTiles at a new size.
-    virtual long CompositeResizeTiles(CComposition* composition, CIntPoint newSize) = 0;
-    // The sum over every object of EstimateTransformTiles for a transform.
-    virtual long ObjectsTransformTiles(CComposition* composition, const CMatrix2x2* transform) = 0;
-    virtual long CropTiles(CObjectLayer* object, const CIntRect& rect) = 0;
-    // The object's EstimateTransformTiles and its second estimate, EstimateTransformTilesAlt,
-    // for the resize guards.
-    virtual long TransformEstimate(long first, long second) = 0;
-    virtual long SecondTransformEstimate(long first, long second) = 0;
-    virtual long NewSizeTiles(CObjectLayer* object, CIntPoint newSize) = 0;
-    // The sum of GetMemoryTiles over a list of objects.
-    virtual long ListMemoryTiles(CPointerList* objects) = 0;
-
-protected:
-    ~ISwapEstimates() = default;
-};
-
-extern CServiceSlot<ISwapEstimates> g_swapEstimatesService;
-
-// The guards: 1 when the command may go on, 0 after message 1047 or 1048.
-int CheckSwapForSelectedObjects(CImageDocument* document);
-int CheckSwapForFilterRun(CImageDocument* document);
-int CheckSwapForSelectedMasks(CImageDocument* document);
-int CheckSwapForObject(CImageDocument* document, CObjectLayer* object);
-int CheckSwapForSelectedChannels(CImageDocument* document, int flag);
-int CheckSwapForObjectList(CPointerList* objects);
-int CheckSwapForObjectCopy(CObjectLayer* object);
+// The guards over tile counts alone (the documents' guards are theirs): 1 when there is room,
+// 0 after message 1047 or 1048. A pyramid of levels halving from size; one per rectangle with
+// counts[i] + 1 planes.
 int CheckSwapForPyramid(CIntPoint size, int planes, int levels);
-int CheckSwapForSelectedFullSize(CComposition* composition);
-int CheckSwapForComposition(CComposition* composition);
-int CheckSwapForCompositionResize(CComposition* composition, CIntPoint newSize,
-                                  const CMatrix2x2* transform);
-int CheckSwapForObjectCrop(CObjectLayer* object, const CIntRect& rect);
 int CheckSwapForPyramids(int n, const CIntRect* rects, const int* counts);
-int CheckSwapForResize(long first, long second);
-int CheckSwapForResizeAlt(long first, long second);
-int CheckSwapForUnlinkedObjects(CComposition* composition, int selectedOnly);
-int CheckSwapForUnlinkSelected(CComposition* composition);
-int CheckSwapForObjectNewSize(CObjectLayer* object, CIntPoint newSize);

@@ -13,16 +13,13 @@ CNoShell g_noShell;
 
 CServiceSlot<IUiShell> g_uiShellService("ui shell");
 
-void InstallUiShell(IUiShell* shell)
+IUiShell& GetNoUiShell()
 {
-    if (shell)
-        g_uiShellService.Install(shell);
-    else
-        g_uiShellService.Remove();
+    return g_noShell;
 }
 
 IUiShell* GetUiShell()
 {
-    IUiShell* shell = g_uiShellService.Get();
+    IUiShell* shell = g_uiShellService.Require();
     return shell ? shell : &g_noShell;
 }

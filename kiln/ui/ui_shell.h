@@ -1,8 +1,7 @@
 // What the UI toolkit needs of the application shell above it. The start-up installs one
 // object in g_uiShellService. These are questions with a natural answer when there is no
-// shell (no full screen, no Picker, nothing to refresh), so the toolkit asks them of a shell that
-// gives those answers until one is installed: a program without a user interface (the
-// resource generators, the batch tools) never installs one.
+// shell (no full screen, no Picker, nothing to refresh): a program without a user interface
+// (the resource generators, the batch tools) installs the shell that gives those answers.
 #pragma once
 
 #include <win32.h>
@@ -50,7 +49,9 @@ protected:
 
 extern CServiceSlot<IUiShell> g_uiShellService;
 
-// Installs the shell in its slot; null takes it out.
-void InstallUiShell(IUiShell* shell);
-// The installed shell, or one with the no-shell answers.
+// The shell of a program without a user interface: no full screen, no Picker, nothing to
+// refresh.
+IUiShell& GetNoUiShell();
+// The installed shell. An empty slot is the missing-service error; the caller then gets the
+// no-shell answers, so nothing is drawn or refreshed.
 IUiShell* GetUiShell();

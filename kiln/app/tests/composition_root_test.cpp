@@ -1,6 +1,10 @@
 // The composition root: what it installs, what is left for later subsystems, the engine started
 // and stopped through it with no service missing, and the error of a service left out.
 #include "kiln/app/composition_root.h"
+#include "kiln/app/batch_services.h"
+#include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/ui/ui_shell.h"
+#include "kiln/foundation/color_values.h"
 #include "kiln/app/document_shell.h"
 #include "kiln/app/format_services.h"
 #include "kiln/document/image_document.h"
@@ -93,7 +97,6 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
-    EXPECT_EQ(g_swapEstimatesService.Get(), &GetDocumentSwapEstimates());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
@@ -101,10 +104,10 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "crop options question",
                              "document application", "document save dialogs",
-                             "document shell", "document windows", "filter document host",
-                             "filter menu lists", "filter parameter dialog", "swap estimates",
+                             "document shell", "document windows", "immediate exit",
                              "kiln mode files", "level fill", "level file source",
-                             "memory reclaimer", "object file dialog", "outline source",
+                             "memory reclaimer", "modify dialogs", "object file dialog",
+                             "outline source",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell"})
@@ -193,6 +196,42 @@ TEST_F(CompositionRootDeathTest, AServiceLeftOutIsAClearInternalError)
             ReportSystemError();
         },
         "the service system error dialog is not installed");
+}
+
+TEST_F(CompositionRootDeathTest, AnEmptyShellSlotIsAClearInternalError)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a missing service stops only a debug build; an optimised one shows a message";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            g_uiShellService.Remove();
+            GetUiShell()->RefreshMenus();
+        },
+        "the service ui shell is not installed");
+    EXPECT_DEATH(
+        {
+            g_colorDialogShellService.Remove();
+            GetColorDialogShell()->RedrawActiveDocument();
+        },
+        "the service colour dialog shell is not installed");
+}
+
+TEST_F(CompositionRootTest, ProgramsWithoutAUserInterfaceInstallTheNoShellAnswers)
+{
+    kiln_test::RemoveTestServices();
+    InstallBatchServices();
+    EXPECT_EQ(g_uiShellService.Get(), &GetNoUiShell());
+    EXPECT_EQ(g_colorDialogShellService.Get(), &GetNoDocumentColorDialogShell());
+    IUiShell* shell = GetUiShell();
+    EXPECT_FALSE(shell->IsFullScreen());
+    EXPECT_EQ(shell->GetStatusBarHeight(), 0);
+    CColor color;
+    EXPECT_FALSE(shell->GetPickerColor(0, &color));
+    char path[64] = "";
+    EXPECT_FALSE(GetColorDialogShell()->ChooseFileOfType(0, 0, path, sizeof path));
+    EXPECT_FALSE(GetColorDialogShell()->IsActiveDocumentCmyk());
 }
 
 } // namespace

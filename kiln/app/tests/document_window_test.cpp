@@ -50,7 +50,7 @@ protected:
 
     static bool IsChecked(int id)
     {
-        return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
+        return (GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
 };
 
@@ -291,7 +291,7 @@ TEST_F(DocumentWindowTest, TheWheelScrollsTheActiveDocumentThreeLinesANotch)
         EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 3 * line));
         EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 3 * line);
         // Up one notch, sent to the frame as when it has the focus.
-        SendMessageA(g_frameWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
+        SendMessageA(Shell().m_frame, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
         EXPECT_EQ(w->GetScrollPosition(), CIntPoint(0, 0));
         // Up again at the top does nothing; Shift scrolls across.
         SendMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);

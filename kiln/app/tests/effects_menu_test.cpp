@@ -10,6 +10,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/effects_menu.h"
+#include "kiln/app/builtin_filter_commands.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/document_undo.h"
@@ -38,7 +39,6 @@ protected:
     {
         CHeadlessScreenTest::SetUp();
         ClearEffectsEntries();
-        g_filterMenuListsService.Install(&GetEffectsFilterLists());
         ASSERT_EQ(RegisterBuiltinFilters(&m_app), 1);
         m_menu = CreatePopupMenu();
         ASSERT_EQ(BuildEffectsMenu(m_menu), 1);
@@ -47,7 +47,6 @@ protected:
     {
         DestroyMenu(m_menu);
         ClearEffectsEntries();
-        g_filterMenuListsService.Remove();
         CHeadlessScreenTest::TearDown();
     }
     CApplication m_app;

@@ -28,6 +28,8 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/kernels/builtin_filters.h"
 #include "kiln/kernels/lut_set.h"
+#include "kiln/operations/operation_registry.h"
+#include "kiln/testing/engine_test_support.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/testing/composition_fixture.h"
@@ -344,22 +346,6 @@ public:
     int m_rotateResult = -1;
 };
 
-// The parameter dialog confirmed at once with the values set here.
-class CConfirmingParameterDialog final : public IFilterParameterDialog
-{
-public:
-    int ShowParameterDialog(CImageDocument* document, const CFilterParamSpec& spec) override
-    {
-        m_specs.push_back(spec);
-        BeginFilterEdit(document);
-        CComposition* c = document->GetComposition();
-        c->CheckpointSelectedObjects(0);
-        return c->ApplyToSelectedObjects(spec.m_operation, m_values, spec.GetFieldCount());
-    }
-    std::int32_t m_values[FILTER_PARAM_FIELDS] = {};
-    std::vector<CFilterParamSpec> m_specs;
-};
-
 // The system error dialog, counted.
 using Pixels = std::vector<int>;
 
@@ -395,21 +381,18 @@ class ModifyDocumentTest : public kiln_test::CProgramDocumentTest
 protected:
     void TearDown() override
     {
-        SetModifyDialogs(nullptr);
+        g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
         CProgramDocumentTest::TearDown();
     }
     void InstallStepServices() override
     {
-        m_previousParameters = g_filterParameterDialogService.Get();
         m_previousErrors = g_systemErrorDialogService.Get();
         g_systemErrorDialogService.Install(&m_errors);
-        g_filterParameterDialogService.Install(&m_parameters);
-        SetModifyDialogs(&m_dialogs);
+        g_modifyDialogsService.Install(&m_dialogs);
     }
     void RemoveStepServices() override
     {
-        SetModifyDialogs(nullptr);
-        g_filterParameterDialogService.Install(m_previousParameters);
+        g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
         g_systemErrorDialogService.Install(m_previousErrors);
     }
 
@@ -449,11 +432,34 @@ protected:
         g_app->RouteCommand(id);
     }
     static std::size_t Beeps() { return w32::HarnessBeepLog().size(); }
+    // The next parameter dialog confirmed with the first values typed in; its caption and
+    // labels are noted.
+    void ConfirmParameterDialog(std::vector<std::string> values)
+    {
+        w32::HarnessQueueDialogScript(
+            [this, values](const w32::HarnessDialog& d)
+            {
+                std::string seen = d.m_caption + ":";
+                for (int i = 0; i < FILTER_PARAM_FIELDS; ++i)
+                    if (IsWindowVisible(GetDlgItem(d.m_hwnd, 10 + i)))
+                        seen += " " + w32::HarnessItemText(d.m_hwnd, 10 + i);
+                m_parameterDialogs.push_back(seen);
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    SetDlgItemTextA(d.m_hwnd, 20 + static_cast<int>(i), values[i].c_str());
+                w32::HarnessPressOk(d.m_hwnd);
+            });
+    }
+    // The id of the object's last record.
+    static int LastRecordId(CObjectLayer* object)
+    {
+        const std::vector<int> ids =
+            engine_test::JournalIds(object->GetJournal(), GetOperationRegistry());
+        return ids.empty() ? 0 : ids.back();
+    }
 
     CFakeModifyDialogs m_dialogs;
-    CConfirmingParameterDialog m_parameters;
     kiln_test::CTestSystemErrorDialog m_errors;
-    IFilterParameterDialog* m_previousParameters = nullptr;
+    std::vector<std::string> m_parameterDialogs;
     ISystemErrorDialog* m_previousErrors = nullptr;
 };
 
@@ -554,7 +560,7 @@ TEST_F(ModifyDocumentTest, ApplicableCommandsOpenTheirDialogs)
 TEST_F(ModifyDocumentTest, CommandsWhoseDialogsAreNotThereAreGreyAndLeaveTheDocumentAlone)
 {
     RunWith([&] {
-        SetModifyDialogs(nullptr);
+        g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
         CDocumentWindow* w = Open();
         CImageDocument* document = g_app->GetActiveDocument();
         CObjectLayer* object = Object(w);
@@ -611,8 +617,7 @@ TEST_F(ModifyDocumentTest, TheAdjustmentDialogsAreTitledAndACancelLeavesTheUndoR
 {
     std::vector<std::string> seen;
     RunWith([&] {
-        // The program's own parameter dialog, cancelled.
-        g_filterParameterDialogService.Install(m_previousParameters);
+        // The program's parameter dialog, cancelled.
         CDocumentWindow* w = Open();
         CImageDocument* document = g_app->GetActiveDocument();
         Command(ID_MODIFY_FLIP_HORIZONTAL);
@@ -658,11 +663,11 @@ TEST_F(ModifyDocumentTest, BrightnessContrastRecordsItsParametersWithUndo)
         CDocumentWindow* w = Open();
         CObjectLayer* object = Object(w);
         const Pixels before = AllPixels(object);
-        m_parameters.m_values[0] = 40;
+        ConfirmParameterDialog({"40"});
         Command(ID_MODIFY_BRIGHTNESS_CONTRAST);
-        ASSERT_EQ(m_parameters.m_specs.size(), 1u);
-        EXPECT_EQ(m_parameters.m_specs[0].m_title, 3331);
-        EXPECT_EQ(m_parameters.m_specs[0].m_operation, OP_CONTRAST_CURVE);
+        ASSERT_EQ(m_parameterDialogs.size(), 1u);
+        EXPECT_EQ(m_parameterDialogs[0], "Brightness/Contrast: Brightness Contrast");
+        EXPECT_EQ(LastRecordId(object), OP_CONTRAST_CURVE);
         const Pixels brighter = AllPixels(object);
         EXPECT_GT(Sum(brighter), Sum(before)) << "brighter";
         g_app->UndoDocument();
@@ -673,10 +678,14 @@ TEST_F(ModifyDocumentTest, BrightnessContrastRecordsItsParametersWithUndo)
         // Color Balance of a CMYK document asks for cyan, magenta and yellow.
         CloseAllDocumentWindows();
         Open(COLOR_MODE_CMYK);
+        ConfirmParameterDialog({});
         Command(ID_MODIFY_COLOR_BALANCE);
-        ASSERT_EQ(m_parameters.m_specs.size(), 2u);
-        EXPECT_EQ(m_parameters.m_specs[1].m_labels[0], 9005);
-        EXPECT_EQ(m_parameters.m_specs[1].m_labels[2], 9007);
+        ASSERT_EQ(m_parameterDialogs.size(), 2u);
+        char labels[3][64] = {};
+        for (int i = 0; i < 3; ++i)
+            LoadResString(static_cast<UINT>(9005 + i), labels[i], sizeof labels[i]);
+        EXPECT_EQ(m_parameterDialogs[1], std::string("Color Balance: ") + labels[0] + " " +
+                                             labels[1] + " " + labels[2]);
     });
 }
 

@@ -28,7 +28,7 @@ namespace
 RECT BarItemRect(int index)
 {
     RECT r{};
-    EXPECT_TRUE(GetMenuItemRect(g_frameWindow, GetMenu(g_frameWindow), index, &r));
+    EXPECT_TRUE(GetMenuItemRect(Shell().m_frame, GetMenu(Shell().m_frame), index, &r));
     return r;
 }
 
@@ -176,14 +176,14 @@ TEST_F(FullScreenTest, FullScreenIsTheApplicationsAndGivesTheFrameBackItsPlace)
         [&]
         {
             fullAtStart = GetUiShell()->IsFullScreen();
-            GetWindowRect(g_frameWindow, &before);
+            GetWindowRect(Shell().m_frame, &before);
         });
     Command(ID_VIEW_FULL_SCREEN);
     WhenIdle(
         [&]
         {
             fullShown = GetUiShell()->IsFullScreen();
-            GetWindowRect(g_frameWindow, &full);
+            GetWindowRect(Shell().m_frame, &full);
             savedIsBefore = SameRect(g_app->GetFullScreenState().m_savedRect, before);
         });
     Command(ID_VIEW_FULL_SCREEN);
@@ -191,7 +191,7 @@ TEST_F(FullScreenTest, FullScreenIsTheApplicationsAndGivesTheFrameBackItsPlace)
         [&]
         {
             fullAtEnd = GetUiShell()->IsFullScreen();
-            GetWindowRect(g_frameWindow, &after);
+            GetWindowRect(Shell().m_frame, &after);
         });
     Run();
     EXPECT_FALSE(fullAtStart);

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(object->RecordFillMask(value));
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
     }
-    static HMENU SelectMenu() { return GetSubMenu(g_appMenu, 3); }
+    static HMENU SelectMenu() { return GetSubMenu(Shell().m_menu, 3); }
     struct CItem
     {
         UINT id;

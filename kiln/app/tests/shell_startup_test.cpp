@@ -99,7 +99,6 @@ protected:
     {
         w32::HarnessSetIdleHook(nullptr);
         w32::SetTestMemoryStatus(nullptr);
-        SetImmediateExitHook(nullptr);
         SetProgramFolderOverride(nullptr);
         w32::HarnessReset();
         w32::HarnessUseVirtualClock(false);
@@ -110,7 +109,7 @@ protected:
     void WhenIdle(std::function<void()> step) { g_idleSteps.push_back(std::move(step)); }
     void ExitWhenIdle()
     {
-        WhenIdle([] { PostMessageA(g_frameWindow, WM_COMMAND, ID_FILE_EXIT, 0); });
+        WhenIdle([] { PostMessageA(Shell().m_frame, WM_COMMAND, ID_FILE_EXIT, 0); });
     }
 
     int Run(const char* commandLine = "", HINSTANCE previous = nullptr)
@@ -142,9 +141,9 @@ TEST_F(ShellStartupTest, StartsInOrderShowsTheFrameAndExitsThroughTheFileMenu)
     WhenIdle([&] {
         tree = w32::HarnessDescribeWindowTree();
         char text[64] = "";
-        GetWindowTextA(g_frameWindow, text, sizeof(text));
+        GetWindowTextA(Shell().m_frame, text, sizeof(text));
         title = text;
-        HMENU file = GetSubMenu(GetMenu(g_frameWindow), 0);
+        HMENU file = GetSubMenu(GetMenu(Shell().m_frame), 0);
         exitEnabled = !(GetMenuState(file, ID_FILE_EXIT, MF_BYCOMMAND) & MF_GRAYED);
         newGreyed = (GetMenuState(file, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED) != 0;
         EXPECT_FALSE(SwapFilesLeft().empty()) << "the tile memory runs with its swap files";
@@ -168,13 +167,13 @@ TEST_F(ShellStartupTest, StartsInOrderShowsTheFrameAndExitsThroughTheFileMenu)
     EXPECT_EQ(GetStartupTrace(), expected);
     EXPECT_TRUE(SwapFilesLeft().empty());
     EXPECT_EQ(g_app, nullptr);
-    EXPECT_EQ(g_frameWindow, nullptr);
+    EXPECT_EQ(Shell().m_frame, nullptr);
     EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(ShellStartupTest, SavesTheFramePlacementAndThePreferences)
 {
-    WhenIdle([] { MoveWindow(g_frameWindow, 40, 30, 600, 400, TRUE); });
+    WhenIdle([] { MoveWindow(Shell().m_frame, 40, 30, 600, 400, TRUE); });
     ExitWhenIdle();
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(ReadMainWindowPosition(), CIntPoint(40, 30));
@@ -184,11 +183,88 @@ TEST_F(ShellStartupTest, SavesTheFramePlacementAndThePreferences)
 
     // The next start opens where the last one ended.
     RECT frame{};
-    WhenIdle([&] { GetWindowRect(g_frameWindow, &frame); });
+    WhenIdle([&] { GetWindowRect(Shell().m_frame, &frame); });
     ExitWhenIdle();
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(frame.left, 40);
     EXPECT_EQ(frame.top, 30);
+}
+
+TEST_F(ShellStartupTest, TheShellIsWinMainsOwnAndItsHandlesGoWhenItReturns)
+{
+    ASSERT_EQ(CShell::Current(), nullptr);
+    CShell* during = nullptr;
+    CShell seen(nullptr);
+    bool framed = false;
+    WhenIdle([&] {
+        during = CShell::Current();
+        seen.m_instance = Shell().m_instance;
+        seen.m_frame = Shell().m_frame;
+        seen.m_cmdLineMessage = Shell().m_cmdLineMessage;
+        framed = GetMenu(Shell().m_frame) == Shell().m_menu &&
+                 GetParent(Shell().m_mdiClient) == Shell().m_frame;
+    });
+    ExitWhenIdle();
+    // The test's own shell is the current one until WinMain makes its own.
+    EXPECT_EQ(CShell::Current(), &seen);
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(CShell::Current(), &seen) << "the one before comes back";
+    EXPECT_NE(during, nullptr);
+    EXPECT_NE(during, &seen);
+    EXPECT_EQ(seen.m_instance, GetModuleHandleA(nullptr));
+    EXPECT_NE(seen.m_frame, nullptr);
+    EXPECT_TRUE(framed) << "the menu and the MDI client are the frame's";
+    EXPECT_EQ(seen.m_cmdLineMessage, RegisterWindowMessageA("CmdLineMsg"));
+    EXPECT_FALSE(IsWindow(seen.m_frame)) << "the frame goes with its start-up";
+}
+
+TEST_F(ShellStartupTest, AfterWinMainNoShellIsCurrentAndEveryHandleIsNull)
+{
+    ExitWhenIdle();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(CShell::Current(), nullptr);
+    const CShell& none = Shell();
+    EXPECT_EQ(none.m_instance, nullptr);
+    EXPECT_EQ(none.m_frame, nullptr);
+    EXPECT_EQ(none.m_mdiClient, nullptr);
+    EXPECT_EQ(none.m_menu, nullptr);
+    EXPECT_EQ(none.m_accelerators, nullptr);
+    EXPECT_EQ(none.m_startupWindow, nullptr);
+    EXPECT_EQ(none.m_uiFont, nullptr);
+    EXPECT_EQ(none.m_displayPalette, nullptr);
+    EXPECT_EQ(none.m_cmdLineMessage, 0u);
+}
+
+using ShellOwnerTest = ShellStartupTest;
+
+TEST_F(ShellOwnerTest, AShellIsCurrentUntilDeletedAndFreesTheFontAndAcceleratorsItStillHolds)
+{
+    ASSERT_EQ(CShell::Current(), nullptr);
+    LOGFONTA font{};
+    font.lfHeight = 12;
+    ACCEL keys[] = {{FVIRTKEY, VK_F1, 1}};
+    HFONT heldFont = nullptr;
+    HACCEL heldKeys = nullptr;
+    {
+        CShell outer(GetModuleHandleA(nullptr));
+        EXPECT_EQ(CShell::Current(), &outer);
+        EXPECT_EQ(&Shell(), &outer);
+        {
+            CShell inner(nullptr);
+            EXPECT_EQ(&Shell(), &inner);
+            heldFont = inner.m_uiFont = CreateFontIndirectA(&font);
+            heldKeys = inner.m_accelerators = CreateAcceleratorTableA(keys, 1);
+            ASSERT_NE(GetObjectType(heldFont), 0u);
+            ASSERT_EQ(CopyAcceleratorTableA(heldKeys, nullptr, 0), 1);
+        }
+        EXPECT_EQ(&Shell(), &outer) << "the one before comes back";
+        EXPECT_EQ(GetObjectType(heldFont), 0u) << "the font is freed with its shell";
+        EXPECT_EQ(CopyAcceleratorTableA(heldKeys, nullptr, 0), 0);
+    }
+    EXPECT_EQ(CShell::Current(), nullptr);
+    EXPECT_NE(&Shell(), nullptr);
+    EXPECT_EQ(Shell().m_instance, nullptr) << "without a shell the handles are null";
+    EXPECT_EQ(Shell().m_uiFont, nullptr);
 }
 
 const MEMORYSTATUS SMALL_MEMORY = [] {
@@ -233,7 +309,9 @@ TEST_F(ShellStartupTest, EachFailingStepEndsTheStartWithItsMessageAndNothingOnDi
         EXPECT_TRUE(ContainsPart(MessageTexts(), c.m_message));
         EXPECT_TRUE(SwapFilesLeft().empty());
         EXPECT_EQ(g_app, nullptr);
-        EXPECT_EQ(g_frameWindow, nullptr);
+        EXPECT_EQ(Shell().m_frame, nullptr);
+        EXPECT_EQ(CShell::Current(), nullptr);
+        EXPECT_EQ(Shell().m_uiFont, nullptr);
         EXPECT_EQ(FindWindowA("Kiln:Front", "kiln"), nullptr) << "no start-up window is left";
         w32::SetTestMemoryStatus(nullptr);
     }
@@ -314,11 +392,11 @@ TEST_F(ShellStartupTest, TheFrameReceivesAHandOverAndReadsNoFurtherThanTheMappin
                                             "CmdLine");
         void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0);
         std::memcpy(view, "abcdefgh", 8);
-        ShowWindow(g_frameWindow, SW_MINIMIZE);
-        SendMessageA(g_frameWindow, RegisterWindowMessageA("CmdLineMsg"), 0, 0);
+        ShowWindow(Shell().m_frame, SW_MINIMIZE);
+        SendMessageA(Shell().m_frame, RegisterWindowMessageA("CmdLineMsg"), 0, 0);
         WINDOWPLACEMENT placement{};
         placement.length = sizeof(placement);
-        GetWindowPlacement(g_frameWindow, &placement);
+        GetWindowPlacement(Shell().m_frame, &placement);
         handled = placement.showCmd;
         UnmapViewOfFile(view);
         CloseHandle(mapping);
@@ -341,17 +419,17 @@ TEST_F(ShellStartupTest, ADocumentWindowIsActiveWhenTheActivationNamesIt)
     CActivationRecorder first;
     CActivationRecorder second;
     WhenIdle([&] {
-        HWND a = CreateMDIWindowA("Kiln:Comp", "one", WS_VISIBLE, 0, 0, 200, 150, g_mdiClient,
+        HWND a = CreateMDIWindowA("Kiln:Comp", "one", WS_VISIBLE, 0, 0, 200, 150, Shell().m_mdiClient,
                                   GetModuleHandleA(nullptr), reinterpret_cast<LPARAM>(&first));
         ASSERT_NE(a, nullptr);
         ASSERT_EQ(CWindow::FromHandle(a), &first) << "the object is bound at creation";
-        HWND b = CreateMDIWindowA("Kiln:Comp", "two", WS_VISIBLE, 20, 20, 200, 150, g_mdiClient,
+        HWND b = CreateMDIWindowA("Kiln:Comp", "two", WS_VISIBLE, 20, 20, 200, 150, Shell().m_mdiClient,
                                   GetModuleHandleA(nullptr), reinterpret_cast<LPARAM>(&second));
         ASSERT_NE(b, nullptr);
-        SendMessageA(g_mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
+        SendMessageA(Shell().m_mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
         // The windows go before their objects.
-        SendMessageA(g_mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(b), 0);
-        SendMessageA(g_mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+        SendMessageA(Shell().m_mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(b), 0);
+        SendMessageA(Shell().m_mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
     });
     ExitWhenIdle();
     ASSERT_EQ(Run(), 0);
@@ -387,10 +465,10 @@ TEST_F(ShellStartupTest, AnExceptionInAWindowProcedureOpensTheCrashDialogAndTheL
     });
     WhenIdle([&] {
         g_app->SetMenuHandler(MenuHandlerSlot::Edit, &thrower);
-        PostMessageA(g_frameWindow, WM_COMMAND, 4242, 0);
+        PostMessageA(Shell().m_frame, WM_COMMAND, 4242, 0);
     });
     bool stillRunning = false;
-    WhenIdle([&] { stillRunning = g_frameWindow && IsWindow(g_frameWindow); });
+    WhenIdle([&] { stillRunning = Shell().m_frame && IsWindow(Shell().m_frame); });
     ExitWhenIdle();
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(dialogs, std::vector<std::string>{"CRASH_DIALOG"});
@@ -404,17 +482,22 @@ int g_exitCode = -1;
 TEST_F(ShellStartupTest, ExitImmediatelyRemovesTheSwapFilesBeforeTheProcessEnds)
 {
     CThrowingHandler thrower;
-    SetImmediateExitHook([](int code) {
-        g_exitCode = code;
-        g_swapAtExit = SwapFilesLeft();
-    });
+    struct CSeenExit final : IImmediateExit
+    {
+        void ExitNow(int code) override
+        {
+            g_exitCode = code;
+            g_swapAtExit = SwapFilesLeft();
+        }
+    } exit;
     g_exitCode = -1;
     g_swapAtExit = {"not reached"};
     w32::HarnessSetDialogHook(
         [&](const w32::HarnessDialog& d) { w32::HarnessClickItem(d.m_hwnd, IDCANCEL); });
     WhenIdle([&] {
+        g_immediateExitService.Install(&exit);
         g_app->SetMenuHandler(MenuHandlerSlot::Edit, &thrower);
-        PostMessageA(g_frameWindow, WM_COMMAND, 4242, 0);
+        PostMessageA(Shell().m_frame, WM_COMMAND, 4242, 0);
     });
     Run();
     EXPECT_EQ(g_exitCode, 0);

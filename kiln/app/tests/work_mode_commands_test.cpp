@@ -66,7 +66,7 @@ protected:
                 GetWindowTextA(document->GetView()->GetHandle(), title, sizeof title);
                 auto checked = [](int id)
                 {
-                    return (GetMenuState(g_appMenu, static_cast<UINT>(id), MF_BYCOMMAND) &
+                    return (GetMenuState(Shell().m_menu, static_cast<UINT>(id), MF_BYCOMMAND) &
                             MF_CHECKED) != 0;
                 };
                 m_notes.push_back(std::string(title) +

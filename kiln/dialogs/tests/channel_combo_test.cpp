@@ -43,13 +43,13 @@ protected:
     void SetUp() override
     {
         CDialogScreenTest::SetUp();
-        InstallColorDialogShell(&m_shell);
+        g_colorDialogShellService.Install(&m_shell);
         m_dialog = CreateDialogIndirectParamA(nullptr, &TEMPLATE, nullptr, Proc, 0);
     }
     void TearDown() override
     {
         DestroyWindow(m_dialog);
-        InstallColorDialogShell(nullptr);
+        g_colorDialogShellService.Install(&GetNoDocumentColorDialogShell());
         CDialogScreenTest::TearDown();
     }
     std::vector<std::string> Entries()

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         CDialogScreenTest::SetUp();
-        InstallColorDialogShell(Shell());
+        g_colorDialogShellService.Install(Shell());
         SetProgramFolderOverride(m_program.Path().c_str());
         char folder[PATH_BUFFER];
         GetKcbFolder(folder);
@@ -40,7 +40,7 @@ protected:
     {
         w32::HarnessSetMessageBoxHook(nullptr);
         SetProgramFolderOverride(nullptr);
-        InstallColorDialogShell(nullptr);
+        g_colorDialogShellService.Install(&GetNoDocumentColorDialogShell());
         CDialogScreenTest::TearDown();
     }
 

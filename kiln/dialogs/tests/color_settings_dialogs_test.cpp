@@ -49,12 +49,12 @@ protected:
     {
         CDialogScreenTest::SetUp();
         kiln_test::RemoveSettingsFile();
-        InstallColorDialogShell(&m_shell);
+        g_colorDialogShellService.Install(&m_shell);
         SetBlackSettings(DEFAULT_BLACK_START, DEFAULT_BLACK_LIMIT, DEFAULT_BLACK_GAMMA);
     }
     void TearDown() override
     {
-        InstallColorDialogShell(nullptr);
+        g_colorDialogShellService.Install(&GetNoDocumentColorDialogShell());
         CDialogScreenTest::TearDown();
     }
     static void Screenshot(const char* name)

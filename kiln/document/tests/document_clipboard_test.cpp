@@ -60,7 +60,6 @@ protected:
         m_frame = kiln_test::MakePlainWindow("Owner");
         ASSERT_NE(m_frame, nullptr);
         kiln_test::TestServices().m_frameWindow.m_frame = m_frame;
-        g_swapEstimatesService.Install(&GetDocumentSwapEstimates());
         g_objectFileDialogService.Install(&m_dialog);
         g_kilnModeFilesService.Install(&m_files);
         g_pxdSourceFilesService.Install(&m_opener);
@@ -70,7 +69,6 @@ protected:
         m_clipboard.RemoveAll(true);
         g_objectFileDialogService.Remove();
         g_kilnModeFilesService.Remove();
-        g_swapEstimatesService.Remove();
         kiln_test::TestServices().m_frameWindow.m_frame = nullptr;
         DestroyWindow(m_frame);
         CImageDocumentFixture::TearDown();

@@ -348,30 +348,3 @@ TEST_F(ImageDocumentTest, GcrUcrRecordsOnTheSelectedObjectsOfCmykDocumentsOnly)
 }
 
 } // namespace
-
-namespace
-{
-
-TEST_F(ImageDocumentTest, SwapEstimatesSumTheSelectedObjectsOfTheDocument)
-{
-    ISwapEstimates& estimates = GetDocumentSwapEstimates();
-    DocumentPtr d = MakeDocument(512, 512);
-    CObjectLayer* selected = AddObject(d.get(), 256, 256);
-    CObjectLayer* other = AddObject(d.get(), 512, 512);
-    other->SetSelected(0);
-    CComposition* c = d->GetComposition();
-    EXPECT_EQ(estimates.GetComposition(d.get()), c);
-    EXPECT_EQ(estimates.SumEstimates(c, 1, SWAP_ESTIMATE_PUSH_WITH_SPARE, 0),
-              selected->EstimateFilterMemory());
-    EXPECT_EQ(estimates.SumEstimates(c, 0, SWAP_ESTIMATE_MEMORY, 0),
-              selected->GetObjectMemorySize() + other->GetObjectMemorySize());
-    d->RefreshMemorySize();
-    EXPECT_EQ(estimates.CompositionMemoryTiles(c), d->GetMemorySize());
-    ISwapEstimates* previous = g_swapEstimatesService.Get();
-    g_swapEstimatesService.Install(&estimates);
-    EXPECT_EQ(CheckSwapForFilterRun(d.get()), 1);
-    EXPECT_EQ(CheckSwapForSelectedObjects(d.get()), 1);
-    g_swapEstimatesService.Install(previous);
-}
-
-} // namespace

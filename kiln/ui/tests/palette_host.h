@@ -83,11 +83,11 @@ protected:
                                           640, 480, nullptr, nullptr, nullptr, nullptr);
         TestServices().m_frameWindow.m_frame = m_shell.m_frame;
         Current() = &m_shell;
-        InstallUiShell(&m_shell);
+        g_uiShellService.Install(&m_shell);
     }
     void TearDown() override
     {
-        InstallUiShell(nullptr);
+        g_uiShellService.Install(&GetNoUiShell());
         Current() = nullptr;
         TestServices().m_frameWindow.m_frame = nullptr;
         DestroyWindow(m_shell.m_frame);
