@@ -42,12 +42,6 @@ namespace
 
 constexpr int LAST_EFFECT_BLOCK = 12;
 
-constexpr int PALETTE_COMMANDS[] = {ID_WINDOW_ARRANGE_PANELS, ID_WINDOW_TOOLS,    ID_WINDOW_BRUSHES,
-                                    ID_WINDOW_TEXTURES,       ID_WINDOW_SWATCHES, ID_WINDOW_PICKER,
-                                    ID_WINDOW_TOOL_OPTIONS,   ID_WINDOW_SHAPE,    ID_WINDOW_INFO,
-                                    ID_WINDOW_OBJECTS,        ID_WINDOW_CHANNELS, ID_WINDOW_MASK,
-                                    ID_WINDOW_PATHS};
-
 // The File menu handler the application starts with: the commands that exist so far.
 CFileMenuHandler g_fileMenu;
 CBatchMenuHandler g_batchMenu;
@@ -337,51 +331,90 @@ void CApplication::UnlockMenus(const void* owner)
     UpdateMenus();
 }
 
+namespace
+{
+
+// Each palette toggle and the palette it shows and hides.
+const std::pair<int, CPaletteBase* (CApplicationBase::*)() const> PALETTE_OF_COMMAND[] = {
+    {ID_WINDOW_TOOLS, &CApplicationBase::GetToolbar},
+    {ID_WINDOW_BRUSHES, &CApplicationBase::GetBrushesPalette},
+    {ID_WINDOW_TEXTURES, &CApplicationBase::GetTexturesPalette},
+    {ID_WINDOW_SWATCHES, &CApplicationBase::GetSwatchesPalette},
+    {ID_WINDOW_PICKER, &CApplicationBase::GetPickerPalette},
+    {ID_WINDOW_TOOL_OPTIONS, &CApplicationBase::GetToolOptionsPanel},
+    {ID_WINDOW_SHAPE, &CApplicationBase::GetBrushShapePalette},
+    {ID_WINDOW_INFO, &CApplicationBase::GetInfoPalette},
+    {ID_WINDOW_OBJECTS, &CApplicationBase::GetObjectsPalette},
+    {ID_WINDOW_CHANNELS, &CApplicationBase::GetChannelsPalette},
+    {ID_WINDOW_MASK, &CApplicationBase::GetMaskPalette},
+    {ID_WINDOW_PATHS, &CApplicationBase::GetPathsPalette},
+};
+
+CPaletteBase* PaletteOfCommand(const CApplicationBase& app, int id)
+{
+    for (const auto& [command, palette] : PALETTE_OF_COMMAND)
+        if (command == id)
+            return (app.*palette)();
+    return nullptr;
+}
+
+void RunArrangePanels(CApplication& app, int) { app.ArrangePanelsCommand(); }
+void RunTools(CApplication& app, int) { app.ToggleToolsPalette(); }
+void RunBrushes(CApplication& app, int) { app.ToggleBrushesPalette(); }
+void RunTextures(CApplication& app, int) { app.ToggleTexturesPalette(); }
+void RunSwatches(CApplication& app, int) { app.ToggleSwatchesPalette(); }
+void RunPicker(CApplication& app, int) { app.TogglePickerPalette(); }
+void RunToolOptions(CApplication& app, int) { app.ToggleToolOptionsPalette(); }
+void RunShape(CApplication& app, int) { app.ToggleShapePalette(); }
+void RunInfo(CApplication& app, int) { app.ToggleInfoPalette(); }
+void RunObjects(CApplication& app, int) { app.ToggleObjectsPalette(); }
+void RunChannels(CApplication& app, int) { app.ToggleChannelsPalette(); }
+void RunMask(CApplication& app, int) { app.ToggleMaskPalette(); }
+void RunPaths(CApplication& app, int) { app.TogglePathsPalette(); }
+
+// A palette's toggle waits for the palette.
+bool PaletteThere(const CWindowMenuState& s, int id)
+{
+    return s.m_app && PaletteOfCommand(*s.m_app, id);
+}
+
+// The group windows are there to arrange.
+const CWindowCommandRow WINDOW_ROWS[] = {
+    // The frame window hands these to the MDI client before any routing.
+    {ID_WINDOW_CASCADE, nullptr, nullptr, false},
+    {ID_WINDOW_TILE, nullptr, nullptr, false},
+    {ID_WINDOW_ARRANGE_ICONS, nullptr, nullptr, false},
+    {ID_WINDOW_ARRANGE_PANELS, RunArrangePanels, AlwaysEnabled<CWindowMenuState>, true},
+    {ID_WINDOW_TOOLS, RunTools, PaletteThere, true},
+    {ID_WINDOW_BRUSHES, RunBrushes, PaletteThere, true},
+    {ID_WINDOW_TEXTURES, RunTextures, PaletteThere, true},
+    {ID_WINDOW_SWATCHES, RunSwatches, PaletteThere, true},
+    {ID_WINDOW_PICKER, RunPicker, PaletteThere, true},
+    {ID_WINDOW_TOOL_OPTIONS, RunToolOptions, PaletteThere, true},
+    {ID_WINDOW_SHAPE, RunShape, PaletteThere, true},
+    {ID_WINDOW_INFO, RunInfo, PaletteThere, true},
+    {ID_WINDOW_OBJECTS, RunObjects, PaletteThere, true},
+    {ID_WINDOW_CHANNELS, RunChannels, PaletteThere, true},
+    {ID_WINDOW_MASK, RunMask, PaletteThere, true},
+    {ID_WINDOW_PATHS, RunPaths, PaletteThere, true},
+};
+
+} // namespace
+
+const CWindowCommandRow* GetWindowMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(WINDOW_ROWS);
+    return WINDOW_ROWS;
+}
+
 int CApplication::OnPaletteCommand(int commandId)
 {
-    switch (commandId)
-    {
-    case ID_WINDOW_ARRANGE_PANELS:
-        ArrangePanelsCommand();
-        return 1;
-    case ID_WINDOW_TOOLS:
-        ToggleToolsPalette();
-        return 1;
-    case ID_WINDOW_BRUSHES:
-        ToggleBrushesPalette();
-        return 1;
-    case ID_WINDOW_TEXTURES:
-        ToggleTexturesPalette();
-        return 1;
-    case ID_WINDOW_SWATCHES:
-        ToggleSwatchesPalette();
-        return 1;
-    case ID_WINDOW_PICKER:
-        TogglePickerPalette();
-        return 1;
-    case ID_WINDOW_TOOL_OPTIONS:
-        ToggleToolOptionsPalette();
-        return 1;
-    case ID_WINDOW_SHAPE:
-        ToggleShapePalette();
-        return 1;
-    case ID_WINDOW_INFO:
-        ToggleInfoPalette();
-        return 1;
-    case ID_WINDOW_OBJECTS:
-        ToggleObjectsPalette();
-        return 1;
-    case ID_WINDOW_CHANNELS:
-        ToggleChannelsPalette();
-        return 1;
-    case ID_WINDOW_MASK:
-        ToggleMaskPalette();
-        return 1;
-    case ID_WINDOW_PATHS:
-        TogglePathsPalette();
-        return 1;
-    default: return 0;
-    }
+    const CWindowCommandRow* row = FindCommandRow(WINDOW_ROWS, std::size(WINDOW_ROWS), commandId);
+    if (!row || !row->m_run)
+        return 0;
+    row->m_run(*this, commandId);
+    return 1;
 }
 
 void CApplication::ArrangePanelsCommand()
@@ -406,60 +439,70 @@ void CApplication::TogglePickerPalette() { TogglePalette(m_pickerPalette); }
 
 void CApplication::DisablePaletteMenu()
 {
-    for (int id : PALETTE_COMMANDS)
-        SetMenuEnabled(id, 0);
+    for (const CWindowCommandRow& row : WINDOW_ROWS)
+        if (row.m_greyed)
+            SetMenuEnabled(row.m_id, 0);
 }
 
 void CApplication::UpdatePaletteMenu()
 {
-    // The group windows are there to arrange; a palette's toggle waits for the palette.
-    SetMenuEnabled(ID_WINDOW_ARRANGE_PANELS, 1);
-    const std::pair<int, CPaletteBase*> checks[] = {
-        {ID_WINDOW_TOOLS, m_toolbar},
-        {ID_WINDOW_BRUSHES, m_brushesPalette},
-        {ID_WINDOW_TEXTURES, m_texturesPalette},
-        {ID_WINDOW_SWATCHES, m_swatchesPalette},
-        {ID_WINDOW_PICKER, m_pickerPalette},
-        {ID_WINDOW_TOOL_OPTIONS, m_toolOptionsPalette},
-        {ID_WINDOW_SHAPE, m_brushShapePalette},
-        {ID_WINDOW_INFO, m_infoPalette},
-        {ID_WINDOW_OBJECTS, m_objectsPalette},
-        {ID_WINDOW_CHANNELS, m_channelsPalette},
-        {ID_WINDOW_MASK, m_maskPalette},
-    };
-    for (const auto& [id, palette] : checks)
+    CWindowMenuState state;
+    state.m_app = this;
+    for (const CWindowCommandRow& row : WINDOW_ROWS)
+        if (row.m_enabled)
+            SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
+    for (const auto& [id, getter] : PALETTE_OF_COMMAND)
     {
-        SetMenuEnabled(id, palette ? 1 : 0);
-        SetMenuCheck(id, IsPaletteShown(palette));
+        CPaletteBase* palette = (this->*getter)();
+        // The Paths toggle has no item: its check waits for its palette.
+        if (palette || id != ID_WINDOW_PATHS)
+            SetMenuCheck(id, IsPaletteShown(palette));
     }
-    SetMenuEnabled(ID_WINDOW_PATHS, m_pathsPalette ? 1 : 0);
-    if (m_pathsPalette)
-        SetMenuCheck(ID_WINDOW_PATHS, IsPaletteShown(m_pathsPalette));
+}
+
+namespace
+{
+
+void ShowHelp(UINT command, ULONG_PTR data)
+{
+    char help[256] = "";
+    CApplication::GetHelpFilePath(help, sizeof(help));
+    WinHelpA(Shell().m_frame, help, command, data);
+}
+
+void RunContents(CApplication&, int) { ShowHelp(HELP_CONTENTS, 0); }
+void RunKeywordSearch(CApplication&, int) { ShowHelp(HELP_KEY, reinterpret_cast<ULONG_PTR>("")); }
+void RunKeyboard(CApplication&, int) { ShowHelp(HELP_CONTEXT, 1023); }
+void RunUsingHelp(CApplication&, int) { ShowHelp(HELP_HELPONHELP, 0); }
+void RunAbout(CApplication&, int)
+{
+    ShowFrontScreen();
+}
+
+const CHelpCommandRow HELP_ROWS[] = {
+    {ID_HELP_CONTENTS, RunContents, nullptr, false},
+    {ID_HELP_KEYWORD_SEARCH, RunKeywordSearch, nullptr, false},
+    {ID_HELP_KEYBOARD, RunKeyboard, nullptr, false},
+    {ID_HELP_USING_HELP, RunUsingHelp, nullptr, false},
+    {ID_HELP_ABOUT, RunAbout, nullptr, false, true},
+};
+
+} // namespace
+
+const CHelpCommandRow* GetHelpMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(HELP_ROWS);
+    return HELP_ROWS;
 }
 
 int CApplication::HandleHelpCommand(int commandId)
 {
-    char help[256] = "";
-    GetHelpFilePath(help, sizeof(help));
-    switch (commandId)
-    {
-    case ID_HELP_CONTENTS:
-        WinHelpA(Shell().m_frame, help, HELP_CONTENTS, 0);
-        return 1;
-    case ID_HELP_KEYWORD_SEARCH:
-        WinHelpA(Shell().m_frame, help, HELP_KEY, reinterpret_cast<ULONG_PTR>(""));
-        return 1;
-    case ID_HELP_KEYBOARD:
-        WinHelpA(Shell().m_frame, help, HELP_CONTEXT, 1023);
-        return 1;
-    case ID_HELP_USING_HELP:
-        WinHelpA(Shell().m_frame, help, HELP_HELPONHELP, 0);
-        return 1;
-    case ID_HELP_ABOUT:
-        ShowFrontScreen();
+    const CHelpCommandRow* row = FindCommandRow(HELP_ROWS, std::size(HELP_ROWS), commandId);
+    if (!row || !row->m_run)
         return 0;
-    default: return 0;
-    }
+    row->m_run(*this, commandId);
+    return row->m_routingGoesOn ? 0 : 1;
 }
 
 void CApplication::GetHelpFilePath(char* path, std::size_t size)

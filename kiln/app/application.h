@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kiln/app/application_base.h"
+#include "kiln/app/command_rows.h"
 #include "kiln/app/print_commands.h"
 
 class CApplication;
@@ -247,6 +248,23 @@ private:
 };
 
 extern CApplication* g_app;
+
+// What the Window menu's enabling depends on: which palettes the application has.
+struct CWindowMenuState
+{
+    const CApplicationBase* m_app = nullptr;
+};
+// The Window menu's rows and the palette toggles: what OnPaletteCommand dispatches through
+// and DisablePaletteMenu and UpdatePaletteMenu grey and enable from.
+using CWindowCommandRow = CCommandRow<CWindowMenuState>;
+const CWindowCommandRow* GetWindowMenuRows(std::size_t* count);
+
+// The Help menu is never greyed: its rows have no enabling.
+struct CHelpMenuState
+{
+};
+using CHelpCommandRow = CCommandRow<CHelpMenuState>;
+const CHelpCommandRow* GetHelpMenuRows(std::size_t* count);
 // The application's modeless dialog; null without an application.
 inline HWND GetAppModelessDialog()
 {

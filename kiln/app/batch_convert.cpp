@@ -446,26 +446,66 @@ int OnBatchConvertCommand(CApplication* app, int commandId)
     return 1;
 }
 
+namespace
+{
+
+void RunBatch(CApplication& app, int id)
+{
+    OnBatchConvertCommand(&app, id);
+}
+
+// LRG files are written by the document's own LRG writer, not the write dispatcher.
+bool Writable(const CBatchMenuState&, int id)
+{
+    const int format = BatchConvertFormat(id);
+    return format == FILE_FORMAT_LRG || HasImageWriter(format);
+}
+
+const CBatchCommandRow BATCH_ROWS[] = {
+    {ID_FILE_BATCH_LRG, RunBatch, Writable, true},
+    {ID_FILE_BATCH_TIFF, RunBatch, Writable, true},
+    {ID_FILE_BATCH_PICT, RunBatch, Writable, true},
+    {ID_FILE_BATCH_PHOTOSHOP, RunBatch, Writable, true},
+    {ID_FILE_BATCH_JPEG, RunBatch, Writable, true},
+    {ID_FILE_BATCH_EPS, RunBatch, Writable, true},
+    {ID_FILE_BATCH_SCITEX, RunBatch, Writable, true},
+    {ID_FILE_BATCH_TARGA, RunBatch, Writable, true},
+    {ID_FILE_BATCH_BMP, RunBatch, Writable, true},
+    {ID_FILE_BATCH_GIF, RunBatch, Writable, true},
+    {ID_FILE_BATCH_PNG, RunBatch, Writable, true},
+};
+
+} // namespace
+
+const CBatchCommandRow* GetBatchMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(BATCH_ROWS);
+    return BATCH_ROWS;
+}
+
 void DisableBatchMenu()
 {
-    for (int id = ID_FILE_BATCH_LRG; id <= ID_FILE_BATCH_PNG; ++id)
-        CApplicationBase::SetMenuEnabled(id, 0);
+    for (const CBatchCommandRow& row : BATCH_ROWS)
+        if (row.m_greyed)
+            CApplicationBase::SetMenuEnabled(row.m_id, 0);
 }
 
 void UpdateBatchMenu()
 {
-    for (int id = ID_FILE_BATCH_LRG; id <= ID_FILE_BATCH_PNG; ++id)
-    {
-        const int format = BatchConvertFormat(id);
-        // LRG files are written by the document's own LRG writer, not the write dispatcher.
-        const int writable = format == FILE_FORMAT_LRG || HasImageWriter(format);
-        CApplicationBase::SetMenuEnabled(id, writable);
-    }
+    const CBatchMenuState state;
+    for (const CBatchCommandRow& row : BATCH_ROWS)
+        if (row.m_enabled)
+            CApplicationBase::SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
 }
 
 int CBatchMenuHandler::HandleCommand(CApplication* app, int commandId)
 {
-    return OnBatchConvertCommand(app, commandId);
+    const CBatchCommandRow* row = FindCommandRow(BATCH_ROWS, std::size(BATCH_ROWS), commandId);
+    if (!app || !row || !row->m_run)
+        return 0;
+    row->m_run(*app, commandId);
+    return 1;
 }
 
 void CBatchMenuHandler::DisableMenu(CApplication* /*app*/)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kiln/app/application.h"
+#include "kiln/app/command_rows.h"
 
 // The batch's options. No dialog sets them; InitBatchConvertDefaults gives their defaults.
 struct CBatchConvertOptions
@@ -71,6 +72,14 @@ int OnBatchConvertCommand(CApplication* app, int commandId);
 void DisableBatchMenu();
 // Enables each batch item whose format this build can write.
 void UpdateBatchMenu();
+
+// The Batch Convert items' enabling depends only on the build's writers.
+struct CBatchMenuState
+{
+};
+// The Batch Convert rows: what the batch handler dispatches through and greys and enables from.
+using CBatchCommandRow = CCommandRow<CBatchMenuState>;
+const CBatchCommandRow* GetBatchMenuRows(std::size_t* count);
 
 class CBatchMenuHandler final : public CMenuHandler
 {

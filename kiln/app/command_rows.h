@@ -19,6 +19,11 @@ struct CCommandRow
     bool (*m_enabled)(const State& state, int id);
     // False for an item that is never greyed.
     bool m_greyed;
+    // True for a command that runs and still lets routing go on to its end, as if not taken.
+    bool m_routingGoesOn = false;
+    // True for an id no menu item carries: no grey item stands in its way, so the handler asks
+    // the enable rule itself and beeps when it refuses.
+    bool m_beepsWhenGrey = false;
 };
 
 template <class State>

@@ -9,12 +9,7 @@
 #include "kiln/document/system_clipboard.h"
 #include "kiln/foundation/messages.h"
 
-#include <algorithm>
-
-const int EDIT_MENU_COMMANDS[] = {ID_EDIT_UNDO,      ID_EDIT_REDO,  ID_EDIT_CUT,
-                                  ID_EDIT_COPY,      ID_EDIT_PASTE, ID_EDIT_CLEAR,
-                                  ID_EDIT_DUPLICATE, ID_EDIT_FILL,  ID_EDIT_STROKE_PATH};
-const int EDIT_MENU_COMMAND_COUNT = sizeof(EDIT_MENU_COMMANDS) / sizeof(EDIT_MENU_COMMANDS[0]);
+#include <iterator>
 
 CServiceSlot<IFillDialog> g_fillDialogService("fill dialog");
 
@@ -23,11 +18,40 @@ namespace
 
 CEditMenuHandler g_editMenu;
 
-bool IsEditCommand(int id)
+void RunUndo(CApplication& app, int) { app.UndoDocument(); }
+void RunRedo(CApplication& app, int) { app.RedoDocument(); }
+void RunCut(CApplication& app, int) { app.CutObjects(); }
+void RunCopy(CApplication& app, int) { app.CopyObjects(); }
+void RunPaste(CApplication& app, int) { app.PasteObjects(); }
+void RunClear(CApplication& app, int) { app.ClearActiveDocument(); }
+void RunDuplicate(CApplication& app, int)
 {
-    return std::find(EDIT_MENU_COMMANDS, EDIT_MENU_COMMANDS + EDIT_MENU_COMMAND_COUNT, id) !=
-           EDIT_MENU_COMMANDS + EDIT_MENU_COMMAND_COUNT;
+    if (!app.GetActiveDocument()->DuplicateObjects())
+        ReportSystemError();
 }
+void RunFill(CApplication& app, int) { app.ShowFill(); }
+void RunStrokePath(CApplication& app, int) { app.StrokePath(); }
+
+bool CanUndo(const CEditMenuState& s, int) { return s.m_canUndo; }
+bool CanRedo(const CEditMenuState& s, int) { return s.m_canRedo; }
+bool HasSelection(const CEditMenuState& s, int) { return s.m_selected; }
+bool CanPaste(const CEditMenuState& s, int) { return s.m_pasteable; }
+// Until the dialogs bring the Fill dialog, Fill is grey.
+bool CanFill(const CEditMenuState& s, int) { return s.m_selected && s.m_fillDialog; }
+bool HasCurrentPath(const CEditMenuState& s, int) { return s.m_currentPath; }
+
+// In the menu's order; Stroke Path has no item: the Paths palette sends it.
+const CEditCommandRow EDIT_ROWS[] = {
+    {ID_EDIT_UNDO, RunUndo, CanUndo, true},
+    {ID_EDIT_REDO, RunRedo, CanRedo, true},
+    {ID_EDIT_CUT, RunCut, HasSelection, true},
+    {ID_EDIT_COPY, RunCopy, HasSelection, true},
+    {ID_EDIT_PASTE, RunPaste, CanPaste, true},
+    {ID_EDIT_CLEAR, RunClear, HasSelection, true},
+    {ID_EDIT_DUPLICATE, RunDuplicate, HasSelection, true},
+    {ID_EDIT_FILL, RunFill, CanFill, true},
+    {ID_EDIT_STROKE_PATH, RunStrokePath, HasCurrentPath, true},
+};
 
 // The frame menu shows the item grey: an accelerator or a Ribbon button then does nothing.
 bool IsItemGrey(int id)
@@ -47,41 +71,34 @@ CEditMenuHandler* GetEditMenuHandler()
     return &g_editMenu;
 }
 
+const CEditCommandRow* GetEditMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(EDIT_ROWS);
+    return EDIT_ROWS;
+}
+
 int CEditMenuHandler::HandleCommand(CApplication* app, int commandId)
 {
-    if (!IsEditCommand(commandId))
+    const CEditCommandRow* row = FindCommandRow(EDIT_ROWS, std::size(EDIT_ROWS), commandId);
+    if (!row || !row->m_run)
         return 0;
-    CImageDocument* document = app ? app->GetActiveDocument() : nullptr;
-    if (!document)
+    if (!app || !app->GetActiveDocument())
     {
         // Duplicate alone has nothing to say without a document.
         if (commandId != ID_EDIT_DUPLICATE)
             SoundBeep();
         return 1;
     }
-    switch (commandId)
-    {
-    case ID_EDIT_UNDO: app->UndoDocument(); break;
-    case ID_EDIT_REDO: app->RedoDocument(); break;
-    case ID_EDIT_CUT: app->CutObjects(); break;
-    case ID_EDIT_COPY: app->CopyObjects(); break;
-    case ID_EDIT_PASTE: app->PasteObjects(); break;
-    case ID_EDIT_CLEAR: app->ClearActiveDocument(); break;
-    case ID_EDIT_DUPLICATE:
-        if (!document->DuplicateObjects())
-            ReportSystemError();
-        break;
-    case ID_EDIT_FILL: app->ShowFill(); break;
-    case ID_EDIT_STROKE_PATH: app->StrokePath(); break;
-    default: break;
-    }
+    row->m_run(*app, commandId);
     return 1;
 }
 
 void CEditMenuHandler::DisableMenu(CApplication*)
 {
-    for (int i = 0; i < EDIT_MENU_COMMAND_COUNT; ++i)
-        CApplicationBase::SetMenuEnabled(EDIT_MENU_COMMANDS[i], 0);
+    for (const CEditCommandRow& row : EDIT_ROWS)
+        if (row.m_greyed)
+            CApplicationBase::SetMenuEnabled(row.m_id, 0);
 }
 
 void CEditMenuHandler::UpdateMenu(CApplication* app)
@@ -90,20 +107,17 @@ void CEditMenuHandler::UpdateMenu(CApplication* app)
     if (!document || !document->GetView())
         return;
     CComposition* c = document->GetComposition();
-    const int selected = c->CountSelectedObjects() > 0 ? 1 : 0;
     const CObjectList* clipboard = app->GetClipboardObjects();
-    const int paste = (clipboard && clipboard->GetCount() > 0) || ClipboardHasImage();
-    CApplicationBase::SetMenuEnabled(ID_EDIT_UNDO, document->CanUndo() ? 1 : 0);
-    CApplicationBase::SetMenuEnabled(ID_EDIT_REDO, document->CanRedo() ? 1 : 0);
-    CApplicationBase::SetMenuEnabled(ID_EDIT_CUT, selected);
-    CApplicationBase::SetMenuEnabled(ID_EDIT_COPY, selected);
-    CApplicationBase::SetMenuEnabled(ID_EDIT_PASTE, paste ? 1 : 0);
-    CApplicationBase::SetMenuEnabled(ID_EDIT_CLEAR, selected);
-    CApplicationBase::SetMenuEnabled(ID_EDIT_DUPLICATE, selected);
-    // Until the dialogs bring the Fill dialog, Fill is grey.
-    CApplicationBase::SetMenuEnabled(ID_EDIT_FILL,
-                                     selected && g_fillDialogService.IsInstalled() ? 1 : 0);
-    CApplicationBase::SetMenuEnabled(ID_EDIT_STROKE_PATH, c->GetCurrentPathEntry() ? 1 : 0);
+    CEditMenuState state;
+    state.m_canUndo = document->CanUndo();
+    state.m_canRedo = document->CanRedo();
+    state.m_selected = c->CountSelectedObjects() > 0;
+    state.m_pasteable = (clipboard && clipboard->GetCount() > 0) || ClipboardHasImage();
+    state.m_fillDialog = g_fillDialogService.IsInstalled();
+    state.m_currentPath = c->GetCurrentPathEntry() != nullptr;
+    for (const CEditCommandRow& row : EDIT_ROWS)
+        if (row.m_enabled)
+            CApplicationBase::SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
 }
 
 void CApplication::UndoDocument()

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "kiln/app/application.h"
+#include "kiln/app/command_rows.h"
 #include "kiln/foundation/service_slot.h"
 #include "kiln/resources/command_ids.h"
 
 class CImageDocument;
-
 
 class CEditMenuHandler final : public CMenuHandler
 {
@@ -21,9 +21,20 @@ public:
 // The handler the application starts with.
 CEditMenuHandler* GetEditMenuHandler();
 
-// The Edit menu's command ids, in the menu's order (10162 has no item: the Paths palette sends it).
-extern const int EDIT_MENU_COMMANDS[];
-extern const int EDIT_MENU_COMMAND_COUNT;
+// What the Edit menu's enabling depends on: the active document, when it has a view.
+struct CEditMenuState
+{
+    bool m_canUndo = false;
+    bool m_canRedo = false;
+    bool m_selected = false;
+    bool m_pasteable = false;
+    bool m_fillDialog = false;
+    bool m_currentPath = false;
+};
+
+// The Edit menu's rows: what the handler dispatches through and greys and enables from.
+using CEditCommandRow = CCommandRow<CEditMenuState>;
+const CEditCommandRow* GetEditMenuRows(std::size_t* count);
 
 // The Fill dialog: asks for the fill and applies it to the document's selected objects.
 class IFillDialog

@@ -297,43 +297,6 @@ const CFileCommandRow FILE_ROWS[] = {
 
 } // namespace
 
-const int FILE_MENU_COMMANDS[] = {ID_FILE_NEW,
-                                  ID_FILE_OPEN,
-                                  ID_FILE_OPEN_AS_LRG,
-                                  ID_FILE_CLOSE,
-                                  ID_FILE_RENDER,
-                                  ID_FILE_SAVE,
-                                  ID_FILE_SAVE_AS,
-                                  ID_FILE_REVERT,
-                                  ID_FILE_TWAIN_SELECT,
-                                  ID_FILE_TWAIN_SCAN,
-                                  ID_FILE_IMPORT,
-                                  ID_FILE_EXPORT_LRG,
-                                  ID_FILE_EXPORT_TIFF,
-                                  ID_FILE_EXPORT_PICT,
-                                  ID_FILE_EXPORT_PHOTOSHOP,
-                                  ID_FILE_EXPORT_JPEG,
-                                  ID_FILE_EXPORT_EPS,
-                                  ID_FILE_EXPORT_SCITEX,
-                                  ID_FILE_EXPORT_TARGA,
-                                  ID_FILE_EXPORT_BMP,
-                                  ID_FILE_EXPORT_GIF,
-                                  ID_FILE_EXPORT_PNG,
-                                  ID_FILE_PRINT_SETUP,
-                                  ID_FILE_PRINT,
-                                  ID_FILE_GENERAL_PREFERENCES,
-                                  ID_FILE_MEMORY_PREFERENCES,
-                                  ID_FILE_PLUG_IN_DIRECTORY,
-                                  ID_FILE_TABLET_PRESSURE,
-                                  ID_FILE_MONITOR_GAMMA,
-                                  ID_FILE_BLACK_CURVE,
-                                  ID_FILE_CMY_TO_RGB,
-                                  ID_FILE_RGB_TO_CMY,
-                                  ID_FILE_PRINTING_INKS,
-                                  ID_FILE_TAKEN_10611,
-                                  ID_FILE_EXIT};
-const int FILE_MENU_COMMAND_COUNT = static_cast<int>(std::size(FILE_MENU_COMMANDS));
-
 const CExportItem EXPORT_ITEMS[] = {
     {ID_FILE_EXPORT_LRG, FILE_FORMAT_LRG},       {ID_FILE_EXPORT_TIFF, FILE_FORMAT_TIFF},
     {ID_FILE_EXPORT_PICT, FILE_FORMAT_PICT},     {ID_FILE_EXPORT_PHOTOSHOP, FILE_FORMAT_PHOTOSHOP},

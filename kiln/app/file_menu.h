@@ -15,10 +15,6 @@ public:
     void UpdateMenu(CApplication* app) override;
 };
 
-// The File menu's command ids, in the menu's order (acquire items aside).
-extern const int FILE_MENU_COMMANDS[];
-extern const int FILE_MENU_COMMAND_COUNT;
-
 // The Export items and the FileFormatId each writes, in the order their enabling is tested.
 struct CExportItem
 {

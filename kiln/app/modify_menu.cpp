@@ -1,7 +1,6 @@
 // The Modify menu's commands and enabling.
 #include "kiln/app/modify_menu.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "kiln/app/builtin_filter_commands.h"
@@ -20,71 +19,8 @@
 #include "kiln/resources/command_ids.h"
 #include "kiln/tiles/swap_files.h"
 
-const int MODIFY_MENU_COMMANDS[] = {ID_MODIFY_DIRECT_MODE,
-                                    ID_MODIFY_KILN_MODE,
-                                    ID_MODIFY_RGB,
-                                    ID_MODIFY_GRAY,
-                                    ID_MODIFY_INDEXED,
-                                    ID_MODIFY_CMYK,
-                                    ID_MODIFY_INVERT,
-                                    ID_MODIFY_LEVELS,
-                                    ID_MODIFY_BRIGHTNESS_CONTRAST,
-                                    ID_MODIFY_HUE_SATURATION,
-                                    ID_MODIFY_COLOR_INDEX_TABLE,
-                                    ID_MODIFY_CURVES,
-                                    ID_MODIFY_COLOR_BALANCE,
-                                    ID_MODIFY_EQUALIZE,
-                                    ID_MODIFY_SELECTIVE_COLOR,
-                                    ID_MODIFY_GCR_UCR,
-                                    ID_MODIFY_CHANNEL_FIRST,
-                                    ID_MODIFY_CHANNEL_FIRST + 1,
-                                    ID_MODIFY_CHANNEL_FIRST + 2,
-                                    ID_MODIFY_CHANNEL_FIRST + 3,
-                                    ID_MODIFY_CHANNEL_FIRST + 4,
-                                    ID_MODIFY_CHANNEL_FIRST + 5,
-                                    ID_MODIFY_CHANNEL_FIRST + 6,
-                                    ID_MODIFY_CHANNEL_FIRST + 7,
-                                    ID_MODIFY_CHANNEL_FIRST + 8,
-                                    ID_MODIFY_CHANNEL_FIRST + 9,
-                                    ID_MODIFY_RESIZE_OBJECT,
-                                    ID_MODIFY_RESIZE_DOCUMENT,
-                                    ID_MODIFY_FLIP_HORIZONTAL,
-                                    ID_MODIFY_FLIP_VERTICAL,
-                                    ID_MODIFY_ROTATE_CCW,
-                                    ID_MODIFY_ROTATE_CW,
-                                    ID_MODIFY_ROTATE_ARBITRARY,
-                                    ID_MODIFY_UNTRANSFORM,
-                                    ID_MODIFY_BRING_TO_FRONT,
-                                    ID_MODIFY_MOVE_FORWARD,
-                                    ID_MODIFY_MOVE_BACKWARD,
-                                    ID_MODIFY_SEND_TO_BACK,
-                                    ID_MODIFY_ALIGN_LEFT,
-                                    ID_MODIFY_ALIGN_RIGHT,
-                                    ID_MODIFY_ALIGN_TOP,
-                                    ID_MODIFY_ALIGN_BOTTOM,
-                                    ID_MODIFY_ALIGN_CENTER,
-                                    ID_MODIFY_ALIGN_CENTER_TO_PAGE};
-const int MODIFY_MENU_COMMAND_COUNT = static_cast<int>(std::size(MODIFY_MENU_COMMANDS));
-
 namespace
 {
-
-const int ITEMLESS_COMMANDS[] = {ID_MODIFY_CMYK,
-                                 ID_MODIFY_CURVES,
-                                 ID_MODIFY_COLOR_BALANCE,
-                                 ID_MODIFY_EQUALIZE,
-                                 ID_MODIFY_SELECTIVE_COLOR,
-                                 ID_MODIFY_GCR_UCR,
-                                 ID_MODIFY_CHANNEL_FIRST,
-                                 ID_MODIFY_CHANNEL_FIRST + 1,
-                                 ID_MODIFY_CHANNEL_FIRST + 2,
-                                 ID_MODIFY_CHANNEL_FIRST + 3,
-                                 ID_MODIFY_CHANNEL_FIRST + 4,
-                                 ID_MODIFY_CHANNEL_FIRST + 5,
-                                 ID_MODIFY_CHANNEL_FIRST + 6,
-                                 ID_MODIFY_CHANNEL_FIRST + 7,
-                                 ID_MODIFY_CHANNEL_FIRST + 8,
-                                 ID_MODIFY_CHANNEL_FIRST + 9};
 
 const CChannelOperationEntry CHANNEL_OPERATIONS[] = {
     {ID_MODIFY_CHANNEL_FIRST, 3374, OP_CHANNEL_COPY},
@@ -230,6 +166,97 @@ void Checked(int result)
         ReportSystemError();
 }
 
+void RunChannelOperation(CApplication& app, int id)
+{
+    const CChannelOperationEntry* op = FindChannelOperation(id);
+    app.ChannelOperation(op->m_title, op->m_operation);
+}
+
+// The document's own commands; without a document they do nothing.
+template <int (CImageDocument::*Command)()>
+void RunOnDocument(CApplication& app, int)
+{
+    if (CImageDocument* document = app.GetActiveDocument())
+        Checked((document->*Command)());
+}
+template <int Clockwise>
+void RunRotate90(CApplication& app, int)
+{
+    if (CImageDocument* document = app.GetActiveDocument())
+        Checked(document->Rotate90(Clockwise));
+}
+template <int Mode>
+void RunColorMode(CApplication& app, int)
+{
+    app.SetDocumentColorMode(Mode);
+}
+
+bool ModifyEnabled(const CModifyMenuState& s, int id)
+{
+    return IsModifyCommandEnabled(id, s) && IsModifyDialogThere(id);
+}
+
+using Row = CModifyCommandRow;
+constexpr auto E = ModifyEnabled;
+
+// In the menu's order; the rows that beep carry no menu item (accelerators and other senders
+// reach them).
+const Row MODIFY_ROWS[] = {
+    {ID_MODIFY_DIRECT_MODE, [](CApplication& a, int) { a.SetDirectMode(); }, E, true},
+    {ID_MODIFY_KILN_MODE, [](CApplication& a, int) { a.SetKilnMode(); }, E, true},
+    {ID_MODIFY_RGB, RunColorMode<COLOR_MODE_RGB>, E, true},
+    {ID_MODIFY_GRAY, RunColorMode<COLOR_MODE_GRAY>, E, true},
+    {ID_MODIFY_INDEXED, RunColorMode<COLOR_MODE_INDEXED>, E, true},
+    {ID_MODIFY_CMYK, RunColorMode<COLOR_MODE_CMYK>, E, true, false, true},
+    {ID_MODIFY_INVERT, [](CApplication& a, int) { a.InvertSelection(); }, E, true},
+    {ID_MODIFY_LEVELS, [](CApplication& a, int) { a.ShowLevels(); }, E, true},
+    {ID_MODIFY_BRIGHTNESS_CONTRAST, [](CApplication& a, int) { a.ShowBrightnessContrast(); }, E,
+     true},
+    {ID_MODIFY_HUE_SATURATION, [](CApplication& a, int) { a.ShowHueSaturation(); }, E, true},
+    {ID_MODIFY_COLOR_INDEX_TABLE, [](CApplication& a, int) { a.ShowColorIndexTable(); }, E, true},
+    {ID_MODIFY_CURVES, [](CApplication& a, int) { a.ShowCurves(); }, E, true, false, true},
+    {ID_MODIFY_COLOR_BALANCE, [](CApplication& a, int) { a.ShowColorBalance(); }, E, true, false,
+     true},
+    {ID_MODIFY_EQUALIZE, [](CApplication& a, int) { a.EqualizeSelection(); }, E, true, false,
+     true},
+    {ID_MODIFY_SELECTIVE_COLOR, [](CApplication& a, int) { a.ShowSelectiveColor(); }, E, true,
+     false, true},
+    {ID_MODIFY_GCR_UCR, [](CApplication& a, int) { a.ShowGcrUcr(); }, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 1, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 2, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 3, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 4, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 5, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 6, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 7, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 8, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_CHANNEL_FIRST + 9, RunChannelOperation, E, true, false, true},
+    {ID_MODIFY_RESIZE_OBJECT, [](CApplication& a, int) { a.ShowResizeObject(); }, E, true},
+    {ID_MODIFY_RESIZE_DOCUMENT, [](CApplication& a, int) { a.ShowResizeDocument(); }, E, true},
+    {ID_MODIFY_FLIP_HORIZONTAL, [](CApplication& a, int) { a.FlipHorizontal(); }, E, true},
+    {ID_MODIFY_FLIP_VERTICAL, [](CApplication& a, int) { a.FlipVertical(); }, E, true},
+    {ID_MODIFY_ROTATE_CCW, RunRotate90<0>, E, true},
+    {ID_MODIFY_ROTATE_CW, RunRotate90<1>, E, true},
+    {ID_MODIFY_ROTATE_ARBITRARY, [](CApplication& a, int) { a.ShowRotateArbitrary(); }, E, true},
+    {ID_MODIFY_UNTRANSFORM, RunOnDocument<&CImageDocument::Untransform>, E, true},
+    {ID_MODIFY_BRING_TO_FRONT, RunOnDocument<&CImageDocument::BringToFront>, E, true},
+    {ID_MODIFY_MOVE_FORWARD, RunOnDocument<&CImageDocument::MoveForward>, E, true},
+    {ID_MODIFY_MOVE_BACKWARD, RunOnDocument<&CImageDocument::MoveBackward>, E, true},
+    {ID_MODIFY_SEND_TO_BACK, RunOnDocument<&CImageDocument::SendToBack>, E, true},
+    {ID_MODIFY_ALIGN_LEFT, RunOnDocument<&CImageDocument::AlignLeft>, E, true},
+    {ID_MODIFY_ALIGN_RIGHT, RunOnDocument<&CImageDocument::AlignRight>, E, true},
+    {ID_MODIFY_ALIGN_TOP, RunOnDocument<&CImageDocument::AlignTop>, E, true},
+    {ID_MODIFY_ALIGN_BOTTOM, RunOnDocument<&CImageDocument::AlignBottom>, E, true},
+    {ID_MODIFY_ALIGN_CENTER, RunOnDocument<&CImageDocument::AlignCenter>, E, true},
+    {ID_MODIFY_ALIGN_CENTER_TO_PAGE, RunOnDocument<&CImageDocument::CenterToPage>, E, true},
+};
+
+const Row* FindModifyRow(int commandId)
+{
+    return FindCommandRow(MODIFY_ROWS, std::size(MODIFY_ROWS), commandId);
+}
+
 void RunAdjustment(CImageDocument* document, int commandId)
 {
     CFilterParamSpec spec;
@@ -241,18 +268,24 @@ void RunAdjustment(CImageDocument* document, int commandId)
 
 } // namespace
 
+const CModifyCommandRow* GetModifyMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(MODIFY_ROWS);
+    return MODIFY_ROWS;
+}
+
 CServiceSlot<IModifyDialogs> g_modifyDialogsService("modify dialogs");
 
 int IsModifyCommand(int commandId)
 {
-    return std::find(std::begin(MODIFY_MENU_COMMANDS), std::end(MODIFY_MENU_COMMANDS),
-                     commandId) != std::end(MODIFY_MENU_COMMANDS);
+    return FindModifyRow(commandId) != nullptr;
 }
 
 int IsItemlessModifyCommand(int commandId)
 {
-    return std::find(std::begin(ITEMLESS_COMMANDS), std::end(ITEMLESS_COMMANDS), commandId) !=
-           std::end(ITEMLESS_COMMANDS);
+    const CModifyCommandRow* row = FindModifyRow(commandId);
+    return row && row->m_beepsWhenGrey;
 }
 
 CModifyMenuState GetModifyMenuState(CImageDocument* document)
@@ -392,8 +425,9 @@ void CModifyMenuHandler::UpdateMenu(CApplication* app)
 
 void CApplication::DisableModifyMenu()
 {
-    for (int id : MODIFY_MENU_COMMANDS)
-        SetMenuEnabled(id, 0);
+    for (const CModifyCommandRow& row : MODIFY_ROWS)
+        if (row.m_greyed)
+            SetMenuEnabled(row.m_id, 0);
 }
 
 void CApplication::UpdateModifyMenu()
@@ -401,140 +435,23 @@ void CApplication::UpdateModifyMenu()
     const CModifyMenuState state = GetModifyMenuState(GetActiveDocument());
     if (!state.m_hasDocument)
         return;
-    for (int id : MODIFY_MENU_COMMANDS)
-        if (IsModifyCommandEnabled(id, state) && IsModifyDialogThere(id))
-            SetMenuEnabled(id, 1);
+    for (const CModifyCommandRow& row : MODIFY_ROWS)
+        if (row.m_enabled && row.m_enabled(state, row.m_id))
+            SetMenuEnabled(row.m_id, 1);
 }
 
 int CApplication::OnModifyCommand(int id)
 {
-    if (!IsModifyCommand(id))
+    const CModifyCommandRow* row = FindModifyRow(id);
+    if (!row || !row->m_run)
         return 0;
-    CImageDocument* document = GetActiveDocument();
-    // No greyed item stands in the way of these ids, so they check the menu's rules here.
-    if (IsItemlessModifyCommand(id) &&
-        (!IsModifyCommandEnabled(id, GetModifyMenuState(document)) || !IsModifyDialogThere(id)))
+    if (row->m_beepsWhenGrey && row->m_enabled &&
+        !row->m_enabled(GetModifyMenuState(GetActiveDocument()), id))
     {
         SoundBeep();
         return 1;
     }
-    if (const CChannelOperationEntry* op = FindChannelOperation(id))
-    {
-        ChannelOperation(op->m_title, op->m_operation);
-        return 1;
-    }
-    switch (id)
-    {
-    case ID_MODIFY_DIRECT_MODE:
-        SetDirectMode();
-        return 1;
-    case ID_MODIFY_KILN_MODE:
-        SetKilnMode();
-        return 1;
-    case ID_MODIFY_RGB:
-        SetDocumentColorMode(COLOR_MODE_RGB);
-        return 1;
-    case ID_MODIFY_GRAY:
-        SetDocumentColorMode(COLOR_MODE_GRAY);
-        return 1;
-    case ID_MODIFY_INDEXED:
-        SetDocumentColorMode(COLOR_MODE_INDEXED);
-        return 1;
-    case ID_MODIFY_CMYK:
-        SetDocumentColorMode(COLOR_MODE_CMYK);
-        return 1;
-    case ID_MODIFY_INVERT:
-        InvertSelection();
-        return 1;
-    case ID_MODIFY_LEVELS:
-        ShowLevels();
-        return 1;
-    case ID_MODIFY_BRIGHTNESS_CONTRAST:
-        ShowBrightnessContrast();
-        return 1;
-    case ID_MODIFY_HUE_SATURATION:
-        ShowHueSaturation();
-        return 1;
-    case ID_MODIFY_COLOR_INDEX_TABLE:
-        ShowColorIndexTable();
-        return 1;
-    case ID_MODIFY_CURVES:
-        ShowCurves();
-        return 1;
-    case ID_MODIFY_COLOR_BALANCE:
-        ShowColorBalance();
-        return 1;
-    case ID_MODIFY_EQUALIZE:
-        EqualizeSelection();
-        return 1;
-    case ID_MODIFY_SELECTIVE_COLOR:
-        ShowSelectiveColor();
-        return 1;
-    case ID_MODIFY_GCR_UCR:
-        ShowGcrUcr();
-        return 1;
-    case ID_MODIFY_RESIZE_OBJECT:
-        ShowResizeObject();
-        return 1;
-    case ID_MODIFY_RESIZE_DOCUMENT:
-        ShowResizeDocument();
-        return 1;
-    case ID_MODIFY_FLIP_HORIZONTAL:
-        FlipHorizontal();
-        return 1;
-    case ID_MODIFY_FLIP_VERTICAL:
-        FlipVertical();
-        return 1;
-    case ID_MODIFY_ROTATE_ARBITRARY:
-        ShowRotateArbitrary();
-        return 1;
-    default: break;
-    }
-    if (!document)
-        return 1;
-    switch (id)
-    {
-    case ID_MODIFY_ROTATE_CCW:
-        Checked(document->Rotate90(0));
-        break;
-    case ID_MODIFY_ROTATE_CW:
-        Checked(document->Rotate90(1));
-        break;
-    case ID_MODIFY_UNTRANSFORM:
-        Checked(document->Untransform());
-        break;
-    case ID_MODIFY_BRING_TO_FRONT:
-        Checked(document->BringToFront());
-        break;
-    case ID_MODIFY_MOVE_FORWARD:
-        Checked(document->MoveForward());
-        break;
-    case ID_MODIFY_MOVE_BACKWARD:
-        Checked(document->MoveBackward());
-        break;
-    case ID_MODIFY_SEND_TO_BACK:
-        Checked(document->SendToBack());
-        break;
-    case ID_MODIFY_ALIGN_LEFT:
-        Checked(document->AlignLeft());
-        break;
-    case ID_MODIFY_ALIGN_RIGHT:
-        Checked(document->AlignRight());
-        break;
-    case ID_MODIFY_ALIGN_TOP:
-        Checked(document->AlignTop());
-        break;
-    case ID_MODIFY_ALIGN_BOTTOM:
-        Checked(document->AlignBottom());
-        break;
-    case ID_MODIFY_ALIGN_CENTER:
-        Checked(document->AlignCenter());
-        break;
-    case ID_MODIFY_ALIGN_CENTER_TO_PAGE:
-        Checked(document->CenterToPage());
-        break;
-    default: break;
-    }
+    row->m_run(*this, id);
     return 1;
 }
 

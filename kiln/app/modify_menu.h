@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kiln/app/application.h"
+#include "kiln/app/command_rows.h"
 #include "kiln/foundation/service_slot.h"
 #include "kiln/resources/command_ids.h"
 
@@ -13,9 +14,7 @@ class CObjectLayer;
 struct CFilterParamSpec;
 
 
-// Every command the handler takes, menu items and item-less ids alike.
-extern const int MODIFY_MENU_COMMANDS[];
-extern const int MODIFY_MENU_COMMAND_COUNT;
+// Whether the handler takes the id, menu items and item-less ids alike.
 int IsModifyCommand(int commandId);
 // The ids no menu item carries: only accelerators and other senders reach them, so their
 // handlers check the enabling rules themselves.
@@ -37,6 +36,11 @@ CModifyMenuState GetModifyMenuState(CImageDocument* document);
 int IsModifyCommandEnabled(int commandId, const CModifyMenuState& state);
 // Whether the command's dialog, when it opens one, is there (GetModifyDialogs).
 int IsModifyDialogThere(int commandId);
+
+// The Modify menu's rows, item-less ids among them: what the handler dispatches through and
+// greys and enables from. A row's rule is IsModifyCommandEnabled with its dialog there.
+using CModifyCommandRow = CCommandRow<CModifyMenuState>;
+const CModifyCommandRow* GetModifyMenuRows(std::size_t* count);
 
 // A channel operation: its command id, title string and recorded operation.
 struct CChannelOperationEntry

@@ -14,17 +14,12 @@
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace
 {
 
 CSelectMenuHandler g_selectMenu;
-
-const int SELECT_COMMANDS[] = {ID_SELECT_FLOAT,   ID_SELECT_DROP_OBJECTS, ID_SELECT_DROP_SELECTION,
-                               ID_SELECT_ALL,     ID_SELECT_NONE,         ID_SELECT_INVERSE,
-                               ID_SELECT_FEATHER, ID_SELECT_AUTO,         ID_SELECT_FROM_PATH};
 
 // A document operation's failure opens the system error dialog.
 void Check(int ok)
@@ -38,6 +33,87 @@ bool HasMaskSettings(const CApplication* app)
 {
     return app && app->GetMaskPalette();
 }
+
+// The commands run with an active document; those that change what the menu shows refresh it.
+CImageDocument& Document(CApplication& app)
+{
+    return *app.GetActiveDocument();
+}
+void RunFloat(CApplication& app, int)
+{
+    Check(Document(app).Float());
+    app.RefreshMenus();
+}
+void RunDropObjects(CApplication& app, int)
+{
+    if (Document(app).IsKilnMode())
+        ShowErrorBox(IDS_DROP_OBJECT_KILN_MODE);
+    else
+        Check(Document(app).DropObjects());
+}
+void RunDropSelection(CApplication& app, int) { Check(Document(app).DropSelection()); }
+void RunSelectAll(CApplication& app, int) { Check(Document(app).SelectAll()); }
+void RunSelectNone(CApplication& app, int)
+{
+    Check(Document(app).SelectNone());
+    app.RefreshMenus();
+}
+void RunInverse(CApplication& app, int)
+{
+    Check(Document(app).InvertSelection());
+    app.RefreshMenus();
+}
+void RunFeather(CApplication& app, int)
+{
+    if (IFeatherDialog* dialog = g_selectMenu.GetFeatherDialog())
+        dialog->ShowFeatherDialog();
+    else
+        // The editor dialogs bring the Feather dialog.
+        SoundBeep();
+    app.RefreshMenus();
+}
+void RunAuto(CApplication& app, int)
+{
+    if (HasMaskSettings(&app))
+        Check(Document(app).AutoSelect());
+    else
+        SoundBeep();
+    app.RefreshMenus();
+}
+void RunFromPath(CApplication& app, int)
+{
+    Check(Document(app).SelectFromPath());
+    app.RefreshMenus();
+}
+
+// Every rule asks for a document window with selected objects.
+bool CanFloat(const CSelectMenuState& s, int)
+{
+    return s.m_selected && s.m_maskInView && s.m_maskMode == 0;
+}
+bool CanDropObjects(const CSelectMenuState& s, int) { return s.m_selected && !s.m_kilnMode; }
+bool HasSelected(const CSelectMenuState& s, int) { return s.m_selected; }
+bool HasMask(const CSelectMenuState& s, int) { return s.m_selected && s.m_hasMask; }
+// Feather and Auto stay grey while what they ask is not there.
+bool CanFeather(const CSelectMenuState& s, int)
+{
+    return s.m_selected && s.m_hasMask && s.m_featherDialog;
+}
+bool CanAuto(const CSelectMenuState& s, int) { return s.m_selected && s.m_maskSettings; }
+bool HasPath(const CSelectMenuState& s, int) { return s.m_selected && s.m_currentPath; }
+
+// The Load and Store submenus' items are runs of their own, rebuilt at every update.
+const CSelectCommandRow SELECT_ROWS[] = {
+    {ID_SELECT_FLOAT, RunFloat, CanFloat, true},
+    {ID_SELECT_DROP_OBJECTS, RunDropObjects, CanDropObjects, true},
+    {ID_SELECT_DROP_SELECTION, RunDropSelection, HasMask, true},
+    {ID_SELECT_ALL, RunSelectAll, HasSelected, true},
+    {ID_SELECT_NONE, RunSelectNone, HasMask, true},
+    {ID_SELECT_INVERSE, RunInverse, HasMask, true},
+    {ID_SELECT_FEATHER, RunFeather, CanFeather, true},
+    {ID_SELECT_AUTO, RunAuto, CanAuto, true},
+    {ID_SELECT_FROM_PATH, RunFromPath, HasPath, true},
+};
 
 // The new popups are not in the menu bar yet, so an item is greyed in its own popup.
 void AppendItem(HMENU menu, UINT id, const char* text, int grey)
@@ -85,8 +161,8 @@ int CSelectMenuHandler::HandleCommand(CApplication* app, int commandId)
             app->RefreshMenus();
         return 1;
     }
-    if (std::find(std::begin(SELECT_COMMANDS), std::end(SELECT_COMMANDS), commandId) ==
-        std::end(SELECT_COMMANDS))
+    const CSelectCommandRow* row = FindCommandRow(SELECT_ROWS, std::size(SELECT_ROWS), commandId);
+    if (!row || !row->m_run)
         return 0;
     CComposition* c = document ? document->GetComposition() : nullptr;
     const bool hasObjects = c && c->GetObjectCount() > 0;
@@ -98,46 +174,15 @@ int CSelectMenuHandler::HandleCommand(CApplication* app, int commandId)
         SoundBeep();
         return 1;
     }
-    bool refreshMenus = true;
-    switch (commandId)
-    {
-    case ID_SELECT_FLOAT: Check(document->Float()); break;
-    case ID_SELECT_DROP_OBJECTS:
-        if (document->IsKilnMode())
-            ShowErrorBox(IDS_DROP_OBJECT_KILN_MODE);
-        else
-            Check(document->DropObjects());
-        refreshMenus = false;
-        break;
-    case ID_SELECT_DROP_SELECTION:
-        Check(document->DropSelection());
-        refreshMenus = false;
-        break;
-    case ID_SELECT_ALL:
-        Check(document->SelectAll());
-        refreshMenus = false;
-        break;
-    case ID_SELECT_NONE: Check(document->SelectNone()); break;
-    case ID_SELECT_INVERSE: Check(document->InvertSelection()); break;
-    case ID_SELECT_FEATHER:
-        if (m_featherDialog)
-            m_featherDialog->ShowFeatherDialog();
-        else
-            // The editor dialogs bring the Feather dialog.
-            SoundBeep();
-        break;
-    case ID_SELECT_AUTO:
-        if (HasMaskSettings(app))
-            Check(document->AutoSelect());
-        else
-            SoundBeep();
-        break;
-    case ID_SELECT_FROM_PATH: Check(document->SelectFromPath()); break;
-    default: break;
-    }
-    if (refreshMenus)
-        app->RefreshMenus();
+    row->m_run(*app, commandId);
     return 1;
+}
+
+const CSelectCommandRow* GetSelectMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(SELECT_ROWS);
+    return SELECT_ROWS;
 }
 
 void CSelectMenuHandler::DisableMenu(CApplication* app)
@@ -154,8 +199,9 @@ void CSelectMenuHandler::UpdateMenu(CApplication* app)
 
 void CSelectMenuHandler::GreySelectMenu()
 {
-    for (int id : SELECT_COMMANDS)
-        CApplicationBase::SetMenuEnabled(id, 0);
+    for (const CSelectCommandRow& row : SELECT_ROWS)
+        if (row.m_greyed)
+            CApplicationBase::SetMenuEnabled(row.m_id, 0);
 }
 
 void CSelectMenuHandler::EnableSelectMenu(CApplication* app)
@@ -165,26 +211,20 @@ void CSelectMenuHandler::EnableSelectMenu(CApplication* app)
     if (!window)
         return;
     CComposition* c = document->GetComposition();
-    const int hasMask = c->AnySelectedHasMask();
-    const int maskInView =
+    CSelectMenuState state;
+    state.m_selected = c->CountSelectedObjects() > 0;
+    state.m_hasMask = c->AnySelectedHasMask();
+    state.m_maskInView =
         c->AnySelectedMaskInRect(window->ViewRectToImage(window->GetVisibleImageArea()));
-    if (c->CountSelectedObjects() == 0)
-        return;
-    if (maskInView && c->GetMaskMode() == 0)
-        CApplicationBase::SetMenuEnabled(ID_SELECT_FLOAT, 1);
-    if (!document->IsKilnMode())
-        CApplicationBase::SetMenuEnabled(ID_SELECT_DROP_OBJECTS, 1);
-    CApplicationBase::SetMenuEnabled(ID_SELECT_ALL, 1);
-    if (hasMask)
-        for (int id : {ID_SELECT_DROP_SELECTION, ID_SELECT_NONE, ID_SELECT_INVERSE})
-            CApplicationBase::SetMenuEnabled(id, 1);
-    // Feather and Auto stay grey while what they ask is not there.
-    if (hasMask && m_featherDialog)
-        CApplicationBase::SetMenuEnabled(ID_SELECT_FEATHER, 1);
-    if (HasMaskSettings(app))
-        CApplicationBase::SetMenuEnabled(ID_SELECT_AUTO, 1);
-    if (c->GetCurrentPathEntry())
-        CApplicationBase::SetMenuEnabled(ID_SELECT_FROM_PATH, 1);
+    state.m_maskMode = c->GetMaskMode();
+    state.m_kilnMode = document->IsKilnMode();
+    state.m_featherDialog = m_featherDialog != nullptr;
+    state.m_maskSettings = HasMaskSettings(app);
+    state.m_currentPath = c->GetCurrentPathEntry() != nullptr;
+    // The update only enables: what its rule refuses stays as the greying pass left it.
+    for (const CSelectCommandRow& row : SELECT_ROWS)
+        if (row.m_enabled && row.m_enabled(state, row.m_id))
+            CApplicationBase::SetMenuEnabled(row.m_id, 1);
 }
 
 void CSelectMenuHandler::RebuildSelectionMenus(CApplication* app, int grey)

@@ -7,6 +7,7 @@
 #include <win32.h>
 
 #include "kiln/app/application.h"
+#include "kiln/app/command_rows.h"
 #include "kiln/resources/command_ids.h"
 
 class ISelectionShell;
@@ -44,6 +45,7 @@ public:
     HMENU GetStoreMenu() const { return m_storeMenu; }
     // The dialog is not owned; without one Feather is grey and beeps.
     void SetFeatherDialog(IFeatherDialog* dialog) { m_featherDialog = dialog; }
+    IFeatherDialog* GetFeatherDialog() const { return m_featherDialog; }
 
 private:
     HMENU m_loadMenu = nullptr;
@@ -53,6 +55,24 @@ private:
 
 // The handler the application starts with.
 CSelectMenuHandler* GetSelectMenuHandler();
+
+// What the Select menu's enabling depends on: the active document window's composition.
+struct CSelectMenuState
+{
+    bool m_selected = false;  // any object selected
+    bool m_hasMask = false;
+    bool m_maskInView = false;
+    int m_maskMode = 0;
+    bool m_kilnMode = false;
+    bool m_featherDialog = false;
+    bool m_maskSettings = false;
+    bool m_currentPath = false;
+};
+
+// The Select menu's rows (the Load and Store items aside): what the handler dispatches
+// through and greys and enables from.
+using CSelectCommandRow = CCommandRow<CSelectMenuState>;
+const CSelectCommandRow* GetSelectMenuRows(std::size_t* count);
 
 // The Select menu of the menu bar: pop-up 3, or 4 when a maximised document window puts its
 // own item in front (10 items or more).

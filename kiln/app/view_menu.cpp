@@ -11,6 +11,8 @@
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/window_helpers.h"
 
+#include <iterator>
+
 namespace
 {
 
@@ -69,54 +71,90 @@ void CViewMenuHandler::UpdateMenu(CApplication* app)
     UpdateEffectsMenu(app);
 }
 
+namespace
+{
+
+void RunZoomIn(CApplication& app, int id) { SetZoomStep(&app, id - ID_ZOOM_IN_1); }
+void RunZoomOut(CApplication& app, int id) { SetZoomStep(&app, -(id - ID_ZOOM_OUT_1)); }
+void RunToolbar(CApplication& app, int) { ToggleToolbar(&app); }
+void RunRulers(CApplication& app, int) { ToggleRulers(&app); }
+void RunSelection(CApplication& app, int) { ToggleSelection(&app); }
+void RunFullScreen(CApplication&, int) { SetFullScreen(); }
+
+bool ZoomInFits(const CViewMenuState& s, int id)
+{
+    return IsZoomInItemEnabled(s.m_maxZoomIn, id - ID_ZOOM_IN_1);
+}
+bool AnyMask(const CViewMenuState& s, int) { return s.m_selectionHasMask; }
+// The item shows and hides the Ribbon, which comes with the palettes.
+bool RibbonThere(const CViewMenuState& s, int) { return s.m_ribbon; }
+constexpr auto ALWAYS = AlwaysEnabled<CViewMenuState>;
+
+const CViewCommandRow VIEW_ROWS[] = {
+    {ID_ZOOM_IN_1, RunZoomIn, ZoomInFits, true},
+    {ID_ZOOM_IN_2, RunZoomIn, ZoomInFits, true},
+    {ID_ZOOM_IN_4, RunZoomIn, ZoomInFits, true},
+    {ID_ZOOM_IN_8, RunZoomIn, ZoomInFits, true},
+    {ID_ZOOM_IN_16, RunZoomIn, ZoomInFits, true},
+    {ID_ZOOM_IN_32, RunZoomIn, ZoomInFits, true},
+    {ID_ZOOM_IN_64, RunZoomIn, ZoomInFits, true},
+    {ID_ZOOM_OUT_1, RunZoomOut, ALWAYS, true},
+    {ID_ZOOM_OUT_2, RunZoomOut, ALWAYS, true},
+    {ID_ZOOM_OUT_4, RunZoomOut, ALWAYS, true},
+    {ID_ZOOM_OUT_8, RunZoomOut, ALWAYS, true},
+    {ID_ZOOM_OUT_16, RunZoomOut, ALWAYS, true},
+    {ID_ZOOM_OUT_32, RunZoomOut, ALWAYS, true},
+    {ID_ZOOM_OUT_64, RunZoomOut, ALWAYS, true},
+    {ID_VIEW_TOOLBAR, RunToolbar, RibbonThere, true},
+    {ID_VIEW_RULERS, RunRulers, ALWAYS, true},
+    {ID_VIEW_SELECTION, RunSelection, AnyMask, true},
+    {ID_VIEW_FULL_SCREEN, RunFullScreen, nullptr, false},
+};
+
+} // namespace
+
+const CViewCommandRow* GetViewMenuRows(std::size_t* count)
+{
+    if (count)
+        *count = std::size(VIEW_ROWS);
+    return VIEW_ROWS;
+}
+
 int HandleViewCommand(CApplication* app, int commandId)
 {
-    if (commandId >= ID_ZOOM_IN_1 && commandId <= ID_ZOOM_IN_1 + MAX_ZOOM_STEP)
-        SetZoomStep(app, commandId - ID_ZOOM_IN_1);
-    else if (commandId >= ID_ZOOM_OUT_1 && commandId <= ID_ZOOM_OUT_1 + MAX_ZOOM_STEP)
-        SetZoomStep(app, -(commandId - ID_ZOOM_OUT_1));
-    else if (commandId == ID_VIEW_TOOLBAR)
-        ToggleToolbar(app);
-    else if (commandId == ID_VIEW_RULERS)
-        ToggleRulers(app);
-    else if (commandId == ID_VIEW_SELECTION)
-        ToggleSelection(app);
-    else if (commandId == ID_VIEW_FULL_SCREEN)
-        SetFullScreen();
-    else
+    const CViewCommandRow* row = FindCommandRow(VIEW_ROWS, std::size(VIEW_ROWS), commandId);
+    if (!app || !row || !row->m_run)
         return 0;
+    row->m_run(*app, commandId);
     return 1;
 }
 
 void DisableViewMenu()
 {
-    for (int i = 0; i <= MAX_ZOOM_STEP; ++i)
-    {
-        EnableItem(ID_ZOOM_IN_1 + i, false);
-        EnableItem(ID_ZOOM_OUT_1 + i, false);
-    }
-    EnableItem(ID_VIEW_TOOLBAR, false);
-    EnableItem(ID_VIEW_RULERS, false);
-    EnableItem(ID_VIEW_SELECTION, false);
+    for (const CViewCommandRow& row : VIEW_ROWS)
+        if (row.m_greyed)
+            EnableItem(row.m_id, false);
 }
 
 void UpdateViewMenu(CApplication* app)
 {
-    if (CDocumentWindow* window = ActiveWindow(app))
+    CViewMenuState state;
+    CDocumentWindow* window = ActiveWindow(app);
+    if (window)
     {
-        const int rc = window->MaxZoomIn(0);
-        for (int i = 0; i <= MAX_ZOOM_STEP; ++i)
-        {
-            EnableItem(ID_ZOOM_IN_1 + i, IsZoomInItemEnabled(rc, i));
-            EnableItem(ID_ZOOM_OUT_1 + i, true);
-        }
-        EnableItem(ID_VIEW_RULERS, true);
+        state.m_maxZoomIn = window->MaxZoomIn(0);
         const CComposition* c = window->GetComposition();
-        EnableItem(ID_VIEW_SELECTION, c && c->AnySelectedHasMask());
+        state.m_selectionHasMask = c && c->AnySelectedHasMask();
     }
     CPaletteBase* ribbon = app ? app->GetRibbon() : nullptr;
-    // The item shows and hides the Ribbon, which comes with the palettes.
-    EnableItem(ID_VIEW_TOOLBAR, ribbon != nullptr);
+    state.m_ribbon = ribbon != nullptr;
+    for (const CViewCommandRow& row : VIEW_ROWS)
+    {
+        // Without a document window only the Ribbon's item is brought up to date.
+        if (!row.m_enabled || (!window && row.m_enabled != RibbonThere))
+            continue;
+        EnableItem(row.m_id, row.m_enabled(state, row.m_id));
+    }
     CApplicationBase::SetMenuCheck(ID_VIEW_TOOLBAR, ribbon && ribbon->IsShown() ? 1 : 0);
 }
 

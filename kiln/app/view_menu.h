@@ -5,6 +5,7 @@
 #include <win32.h>
 
 #include "kiln/app/application.h"
+#include "kiln/app/command_rows.h"
 #include "kiln/resources/command_ids.h"
 
 // The Effects menu's first item before a filter has run.
@@ -25,6 +26,19 @@ CViewMenuHandler* GetViewMenuHandler();
 int HandleViewCommand(CApplication* app, int commandId);
 void DisableViewMenu();
 void UpdateViewMenu(CApplication* app);
+
+// What the View menu's enabling depends on.
+struct CViewMenuState
+{
+    int m_maxZoomIn = 0;  // of the active document window
+    bool m_selectionHasMask = false;
+    bool m_ribbon = false;
+};
+
+// The View menu's rows: what HandleViewCommand dispatches through and DisableViewMenu and
+// UpdateViewMenu grey and enable from.
+using CViewCommandRow = CCommandRow<CViewMenuState>;
+const CViewCommandRow* GetViewMenuRows(std::size_t* count);
 
 // With no active document a beep.
 void SetZoomStep(CApplication* app, int step);

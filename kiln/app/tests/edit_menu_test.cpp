@@ -253,9 +253,11 @@ protected:
 TEST_F(EditMenuHandlerTest, EveryEditIdIsTakenAndWithoutADocumentAllButDuplicateBeep)
 {
     CEditMenuHandler* handler = GetEditMenuHandler();
-    for (int i = 0; i < EDIT_MENU_COMMAND_COUNT; ++i)
+    std::size_t count = 0;
+    const CEditCommandRow* rows = GetEditMenuRows(&count);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const int id = EDIT_MENU_COMMANDS[i];
+        const int id = rows[i].m_id;
         const std::size_t before = w32::HarnessBeepLog().size();
         EXPECT_EQ(handler->HandleCommand(&m_app, id), 1) << id;
         EXPECT_EQ(w32::HarnessBeepLog().size() - before, id == ID_EDIT_DUPLICATE ? 0u : 1u)
@@ -270,11 +272,14 @@ TEST_F(EditMenuHandlerTest, WithoutADocumentTheMenuIsGreyedAndLeftSo)
     CApplicationBase::ResetCommandStates();
     CEditMenuHandler* handler = GetEditMenuHandler();
     handler->DisableMenu(&m_app);
-    for (int i = 0; i < EDIT_MENU_COMMAND_COUNT; ++i)
-        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(EDIT_MENU_COMMANDS[i]));
+    std::size_t count = 0;
+    const CEditCommandRow* rows = GetEditMenuRows(&count);
+    ASSERT_EQ(count, 9u);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(rows[i].m_id));
     handler->UpdateMenu(&m_app);
-    for (int i = 0; i < EDIT_MENU_COMMAND_COUNT; ++i)
-        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(EDIT_MENU_COMMANDS[i]));
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_TRUE(CApplicationBase::IsCommandGreyed(rows[i].m_id));
     CApplicationBase::ResetCommandStates();
 }
 

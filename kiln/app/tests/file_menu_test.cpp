@@ -47,9 +47,11 @@ TEST(FileMenuTest, WithoutADocumentOnlyTheCommandsThatNeedNoneAreEnabled)
     app.SetTwainEnabled(0);
     app.DisableFileMenu();
     app.UpdateFileMenu();
-    for (int i = 0; i < FILE_MENU_COMMAND_COUNT; ++i)
+    std::size_t count = 0;
+    const CFileCommandRow* rows = GetFileMenuRows(&count);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const int id = FILE_MENU_COMMANDS[i];
+        const int id = rows[i].m_id;
         const bool expected = NO_DOCUMENT.count(id) || id == ID_FILE_TWAIN_SELECT;
         EXPECT_EQ(!CApplicationBase::IsCommandGreyed(id), expected) << id;
     }

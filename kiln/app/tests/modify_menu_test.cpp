@@ -61,9 +61,11 @@ std::set<int> operator+(std::set<int> a, const std::set<int>& b)
 std::set<int> EnabledIn(const CModifyMenuState& state)
 {
     std::set<int> ids;
-    for (int i = 0; i < MODIFY_MENU_COMMAND_COUNT; ++i)
-        if (IsModifyCommandEnabled(MODIFY_MENU_COMMANDS[i], state))
-            ids.insert(MODIFY_MENU_COMMANDS[i]);
+    std::size_t count = 0;
+    const CModifyCommandRow* rows = GetModifyMenuRows(&count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (IsModifyCommandEnabled(rows[i].m_id, state))
+            ids.insert(rows[i].m_id);
     return ids;
 }
 

@@ -633,6 +633,31 @@ TEST_F(ShellRoutingTest, TheHelpFileStandsBesideTheProgram)
     EXPECT_EQ(std::string(path), expected);
 }
 
+TEST_F(ShellRoutingTest, HelpCommandsOpenTheHelpFileAndAboutLetsRoutingGoOn)
+{
+    char path[256] = "";
+    CApplication::GetHelpFilePath(path, sizeof(path));
+    const std::pair<int, UINT> opened[] = {{ID_HELP_CONTENTS, HELP_CONTENTS},
+                                           {ID_HELP_KEYWORD_SEARCH, HELP_KEY},
+                                           {ID_HELP_KEYBOARD, HELP_CONTEXT},
+                                           {ID_HELP_USING_HELP, HELP_HELPONHELP}};
+    w32::HarnessResetHelpLog();
+    for (const auto& [id, command] : opened)
+    {
+        EXPECT_EQ(g_app->RouteCommand(id), 1) << id;
+        ASSERT_FALSE(w32::HarnessHelpLog().empty()) << id;
+        EXPECT_EQ(w32::HarnessHelpLog().back().m_command, command) << id;
+        EXPECT_EQ(w32::HarnessHelpLog().back().m_file, path) << id;
+    }
+    ASSERT_EQ(w32::HarnessHelpLog().size(), std::size(opened));
+    EXPECT_EQ(w32::HarnessHelpLog()[2].m_data, 1023u) << "the keyboard topic";
+    // About shows the front screen and answers as not taken.
+    std::size_t count = 0;
+    const CHelpCommandRow* rows = GetHelpMenuRows(&count);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(rows[i].m_routingGoesOn, rows[i].m_id == ID_HELP_ABOUT) << rows[i].m_id;
+}
+
 // An application whose refresh queues stay busy for a number of steps; a message arrives at
 // a chosen step.
 class CBusyApplication final : public CApplication

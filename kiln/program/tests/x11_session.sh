@@ -18,18 +18,38 @@ start_x_server() {
   mkdir -p "$scratch/config" "$scratch/tmp"
   export XDG_CONFIG_HOME=$scratch/config TMPDIR=$scratch/tmp
   unset WIN32_HOST XDG_RUNTIME_DIR
+  kiln_pid=
+  xvfb=
+  trap stop_all EXIT
+  # On a loaded machine a server has been seen to name its display and then take no
+  # connection; another server is tried before the test blames the program.
+  for _ in 1 2 3; do
+    try_x_server && return 0
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+  done
+  echo "Xvfb did not start or took no connection"
+  exit 1
+}
+
+try_x_server() {
+  rm -f "$scratch/display"
   exec 3>"$scratch/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   exec 3>&-
-  kiln_pid=
-  trap stop_all EXIT
   for _ in $(seq 100); do
     [ -s "$scratch/display" ] && break
     sleep 0.1
   done
-  [ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit 1; }
+  [ -s "$scratch/display" ] || return 1
   export DISPLAY=:$(head -n1 "$scratch/display")
+  for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
 
 stop_all() {
