@@ -14,5 +14,17 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/object_layer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/open_file_registry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/text_block_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_operations)
+# The engine's and the kernels' operations recorded into image objects and replayed through
+# their levels: state, channel, neighbourhood, pixel, tone, mask and filter operations.
+list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/channel_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/filter_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/mask_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/neighbourhood_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/pixel_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/state_operations_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/tone_operations_test.cpp)
+# Whole-level replays on one worker and on many.
+list(APPEND FOLDER_POOL_TESTS "FilterOperationsTest.*" "TightBudgetFilterTest.*")
+list(APPEND FOLDER_TEST_DEPS kiln_operations kiln_kernels)
 list(APPEND FOLDER_TEST_DEPS kiln_testing_document)

@@ -9,17 +9,11 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tone_kernel_jobs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tone_kernels.cpp)
 list(APPEND FOLDER_DEPS kiln_tiles kiln_color kiln_foundation kiln_operations)
-# The operation tests replay records through image objects.
-list(APPEND FOLDER_TEST_DEPS kiln_document)
-project_test_links_above(test-kiln-kernels kiln_document)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/blend_modes_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/channel_cursors_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/color_range_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/lut_set_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/mask_operations_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/pixel_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/polygon_scanner_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/tone_kernels_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/tone_operations_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_testing_document)
+  ${CMAKE_CURRENT_LIST_DIR}/tests/tone_kernels_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_tiles)

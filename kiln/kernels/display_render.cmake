@@ -2,4 +2,4 @@
 list(APPEND FOLDER_SOURCES display_render.cpp)
 list(APPEND FOLDER_DEPS kiln_color kiln_foundation kiln_tiles)
 list(APPEND FOLDER_TESTS tests/display_render_test.cpp)
-list(APPEND FOLDER_TEST_DEPS kiln_testing_document)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_tiles)

@@ -16,8 +16,5 @@ list(APPEND FOLDER_TESTS
   tests/distortion_filters_test.cpp
   tests/gradients_fills_test.cpp
   tests/builtin_filters_test.cpp
-  tests/filter_operations_test.cpp
   tests/fast_kernels_test.cpp)
-# Whole-level replays on one worker and on many.
-list(APPEND FOLDER_POOL_TESTS "FilterOperationsTest.*" "TightBudgetFilterTest.*")
-list(APPEND FOLDER_TEST_DEPS kiln_operations kiln_document)
+list(APPEND FOLDER_TEST_DEPS kiln_operations)

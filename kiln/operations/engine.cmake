@@ -15,17 +15,10 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tile_operation.cpp)
 list(APPEND FOLDER_DEPS kiln_foundation kiln_color kiln_tiles)
 list(APPEND FOLDER_TESTS
-  ${CMAKE_CURRENT_LIST_DIR}/tests/channel_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/compound_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/filter_run_record_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/journal_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/lookup_table_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/neighbourhood_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/registry_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tests/state_operations_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/tile_job_test.cpp)
-# The tests replay through image objects; the channel calculations' operations come with the
-# kernels.
-list(APPEND FOLDER_TEST_DEPS kiln_document kiln_kernels)
-project_test_links_above(test-kiln-operations kiln_document kiln_kernels)
-list(APPEND FOLDER_TEST_DEPS kiln_testing_document)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_tiles)

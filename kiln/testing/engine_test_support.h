@@ -3,7 +3,6 @@
 // over the journal and the stamps of levels.
 #pragma once
 
-#include "kiln/document/object_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_journal.h"

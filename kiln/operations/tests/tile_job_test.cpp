@@ -1,6 +1,7 @@
 #include "kiln/operations/tile_operation.h"
 
 #include "kiln/testing/engine_test_support.h"
+#include "kiln/testing/history_object_fixture.h"
 
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/memory.h"
@@ -14,6 +15,7 @@ namespace
 
 using engine_test::CEngineTest;
 using engine_test::PaintLevel;
+using kiln_test::CTestHistoryObject;
 
 int Pattern(int x, int y)
 {
@@ -26,7 +28,7 @@ protected:
     void SetUp() override
     {
         CEngineTest::SetUp();
-        m_object.reset(new CObjectLayer(300, 200, COLOR_MODE_RGB, CColor(), 4, 2, 0));
+        m_object.reset(new CTestHistoryObject(300, 200, COLOR_MODE_RGB, CColor(), 4, 2));
         ASSERT_TRUE(m_object && m_object->IsValid());
         m_baseLocks = GetOutstandingTileLocks();
     }
@@ -44,7 +46,7 @@ protected:
     CTiledImage* Level() { return m_object->GetLevel(0); }
     CTileChannelSet* StateOf(CIntPoint tile) { return Level()->GetStateAt(tile, 0); }
 
-    std::unique_ptr<CObjectLayer> m_object;
+    std::unique_ptr<CTestHistoryObject> m_object;
     int m_baseLocks = 0;
 };
 

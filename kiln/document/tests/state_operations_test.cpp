@@ -3,6 +3,7 @@
 #include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/document/object_layer.h"
 
 #include <gtest/gtest.h>
 

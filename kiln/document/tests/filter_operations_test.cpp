@@ -8,6 +8,7 @@
 #include "kiln/testing/engine_test_support.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/document/object_layer.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/worker_pool.h"
 #include "kiln/testing/level_pixels.h"
