@@ -49,6 +49,52 @@ int EntryCount()
     return n;
 }
 
+std::vector<CEffectsCommandRow>& Rows()
+{
+    static std::vector<CEffectsCommandRow> rows;
+    return rows;
+}
+
+void RunEffectsRow(CApplication& app, int id)
+{
+    int category = 0;
+    int index = 0;
+    if (LookupEffectsCommand(id, &category, &index))
+        app.RunEffectsCommand(category, index);
+}
+
+// An entry goes with its category's sub-menu, which follows "Last Plug-in" and the separator.
+constexpr int FIRST_CATEGORY_POSITION = 2;
+
+bool IsEffectsRowEnabled(const CEffectsMenuState& state, int id)
+{
+    int category = 0;
+    int index = 0;
+    return LookupEffectsCommand(id, &category, &index) &&
+           EffectsItemState(state, FIRST_CATEGORY_POSITION + category);
+}
+
+CEffectsCommandRow MakeEffectsRow(int id)
+{
+    return CEffectsCommandRow{id, RunEffectsRow, IsEffectsRowEnabled, true};
+}
+
+HMENU EffectsPopup()
+{
+    return Shell().m_menu ? GetSubMenu(Shell().m_menu, GetEffectsMenuPosition()) : nullptr;
+}
+
+// The row that stands for the item at the position: the first entry of its category.
+const CEffectsCommandRow* RowAtPosition(int position)
+{
+    const CEffectEntry* entry = GetEffectsEntry(position - FIRST_CATEGORY_POSITION, 0);
+    if (!entry)
+        return nullptr;
+    std::size_t count = 0;
+    const CEffectsCommandRow* rows = GetEffectsMenuRows(&count);
+    return FindCommandRow(rows, count, entry->m_commandId);
+}
+
 // ---- the parameter dialog: one labelled field a parameter, no preview ----
 
 constexpr int FIELD_LABEL_FIRST = 10;
@@ -214,6 +260,7 @@ int AddEffectsFilter(const char* category, const char* menuText, const char* mod
 void ClearEffectsEntries()
 {
     Categories().clear();
+    Rows().clear();
 }
 
 int GetEffectsCategoryCount()
@@ -247,6 +294,7 @@ int BuildEffectsMenu(HMENU effects)
         DeleteMenu(effects, 0, MF_BYPOSITION);
     AppendMenuA(effects, MF_STRING | MF_GRAYED, 0, LAST_PLUG_IN_TEXT);
     AppendMenuA(effects, MF_SEPARATOR, 0, nullptr);
+    Rows().clear();
     int id = FIRST_EFFECTS_COMMAND;
     for (CEffectCategory& category : Categories())
     {
@@ -256,6 +304,7 @@ int BuildEffectsMenu(HMENU effects)
         for (CEffectEntry& entry : category.m_entries)
         {
             entry.m_commandId = id++;
+            Rows().push_back(MakeEffectsRow(entry.m_commandId));
             const UINT grey =
                 entry.m_callback && !IsBuiltinFilterAvailable(entry.m_callback) ? MF_GRAYED : 0;
             AppendMenuA(popup, MF_STRING | grey, static_cast<UINT_PTR>(entry.m_commandId),
@@ -319,6 +368,93 @@ int StartEffectsMenu(CApplication* app)
     const int registered = RegisterBuiltinFilters(app);
     const int built = BuildEffectsMenu(FindEffectsMenu(Shell().m_menu));
     return registered && built;
+}
+
+// ---- the menu's enabling and its rows ----
+
+int GetEffectsMenuPosition(int menuBarItemCount)
+{
+    return menuBarItemCount >= 10 ? 6 : 5;
+}
+
+int GetEffectsMenuPosition()
+{
+    return GetEffectsMenuPosition(Shell().m_menu ? GetMenuItemCount(Shell().m_menu) : 0);
+}
+
+int EffectsItemState(const CEffectsMenuState& s, int index)
+{
+    if (!s.hasDocument || s.colorMode == 9 || s.selectedObjects < 1)
+        return 0;
+    if (index == 0)
+    {
+        if (!s.hasLastFilter || (s.kilnMode && !s.lastFilterBuiltIn))
+            return 0;
+        return s.lastFilterCommand != ID_LAST_PLUG_IN_UNSET ? 1 : 0;
+    }
+    if (index < 0 || index >= s.itemCount)
+        return 0;
+    // In the Kiln mode the plug-in categories, last in the menu, stay grey.
+    if (s.kilnMode && !(s.itemCount - index > s.categoryCount - s.builtInCount))
+        return 0;
+    return 1;
+}
+
+void DisableEffectsMenu()
+{
+    HMENU popup = EffectsPopup();
+    if (!popup)
+        return;
+    const int n = GetMenuItemCount(popup);
+    for (int i = 0; i < n; ++i)
+        EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
+}
+
+void UpdateEffectsMenu(CApplication* app)
+{
+    HMENU popup = EffectsPopup();
+    CImageDocument* document = app ? app->GetActiveDocument() : nullptr;
+    if (!popup || !document || !document->GetComposition())
+        return;
+    CEffectsMenuState s;
+    s.hasDocument = true;
+    s.colorMode = document->GetColorMode();
+    s.selectedObjects = document->GetComposition()->CountSelectedObjects();
+    s.kilnMode = document->IsKilnMode();
+    s.itemCount = GetMenuItemCount(popup);
+    // The filter categories and the last-run filter come with the plug-in hosting; until
+    // then every category is a built-in one and no filter has run.
+    s.categoryCount = s.itemCount > 0 ? s.itemCount - 1 : 0;
+    s.builtInCount = s.categoryCount;
+    s.lastFilterCommand = static_cast<int>(GetMenuItemID(popup, 0));
+    for (int i = 0; i < s.itemCount; ++i)
+    {
+        if (i == 0 && !s.hasLastFilter)
+            continue;
+        // A category's sub-menu follows its entries' rule; the items before the categories
+        // have none.
+        const CEffectsCommandRow* row = RowAtPosition(i);
+        const bool enabled = row ? row->m_enabled(s, row->m_id) : EffectsItemState(s, i) != 0;
+        EnableMenuItem(popup, static_cast<UINT>(i),
+                       MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+const CEffectsCommandRow* GetEffectsMenuRows(std::size_t* count)
+{
+    *count = Rows().size();
+    return Rows().data();
+}
+
+int RunEffectsMenuCommand(CApplication* app, int commandId)
+{
+    std::size_t count = 0;
+    const CEffectsCommandRow* rows = GetEffectsMenuRows(&count);
+    const CEffectsCommandRow* row = FindCommandRow(rows, count, commandId);
+    if (!app || !row)
+        return 0;
+    row->m_run(*app, commandId);
+    return 1;
 }
 
 // ---- the application's Effects commands ----

@@ -5,6 +5,10 @@
 
 #include <win32.h>
 
+#include <cstddef>
+
+#include "kiln/app/command_rows.h"
+
 class CApplication;
 class CImageDocument;
 struct CFilterParamSpec;
@@ -12,6 +16,8 @@ struct CFilterParamSpec;
 using EffectCallback = int (*)();
 
 constexpr int FIRST_EFFECTS_COMMAND = 12000;
+// The Effects menu's first item before a filter has run.
+constexpr int ID_LAST_PLUG_IN_UNSET = 65535;
 
 // One Effects entry: its menu text, the module path and index it was added with, and what runs
 // it (built-in filters have a callback).
@@ -55,3 +61,36 @@ void SetLastEffectMenuItem(HMENU effects, const CEffectEntry& entry);
 
 // The built-in filters registered and the frame's Effects popup filled; 1 on success.
 int StartEffectsMenu(CApplication* app);
+
+// ---- the menu's enabling and its rows ----
+
+// What the Effects menu's enabling depends on.
+struct CEffectsMenuState
+{
+    bool hasDocument = false;
+    int colorMode = 0;
+    int selectedObjects = 0;
+    int kilnMode = 0;
+    int itemCount = 0;       // of the pop-up
+    int categoryCount = 0;   // filter categories
+    int builtInCount = 0;    // built-in categories among them
+    bool hasLastFilter = false;
+    bool lastFilterBuiltIn = false;
+    int lastFilterCommand = ID_LAST_PLUG_IN_UNSET;
+};
+// Item i of the pop-up: 1 enabled, 0 greyed.
+int EffectsItemState(const CEffectsMenuState& state, int index);
+
+// Pop-up 5 of the menu bar, or 6 when a maximised document window adds its items (10 or more).
+int GetEffectsMenuPosition(int menuBarItemCount);
+int GetEffectsMenuPosition();
+void DisableEffectsMenu();
+void UpdateEffectsMenu(CApplication* app);
+
+// One row per entry, added as the menu numbers the entries: its id, the run that runs the
+// entry and the enable rule of the entry's category, so that filters that register extend the
+// menu by rows. The rows last until the entries are forgotten or the menu is built again.
+using CEffectsCommandRow = CCommandRow<CEffectsMenuState>;
+const CEffectsCommandRow* GetEffectsMenuRows(std::size_t* count);
+// Runs the row of the id; 1 when the id has one, else 0 and routing goes on.
+int RunEffectsMenuCommand(CApplication* app, int commandId);

@@ -1,4 +1,4 @@
-// The View menu's commands and enabling, and the Effects menu's enabling.
+// The View menu's commands and enabling.
 #include "kiln/app/view_menu.h"
 
 #include "kiln/app/document_window.h"
@@ -40,11 +40,6 @@ CDocumentWindow* ActiveWindow(CApplication* app)
 void EnableItem(int id, bool enable)
 {
     CApplicationBase::SetMenuEnabled(id, enable ? 1 : 0);
-}
-
-HMENU EffectsPopup()
-{
-    return Shell().m_menu ? GetSubMenu(Shell().m_menu, GetEffectsMenuPosition()) : nullptr;
 }
 
 } // namespace
@@ -219,47 +214,4 @@ void ToggleToolbar(CApplication* app)
         MoveWindow(Shell().m_mdiClient, 0, bottomRight.y, width, height - bottomRight.y, TRUE);
     else
         MoveWindow(Shell().m_mdiClient, 0, 0, width, height + bottomRight.y, TRUE);
-}
-
-// ---- Effects ----
-
-int GetEffectsMenuPosition()
-{
-    return GetEffectsMenuPosition(Shell().m_menu ? GetMenuItemCount(Shell().m_menu) : 0);
-}
-
-void DisableEffectsMenu()
-{
-    HMENU popup = EffectsPopup();
-    if (!popup)
-        return;
-    const int n = GetMenuItemCount(popup);
-    for (int i = 0; i < n; ++i)
-        EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
-}
-
-void UpdateEffectsMenu(CApplication* app)
-{
-    HMENU popup = EffectsPopup();
-    CImageDocument* document = app ? app->GetActiveDocument() : nullptr;
-    if (!popup || !document || !document->GetComposition())
-        return;
-    CEffectsMenuState s;
-    s.hasDocument = true;
-    s.colorMode = document->GetColorMode();
-    s.selectedObjects = document->GetComposition()->CountSelectedObjects();
-    s.kilnMode = document->IsKilnMode();
-    s.itemCount = GetMenuItemCount(popup);
-    // The filter categories and the last-run filter come with the plug-in hosting; until
-    // then every category is a built-in one and no filter has run.
-    s.categoryCount = s.itemCount > 0 ? s.itemCount - 1 : 0;
-    s.builtInCount = s.categoryCount;
-    s.lastFilterCommand = static_cast<int>(GetMenuItemID(popup, 0));
-    for (int i = 0; i < s.itemCount; ++i)
-    {
-        if (i == 0 && !s.hasLastFilter)
-            continue;
-        EnableMenuItem(popup, static_cast<UINT>(i),
-                       MF_BYPOSITION | (EffectsItemState(s, i) ? MF_ENABLED : MF_GRAYED));
-    }
 }
