@@ -1,5 +1,6 @@
 // The menus' tables of rows together: every item and shortcut of the menu resources has one
-// row in one table, and every row's id is a named command id.
+// row in one table, every row's id is a named command id, and the Effects menu has one row per
+// registered filter, numbered apart from the named ids.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/batch_convert.h"
+#include "kiln/app/builtin_filter_commands.h"
 #include "kiln/app/edit_menu.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/file_menu.h"
@@ -17,6 +19,7 @@
 #include "kiln/app/view_menu.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
+#include "kiln/testing/headless_screen.h"
 
 namespace
 {
@@ -46,6 +49,7 @@ RowOwners AllRows()
     AddRows("Modify", GetModifyMenuRows, &owners);
     AddRows("Window", GetWindowMenuRows, &owners);
     AddRows("Help", GetHelpMenuRows, &owners);
+    AddRows("Effects", GetEffectsMenuRows, &owners);
     return owners;
 }
 
@@ -55,12 +59,32 @@ bool InOpenEndedRun(int id)
     const bool acquire = id >= ID_FILE_ACQUIRE_FIRST && id <= ID_FILE_ACQUIRE_LAST;
     const bool load = id >= ID_SELECT_LOAD_FIRST && id <= ID_SELECT_LOAD_LAST;
     const bool store = id >= ID_SELECT_STORE_FIRST && id <= ID_SELECT_STORE_LAST;
-    // The Effects entries are numbered as the filters register.
-    const bool effects = id >= FIRST_EFFECTS_COMMAND;
-    return acquire || load || store || effects;
+    return acquire || load || store;
 }
 
-TEST(CommandRowsTest, EveryItemAndShortcutHasOneRowAndEveryRowANamedId)
+// The Effects menu of the built-in filters, numbered as the program's start numbers it.
+class CommandRowsTest : public kiln_test::CHeadlessScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CHeadlessScreenTest::SetUp();
+        ClearEffectsEntries();
+        ASSERT_EQ(RegisterBuiltinFilters(&m_app), 1);
+        m_effects = CreatePopupMenu();
+        ASSERT_EQ(BuildEffectsMenu(m_effects), 1);
+    }
+    void TearDown() override
+    {
+        DestroyMenu(m_effects);
+        ClearEffectsEntries();
+        CHeadlessScreenTest::TearDown();
+    }
+    CApplication m_app;
+    HMENU m_effects = nullptr;
+};
+
+TEST_F(CommandRowsTest, EveryItemAndShortcutHasOneRowAndEveryRowANamedId)
 {
     std::set<int> sent;
     std::size_t itemCount = 0;
@@ -86,12 +110,52 @@ TEST(CommandRowsTest, EveryItemAndShortcutHasOneRowAndEveryRowANamedId)
     for (const auto& [id, tables] : owners)
     {
         EXPECT_EQ(tables.size(), 1u) << id << " has " << tables.size() << " rows";
-        EXPECT_TRUE(named.count(id)) << id << " is no id of command_ids.h";
         EXPECT_FALSE(InOpenEndedRun(id)) << id << " lies in a run of its own";
+        // An Effects id is numbered at the start, so it must keep clear of the named ones.
+        if (tables.count("Effects"))
+        {
+            EXPECT_GE(id, FIRST_EFFECTS_COMMAND);
+            EXPECT_FALSE(named.count(id)) << "the Effects row " << id << " takes a named id";
+        }
+        else
+        {
+            EXPECT_TRUE(named.count(id)) << id << " is no id of command_ids.h";
+        }
     }
     for (int id : sent)
+    {
         if (!InOpenEndedRun(id))
+        {
             EXPECT_TRUE(owners.count(id)) << "the item or shortcut " << id << " has no row";
+        }
+    }
+}
+
+TEST_F(CommandRowsTest, TheEffectsMenuHasOneRowPerRegisteredFilter)
+{
+    std::size_t count = 0;
+    const CEffectsCommandRow* rows = GetEffectsMenuRows(&count);
+    EXPECT_EQ(count, static_cast<std::size_t>(GetEffectsFilterCount()));
+    std::set<int> ids;
+    for (int c = 0; c < GetEffectsCategoryCount(); ++c)
+        for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
+        {
+            const CEffectsCommandRow* row = FindCommandRow(rows, count, entry->m_commandId);
+            ASSERT_NE(row, nullptr) << entry->m_menuText << " has no row";
+            EXPECT_NE(row->m_run, nullptr) << entry->m_menuText;
+            EXPECT_NE(row->m_enabled, nullptr) << entry->m_menuText;
+            EXPECT_TRUE(row->m_greyed) << entry->m_menuText;
+            EXPECT_TRUE(ids.insert(entry->m_commandId).second) << entry->m_commandId << " twice";
+        }
+    EXPECT_EQ(ids.size(), count);
+
+    // Building the menu again numbers the same filters again, without rows left over.
+    ASSERT_EQ(BuildEffectsMenu(m_effects), 1);
+    GetEffectsMenuRows(&count);
+    EXPECT_EQ(count, ids.size());
+    ClearEffectsEntries();
+    GetEffectsMenuRows(&count);
+    EXPECT_EQ(count, 0u) << "forgotten with their entries";
 }
 
 } // namespace

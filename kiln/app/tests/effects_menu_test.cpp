@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kiln/app/application.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/builtin_filter_commands.h"
+#include "kiln/app/shell_globals.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/document_undo.h"
@@ -113,6 +115,59 @@ TEST_F(EffectsMenuTest, WithoutADocumentAnEffectsCommandDoesNothing)
     CApplicationBase::ResetCommandStates();
 }
 
+TEST_F(EffectsMenuTest, AnEntrysRowFollowsTheRuleOfItsCategorysItem)
+{
+    std::size_t count = 0;
+    const CEffectsCommandRow* rows = GetEffectsMenuRows(&count);
+    ASSERT_EQ(count, static_cast<std::size_t>(BUILTIN_FILTER_COUNT));
+    CEffectsMenuState ready;
+    ready.hasDocument = true;
+    ready.selectedObjects = 1;
+    ready.itemCount = GetMenuItemCount(m_menu);
+    ready.categoryCount = ready.itemCount - 1;
+    ready.builtInCount = ready.categoryCount;
+    struct Case
+    {
+        const char* name;
+        CEffectsMenuState state;
+    };
+    std::vector<Case> cases = {{"ready", ready}};
+    cases.push_back({"no document", ready});
+    cases.back().state.hasDocument = false;
+    cases.push_back({"nothing selected", ready});
+    cases.back().state.selectedObjects = 0;
+    cases.push_back({"colour mode 9", ready});
+    cases.back().state.colorMode = 9;
+    cases.push_back({"Kiln mode, plug-in categories", ready});
+    cases.back().state.kilnMode = 1;
+    cases.back().state.builtInCount = 0;
+    for (const Case& c : cases)
+        for (std::size_t r = 0; r < count; ++r)
+        {
+            int category = -1;
+            int index = -1;
+            ASSERT_EQ(LookupEffectsCommand(rows[r].m_id, &category, &index), 1);
+            EXPECT_EQ(rows[r].m_enabled(c.state, rows[r].m_id),
+                      EffectsItemState(c.state, 2 + category) != 0)
+                << c.name << ", row " << rows[r].m_id;
+        }
+}
+
+TEST_F(EffectsMenuTest, OnlyTheIdsOfRowsRunAheadOfTheRouting)
+{
+    std::size_t count = 0;
+    GetEffectsMenuRows(&count);
+    const int last = FIRST_EFFECTS_COMMAND + static_cast<int>(count) - 1;
+    EXPECT_EQ(RunEffectsMenuCommand(&m_app, FIRST_EFFECTS_COMMAND - 1), 0);
+    EXPECT_EQ(RunEffectsMenuCommand(&m_app, last + 1), 0);
+    EXPECT_EQ(RunEffectsMenuCommand(&m_app, ID_FILE_CLOSE), 0);
+    EXPECT_EQ(RunEffectsMenuCommand(nullptr, FIRST_EFFECTS_COMMAND), 0);
+    // Without a document the entry's run does nothing, but the id is taken.
+    EXPECT_EQ(RunEffectsMenuCommand(&m_app, FIRST_EFFECTS_COMMAND), 1);
+    EXPECT_EQ(RunEffectsMenuCommand(&m_app, last), 1);
+    EXPECT_EQ(m_app.IsAcquireBusy(), 0);
+}
+
 // ---- on an open document of the running program ----
 
 class EffectsDocumentTest : public kiln_test::CProgramDocumentTest
@@ -160,6 +215,54 @@ TEST_F(EffectsDocumentTest, AFilterThatRecordsNothingLeavesTheUndoRecordAndTheDo
         Run(OnFilterGaussianBlur);
         EXPECT_EQ(document->GetUndoRecord()->m_kind, kind);
         EXPECT_EQ(composition->IsModified(), 0);
+    });
+}
+
+TEST_F(EffectsDocumentTest, TheFrameRunsAnEntryByItsRowAndTheUpdateEnablesTheCategoriesByTheirRows)
+{
+    RunWith([&] {
+        auto* composition = new CComposition(200, 100, 1, 300.0, 0, COLOR_MODE_RGB,
+                                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        auto* object = new CObjectLayer(60, 40, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB),
+                                        3, 3, 0);
+        ASSERT_EQ(composition->AddObject(object, CIntPoint(0, 0)), 1);
+        object->SetSelected(1);
+        OpenComposition(composition, CIntPoint(400, 300));
+        HMENU effects = FindEffectsMenu(Shell().m_menu);
+        ASSERT_NE(effects, nullptr);
+        ASSERT_EQ(GetSubMenu(Shell().m_menu, GetEffectsMenuPosition()), effects);
+        const int items = GetMenuItemCount(effects);
+        ASSERT_EQ(items, 2 + GetEffectsCategoryCount());
+        auto grey = [&](int position)
+        { return (GetMenuState(effects, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) != 0; };
+
+        g_app->DisableMenus();
+        for (int i = 0; i < items; ++i)
+            EXPECT_TRUE(grey(i)) << i;
+        g_app->UpdateMenus();
+        EXPECT_TRUE(grey(0)) << "no filter has run";
+        for (int i = 2; i < items; ++i)
+            EXPECT_FALSE(grey(i)) << i;
+
+        object->SetSelected(0);
+        g_app->UpdateMenus();
+        for (int i = 2; i < items; ++i)
+            EXPECT_TRUE(grey(i)) << "nothing selected, " << i;
+        object->SetSelected(1);
+        g_app->UpdateMenus();
+
+        int blur = 0;
+        for (int c = 0; c < GetEffectsCategoryCount(); ++c)
+            for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
+                if (entry->m_callback == &OnFilterGaussianBlur)
+                    blur = entry->m_commandId;
+        ASSERT_GE(blur, FIRST_EFFECTS_COMMAND);
+        int dialogs = 0;
+        w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d)
+                                      { ++dialogs; w32::HarnessPressCancel(d.m_hwnd); });
+        SendMessageA(Shell().m_frame, WM_COMMAND, static_cast<WPARAM>(blur), 0);
+        EXPECT_EQ(dialogs, 1) << "the parameter dialog of the filter";
+        EXPECT_EQ(g_app->IsAcquireBusy(), 0);
     });
 }
 
