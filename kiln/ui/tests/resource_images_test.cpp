@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kiln/testing/files.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/resource_images.h"
 
@@ -15,8 +16,6 @@ using kiln_test::CScratchFolder;
 
 namespace
 {
-
-constexpr int RIBBON_NEW_PICTURE = 4150; // "ribnew.tga"
 
 Bytes Header(int type, int width, int height, int depth, int descriptor, int mapLength = 0,
              int mapBits = 0)
@@ -169,15 +168,15 @@ TEST(ResourceImageCache, SharesOnePictureByStringIdWithAUseCount)
     ASSERT_TRUE(WriteResourcePicture((folder / "ribnew.tga").c_str(), picture));
     SetResourceImageFolder(folder.Path().c_str());
 
-    CRgbaBitmap* first = LoadResourceImage(RIBBON_NEW_PICTURE);
+    CRgbaBitmap* first = LoadResourceImage(IDS_PICTURE_RIBBON_NEW);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetSize(), CIntPoint(4, 4));
-    EXPECT_EQ(LoadResourceImage(RIBBON_NEW_PICTURE), first);
-    EXPECT_EQ(GetResourceImageUseCount(RIBBON_NEW_PICTURE), 2);
-    ReleaseResourceImage(RIBBON_NEW_PICTURE);
-    ReleaseResourceImage(RIBBON_NEW_PICTURE);
-    ReleaseResourceImage(RIBBON_NEW_PICTURE); // never below zero
-    EXPECT_EQ(GetResourceImageUseCount(RIBBON_NEW_PICTURE), 0);
+    EXPECT_EQ(LoadResourceImage(IDS_PICTURE_RIBBON_NEW), first);
+    EXPECT_EQ(GetResourceImageUseCount(IDS_PICTURE_RIBBON_NEW), 2);
+    ReleaseResourceImage(IDS_PICTURE_RIBBON_NEW);
+    ReleaseResourceImage(IDS_PICTURE_RIBBON_NEW);
+    ReleaseResourceImage(IDS_PICTURE_RIBBON_NEW); // never below zero
+    EXPECT_EQ(GetResourceImageUseCount(IDS_PICTURE_RIBBON_NEW), 0);
 
     // A missing file, a damaged file and an id without a string give null.
     EXPECT_EQ(LoadResourceImage(4151), nullptr);
@@ -187,5 +186,5 @@ TEST(ResourceImageCache, SharesOnePictureByStringIdWithAUseCount)
     EXPECT_EQ(GetResourceImageUseCount(4152), -1);
 
     FreeResourceImages();
-    EXPECT_EQ(GetResourceImageUseCount(RIBBON_NEW_PICTURE), -1);
+    EXPECT_EQ(GetResourceImageUseCount(IDS_PICTURE_RIBBON_NEW), -1);
 }
