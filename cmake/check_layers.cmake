@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a folder library links or includes a library declared above it (or in a group not
 # below its own), when the links and includes between folder libraries form a cycle, when a
 # library's sources define members of a class that only other libraries' headers define (the
-# class's users would then link a library the graph does not show), and when a test program
+# class's users would then link a library the graph does not show), when a template of a
+# library's header defaults to a class that only libraries above it declare, and when a test program
 # links a library above the folder it tests (other than test support and the links declared
 # with project_test_links_above).
 if(NOT DEFINED GRAPH OR NOT EXISTS "${GRAPH}")
@@ -32,7 +33,7 @@ file(STRINGS "${GRAPH}" lines)
 set(groups)
 set(libraries)
 set(folders)
-set(records) # the "link", "include", "declares" and "defines" lines, planted or read
+set(records) # the "link", "include", "declares", "defines" and "names" (template default) lines, planted or read
 set(files_read 0)
 set(support)
 set(programs)
@@ -79,7 +80,7 @@ foreach(line ${lines})
     list(GET words 1 program)
     list(GET words 2 library)
     list(APPEND reach_of_${program} ${library})
-  elseif(kind MATCHES "^(link|include|declares|defines)$")
+  elseif(kind MATCHES "^(link|include|declares|defines|names)$")
     list(APPEND records "${line}")
   endif()
 endforeach()
@@ -116,6 +117,17 @@ foreach(library ${libraries})
           list(APPEND records "declares ${library} ${CMAKE_MATCH_2}")
         endif()
       endforeach()
+      # The classes its templates default to: such a template takes shape with, and calls, the
+      # class it names wherever it is used without arguments.
+      file(STRINGS ${ROOT}/${file} found REGEX "template[ \t]*<.*=[ \t]*[A-Za-z_]")
+      foreach(line ${found})
+        string(REGEX MATCHALL "(class|typename)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*[A-Za-z_][A-Za-z0-9_]*" defaults "${line}")
+        foreach(default ${defaults})
+          if(default MATCHES "=[ \t]*([A-Za-z_][A-Za-z0-9_]*)$")
+            list(APPEND records "names ${library} ${CMAKE_MATCH_1} ${file}")
+          endif()
+        endforeach()
+      endforeach()
     else()
       # Members it defines at file scope: "<type> X::name(", "X::X(", "int X::s_value = ",
       # "struct X::CPart". What comes before X:: holds no '=' or '(', so calls are left out.
@@ -149,6 +161,7 @@ endforeach()
 set(edges) # "from>to"
 set(problems)
 set(definitions) # "library>class>file"
+set(namings) # "library>class>file"
 foreach(line ${records})
   string(REPLACE " " ";" words "${line}")
   list(GET words 0 kind)
@@ -161,6 +174,11 @@ foreach(line ${records})
     list(GET words 2 class)
     list(GET words 3 where)
     list(APPEND definitions "${library}>${class}>${where}")
+  elseif(kind STREQUAL "names")
+    list(GET words 1 library)
+    list(GET words 2 class)
+    list(GET words 3 where)
+    list(APPEND namings "${library}>${class}>${where}")
   else()
     list(GET words 1 from)
     list(GET words 2 to)
@@ -199,6 +217,51 @@ foreach(definition ${definitions})
     list(JOIN declared_by_${class} ", " owners)
     list(APPEND problems
          "${library} defines members of ${class} (${where}), which ${owners} declares")
+  endif()
+endforeach()
+
+# Whether library `lower` lies below library `higher` (the same group's order, or a group
+# declared below).
+function(lies_below lower higher out)
+  set(g1 "${group_of_${higher}}")
+  set(g2 "${group_of_${lower}}")
+  set(result FALSE)
+  if(g1 AND g2)
+    if(g1 STREQUAL g2)
+      list(FIND order_${g1} ${higher} i1)
+      list(FIND order_${g1} ${lower} i2)
+      if(i2 LESS i1)
+        set(result TRUE)
+      endif()
+    elseif(g2 IN_LIST below_${g1})
+      set(result TRUE)
+    endif()
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A template default that the library itself or one below it declares is an ordinary tie; one
+# that only libraries above it declare is a tie the links do not show.
+foreach(naming ${namings})
+  string(REPLACE ">" ";" parts "${naming}")
+  list(GET parts 0 library)
+  list(GET parts 1 class)
+  list(GET parts 2 where)
+  if(NOT declared_by_${class} OR library IN_LIST declared_by_${class})
+    continue()
+  endif()
+  set(reachable FALSE)
+  foreach(owner ${declared_by_${class}})
+    lies_below(${owner} ${library} below)
+    if(below)
+      set(reachable TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT reachable)
+    list(JOIN declared_by_${class} ", " owners)
+    list(APPEND problems
+         "${library} has a template defaulting to ${class} (${where}), which only ${owners} above it declares")
   endif()
 endforeach()
 

@@ -2,8 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 # cmake -DCHECKER=<check_layers.cmake> -DSCRATCH=<folder> -P check_layers_test.cmake
 # The layer check on planted graphs: a clean one passes; a cycle, a link upwards, an include
 # upwards, a link across programs, a library outside the declared layers, members defined in a
-# library other than the one declaring the class and a test program that links a folder above
-# its own each fail with their message, in the platform, kiln and paperset alike.
+# library other than the one declaring the class, a template defaulting to a class of a library
+# above and a test program that links a folder above its own each fail with their message, in
+# the platform, kiln and paperset alike.
 set(head "group platform win32_kernel win32_user
 group kiln kiln_foundation kiln_tiles kiln_document kiln_testing
 group paperset paperset_resources paperset_model paperset_editor
@@ -37,6 +38,10 @@ defines kiln_document CShared kiln/document/shared.cpp
 defines kiln_document doc_view kiln/document/view_texts.cpp
 declares paperset_model CPage
 defines paperset_model CPage paperset/model/page.cpp
+declares paperset_editor CPageView
+names kiln_document CTiledImage kiln/document/list.h
+names kiln_foundation CShared kiln/foundation/shared.h
+names paperset_editor CPage paperset/editor/view.h
 test test-kiln-tiles kiln_tiles
 reach test-kiln-tiles kiln_foundation
 reach test-kiln-tiles kiln_testing
@@ -59,6 +64,9 @@ set(cases
   "members defined upward%defines kiln_document CTiledImage kiln/document/render.cpp%kiln_document defines members of CTiledImage \\(kiln/document/render.cpp\\), which kiln_tiles declares"
   "members defined downward%defines win32_kernel CWindowList platform/win32/kernel/list.cpp%win32_kernel defines members of CWindowList \\(platform/win32/kernel/list.cpp\\), which win32_user declares"
   "members defined in paperset%defines paperset_editor CPage paperset/editor/page_view.cpp%paperset_editor defines members of CPage \\(paperset/editor/page_view.cpp\\), which paperset_model declares"
+  "template defaulting upward%names kiln_foundation CTiledImage kiln/foundation/list.h%kiln_foundation has a template defaulting to CTiledImage \\(kiln/foundation/list.h\\), which only kiln_tiles above it declares"
+  "template defaulting upward in the platform%names win32_kernel CWindowList platform/win32/kernel/list.h%win32_kernel has a template defaulting to CWindowList \\(platform/win32/kernel/list.h\\), which only win32_user above it declares"
+  "template defaulting upward in paperset%names paperset_model CPageView paperset/model/page.h%paperset_model has a template defaulting to CPageView \\(paperset/model/page.h\\), which only paperset_editor above it declares"
   "test linking up%reach test-kiln-tiles kiln_document%test-kiln-tiles links kiln_document, which is declared above kiln_tiles"
   "test linking another program%reach test-kiln-tiles paperset_model%test-kiln-tiles links paperset_model of paperset, which is not below kiln"
   "test of no folder%test test-stray -%test-stray tests no folder library")
@@ -101,7 +109,8 @@ file(WRITE "${tree}/kiln/tiles/tiled_image.h" "#pragma once\nclass CTiledImage :
 file(WRITE "${tree}/kiln/tiles/tiled_image.cpp"
      "#include \"kiln/tiles/tiled_image.h\"\nCTiledImage::CTiledImage() {}\nint CTiledImage::s_count = 0;\n")
 file(WRITE "${tree}/kiln/tiles/tests/fixture.h" "#pragma once\n#include \"kiln/kernels/render.h\"\n")
-file(WRITE "${tree}/kiln/kernels/render.h" "#pragma once\nclass CTiledImage;\nstruct CRender;\n")
+file(WRITE "${tree}/kiln/kernels/render.h"
+     "#pragma once\nclass CTiledImage;\nstruct CRender;\ntemplate <class TImage = CTiledImage, int N = 4> TImage* Pick();\n")
 file(WRITE "${tree}/kiln/kernels/render.cpp"
      "#include \"kiln/kernels/render.h\"\n#include \"kiln/tiles/tiled_image.h\"\nconst int WHOLE = CTiledImage::Count(2);\nnamespace_name::Helper(int x)\n")
 file(WRITE "${tree}/paperset/model/page.cpp" "#include \"paperset/model/page.h\"\n")
@@ -182,6 +191,9 @@ plant("a member defined in the platform" platform/win32/kernel/heap.cpp
 plant("a member defined in paperset" paperset/editor/view.cpp
       "CPage::~CPage()\n"
       "paperset_editor defines members of CPage [(]paperset/editor/view.cpp[)], which paperset_model declares")
+plant("a template defaulting upward" platform/win32/kernel/include/heap.h
+      "template <class T, typename TList = CWindowList>\nTList* FirstList(T* owner);\n"
+      "win32_kernel has a template defaulting to CWindowList [(]platform/win32/kernel/include/heap.h[)], which only win32_user above it declares")
 if(failures_in_trees)
   math(EXPR failures "${failures} + 1")
 endif()

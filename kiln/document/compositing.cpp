@@ -66,7 +66,7 @@ bool ForEachObjectTileUnder(CIntPoint tile, const CPointerList* objects, int lev
     CIntRect part = CIntRect::Intersect(CTiledImage::GetTilePixelRect(tile), update);
     for (int i = objects->GetCount() - 1; i >= 0; --i)
     {
-        CObjectLayer* object = objects->GetObjectAt(i);
+        CObjectLayer* object = objects->GetObjectAt<CObjectLayer>(i);
         if (!object || !CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), part))
             continue;
         CIntRect region =
@@ -878,7 +878,7 @@ int CLevelCompositor::UpdateObjectsUnderTile(CIntPoint tile, const CPointerList*
     for (int i = objects->GetCount() - 1;
          i >= 0 && ok && !IsCancelled(cancelled) && BudgetAllows(budget); --i)
     {
-        CObjectLayer* object = objects->GetObjectAt(i);
+        CObjectLayer* object = objects->GetObjectAt<CObjectLayer>(i);
         if (!object || !CIntRect::Intersects(object->GetBoundsAtLevel(levelIndex), clip))
             continue;
         ok = UpdateObjectTiles(object, levelIndex, tileRect, update, pollCancel, cancelled,
@@ -996,7 +996,7 @@ int CLevelCompositor::PlanObjectsIntoTile(CCompositeBatch& batch, CIntPoint tile
     int start = 0;
     for (int i = objects->GetCount() - 1; i >= 0; --i)
     {
-        CObjectLayer* object = objects->GetObjectAt(i);
+        CObjectLayer* object = objects->GetObjectAt<CObjectLayer>(i);
         if (covers(object) && IsObjectOpaqueOver(ClipToLevel(composite), object, levelIndex))
         {
             start = i;
@@ -1006,7 +1006,7 @@ int CLevelCompositor::PlanObjectsIntoTile(CCompositeBatch& batch, CIntPoint tile
     int ok = 1;
     for (int i = start; i < objects->GetCount() && ok && !IsCancelled(cancelled); ++i)
     {
-        CObjectLayer* object = objects->GetObjectAt(i);
+        CObjectLayer* object = objects->GetObjectAt<CObjectLayer>(i);
         if (covers(object))
             ok = PlanObjectIntoTile(batch, tile, object, levelIndex, composite, showMask,
                                     pollCancel, cancelled, matteIndex);
@@ -1151,7 +1151,7 @@ int CLevelCompositor::RenderTileRowSpan(int row, int first, int last, const CPoi
         // Rendered rows of Kiln-mode objects are given back while a file is written.
         for (int i = 0; i < objects->GetCount(); ++i)
         {
-            CObjectLayer* object = objects->GetObjectAt(i);
+            CObjectLayer* object = objects->GetObjectAt<CObjectLayer>(i);
             if (!object || !object->IsKilnMode())
                 continue;
             if (IRenderedRowRelease* release = g_renderedRowReleaseService.Require())

@@ -226,7 +226,7 @@ CObjectLayer* CObjectLayer::Clone(int* cancelled, int undoDepth, int withHistory
             !copy->m_polygons->CopyPolygonList(*m_polygons) ||
             !copy->m_lookupTables->CopyFrom(*m_lookupTables) ||
             !copy->m_paths->CopyFrom(*m_paths) ||
-            !copy->m_filterRuns->CopyFilterOpList(*m_filterRuns) ||
+            !copy->m_filterRuns->CopyFilterOpList<CFilterRunRecord>(*m_filterRuns) ||
             !copy->m_textureNames->CopyStringItems(*m_textureNames))
             return fail();
     }

@@ -50,9 +50,9 @@ void CentreObjectsOnPoint(CObjectList* objects, CIntPoint point)
     CIntRect bounds = objects->GetObjectAt(0)->GetBoundsAtLevel(0);
     for (int i = 1; i < objects->GetCount(); ++i)
         bounds = CIntRect::Union(bounds, objects->GetObjectAt(i)->GetBoundsAtLevel(0));
-    objects->ApplyToAll(CIntPoint(-bounds.left, -bounds.top), 0);
+    objects->ApplyToAll<CObjectLayer>(CIntPoint(-bounds.left, -bounds.top), 0);
     const CIntPoint size = bounds.GetSize();
-    objects->ApplyToAll(CIntPoint(point.x - size.x / 2, point.y - size.y / 2), 0);
+    objects->ApplyToAll<CObjectLayer>(CIntPoint(point.x - size.x / 2, point.y - size.y / 2), 0);
 }
 
 CObjectPaletteCommands* CreateObjectPaletteCommands()

@@ -398,7 +398,7 @@ int CObjectLayer::TransformObjectOutlines(const CMatrix2x2& m, const CMatrix2x2&
     }
     for (int i = 0; m_paths && i < m_paths->GetCount(); ++i)
     {
-        CPathCollection* collection = m_paths->GetPathCollectionAt(i);
+        CPathCollection* collection = m_paths->GetPathCollectionAt<CPathCollection>(i);
         if (!collection)
             continue;
         collection->Transform(frames.inverse, frames.o1, frames.n, frames.o2);
@@ -470,7 +470,7 @@ static bool BackUpGeometry(CObjectLayer* object, CGeometryBackup* backup, CIntPo
     for (int i = 0; paths && i < paths->GetCount(); ++i)
     {
         std::unique_ptr<CPathCollection> copy(new CPathCollection);
-        CPathCollection* source = paths->GetPathCollectionAt(i);
+        CPathCollection* source = paths->GetPathCollectionAt<CPathCollection>(i);
         if (!copy || (source && !copy->Assign(*source)))
             return false;
         backup->paths.push_back(std::move(copy));
@@ -491,7 +491,7 @@ static void RestoreGeometry(CObjectLayer* object, CGeometryBackup* backup, CIntP
         if (CPolygon* polygon = PolygonAt(polygons, i))
             polygon->CopyFrom(*backup->polygons[i]);
     for (int i = 0; paths && i < paths->GetCount() && i < int(backup->paths.size()); ++i)
-        if (CPathCollection* collection = paths->GetPathCollectionAt(i))
+        if (CPathCollection* collection = paths->GetPathCollectionAt<CPathCollection>(i))
             collection->Assign(*backup->paths[i]);
 }
 

@@ -38,7 +38,7 @@ private:
         const CPathList* list = object ? static_cast<CObjectLayer*>(object)->GetPathList() : nullptr;
         if (!list || index < 0 || index >= list->GetCount())
             return nullptr;
-        return list->GetPathCollectionAt(index);
+        return list->GetPathCollectionAt<CPathCollection>(index);
     }
 };
 

@@ -16,7 +16,7 @@ void CPathList::Clear()
 
 CPathCollection* CPathList::GetAt(int i) const
 {
-    return GetPathCollectionAt(i);
+    return GetPathCollectionAt<CPathCollection>(i);
 }
 
 int CPathList::CopyFrom(const CPathList& other)
@@ -74,10 +74,10 @@ int CPathList::UpdateBounds(CObjectLayer* object)
 
 int CPathList::Read(int file, double resolution)
 {
-    return ReadPathCollectionList(file, resolution);
+    return ReadPathCollectionList<CPathCollection>(file, resolution);
 }
 
 int CPathList::Write(int file, double resolution) const
 {
-    return WritePathCollectionList(file, resolution);
+    return WritePathCollectionList<CPathCollection>(file, resolution);
 }

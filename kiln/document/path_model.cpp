@@ -289,7 +289,7 @@ CAnchorPoint* CPath::GetAnchor(int i) const
 {
     if (i < 0 || i >= GetCount())
         return nullptr;
-    return m_anchors.GetAnchorAt(i);
+    return m_anchors.GetAnchorAt<CAnchorPoint>(i);
 }
 
 int CPath::GetSegmentCount() const
@@ -681,7 +681,7 @@ CPath* CPathCollection::GetPath(int i) const
 {
     if (i < 0 || i >= GetCount())
         return nullptr;
-    return m_paths.GetPathAt(i);
+    return m_paths.GetPathAt<CPath>(i);
 }
 
 bool CPathCollection::SetName(const char* text)

@@ -361,7 +361,7 @@ int CObjectLayer::WriteObjectRecord(int file, int* cancelled)
     return m_journal->WriteStream(file) && m_brushTable->Write(file) &&
            m_polygons->WritePolygonList(file) && m_lookupTables->WriteStream(file) &&
            m_paths->Write(file, PATH_RECORD_RESOLUTION) &&
-           m_filterRuns->WriteFilterOpList(file) && m_textureNames->WriteStringItemList(file);
+           m_filterRuns->WriteFilterOpList<CFilterRunRecord>(file) && m_textureNames->WriteStringItemList(file);
 }
 
 namespace
@@ -584,7 +584,7 @@ CObjectLayer* ReadObjectRecord(int file, CPxdRecord* record, int* cancelled)
              object->m_paths->Read(file, PATH_RECORD_RESOLUTION);
         if (ok)
             object->m_paths->UpdateBounds(object);
-        ok = ok && object->m_filterRuns->ReadFilterOpList(file) &&
+        ok = ok && object->m_filterRuns->ReadFilterOpList<CFilterRunRecord>(file) &&
              object->m_textureNames->ReadStringItemList(file);
     }
     else

@@ -10,18 +10,11 @@
 #include <cstdint>
 #include <type_traits>
 
-// Item classes of other parts of the program; the typed operations below that need them are
-// templates whose default item type is the real class, so that they take shape where that class
-// is complete.
+// Item classes of this folder; the typed operations over item kinds of higher folders are
+// templates whose item class the caller names, so that this header knows none of them.
 class CStringItem;
 class CNamedColor;
 class CPolygon;
-class CObjectLayer;
-class CPath;
-class CAnchorPoint;
-class CPathCollection;
-class CFilterRunRecord;
-class CPane;
 
 class CListNode : public CCountedAllocation
 {
@@ -84,7 +77,7 @@ public:
     CStringItem* GetStringItemAt(int i) const;
     CNamedColor* GetNamedColorAt(int i) const;
     CPolygon* GetPolygonAt(int i) const;
-    template <class T = CObjectLayer>
+    template <class T>
     T* GetObjectAt(int i) const
     {
         return ItemAs<T>(GetAt(i));
@@ -94,27 +87,27 @@ public:
     {
         return ItemAs<T>(GetAt(i));
     }
-    template <class T = CPath>
+    template <class T>
     T* GetPathAt(int i) const
     {
         return ItemAs<T>(GetAt(i));
     }
-    template <class T = CAnchorPoint>
+    template <class T>
     T* GetAnchorAt(int i) const
     {
         return ItemAs<T>(GetAt(i));
     }
-    template <class T = CPathCollection>
+    template <class T>
     T* GetPathCollectionAt(int i) const
     {
         return ItemAs<T>(GetAt(i));
     }
-    template <class T = CFilterRunRecord>
+    template <class T>
     T* GetFilterOpAt(int i) const
     {
         return ItemAs<T>(GetAt(i));
     }
-    template <class T = CPane>
+    template <class T>
     T* GetPaneAt(int i) const
     {
         return ItemAs<T>(GetAt(i));
@@ -122,64 +115,64 @@ public:
 
     // Lists of paths, path collections and anchor points, with the document resolution by which
     // their coordinates are scaled.
-    template <class T = CPath>
+    template <class T>
     int ReadPathList(int file, double resolution)
     {
         return ReadItems(file, [&]() { return ReadMember<T>(file, resolution); });
     }
-    template <class T = CPath>
+    template <class T>
     int WritePathList(int file, double resolution) const
     {
         return WriteItems<T>(file, [&](T& item) { return item.Write(file, resolution); });
     }
-    template <class T = CPath>
+    template <class T>
     int CopyPathList(const CPointerList& other)
     {
         return CopyItems<T>(other, [](T& item) { return AssignedCopy(item); });
     }
-    template <class T = CPathCollection>
+    template <class T>
     int ReadPathCollectionList(int file, double resolution)
     {
         return ReadItems(file, [&]() { return ReadMember<T>(file, resolution); });
     }
-    template <class T = CPathCollection>
+    template <class T>
     int WritePathCollectionList(int file, double resolution) const
     {
         return WriteItems<T>(file, [&](T& item) { return item.Write(file, resolution); });
     }
-    template <class T = CPathCollection>
+    template <class T>
     int CopyPathCollectionList(const CPointerList& other)
     {
         return CopyItems<T>(other, [](T& item) { return AssignedCopy(item); });
     }
-    template <class T = CAnchorPoint>
+    template <class T>
     int ReadAnchorList(int file, double resolution)
     {
         return ReadItems(file, [&]() { return ReadMember<T>(file, resolution); });
     }
-    template <class T = CAnchorPoint>
+    template <class T>
     int WriteAnchorList(int file, double resolution) const
     {
         return WriteItems<T>(file, [&](T& item) { return item.Write(file, resolution); });
     }
-    template <class T = CAnchorPoint>
+    template <class T>
     int CopyAnchorList(const CPointerList& other)
     {
         return CopyItems<T>(other, [](T& item) { return item.Clone(); });
     }
 
     // Lists of plug-in filter runs: the record kind makes its own items.
-    template <class T = CFilterRunRecord>
+    template <class T>
     int ReadFilterOpList(int file)
     {
         return ReadItems(file, [&]() { return T::ReadFromStream(file); });
     }
-    template <class T = CFilterRunRecord>
+    template <class T>
     int WriteFilterOpList(int file) const
     {
         return WriteItems<T>(file, [&](T& item) { return item.WriteStream(file); });
     }
-    template <class T = CFilterRunRecord>
+    template <class T>
     int CopyFilterOpList(const CPointerList& other)
     {
         return CopyItems<T>(other, [](T& item) { return item.Clone(); });
@@ -187,7 +180,7 @@ public:
 
     // Lists of objects.
     // Moves every object by an offset given at a resolution level; the count.
-    template <class T = CObjectLayer>
+    template <class T>
     int ApplyToAll(CIntPoint offset, int level)
     {
         for (CListNode* node = m_head; node; node = node->next)
@@ -200,7 +193,7 @@ public:
         return m_count;
     }
     // The union of the objects' bounds at a level; (0, 0, 0, 0) for an empty list.
-    template <class T = CObjectLayer>
+    template <class T>
     CIntRect UnionOfItemBounds(int level) const
     {
         CIntRect bounds;
@@ -217,7 +210,7 @@ public:
         return bounds;
     }
     // Asks each object to record a colour mode conversion; stops at the first failure.
-    template <class T = CObjectLayer>
+    template <class T>
     int ConvertAllObjects(int mode, int parameters)
     {
         for (CListNode* node = m_head; node; node = node->next)

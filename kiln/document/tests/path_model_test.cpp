@@ -300,27 +300,27 @@ TEST_F(PathFileTest, CollectionListsRoundTripThroughTheListTemplates)
     const std::string path = m_scratch.File("list.bin");
     int file = NO_FILE;
     ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
-    ASSERT_TRUE(list.WritePathCollectionList(file, PATH_RECORD_RESOLUTION));
+    ASSERT_TRUE(list.WritePathCollectionList<CPathCollection>(file, PATH_RECORD_RESOLUTION));
     FileClose(file);
 
     CPointerList back;
     ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
-    ASSERT_TRUE(back.ReadPathCollectionList(file, PATH_RECORD_RESOLUTION));
+    ASSERT_TRUE(back.ReadPathCollectionList<CPathCollection>(file, PATH_RECORD_RESOLUTION));
     FileClose(file);
     ASSERT_EQ(back.GetCount(), 2);
-    EXPECT_TRUE(back.GetPathCollectionAt(0)->Equals(*first));
-    EXPECT_TRUE(back.GetPathCollectionAt(1)->Equals(*second));
+    EXPECT_TRUE(back.GetPathCollectionAt<CPathCollection>(0)->Equals(*first));
+    EXPECT_TRUE(back.GetPathCollectionAt<CPathCollection>(1)->Equals(*second));
 
     CPointerList copy;
-    ASSERT_TRUE(copy.CopyPathCollectionList(back));
-    EXPECT_TRUE(copy.GetPathCollectionAt(0)->Equals(*first));
-    EXPECT_STREQ(copy.GetPathCollectionAt(0)->GetName(), "Outline");
+    ASSERT_TRUE(copy.CopyPathCollectionList<CPathCollection>(back));
+    EXPECT_TRUE(copy.GetPathCollectionAt<CPathCollection>(0)->Equals(*first));
+    EXPECT_STREQ(copy.GetPathCollectionAt<CPathCollection>(0)->GetName(), "Outline");
 
     CPointerList paths, pathCopies;
     ASSERT_TRUE(paths.Append(first->GetPath(0)));
-    ASSERT_TRUE(pathCopies.CopyPathList(paths));
-    EXPECT_TRUE(pathCopies.GetPathAt(0)->Equals(*first->GetPath(0)));
-    EXPECT_NE(pathCopies.GetPathAt(0), first->GetPath(0));
+    ASSERT_TRUE(pathCopies.CopyPathList<CPath>(paths));
+    EXPECT_TRUE(pathCopies.GetPathAt<CPath>(0)->Equals(*first->GetPath(0)));
+    EXPECT_NE(pathCopies.GetPathAt<CPath>(0), first->GetPath(0));
     paths.RemoveAll(false);
     pathCopies.RemoveAll(true);
     list.RemoveAll(true);
