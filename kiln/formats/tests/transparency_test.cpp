@@ -71,13 +71,11 @@ protected:
     {
         CEngineFixture::SetUp();
         ::mkdir(Folder().c_str(), 0700);
-        g_levelFileSourceService.Install(&GetLrgLevelFileSource());
         SetOpenFileRegistry(&m_registry);
     }
     void TearDown() override
     {
         SetOpenFileRegistry(nullptr);
-        g_levelFileSourceService.Remove();
         CEngineFixture::TearDown();
     }
     std::string Folder() const { return m_scratch.Path() + "/files"; }
