@@ -1,11 +1,9 @@
 // A running engine whose levels may be backed by LRG files: an open file registry of the test's
-// own, and the LRG files as the levels' file source.
+// own (the formats' part of the test set-up already makes the LRG files the levels' source).
 #pragma once
 
 #include "kiln/document/open_file_registry.h"
-#include "kiln/formats/lrg_file.h"
 #include "kiln/testing/engine_fixture.h"
-#include "kiln/tiles/tile_services.h"
 
 #include <memory>
 
@@ -20,7 +18,6 @@ protected:
         CEngineTest::SetUp();
         if (HasFatalFailure())
             return;
-        g_levelFileSourceService.Install(&GetLrgLevelFileSource());
         m_openFiles = std::make_unique<COpenFileRegistry>();
         SetOpenFileRegistry(m_openFiles.get());
     }

@@ -1,8 +1,8 @@
-// Compiled into the test programs that link the toolkit.
-#include "kiln/testing/ui_test_services.h"
-
+// Compiled into the test programs that link the toolkit: the meter window behind the nested
+// progress.
 #include "kiln/foundation/progress.h"
 #include "kiln/testing/engine_services.h"
+#include "kiln/ui/meter_window.h"
 #include "kiln/ui/ui_shell.h"
 
 namespace kiln_test

@@ -73,8 +73,7 @@ protected:
     static int CountWrong(CObjectLayer* object, const Move& move, const Work& work,
                           const std::uint8_t* curve)
     {
-        int cancelled = 0;
-        EXPECT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+        EXPECT_TRUE(UpdateLevelTiles(object, 0));
         const CIntPoint size = object->GetSize();
         std::vector<int> xs, ys;
         auto lines = [](int n, std::vector<int>& out)
@@ -125,10 +124,7 @@ TEST_F(DirectMovesTest, RecordedWorkIsCarriedOnceThroughEveryMoveAndTheSavedFile
                     ASSERT_TRUE(c->ApplyToSelectedObjects(OP_CONTRAST_CURVE, values, 2));
                 }
                 if (replayed)
-                {
-                    int cancelled = 0;
-                    ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
-                }
+                    ASSERT_TRUE(UpdateLevelTiles(object, 0));
                 ASSERT_EQ(move.run(d.get()), 1);
                 ASSERT_EQ(c->GetObject(0), object);
                 ASSERT_EQ(object->GetSize(),

@@ -9,7 +9,6 @@
 #include "kiln/operations/operation_ids.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/swap_files.h"
-#include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +48,6 @@ protected:
                               1ull << 40);
         ASSERT_EQ(GetAvailableSwapTiles(), tiles);
     }
-
-    w32test::CScratchFolder m_scratch{"swap-guards"};
 };
 
 TEST_F(SwapGuardsTest, EachGuardNeedsTheEstimateOfItsObjects)

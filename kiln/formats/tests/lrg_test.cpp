@@ -189,14 +189,20 @@ TEST(LrgHeaderTest, EncodesEveryFieldAndDecodesItBack)
         EXPECT_EQ(back.m_tableOffsets[i], h.m_tableOffsets[i]);
 }
 
+// The header's check made to match a header patched after encoding.
+void SealHeader(std::uint8_t* b)
+{
+    std::uint32_t check = static_cast<std::uint32_t>(crc32(0L, b, 508));
+    for (int i = 0; i < 4; ++i)
+        b[508 + i] = static_cast<std::uint8_t>(check >> (8 * i));
+}
+
 // The resolution unit field (1 inches, 2 centimetres) set to any number, the check made to match.
 void SetFileUnit(std::uint8_t* b, std::uint32_t unit)
 {
     for (int i = 0; i < 4; ++i)
         b[42 + i] = static_cast<std::uint8_t>(unit >> (8 * i));
-    std::uint32_t check = static_cast<std::uint32_t>(crc32(0L, b, 508));
-    for (int i = 0; i < 4; ++i)
-        b[508 + i] = static_cast<std::uint8_t>(check >> (8 * i));
+    SealHeader(b);
 }
 
 struct CHeaderDamage
@@ -256,9 +262,7 @@ TEST(LrgHeaderTest, EveryDamageGivesItsResult)
          [](std::uint8_t* b)
          {
              b[502] = 2;
-             std::uint32_t check = static_cast<std::uint32_t>(crc32(0L, b, 508));
-             for (int i = 0; i < 4; ++i)
-                 b[508 + i] = static_cast<std::uint8_t>(check >> (8 * i));
+             SealHeader(b);
          },
          0, FILE_CORRUPTED},
     };
@@ -659,9 +663,7 @@ TEST_F(LrgPathBlockTest, ABlockThatDoesNotReadAsPathsIsDamage)
              for (int i = 0; i < 8; ++i)
                  b[LRG_PATH_BLOCK_FIELD + 8 + i] =
                      static_cast<std::uint8_t>((length - 5) >> (8 * i));
-             const auto check = static_cast<std::uint32_t>(crc32(0L, b.data(), 508));
-             for (int i = 0; i < 4; ++i)
-                 b[508 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(check >> (8 * i));
+             SealHeader(b.data());
          }},
         {"a path count past the file",
          [&](kiln_test::Bytes& b)

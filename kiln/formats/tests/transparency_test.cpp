@@ -10,6 +10,7 @@
 #include "kiln/formats/file_types.h"
 #include "kiln/formats/lrg_file.h"
 #include "kiln/foundation/color_values.h"
+#include "kiln/foundation/gdi_wrappers.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/object_engine_fixture.h"
 #include "kiln/tiles/product_table.h"
@@ -71,13 +72,11 @@ protected:
     {
         CEngineFixture::SetUp();
         ::mkdir(Folder().c_str(), 0700);
-        g_levelFileSourceService.Install(&GetLrgLevelFileSource());
         SetOpenFileRegistry(&m_registry);
     }
     void TearDown() override
     {
         SetOpenFileRegistry(nullptr);
-        g_levelFileSourceService.Remove();
         CEngineFixture::TearDown();
     }
     std::string Folder() const { return m_scratch.Path() + "/files"; }
@@ -147,7 +146,7 @@ protected:
     static std::vector<std::uint8_t> View(CComposition* c)
     {
         const CIntPoint size = c->GetCompositeImage()->GetSize();
-        const int stride = (size.x * 24 + 31) / 32 * 4;
+        const int stride = static_cast<int>(DibStride(size.x, 24));
         std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * size.y, 7);
         EXPECT_TRUE(c->CompositeViewRectNow(CIntRect(0, 0, size.x, size.y)));
         EXPECT_TRUE(c->RenderViewToDib(bits.data(), stride, size, CIntPoint(0, 0),
@@ -159,7 +158,7 @@ protected:
     static const std::uint8_t* ViewPixel(const std::vector<std::uint8_t>& bits, CIntPoint size,
                                          int x, int y)
     {
-        const int stride = (size.x * 24 + 31) / 32 * 4;
+        const int stride = static_cast<int>(DibStride(size.x, 24));
         return &bits[static_cast<std::size_t>(stride) * (size.y - 1 - y) + x * 3];
     }
 };
