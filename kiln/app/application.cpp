@@ -410,11 +410,7 @@ const CWindowCommandRow* GetWindowMenuRows(std::size_t* count)
 
 int CApplication::OnPaletteCommand(int commandId)
 {
-    const CWindowCommandRow* row = FindCommandRow(WINDOW_ROWS, std::size(WINDOW_ROWS), commandId);
-    if (!row || !row->m_run)
-        return 0;
-    row->m_run(*this, commandId);
-    return 1;
+    return RunCommandRow(WINDOW_ROWS, std::size(WINDOW_ROWS), *this, commandId);
 }
 
 void CApplication::ArrangePanelsCommand()
@@ -439,9 +435,7 @@ void CApplication::TogglePickerPalette() { TogglePalette(m_pickerPalette); }
 
 void CApplication::DisablePaletteMenu()
 {
-    for (const CWindowCommandRow& row : WINDOW_ROWS)
-        if (row.m_greyed)
-            SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(WINDOW_ROWS, std::size(WINDOW_ROWS));
 }
 
 void CApplication::UpdatePaletteMenu()

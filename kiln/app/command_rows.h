@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "kiln/app/application_base.h"
+
 class CApplication;
 
 // State: what the menu's enabling depends on, gathered once per update.
@@ -33,6 +35,26 @@ const CCommandRow<State>* FindCommandRow(const CCommandRow<State>* rows, std::si
         if (rows[i].m_id == id)
             return &rows[i];
     return nullptr;
+}
+
+// Runs the row of the id: 1 when it has a row that runs, else 0 and routing goes on.
+template <class State>
+int RunCommandRow(const CCommandRow<State>* rows, std::size_t count, CApplication& app, int id)
+{
+    const CCommandRow<State>* row = FindCommandRow(rows, count, id);
+    if (!row || !row->m_run)
+        return 0;
+    row->m_run(app, id);
+    return 1;
+}
+
+// The menu's greying pass.
+template <class State>
+void GreyCommandRows(const CCommandRow<State>* rows, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (rows[i].m_greyed)
+            CApplicationBase::SetMenuEnabled(rows[i].m_id, 0);
 }
 
 // The enable rule of a command whose dialog or subsystem is not built yet: it stays grey, so

@@ -96,9 +96,7 @@ int CEditMenuHandler::HandleCommand(CApplication* app, int commandId)
 
 void CEditMenuHandler::DisableMenu(CApplication*)
 {
-    for (const CEditCommandRow& row : EDIT_ROWS)
-        if (row.m_greyed)
-            CApplicationBase::SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(EDIT_ROWS, std::size(EDIT_ROWS));
 }
 
 void CEditMenuHandler::UpdateMenu(CApplication* app)

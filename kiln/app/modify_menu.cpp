@@ -425,9 +425,7 @@ void CModifyMenuHandler::UpdateMenu(CApplication* app)
 
 void CApplication::DisableModifyMenu()
 {
-    for (const CModifyCommandRow& row : MODIFY_ROWS)
-        if (row.m_greyed)
-            SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(MODIFY_ROWS, std::size(MODIFY_ROWS));
 }
 
 void CApplication::UpdateModifyMenu()

@@ -199,9 +199,7 @@ void CSelectMenuHandler::UpdateMenu(CApplication* app)
 
 void CSelectMenuHandler::GreySelectMenu()
 {
-    for (const CSelectCommandRow& row : SELECT_ROWS)
-        if (row.m_greyed)
-            CApplicationBase::SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(SELECT_ROWS, std::size(SELECT_ROWS));
 }
 
 void CSelectMenuHandler::EnableSelectMenu(CApplication* app)
