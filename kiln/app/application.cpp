@@ -442,9 +442,7 @@ void CApplication::UpdatePaletteMenu()
 {
     CWindowMenuState state;
     state.m_app = this;
-    for (const CWindowCommandRow& row : WINDOW_ROWS)
-        if (row.m_enabled)
-            SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
+    EnableCommandRows(WINDOW_ROWS, std::size(WINDOW_ROWS), state);
     for (const auto& [id, getter] : PALETTE_OF_COMMAND)
     {
         CPaletteBase* palette = (this->*getter)();

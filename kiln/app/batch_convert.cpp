@@ -491,10 +491,7 @@ void DisableBatchMenu()
 
 void UpdateBatchMenu()
 {
-    const CBatchMenuState state;
-    for (const CBatchCommandRow& row : BATCH_ROWS)
-        if (row.m_enabled)
-            CApplicationBase::SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
+    EnableCommandRows(BATCH_ROWS, std::size(BATCH_ROWS), CBatchMenuState());
 }
 
 int CBatchMenuHandler::HandleCommand(CApplication* app, int commandId)

@@ -57,6 +57,27 @@ void GreyCommandRows(const CCommandRow<State>* rows, std::size_t count)
             CApplicationBase::SetMenuEnabled(rows[i].m_id, 0);
 }
 
+// The menu's update where every rule decides both ways: each row with a rule is enabled or
+// greyed by it.
+template <class State>
+void EnableCommandRows(const CCommandRow<State>* rows, std::size_t count, const State& state)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (rows[i].m_enabled)
+            CApplicationBase::SetMenuEnabled(rows[i].m_id,
+                                             rows[i].m_enabled(state, rows[i].m_id) ? 1 : 0);
+}
+
+// The menu's update where a rule only enables: what it refuses stays as the greying pass left it.
+template <class State>
+void EnableAllowedCommandRows(const CCommandRow<State>* rows, std::size_t count,
+                              const State& state)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (rows[i].m_enabled && rows[i].m_enabled(state, rows[i].m_id))
+            CApplicationBase::SetMenuEnabled(rows[i].m_id, 1);
+}
+
 // The enable rule of a command whose dialog or subsystem is not built yet: it stays grey, so
 // that its shortcut is refused (with a beep) as well.
 template <class State>

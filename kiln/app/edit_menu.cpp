@@ -113,9 +113,7 @@ void CEditMenuHandler::UpdateMenu(CApplication* app)
     state.m_pasteable = (clipboard && clipboard->GetCount() > 0) || ClipboardHasImage();
     state.m_fillDialog = g_fillDialogService.IsInstalled();
     state.m_currentPath = c->GetCurrentPathEntry() != nullptr;
-    for (const CEditCommandRow& row : EDIT_ROWS)
-        if (row.m_enabled)
-            CApplicationBase::SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
+    EnableCommandRows(EDIT_ROWS, std::size(EDIT_ROWS), state);
 }
 
 void CApplication::UndoDocument()

@@ -191,4 +191,33 @@ TEST_F(CommandRowsTest, TheGreyingPassGreysItsRowsAndOnlyARowWithARunTakesItsId)
     CApplicationBase::ResetCommandStates();
 }
 
+bool ProbeEnabled(const CProbeMenuState&, int id)
+{
+    return id == 90011;
+}
+
+TEST_F(CommandRowsTest, AnUpdateWithTwoWayRulesEnablesAndGreysByThemAndLeavesRowsWithoutOne)
+{
+    const CCommandRow<CProbeMenuState> rows[] = {
+        {90011, RunProbe, ProbeEnabled, true},
+        {90012, RunProbe, ProbeEnabled, true},
+        {90013, RunProbe, nullptr, true},
+    };
+    CApplicationBase::ResetCommandStates();
+    CApplicationBase::SetMenuEnabled(90011, 0);
+    CApplicationBase::SetMenuEnabled(90013, 0);
+    EnableCommandRows(rows, std::size(rows), CProbeMenuState());
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(90011));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(90012));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(90013)) << "left as the greying pass set it";
+
+    CApplicationBase::SetMenuEnabled(90011, 0);
+    CApplicationBase::SetMenuEnabled(90012, 1);
+    EnableAllowedCommandRows(rows, std::size(rows), CProbeMenuState());
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(90011));
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(90012)) << "a rule that only enables";
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(90013));
+    CApplicationBase::ResetCommandStates();
+}
+
 } // namespace
