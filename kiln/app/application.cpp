@@ -410,11 +410,7 @@ const CWindowCommandRow* GetWindowMenuRows(std::size_t* count)
 
 int CApplication::OnPaletteCommand(int commandId)
 {
-    const CWindowCommandRow* row = FindCommandRow(WINDOW_ROWS, std::size(WINDOW_ROWS), commandId);
-    if (!row || !row->m_run)
-        return 0;
-    row->m_run(*this, commandId);
-    return 1;
+    return RunCommandRow(WINDOW_ROWS, std::size(WINDOW_ROWS), *this, commandId);
 }
 
 void CApplication::ArrangePanelsCommand()
@@ -439,18 +435,14 @@ void CApplication::TogglePickerPalette() { TogglePalette(m_pickerPalette); }
 
 void CApplication::DisablePaletteMenu()
 {
-    for (const CWindowCommandRow& row : WINDOW_ROWS)
-        if (row.m_greyed)
-            SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(WINDOW_ROWS, std::size(WINDOW_ROWS));
 }
 
 void CApplication::UpdatePaletteMenu()
 {
     CWindowMenuState state;
     state.m_app = this;
-    for (const CWindowCommandRow& row : WINDOW_ROWS)
-        if (row.m_enabled)
-            SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
+    EnableCommandRows(WINDOW_ROWS, std::size(WINDOW_ROWS), state);
     for (const auto& [id, getter] : PALETTE_OF_COMMAND)
     {
         CPaletteBase* palette = (this->*getter)();

@@ -486,26 +486,17 @@ const CBatchCommandRow* GetBatchMenuRows(std::size_t* count)
 
 void DisableBatchMenu()
 {
-    for (const CBatchCommandRow& row : BATCH_ROWS)
-        if (row.m_greyed)
-            CApplicationBase::SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(BATCH_ROWS, std::size(BATCH_ROWS));
 }
 
 void UpdateBatchMenu()
 {
-    const CBatchMenuState state;
-    for (const CBatchCommandRow& row : BATCH_ROWS)
-        if (row.m_enabled)
-            CApplicationBase::SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
+    EnableCommandRows(BATCH_ROWS, std::size(BATCH_ROWS), CBatchMenuState());
 }
 
 int CBatchMenuHandler::HandleCommand(CApplication* app, int commandId)
 {
-    const CBatchCommandRow* row = FindCommandRow(BATCH_ROWS, std::size(BATCH_ROWS), commandId);
-    if (!app || !row || !row->m_run)
-        return 0;
-    row->m_run(*app, commandId);
-    return 1;
+    return app ? RunCommandRow(BATCH_ROWS, std::size(BATCH_ROWS), *app, commandId) : 0;
 }
 
 void CBatchMenuHandler::DisableMenu(CApplication* /*app*/)

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "kiln/app/application_base.h"
+
 class CApplication;
 
 // State: what the menu's enabling depends on, gathered once per update.
@@ -33,6 +35,47 @@ const CCommandRow<State>* FindCommandRow(const CCommandRow<State>* rows, std::si
         if (rows[i].m_id == id)
             return &rows[i];
     return nullptr;
+}
+
+// Runs the row of the id: 1 when it has a row that runs, else 0 and routing goes on.
+template <class State>
+int RunCommandRow(const CCommandRow<State>* rows, std::size_t count, CApplication& app, int id)
+{
+    const CCommandRow<State>* row = FindCommandRow(rows, count, id);
+    if (!row || !row->m_run)
+        return 0;
+    row->m_run(app, id);
+    return 1;
+}
+
+// The menu's greying pass.
+template <class State>
+void GreyCommandRows(const CCommandRow<State>* rows, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (rows[i].m_greyed)
+            CApplicationBase::SetMenuEnabled(rows[i].m_id, 0);
+}
+
+// The menu's update where every rule decides both ways: each row with a rule is enabled or
+// greyed by it.
+template <class State>
+void EnableCommandRows(const CCommandRow<State>* rows, std::size_t count, const State& state)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (rows[i].m_enabled)
+            CApplicationBase::SetMenuEnabled(rows[i].m_id,
+                                             rows[i].m_enabled(state, rows[i].m_id) ? 1 : 0);
+}
+
+// The menu's update where a rule only enables: what it refuses stays as the greying pass left it.
+template <class State>
+void EnableAllowedCommandRows(const CCommandRow<State>* rows, std::size_t count,
+                              const State& state)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (rows[i].m_enabled && rows[i].m_enabled(state, rows[i].m_id))
+            CApplicationBase::SetMenuEnabled(rows[i].m_id, 1);
 }
 
 // The enable rule of a command whose dialog or subsystem is not built yet: it stays grey, so

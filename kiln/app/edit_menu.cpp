@@ -96,9 +96,7 @@ int CEditMenuHandler::HandleCommand(CApplication* app, int commandId)
 
 void CEditMenuHandler::DisableMenu(CApplication*)
 {
-    for (const CEditCommandRow& row : EDIT_ROWS)
-        if (row.m_greyed)
-            CApplicationBase::SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(EDIT_ROWS, std::size(EDIT_ROWS));
 }
 
 void CEditMenuHandler::UpdateMenu(CApplication* app)
@@ -115,9 +113,7 @@ void CEditMenuHandler::UpdateMenu(CApplication* app)
     state.m_pasteable = (clipboard && clipboard->GetCount() > 0) || ClipboardHasImage();
     state.m_fillDialog = g_fillDialogService.IsInstalled();
     state.m_currentPath = c->GetCurrentPathEntry() != nullptr;
-    for (const CEditCommandRow& row : EDIT_ROWS)
-        if (row.m_enabled)
-            CApplicationBase::SetMenuEnabled(row.m_id, row.m_enabled(state, row.m_id) ? 1 : 0);
+    EnableCommandRows(EDIT_ROWS, std::size(EDIT_ROWS), state);
 }
 
 void CApplication::UndoDocument()

@@ -450,11 +450,7 @@ int RunEffectsMenuCommand(CApplication* app, int commandId)
 {
     std::size_t count = 0;
     const CEffectsCommandRow* rows = GetEffectsMenuRows(&count);
-    const CEffectsCommandRow* row = FindCommandRow(rows, count, commandId);
-    if (!app || !row)
-        return 0;
-    row->m_run(*app, commandId);
-    return 1;
+    return app ? RunCommandRow(rows, count, *app, commandId) : 0;
 }
 
 // ---- the application's Effects commands ----

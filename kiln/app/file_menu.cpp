@@ -338,11 +338,7 @@ int CApplication::HandleFileCommand(int commandId)
         RunAcquirePlugIn(commandId - ID_FILE_ACQUIRE_FIRST);
         return 1;
     }
-    const CFileCommandRow* row = FindCommandRow(FILE_ROWS, std::size(FILE_ROWS), commandId);
-    if (!row || !row->m_run)
-        return 0;
-    row->m_run(*this, commandId);
-    return 1;
+    return RunCommandRow(FILE_ROWS, std::size(FILE_ROWS), *this, commandId);
 }
 
 void CApplication::NewImage()
@@ -530,9 +526,7 @@ void CApplication::ShowRenderLevelOptions(int /*index*/)
 
 void CApplication::DisableFileMenu()
 {
-    for (const CFileCommandRow& row : FILE_ROWS)
-        if (row.m_greyed)
-            SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(FILE_ROWS, std::size(FILE_ROWS));
 }
 
 std::vector<int> FileMenuEnabledCommands(const CFileMenuState& state)

@@ -425,9 +425,7 @@ void CModifyMenuHandler::UpdateMenu(CApplication* app)
 
 void CApplication::DisableModifyMenu()
 {
-    for (const CModifyCommandRow& row : MODIFY_ROWS)
-        if (row.m_greyed)
-            SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(MODIFY_ROWS, std::size(MODIFY_ROWS));
 }
 
 void CApplication::UpdateModifyMenu()
@@ -435,9 +433,7 @@ void CApplication::UpdateModifyMenu()
     const CModifyMenuState state = GetModifyMenuState(GetActiveDocument());
     if (!state.m_hasDocument)
         return;
-    for (const CModifyCommandRow& row : MODIFY_ROWS)
-        if (row.m_enabled && row.m_enabled(state, row.m_id))
-            SetMenuEnabled(row.m_id, 1);
+    EnableAllowedCommandRows(MODIFY_ROWS, std::size(MODIFY_ROWS), state);
 }
 
 int CApplication::OnModifyCommand(int id)

@@ -199,9 +199,7 @@ void CSelectMenuHandler::UpdateMenu(CApplication* app)
 
 void CSelectMenuHandler::GreySelectMenu()
 {
-    for (const CSelectCommandRow& row : SELECT_ROWS)
-        if (row.m_greyed)
-            CApplicationBase::SetMenuEnabled(row.m_id, 0);
+    GreyCommandRows(SELECT_ROWS, std::size(SELECT_ROWS));
 }
 
 void CSelectMenuHandler::EnableSelectMenu(CApplication* app)
@@ -221,10 +219,7 @@ void CSelectMenuHandler::EnableSelectMenu(CApplication* app)
     state.m_featherDialog = m_featherDialog != nullptr;
     state.m_maskSettings = HasMaskSettings(app);
     state.m_currentPath = c->GetCurrentPathEntry() != nullptr;
-    // The update only enables: what its rule refuses stays as the greying pass left it.
-    for (const CSelectCommandRow& row : SELECT_ROWS)
-        if (row.m_enabled && row.m_enabled(state, row.m_id))
-            CApplicationBase::SetMenuEnabled(row.m_id, 1);
+    EnableAllowedCommandRows(SELECT_ROWS, std::size(SELECT_ROWS), state);
 }
 
 void CSelectMenuHandler::RebuildSelectionMenus(CApplication* app, int grey)

@@ -554,16 +554,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     }
     if (Shell().m_startupWindow && IsWindow(Shell().m_startupWindow))
         DestroyWindow(Shell().m_startupWindow);
+    // The frame took its menu with it; the font and the accelerators go with the shell.
     Shell().m_frame = Shell().m_mdiClient = Shell().m_startupWindow = nullptr;
-    if (Shell().m_menu && !IsMenu(Shell().m_menu))
-        Shell().m_menu = nullptr;
     Shell().m_menu = nullptr;
-    if (Shell().m_accelerators)
-        DestroyAcceleratorTable(Shell().m_accelerators);
-    Shell().m_accelerators = nullptr;
-    if (Shell().m_uiFont)
-        DeleteObject(Shell().m_uiFont);
-    Shell().m_uiFont = nullptr;
     Cleanup();
     RemoveServices();
     UnregisterWindowClasses();

@@ -117,18 +117,12 @@ const CViewCommandRow* GetViewMenuRows(std::size_t* count)
 
 int HandleViewCommand(CApplication* app, int commandId)
 {
-    const CViewCommandRow* row = FindCommandRow(VIEW_ROWS, std::size(VIEW_ROWS), commandId);
-    if (!app || !row || !row->m_run)
-        return 0;
-    row->m_run(*app, commandId);
-    return 1;
+    return app ? RunCommandRow(VIEW_ROWS, std::size(VIEW_ROWS), *app, commandId) : 0;
 }
 
 void DisableViewMenu()
 {
-    for (const CViewCommandRow& row : VIEW_ROWS)
-        if (row.m_greyed)
-            EnableItem(row.m_id, false);
+    GreyCommandRows(VIEW_ROWS, std::size(VIEW_ROWS));
 }
 
 void UpdateViewMenu(CApplication* app)

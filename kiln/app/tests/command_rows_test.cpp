@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -156,6 +157,67 @@ TEST_F(CommandRowsTest, TheEffectsMenuHasOneRowPerRegisteredFilter)
     ClearEffectsEntries();
     GetEffectsMenuRows(&count);
     EXPECT_EQ(count, 0u) << "forgotten with their entries";
+}
+
+struct CProbeMenuState
+{
+};
+int g_probeRun = 0;
+void RunProbe(CApplication&, int id)
+{
+    g_probeRun = id;
+}
+
+TEST_F(CommandRowsTest, TheGreyingPassGreysItsRowsAndOnlyARowWithARunTakesItsId)
+{
+    const CCommandRow<CProbeMenuState> rows[] = {
+        {90001, RunProbe, nullptr, true},
+        {90002, RunProbe, nullptr, false},
+        {90003, nullptr, AlwaysEnabled<CProbeMenuState>, true},
+    };
+    CApplicationBase::ResetCommandStates();
+    GreyCommandRows(rows, std::size(rows));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(90001));
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(90002)) << "never greyed";
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(90003));
+
+    g_probeRun = 0;
+    EXPECT_EQ(RunCommandRow(rows, std::size(rows), m_app, 90002), 1);
+    EXPECT_EQ(g_probeRun, 90002);
+    g_probeRun = 0;
+    EXPECT_EQ(RunCommandRow(rows, std::size(rows), m_app, 90003), 0) << "greyed, not taken";
+    EXPECT_EQ(RunCommandRow(rows, std::size(rows), m_app, 90004), 0) << "no row";
+    EXPECT_EQ(g_probeRun, 0);
+    CApplicationBase::ResetCommandStates();
+}
+
+bool ProbeEnabled(const CProbeMenuState&, int id)
+{
+    return id == 90011;
+}
+
+TEST_F(CommandRowsTest, AnUpdateWithTwoWayRulesEnablesAndGreysByThemAndLeavesRowsWithoutOne)
+{
+    const CCommandRow<CProbeMenuState> rows[] = {
+        {90011, RunProbe, ProbeEnabled, true},
+        {90012, RunProbe, ProbeEnabled, true},
+        {90013, RunProbe, nullptr, true},
+    };
+    CApplicationBase::ResetCommandStates();
+    CApplicationBase::SetMenuEnabled(90011, 0);
+    CApplicationBase::SetMenuEnabled(90013, 0);
+    EnableCommandRows(rows, std::size(rows), CProbeMenuState());
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(90011));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(90012));
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(90013)) << "left as the greying pass set it";
+
+    CApplicationBase::SetMenuEnabled(90011, 0);
+    CApplicationBase::SetMenuEnabled(90012, 1);
+    EnableAllowedCommandRows(rows, std::size(rows), CProbeMenuState());
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(90011));
+    EXPECT_FALSE(CApplicationBase::IsCommandGreyed(90012)) << "a rule that only enables";
+    EXPECT_TRUE(CApplicationBase::IsCommandGreyed(90013));
+    CApplicationBase::ResetCommandStates();
 }
 
 } // namespace
