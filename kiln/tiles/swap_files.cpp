@@ -3,6 +3,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/foundation/saturate.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
@@ -262,15 +263,6 @@ int CreatePrivateSwapFile(const char* path, char** madePath, char* shownPath, in
     return handle;
 }
 
-long SaturatingSum(long long value)
-{
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<long>(value);
-}
-
 } // namespace
 
 void CSwapFiles::CloseFile(CFile* file)
@@ -410,14 +402,14 @@ void CSwapFiles::ReleaseSlot(CSwapSlot* slot)
 
 long CSwapFiles::GetGrowthBytes() const
 {
-    return SaturatingSum(static_cast<long long>(m_appendedSlots) * TILE_BLOCK_BYTES);
+    return SaturateLongToInt32(static_cast<long long>(m_appendedSlots) * TILE_BLOCK_BYTES);
 }
 
 long CSwapFiles::GetCapacityTiles() const
 {
     long long tiles = static_cast<long long>(GetFreeSwapKB()) / 16;
     tiles += m_freeSlotCount;
-    return SaturatingSum(tiles);
+    return SaturateLongToInt32(tiles);
 }
 
 long CSwapFiles::TakeUnstoredTiles()
@@ -488,7 +480,7 @@ long GetSwapGrowthBytes()
 long GetSwapCapacityTiles()
 {
     CSwapFiles* files = CurrentSwapFiles();
-    return files ? files->GetCapacityTiles() : SaturatingSum(GetFreeSwapKB() / 16);
+    return files ? files->GetCapacityTiles() : SaturateLongToInt32(GetFreeSwapKB() / 16);
 }
 
 long GetAvailableSwapTiles()
@@ -498,7 +490,7 @@ long GetAvailableSwapTiles()
     if (!client)
         return 0;
     available -= client->GetOpenDocumentTiles();
-    return SaturatingSum(available);
+    return SaturateLongToInt32(available);
 }
 
 namespace
@@ -507,7 +499,7 @@ namespace
 void ShowSwapShort(long long missingTiles)
 {
     if (missingTiles > 64)
-        ShowErrorBox(IDS_SWAP_SHORT_MB, static_cast<long>(SaturatingSum(missingTiles / 64)));
+        ShowErrorBox(IDS_SWAP_SHORT_MB, static_cast<long>(SaturateLongToInt32(missingTiles / 64)));
     else
         ShowErrorBox(IDS_SWAP_SHORT_KB, static_cast<long>(missingTiles * 16));
 }

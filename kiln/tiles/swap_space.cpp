@@ -5,23 +5,14 @@
 
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/foundation/saturate.h"
 #include "kiln/foundation/settings.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace
 {
-
-long Saturate(long long value)
-{
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<long>(value);
-}
 
 long long TilesOfSize(CIntPoint size)
 {
@@ -42,7 +33,7 @@ int CheckSwapForPyramid(CIntPoint size, int planes, int levels)
         needed += static_cast<long long>(planes) * TilesOfSize(size);
         size = CIntPoint(size.x / 2, size.y / 2);
     }
-    return CheckSwapSpace(Saturate(needed), available);
+    return CheckSwapSpace(SaturateLongToInt32(needed), available);
 }
 
 int CheckSwapForPyramids(int n, const CIntRect* rects, const int* counts)
@@ -51,7 +42,7 @@ int CheckSwapForPyramids(int n, const CIntRect* rects, const int* counts)
     long long needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (static_cast<long long>(counts[i]) + 1) * TilesOfSize(rects[i].GetSize());
-    return CheckSwapSpace(Saturate(needed), available);
+    return CheckSwapSpace(SaturateLongToInt32(needed), available);
 }
 
 namespace

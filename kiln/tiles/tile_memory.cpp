@@ -479,12 +479,15 @@ int CTileMemory::FreeOneBlockToHeap()
     return FreeMemoryForAllocation();
 }
 
+std::array<CTile**, 8> CTileMemory::WorkTileSlots()
+{
+    return {&m_brushWorkTile,   &m_textureWorkTile, &m_levelWorkTile,   &m_maskWorkTile,
+            &m_jobWorkTiles[0], &m_jobWorkTiles[1], &m_jobWorkTiles[2], &m_jobWorkTiles[3]};
+}
+
 void CTileMemory::DeleteWorkTiles()
 {
-    CTile** const slots[] = {&m_brushWorkTile,   &m_textureWorkTile, &m_levelWorkTile,
-                             &m_maskWorkTile,    &m_jobWorkTiles[0], &m_jobWorkTiles[1],
-                             &m_jobWorkTiles[2], &m_jobWorkTiles[3]};
-    for (CTile** slot : slots)
+    for (CTile** slot : WorkTileSlots())
     {
         if (*slot)
         {
@@ -689,9 +692,7 @@ int CTileMemory::Init(long budgetKB, const char* primarySwapPath, const char* se
         Shutdown();
         return 0;
     }
-    for (CTile** slot :
-         {&m_brushWorkTile, &m_textureWorkTile, &m_levelWorkTile, &m_maskWorkTile,
-          &m_jobWorkTiles[0], &m_jobWorkTiles[1], &m_jobWorkTiles[2], &m_jobWorkTiles[3]})
+    for (CTile** slot : WorkTileSlots())
     {
         *slot = NewLockedTile();
         if (!*slot)

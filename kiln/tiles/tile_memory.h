@@ -11,6 +11,7 @@
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,8 @@ private:
     int FreeOneBlockToHeap();
     long RecordBlocksWanted() const;
     void SettleRecordBlocks();
+    // The members of the eight work tiles, for what makes and deletes them together.
+    std::array<CTile**, 8> WorkTileSlots();
     void DeleteWorkTiles();
     void FreePackBuffer();
     // Tiles still idle when this memory goes leave its list, so that none points into it.

@@ -1,4 +1,5 @@
 #include "kiln/foundation/int_geometry.h"
+#include "kiln/foundation/saturate.h"
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/testing/stream_file.h"
@@ -409,6 +410,26 @@ TEST(IntGeometryTextTest, DiagnosticTextForms)
     text << " ";
     CIntRect(1, 2, 3, 4).Print(text);
     EXPECT_EQ("(1 -2) (1 2 3 4)", text.str());
+}
+
+TEST(SaturateTest, LongSumsStopAtTheInt32Limits)
+{
+    struct Case
+    {
+        long long value;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {-5, -5},
+        {2147483647LL, 2147483647},
+        {2147483648LL, 2147483647},
+        {-2147483648LL, -2147483647 - 1},
+        {-2147483649LL, -2147483647 - 1},
+        {9223372036854775807LL, 2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaturateLongToInt32(c.value), c.expected) << c.value;
 }
 
 } // namespace
