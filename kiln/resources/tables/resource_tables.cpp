@@ -296,6 +296,16 @@ std::string ShortcutKey(const CShortcut& s)
     return std::string("'") + s.m_character + "'";
 }
 
+// A generated source's NAMES table of the rows given, and its NAME_COUNT.
+void AppendNames(std::string* out, const std::string& names)
+{
+    if (!names.empty())
+        *out += "const CResourceName NAMES[] = {\n" + names + "};\n"
+                "constexpr std::size_t NAME_COUNT = sizeof(NAMES) / sizeof(NAMES[0]);\n";
+    else
+        *out += "const CResourceName* const NAMES = nullptr;\nconstexpr std::size_t NAME_COUNT = 0;\n";
+}
+
 std::string Id(unsigned id)
 {
     return std::to_string(id);
@@ -600,11 +610,7 @@ std::string WriteStringTableSource(const std::vector<CStringTableRow>& rows,
     for (const CStringTableRow& row : rows)
         if (!row.m_name.empty())
             names += "    {\"" + row.m_name + "\", " + row.m_name + ", " + row.m_name + "},\n";
-    if (!names.empty())
-        out += "const CResourceName NAMES[] = {\n" + names + "};\n"
-               "constexpr std::size_t NAME_COUNT = sizeof(NAMES) / sizeof(NAMES[0]);\n";
-    else
-        out += "const CResourceName* const NAMES = nullptr;\nconstexpr std::size_t NAME_COUNT = 0;\n";
+    AppendNames(&out, names);
     out += "\n} // namespace\n\n"
            "const w32::StringResource* GetKilnStringTable(std::size_t* count)\n{\n"
            "    if (count)\n        *count = sizeof(ROWS) / sizeof(ROWS[0]);\n    return ROWS;\n}\n\n"
@@ -703,11 +709,7 @@ std::string WriteCommandTableSource(const std::vector<CCommandTableRow>& rows,
     else
         out += "const ACCEL* const ACCELERATORS = nullptr;\nconstexpr std::size_t "
                "ACCELERATOR_COUNT = 0;\n\n";
-    if (!names.empty())
-        out += "const CResourceName NAMES[] = {\n" + names + "};\n"
-               "constexpr std::size_t NAME_COUNT = sizeof(NAMES) / sizeof(NAMES[0]);\n";
-    else
-        out += "const CResourceName* const NAMES = nullptr;\nconstexpr std::size_t NAME_COUNT = 0;\n";
+    AppendNames(&out, names);
     out += "\n} // namespace\n\n"
            "const w32::MenuTemplateItem* GetAppMenuItems(std::size_t* count)\n{\n"
            "    if (count)\n        *count = sizeof(MENU) / sizeof(MENU[0]);\n    return MENU;\n}\n\n"
