@@ -131,9 +131,9 @@ void StopEngine()
     delete g_compounds;
     ClearOperationFactories();
     ReleaseLevelGlobals();
-    ShutdownTileMemory();
+    g_tiles->Shutdown();
     FreeUnitColorLists();
-    FreeProductTable();
+    g_tiles->FreeProductTable();
     delete g_tiles;
     g_tiles = nullptr;
     RemoveServices();
@@ -180,10 +180,9 @@ void StartKilnDocumentEngine()
 
     const std::string swap = ScratchFolder() + "/Kiln.swp";
     g_tiles = new CTileMemory;
-    Require(g_tiles != nullptr, "tile memory object");
-    Require(BuildProductTable(), "product table");
+    Require(g_tiles->BuildProductTable(), "product table");
     Require(BuildUnitColorLists(), "unit colours");
-    Require(InitTileMemory(16384, swap.c_str(), swap.c_str()), "tile memory");
+    Require(g_tiles->Init(16384, swap.c_str(), swap.c_str()), "tile memory");
     Require(InitLevelGlobals(), "level globals");
     Require(RegisterToneAndMaskOperations(), "operations");
     g_registry = new COperationRegistry;

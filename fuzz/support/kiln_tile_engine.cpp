@@ -21,9 +21,9 @@ CTileMemory* g_tiles = nullptr;
 void StopTileEngine()
 {
     ReleaseLevelGlobals();
-    ShutdownTileMemory();
+    g_tiles->Shutdown();
     FreeUnitColorLists();
-    FreeProductTable();
+    g_tiles->FreeProductTable();
     delete g_tiles;
     g_tiles = nullptr;
 }
@@ -38,8 +38,8 @@ void StartTileEngine()
     std::string swap = ScratchFolder() + "/Kiln.swp";
     // 256 blocks beside the work tiles: big inputs spill to the swap file as real ones do.
     g_tiles = new CTileMemory;
-    if (!g_tiles || !BuildProductTable() || !BuildUnitColorLists() ||
-        !InitTileMemory((256 + 8) * 16, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
+    if (!g_tiles->BuildProductTable() || !BuildUnitColorLists() ||
+        !g_tiles->Init((256 + 8) * 16, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
         std::abort();
     std::atexit(StopTileEngine);
 }

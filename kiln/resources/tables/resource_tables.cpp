@@ -185,6 +185,23 @@ bool ParseNumber(const std::string& word, unsigned* value)
     return true;
 }
 
+// The word as a row's name of that prefix; false with the fault in *error.
+bool CheckName(const std::string& word, const std::string& prefix, int line, std::string* error)
+{
+    if (IsName(word, prefix))
+        return true;
+    *error = At(line, "'" + word + "' is no " + prefix + " name (capitals, digits, _)");
+    return false;
+}
+
+bool ReadId(const std::string& word, int line, unsigned* id, std::string* error)
+{
+    if (ParseNumber(word, id))
+        return true;
+    *error = At(line, "'" + word + "' is no id");
+    return false;
+}
+
 bool IsLiteral(const std::string& word)
 {
     return word.size() >= 2 && word.front() == '"' && word.back() == '"';
@@ -279,6 +296,16 @@ std::string ShortcutKey(const CShortcut& s)
     return std::string("'") + s.m_character + "'";
 }
 
+// A generated source's NAMES table of the rows given, and its NAME_COUNT.
+void AppendNames(std::string* out, const std::string& names)
+{
+    if (!names.empty())
+        *out += "const CResourceName NAMES[] = {\n" + names + "};\n"
+                "constexpr std::size_t NAME_COUNT = sizeof(NAMES) / sizeof(NAMES[0]);\n";
+    else
+        *out += "const CResourceName* const NAMES = nullptr;\nconstexpr std::size_t NAME_COUNT = 0;\n";
+}
+
 std::string Id(unsigned id)
 {
     return std::to_string(id);
@@ -345,19 +372,12 @@ bool ReadStringTable(const std::string& text, std::vector<CStringTableRow>* rows
         row.m_line = line.m_number;
         if (w[0] != "-")
         {
-            if (!IsName(w[0], "IDS_"))
-            {
-                *error = At(line.m_number, "'" + w[0] + "' is no IDS_ name (capitals, digits, _)");
+            if (!CheckName(w[0], "IDS_", line.m_number, error))
                 return false;
-            }
             row.m_name = w[0];
         }
-        if (!ParseNumber(w[1], &row.m_id))
-        {
-            *error = At(line.m_number, "'" + w[1] + "' is no id");
-            return false;
-        }
-        if (!CheckId(row.m_id, 1, line.m_number, error))
+        if (!ReadId(w[1], line.m_number, &row.m_id, error) ||
+            !CheckId(row.m_id, 1, line.m_number, error))
             return false;
         if (!IsLiteral(w[2]))
         {
@@ -465,11 +485,8 @@ bool ReadCommandTable(const std::string& text, std::vector<CCommandTableRow>* ro
             row.m_kind = CommandRowKind::Item;
             row.m_grayed = grayed;
             row.m_literal = w[3];
-            if (!ParseNumber(w[2], &row.m_id))
-            {
-                *error = At(line.m_number, "'" + w[2] + "' is no id");
+            if (!ReadId(w[2], line.m_number, &row.m_id, error))
                 return false;
-            }
             if (w[1] == "-")
             {
                 // A placeholder that the program replaces at start.
@@ -481,11 +498,8 @@ bool ReadCommandTable(const std::string& text, std::vector<CCommandTableRow>* ro
             }
             else
             {
-                if (!IsName(w[1], "ID_"))
-                {
-                    *error = At(line.m_number, "'" + w[1] + "' is no ID_ name (capitals, digits, _)");
+                if (!CheckName(w[1], "ID_", line.m_number, error))
                     return false;
-                }
                 row.m_name = w[1];
                 if (!CheckId(row.m_id, 1, line.m_number, error) ||
                     !book.TakeName(row.m_name, row.m_line, error) ||
@@ -504,17 +518,10 @@ bool ReadCommandTable(const std::string& text, std::vector<CCommandTableRow>* ro
                 return false;
             }
             row.m_kind = CommandRowKind::Command;
-            if (!IsName(w[1], "ID_"))
-            {
-                *error = At(line.m_number, "'" + w[1] + "' is no ID_ name (capitals, digits, _)");
+            if (!CheckName(w[1], "ID_", line.m_number, error) ||
+                !ReadId(w[2], line.m_number, &row.m_id, error))
                 return false;
-            }
             row.m_name = w[1];
-            if (!ParseNumber(w[2], &row.m_id))
-            {
-                *error = At(line.m_number, "'" + w[2] + "' is no id");
-                return false;
-            }
             if (w.size() == 4)
                 row.m_shortcut = w[3];
             if (!CheckId(row.m_id, 1, line.m_number, error) ||
@@ -530,11 +537,8 @@ bool ReadCommandTable(const std::string& text, std::vector<CCommandTableRow>* ro
                 return false;
             }
             row.m_kind = CommandRowKind::Range;
-            if (!IsName(w[1], "ID_"))
-            {
-                *error = At(line.m_number, "'" + w[1] + "' is no ID_ name (capitals, digits, _)");
+            if (!CheckName(w[1], "ID_", line.m_number, error))
                 return false;
-            }
             row.m_name = w[1];
             if (!ParseNumber(w[2], &row.m_id) || !ParseNumber(w[3], &row.m_count))
             {
@@ -606,11 +610,7 @@ std::string WriteStringTableSource(const std::vector<CStringTableRow>& rows,
     for (const CStringTableRow& row : rows)
         if (!row.m_name.empty())
             names += "    {\"" + row.m_name + "\", " + row.m_name + ", " + row.m_name + "},\n";
-    if (!names.empty())
-        out += "const CResourceName NAMES[] = {\n" + names + "};\n"
-               "constexpr std::size_t NAME_COUNT = sizeof(NAMES) / sizeof(NAMES[0]);\n";
-    else
-        out += "const CResourceName* const NAMES = nullptr;\nconstexpr std::size_t NAME_COUNT = 0;\n";
+    AppendNames(&out, names);
     out += "\n} // namespace\n\n"
            "const w32::StringResource* GetKilnStringTable(std::size_t* count)\n{\n"
            "    if (count)\n        *count = sizeof(ROWS) / sizeof(ROWS[0]);\n    return ROWS;\n}\n\n"
@@ -709,11 +709,7 @@ std::string WriteCommandTableSource(const std::vector<CCommandTableRow>& rows,
     else
         out += "const ACCEL* const ACCELERATORS = nullptr;\nconstexpr std::size_t "
                "ACCELERATOR_COUNT = 0;\n\n";
-    if (!names.empty())
-        out += "const CResourceName NAMES[] = {\n" + names + "};\n"
-               "constexpr std::size_t NAME_COUNT = sizeof(NAMES) / sizeof(NAMES[0]);\n";
-    else
-        out += "const CResourceName* const NAMES = nullptr;\nconstexpr std::size_t NAME_COUNT = 0;\n";
+    AppendNames(&out, names);
     out += "\n} // namespace\n\n"
            "const w32::MenuTemplateItem* GetAppMenuItems(std::size_t* count)\n{\n"
            "    if (count)\n        *count = sizeof(MENU) / sizeof(MENU[0]);\n    return MENU;\n}\n\n"
