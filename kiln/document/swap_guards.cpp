@@ -6,21 +6,11 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/pointer_list.h"
+#include "kiln/foundation/saturate.h"
 #include "kiln/tiles/swap_files.h"
-
-#include <climits>
 
 namespace
 {
-
-long Saturate(long long value)
-{
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<long>(value);
-}
 
 // What each guard sums over the objects.
 enum class Estimate
@@ -64,7 +54,7 @@ long SumEstimates(CComposition* composition, int selectedOnly, Estimate kind, in
         if (!selectedOnly || object->IsSelected())
             sum += ObjectEstimate(object, kind, flag);
     }
-    return Saturate(sum);
+    return SaturateLongToInt32(sum);
 }
 
 // The steps before a guard over the selected objects of a document: the redo steps of every
@@ -134,7 +124,7 @@ int CheckSwapForObjectList(CPointerList* objects)
     if (objects)
         for (int i = 0; i < objects->GetCount(); ++i)
             needed += static_cast<CObjectLayer*>(objects->GetAt(i))->GetObjectMemorySize();
-    return CheckSwapSpace(Saturate(needed), available);
+    return CheckSwapSpace(SaturateLongToInt32(needed), available);
 }
 
 int CheckSwapForObjectCopy(CObjectLayer* object)
@@ -170,12 +160,12 @@ int CheckSwapForCompositionResize(CComposition* composition, CIntPoint newSize,
             long long sum = 0;
             for (int i = 0; i < composition->GetObjectCount(); ++i)
                 sum += composition->GetObject(i)->EstimateTransformMemory(*transform);
-            needed += Saturate(sum);
+            needed += SaturateLongToInt32(sum);
         }
     }
     if (needed < 0)
         needed = 0;
-    return CheckSwapSpace(Saturate(needed), available);
+    return CheckSwapSpace(SaturateLongToInt32(needed), available);
 }
 
 int CheckSwapForObjectCrop(CObjectLayer* object, const CIntRect& rect)
