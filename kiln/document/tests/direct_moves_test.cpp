@@ -124,7 +124,9 @@ TEST_F(DirectMovesTest, RecordedWorkIsCarriedOnceThroughEveryMoveAndTheSavedFile
                     ASSERT_TRUE(c->ApplyToSelectedObjects(OP_CONTRAST_CURVE, values, 2));
                 }
                 if (replayed)
+                {
                     ASSERT_TRUE(UpdateLevelTiles(object, 0));
+                }
                 ASSERT_EQ(move.run(d.get()), 1);
                 ASSERT_EQ(c->GetObject(0), object);
                 ASSERT_EQ(object->GetSize(),

@@ -375,9 +375,13 @@ TEST_F(DocumentClipboardTest, ConvertObjectsModeFollowsTheTableOfModes)
         EXPECT_EQ(copy->GetPosition(), CIntPoint(6, 8)) << k.what;
         EXPECT_EQ(copy->GetJournal()->GetCount(), k.recorded) << k.what;
         if (k.value >= 0)
+        {
             EXPECT_EQ(Pixel(copy, 3, 3), k.value) << k.what;
+        }
         if (k.mode >= 0)
+        {
             EXPECT_EQ(TileMode(copy), k.mode) << k.what;
+        }
         EXPECT_EQ(Pixel(source, 3, 3), k.fill) << k.what << ": the source is untouched";
         out.RemoveAll(true);
         list.RemoveAll(true);
