@@ -13,6 +13,7 @@
 #include "kiln/foundation/gdi_wrappers.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/object_engine_fixture.h"
+#include "kiln/testing/outside_readers.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile_services.h"
 
@@ -163,6 +164,19 @@ protected:
     }
 };
 
+// Another program's reader finds the same alpha bands in the file our writer made.
+void ExpectImageMagickReadsTheAlpha(const std::string& path)
+{
+    const std::string kind = kiln_test::Identify(path, "%A");
+    EXPECT_TRUE(kind == "True" || kind == "Blend") << "ImageMagick says the alpha is '" << kind << "'";
+    for (int x : {10, 75, WIDTH - 10})
+    {
+        const std::string value =
+            kiln_test::Identify(path, "%[fx:int(255*p{" + std::to_string(x) + ",7}.a+0.5)]");
+        EXPECT_EQ(value, std::to_string(Alpha(x, 7))) << "column " << x;
+    }
+}
+
 TEST_F(TransparencyTest, TheFilesAlphaIsTheObjectsTransparencyInEveryTileAndLevel)
 {
     for (const CAlphaCase& c : CASES)
@@ -175,6 +189,8 @@ TEST_F(TransparencyTest, TheFilesAlphaIsTheObjectsTransparencyInEveryTileAndLeve
             ASSERT_EQ(object->GetChannelCount(), c.planes);
             const long alpha = 1L << GetModeChannelCount(c.mode);
             EXPECT_EQ(MarkedChannels(object.get()), c.transparency ? alpha : 0);
+            if (kiln == 0 && c.transparency)
+                ExpectImageMagickReadsTheAlpha(path);
         }
     EXPECT_TRUE(m_boxes.empty());
 }
