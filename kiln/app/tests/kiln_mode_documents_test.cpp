@@ -256,7 +256,9 @@ TEST_F(KilnModeDocumentsTest, AFailedOrStoppedFlatteningLeavesTheTargetAsItWas)
         kiln_test::TestServices().m_progress.m_stopFromPoll = 0;
         EXPECT_EQ(cancelled, k.stopFromPoll ? 1 : 0) << k.what;
         if (!k.missingFolder)
+        {
             EXPECT_EQ(kiln_test::ReadFileText(path), "old") << k.what;
+        }
         EXPECT_EQ(c->GetObject(0)->GetUndoDepth(), 3) << k.what << ": the render pass ended";
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
