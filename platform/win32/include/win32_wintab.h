@@ -128,7 +128,7 @@ void TabletScriptQueuePacket(UINT pressure, int altitude, int azimuth = 0);
 int TabletScriptQueuedPackets();
 // No tablet manager at all (WTInfoA (0, 0, null) returns 0).
 void TabletScriptNoTablet();
-// Back to the X server's tablets; open scripted contexts are closed.
+// Back to the X server's tablets (connected again at the next look); open contexts are closed.
 void TabletScriptEnd();
 
 } // namespace w32

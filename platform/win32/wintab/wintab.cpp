@@ -390,6 +390,11 @@ void TabletScriptEnd()
 {
     CloseAllContexts();
     State().m_source = Source::Server;
+    // The next look connects again, to the server DISPLAY names then.
+    CXInput& xi = State().m_xi;
+    if (xi.m_display)
+        XCloseDisplay(xi.m_display);
+    xi = CXInput();
 }
 
 } // namespace w32
