@@ -16,6 +16,7 @@ class CObjectLayer;
 class CTexturePattern;
 class CTile;
 class CTiledImage;
+struct CLiveDabRecord;
 struct CStrokeSample;
 
 // The kind of live stroke.
@@ -42,22 +43,9 @@ constexpr int DAB_MASK_CHANNEL = -1;
 constexpr std::uint8_t COVERAGE_FULL_APPLIED = 255;
 constexpr std::uint8_t COVERAGE_FULL_PENDING = 254;
 
-// The dab handed to the journal: the unfloored position at the stroke level, the tip's carried
-// colour, the dynamics' values and the variation flags (bit 4 set while Shift was down; the
-// journal does not keep that bit).
-struct CLiveDabRecord
-{
-    CRealPoint m_position;
-    std::uint16_t m_color[4];
-    std::uint8_t m_sizeVariant;
-    std::uint8_t m_concentration;
-    std::uint8_t m_blackness;
-    std::uint8_t m_flags;
-};
-constexpr std::uint8_t LIVE_DAB_SHIFT_FLAG = 0x10;
-
 // Where a stroke's records go: the target object's journal in normal use. Append answers the
-// history step of the new record, or -1.
+// history step of the new record, or -1; RecordDab takes the dab (the journal drops its Shift
+// bit, 0x10 of the flags).
 class IStrokeRecordSink
 {
 public:
