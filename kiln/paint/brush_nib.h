@@ -18,7 +18,7 @@ class CMatrix2x2;
 class CObjectBrushTable;
 class CObjectLayer;
 class CRgbaBitmap;
-class CStrokeSample;
+struct CStrokeSample;
 class CTile;
 
 // entry i = min(255, trunc(exp(-4.5 i / 255) x 255)); built by BuildFalloffTable.
@@ -42,15 +42,6 @@ int RoundDabCoverage(double dx, double dy, double r, double s, int useFalloff);
 int SquareDabCoverage(double dx, double dy, double r, double s);
 int RoundDabCoverageFixed(int dx, int dy, int r, int s, int useFalloff);
 int SquareDabCoverageFixed(int dx, int dy, int r, int s);
-
-// Paint modes of a stroke.
-enum PaintMode : std::int32_t
-{
-    PAINT_BRUSH = 0,
-    PAINT_ERASE_FROM_UNDO = 1,
-    PAINT_MASK_BRUSH = 2,
-    PAINT_STAMP = 3,
-};
 
 // Bits of a texture selector; -1 is no texture.
 constexpr std::int32_t TEXTURE_SELECTOR_NONE = -1;
@@ -76,7 +67,7 @@ struct CDabReplayRequest
     std::uint8_t opacity;
     std::uint8_t blackness;
     int maskMode;
-    int paintMode;
+    int paintMode; // PaintMode of dab_core.h
     CIntPoint stampOffset;
     int shiftFlag;
 };
