@@ -127,6 +127,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush engine",
         "brush footprints",
         "brush style kernels",
+        "dab stroke shell",
         "fill dialog",
         "swatches colours",
         "text rasterizer",
