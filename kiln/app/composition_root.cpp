@@ -48,6 +48,7 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/paint/dab_core.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -83,6 +84,8 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushStyleKernelsService,
     &g_brushEngineService,
     &g_brushFootprintService,
+    // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
+    &g_dabStrokeShellService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.

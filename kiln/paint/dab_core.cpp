@@ -7,6 +7,7 @@
 #include <cmath>
 
 CDabStrokeState g_dabStroke;
+CServiceSlot<IDabStrokeShell> g_dabStrokeShellService("dab stroke shell");
 
 namespace
 {
@@ -117,6 +118,46 @@ void MixCarriedColor(std::uint16_t carried[4], const std::uint16_t tip[4],
         const int mixed = (tip[ch] * baseWeight + carried[ch] * w + average[ch] * bleed) / total;
         carried[ch] = static_cast<std::uint16_t>(mixed);
     }
+}
+
+CDabKernelChoice ChooseDabKernel(const CDabPieceFacts& f)
+{
+    CDabKernelChoice choice{DAB_FAMILY_NONE, DAB_GROUP_COLOR, f.m_hasMask != 0, DAB_TEXTURE_NONE};
+    if (f.m_textured)
+        choice.m_texture = f.m_inverted ? DAB_TEXTURE_INVERTED : DAB_TEXTURE_PLAIN;
+    if (f.m_colorMode == COLOR_MODE_CMYK)
+        choice.m_group = DAB_GROUP_CMYK;
+    else if (f.m_colorMode == COLOR_MODE_INDEXED)
+        choice.m_group = DAB_GROUP_INDEXED;
+    switch (f.m_paintMode)
+    {
+    case PAINT_BRUSH:
+        if (!f.m_hasTransparency || f.m_maskMode == MASK_MODE_QUICK || f.m_isTransparencyChannel ||
+            choice.m_group == DAB_GROUP_INDEXED)
+            choice.m_family = DAB_FAMILY_BRUSH;
+        else
+            choice.m_family = DAB_FAMILY_TRANSPARENCY_BRUSH;
+        break;
+    case PAINT_ERASE_FROM_UNDO:
+        if (f.m_hasRestore)
+            choice.m_family = DAB_FAMILY_ERASE;
+        break;
+    case PAINT_MASK_BRUSH:
+        if (f.m_colorMode == COLOR_MODE_RGB || f.m_colorMode == COLOR_MODE_CMYK ||
+            f.m_colorMode == COLOR_MODE_GRAY)
+        {
+            choice.m_family = DAB_FAMILY_MASK_BRUSH;
+            choice.m_group = f.m_colorMode;
+        }
+        break;
+    case PAINT_STAMP:
+        if (!f.m_stampRectEmpty)
+            choice.m_family = DAB_FAMILY_STAMP;
+        break;
+    default:
+        break;
+    }
+    return choice;
 }
 
 CIntRect StrokeBoundsAtLevel0(const CRealRect& r, int sizeScale)

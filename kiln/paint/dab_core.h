@@ -8,12 +8,14 @@
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/real_geometry.h"
+#include "kiln/foundation/service_slot.h"
 
 #include <cstdint>
 
 class CBrushNib;
 class CObjectLayer;
 class CTexturePattern;
+class CTextureSet;
 class CTile;
 class CTiledImage;
 struct CLiveDabRecord;
@@ -60,6 +62,21 @@ protected:
 // The record sink of the next strokes; null restores the target object's journal. Kept for the
 // tests, which watch the records without a registered operation set.
 void SetStrokeRecordSink(IStrokeRecordSink* sink);
+
+// What a live stroke needs of the application: the tablet's pressure bounds and the texture
+// set. Without the service strokes have no tablet range and no texture.
+class IDabStrokeShell
+{
+public:
+    virtual int GetMinTabletPressure() = 0;
+    virtual int GetTabletMaxPressure() = 0;
+    virtual CTextureSet* GetTextureSet() = 0;
+
+protected:
+    ~IDabStrokeShell() = default;
+};
+
+extern CServiceSlot<IDabStrokeShell> g_dabStrokeShellService;
 
 // The module state of the live stroke. Zero at program start; each stroke sets what it reads.
 struct CDabStrokeState
@@ -201,6 +218,48 @@ int PercentByte(std::int32_t value);
 void MixCarriedColor(std::uint16_t carried[4], const std::uint16_t tip[4],
                      const std::uint16_t average[4], int bleed, int baseWeight, int colorMode,
                      int channelCount);
+
+// The kernel family of a piece and channel, by paint mode and what the piece has.
+constexpr int DAB_FAMILY_NONE = 0;
+constexpr int DAB_FAMILY_BRUSH = 1;
+constexpr int DAB_FAMILY_TRANSPARENCY_BRUSH = 2;
+constexpr int DAB_FAMILY_ERASE = 3;
+constexpr int DAB_FAMILY_STAMP = 4;
+constexpr int DAB_FAMILY_MASK_BRUSH = 5;
+// Colour-mode groups; the mask brush has one kernel per mode (RGB, CMYK, grey) instead.
+constexpr int DAB_GROUP_COLOR = 0;
+constexpr int DAB_GROUP_CMYK = 1;
+constexpr int DAB_GROUP_INDEXED = 2;
+// Texture variants.
+constexpr int DAB_TEXTURE_NONE = 0;
+constexpr int DAB_TEXTURE_PLAIN = 1;
+constexpr int DAB_TEXTURE_INVERTED = 2;
+
+struct CDabKernelChoice
+{
+    std::int32_t m_family;
+    std::int32_t m_group;
+    std::int32_t m_masked;
+    std::int32_t m_texture;
+};
+
+// What the piece offers the choice.
+struct CDabPieceFacts
+{
+    PaintMode m_paintMode;
+    std::int32_t m_colorMode;
+    std::int32_t m_maskMode;
+    std::int32_t m_hasTransparency;
+    std::int32_t m_isTransparencyChannel;
+    std::int32_t m_hasRestore;
+    std::int32_t m_stampRectEmpty;
+    std::int32_t m_hasMask;
+    std::int32_t m_textured;
+    std::int32_t m_inverted;
+};
+
+// DAB_FAMILY_NONE when the piece paints nothing in that channel.
+CDabKernelChoice ChooseDabKernel(const CDabPieceFacts& facts);
 
 // A stroke-level rectangle at level 0, widened to whole pixels.
 CIntRect StrokeBoundsAtLevel0(const CRealRect& r, int sizeScale);
