@@ -29,6 +29,7 @@ class CPathList;
 class CPointBuffer;
 class CPolygon;
 class CPxdRecord;
+struct CLiveDabRecord;
 class CStringItem;
 class CTextBlock;
 class CThumbnail;
@@ -313,6 +314,18 @@ public:
     int RecordChannelFlag(int channel, int flag);
     int RecordAddChannel(int fillValue);
     int RecordRemoveChannel(int channel);
+
+    // --- brushed strokes ---
+    // One OP_STROKE record of a live dab: its position, and the colour, size variant,
+    // concentration and blackness its variation flags (bits 1, 2, 4, 8) carry.
+    int RecordStrokeDab(const CLiveDabRecord& dab);
+    // A stroke with the application's current brush along every path of the collection
+    // (document coordinates), or along the segment between two object points at the level:
+    // a checkpoint, the set-up record, one OP_DYNAMIC_STROKE per dab and OP_NONE. The colour
+    // table (may be null) gives an indexed line its nearest index.
+    int StrokePaths(CPathCollection* paths, int colorMode, int level, int maskMode);
+    int StrokeLine(CRealPoint from, CRealPoint to, int colorMode, int level, int maskMode,
+                   const CColorTable* colorTable);
 
     // --- history queries ---
     int GetHistoryStep() const;
