@@ -9,12 +9,7 @@
 
 class CBrushDescriptor;
 class CBrushNib;
-
-// Room for a texture name with its NUL.
-constexpr int STROKE_TEXTURE_NAME_BYTES = 60;
-// Bits of the texture reference a stroke's set-up record carries beside the name index.
-constexpr int STROKE_TEXTURE_SWITCH_A = 1 << 30;
-constexpr int STROKE_TEXTURE_SWITCH_B = static_cast<int>(1u << 31);
+class CPointerList;
 
 class IStrokeBrushes
 {
@@ -25,9 +20,9 @@ public:
     virtual int GetVariationFlags(CBrushNib* nib) = 0;
     // The distance between two dabs at the level, at least 1 / 2^level.
     virtual double GetSpacingAtLevel(CBrushNib* nib, int level) = 0;
-    // The current texture's name (NUL-terminated, at most STROKE_TEXTURE_NAME_BYTES with the
-    // NUL) and its two switches (bit 0 the first, bit 1 the second); 0 when there is none.
-    virtual int GetCurrentTexture(char* name, int* switches) = 0;
+    // The reference of the current texture in the object's texture names (entered there when
+    // absent) with bit 30 for its first switch and bit 31 for its second; -1 for none.
+    virtual int GetTextureReference(CPointerList* textureNames) = 0;
     // The Picker's colour in the colour mode.
     virtual void GetPickerColor(int colorMode, CColor* color) = 0;
 
