@@ -1,0 +1,2 @@
+// CDabCache.
+#include "kiln/paint/dab_cache.h"
