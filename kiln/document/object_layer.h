@@ -254,6 +254,10 @@ public:
     // The 60 name bytes, then the 16-bit parameter (62 bytes).
     void GetTexture(std::uint8_t* record) const;
     void SetTexture(const std::uint8_t* record) override;
+    // A live mask-brush stroke's settings travel in the same 62 bytes of the set-texture
+    // record, so the replay reads them back here.
+    void GetMaskBrushSettings(std::uint8_t* record) const { GetTexture(record); }
+    void SetMaskBrushSettings(const std::uint8_t* record) { SetTexture(record); }
 
     // --- attribute snapshot (the document undo) ---
     void SnapshotAttributes();
