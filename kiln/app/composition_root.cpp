@@ -25,6 +25,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/object_strokes.h"
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/outline_source.h"
@@ -86,6 +87,8 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushFootprintService,
     // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
     &g_dabStrokeShellService,
+    // Painting engine: the current brush of strokes along paths and lines.
+    &g_strokeBrushesService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
