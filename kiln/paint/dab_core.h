@@ -61,13 +61,12 @@ protected:
 // tests, which watch the records without a registered operation set.
 void SetStrokeRecordSink(IStrokeRecordSink* sink);
 
-// What a live stroke needs of the application: the tablet's pressure bounds and the texture
-// set. Without the service strokes have no tablet range and no texture.
+// What a live stroke needs of the application: the MinTabletPressure preference and the texture
+// set. Without the service the minimum is 0 and strokes have no texture.
 class IDabStrokeShell
 {
 public:
     virtual int GetMinTabletPressure() = 0;
-    virtual int GetTabletMaxPressure() = 0;
     // The texture the target's texture list names in the application's texture set, and its
     // selector (index, own-levels and inverted bits); null, and the selector -1, without one.
     virtual CTexturePattern* FindStrokeTexture(CObjectLayer* target, std::int32_t* selector) = 0;

@@ -16,6 +16,7 @@
 #include "kiln/paint/mask_brush_settings.h"
 #include "kiln/paint/paint_random.h"
 #include "kiln/paint/stroke_sampler.h"
+#include "kiln/paint/tablet.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
@@ -675,7 +676,7 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
         std::memset(g.m_textureTable, 255, sizeof g.m_textureTable);
     }
     g.m_minPressure = shell ? shell->GetMinTabletPressure() : 0;
-    g.m_maxPressure = shell ? shell->GetTabletMaxPressure() : 0;
+    g.m_maxPressure = GetTabletMaxPressure();
     g.m_pressureRange = g.m_maxPressure - g.m_minPressure;
     // 11: the caches stay locked for the stroke.
     if (!LockDabCaches(this, s))

@@ -63,7 +63,6 @@ class CFakeShell final : public IDabStrokeShell
 {
 public:
     int GetMinTabletPressure() override { return 0; }
-    int GetTabletMaxPressure() override { return 0; }
     CTexturePattern* FindStrokeTexture(CObjectLayer*, std::int32_t* selector) override
     {
         *selector = m_texture ? 0 : -1;
