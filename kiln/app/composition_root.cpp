@@ -2,6 +2,7 @@
 
 #include "kiln/app/format_services.h"
 
+#include "kiln/app/dab_stroke_shell.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
 
@@ -49,7 +50,6 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
-#include "kiln/paint/dab_core.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -85,8 +85,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushStyleKernelsService,
     &g_brushEngineService,
     &g_brushFootprintService,
-    // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
-    &g_dabStrokeShellService,
     // Painting engine: the current brush of strokes along paths and lines.
     &g_strokeBrushesService,
     // Canvas tools: the text of text blocks.
@@ -155,10 +153,12 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
+    g_dabStrokeShellService.Install(&GetApplicationDabStrokeShell());
 }
 
 void RemoveServices()
 {
+    g_dabStrokeShellService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();
