@@ -13,6 +13,7 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
+#include "kiln/app/stroke_brushes.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/crop_options_dialog.h"
@@ -84,8 +85,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushStyleKernelsService,
     &g_brushEngineService,
     &g_brushFootprintService,
-    // Painting engine: the current brush of strokes along paths and lines.
-    &g_strokeBrushesService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
@@ -152,10 +151,12 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
+    g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
 }
 
 void RemoveServices()
 {
+    g_strokeBrushesService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();
