@@ -109,6 +109,8 @@ public:
 
     // Accessors.
     const CBrushDescriptor* GetDescriptor() const { return m_descriptor; }
+    // For an object transform of the brush table; the caller rebuilds the dab caches after it.
+    CBrushDescriptor* EditDescriptor() { return m_descriptor; }
     int GetParam(int index) const;
     int GetDynamics(int target, int source) const;
     int GetSizeScale() const;
