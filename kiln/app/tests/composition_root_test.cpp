@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "brush style kernels", "fill dialog",       "swatches colours",
+    "brush style kernels", "dab stroke shell",  "fill dialog",     "swatches colours",
     "text rasterizer",     "thumbnail records", "thumbnails",
 };
 // The application shell's own, installed with the rest.
@@ -123,6 +123,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
         "brush style kernels",
+        "dab stroke shell",
         "fill dialog",
         "swatches colours",
         "text rasterizer",
