@@ -15,6 +15,11 @@ class CColor;
 class CComposition;
 class CDabCache;
 class CMatrix2x2;
+class CTexturePattern;
+class CTileChannelSet;
+class CTiledImage;
+struct CDabPiece;
+struct CMaskBrushSettings;
 class CObjectBrushTable;
 class CObjectLayer;
 class CRgbaBitmap;
@@ -70,6 +75,8 @@ struct CDabReplayRequest
     int paintMode; // PaintMode of dab_core.h
     CIntPoint stampOffset;
     int shiftFlag;
+    // The mask brush's colours, tolerance and feather; paint mode 2 fails without them.
+    const CMaskBrushSettings* maskSettings;
 };
 
 class CBrushNib : public CCountedAllocation
@@ -102,6 +109,8 @@ public:
 
     // Accessors.
     const CBrushDescriptor* GetDescriptor() const { return m_descriptor; }
+    // For an object transform of the brush table; the caller rebuilds the dab caches after it.
+    CBrushDescriptor* EditDescriptor() { return m_descriptor; }
     int GetParam(int index) const;
     int GetDynamics(int target, int source) const;
     int GetSizeScale() const;
@@ -183,8 +192,14 @@ public:
                                   int pieceX, int pieceY, CTile* plane, int tileX, int tileY,
                                   std::uint8_t concentration);
 
+    // One piece of one channel through the dab kernel of its paint mode, colour mode, mask and
+    // texture; the tiles of the piece must be locked.
+    static int RenderPiece(const CDabPiece& piece, int colorMode, int paintMode, int textured,
+                           int inverted);
+
     // The recorded stroke renderer of the stroke operations: the record's values at the job
-    // level, replayed into the tile (see ReplayDab).
+    // level, replayed into the tile (see ReplayDab). strokeMode is the mask mode, strokeKind the
+    // paint mode, finalFlag the Shift flag of the mask brush.
     int RenderDab(CObjectLayer* object, CIntPoint tile, CRealPoint point, std::uint8_t variant,
                   const std::uint16_t* color, int level, int colorMode,
                   std::int32_t textureSelector, std::uint8_t concentration,
@@ -198,6 +213,15 @@ public:
                                int y);
 
 private:
+    int ReplayChannels(const CDabReplayRequest& request, CTiledImage* image,
+                       CTileChannelSet* current, const CIntRect& r, CIntPoint base,
+                       CIntPoint tileOrigin, const CIntRect& affected);
+    // The pattern of a replayed dab's texture selector when the brush uses its tables.
+    CTexturePattern* FindReplayTexture(const CDabReplayRequest& request) const;
+    // The texture under a piece at its level position, by the selector's anchor level.
+    CTile* FillReplayTexture(const CDabReplayRequest& request, CIntPoint position,
+                             CIntPoint size) const;
+
     int m_kilnMode;
     CBrushDescriptor* m_descriptor;
     CDabCache* m_coverageCache = nullptr;
