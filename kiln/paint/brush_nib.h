@@ -109,6 +109,8 @@ public:
 
     // Accessors.
     const CBrushDescriptor* GetDescriptor() const { return m_descriptor; }
+    // For an object transform of the brush table; the caller rebuilds the dab caches after it.
+    CBrushDescriptor* EditDescriptor() { return m_descriptor; }
     int GetParam(int index) const;
     int GetDynamics(int target, int source) const;
     int GetSizeScale() const;
@@ -196,7 +198,8 @@ public:
                            int inverted);
 
     // The recorded stroke renderer of the stroke operations: the record's values at the job
-    // level, replayed into the tile (see ReplayDab).
+    // level, replayed into the tile (see ReplayDab). strokeMode is the mask mode, strokeKind the
+    // paint mode, finalFlag the Shift flag of the mask brush.
     int RenderDab(CObjectLayer* object, CIntPoint tile, CRealPoint point, std::uint8_t variant,
                   const std::uint16_t* color, int level, int colorMode,
                   std::int32_t textureSelector, std::uint8_t concentration,

@@ -9,16 +9,6 @@
 CDabStrokeState g_dabStroke;
 CServiceSlot<IDabStrokeShell> g_dabStrokeShellService("dab stroke shell");
 
-namespace
-{
-IStrokeRecordSink* g_recordSink = nullptr;
-}
-
-void SetStrokeRecordSink(IStrokeRecordSink* sink)
-{
-    g_recordSink = sink;
-}
-
 int CutDabTile(CIntPoint p, int width, int height, int c, int r, CDabPiecePart parts[4])
 {
     const int cx = p.x >> 7;
@@ -122,37 +112,35 @@ void MixCarriedColor(std::uint16_t carried[4], const std::uint16_t tip[4],
 
 CDabKernelChoice ChooseDabKernel(const CDabPieceFacts& f)
 {
-    CDabKernelChoice choice{DAB_FAMILY_NONE, DAB_GROUP_COLOR, f.m_hasMask != 0, DAB_TEXTURE_NONE};
-    if (f.m_textured)
-        choice.m_texture = f.m_inverted ? DAB_TEXTURE_INVERTED : DAB_TEXTURE_PLAIN;
-    if (f.m_colorMode == COLOR_MODE_CMYK)
-        choice.m_group = DAB_GROUP_CMYK;
-    else if (f.m_colorMode == COLOR_MODE_INDEXED)
-        choice.m_group = DAB_GROUP_INDEXED;
+    CDabKernelChoice choice{DAB_PAINTS_NOTHING, DAB_FAMILY_BRUSH, GetDabGroup(f.m_colorMode),
+                            GetDabVariant(f.m_hasMask != 0, f.m_textured != 0, f.m_inverted != 0)};
     switch (f.m_paintMode)
     {
     case PAINT_BRUSH:
-        if (!f.m_hasTransparency || f.m_maskMode == MASK_MODE_QUICK || f.m_isTransparencyChannel ||
-            choice.m_group == DAB_GROUP_INDEXED)
-            choice.m_family = DAB_FAMILY_BRUSH;
-        else
+        choice.m_kind = DAB_PAINTS_SCHEME;
+        // Indexed pieces have no transparency kernels and take the brush family.
+        if (f.m_hasTransparency && f.m_maskMode != MASK_MODE_QUICK && !f.m_isTransparencyChannel &&
+            choice.m_group != DAB_GROUP_INDEXED)
             choice.m_family = DAB_FAMILY_TRANSPARENCY_BRUSH;
         break;
     case PAINT_ERASE_FROM_UNDO:
         if (f.m_hasRestore)
+        {
+            choice.m_kind = DAB_PAINTS_SCHEME;
             choice.m_family = DAB_FAMILY_ERASE;
+        }
         break;
     case PAINT_MASK_BRUSH:
         if (f.m_colorMode == COLOR_MODE_RGB || f.m_colorMode == COLOR_MODE_CMYK ||
             f.m_colorMode == COLOR_MODE_GRAY)
-        {
-            choice.m_family = DAB_FAMILY_MASK_BRUSH;
-            choice.m_group = f.m_colorMode;
-        }
+            choice.m_kind = DAB_PAINTS_MASK_BRUSH;
         break;
     case PAINT_STAMP:
         if (!f.m_stampRectEmpty)
+        {
+            choice.m_kind = DAB_PAINTS_SCHEME;
             choice.m_family = DAB_FAMILY_STAMP;
+        }
         break;
     default:
         break;

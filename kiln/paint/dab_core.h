@@ -9,13 +9,13 @@
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/foundation/service_slot.h"
+#include "kiln/paint/dab_kernels.h"
 
 #include <cstdint>
 
 class CBrushNib;
 class CObjectLayer;
 class CTexturePattern;
-class CTextureSet;
 class CTile;
 class CTiledImage;
 struct CLiveDabRecord;
@@ -34,8 +34,6 @@ constexpr int MASK_MODE_NORMAL = 0;
 constexpr int MASK_MODE_QUICK = 1;
 
 constexpr int DAB_MAX_TIPS = 32;
-// Dab records under one bounds record.
-constexpr int STROKE_GROUP_DABS = 10;
 constexpr int MASK_SETTINGS_BYTES = 62;
 // The channel index that stands for the mask plane.
 constexpr int DAB_MASK_CHANNEL = -1;
@@ -63,14 +61,19 @@ protected:
 // tests, which watch the records without a registered operation set.
 void SetStrokeRecordSink(IStrokeRecordSink* sink);
 
-// What a live stroke needs of the application: the tablet's pressure bounds and the texture
-// set. Without the service strokes have no tablet range and no texture.
+// What a live stroke needs of the application: the MinTabletPressure preference and the texture
+// set. Without the service the minimum is 0 and strokes have no texture.
 class IDabStrokeShell
 {
 public:
     virtual int GetMinTabletPressure() = 0;
-    virtual int GetTabletMaxPressure() = 0;
-    virtual CTextureSet* GetTextureSet() = 0;
+    // The texture the target's texture list names in the application's texture set, and its
+    // selector (index, own-levels and inverted bits); null, and the selector -1, without one.
+    virtual CTexturePattern* FindStrokeTexture(CObjectLayer* target, std::int32_t* selector) = 0;
+    // The texture values of the pixel rectangle (origin, size) of the stroke level, at the
+    // positions of that rectangle inside its target tile; null when they cannot be made.
+    virtual CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t selector,
+                                   CIntPoint origin, CIntPoint size) = 0;
 
 protected:
     ~IDabStrokeShell() = default;
@@ -219,28 +222,18 @@ void MixCarriedColor(std::uint16_t carried[4], const std::uint16_t tip[4],
                      const std::uint16_t average[4], int bleed, int baseWeight, int colorMode,
                      int channelCount);
 
-// The kernel family of a piece and channel, by paint mode and what the piece has.
-constexpr int DAB_FAMILY_NONE = 0;
-constexpr int DAB_FAMILY_BRUSH = 1;
-constexpr int DAB_FAMILY_TRANSPARENCY_BRUSH = 2;
-constexpr int DAB_FAMILY_ERASE = 3;
-constexpr int DAB_FAMILY_STAMP = 4;
-constexpr int DAB_FAMILY_MASK_BRUSH = 5;
-// Colour-mode groups; the mask brush has one kernel per mode (RGB, CMYK, grey) instead.
-constexpr int DAB_GROUP_COLOR = 0;
-constexpr int DAB_GROUP_CMYK = 1;
-constexpr int DAB_GROUP_INDEXED = 2;
-// Texture variants.
-constexpr int DAB_TEXTURE_NONE = 0;
-constexpr int DAB_TEXTURE_PLAIN = 1;
-constexpr int DAB_TEXTURE_INVERTED = 2;
+// The kernel of a piece and channel, by paint mode and what the piece has: none, one of the
+// shared scheme's kernels (family, group, variant) or the mask brush of the colour mode.
+constexpr int DAB_PAINTS_NOTHING = 0;
+constexpr int DAB_PAINTS_SCHEME = 1;
+constexpr int DAB_PAINTS_MASK_BRUSH = 2;
 
 struct CDabKernelChoice
 {
-    std::int32_t m_family;
-    std::int32_t m_group;
-    std::int32_t m_masked;
-    std::int32_t m_texture;
+    std::int32_t m_kind;
+    DabFamily m_family;
+    DabGroup m_group;
+    DabVariant m_variant;
 };
 
 // What the piece offers the choice.
@@ -258,7 +251,6 @@ struct CDabPieceFacts
     std::int32_t m_inverted;
 };
 
-// DAB_FAMILY_NONE when the piece paints nothing in that channel.
 CDabKernelChoice ChooseDabKernel(const CDabPieceFacts& facts);
 
 // A stroke-level rectangle at level 0, widened to whole pixels.

@@ -149,7 +149,10 @@ struct KernelCase
 {
     const char* name;
     CDabPieceFacts facts;
-    CDabKernelChoice expected;
+    int kind;
+    DabFamily family;
+    DabGroup group;
+    DabVariant variant;
 };
 
 } // namespace
@@ -159,37 +162,38 @@ TEST(DabKernelChoiceTest, DecisionTable)
     // paint mode, colour mode, mask mode, transparency, is transparency channel, restore,
     // stamp rect empty, mask, textured, inverted.
     const KernelCase cases[] = {
-        {"brush rgb", {PAINT_BRUSH, COLOR_MODE_RGB, 0, 0, 0, 0, 0, 0, 0, 0},
-         {DAB_FAMILY_BRUSH, DAB_GROUP_COLOR, 0, DAB_TEXTURE_NONE}},
+        {"brush rgb", {PAINT_BRUSH, COLOR_MODE_RGB, 0, 0, 0, 0, 0, 0, 0, 0}, DAB_PAINTS_SCHEME,
+         DAB_FAMILY_BRUSH, DAB_GROUP_COLOR, DAB_VARIANT_PLAIN},
         {"brush over transparency", {PAINT_BRUSH, COLOR_MODE_RGB, 0, 1, 0, 0, 0, 1, 1, 0},
-         {DAB_FAMILY_TRANSPARENCY_BRUSH, DAB_GROUP_COLOR, 1, DAB_TEXTURE_PLAIN}},
+         DAB_PAINTS_SCHEME, DAB_FAMILY_TRANSPARENCY_BRUSH, DAB_GROUP_COLOR,
+         DAB_VARIANT_MASKED_TEXTURED},
         {"brush on the transparency channel", {PAINT_BRUSH, COLOR_MODE_CMYK, 0, 1, 1, 0, 0, 0, 0, 0},
-         {DAB_FAMILY_BRUSH, DAB_GROUP_CMYK, 0, DAB_TEXTURE_NONE}},
+         DAB_PAINTS_SCHEME, DAB_FAMILY_BRUSH, DAB_GROUP_CMYK, DAB_VARIANT_PLAIN},
         {"brush in quick mask", {PAINT_BRUSH, COLOR_MODE_RGB, 1, 1, 0, 0, 0, 0, 1, 1},
-         {DAB_FAMILY_BRUSH, DAB_GROUP_COLOR, 0, DAB_TEXTURE_INVERTED}},
+         DAB_PAINTS_SCHEME, DAB_FAMILY_BRUSH, DAB_GROUP_COLOR, DAB_VARIANT_INV_TEXTURED},
         {"indexed keeps the brush family", {PAINT_BRUSH, COLOR_MODE_INDEXED, 0, 1, 0, 0, 0, 0, 0, 0},
-         {DAB_FAMILY_BRUSH, DAB_GROUP_INDEXED, 0, DAB_TEXTURE_NONE}},
+         DAB_PAINTS_SCHEME, DAB_FAMILY_BRUSH, DAB_GROUP_INDEXED, DAB_VARIANT_PLAIN},
         {"erase with restore", {PAINT_ERASE_FROM_UNDO, COLOR_MODE_GRAY, 0, 0, 0, 1, 0, 1, 0, 0},
-         {DAB_FAMILY_ERASE, DAB_GROUP_COLOR, 1, DAB_TEXTURE_NONE}},
+         DAB_PAINTS_SCHEME, DAB_FAMILY_ERASE, DAB_GROUP_COLOR, DAB_VARIANT_MASKED},
         {"erase without restore", {PAINT_ERASE_FROM_UNDO, COLOR_MODE_RGB, 0, 0, 0, 0, 0, 0, 0, 0},
-         {DAB_FAMILY_NONE, DAB_GROUP_COLOR, 0, DAB_TEXTURE_NONE}},
+         DAB_PAINTS_NOTHING, DAB_FAMILY_BRUSH, DAB_GROUP_COLOR, DAB_VARIANT_PLAIN},
         {"mask brush grey", {PAINT_MASK_BRUSH, COLOR_MODE_GRAY, 1, 0, 0, 0, 0, 0, 0, 0},
-         {DAB_FAMILY_MASK_BRUSH, COLOR_MODE_GRAY, 0, DAB_TEXTURE_NONE}},
+         DAB_PAINTS_MASK_BRUSH, DAB_FAMILY_BRUSH, DAB_GROUP_COLOR, DAB_VARIANT_PLAIN},
         {"mask brush hls", {PAINT_MASK_BRUSH, COLOR_MODE_HLS, 1, 0, 0, 0, 0, 0, 0, 0},
-         {DAB_FAMILY_NONE, DAB_GROUP_COLOR, 0, DAB_TEXTURE_NONE}},
-        {"stamp", {PAINT_STAMP, COLOR_MODE_RGB, 0, 0, 0, 0, 0, 0, 1, 0},
-         {DAB_FAMILY_STAMP, DAB_GROUP_COLOR, 0, DAB_TEXTURE_PLAIN}},
+         DAB_PAINTS_NOTHING, DAB_FAMILY_BRUSH, DAB_GROUP_COLOR, DAB_VARIANT_PLAIN},
+        {"stamp", {PAINT_STAMP, COLOR_MODE_RGB, 0, 0, 0, 0, 0, 0, 1, 0}, DAB_PAINTS_SCHEME,
+         DAB_FAMILY_STAMP, DAB_GROUP_COLOR, DAB_VARIANT_TEXTURED},
         {"stamp with its source outside", {PAINT_STAMP, COLOR_MODE_RGB, 0, 0, 0, 0, 1, 0, 0, 0},
-         {DAB_FAMILY_NONE, DAB_GROUP_COLOR, 0, DAB_TEXTURE_NONE}},
+         DAB_PAINTS_NOTHING, DAB_FAMILY_BRUSH, DAB_GROUP_COLOR, DAB_VARIANT_PLAIN},
     };
     for (const KernelCase& c : cases)
     {
         CDabKernelChoice k = ChooseDabKernel(c.facts);
-        EXPECT_EQ(k.m_family, c.expected.m_family) << c.name;
-        if (k.m_family == DAB_FAMILY_NONE)
+        EXPECT_EQ(k.m_kind, c.kind) << c.name;
+        if (k.m_kind != DAB_PAINTS_SCHEME)
             continue;
-        EXPECT_EQ(k.m_group, c.expected.m_group) << c.name;
-        EXPECT_EQ(k.m_masked, c.expected.m_masked) << c.name;
-        EXPECT_EQ(k.m_texture, c.expected.m_texture) << c.name;
+        EXPECT_EQ(k.m_family, c.family) << c.name;
+        EXPECT_EQ(k.m_group, c.group) << c.name;
+        EXPECT_EQ(k.m_variant, c.variant) << c.name;
     }
 }
