@@ -25,6 +25,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/object_strokes.h"
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/outline_source.h"
@@ -48,6 +49,7 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/paint/dab_core.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -83,6 +85,10 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_brushStyleKernelsService,
     &g_brushEngineService,
     &g_brushFootprintService,
+    // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
+    &g_dabStrokeShellService,
+    // Painting engine: the current brush of strokes along paths and lines.
+    &g_strokeBrushesService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.

@@ -29,6 +29,7 @@ class CPathList;
 class CPointBuffer;
 class CPolygon;
 class CPxdRecord;
+struct CLiveDabRecord;
 class CStringItem;
 class CTextBlock;
 class CThumbnail;
@@ -253,6 +254,10 @@ public:
     // The 60 name bytes, then the 16-bit parameter (62 bytes).
     void GetTexture(std::uint8_t* record) const;
     void SetTexture(const std::uint8_t* record) override;
+    // A live mask-brush stroke's settings travel in the same 62 bytes of the set-texture
+    // record, so the replay reads them back here.
+    void GetMaskBrushSettings(std::uint8_t* record) const { GetTexture(record); }
+    void SetMaskBrushSettings(const std::uint8_t* record) { SetTexture(record); }
 
     // --- attribute snapshot (the document undo) ---
     void SnapshotAttributes();
@@ -313,6 +318,18 @@ public:
     int RecordChannelFlag(int channel, int flag);
     int RecordAddChannel(int fillValue);
     int RecordRemoveChannel(int channel);
+
+    // --- brushed strokes ---
+    // One OP_STROKE record of a live dab: its position, and the colour, size variant,
+    // concentration and blackness its variation flags (bits 1, 2, 4, 8) carry.
+    int RecordStrokeDab(const CLiveDabRecord& dab);
+    // A stroke with the application's current brush along every path of the collection
+    // (document coordinates), or along the segment between two object points at the level:
+    // a checkpoint, the set-up record, one OP_DYNAMIC_STROKE per dab and OP_NONE. The colour
+    // table (may be null) gives an indexed line its nearest index.
+    int StrokePaths(CPathCollection* paths, int colorMode, int level, int maskMode);
+    int StrokeLine(CRealPoint from, CRealPoint to, int colorMode, int level, int maskMode,
+                   const CColorTable* colorTable);
 
     // --- history queries ---
     int GetHistoryStep() const;

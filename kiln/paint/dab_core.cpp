@@ -7,16 +7,7 @@
 #include <cmath>
 
 CDabStrokeState g_dabStroke;
-
-namespace
-{
-IStrokeRecordSink* g_recordSink = nullptr;
-}
-
-void SetStrokeRecordSink(IStrokeRecordSink* sink)
-{
-    g_recordSink = sink;
-}
+CServiceSlot<IDabStrokeShell> g_dabStrokeShellService("dab stroke shell");
 
 int CutDabTile(CIntPoint p, int width, int height, int c, int r, CDabPiecePart parts[4])
 {
@@ -117,6 +108,44 @@ void MixCarriedColor(std::uint16_t carried[4], const std::uint16_t tip[4],
         const int mixed = (tip[ch] * baseWeight + carried[ch] * w + average[ch] * bleed) / total;
         carried[ch] = static_cast<std::uint16_t>(mixed);
     }
+}
+
+CDabKernelChoice ChooseDabKernel(const CDabPieceFacts& f)
+{
+    CDabKernelChoice choice{DAB_PAINTS_NOTHING, DAB_FAMILY_BRUSH, GetDabGroup(f.m_colorMode),
+                            GetDabVariant(f.m_hasMask != 0, f.m_textured != 0, f.m_inverted != 0)};
+    switch (f.m_paintMode)
+    {
+    case PAINT_BRUSH:
+        choice.m_kind = DAB_PAINTS_SCHEME;
+        // Indexed pieces have no transparency kernels and take the brush family.
+        if (f.m_hasTransparency && f.m_maskMode != MASK_MODE_QUICK && !f.m_isTransparencyChannel &&
+            choice.m_group != DAB_GROUP_INDEXED)
+            choice.m_family = DAB_FAMILY_TRANSPARENCY_BRUSH;
+        break;
+    case PAINT_ERASE_FROM_UNDO:
+        if (f.m_hasRestore)
+        {
+            choice.m_kind = DAB_PAINTS_SCHEME;
+            choice.m_family = DAB_FAMILY_ERASE;
+        }
+        break;
+    case PAINT_MASK_BRUSH:
+        if (f.m_colorMode == COLOR_MODE_RGB || f.m_colorMode == COLOR_MODE_CMYK ||
+            f.m_colorMode == COLOR_MODE_GRAY)
+            choice.m_kind = DAB_PAINTS_MASK_BRUSH;
+        break;
+    case PAINT_STAMP:
+        if (!f.m_stampRectEmpty)
+        {
+            choice.m_kind = DAB_PAINTS_SCHEME;
+            choice.m_family = DAB_FAMILY_STAMP;
+        }
+        break;
+    default:
+        break;
+    }
+    return choice;
 }
 
 CIntRect StrokeBoundsAtLevel0(const CRealRect& r, int sizeScale)

@@ -8,6 +8,8 @@
 #include "kiln/foundation/color_values.h"
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/real_geometry.h"
+#include "kiln/foundation/service_slot.h"
+#include "kiln/paint/dab_kernels.h"
 
 #include <cstdint>
 
@@ -32,8 +34,6 @@ constexpr int MASK_MODE_NORMAL = 0;
 constexpr int MASK_MODE_QUICK = 1;
 
 constexpr int DAB_MAX_TIPS = 32;
-// Dab records under one bounds record.
-constexpr int STROKE_GROUP_DABS = 10;
 constexpr int MASK_SETTINGS_BYTES = 62;
 // The channel index that stands for the mask plane.
 constexpr int DAB_MASK_CHANNEL = -1;
@@ -60,6 +60,27 @@ protected:
 // The record sink of the next strokes; null restores the target object's journal. Kept for the
 // tests, which watch the records without a registered operation set.
 void SetStrokeRecordSink(IStrokeRecordSink* sink);
+
+// What a live stroke needs of the application: the tablet's pressure bounds and the texture
+// set. Without the service strokes have no tablet range and no texture.
+class IDabStrokeShell
+{
+public:
+    virtual int GetMinTabletPressure() = 0;
+    virtual int GetTabletMaxPressure() = 0;
+    // The texture the target's texture list names in the application's texture set, and its
+    // selector (index, own-levels and inverted bits); null, and the selector -1, without one.
+    virtual CTexturePattern* FindStrokeTexture(CObjectLayer* target, std::int32_t* selector) = 0;
+    // The texture values of the pixel rectangle (origin, size) of the stroke level, at the
+    // positions of that rectangle inside its target tile; null when they cannot be made.
+    virtual CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t selector,
+                                   CIntPoint origin, CIntPoint size) = 0;
+
+protected:
+    ~IDabStrokeShell() = default;
+};
+
+extern CServiceSlot<IDabStrokeShell> g_dabStrokeShellService;
 
 // The module state of the live stroke. Zero at program start; each stroke sets what it reads.
 struct CDabStrokeState
@@ -201,6 +222,37 @@ int PercentByte(std::int32_t value);
 void MixCarriedColor(std::uint16_t carried[4], const std::uint16_t tip[4],
                      const std::uint16_t average[4], int bleed, int baseWeight, int colorMode,
                      int channelCount);
+
+// The kernel of a piece and channel, by paint mode and what the piece has: none, one of the
+// shared scheme's kernels (family, group, variant) or the mask brush of the colour mode.
+constexpr int DAB_PAINTS_NOTHING = 0;
+constexpr int DAB_PAINTS_SCHEME = 1;
+constexpr int DAB_PAINTS_MASK_BRUSH = 2;
+
+struct CDabKernelChoice
+{
+    std::int32_t m_kind;
+    DabFamily m_family;
+    DabGroup m_group;
+    DabVariant m_variant;
+};
+
+// What the piece offers the choice.
+struct CDabPieceFacts
+{
+    PaintMode m_paintMode;
+    std::int32_t m_colorMode;
+    std::int32_t m_maskMode;
+    std::int32_t m_hasTransparency;
+    std::int32_t m_isTransparencyChannel;
+    std::int32_t m_hasRestore;
+    std::int32_t m_stampRectEmpty;
+    std::int32_t m_hasMask;
+    std::int32_t m_textured;
+    std::int32_t m_inverted;
+};
+
+CDabKernelChoice ChooseDabKernel(const CDabPieceFacts& facts);
 
 // A stroke-level rectangle at level 0, widened to whole pixels.
 CIntRect StrokeBoundsAtLevel0(const CRealRect& r, int sizeScale);

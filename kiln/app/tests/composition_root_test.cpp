@@ -47,9 +47,10 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "brush engine",          "brush footprints",
-    "brush style kernels",   "fill dialog",
-    "swatches colours",      "text rasterizer",
-    "thumbnail records",     "thumbnails",
+    "brush style kernels",   "dab stroke shell",
+    "fill dialog",           "swatches colours",
+    "text rasterizer",       "thumbnail records",
+    "thumbnails",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -126,6 +127,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "brush engine",
         "brush footprints",
         "brush style kernels",
+        "dab stroke shell",
         "fill dialog",
         "swatches colours",
         "text rasterizer",
