@@ -50,6 +50,7 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -82,7 +83,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
     // their footprints.
     &g_thumbnailService,
-    &g_brushStyleKernelsService,
     &g_brushEngineService,
     &g_brushFootprintService,
     // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
@@ -155,10 +155,12 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
+    g_brushStyleKernelsService.Install(GetBrushStyleKernels());
 }
 
 void RemoveServices()
 {
+    g_brushStyleKernelsService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();

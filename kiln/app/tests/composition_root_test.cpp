@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "brush engine",          "brush footprints",
-    "brush style kernels",   "dab stroke shell",
+    "dab stroke shell",
     "fill dialog",           "swatches colours",
     "text rasterizer",       "thumbnail records",
     "thumbnails",
@@ -104,6 +104,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "crop options question",
+                             "brush style kernels",
                              "document application", "document save dialogs",
                              "document shell", "document windows", "immediate exit",
                              "kiln mode files", "level fill", "level file source",
@@ -126,7 +127,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     const std::vector<std::string> leftOut = {
         "brush engine",
         "brush footprints",
-        "brush style kernels",
         "dab stroke shell",
         "fill dialog",
         "swatches colours",
