@@ -14,6 +14,7 @@
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/foundation/service_slot.h"
 #include "kiln/operations/history_object.h"
+#include "kiln/operations/stroke_operations.h"
 
 #include <cstdint>
 #include <string>
@@ -75,7 +76,7 @@ public:
     ~CTextureNameList() override;
 };
 
-class CObjectLayer final : public CBaseObject, public IHistoryObject
+class CObjectLayer final : public CBaseObject, public IHistoryObject, public IStrokeObject
 {
 public:
     CObjectLayer(int width, int height, int colorMode, const CColor& background, int channelCount,
@@ -258,6 +259,32 @@ public:
     // record, so the replay reads them back here.
     void GetMaskBrushSettings(std::uint8_t* record) const { GetTexture(record); }
     void SetMaskBrushSettings(const std::uint8_t* record) { SetTexture(record); }
+
+    // The stroke state as the stroke operations set and read it while they replay.
+    void SetTextureSelector(std::int32_t selector) override { m_strokeTexture = selector; }
+    std::int32_t GetTextureSelector() const override { return m_strokeTexture; }
+    void SetBrushIndex(std::int16_t index) override { m_strokeBrushIndex = index; }
+    std::int16_t GetBrushIndex() const override
+    {
+        return static_cast<std::int16_t>(m_strokeBrushIndex);
+    }
+    void SetStrokeKind(std::int32_t kind) override { m_strokeAux = kind; }
+    std::int32_t GetStrokeKind() const override { return m_strokeAux; }
+    void SetPaintColor(const CColor& color) override;
+    CColor GetPaintColor() const override;
+    void SetStrokeMode(std::int32_t mode) override { m_strokeTarget = mode; }
+    std::int32_t GetStrokeMode() const override { return m_strokeTarget; }
+    void SetVariationFlags(std::uint8_t flags) override { m_strokeVariation = flags; }
+    std::uint8_t GetVariationFlags() const override { return m_strokeVariation; }
+    void SetSampleColor(std::int32_t flag) override { m_strokeScalar = flag; }
+    std::int32_t GetSampleColor() const override { return m_strokeScalar; }
+    void SetCloneOffset(CIntPoint offset) override { m_strokeOrigin = offset; }
+    CIntPoint GetCloneOffset() const override { return m_strokeOrigin; }
+    CBrushNib* GetStrokeBrush(int index) const override;
+    int RecordStrokeStep(int historyIndex, const std::uint8_t* bytes, int length) override
+    {
+        return RewriteRecordData(historyIndex, bytes, length);
+    }
 
     // --- attribute snapshot (the document undo) ---
     void SnapshotAttributes();

@@ -114,7 +114,7 @@ public:
 private:
     int Place(CRealPoint position)
     {
-        std::uint8_t bytes[STROKE_DAB_RECORD_MAX_BYTES];
+        std::uint8_t bytes[MAX_DAB_RECORD_BYTES];
         const int length = EncodeDynamicDabRecord(position, m_flags, bytes);
         return m_object->RecordOperation(OP_DYNAMIC_STROKE, bytes, length);
     }
@@ -128,9 +128,35 @@ private:
 
 } // namespace
 
+void CObjectLayer::SetPaintColor(const CColor& color)
+{
+    std::uint16_t values[4];
+    color.GetValues(values);
+    for (int c = 0; c < 4; ++c)
+    {
+        m_strokeColor[2 * c] = static_cast<std::uint8_t>(values[c] & 255);
+        m_strokeColor[2 * c + 1] = static_cast<std::uint8_t>(values[c] >> 8);
+    }
+}
+
+CColor CObjectLayer::GetPaintColor() const
+{
+    std::uint16_t values[4];
+    for (int c = 0; c < 4; ++c)
+        values[c] = static_cast<std::uint16_t>(m_strokeColor[2 * c] | (m_strokeColor[2 * c + 1] << 8));
+    return CColor(values[0], values[1], values[2], values[3]);
+}
+
+CBrushNib* CObjectLayer::GetStrokeBrush(int index) const
+{
+    if (!m_brushTable || index < 0 || index >= m_brushTable->GetCount())
+        return nullptr;
+    return m_brushTable->GetAt(index);
+}
+
 int CObjectLayer::RecordStrokeDab(const CLiveDabRecord& dab)
 {
-    std::uint8_t bytes[STROKE_DAB_RECORD_MAX_BYTES];
+    std::uint8_t bytes[MAX_DAB_RECORD_BYTES];
     const int length = EncodeStrokeDabRecord(dab, bytes);
     return RecordOperation(OP_STROKE, bytes, length);
 }
