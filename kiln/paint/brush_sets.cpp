@@ -1,0 +1,3 @@
+#include "kiln/paint/brush_sets.h"
+
+CServiceSlot<IBrushSetHost> g_brushSetHostService("brush set host");
