@@ -6,10 +6,10 @@
 #include "kiln/foundation/base_object.h"
 #include "kiln/foundation/pointer_list.h"
 #include "kiln/foundation/service_slot.h"
+#include "kiln/paint/brush_descriptor.h"
 
 #include <cstdint>
 
-class CBrushDescriptor;
 class CThumbnail;
 
 // The name field of a set and of a brush: at most 31 characters, the rest zero.
@@ -17,7 +17,6 @@ constexpr int BRUSH_SET_NAME_BYTES = 32;
 constexpr int BRUSH_SET_NAME_LENGTH = BRUSH_SET_NAME_BYTES - 1;
 // Record sizes of the .brs file: a brush record is its name and the 268-byte descriptor
 // record; a set record starts with its name, the 12,288-byte picture and the brush count.
-constexpr int BRUSH_DESCRIPTOR_RECORD_BYTES = 268;
 constexpr int NAMED_BRUSH_RECORD_BYTES = BRUSH_SET_NAME_BYTES + BRUSH_DESCRIPTOR_RECORD_BYTES;
 constexpr int BRUSH_SET_PICTURE_BYTES = 12288;
 constexpr int BRUSH_SET_RECORD_HEAD_BYTES = BRUSH_SET_NAME_BYTES + BRUSH_SET_PICTURE_BYTES + 4;
