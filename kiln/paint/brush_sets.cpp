@@ -13,8 +13,8 @@
 #include "kiln/resources/string_ids.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 CServiceSlot<IBrushSetHost> g_brushSetHostService("brush set host");
 
@@ -54,13 +54,13 @@ std::int32_t RecordsThatFit(int file, std::int32_t count, std::int64_t recordByt
     return static_cast<std::int32_t>(std::min<std::int64_t>(count, fit));
 }
 
-void BrushesFilePath(char* out, UINT fileNameId)
+std::string BrushesFilePath(UINT fileNameId)
 {
     char folder[PATH_BUFFER] = "";
     char name[PATH_BUFFER] = "";
     GetBrushesFolder(folder);
     LoadResString(fileNameId, name, sizeof(name));
-    std::snprintf(out, PATH_BUFFER, "%s%s", folder, name);
+    return std::string(folder) + name;
 }
 
 } // namespace
@@ -302,13 +302,12 @@ CBrushSetManager::~CBrushSetManager()
 
 void CBrushSetManager::Load()
 {
-    char brushes[PATH_BUFFER];
-    char factory[PATH_BUFFER];
-    BrushesFilePath(brushes, IDS_BRUSHES_FILE);
-    BrushesFilePath(factory, IDS_DEFAULT_BRUSHES_FILE);
+    const std::string brushes = BrushesFilePath(IDS_BRUSHES_FILE);
+    const std::string factory = BrushesFilePath(IDS_DEFAULT_BRUSHES_FILE);
     int file = NO_FILE;
     // A damaged "Brushes.brs" that opens is used as far as it reads.
-    if (FileOpen(&file, brushes, OPEN_READ) || FileOpen(&file, factory, OPEN_READ))
+    if (FileOpen(&file, brushes.c_str(), OPEN_READ) ||
+        FileOpen(&file, factory.c_str(), OPEN_READ))
     {
         ReadSets(file);
         FileClose(file);
@@ -333,11 +332,14 @@ int CBrushSetManager::ReadSets(int file)
         char name[BRUSH_SET_NAME_BYTES + 1];
         ReadNameField(bytes, name);
         CThumbnail* picture = CThumbnail::Read(file);
-        if (!picture)
+        if (!picture || !picture->IsValid())
+        {
+            delete picture;
             return 0;
+        }
         auto* set = new CBrushSet(name, picture);
         delete picture;
-        if (!set || !set->GetThumbnail())
+        if (!set || !set->GetThumbnail() || !set->GetThumbnail()->IsValid())
         {
             delete set;
             return 0;
@@ -369,17 +371,16 @@ int CBrushSetManager::SaveOnExit()
 {
     if (!m_modified || !ReadSettingBool(IDS_KEY_SAVE_BRUSHES_ON_EXIT, 1))
         return 1;
-    char path[PATH_BUFFER];
-    BrushesFilePath(path, IDS_BRUSHES_FILE);
+    const std::string path = BrushesFilePath(IDS_BRUSHES_FILE);
     // Through a temporary beside the file: a save that fails keeps the user's sets whole.
-    if (!ReplaceFileThrough(path, [&](int file) { return WriteSets(file); }))
+    if (!ReplaceFileThrough(path.c_str(), [&](int file) { return WriteSets(file); }))
     {
         char reason[256];
         GetFileErrorText(reason, sizeof(reason), IDS_FILE_NOT_WRITTEN);
-        ReportWriteFailure(path, reason);
+        ReportWriteFailure(path.c_str(), reason);
         return 0;
     }
-    SetFileTypeInfo(path, FILE_FORMAT_BRUSHES);
+    SetFileTypeInfo(path.c_str(), FILE_FORMAT_BRUSHES);
     m_modified = 0;
     return 1;
 }

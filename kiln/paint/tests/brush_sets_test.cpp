@@ -227,7 +227,9 @@ TEST_P(DamagedBrushFileTest, IsRefusedAndKeepsWhatWasRead)
     expected.insert(expected.end(), c.sets.begin(), c.sets.end());
     EXPECT_EQ(SetNames(manager), expected) << c.what;
     if (c.brushesOfFirst >= 0)
+    {
         EXPECT_EQ(manager.GetSet(1)->GetBrushCount(), c.brushesOfFirst) << c.what;
+    }
 }
 
 Bytes Cut(Bytes bytes, std::size_t size)
