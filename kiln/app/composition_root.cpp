@@ -57,6 +57,7 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/stroke_palettes.h"
 #include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
@@ -92,6 +93,8 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_thumbnailService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
+    // Palettes: the paint colour and the Stamp's alignment of live strokes.
+    &g_strokePalettesService,
     // Palettes: the Swatches palette's colours.
     &g_swatchesColorsService,
     // Dialogs: the Fill dialog.
