@@ -15,9 +15,11 @@
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
+#include "kiln/paint/tablet.h"
 #include "kiln/paint/stroke_sampler.h"
 #include "kiln/testing/toolkit_window_class.h"
 #include "kiln/ui/level_display.h"
+#include "platform/win32/testing/scripted_tablet.h"
 
 #include <win32.h>
 #include <win32_harness.h>
@@ -44,6 +46,8 @@ public:
         int y;
         int button;
         int shift;
+        // A pen packet of this pressure arrives when the step begins; -1 none.
+        int pressure = -1;
     };
 
     std::int32_t GetMilliseconds() override { return m_now; }
@@ -56,6 +60,13 @@ public:
     int IsLeftButtonDown() override
     {
         ++m_now;
+        const size_t step = static_cast<size_t>(&Now() - m_steps.data());
+        if (step != m_step)
+        {
+            m_step = step;
+            if (m_steps[step].pressure >= 0)
+                w32::TabletScriptQueuePacket(static_cast<UINT>(m_steps[step].pressure), 900);
+        }
         // A script that never lets go ends anyway.
         return m_now < 100000 && Now().button;
     }
@@ -65,6 +76,9 @@ public:
     {
         m_steps = std::move(steps);
         m_start = m_now;
+        m_step = 0;
+        if (m_steps[0].pressure >= 0)
+            w32::TabletScriptQueuePacket(static_cast<UINT>(m_steps[0].pressure), 900);
     }
     const CStep& Now() const
     {
@@ -77,6 +91,7 @@ public:
     std::vector<CStep> m_steps{{0, 0, 0, 0, 0}};
     std::int32_t m_now = 1000;
     std::int32_t m_start = 1000;
+    size_t m_step = 0;
     int m_capsLock = 0;
 };
 
@@ -414,6 +429,29 @@ TEST_F(PaintStrokeTest, CapsLockShowsTheOutlineAtLeastFourByFour)
     m_input.m_capsLock = 0;
     Stroke({{0, 100, 80, 1, 0}, {10, 100, 80, 0, 0}});
     EXPECT_FALSE(m_window->IsBrushOutlineShown());
+}
+
+TEST_F(PaintStrokeTest, PenPressedHarderThanTheMinimumKeepsTheStrokeGoing)
+{
+    Open();
+    w32test::CScriptedTablet tablet(0, 1023);
+    OpenTablet(nullptr);
+    ASSERT_EQ(IsTabletActive(), 1);
+    g_app->SetMinTabletPressure(16);
+    // No button at all: the pen's pressure carries the stroke until it falls to the minimum.
+    Stroke({{0, 100, 80, 0, 0, 500}, {20, 110, 80, 0, 0}, {40, 110, 80, 0, 0, 16},
+            {60, 130, 80, 0, 0}});
+    CloseTablet();
+    // The press and 1-pixel steps towards 110; nothing after the pen lifted.
+    ASSERT_EQ(m_log.m_dabs.size(), 8u);
+    EXPECT_DOUBLE_EQ(m_log.m_dabs.back().x - m_log.m_dabs.front().x, 7.0);
+}
+
+TEST_F(PaintStrokeTest, WithoutATabletTheButtonAloneCarriesTheStroke)
+{
+    Open();
+    Stroke({{0, 100, 80, 0, 0, 500}, {20, 110, 80, 0, 0}});
+    EXPECT_EQ(m_log.m_dabs.size(), 1u) << "only the press's dab";
 }
 
 struct OutlineCase
