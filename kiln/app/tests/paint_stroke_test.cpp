@@ -411,6 +411,21 @@ TEST_F(PaintStrokeTest, StrokePaintsAndShowsWhatItPainted)
     }
 }
 
+TEST_F(PaintStrokeTest, FastStyleIsAppliedSegmentBySegment)
+{
+    Open(0);
+    Brush()->SetParam(BRUSH_PARAM_STYLE, 1);
+    Stroke({{0, 100, 80, 1, 0}, {20, 120, 80, 1, 0}, {30, 120, 80, 0, 0}});
+    EXPECT_TRUE(m_errors.m_texts.empty());
+    CTiledImage* level = m_object->GetLevel(0);
+    for (int c = 0; c < 3; ++c)
+    {
+        EXPECT_EQ(LevelPixel(level, 110 - 75, 80 - 50, c), 0) << c;
+        EXPECT_EQ(LevelPixel(level, 110 - 75, 90 - 50, c), 255) << c;
+    }
+    EXPECT_EQ(Pixel(110, 80), RGB(0, 0, 0));
+}
+
 TEST_F(PaintStrokeTest, CapsLockShowsTheOutlineAtLeastFourByFour)
 {
     Open(0);
