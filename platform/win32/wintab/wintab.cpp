@@ -3,7 +3,8 @@
 // pen that appears later delivers packets at once. A pen is any slave pointer device with an
 // "Abs Pressure" valuator; its pressure is scaled to the reported axis 0..1023, "Abs Tilt X" and
 // "Abs Tilt Y" give the azimuth and altitude, and a device whose name contains "eraser" (the
-// wacom and libinput drivers name the eraser end's device so) reports a negative altitude.
+// wacom and libinput drivers name the eraser end's device so) or whose "Wacom Tool Type" is
+// ERASER reports a negative altitude.
 // Tests replace the server with a script (TabletScript*).
 #include "win32.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -91,6 +93,36 @@ bool ContainsEraser(const std::string& name)
     return lower.find("eraser") != std::string::npos;
 }
 
+// The wacom driver also names the tool of each of its devices; XI2 hands 32-bit items over as
+// 32 bits.
+bool IsEraserTool(Display* display, int device)
+{
+    Atom toolType = XInternAtom(display, "Wacom Tool Type", True);
+    if (toolType == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool eraser = false;
+    if (XIGetProperty(display, device, toolType, 0, 1, False, XA_ATOM, &type, &format, &count,
+                      &after, &data) == Success &&
+        data && type == XA_ATOM && format == 32 && count == 1)
+    {
+        std::uint32_t value = 0;
+        std::memcpy(&value, data, sizeof(value));
+        if (char* name = XGetAtomName(display, value))
+        {
+            eraser = ContainsEraser(name);
+            XFree(name);
+        }
+    }
+    if (data)
+        XFree(data);
+    return eraser;
+}
+
 void FindPens(CXInput& xi)
 {
     xi.m_pens.clear();
@@ -111,7 +143,7 @@ void FindPens(CXInput& xi)
         CPen pen;
         pen.m_device = d.deviceid;
         pen.m_name = d.name ? d.name : "";
-        pen.m_eraser = ContainsEraser(pen.m_name);
+        pen.m_eraser = ContainsEraser(pen.m_name) || IsEraserTool(xi.m_display, d.deviceid);
         for (int c = 0; c < d.num_classes; ++c)
         {
             if (d.classes[c]->type != XIValuatorClass)
