@@ -368,6 +368,19 @@ TEST_F(PaintStrokeTest, MaskBrushOutsideQuickMaskShows1014AndPaintsNothing)
     EXPECT_EQ(m_object->GetUndoCount(), undo) << "no undo step";
 }
 
+TEST_F(PaintStrokeTest, MaskBrushInQuickMaskFillsAMissingMaskInAStepOfItsOwn)
+{
+    Open();
+    m_document->GetComposition()->SetMaskMode(MASK_MODE_QUICK);
+    ASSERT_EQ(m_object->HasMask(0), 0);
+    const int undo = m_object->GetUndoCount();
+    Stroke({{0, 100, 80, 1, 0}, {10, 100, 80, 0, 0}}, PAINT_MASK_BRUSH);
+    EXPECT_TRUE(m_errors.m_texts.empty());
+    EXPECT_EQ(m_log.m_dabs.size(), 1u);
+    // The mask fill's step, then the stroke's.
+    EXPECT_EQ(m_object->GetUndoCount(), undo + 2);
+}
+
 TEST_F(PaintStrokeTest, StampWithoutAnchorShows1020)
 {
     Open();
