@@ -54,6 +54,7 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -86,7 +87,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_thumbnailRecordsService,
     // Painting engine: thumbnails and brush-style kernels.
     &g_thumbnailService,
-    &g_brushStyleKernelsService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
@@ -160,6 +160,7 @@ void InstallServices()
     g_brushEngineService.Install(&GetNibBrushEngine());
     g_brushFootprintService.Install(&GetNibFootprints());
     g_strokeDabRendererService.Install(&GetNibDabRenderer());
+    g_brushStyleKernelsService.Install(GetBrushStyleKernels());
 }
 
 void RemoveServices()
@@ -169,6 +170,7 @@ void RemoveServices()
     g_strokeDabRendererService.Remove();
     g_brushFootprintService.Remove();
     g_brushEngineService.Remove();
+    g_brushStyleKernelsService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();
