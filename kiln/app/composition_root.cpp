@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "kiln/app/application.h"
+#include "kiln/app/brush_services.h"
 #include "kiln/app/document_shell.h"
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/window_procs.h"
@@ -42,6 +43,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/kernels/filter_operations.h"
+#include "kiln/paint/brush_sets.h"
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/stroke_operations.h"
 #include "kiln/paint/brush_nib.h"
@@ -133,6 +135,7 @@ CApplicationLoadFlag g_applicationLoadFlag;
 void InstallServices()
 {
     g_loadFlagService.Install(&g_applicationLoadFlag);
+    g_brushSetHostService.Install(&GetApplicationBrushSetHost());
     g_progressService.Install(&GetNestedProgress());
     g_progressMeterService.Install(&GetMeterWindowMeter());
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
@@ -193,6 +196,7 @@ void RemoveServices()
     g_memoryReclaimerService.Remove();
     g_progressMeterService.Remove();
     g_progressService.Remove();
+    g_brushSetHostService.Remove();
 }
 
 std::vector<std::string> ListLaterServices()
