@@ -1,7 +1,6 @@
 #include "kiln/app/dab_stroke_shell.h"
 
 #include "kiln/app/application.h"
-#include "kiln/document/object_layer.h"
 #include "kiln/paint/texture_set.h"
 
 namespace
@@ -12,14 +11,14 @@ class CApplicationDabStrokeShell final : public IDabStrokeShell
 public:
     int GetMinTabletPressure() override { return g_app ? g_app->GetMinTabletPressure() : 0; }
 
-    CTexturePattern* FindStrokeTexture(CObjectLayer* target, std::int32_t* selector) override
+    CTexturePattern* FindStrokeTexture(CPointerList* textureNames, std::int32_t* selector) override
     {
         *selector = -1;
         CTextureSet* set = g_app ? g_app->GetTextureManager() : nullptr;
         if (!set)
             return nullptr;
-        const TextureSelector s = set->GetSelector(target->GetTextureNames());
-        CTexturePattern* texture = set->GetTextureBySelector(target->GetTextureNames(), s);
+        const TextureSelector s = set->GetSelector(textureNames);
+        CTexturePattern* texture = set->GetTextureBySelector(textureNames, s);
         if (texture)
             *selector = s;
         return texture;

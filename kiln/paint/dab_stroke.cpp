@@ -651,7 +651,7 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
     if ((fringeByte != 0 || textureByte != 0) && shell)
     {
         std::int32_t selector = TEXTURE_SELECTOR_NONE;
-        CTexturePattern* texture = shell->FindStrokeTexture(target, &selector);
+        CTexturePattern* texture = shell->FindStrokeTexture(target->GetTextureNames(), &selector);
         if (texture && selector != TEXTURE_SELECTOR_NONE)
         {
             const std::uint32_t bits = static_cast<std::uint32_t>(selector);

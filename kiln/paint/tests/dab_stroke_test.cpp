@@ -63,7 +63,7 @@ class CFakeShell final : public IDabStrokeShell
 {
 public:
     int GetMinTabletPressure() override { return 0; }
-    CTexturePattern* FindStrokeTexture(CObjectLayer*, std::int32_t* selector) override
+    CTexturePattern* FindStrokeTexture(CPointerList*, std::int32_t* selector) override
     {
         *selector = m_texture ? 0 : -1;
         return m_texture ? reinterpret_cast<CTexturePattern*>(&m_marker) : nullptr;
