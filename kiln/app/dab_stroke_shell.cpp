@@ -11,16 +11,22 @@ class CApplicationDabStrokeShell final : public IDabStrokeShell
 public:
     int GetMinTabletPressure() override { return g_app ? g_app->GetMinTabletPressure() : 0; }
 
-    CTexturePattern* FindStrokeTexture(CPointerList* textureNames, std::int32_t* selector) override
+    CTexturePattern* FindStrokeTexture(CPointerList* textureNames, int level,
+                                       std::int32_t* selector, int* inverted) override
     {
-        *selector = -1;
+        *selector = NO_TEXTURE;
+        *inverted = 0;
         CTextureSet* set = g_app ? g_app->GetTextureManager() : nullptr;
         if (!set)
             return nullptr;
-        const TextureSelector s = set->GetSelector(textureNames);
-        CTexturePattern* texture = set->GetTextureBySelector(textureNames, s);
-        if (texture)
-            *selector = s;
+        TextureSelector s = set->GetSelector(textureNames);
+        CTexturePattern* texture = s == NO_TEXTURE ? nullptr : set->GetTextureBySelector(textureNames, s);
+        if (!texture)
+            return nullptr;
+        *inverted = (static_cast<std::uint32_t>(s) & TEXTURE_SELECTOR_INVERT) != 0;
+        if (s & TEXTURE_SELECTOR_SCALE)
+            s |= level << TEXTURE_SELECTOR_LEVEL_SHIFT;
+        *selector = s;
         return texture;
     }
 

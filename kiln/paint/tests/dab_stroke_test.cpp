@@ -63,9 +63,11 @@ class CFakeShell final : public IDabStrokeShell
 {
 public:
     int GetMinTabletPressure() override { return 0; }
-    CTexturePattern* FindStrokeTexture(CPointerList*, std::int32_t* selector) override
+    CTexturePattern* FindStrokeTexture(CPointerList*, int, std::int32_t* selector,
+                                       int* inverted) override
     {
         *selector = m_texture ? 0 : -1;
+        *inverted = 0;
         return m_texture ? reinterpret_cast<CTexturePattern*>(&m_marker) : nullptr;
     }
     CTile* GetTexturePiece(CTexturePattern*, std::int32_t, CIntPoint, CIntPoint) override
