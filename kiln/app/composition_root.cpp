@@ -54,6 +54,7 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -86,7 +87,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_thumbnailRecordsService,
     // Painting engine: thumbnails and brush-style kernels.
     &g_thumbnailService,
-    &g_brushStyleKernelsService,
     // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
     &g_dabStrokeShellService,
     // Canvas tools: the text of text blocks.
@@ -161,10 +161,12 @@ void InstallServices()
     g_brushEngineService.Install(&GetNibBrushEngine());
     g_brushFootprintService.Install(&GetNibFootprints());
     g_strokeDabRendererService.Install(&GetNibDabRenderer());
+    g_brushStyleKernelsService.Install(GetBrushStyleKernels());
 }
 
 void RemoveServices()
 {
+    g_brushStyleKernelsService.Remove();
     g_strokeBrushesService.Remove();
     g_strokeDabRendererService.Remove();
     g_brushFootprintService.Remove();
