@@ -13,6 +13,7 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
+#include "kiln/app/stroke_brushes.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/crop_options_dialog.h"
@@ -41,6 +42,9 @@
 #include "kiln/foundation/progress.h"
 #include "kiln/kernels/filter_operations.h"
 #include "kiln/kernels/pixel_callback_operations.h"
+#include "kiln/operations/stroke_operations.h"
+#include "kiln/paint/brush_nib.h"
+#include "kiln/paint/nib_services.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/tiles/channel_set.h"
@@ -70,6 +74,7 @@ struct CEngine
     bool m_tileMemory = false;
     bool m_contrastTables = false;
     bool m_levelGlobals = false;
+    bool m_dabScratchTiles = false;
     COpenFileRegistry* m_openFiles = nullptr;
 };
 
@@ -80,15 +85,10 @@ CEngine g_engine;
 CServiceSlotBase* const LATER_SERVICES[] = {
     // Painting engine: the thumbnail records of objects.
     &g_thumbnailRecordsService,
-    // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
-    // their footprints.
+    // Painting engine: thumbnails.
     &g_thumbnailService,
-    &g_brushEngineService,
-    &g_brushFootprintService,
     // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
     &g_dabStrokeShellService,
-    // Painting engine: the current brush of strokes along paths and lines.
-    &g_strokeBrushesService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
@@ -105,6 +105,8 @@ void StopStartedParts()
     StopOperationTables();
     if (e.m_levelGlobals)
         ReleaseLevelGlobals();
+    if (e.m_dabScratchTiles)
+        FreeDabScratchTiles();
     if (e.m_tileMemory)
         ShutdownTileMemory();
     if (e.m_contrastTables)
@@ -156,11 +158,19 @@ void InstallServices()
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
     g_brushStyleKernelsService.Install(GetBrushStyleKernels());
+    g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
+    g_brushEngineService.Install(&GetNibBrushEngine());
+    g_brushFootprintService.Install(&GetNibFootprints());
+    g_strokeDabRendererService.Install(&GetNibDabRenderer());
 }
 
 void RemoveServices()
 {
     g_brushStyleKernelsService.Remove();
+    g_strokeBrushesService.Remove();
+    g_strokeDabRendererService.Remove();
+    g_brushFootprintService.Remove();
+    g_brushEngineService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();
@@ -218,6 +228,9 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
     }
     ok = ok && (e.m_contrastTables = StartContrastTables() != 0);
     ok = ok && (e.m_levelGlobals = InitLevelGlobals() != 0);
+    if (ok)
+        BuildFalloffTable();
+    ok = ok && (e.m_dabScratchTiles = CreateDabScratchTiles() != 0);
     ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
     ok = ok && StartOperationTables();
     ok = ok && (e.m_openFiles = new COpenFileRegistry);

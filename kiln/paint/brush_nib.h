@@ -48,11 +48,9 @@ int SquareDabCoverage(double dx, double dy, double r, double s);
 int RoundDabCoverageFixed(int dx, int dy, int r, int s, int useFalloff);
 int SquareDabCoverageFixed(int dx, int dy, int r, int s);
 
-// Bits of a texture selector; -1 is no texture.
+// Texture selector bits as the dab core reads them (the texture set's header has the same).
 constexpr std::int32_t TEXTURE_SELECTOR_NONE = -1;
-constexpr std::uint32_t TEXTURE_SELECTOR_INDEX_MASK = 0x7FFF;
 constexpr int TEXTURE_SELECTOR_LEVEL_SHIFT = 26;
-constexpr std::uint32_t TEXTURE_SELECTOR_LEVEL_MASK = 0xF;
 constexpr std::uint32_t TEXTURE_SELECTOR_SCALED = 0x40000000u;
 constexpr std::uint32_t TEXTURE_SELECTOR_INVERTED = 0x80000000u;
 
@@ -109,6 +107,8 @@ public:
 
     // Accessors.
     const CBrushDescriptor* GetDescriptor() const { return m_descriptor; }
+    // For an object transform of the brush table; the caller rebuilds the dab caches after it.
+    CBrushDescriptor* EditDescriptor() { return m_descriptor; }
     int GetParam(int index) const;
     int GetDynamics(int target, int source) const;
     int GetSizeScale() const;
@@ -196,7 +196,8 @@ public:
                            int inverted);
 
     // The recorded stroke renderer of the stroke operations: the record's values at the job
-    // level, replayed into the tile (see ReplayDab).
+    // level, replayed into the tile (see ReplayDab). strokeMode is the mask mode, strokeKind the
+    // paint mode, finalFlag the Shift flag of the mask brush.
     int RenderDab(CObjectLayer* object, CIntPoint tile, CRealPoint point, std::uint8_t variant,
                   const std::uint16_t* color, int level, int colorMode,
                   std::int32_t textureSelector, std::uint8_t concentration,
@@ -213,11 +214,6 @@ private:
     int ReplayChannels(const CDabReplayRequest& request, CTiledImage* image,
                        CTileChannelSet* current, const CIntRect& r, CIntPoint base,
                        CIntPoint tileOrigin, const CIntRect& affected);
-    // The pattern of a replayed dab's texture selector when the brush uses its tables.
-    CTexturePattern* FindReplayTexture(const CDabReplayRequest& request) const;
-    // The texture under a piece at its level position, by the selector's anchor level.
-    CTile* FillReplayTexture(const CDabReplayRequest& request, CIntPoint position,
-                             CIntPoint size) const;
 
     int m_kilnMode;
     CBrushDescriptor* m_descriptor;
@@ -229,6 +225,6 @@ private:
 
 // The descriptor's tip centred on a background colour in the bitmap; while the tip is larger
 // than limit pixels it is halved and *factor (starting at 1) doubled. 0 when the bitmap does not
-// lock or the dab cannot be rendered.
+// lock or the dab cannot be rendered. The tip is drawn in black.
 int DrawBrush(CRgbaBitmap* bitmap, const CBrushDescriptor& descriptor, int* factor, int limit,
               std::uint8_t red, std::uint8_t green, std::uint8_t blue);

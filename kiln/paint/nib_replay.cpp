@@ -6,11 +6,11 @@
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/object_layer.h"
-#include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/dab_cache.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/dab_kernels.h"
 #include "kiln/paint/style_kernels.h"
+#include "kiln/paint/nib_texture.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
@@ -154,10 +154,33 @@ int CBrushNib::RenderDab(CObjectLayer* object, CIntPoint tile, CRealPoint point,
                          std::uint8_t opacity, std::uint8_t blackness, int strokeMode,
                          int strokeKind, CIntPoint sourceOffset, int finalFlag)
 {
-    (void)strokeKind;
-    return ReplayDab(object, tile, point, variant, color, level, colorMode, textureSelector,
-                     concentration, opacity, blackness, MASK_MODE_NORMAL, strokeMode,
-                     sourceOffset, finalFlag);
+    CDabReplayRequest request{};
+    request.object = object;
+    request.tile = tile;
+    request.position = point;
+    request.variant = variant;
+    for (int c = 0; c < 4; ++c)
+        request.color[c] = color ? color[c] : 0;
+    request.level = level;
+    request.colorMode = colorMode;
+    request.textureSelector = textureSelector;
+    request.concentration = concentration;
+    request.opacity = opacity;
+    request.blackness = blackness;
+    request.maskMode = strokeMode;
+    request.paintMode = strokeKind;
+    request.stampOffset = sourceOffset;
+    request.shiftFlag = finalFlag;
+    // The mask brush's settings travel in the object's stroke state (the set-texture record).
+    CMaskBrushSettings settings{};
+    if (object && strokeKind == PAINT_MASK_BRUSH)
+    {
+        std::uint8_t record[MASK_BRUSH_SETTINGS_BYTES];
+        object->GetTexture(record);
+        settings = CMaskBrushSettings::Read(record);
+        request.maskSettings = &settings;
+    }
+    return ReplayDab(request);
 }
 
 int CBrushNib::FetchDabCell(CTile** coverage, CTile** fringeProfile, int level, int column,
@@ -459,8 +482,13 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
     if (q.paintMode == PAINT_MASK_BRUSH && !q.maskSettings && GetMaskBrushKernel(mode))
         return 0;
 
+    // Styled brushes reach this path only in quick mask or indexed images; they take the
+    // texture there as live painting does.
     CTile* texture = g_zeroTile;
-    const int textured = FindReplayTexture(q) ? 1 : 0;
+    CTexturePattern* const pattern =
+        UsesTables() ? FindReplayPattern(q.object->GetTextureNames(), q.textureSelector)
+                     : nullptr;
+    const int textured = pattern ? 1 : 0;
     const int inverted =
         (static_cast<std::uint32_t>(q.textureSelector) & TEXTURE_SELECTOR_INVERTED) != 0;
 
@@ -473,8 +501,9 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
                 continue;
             if (textured)
             {
-                texture = FillReplayTexture(q, CIntPoint(tileOrigin.x + p.tileX,
-                                                         tileOrigin.y + p.tileY),
+                texture = FillReplayPattern(pattern, q.textureSelector, q.level,
+                                            CIntPoint(tileOrigin.x + p.tileX,
+                                                      tileOrigin.y + p.tileY),
                                             CIntPoint(p.width, p.height));
                 if (!texture)
                     return 0;
