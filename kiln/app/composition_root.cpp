@@ -54,6 +54,7 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -84,9 +85,8 @@ CEngine g_engine;
 CServiceSlotBase* const LATER_SERVICES[] = {
     // Painting engine: the thumbnail records of objects.
     &g_thumbnailRecordsService,
-    // Painting engine: thumbnails and brush-style kernels.
+    // Painting engine: thumbnails.
     &g_thumbnailService,
-    &g_brushStyleKernelsService,
     // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
     &g_dabStrokeShellService,
     // Canvas tools: the text of text blocks.
@@ -157,6 +157,7 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
+    g_brushStyleKernelsService.Install(GetBrushStyleKernels());
     g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
     g_brushEngineService.Install(&GetNibBrushEngine());
     g_brushFootprintService.Install(&GetNibFootprints());
@@ -165,6 +166,7 @@ void InstallServices()
 
 void RemoveServices()
 {
+    g_brushStyleKernelsService.Remove();
     g_strokeBrushesService.Remove();
     g_strokeDabRendererService.Remove();
     g_brushFootprintService.Remove();

@@ -48,11 +48,9 @@ int SquareDabCoverage(double dx, double dy, double r, double s);
 int RoundDabCoverageFixed(int dx, int dy, int r, int s, int useFalloff);
 int SquareDabCoverageFixed(int dx, int dy, int r, int s);
 
-// Bits of a texture selector; -1 is no texture.
+// Texture selector bits as the dab core reads them (the texture set's header has the same).
 constexpr std::int32_t TEXTURE_SELECTOR_NONE = -1;
-constexpr std::uint32_t TEXTURE_SELECTOR_INDEX_MASK = 0x7FFF;
 constexpr int TEXTURE_SELECTOR_LEVEL_SHIFT = 26;
-constexpr std::uint32_t TEXTURE_SELECTOR_LEVEL_MASK = 0xF;
 constexpr std::uint32_t TEXTURE_SELECTOR_SCALED = 0x40000000u;
 constexpr std::uint32_t TEXTURE_SELECTOR_INVERTED = 0x80000000u;
 
@@ -216,11 +214,6 @@ private:
     int ReplayChannels(const CDabReplayRequest& request, CTiledImage* image,
                        CTileChannelSet* current, const CIntRect& r, CIntPoint base,
                        CIntPoint tileOrigin, const CIntRect& affected);
-    // The pattern of a replayed dab's texture selector when the brush uses its tables.
-    CTexturePattern* FindReplayTexture(const CDabReplayRequest& request) const;
-    // The texture under a piece at its level position, by the selector's anchor level.
-    CTile* FillReplayTexture(const CDabReplayRequest& request, CIntPoint position,
-                             CIntPoint size) const;
 
     int m_kilnMode;
     CBrushDescriptor* m_descriptor;
@@ -232,6 +225,6 @@ private:
 
 // The descriptor's tip centred on a background colour in the bitmap; while the tip is larger
 // than limit pixels it is halved and *factor (starting at 1) doubled. 0 when the bitmap does not
-// lock or the dab cannot be rendered.
+// lock or the dab cannot be rendered. The tip is drawn in black.
 int DrawBrush(CRgbaBitmap* bitmap, const CBrushDescriptor& descriptor, int* factor, int limit,
               std::uint8_t red, std::uint8_t green, std::uint8_t blue);

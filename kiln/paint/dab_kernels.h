@@ -102,7 +102,10 @@ inline bool PassesFringeGate(std::uint8_t profile, std::uint8_t threshold)
 }
 // Indexed pieces take the index where the (masked, textured) coverage is above one half; the
 // concentration plays no part.
-inline bool PaintsIndexedPixel(std::uint8_t coverage) { return coverage > 128; }
+inline bool PaintsIndexedPixel(std::uint8_t coverage)
+{
+    return coverage > 128;
+}
 // The mask brush's distance to one mask colour scaled by the tolerance (0 read as 1).
 int ScaleMaskDistance(int distance, int tolerance);
 // The mask value of the smallest scaled distance: feather percent of it below 255, else 255;

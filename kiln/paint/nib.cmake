@@ -1,6 +1,7 @@
 # The brush nib with its coverage functions and scratch tiles, the dab cache, the recorded stroke
 # replay and the nib services of the documents.
 list(APPEND FOLDER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/brush_drawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/brush_nib.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dab_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dab_coverage.cpp

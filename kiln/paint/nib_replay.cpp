@@ -10,6 +10,7 @@
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/dab_kernels.h"
 #include "kiln/paint/style_kernels.h"
+#include "kiln/paint/nib_texture.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
@@ -481,8 +482,13 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
     if (q.paintMode == PAINT_MASK_BRUSH && !q.maskSettings && GetMaskBrushKernel(mode))
         return 0;
 
+    // Styled brushes reach this path only in quick mask or indexed images; they take the
+    // texture there as live painting does.
     CTile* texture = g_zeroTile;
-    const int textured = FindReplayTexture(q) ? 1 : 0;
+    CTexturePattern* const pattern =
+        UsesTables() ? FindReplayPattern(q.object->GetTextureNames(), q.textureSelector)
+                     : nullptr;
+    const int textured = pattern ? 1 : 0;
     const int inverted =
         (static_cast<std::uint32_t>(q.textureSelector) & TEXTURE_SELECTOR_INVERTED) != 0;
 
@@ -495,8 +501,9 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
                 continue;
             if (textured)
             {
-                texture = FillReplayTexture(q, CIntPoint(tileOrigin.x + p.tileX,
-                                                         tileOrigin.y + p.tileY),
+                texture = FillReplayPattern(pattern, q.textureSelector, q.level,
+                                            CIntPoint(tileOrigin.x + p.tileX,
+                                                      tileOrigin.y + p.tileY),
                                             CIntPoint(p.width, p.height));
                 if (!texture)
                     return 0;

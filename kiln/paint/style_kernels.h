@@ -42,8 +42,8 @@ std::uint8_t StyleStrength(std::uint8_t opacity, std::uint8_t coverage);
 int ApplyFastStyleTile(CTileChannelSet* current, CTileChannelSet* previous, const CIntRect& rect,
                        std::uint8_t opacity, const CColor& color, ColorMode colorMode,
                        std::uint8_t grey);
-int ApplyShadingStyleTile(CTileChannelSet* current, CTileChannelSet* previous,
-                          const CIntRect& rect, std::uint8_t opacity, int dodge);
+int ApplyShadingStyleTile(CTileChannelSet* current, CTileChannelSet* previous, const CIntRect& rect,
+                          std::uint8_t opacity, int dodge);
 int ApplySpongeStyleTile(CTileChannelSet* current, CTileChannelSet* previous, const CIntRect& rect,
                          std::uint8_t opacity, int saturate);
 int ApplyNoiseStyleTile(CTileChannelSet* current, CTileChannelSet* previous, const CIntRect& rect,

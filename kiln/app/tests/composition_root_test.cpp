@@ -46,8 +46,8 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "brush style kernels", "dab stroke shell",  "fill dialog",     "swatches colours",
-    "text rasterizer",     "thumbnail records", "thumbnails",
+    "dab stroke shell", "fill dialog",       "swatches colours",
+    "text rasterizer",  "thumbnail records", "thumbnails",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -101,7 +101,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "brush engine", "brush footprints",
-                             "crop options question",
+                             "brush style kernels", "crop options question",
                              "document application", "document save dialogs",
                              "document shell", "document windows", "immediate exit",
                              "kiln mode files", "level fill", "level file source",
@@ -122,7 +122,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // The test set-up stands in for the shell's services; what is left, the services of the
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
-        "brush style kernels",
         "dab stroke shell",
         "fill dialog",
         "swatches colours",
