@@ -56,6 +56,7 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/paint/dab_core.h"
 #include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
