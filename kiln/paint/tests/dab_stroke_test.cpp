@@ -7,6 +7,7 @@
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/dab_cache.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/nib_services.h"
 #include "kiln/paint/stroke_sampler.h"
 #include "kiln/testing/object_engine_fixture.h"
 #include "kiln/tiles/channel_set.h"
@@ -98,6 +99,7 @@ protected:
         ASSERT_TRUE(CreateDabScratchTiles());
         SetStrokeRecordSink(&m_sink);
         g_dabStrokeShellService.Install(&m_shell);
+        g_brushEngineService.Install(&GetNibBrushEngine());
         m_descriptor = std::make_unique<CBrushDescriptor>();
         // A hard round brush, 20 pixels, one tip, full concentration, no dynamics.
         const int params[BRUSH_PARAM_COUNT] = {0, 0, 20, 1, 100, 0, 0, 1, 100, 25, 0,
@@ -108,7 +110,10 @@ protected:
     void TearDown() override
     {
         m_nib.reset();
+        // The objects' brush tables give their nibs back through the brush engine.
+        m_objects.clear();
         g_dabStrokeShellService.Remove();
+        g_brushEngineService.Remove();
         SetStrokeRecordSink(nullptr);
         FreeDabScratchTiles();
         CEngineFixture::TearDown();
@@ -188,7 +193,7 @@ TEST_F(DabStrokeTest, EleventhDabOpensASecondBoundsGroup)
 
     // PARAMS, BOUNDS, 10 dabs, BOUNDS, 1 dab, NONE.
     const std::vector<CRecord>& r = m_sink.m_records;
-    ASSERT_EQ(r.size(), 16u);
+    ASSERT_EQ(r.size(), 15u);
     EXPECT_EQ(r[0].id, OP_STROKE_PARAMS);
     EXPECT_EQ(r[1].id, OP_STROKE_BOUNDS);
     for (int i = 2; i < 12; ++i)
@@ -196,8 +201,7 @@ TEST_F(DabStrokeTest, EleventhDabOpensASecondBoundsGroup)
     EXPECT_EQ(r[12].id, OP_STROKE_BOUNDS);
     EXPECT_EQ(r[13].id, OP_STROKE);
     EXPECT_EQ(r[14].id, OP_NONE);
-    EXPECT_EQ(r[15].id, OP_NONE);
-    EXPECT_TRUE(r[15].bytes.empty());
+    EXPECT_TRUE(r[14].bytes.empty());
     ASSERT_EQ(r[0].bytes.size(), 56u);
     ASSERT_EQ(r[1].bytes.size(), 20u);
 
