@@ -404,3 +404,50 @@ TEST_F(DabStrokeTest, TexturedStyleBrushInQuickMaskTakesTheFringeProfile)
     EXPECT_EQ(LevelPixel(object->GetLevel(0), 61, 61, -1), 255);
     texture->Unlock();
 }
+
+TEST_F(DabStrokeTest, ReplayDuringALiveStrokeLeavesItsTablesAlone)
+{
+    m_descriptor->SetParam(BRUSH_PARAM_FRINGE, 50);
+    m_descriptor->SetParam(BRUSH_PARAM_TEXTURE, 30);
+    std::unique_ptr<CTile> texture(new CTile);
+    ASSERT_TRUE(texture->Lock());
+    texture->Fill(100);
+    m_shell.m_texture = 1;
+    m_shell.m_textureTile = texture.get();
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
+    MakeNib(0);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_NORMAL));
+    ASSERT_EQ(g_dabStroke.m_hasTexture, 1);
+    std::uint8_t fringe[256];
+    std::uint8_t strength[256];
+    std::memcpy(fringe, g_dabStroke.m_fringeTable, sizeof fringe);
+    std::memcpy(strength, g_dabStroke.m_textureTable, sizeof strength);
+    EXPECT_EQ(std::memcmp(fringe, m_nib->GetFringeTable(), sizeof fringe), 0);
+
+    // Another brush's recorded dab replays into another object in the middle of the stroke.
+    CBrushDescriptor other(*m_descriptor);
+    other.SetParam(BRUSH_PARAM_FRINGE, 0);
+    other.SetParam(BRUSH_PARAM_TEXTURE, 90);
+    CBrushNib otherNib(other, 0);
+    ASSERT_TRUE(otherNib.EnsureDabCaches());
+    ASSERT_NE(std::memcmp(otherNib.GetTextureTable(), strength, sizeof strength), 0);
+    CObjectLayer* elsewhere = MakeObject(256, 256, COLOR_MODE_RGB, 3);
+    CDabReplayRequest request{};
+    request.object = elsewhere;
+    request.tile = CIntPoint(0, 0);
+    request.position = CRealPoint(10, 10);
+    request.color[0] = 255;
+    request.textureSelector = -1;
+    request.concentration = 255;
+    request.opacity = 255;
+    request.colorMode = COLOR_MODE_RGB;
+    EXPECT_TRUE(otherNib.ReplayDab(request));
+
+    EXPECT_EQ(g_dabStroke.m_hasTexture, 1);
+    EXPECT_EQ(std::memcmp(fringe, g_dabStroke.m_fringeTable, sizeof fringe), 0);
+    EXPECT_EQ(std::memcmp(strength, g_dabStroke.m_textureTable, sizeof strength), 0);
+    ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    texture->Unlock();
+}
