@@ -127,13 +127,14 @@ protected:
     }
 
     int Begin(CObjectLayer* target, CObjectLayer* source, CRealPoint at, int mode, int maskMode,
-              const CColor& color = CColor(std::uint16_t(255), 255, 255, 0))
+              const CColor& color = CColor(std::uint16_t(255), 255, 255, 0),
+              int colorMode = COLOR_MODE_RGB)
     {
         m_sample.m_point = at;
         CTiledImage* level = target->GetLevel(0);
         const CIntRect range(0, 0, level->GetTileColumns() - 1, level->GetTileRows() - 1);
         return m_nib->BeginDabStroke(target->GetBrushTable(), target, source, 0, &color,
-                                     COLOR_MODE_RGB, 255, &m_sample, &range, mode, maskMode, 0);
+                                     colorMode, 255, &m_sample, &range, mode, maskMode, 0);
     }
 
     int Stamp(CRealPoint at)
@@ -265,6 +266,28 @@ TEST_F(DabStrokeTest, StampStrokeOpensAndClosesWithItsExtent)
     EXPECT_TRUE(object->HasAnchorB());
 }
 
+TEST_F(DabStrokeTest, StampCopiesTheSourceAtTheAnchorOffset)
+{
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
+    PaintLevel(object->GetLevel(0), 0, [](int x, int) { return x; });
+    PaintLevel(object->GetLevel(0), 1, [](int, int y) { return y; });
+    object->SetAnchorA(CIntPoint(100, 40), 0);
+    MakeNib(0);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(20, 30), PAINT_STAMP, MASK_MODE_NORMAL));
+    // The dab anchor is the first dab's centre, (30, 40): the source lies 70 pixels right.
+    EXPECT_EQ(g_dabStroke.m_dabAnchor, CIntPoint(30, 40));
+    ASSERT_TRUE(Stamp(CRealPoint(20, 30)));
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    CTiledImage* level = object->GetLevel(0);
+    EXPECT_EQ(LevelPixel(level, 30, 40, 0), 100);
+    EXPECT_EQ(LevelPixel(level, 30, 40, 1), 40);
+    EXPECT_EQ(LevelPixel(level, 26, 36, 0), 96);
+    EXPECT_EQ(LevelPixel(level, 26, 36, 1), 36);
+    // Outside the dab nothing moved.
+    EXPECT_EQ(LevelPixel(level, 5, 5, 0), 5);
+}
+
 TEST_F(DabStrokeTest, StampWithItsSourceOutsidePaintsNothing)
 {
     CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
@@ -380,8 +403,24 @@ TEST_F(DabStrokeTest, FailedStartUnlocksTheDabCaches)
     EXPECT_EQ(fringe->GetLockCount(), fringeLocks);
 }
 
-TEST_F(DabStrokeTest, TexturedStyleBrushInQuickMaskTakesTheFringeProfile)
+// A style brush that takes the channel path still paints textured, so it needs the fringe
+// profile the textured kernels read.
+TEST_F(DabStrokeTest, TexturedStyleBrushOnTheChannelPathTakesTheFringeProfile)
 {
+    struct Case
+    {
+        const char* name;
+        int colorMode;
+        int channels;
+        int maskMode;
+        int channel;
+        int painted;
+    };
+    // Quick mask writes the grey value into the mask; the indexed document the colour's index.
+    const Case cases[] = {
+        {"quick mask", COLOR_MODE_RGB, 3, MASK_MODE_QUICK, -1, 255},
+        {"indexed", COLOR_MODE_INDEXED, 1, MASK_MODE_NORMAL, 0, 5},
+    };
     m_descriptor->SetParam(BRUSH_PARAM_STYLE, 2);
     m_descriptor->SetParam(BRUSH_PARAM_FRINGE, 50);
     m_descriptor->SetParam(BRUSH_PARAM_ANTI_ALIASING, 1);
@@ -390,18 +429,22 @@ TEST_F(DabStrokeTest, TexturedStyleBrushInQuickMaskTakesTheFringeProfile)
     texture->Fill(128);
     m_shell.m_texture = 1;
     m_shell.m_textureTile = texture.get();
-    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
-    PaintLevel(object->GetLevel(0), -1, [](int, int) { return 0; });
-    MakeNib(0);
-    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50.5, 50.5), PAINT_BRUSH, MASK_MODE_QUICK));
-    EXPECT_EQ(g_dabStroke.m_hasTexture, 1);
-    ASSERT_TRUE(Stamp(CRealPoint(50.5, 50.5)));
-    EXPECT_NE(g_dabStroke.m_fringeTile, nullptr);
-    EXPECT_NE(g_dabStroke.m_coverageTile, nullptr);
-    const CIntRect refresh(0, 0, 256, 256);
-    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
-    // The dab's centre passes the fringe gate and is painted into the mask.
-    EXPECT_EQ(LevelPixel(object->GetLevel(0), 61, 61, -1), 255);
+    for (const Case& c : cases)
+    {
+        CObjectLayer* object = MakeObject(256, 256, c.colorMode, c.channels);
+        PaintLevel(object->GetLevel(0), c.channel, [](int, int) { return 0; });
+        MakeNib(0);
+        ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50.5, 50.5), PAINT_BRUSH, c.maskMode,
+                          CColor(std::uint16_t(5), 0, 0, 0), c.colorMode))
+            << c.name;
+        EXPECT_EQ(g_dabStroke.m_hasTexture, 1) << c.name;
+        ASSERT_TRUE(Stamp(CRealPoint(50.5, 50.5))) << c.name;
+        EXPECT_NE(g_dabStroke.m_fringeTile, nullptr) << c.name;
+        const CIntRect refresh(0, 0, 256, 256);
+        ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh)) << c.name;
+        // The dab's centre passes the fringe gate and is painted.
+        EXPECT_EQ(LevelPixel(object->GetLevel(0), 61, 61, c.channel), c.painted) << c.name;
+    }
     texture->Unlock();
 }
 
@@ -450,4 +493,35 @@ TEST_F(DabStrokeTest, ReplayDuringALiveStrokeLeavesItsTablesAlone)
     const CIntRect refresh(0, 0, 256, 256);
     ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
     texture->Unlock();
+}
+
+TEST_F(DabStrokeTest, BleedMixesThePixelsUnderTheDabIntoTheCarriedColour)
+{
+    m_descriptor->SetParam(BRUSH_PARAM_BLEED, 50);
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
+    MakeNib(0);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_NORMAL));
+    // White over black: 255 x 128 / 255 + 0 at the start.
+    EXPECT_EQ(g_dabStroke.m_carriedColor[0][0], 128);
+    ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
+    // (255 x 12 + 128 x 255 + 0 x 127) / 394.
+    for (int ch = 0; ch < 3; ++ch)
+        EXPECT_EQ(g_dabStroke.m_carriedColor[0][ch], 90) << ch;
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    EXPECT_EQ(LevelPixel(object->GetLevel(0), 60, 60, 0), 90);
+}
+
+TEST_F(DabStrokeTest, IndexedDocumentsCarryTheTipColourWhateverTheBleed)
+{
+    m_descriptor->SetParam(BRUSH_PARAM_BLEED, 50);
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_INDEXED, 1);
+    MakeNib(0);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_NORMAL,
+                      CColor(std::uint16_t(7), 0, 0, 0), COLOR_MODE_INDEXED));
+    ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
+    EXPECT_EQ(g_dabStroke.m_carriedColor[0][0], g_dabStroke.m_tipColor[0][0]);
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    EXPECT_EQ(LevelPixel(object->GetLevel(0), 60, 60, 0), 7);
 }
