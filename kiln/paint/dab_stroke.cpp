@@ -122,6 +122,13 @@ int WalkDab(CIntPoint p, Piece piece)
     return 1;
 }
 
+double QuantiseDabPosition(double v)
+{
+    std::uint8_t bytes[3];
+    EncodeDabPosition(v, bytes);
+    return DecodeDabPosition(bytes);
+}
+
 CIntRect PieceRectInTile()
 {
     return CIntRect(g.m_tileX, g.m_tileY, g.m_tileX + g.m_pieceWidth,
@@ -500,8 +507,12 @@ int StampDab(CBrushNib* nib, int k)
 {
     g.m_tip = k;
     const CStrokeSample* sample = g.m_sample;
-    const CRealPoint pos(sample->m_point.x + g.m_tipOffset[k].x + g.m_scatter.x,
-                         sample->m_point.y + g.m_tipOffset[k].y + g.m_scatter.y);
+    CRealPoint pos(sample->m_point.x + g.m_tipOffset[k].x + g.m_scatter.x,
+                   sample->m_point.y + g.m_tipOffset[k].y + g.m_scatter.y);
+    // A recorded dab is painted where its record puts it (1/256 pixel), so that its replay
+    // lands on the same pixels.
+    if (g.m_recording)
+        pos = CRealPoint(QuantiseDabPosition(pos.x), QuantiseDabPosition(pos.y));
     const CIntPoint p(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.y)));
     const CIntRect dabRect = CIntRect::Add(g.m_dabRect, p);
     g.m_sampleBounds = k == 0 ? dabRect : CIntRect::Union(g.m_sampleBounds, dabRect);
@@ -702,7 +713,10 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
         g.m_cachesLocked = 1;
         g.m_target = target;
         g.m_dabRealRect = CRealRect(0.0, 0.0, footprint.x, footprint.y);
-        g.m_strokeBounds = CRealRect::Offset(g.m_dabRealRect, first->m_point);
+        const CRealPoint at = g.m_recording ? CRealPoint(QuantiseDabPosition(first->m_point.x),
+                                                         QuantiseDabPosition(first->m_point.y))
+                                            : first->m_point;
+        g.m_strokeBounds = CRealRect::Offset(g.m_dabRealRect, at);
         g.m_groupBounds = g.m_strokeBounds;
     }
     // 12: the brush of the recorded dabs.

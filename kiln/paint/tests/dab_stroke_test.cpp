@@ -525,3 +525,21 @@ TEST_F(DabStrokeTest, IndexedDocumentsCarryTheTipColourWhateverTheBleed)
     ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
     EXPECT_EQ(LevelPixel(object->GetLevel(0), 60, 60, 0), 7);
 }
+
+TEST_F(DabStrokeTest, RecordedDabsArePaintedWhereTheirRecordsPutThem)
+{
+    m_descriptor->SetParam(BRUSH_PARAM_ANTI_ALIASING, 1);
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3, 1);
+    MakeNib(1);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50.3, 7.77), PAINT_BRUSH, MASK_MODE_NORMAL));
+    ASSERT_TRUE(Stamp(CRealPoint(50.3, 7.77)));
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    ASSERT_EQ(m_sink.m_dabs.size(), 1u);
+    // trunc(v x 256) / 256: 12876 / 256 and 1989 / 256.
+    EXPECT_DOUBLE_EQ(m_sink.m_dabs[0].position.x, 12876 / 256.0);
+    EXPECT_DOUBLE_EQ(m_sink.m_dabs[0].position.y, 1989 / 256.0);
+    // The stroke's bounds follow the painted position.
+    EXPECT_DOUBLE_EQ(g_dabStroke.m_strokeBounds.bottom,
+                     1989 / 256.0 + m_nib->GetFootprint(0).y);
+}
