@@ -1,6 +1,8 @@
 // Live strokes of the dab core on small objects, with the records watched through a sink.
 #include "kiln/color/color_modes.h"
 #include "kiln/document/brush_table.h"
+#include "kiln/document/compositing.h"
+#include "kiln/foundation/bit_matrix.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/stroke_records.h"
 #include "kiln/paint/brush_descriptor.h"
@@ -9,7 +11,7 @@
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/nib_services.h"
 #include "kiln/paint/stroke_sampler.h"
-#include "kiln/testing/object_engine_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 #include "kiln/tiles/channel_set.h"
 
 #include <gtest/gtest.h>
@@ -87,12 +89,12 @@ std::int32_t ReadInt(const std::vector<std::uint8_t>& b, int at)
                                      (static_cast<std::uint32_t>(b[at + 3]) << 24));
 }
 
-class DabStrokeTest : public CEngineFixture
+class DabStrokeTest : public CCompositionFixture
 {
 protected:
     void SetUp() override
     {
-        CEngineFixture::SetUp();
+        CCompositionFixture::SetUp();
         if (HasFatalFailure())
             return;
         BuildFalloffTable();
@@ -116,7 +118,7 @@ protected:
         g_brushEngineService.Remove();
         SetStrokeRecordSink(nullptr);
         FreeDabScratchTiles();
-        CEngineFixture::TearDown();
+        CCompositionFixture::TearDown();
     }
 
     CBrushNib* MakeNib(int kiln)
@@ -542,4 +544,37 @@ TEST_F(DabStrokeTest, RecordedDabsArePaintedWhereTheirRecordsPutThem)
     // The stroke's bounds follow the painted position.
     EXPECT_DOUBLE_EQ(g_dabStroke.m_strokeBounds.bottom,
                      1989 / 256.0 + m_nib->GetFootprint(0).y);
+}
+
+TEST_F(DabStrokeTest, EndMarksTheStrokeForRecompositingAtEveryLevel)
+{
+    CompositionPtr composition = MakeComposition(512, 512, COLOR_MODE_RGB, 1);
+    CObjectLayer* composite = composition->GetCompositeImage();
+    ASSERT_TRUE(CLevelCompositor(composite->GetLevel(0)).HasMaps());
+    // Every composite tile up to date.
+    for (int n = 0; n < composite->GetLevelCount(); ++n)
+    {
+        CTiledImage* level = composite->GetLevel(n);
+        for (int row = 0; row < level->GetTileRows(); ++row)
+            for (int col = 0; col < level->GetTileColumns(); ++col)
+            {
+                level->GetChangeMap()->SetBit(col, row, 1);
+                level->GetCompositeChangeMap()->SetBit(col, row, 1);
+            }
+    }
+    CObjectLayer* object = MakeObject(512, 512, COLOR_MODE_RGB, 3, 1);
+    MakeNib(1);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(300, 300), PAINT_BRUSH, MASK_MODE_NORMAL));
+    ASSERT_TRUE(Stamp(CRealPoint(300, 300)));
+    const CIntRect refresh(290, 290, 330, 330);
+    ASSERT_TRUE(m_nib->EndDabStroke(composition.get(), &refresh));
+    // Every level waits for the stroke's rectangle to be composited again; at the stroke's own
+    // level the refreshed tiles count as brought up to date, leaving the composite map.
+    const CIntRect dab(300, 300, 320, 320);
+    EXPECT_EQ(CLevelCompositor(composite->GetLevel(0)).CountPendingTiles(dab), 1);
+    EXPECT_EQ(CLevelCompositor(composite->GetLevel(2)).CountPendingTiles(CIntRect(75, 75, 80, 80)),
+              2);
+    // Tiles away from the stroke stay as they were.
+    EXPECT_EQ(CLevelCompositor(composite->GetLevel(0)).CountPendingTiles(CIntRect(0, 0, 100, 100)),
+              0);
 }
