@@ -73,7 +73,7 @@ public:
         *inverted = 0;
         return m_texture ? reinterpret_cast<CTexturePattern*>(&m_marker) : nullptr;
     }
-    CTile* GetTexturePiece(CTexturePattern*, std::int32_t, CIntPoint, CIntPoint) override
+    CTile* GetTexturePiece(CTexturePattern*, std::int32_t, int, CIntPoint, CIntPoint) override
     {
         return m_textureTile;
     }
@@ -129,7 +129,7 @@ protected:
     }
 
     int Begin(CObjectLayer* target, CObjectLayer* source, CRealPoint at, int mode, int maskMode,
-              const CColor& color = CColor(std::uint16_t(255), 255, 255, 0),
+              const CColor& color = CColor(255, 255, 255, 0),
               int colorMode = COLOR_MODE_RGB)
     {
         m_sample.m_point = at;
@@ -310,7 +310,7 @@ TEST_F(DabStrokeTest, QuickMaskPaintsOnlyTheMaskPlane)
     PaintLevel(level, -1, [](int, int) { return 0; });
     MakeNib(0);
     ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_QUICK,
-                      CColor(std::uint16_t(200), 200, 200, 0)));
+                      CColor(200, 200, 200, 0)));
     ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
     const CIntRect refresh(0, 0, 256, 256);
     ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
@@ -437,7 +437,7 @@ TEST_F(DabStrokeTest, TexturedStyleBrushOnTheChannelPathTakesTheFringeProfile)
         PaintLevel(object->GetLevel(0), c.channel, [](int, int) { return 0; });
         MakeNib(0);
         ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50.5, 50.5), PAINT_BRUSH, c.maskMode,
-                          CColor(std::uint16_t(5), 0, 0, 0), c.colorMode))
+                          CColor(5, 0, 0, 0), c.colorMode))
             << c.name;
         EXPECT_EQ(g_dabStroke.m_hasTexture, 1) << c.name;
         ASSERT_TRUE(Stamp(CRealPoint(50.5, 50.5))) << c.name;
@@ -520,7 +520,7 @@ TEST_F(DabStrokeTest, IndexedDocumentsCarryTheTipColourWhateverTheBleed)
     CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_INDEXED, 1);
     MakeNib(0);
     ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_NORMAL,
-                      CColor(std::uint16_t(7), 0, 0, 0), COLOR_MODE_INDEXED));
+                      CColor(7, 0, 0, 0), COLOR_MODE_INDEXED));
     ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
     EXPECT_EQ(g_dabStroke.m_carriedColor[0][0], g_dabStroke.m_tipColor[0][0]);
     const CIntRect refresh(0, 0, 256, 256);
