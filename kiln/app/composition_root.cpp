@@ -236,6 +236,7 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
         BuildFalloffTable();
     ok = ok && (e.m_dabScratchTiles = CreateDabScratchTiles() != 0);
     ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
+    ok = ok && RegisterStrokeOperations();
     ok = ok && StartOperationTables();
     ok = ok && (e.m_openFiles = new COpenFileRegistry);
     if (!ok)
