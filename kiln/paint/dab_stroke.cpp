@@ -226,7 +226,12 @@ int AccumulateStyleCoverage(int col, int row, CRealPoint pos, int subpixel)
     if (!plane->Lock())
         return 0;
     CTile* coverage = g.m_coverageTile;
-    int ok = 1;
+    int ok = coverage->Lock();
+    if (!ok)
+    {
+        plane->Unlock();
+        return 0;
+    }
     if (subpixel)
     {
         CTile* shifted = GetSubpixelDabTile();
@@ -243,6 +248,7 @@ int AccumulateStyleCoverage(int col, int row, CRealPoint pos, int subpixel)
                                            g.m_concentration);
     if (subpixel && coverage != g.m_coverageTile)
         coverage->Unlock();
+    g.m_coverageTile->Unlock();
     plane->MarkDirty();
     plane->Unlock();
     return ok;
@@ -355,7 +361,12 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
             return 0;
         }
     }
-    int ok = FetchDabTiles(pos, g.m_antiAlias, 0);
+    // The sub-pixel tile comes back unlocked; the cached cells are locked for the stroke.
+    int ok = FetchDabTiles(pos, g.m_antiAlias, 0) && g.m_coverageTile->Lock();
+    CTile* const coverage = ok ? g.m_coverageTile : nullptr;
+    if (ok && g.m_fringeTile && !g.m_fringeTile->Lock())
+        ok = 0;
+    CTile* const fringe = ok ? g.m_fringeTile : nullptr;
 
     const int first = g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : 0;
     const int last = g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : current->GetChannelCount() - 1;
@@ -430,6 +441,10 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
         g.m_channelTile->MarkDirty();
         UnlockTilePair(g.m_channelTile, g.m_textureTile);
     }
+    if (fringe)
+        fringe->Unlock();
+    if (coverage)
+        coverage->Unlock();
     if (g.m_maskTile)
         g.m_maskTile->Unlock();
     g.m_maskTile = nullptr;
