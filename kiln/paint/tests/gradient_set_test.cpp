@@ -280,4 +280,22 @@ TEST_F(GradientSetTest, TheCurrentGradientServiceAnswersFromTheApplicationsSet)
     RemoveGradientServices();
 }
 
+// The starter files the build writes are ones kiln reads whole and writes back the same.
+TEST_F(GradientSetTest, TheGeneratedGradientsReadWhole)
+{
+    for (const char* name : {"Gradient.grd", "Default.grd"})
+    {
+        const std::string path = std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/gradient/" + name;
+        if (!kiln_test::FileExists(path))
+            GTEST_SKIP() << "no generated " << path;
+        const Bytes bytes = kiln_test::ReadFileBytes(path);
+        std::unique_ptr<CGradientSet> set(ReadBytes(bytes));
+        ASSERT_TRUE(set) << name;
+        EXPECT_GE(set->GetCount(), 3);
+        EXPECT_STREQ(set->GetGradient(0)->GetName(), "Black to White");
+        EXPECT_EQ(set->GetGradient(0)->GetColor(255)[1], 255);
+        EXPECT_EQ(WrittenBytes(*set), bytes);
+    }
+}
+
 } // namespace

@@ -433,4 +433,19 @@ TEST_F(TextureSetTest, DuplicateAndRename)
     set.SetModified(0);
 }
 
+// The starter file the build writes is one kiln reads whole and writes back the same.
+TEST_F(TextureSetTest, TheGeneratedTexturesReadWhole)
+{
+    const std::string path = std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/texture/Texture.txr";
+    if (!kiln_test::FileExists(path))
+        GTEST_SKIP() << "no generated " << path;
+    const Bytes bytes = kiln_test::ReadFileBytes(path);
+    CTextureSet set;
+    EXPECT_EQ(ReadBytes(set, bytes), 1);
+    EXPECT_GE(set.GetCount(), 4);
+    EXPECT_TRUE(set.HasName("Canvas"));
+    EXPECT_EQ(WrittenBytes(set), bytes);
+    set.SetModified(0);
+}
+
 } // namespace
