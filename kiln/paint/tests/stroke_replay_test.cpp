@@ -13,10 +13,10 @@
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/dab_core.h"
-#include "kiln/paint/nib_services.h"
 #include "kiln/paint/stroke_sampler.h"
 #include "kiln/testing/engine_test_support.h"
 #include "kiln/testing/object_engine_fixture.h"
+#include "kiln/testing/paint_test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -25,41 +25,6 @@
 
 namespace
 {
-
-// No tablet and no texture.
-class CPlainShell final : public IDabStrokeShell
-{
-public:
-    int GetMinTabletPressure() override { return 0; }
-    CTexturePattern* FindStrokeTexture(CPointerList*, int, std::int32_t* selector,
-                                       int* inverted) override
-    {
-        *selector = -1;
-        *inverted = 0;
-        return nullptr;
-    }
-    CTile* GetTexturePiece(CTexturePattern*, std::int32_t, CIntPoint, CIntPoint) override
-    {
-        return nullptr;
-    }
-};
-
-// The application's current brush and Picker colour as the stroke recorders ask for them.
-class CCurrentBrush final : public IStrokeBrushes
-{
-public:
-    const CBrushDescriptor* GetCurrentBrush() override { return m_brush; }
-    int GetVariationFlags(CBrushNib* nib) override { return nib->GetVariationFlags(); }
-    double GetSpacingAtLevel(CBrushNib* nib, int level) override
-    {
-        return nib->GetDescriptor()->GetSpacingAtLevel(level);
-    }
-    int GetTextureReference(CPointerList*) override { return -1; }
-    void GetPickerColor(int, CColor* color) override { *color = m_color; }
-
-    const CBrushDescriptor* m_brush = nullptr;
-    CColor m_color;
-};
 
 struct CBrushCase
 {
@@ -89,21 +54,11 @@ protected:
             return;
         BuildFalloffTable();
         ASSERT_TRUE(CreateDabScratchTiles());
-        g_dabStrokeShellService.Install(&m_shell);
-        g_brushEngineService.Install(&GetNibBrushEngine());
-        g_brushFootprintService.Install(&GetNibFootprints());
-        g_strokeDabRendererService.Install(&GetNibDabRenderer());
-        g_strokeBrushesService.Install(&m_current);
     }
     void TearDown() override
     {
         m_objects.clear();
         m_nib.reset();
-        g_strokeBrushesService.Remove();
-        g_strokeDabRendererService.Remove();
-        g_brushFootprintService.Remove();
-        g_brushEngineService.Remove();
-        g_dabStrokeShellService.Remove();
         FreeDabScratchTiles();
         CEngineFixture::TearDown();
     }
@@ -190,8 +145,7 @@ protected:
         return dabs;
     }
 
-    CPlainShell m_shell;
-    CCurrentBrush m_current;
+    kiln_test::CTestStrokeBrushes& m_current = kiln_test::PaintTestServices().m_strokeBrushes;
     std::unique_ptr<CBrushDescriptor> m_descriptor;
     std::unique_ptr<CBrushNib> m_nib;
 };
