@@ -93,7 +93,7 @@ CEngine g_engine;
 CServiceSlotBase* const LATER_SERVICES[] = {
     // Painting engine: the thumbnail records of objects.
     &g_thumbnailRecordsService,
-    // Painting engine: thumbnails and brush-style kernels.
+    // Painting engine: thumbnails.
     &g_thumbnailService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
