@@ -26,6 +26,8 @@
 #include "kiln/document/open_file_registry.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/operations/operation_registry.h"
+#include "kiln/paint/brush_descriptor.h"
+#include "kiln/paint/brush_sets.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tile.h"
@@ -106,6 +108,11 @@ CApplication::~CApplication()
         m_clipboardObjects->RemoveAll(true);
     delete m_clipboardObjects;
     m_clipboardObjects = nullptr;
+    delete m_currentBrush;
+    m_currentBrush = nullptr;
+    // Saves "Brushes.brs" when the sets changed; the brush sets go before the texture set.
+    delete m_brushSetManager;
+    m_brushSetManager = nullptr;
     SetClipboardColorTable(nullptr);
     m_printSetup.Free();
     // Deleting a group window deletes the palettes it holds.
@@ -162,7 +169,16 @@ int CApplication::Start(const char* commandLine)
     m_clipboardObjects = new CObjectList;
     if (!m_clipboardObjects)
         result = 0;
-    // The brushes, textures and gradients come with their subsystems.
+    ShowStatus(IDS_INITIALIZING_TEXTURE_MANAGER);
+    m_currentBrush = new CBrushDescriptor;
+    if (!m_currentBrush)
+        result = 0;
+    ShowStatus(IDS_INITIALIZING_BRUSH_MANAGER);
+    m_brushSetManager = new CBrushSetManager;
+    if (m_brushSetManager)
+        m_brushSetManager->Load();
+    else
+        result = 0;
     ShowStatus(IDS_INITIALIZING_COMMAND_MANAGER);
     m_operationRegistry = ::GetOperationRegistry();
     if (!m_operationRegistry)
@@ -175,6 +191,7 @@ int CApplication::Start(const char* commandLine)
     // The fifteen palettes come with the palettes subsystem; their group windows are made here.
     if (result)
     {
+        m_brushSetManager->ReselectBrush();
         const int count = ReadSettingInt(IDS_KEY_NUMBER_OF_PALETTES, 10);
         const int ribbon = ReadSettingInt(IDS_KEY_RIBBON_WINDOW, 0);
         const int statusBar = ReadSettingInt(IDS_KEY_STATUS_BAR_WINDOW, 8);
@@ -209,6 +226,9 @@ void CApplication::Shutdown()
     if (m_clipboardObjects)
         m_clipboardObjects->RemoveAll(true);
     SetClipboardColorTable(nullptr);
+    // The edits of the current brush stay with its entry of the set.
+    if (m_brushSetManager)
+        m_brushSetManager->StoreCurrentBrush();
     WriteSettingInt(IDS_KEY_UNDO_LEVELS, m_undoLevels);
     WriteSettingBool(IDS_KEY_USE_PREVIEW_BOX, m_usePreviewBox);
     WriteSettingBool(IDS_KEY_BILINEAR, m_bilinear);

@@ -115,6 +115,8 @@ public:
     void CheckWorkModeItem(int kilnMode) override;
     void ShowPalettes(int show) override;
     void ArrangePanels() override;
+    // The current brush back to the descriptor's defaults (brush_services.cpp).
+    void ResetCurrentBrush() override;
     void SetShowSelection(int flag) override;
     void ShowToolPalettes(ToolId tool) override;
     void ToggleAllPalettes() override;

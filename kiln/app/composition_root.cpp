@@ -2,12 +2,14 @@
 
 #include "kiln/app/format_services.h"
 
+#include "kiln/app/dab_stroke_shell.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
 
 #include <algorithm>
 
 #include "kiln/app/application.h"
+#include "kiln/app/brush_services.h"
 #include "kiln/app/document_shell.h"
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/window_procs.h"
@@ -41,6 +43,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/kernels/filter_operations.h"
+#include "kiln/paint/brush_sets.h"
 #include "kiln/kernels/pixel_callback_operations.h"
 #include "kiln/operations/stroke_operations.h"
 #include "kiln/paint/brush_nib.h"
@@ -53,7 +56,6 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
-#include "kiln/paint/dab_core.h"
 #include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
@@ -87,8 +89,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_thumbnailRecordsService,
     // Painting engine: thumbnails.
     &g_thumbnailService,
-    // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
-    &g_dabStrokeShellService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
@@ -135,6 +135,7 @@ CApplicationLoadFlag g_applicationLoadFlag;
 void InstallServices()
 {
     g_loadFlagService.Install(&g_applicationLoadFlag);
+    g_brushSetHostService.Install(&GetApplicationBrushSetHost());
     g_progressService.Install(&GetNestedProgress());
     g_progressMeterService.Install(&GetMeterWindowMeter());
     g_memoryReclaimerService.Install(&GetTileMemoryReclaimer());
@@ -157,20 +158,22 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
-    g_brushStyleKernelsService.Install(GetBrushStyleKernels());
+    g_dabStrokeShellService.Install(&GetApplicationDabStrokeShell());
     g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
     g_brushEngineService.Install(&GetNibBrushEngine());
     g_brushFootprintService.Install(&GetNibFootprints());
     g_strokeDabRendererService.Install(&GetNibDabRenderer());
+    g_brushStyleKernelsService.Install(GetBrushStyleKernels());
 }
 
 void RemoveServices()
 {
-    g_brushStyleKernelsService.Remove();
+    g_dabStrokeShellService.Remove();
     g_strokeBrushesService.Remove();
     g_strokeDabRendererService.Remove();
     g_brushFootprintService.Remove();
     g_brushEngineService.Remove();
+    g_brushStyleKernelsService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();
@@ -193,6 +196,7 @@ void RemoveServices()
     g_memoryReclaimerService.Remove();
     g_progressMeterService.Remove();
     g_progressService.Remove();
+    g_brushSetHostService.Remove();
 }
 
 std::vector<std::string> ListLaterServices()
@@ -232,6 +236,7 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
         BuildFalloffTable();
     ok = ok && (e.m_dabScratchTiles = CreateDabScratchTiles() != 0);
     ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
+    ok = ok && RegisterStrokeOperations();
     ok = ok && StartOperationTables();
     ok = ok && (e.m_openFiles = new COpenFileRegistry);
     if (!ok)

@@ -4,6 +4,9 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/paint/brush_descriptor.h"
+#include "kiln/paint/brush_nib.h"
+#include "kiln/paint/paint_random.h"
+#include "kiln/paint/tablet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +34,20 @@ CRow RowOf(const CBrushDescriptor& d, int target, const CDynamicsInput& in, bool
     if (speedFallback && (!in.tablet || in.rawPressure == 0) && row.s == 0)
         row.s = row.p;
     return row;
+}
+
+CDynamicsInput SampleInput(int pressure, int speed, int horizontal, int vertical,
+                           int pressureRange, int rawPressure)
+{
+    CDynamicsInput in;
+    in.pressure = pressure;
+    in.speed = speed;
+    in.horizontal = horizontal;
+    in.vertical = vertical;
+    in.pressureRange = pressureRange;
+    in.rawPressure = rawPressure;
+    in.tablet = IsTabletActive();
+    return in;
 }
 
 bool HasPressure(const CDynamicsInput& in)
@@ -183,4 +200,51 @@ void ComputeDabColor(const CBrushDescriptor& d, std::uint16_t* out, const CColor
     ConvertColor(COLOR_MODE_HLS, hls, colorMode, &converted);
     for (int i = 0; i < 4; ++i)
         out[i] = converted.m_values[i];
+}
+
+// --- the nib's dynamics ------------------------------------------------------------------------
+
+int CBrushNib::DynamicSizeVariant(int pressure, int speed, int horizontal, int vertical,
+                                  int pressureRange, int rawPressure)
+{
+    return ComputeSizeVariant(
+        *m_descriptor,
+        SampleInput(pressure, speed, horizontal, vertical, pressureRange, rawPressure),
+        NextPaintRandom);
+}
+
+std::uint8_t CBrushNib::DynamicConcentration(int pressure, int speed, int horizontal,
+                                             int vertical, int pressureRange, int rawPressure)
+{
+    return ComputeConcentration(
+        *m_descriptor,
+        SampleInput(pressure, speed, horizontal, vertical, pressureRange, rawPressure),
+        NextPaintRandom);
+}
+
+std::uint8_t CBrushNib::DynamicBlackness(int pressure, int speed, int horizontal, int vertical,
+                                         int pressureRange, int rawPressure)
+{
+    return ComputeBlackness(
+        *m_descriptor,
+        SampleInput(pressure, speed, horizontal, vertical, pressureRange, rawPressure),
+        NextPaintRandom);
+}
+
+CRealPoint CBrushNib::DynamicScatter(int pressure, int speed, int horizontal, int vertical,
+                                     int pressureRange, int range, int rawPressure)
+{
+    return ComputeScatter(
+        *m_descriptor,
+        SampleInput(pressure, speed, horizontal, vertical, pressureRange, rawPressure), range,
+        NextPaintRandom);
+}
+
+void CBrushNib::DynamicColor(std::uint16_t* out, const CColor& strokeColor, int colorMode,
+                             int pressure, int speed, int horizontal, int vertical,
+                             int pressureRange, int rawPressure)
+{
+    ComputeDabColor(*m_descriptor, out, strokeColor, colorMode,
+                    SampleInput(pressure, speed, horizontal, vertical, pressureRange, rawPressure),
+                    NextPaintRandom);
 }

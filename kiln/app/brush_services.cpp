@@ -1,0 +1,51 @@
+#include "kiln/app/brush_services.h"
+
+#include "kiln/app/application.h"
+#include "kiln/paint/brush_descriptor.h"
+#include "kiln/paint/brush_sets.h"
+
+namespace
+{
+
+class CApplicationBrushSetHost final : public IBrushSetHost
+{
+public:
+    CBrushDescriptor* GetCurrentBrush() override { return g_app ? g_app->GetCurrentBrush() : nullptr; }
+    void OnCurrentBrushChanged() override
+    {
+        if (g_app)
+            g_app->OnCurrentBrushChanged();
+    }
+    int IsStarting() override { return g_app ? g_app->IsStarting() : 0; }
+};
+
+CApplicationBrushSetHost g_applicationBrushSetHost;
+
+} // namespace
+
+IBrushSetHost& GetApplicationBrushSetHost()
+{
+    return g_applicationBrushSetHost;
+}
+
+void CApplication::ResetCurrentBrush()
+{
+    if (!m_currentBrush)
+        return;
+    // Minimum Size keeps what the user gave it.
+    static const struct
+    {
+        int param;
+        int value;
+    } DEFAULTS[] = {
+        {BRUSH_PARAM_SHAPE, 0},       {BRUSH_PARAM_ANTI_ALIASING, 1}, {BRUSH_PARAM_SIZE, 6},
+        {BRUSH_PARAM_ASPECT, 100},    {BRUSH_PARAM_ANGLE, 0},         {BRUSH_PARAM_SOFT_EDGE, 0},
+        {BRUSH_PARAM_NUM_SIZES, 1},   {BRUSH_PARAM_OPACITY, 100},     {BRUSH_PARAM_SPACING, 15},
+        {BRUSH_PARAM_SMOOTHING, 4},   {BRUSH_PARAM_FRINGE, 0},        {BRUSH_PARAM_TEXTURE, 0},
+        {BRUSH_PARAM_BLEED, 0},       {BRUSH_PARAM_BLACKNESS, 0},     {BRUSH_PARAM_TIPS, 1},
+        {BRUSH_PARAM_TIP_SPACING, 0}, {BRUSH_PARAM_CONCENTRATION, 100}, {BRUSH_PARAM_FLOW, 0},
+        {BRUSH_PARAM_OPTION_A, 0},    {BRUSH_PARAM_OPTION_B, 0},      {BRUSH_PARAM_STYLE, 0},
+    };
+    for (const auto& d : DEFAULTS)
+        m_currentBrush->SetParam(d.param, d.value);
+}
