@@ -14,6 +14,7 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
+#include "kiln/app/stroke_brushes.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/crop_options_dialog.h"
@@ -26,6 +27,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/kiln_mode_files.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/object_strokes.h"
 #include "kiln/document/object_transform.h"
 #include "kiln/document/open_file_registry.h"
 #include "kiln/document/outline_source.h"
@@ -42,6 +44,9 @@
 #include "kiln/kernels/filter_operations.h"
 #include "kiln/paint/brush_sets.h"
 #include "kiln/kernels/pixel_callback_operations.h"
+#include "kiln/operations/stroke_operations.h"
+#include "kiln/paint/brush_nib.h"
+#include "kiln/paint/nib_services.h"
 #include "kiln/operations/compound_operations.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/tiles/channel_set.h"
@@ -50,6 +55,8 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/paint/dab_core.h"
+#include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -69,6 +76,7 @@ struct CEngine
     bool m_tileMemory = false;
     bool m_contrastTables = false;
     bool m_levelGlobals = false;
+    bool m_dabScratchTiles = false;
     COpenFileRegistry* m_openFiles = nullptr;
 };
 
@@ -79,12 +87,10 @@ CEngine g_engine;
 CServiceSlotBase* const LATER_SERVICES[] = {
     // Painting engine: the thumbnail records of objects.
     &g_thumbnailRecordsService,
-    // Painting engine: thumbnails, brush-style kernels, the brushes of the brush table and
-    // their footprints.
+    // Painting engine: thumbnails and brush-style kernels.
     &g_thumbnailService,
-    &g_brushStyleKernelsService,
-    &g_brushEngineService,
-    &g_brushFootprintService,
+    // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
+    &g_dabStrokeShellService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
@@ -101,6 +107,8 @@ void StopStartedParts()
     StopOperationTables();
     if (e.m_levelGlobals)
         ReleaseLevelGlobals();
+    if (e.m_dabScratchTiles)
+        FreeDabScratchTiles();
     if (e.m_tileMemory)
         ShutdownTileMemory();
     if (e.m_contrastTables)
@@ -152,10 +160,20 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
+    g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
+    g_brushEngineService.Install(&GetNibBrushEngine());
+    g_brushFootprintService.Install(&GetNibFootprints());
+    g_strokeDabRendererService.Install(&GetNibDabRenderer());
+    g_brushStyleKernelsService.Install(GetBrushStyleKernels());
 }
 
 void RemoveServices()
 {
+    g_brushStyleKernelsService.Remove();
+    g_strokeBrushesService.Remove();
+    g_strokeDabRendererService.Remove();
+    g_brushFootprintService.Remove();
+    g_brushEngineService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();
@@ -214,7 +232,11 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
     }
     ok = ok && (e.m_contrastTables = StartContrastTables() != 0);
     ok = ok && (e.m_levelGlobals = InitLevelGlobals() != 0);
+    if (ok)
+        BuildFalloffTable();
+    ok = ok && (e.m_dabScratchTiles = CreateDabScratchTiles() != 0);
     ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
+    ok = ok && RegisterStrokeOperations();
     ok = ok && StartOperationTables();
     ok = ok && (e.m_openFiles = new COpenFileRegistry);
     if (!ok)

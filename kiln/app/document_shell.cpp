@@ -10,6 +10,8 @@
 #include "kiln/color/color_table.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/paint/brush_descriptor.h"
+#include "kiln/paint/brush_nib.h"
 #include "kiln/ui/window_helpers.h"
 
 #include <cstdint>
@@ -115,14 +117,26 @@ public:
     int IsShiftDown() override { return ::IsShiftDown(); }
 };
 
-// The preferences the compositions read. The brush nibs come with the painting engine; until
-// then a composition keeps none.
+// The preferences the compositions read, and their live nibs made from the application's
+// current brush; before the application has a current brush a composition keeps none.
 class CApplicationDocumentPreferences final : public IDocumentApplication
 {
 public:
-    CBrushNib* MakeBrushNib(int) override { return nullptr; }
-    int MakesBrushNibs() override { return 0; }
-    void DeleteBrushNib(CBrushNib*) override {}
+    CBrushNib* MakeBrushNib(int kilnMode) override
+    {
+        const CBrushDescriptor* brush = g_app ? g_app->GetCurrentBrush() : nullptr;
+        if (!brush)
+            return nullptr;
+        CBrushNib* nib = new CBrushNib(*brush, kilnMode);
+        if (nib && !nib->IsValid())
+        {
+            delete nib;
+            nib = nullptr;
+        }
+        return nib;
+    }
+    int MakesBrushNibs() override { return g_app && g_app->GetCurrentBrush() ? 1 : 0; }
+    void DeleteBrushNib(CBrushNib* nib) override { delete nib; }
     int GetBilinear() override { return g_app ? g_app->GetBilinear() : 1; }
     int GetObjectSelection() override { return g_app ? g_app->GetSelectObjectOnClick() : 1; }
     int GetUndoLevels() override { return g_app ? g_app->GetUndoLevels() : 1; }

@@ -10,6 +10,7 @@
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/matrix.h"
 #include "kiln/foundation/pointer_list.h"
+#include "kiln/foundation/real_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
 #include <cstdint>
@@ -196,6 +197,11 @@ public:
     // --- recording on the selected objects; each stops at the first failure ---
     int ApplyToSelectedObjects(int id, const std::int32_t* values, int count);
     int RecordOnSelectedObjects(int id, const void* data, int length);
+    // Every selected object strokes the current path collection (1 at once when there is none),
+    // or the segment between two document points at the view level, with the current brush.
+    // Stops at the first failing object; the strokes recorded before it stay.
+    int StrokePathOnSelected();
+    int StrokeLineOnSelected(CRealPoint from, CRealPoint to);
     int RedoSelectedObjects();
     void DiscardRedoOfAllObjects();
     int FlipSelectedHorizontal(int interpolate);

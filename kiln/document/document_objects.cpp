@@ -136,9 +136,8 @@ int CImageDocument::StrokeCurrentPath()
         return 1;
     ClearUndo();
     int ok = 1;
-    // The objects cannot stroke a path with the brush yet: a stroke that would draw fails.
     if (!path->IsEmpty())
-        ok = 0;
+        ok = c->StrokePathOnSelected();
     if (IDocumentWindows* windows = WindowsFor(m_window))
     {
         windows->InvalidateObjects(m_window, 1);

@@ -14,6 +14,7 @@
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/foundation/service_slot.h"
 #include "kiln/operations/history_object.h"
+#include "kiln/operations/stroke_operations.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,7 @@ class CPathList;
 class CPointBuffer;
 class CPolygon;
 class CPxdRecord;
+struct CLiveDabRecord;
 class CStringItem;
 class CTextBlock;
 class CThumbnail;
@@ -74,7 +76,7 @@ public:
     ~CTextureNameList() override;
 };
 
-class CObjectLayer final : public CBaseObject, public IHistoryObject
+class CObjectLayer final : public CBaseObject, public IHistoryObject, public IStrokeObject
 {
 public:
     CObjectLayer(int width, int height, int colorMode, const CColor& background, int channelCount,
@@ -253,6 +255,36 @@ public:
     // The 60 name bytes, then the 16-bit parameter (62 bytes).
     void GetTexture(std::uint8_t* record) const;
     void SetTexture(const std::uint8_t* record) override;
+    // A live mask-brush stroke's settings travel in the same 62 bytes of the set-texture
+    // record, so the replay reads them back here.
+    void GetMaskBrushSettings(std::uint8_t* record) const { GetTexture(record); }
+    void SetMaskBrushSettings(const std::uint8_t* record) { SetTexture(record); }
+
+    // The stroke state as the stroke operations set and read it while they replay.
+    void SetTextureSelector(std::int32_t selector) override { m_strokeTexture = selector; }
+    std::int32_t GetTextureSelector() const override { return m_strokeTexture; }
+    void SetBrushIndex(std::int16_t index) override { m_strokeBrushIndex = index; }
+    std::int16_t GetBrushIndex() const override
+    {
+        return static_cast<std::int16_t>(m_strokeBrushIndex);
+    }
+    void SetStrokeKind(std::int32_t kind) override { m_strokeAux = kind; }
+    std::int32_t GetStrokeKind() const override { return m_strokeAux; }
+    void SetPaintColor(const CColor& color) override;
+    CColor GetPaintColor() const override;
+    void SetStrokeMode(std::int32_t mode) override { m_strokeTarget = mode; }
+    std::int32_t GetStrokeMode() const override { return m_strokeTarget; }
+    void SetVariationFlags(std::uint8_t flags) override { m_strokeVariation = flags; }
+    std::uint8_t GetVariationFlags() const override { return m_strokeVariation; }
+    void SetSampleColor(std::int32_t flag) override { m_strokeScalar = flag; }
+    std::int32_t GetSampleColor() const override { return m_strokeScalar; }
+    void SetCloneOffset(CIntPoint offset) override { m_strokeOrigin = offset; }
+    CIntPoint GetCloneOffset() const override { return m_strokeOrigin; }
+    CBrushNib* GetStrokeBrush(int index) const override;
+    int RecordStrokeStep(int historyIndex, const std::uint8_t* bytes, int length) override
+    {
+        return RewriteRecordData(historyIndex, bytes, length);
+    }
 
     // --- attribute snapshot (the document undo) ---
     void SnapshotAttributes();
@@ -313,6 +345,18 @@ public:
     int RecordChannelFlag(int channel, int flag);
     int RecordAddChannel(int fillValue);
     int RecordRemoveChannel(int channel);
+
+    // --- brushed strokes ---
+    // One OP_STROKE record of a live dab: its position, and the colour, size variant,
+    // concentration and blackness its variation flags (bits 1, 2, 4, 8) carry.
+    int RecordStrokeDab(const CLiveDabRecord& dab);
+    // A stroke with the application's current brush along every path of the collection
+    // (document coordinates), or along the segment between two object points at the level:
+    // a checkpoint, the set-up record, one OP_DYNAMIC_STROKE per dab and OP_NONE. The colour
+    // table (may be null) gives an indexed line its nearest index.
+    int StrokePaths(CPathCollection* paths, int colorMode, int level, int maskMode);
+    int StrokeLine(CRealPoint from, CRealPoint to, int colorMode, int level, int maskMode,
+                   const CColorTable* colorTable);
 
     // --- history queries ---
     int GetHistoryStep() const;

@@ -99,6 +99,7 @@ CIntRect ScaleStrokeRect(const CIntRect& rect, int level);
 class CStrokeBoundsOperation : public CTileOperation
 {
 public:
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
     int AffectsTile(CTileJob* job) override;
     int GetSkipCount(CTileJob* job) override;
     int IsInterruptible() override;
@@ -107,6 +108,7 @@ public:
 class CStrokeParamsOperation : public CTileOperation
 {
 public:
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
     int NeedsPreviousState(const std::uint8_t* record, IHistoryObject* object) override;
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
     int AffectsTile(CTileJob* job) override;
@@ -117,6 +119,7 @@ public:
 class CStrokeSetupOperation : public CTileOperation
 {
 public:
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
     int IsInterruptible() override;
 };
@@ -124,6 +127,7 @@ public:
 class CStrokeOperation : public CTileOperation
 {
 public:
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
     int IsInterruptible() override;
 };
@@ -131,6 +135,7 @@ public:
 class CDynamicStrokeOperation : public CTileOperation
 {
 public:
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
     int Execute(CTileJob* job, int interruptible, int* cancelled) override;
     int IsInterruptible() override;
 };
@@ -138,6 +143,7 @@ public:
 class CStrokeExtentOperation : public CTileOperation
 {
 public:
+    int IsRecordExecutable(const std::uint8_t* record, int length) override;
     int GetInputTiles(CTileJob* job, CIntPoint** list, int* count) override;
     int GetDependentTiles(CTileJob* job, CIntPoint** list, int* count) override;
     int AffectsTile(CTileJob* job) override;

@@ -89,8 +89,6 @@ public:
     int GetSizeAtLevel(int level) const;
     // The larger of 2^-level and the size at the level x Spacing / 100.
     double GetSpacingAtLevel(int level) const;
-    // The size variant k's scale of the dab, 1.0 for the full size.
-    double GetVariantFactor(int k) const;
     // Aspect's squash, then the rotation by -Angle.
     CMatrix2x2 BuildShapeTransform() const;
     CMatrix2x2 GetTransform() const { return m_transform; }

@@ -46,10 +46,8 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "brush engine",          "brush footprints",
-    "brush style kernels",   "fill dialog",
-    "swatches colours",      "text rasterizer",
-    "thumbnail records",     "thumbnails",
+    "dab stroke shell",  "fill dialog",     "swatches colours",
+    "text rasterizer",   "thumbnail records", "thumbnails",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -102,7 +100,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
-    for (const char* name : {"application load flag", "crop options question",
+    for (const char* name : {"application load flag", "brush engine", "brush footprints",
+                             "brush style kernels", "crop options question",
                              "document application", "document save dialogs",
                              "document shell", "document windows", "immediate exit",
                              "kiln mode files", "level fill", "level file source",
@@ -110,7 +109,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "outline source",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
-                             "splash status", "selection shell"})
+                             "splash status", "selection shell", "stroke dab renderer"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -123,9 +122,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // The test set-up stands in for the shell's services; what is left, the services of the
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
-        "brush engine",
-        "brush footprints",
-        "brush style kernels",
+        "dab stroke shell",
         "fill dialog",
         "swatches colours",
         "text rasterizer",

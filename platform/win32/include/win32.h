@@ -12,3 +12,4 @@
 #include "win32_dialogs.h"
 #include "win32_commdlg.h"
 #include "win32_shell.h"
+#include "win32_wintab.h"

@@ -1,0 +1,5 @@
+# The mean of an object's pixels under a dab, and the tests of recorded strokes against their
+# replay.
+list(APPEND FOLDER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/nib_sampling.cpp)
+list(APPEND FOLDER_DEPS kiln_document kiln_tiles kiln_color kiln_foundation)
