@@ -14,10 +14,10 @@ class CObjectLayer;
 class CThumbnail;
 class CTile;
 
-constexpr int TEXTURE_NAME_BYTES = 32;
-constexpr int TEXTURE_NAME_LENGTH = TEXTURE_NAME_BYTES - 1;
+constexpr int TEXTURE_ENTRY_NAME_BYTES = 32;
+constexpr int TEXTURE_ENTRY_NAME_LENGTH = TEXTURE_ENTRY_NAME_BYTES - 1;
 // The record before its tile streams: two name fields, the two flags, the picture and the size.
-constexpr int TEXTURE_RECORD_HEAD_BYTES = 2 * TEXTURE_NAME_BYTES + 8 + 12288 + 8;
+constexpr int TEXTURE_RECORD_HEAD_BYTES = 2 * TEXTURE_ENTRY_NAME_BYTES + 8 + 12288 + 8;
 
 // Selector bits: the name index in the object's texture name list, the anchor level of a
 // scaled texture, the Scale and Invert flags. -1 is no texture.
@@ -106,7 +106,7 @@ public:
 private:
     CTexturePattern* m_pattern;
     CThumbnail* m_thumbnail;
-    char m_name[TEXTURE_NAME_BYTES];
+    char m_name[TEXTURE_ENTRY_NAME_BYTES];
     int m_scale;
     int m_invert;
 };
@@ -126,6 +126,7 @@ public:
     // else after a message.
     int SaveOnExit();
     int IsModified() const { return m_modified; }
+    void SetModified(int flag) { m_modified = flag; }
 
     // Takes ownership of the entry when it answers 1.
     int AppendEntry(CTextureEntry* entry);
