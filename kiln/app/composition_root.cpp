@@ -2,6 +2,7 @@
 
 #include "kiln/app/format_services.h"
 
+#include "kiln/app/dab_stroke_shell.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
 
@@ -55,7 +56,6 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
-#include "kiln/paint/dab_core.h"
 #include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
@@ -89,8 +89,6 @@ CServiceSlotBase* const LATER_SERVICES[] = {
     &g_thumbnailRecordsService,
     // Painting engine: thumbnails and brush-style kernels.
     &g_thumbnailService,
-    // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
-    &g_dabStrokeShellService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
@@ -160,6 +158,7 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
+    g_dabStrokeShellService.Install(&GetApplicationDabStrokeShell());
     g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
     g_brushEngineService.Install(&GetNibBrushEngine());
     g_brushFootprintService.Install(&GetNibFootprints());
@@ -169,11 +168,12 @@ void InstallServices()
 
 void RemoveServices()
 {
-    g_brushStyleKernelsService.Remove();
+    g_dabStrokeShellService.Remove();
     g_strokeBrushesService.Remove();
     g_strokeDabRendererService.Remove();
     g_brushFootprintService.Remove();
     g_brushEngineService.Remove();
+    g_brushStyleKernelsService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();

@@ -16,6 +16,7 @@
 #include "kiln/paint/mask_brush_settings.h"
 #include "kiln/paint/paint_random.h"
 #include "kiln/paint/stroke_sampler.h"
+#include "kiln/paint/tablet.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
@@ -28,6 +29,9 @@ namespace
 {
 
 CDabStrokeState& g = g_dabStroke;
+
+// The texture selector of an untextured stroke.
+constexpr std::int32_t NO_STROKE_TEXTURE = -1;
 
 // The mask-brush record as the kernels read it, decoded once per stroke.
 CMaskBrushSettings g_strokeMaskSettings;
@@ -222,7 +226,12 @@ int AccumulateStyleCoverage(int col, int row, CRealPoint pos, int subpixel)
     if (!plane->Lock())
         return 0;
     CTile* coverage = g.m_coverageTile;
-    int ok = 1;
+    int ok = coverage->Lock();
+    if (!ok)
+    {
+        plane->Unlock();
+        return 0;
+    }
     if (subpixel)
     {
         CTile* shifted = GetSubpixelDabTile();
@@ -239,6 +248,7 @@ int AccumulateStyleCoverage(int col, int row, CRealPoint pos, int subpixel)
                                            g.m_concentration);
     if (subpixel && coverage != g.m_coverageTile)
         coverage->Unlock();
+    g.m_coverageTile->Unlock();
     plane->MarkDirty();
     plane->Unlock();
     return ok;
@@ -351,7 +361,12 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
             return 0;
         }
     }
-    int ok = FetchDabTiles(pos, g.m_antiAlias, 0);
+    // The sub-pixel tile comes back unlocked; the cached cells are locked for the stroke.
+    int ok = FetchDabTiles(pos, g.m_antiAlias, 0) && g.m_coverageTile->Lock();
+    CTile* const coverage = ok ? g.m_coverageTile : nullptr;
+    if (ok && g.m_fringeTile && !g.m_fringeTile->Lock())
+        ok = 0;
+    CTile* const fringe = ok ? g.m_fringeTile : nullptr;
 
     const int first = g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : 0;
     const int last = g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : current->GetChannelCount() - 1;
@@ -426,6 +441,10 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
         g.m_channelTile->MarkDirty();
         UnlockTilePair(g.m_channelTile, g.m_textureTile);
     }
+    if (fringe)
+        fringe->Unlock();
+    if (coverage)
+        coverage->Unlock();
     if (g.m_maskTile)
         g.m_maskTile->Unlock();
     g.m_maskTile = nullptr;
@@ -643,23 +662,21 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
     g.m_scatter = CRealPoint(0.0, 0.0);
     // 9: texture.
     g.m_hasTexture = 0;
-    g.m_textureSelector = TEXTURE_SELECTOR_NONE;
+    g.m_textureSelector = NO_STROKE_TEXTURE;
     g.m_textureInverted = 0;
     g.m_texture = nullptr;
     IDabStrokeShell* shell = g_dabStrokeShellService.Get();
     if ((fringeByte != 0 || textureByte != 0) && shell)
     {
-        std::int32_t selector = TEXTURE_SELECTOR_NONE;
-        CTexturePattern* texture = shell->FindStrokeTexture(target, &selector);
-        if (texture && selector != TEXTURE_SELECTOR_NONE)
+        std::int32_t selector = NO_STROKE_TEXTURE;
+        int inverted = 0;
+        CTexturePattern* texture =
+            shell->FindStrokeTexture(target->GetTextureNames(), level, &selector, &inverted);
+        if (texture && selector != NO_STROKE_TEXTURE)
         {
-            const std::uint32_t bits = static_cast<std::uint32_t>(selector);
             g.m_hasTexture = 1;
             g.m_texture = texture;
-            g.m_textureInverted = (bits & TEXTURE_SELECTOR_INVERTED) != 0;
-            if (bits & TEXTURE_SELECTOR_SCALED)
-                selector = static_cast<std::int32_t>(
-                    bits | (static_cast<std::uint32_t>(level) << TEXTURE_SELECTOR_LEVEL_SHIFT));
+            g.m_textureInverted = inverted ? 1 : 0;
             g.m_textureSelector = selector;
         }
     }
@@ -675,7 +692,7 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
         std::memset(g.m_textureTable, 255, sizeof g.m_textureTable);
     }
     g.m_minPressure = shell ? shell->GetMinTabletPressure() : 0;
-    g.m_maxPressure = shell ? shell->GetTabletMaxPressure() : 0;
+    g.m_maxPressure = GetTabletMaxPressure();
     g.m_pressureRange = g.m_maxPressure - g.m_minPressure;
     // 11: the caches stay locked for the stroke.
     if (!LockDabCaches(this, s))

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "kiln/foundation/base_object.h"
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/real_geometry.h"
 
@@ -62,7 +63,7 @@ void SetStrokeInput(IStrokeInput* input);
 
 constexpr int STROKE_SAMPLER_CAPACITY = 256;
 
-class CStrokeSampler
+class CStrokeSampler : public CCountedAllocation
 {
 public:
     CStrokeSampler();

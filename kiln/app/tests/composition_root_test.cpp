@@ -46,8 +46,8 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "dab stroke shell",  "fill dialog",     "swatches colours",
-    "text rasterizer",   "thumbnail records", "thumbnails",
+    "fill dialog",     "swatches colours", "text rasterizer",
+    "thumbnail records", "thumbnails",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -109,7 +109,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "outline source",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
-                             "splash status", "selection shell", "stroke dab renderer"})
+                             "splash status", "selection shell", "stroke dab renderer",
+                             "dab stroke shell", "stroke brushes"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -122,7 +123,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // The test set-up stands in for the shell's services; what is left, the services of the
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
-        "dab stroke shell",
         "fill dialog",
         "swatches colours",
         "text rasterizer",
