@@ -107,6 +107,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "modify dialogs", "object file dialog",
                              "outline source",
+                             "brush set host",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke dab renderer",
