@@ -101,7 +101,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "brush engine", "brush footprints",
-                             "brush style kernels", "crop options question",
+                             "brush set host", "brush style kernels", "crop options question",
                              "document application", "document save dialogs",
                              "document shell", "document windows", "immediate exit",
                              "kiln mode files", "level fill", "level file source",
