@@ -1,7 +1,6 @@
 #include "kiln/app/dab_stroke_shell.h"
 
 #include "kiln/app/application.h"
-#include "kiln/document/object_layer.h"
 #include "kiln/paint/texture_set.h"
 
 namespace
@@ -12,19 +11,27 @@ class CApplicationDabStrokeShell final : public IDabStrokeShell
 public:
     int GetMinTabletPressure() override { return g_app ? g_app->GetMinTabletPressure() : 0; }
 
-    CTexturePattern* FindStrokeTexture(CObjectLayer* target, std::int32_t* selector) override
+    CTexturePattern* FindStrokeTexture(CPointerList* textureNames, int level,
+                                       std::int32_t* selector, int* inverted) override
     {
-        *selector = -1;
+        *selector = NO_TEXTURE;
+        *inverted = 0;
         CTextureSet* set = g_app ? g_app->GetTextureManager() : nullptr;
         if (!set)
             return nullptr;
-        const TextureSelector s = set->GetSelector(target->GetTextureNames());
-        CTexturePattern* texture = set->GetTextureBySelector(target->GetTextureNames(), s);
-        if (texture)
-            *selector = s;
+        TextureSelector s = set->GetSelector(textureNames);
+        CTexturePattern* texture = s == NO_TEXTURE ? nullptr : set->GetTextureBySelector(textureNames, s);
+        if (!texture)
+            return nullptr;
+        *inverted = (static_cast<std::uint32_t>(s) & TEXTURE_SELECTOR_INVERT) != 0;
+        if (s & TEXTURE_SELECTOR_SCALE)
+            s |= level << TEXTURE_SELECTOR_LEVEL_SHIFT;
+        *selector = s;
         return texture;
     }
 
+    // A live stroke paints at the level its selector anchors the texture to, where the
+    // replay's fill is the pattern at 1:1 too.
     CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t, CIntPoint origin,
                            CIntPoint size) override
     {

@@ -15,6 +15,7 @@
 
 class CBrushNib;
 class CObjectLayer;
+class CPointerList;
 class CTexturePattern;
 class CTile;
 class CTiledImage;
@@ -67,9 +68,11 @@ class IDabStrokeShell
 {
 public:
     virtual int GetMinTabletPressure() = 0;
-    // The texture the target's texture list names in the application's texture set, and its
-    // selector (index, own-levels and inverted bits); null, and the selector -1, without one.
-    virtual CTexturePattern* FindStrokeTexture(CObjectLayer* target, std::int32_t* selector) = 0;
+    // The current texture of the application's texture set, entered into an object's texture
+    // names, with its selector for a stroke at the level (a texture with its own levels
+    // carries the level) and whether it is inverted; null, and the selector -1, without one.
+    virtual CTexturePattern* FindStrokeTexture(CPointerList* textureNames, int level,
+                                               std::int32_t* selector, int* inverted) = 0;
     // The texture values of the pixel rectangle (origin, size) of the stroke level, at the
     // positions of that rectangle inside its target tile; null when they cannot be made.
     virtual CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t selector,

@@ -46,8 +46,10 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "fill dialog",       "stroke palettes", "swatches colours",
-    "text rasterizer",   "thumbnail records", "thumbnails",
+    "fill dialog",
+    "stroke palettes",
+    "swatches colours",
+    "text rasterizer",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -102,16 +104,14 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "brush engine", "brush footprints",
                              "brush set host", "brush style kernels", "crop options question",
-                             "dab stroke shell",
-                             "document application", "document save dialogs",
-                             "document shell", "document windows", "immediate exit",
-                             "kiln mode files", "level fill", "level file source",
-                             "memory reclaimer", "modify dialogs", "object file dialog",
-                             "outline source",
-                             "progress", "progress meter",
+                             "current gradient", "dab stroke shell", "document application",
+                             "document save dialogs", "document shell", "document windows",
+                             "immediate exit", "kiln mode files", "level fill",
+                             "level file source", "memory reclaimer", "modify dialogs",
+                             "object file dialog", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke brushes",
-                             "stroke dab renderer"})
+                             "stroke dab renderer", "thumbnail records", "thumbnails"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -128,8 +128,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "stroke palettes",
         "swatches colours",
         "text rasterizer",
-        "thumbnail records",
-        "thumbnails",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
