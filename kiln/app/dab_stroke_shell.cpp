@@ -1,6 +1,7 @@
 #include "kiln/app/dab_stroke_shell.h"
 
 #include "kiln/app/application.h"
+#include "kiln/paint/nib_texture.h"
 #include "kiln/paint/texture_set.h"
 
 namespace
@@ -30,10 +31,10 @@ public:
         return texture;
     }
 
-    CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t, CIntPoint origin,
-                           CIntPoint size) override
+    CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t selector, int level,
+                           CIntPoint origin, CIntPoint size) override
     {
-        return texture->GetPatternTile(origin, size);
+        return FillReplayPattern(texture, selector, level, origin, size);
     }
 };
 

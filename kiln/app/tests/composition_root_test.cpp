@@ -107,10 +107,11 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "modify dialogs", "object file dialog",
                              "outline source",
+                             "brush set host",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke dab renderer",
-                             "dab stroke shell", "stroke brushes"})
+                             "dab stroke shell", "stroke brushes", "brush set host"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
