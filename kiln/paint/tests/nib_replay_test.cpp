@@ -53,6 +53,8 @@ protected:
     }
     void TearDown() override
     {
+        // The objects' brush tables give their nibs back through the engine.
+        m_objects.clear();
         g_strokeDabRendererService.Remove();
         g_brushFootprintService.Remove();
         g_brushEngineService.Remove();
