@@ -56,6 +56,9 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/paint/gradient_set.h"
+#include "kiln/paint/texture_set.h"
+#include "kiln/paint/thumbnail.h"
 #include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
@@ -77,6 +80,8 @@ struct CEngine
     bool m_contrastTables = false;
     bool m_levelGlobals = false;
     bool m_dabScratchTiles = false;
+    bool m_thumbnailBuffer = false;
+    bool m_patternTile = false;
     COpenFileRegistry* m_openFiles = nullptr;
 };
 
@@ -85,10 +90,6 @@ CEngine g_engine;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Painting engine: the thumbnail records of objects.
-    &g_thumbnailRecordsService,
-    // Painting engine: thumbnails and brush-style kernels.
-    &g_thumbnailService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
@@ -107,6 +108,10 @@ void StopStartedParts()
         ReleaseLevelGlobals();
     if (e.m_dabScratchTiles)
         FreeDabScratchTiles();
+    if (e.m_patternTile)
+        StopPatternTile();
+    if (e.m_thumbnailBuffer)
+        FreeThumbnailBuffer();
     if (e.m_tileMemory)
         ShutdownTileMemory();
     if (e.m_contrastTables)
@@ -164,11 +169,15 @@ void InstallServices()
     g_brushFootprintService.Install(&GetNibFootprints());
     g_strokeDabRendererService.Install(&GetNibDabRenderer());
     g_brushStyleKernelsService.Install(GetBrushStyleKernels());
+    InstallThumbnailServices();
+    InstallGradientServices();
 }
 
 void RemoveServices()
 {
     g_dabStrokeShellService.Remove();
+    RemoveGradientServices();
+    RemoveThumbnailServices();
     g_strokeBrushesService.Remove();
     g_strokeDabRendererService.Remove();
     g_brushFootprintService.Remove();
@@ -235,6 +244,8 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
     if (ok)
         BuildFalloffTable();
     ok = ok && (e.m_dabScratchTiles = CreateDabScratchTiles() != 0);
+    ok = ok && (e.m_thumbnailBuffer = AllocThumbnailBuffer() != 0);
+    ok = ok && (e.m_patternTile = StartPatternTile() != 0);
     ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
     ok = ok && RegisterStrokeOperations();
     ok = ok && StartOperationTables();

@@ -543,12 +543,10 @@ int CTextureSet::ReadEntries(int file)
     std::int32_t count = 0;
     if (!FileReadInt32(file, &count, ORDER_LITTLE_ENDIAN) || count < 0)
         return 0;
-    const std::int64_t left = BytesLeft(file);
-    if (left < 0 || static_cast<std::int64_t>(count) * (TEXTURE_RECORD_HEAD_BYTES + 2) > left)
-        return 0;
+    // Entries read before damage stay; nothing after it is trusted, so a count beyond what the
+    // file holds ends at its end.
     for (int i = 0; i < count; ++i)
     {
-        // Entries read before damage stay; nothing after it is trusted.
         char ignored[TEXTURE_ENTRY_NAME_BYTES];
         if (!FileRead(file, ignored, TEXTURE_ENTRY_NAME_BYTES))
             return 0;

@@ -6,6 +6,8 @@
 #include "kiln/foundation/base_object.h"
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/pointer_list.h"
+// The anchor level's shift, TEXTURE_SELECTOR_LEVEL_SHIFT, is the dab core's.
+#include "kiln/paint/brush_nib.h"
 
 #include <cstdint>
 
@@ -24,7 +26,6 @@ constexpr int TEXTURE_RECORD_HEAD_BYTES = 2 * TEXTURE_ENTRY_NAME_BYTES + 8 + 122
 using TextureSelector = std::int32_t;
 constexpr TextureSelector NO_TEXTURE = -1;
 constexpr std::int32_t TEXTURE_SELECTOR_INDEX_MASK = 0x7FFF;
-constexpr int TEXTURE_SELECTOR_LEVEL_SHIFT = 26;
 constexpr std::int32_t TEXTURE_SELECTOR_LEVEL_MASK = 0x3C000000;
 constexpr std::int32_t TEXTURE_SELECTOR_SCALE = 0x40000000;
 constexpr std::uint32_t TEXTURE_SELECTOR_INVERT = 0x80000000u;

@@ -75,6 +75,12 @@ std::vector<std::string> Names(const CTextureSet& set)
     return names;
 }
 
+Bytes WithByteAt(Bytes bytes, std::size_t at, std::uint8_t value)
+{
+    bytes.at(at) = value;
+    return bytes;
+}
+
 class TextureSetTest : public kiln_test::CTileMemoryTest
 {
 protected:
@@ -340,7 +346,7 @@ TEST_F(TextureSetTest, DamagedFilesKeepWhatReadAndStop)
     const std::vector<Case> cases = {
         {"empty file", {}, 0},
         {"negative count", kiln_test::WithInt32At(good, 0, -1), 0},
-        {"count beyond the file", kiln_test::WithInt32At(good, 0, 0x7FFFFFFF), 0},
+        {"count beyond the file", kiln_test::WithInt32At(good, 0, 0x7FFFFFFF), 2},
         {"count one too many", kiln_test::WithInt32At(good, 0, 3), 2},
         {"second record cut short", Bytes(good.begin(), good.end() - 1), 1},
         {"negative width", kiln_test::WithInt32At(good, second + 12360, -128), 1},
@@ -348,7 +354,7 @@ TEST_F(TextureSetTest, DamagedFilesKeepWhatReadAndStop)
         {"huge size", kiln_test::WithInt32At(kiln_test::WithInt32At(good, second + 12360, 1 << 30),
                                              second + 12364, 1 << 30),
          1},
-        {"bad tile record kind", kiln_test::WithInt32At(good, second + 12368, 0x0909), 1},
+        {"bad tile record kind", WithByteAt(good, second + 12368, 9), 1},
     };
     for (const Case& c : cases)
     {
@@ -424,6 +430,21 @@ TEST_F(TextureSetTest, DuplicateAndRename)
     CTile* scratch = GetPatternScratchTile();
     copy->GetPattern()->GetPatternTile(CIntPoint(129, 4), CIntPoint(1, 1));
     EXPECT_EQ(scratch->GetPixel(1, 4), Texel(129, 4));
+    set.SetModified(0);
+}
+
+// The starter file the build writes is one kiln reads whole and writes back the same.
+TEST_F(TextureSetTest, TheGeneratedTexturesReadWhole)
+{
+    const std::string path = std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/texture/Texture.txr";
+    if (!kiln_test::FileExists(path))
+        GTEST_SKIP() << "no generated " << path;
+    const Bytes bytes = kiln_test::ReadFileBytes(path);
+    CTextureSet set;
+    EXPECT_EQ(ReadBytes(set, bytes), 1);
+    EXPECT_GE(set.GetCount(), 4);
+    EXPECT_TRUE(set.HasName("Canvas"));
+    EXPECT_EQ(WrittenBytes(set), bytes);
     set.SetModified(0);
 }
 
