@@ -46,8 +46,9 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "fill dialog",     "swatches colours", "text rasterizer",
-    "thumbnail records", "thumbnails",
+    "fill dialog",
+    "swatches colours",
+    "text rasterizer",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -106,12 +107,12 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "document shell", "document windows", "immediate exit",
                              "kiln mode files", "level fill", "level file source",
                              "memory reclaimer", "modify dialogs", "object file dialog",
-                             "outline source",
-                             "brush set host",
+                             "outline source", "current gradient",
+                             "thumbnail records", "thumbnails",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke dab renderer",
-                             "dab stroke shell", "stroke brushes", "brush set host"})
+                             "dab stroke shell", "stroke brushes"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -127,8 +128,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "fill dialog",
         "swatches colours",
         "text rasterizer",
-        "thumbnail records",
-        "thumbnails",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
