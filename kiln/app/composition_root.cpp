@@ -91,10 +91,6 @@ CEngine g_engine;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Painting engine: the thumbnail records of objects.
-    &g_thumbnailRecordsService,
-    // Painting engine: thumbnails.
-    &g_thumbnailService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
