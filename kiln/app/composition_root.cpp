@@ -176,9 +176,9 @@ void InstallServices()
 
 void RemoveServices()
 {
+    g_dabStrokeShellService.Remove();
     RemoveGradientServices();
     RemoveThumbnailServices();
-    g_dabStrokeShellService.Remove();
     g_strokeBrushesService.Remove();
     g_strokeDabRendererService.Remove();
     g_brushFootprintService.Remove();

@@ -30,6 +30,8 @@ public:
         return texture;
     }
 
+    // A live stroke paints at the level its selector anchors the texture to, where the
+    // replay's fill is the pattern at 1:1 too.
     CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t, CIntPoint origin,
                            CIntPoint size) override
     {

@@ -18,6 +18,7 @@
 
 class CBrushNib;
 class CColorTable;
+class CGradient;
 class CObjectLayer;
 class CPathCollection;
 class IProgress;
@@ -202,6 +203,9 @@ public:
     // Stops at the first failing object; the strokes recorded before it stay.
     int StrokePathOnSelected();
     int StrokeLineOnSelected(CRealPoint from, CRealPoint to);
+    // Every selected object records the gradient between two document points at the view level.
+    int ApplyGradientToSelected(CRealPoint start, CRealPoint end, const CGradient& gradient,
+                                int mapFlag);
     int RedoSelectedObjects();
     void DiscardRedoOfAllObjects();
     int FlipSelectedHorizontal(int interpolate);

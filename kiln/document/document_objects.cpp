@@ -6,6 +6,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/gradient.h"
 #include "kiln/document/object_flips.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/path_collection.h"
@@ -117,14 +118,27 @@ int CImageDocument::Clear()
     return FillWithColor(color, mode, 255);
 }
 
-int CImageDocument::ApplyGradient(CRealPoint, CRealPoint, int)
+int CImageDocument::ApplyGradient(CRealPoint start, CRealPoint end, int mapFlag)
 {
     if (!CommitTransforms() || !CheckSwapForSelectedObjects(this))
         return 1;
     ClearUndo();
-    // The objects cannot record a gradient yet: the command fails without a change.
-    ReportSystemError();
-    return 0;
+    ICurrentGradient* source = g_currentGradientService.Require();
+    if (!source)
+        return 0;
+    const CGradient* gradient = source->GetCurrentGradient();
+    const int ok =
+        gradient && m_composition->ApplyGradientToSelected(start, end, *gradient, mapFlag);
+    if (IDocumentWindows* windows = WindowsFor(m_window))
+    {
+        windows->InvalidateObjects(m_window, 1);
+        windows->RestartRenderJob(m_window);
+        windows->SetMenuRefreshPending(m_window);
+        windows->SetDocumentRefreshPending(m_window);
+    }
+    if (!ok)
+        ReportSystemError();
+    return ok;
 }
 
 int CImageDocument::StrokeCurrentPath()

@@ -34,6 +34,7 @@ struct CLiveDabRecord;
 class CStringItem;
 class CTextBlock;
 class CThumbnail;
+class CGradient;
 class CTileStateStack;
 class CTiledImage;
 
@@ -350,6 +351,10 @@ public:
     // One OP_STROKE record of a live dab: its position, and the colour, size variant,
     // concentration and blackness its variation flags (bits 1, 2, 4, 8) carry.
     int RecordStrokeDab(const CLiveDabRecord& dab);
+    // The gradient fill (or, with mapFlag, the gradient map) between two document points at the
+    // level, its colours as lookup tables of the colour mode; checkpoints first.
+    int RecordGradient(CRealPoint start, CRealPoint end, const CGradient& gradient, int colorMode,
+                       int level, int mapFlag);
     // A stroke with the application's current brush along every path of the collection
     // (document coordinates), or along the segment between two object points at the level:
     // a checkpoint, the set-up record, one OP_DYNAMIC_STROKE per dab and OP_NONE. The colour

@@ -122,6 +122,13 @@ int WalkDab(CIntPoint p, Piece piece)
     return 1;
 }
 
+double QuantiseDabPosition(double v)
+{
+    std::uint8_t bytes[3];
+    EncodeDabPosition(v, bytes);
+    return DecodeDabPosition(bytes);
+}
+
 CIntRect PieceRectInTile()
 {
     return CIntRect(g.m_tileX, g.m_tileY, g.m_tileX + g.m_pieceWidth,
@@ -193,64 +200,23 @@ int FetchDabTiles(CRealPoint pos, int subpixel, int stylePath)
                                  stylePath ? 0 : g.m_hasTexture, subpixel, styled);
 }
 
-// The dab shifted by the fraction of pos into the sub-pixel tile at the piece's own positions,
-// the weights as the style coverage has always taken them.
-int ShiftStyleCoverage(CTile* cell, CTile* out, CRealPoint pos)
+// Anti-aliased style dabs take the sub-pixel placement every dab takes, so that the coverage
+// laid down live is the one their replay lays down.
+int AccumulateStyleCoverage(int col, int row, CRealPoint pos)
 {
-    const double fx = pos.x - std::floor(pos.x);
-    const double fy = pos.y - std::floor(pos.y);
-    const int w1 = static_cast<int>(256 * fx * fy);
-    const int w2 = static_cast<int>(256 * (1 - fx) * fy);
-    const int w3 = static_cast<int>(256 * fx * (1 - fy));
-    const int w4 = static_cast<int>(256 * (1 - fx) * (1 - fy));
-    for (int j = 0; j < g.m_pieceHeight; ++j)
-    {
-        const std::uint8_t* a = cell->GetPixelPtr(g.m_dabX, g.m_dabY + j);
-        const std::uint8_t* b = cell->GetPixelPtr(g.m_dabX, g.m_dabY + j + 1);
-        std::uint8_t* d = out->GetPixelPtr(g.m_dabX, g.m_dabY + j);
-        for (int i = 0; i < g.m_pieceWidth; ++i)
-            d[i] = static_cast<std::uint8_t>(
-                (a[i] * w1 + a[i + 1] * w2 + b[i] * w3 + b[i + 1] * w4) >> 8);
-    }
-    return 1;
-}
-
-int AccumulateStyleCoverage(int col, int row, CRealPoint pos, int subpixel)
-{
-    if (!FetchDabTiles(pos, subpixel ? 0 : g.m_antiAlias, 1))
+    if (!FetchDabTiles(pos, g.m_antiAlias, 1))
         return 0;
     CTileChannelSet* state = g.m_targetLevel->GetState(col, row, 0);
     if (!state || !state->EnsureCoveragePlane())
         return 1;
     CTile* plane = state->GetCoveragePlane();
-    if (!plane->Lock())
+    if (!LockTilePair(plane, g.m_coverageTile))
         return 0;
-    CTile* coverage = g.m_coverageTile;
-    int ok = coverage->Lock();
-    if (!ok)
-    {
-        plane->Unlock();
-        return 0;
-    }
-    if (subpixel)
-    {
-        CTile* shifted = GetSubpixelDabTile();
-        ok = shifted && shifted->Lock();
-        if (ok)
-        {
-            ShiftStyleCoverage(g.m_coverageTile, shifted, pos);
-            coverage = shifted;
-        }
-    }
-    if (ok)
-        ok = CBrushNib::AccumulateCoverage(g.m_pieceWidth, g.m_pieceHeight, coverage, g.m_maskTile,
-                                           g.m_dabX, g.m_dabY, plane, g.m_tileX, g.m_tileY,
-                                           g.m_concentration);
-    if (subpixel && coverage != g.m_coverageTile)
-        coverage->Unlock();
-    g.m_coverageTile->Unlock();
+    const int ok = CBrushNib::AccumulateCoverage(g.m_pieceWidth, g.m_pieceHeight, g.m_coverageTile,
+                                                 g.m_maskTile, g.m_dabX, g.m_dabY, plane, g.m_tileX,
+                                                 g.m_tileY, g.m_concentration);
     plane->MarkDirty();
-    plane->Unlock();
+    UnlockTilePair(plane, g.m_coverageTile);
     return ok;
 }
 
@@ -469,9 +435,7 @@ int PaintDabPiece(CIntPoint tile, CRealPoint pos)
             g.m_maskTile = nullptr;
             return 0;
         }
-        const int subpixel = g.m_antiAlias && g.m_dabX + g.m_pieceWidth < 128 &&
-                             g.m_dabY + g.m_pieceHeight < 128;
-        const int ok = AccumulateStyleCoverage(col, row, pos, subpixel);
+        const int ok = AccumulateStyleCoverage(col, row, pos);
         if (g.m_maskTile)
             g.m_maskTile->Unlock();
         g.m_maskTile = nullptr;
@@ -500,8 +464,12 @@ int StampDab(CBrushNib* nib, int k)
 {
     g.m_tip = k;
     const CStrokeSample* sample = g.m_sample;
-    const CRealPoint pos(sample->m_point.x + g.m_tipOffset[k].x + g.m_scatter.x,
-                         sample->m_point.y + g.m_tipOffset[k].y + g.m_scatter.y);
+    CRealPoint pos(sample->m_point.x + g.m_tipOffset[k].x + g.m_scatter.x,
+                   sample->m_point.y + g.m_tipOffset[k].y + g.m_scatter.y);
+    // A recorded dab is painted where its record puts it (1/256 pixel), so that its replay
+    // lands on the same pixels.
+    if (g.m_recording)
+        pos = CRealPoint(QuantiseDabPosition(pos.x), QuantiseDabPosition(pos.y));
     const CIntPoint p(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.y)));
     const CIntRect dabRect = CIntRect::Add(g.m_dabRect, p);
     g.m_sampleBounds = k == 0 ? dabRect : CIntRect::Union(g.m_sampleBounds, dabRect);
@@ -702,7 +670,10 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
         g.m_cachesLocked = 1;
         g.m_target = target;
         g.m_dabRealRect = CRealRect(0.0, 0.0, footprint.x, footprint.y);
-        g.m_strokeBounds = CRealRect::Offset(g.m_dabRealRect, first->m_point);
+        const CRealPoint at = g.m_recording ? CRealPoint(QuantiseDabPosition(first->m_point.x),
+                                                         QuantiseDabPosition(first->m_point.y))
+                                            : first->m_point;
+        g.m_strokeBounds = CRealRect::Offset(g.m_dabRealRect, at);
         g.m_groupBounds = g.m_strokeBounds;
     }
     // 12: the brush of the recorded dabs.

@@ -1,9 +1,9 @@
 #include "kiln/paint/style_kernels.h"
 
 #include "kiln/color/color_conversion.h"
-#include "kiln/paint/paint_random.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/dab_kernels.h"
+#include "kiln/paint/paint_random.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"

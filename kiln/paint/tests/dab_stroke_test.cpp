@@ -1,14 +1,17 @@
 // Live strokes of the dab core on small objects, with the records watched through a sink.
 #include "kiln/color/color_modes.h"
 #include "kiln/document/brush_table.h"
+#include "kiln/document/compositing.h"
+#include "kiln/foundation/bit_matrix.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/stroke_records.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/dab_cache.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/nib_services.h"
 #include "kiln/paint/stroke_sampler.h"
-#include "kiln/testing/object_engine_fixture.h"
+#include "kiln/testing/composition_fixture.h"
 #include "kiln/tiles/channel_set.h"
 
 #include <gtest/gtest.h>
@@ -86,18 +89,19 @@ std::int32_t ReadInt(const std::vector<std::uint8_t>& b, int at)
                                      (static_cast<std::uint32_t>(b[at + 3]) << 24));
 }
 
-class DabStrokeTest : public CEngineFixture
+class DabStrokeTest : public CCompositionFixture
 {
 protected:
     void SetUp() override
     {
-        CEngineFixture::SetUp();
+        CCompositionFixture::SetUp();
         if (HasFatalFailure())
             return;
         BuildFalloffTable();
         ASSERT_TRUE(CreateDabScratchTiles());
         SetStrokeRecordSink(&m_sink);
         g_dabStrokeShellService.Install(&m_shell);
+        g_brushEngineService.Install(&GetNibBrushEngine());
         m_descriptor = std::make_unique<CBrushDescriptor>();
         // A hard round brush, 20 pixels, one tip, full concentration, no dynamics.
         const int params[BRUSH_PARAM_COUNT] = {0, 0, 20, 1, 100, 0, 0, 1, 100, 25, 0,
@@ -108,10 +112,13 @@ protected:
     void TearDown() override
     {
         m_nib.reset();
+        // The objects' brush tables give their nibs back through the brush engine.
+        m_objects.clear();
         g_dabStrokeShellService.Remove();
+        g_brushEngineService.Remove();
         SetStrokeRecordSink(nullptr);
         FreeDabScratchTiles();
-        CEngineFixture::TearDown();
+        CCompositionFixture::TearDown();
     }
 
     CBrushNib* MakeNib(int kiln)
@@ -122,13 +129,14 @@ protected:
     }
 
     int Begin(CObjectLayer* target, CObjectLayer* source, CRealPoint at, int mode, int maskMode,
-              const CColor& color = CColor(std::uint16_t(255), 255, 255, 0))
+              const CColor& color = CColor(255, 255, 255, 0),
+              int colorMode = COLOR_MODE_RGB)
     {
         m_sample.m_point = at;
         CTiledImage* level = target->GetLevel(0);
         const CIntRect range(0, 0, level->GetTileColumns() - 1, level->GetTileRows() - 1);
         return m_nib->BeginDabStroke(target->GetBrushTable(), target, source, 0, &color,
-                                     COLOR_MODE_RGB, 255, &m_sample, &range, mode, maskMode, 0);
+                                     colorMode, 255, &m_sample, &range, mode, maskMode, 0);
     }
 
     int Stamp(CRealPoint at)
@@ -188,7 +196,7 @@ TEST_F(DabStrokeTest, EleventhDabOpensASecondBoundsGroup)
 
     // PARAMS, BOUNDS, 10 dabs, BOUNDS, 1 dab, NONE.
     const std::vector<CRecord>& r = m_sink.m_records;
-    ASSERT_EQ(r.size(), 16u);
+    ASSERT_EQ(r.size(), 15u);
     EXPECT_EQ(r[0].id, OP_STROKE_PARAMS);
     EXPECT_EQ(r[1].id, OP_STROKE_BOUNDS);
     for (int i = 2; i < 12; ++i)
@@ -196,8 +204,7 @@ TEST_F(DabStrokeTest, EleventhDabOpensASecondBoundsGroup)
     EXPECT_EQ(r[12].id, OP_STROKE_BOUNDS);
     EXPECT_EQ(r[13].id, OP_STROKE);
     EXPECT_EQ(r[14].id, OP_NONE);
-    EXPECT_EQ(r[15].id, OP_NONE);
-    EXPECT_TRUE(r[15].bytes.empty());
+    EXPECT_TRUE(r[14].bytes.empty());
     ASSERT_EQ(r[0].bytes.size(), 56u);
     ASSERT_EQ(r[1].bytes.size(), 20u);
 
@@ -261,6 +268,28 @@ TEST_F(DabStrokeTest, StampStrokeOpensAndClosesWithItsExtent)
     EXPECT_TRUE(object->HasAnchorB());
 }
 
+TEST_F(DabStrokeTest, StampCopiesTheSourceAtTheAnchorOffset)
+{
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
+    PaintLevel(object->GetLevel(0), 0, [](int x, int) { return x; });
+    PaintLevel(object->GetLevel(0), 1, [](int, int y) { return y; });
+    object->SetAnchorA(CIntPoint(100, 40), 0);
+    MakeNib(0);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(20, 30), PAINT_STAMP, MASK_MODE_NORMAL));
+    // The dab anchor is the first dab's centre, (30, 40): the source lies 70 pixels right.
+    EXPECT_EQ(g_dabStroke.m_dabAnchor, CIntPoint(30, 40));
+    ASSERT_TRUE(Stamp(CRealPoint(20, 30)));
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    CTiledImage* level = object->GetLevel(0);
+    EXPECT_EQ(LevelPixel(level, 30, 40, 0), 100);
+    EXPECT_EQ(LevelPixel(level, 30, 40, 1), 40);
+    EXPECT_EQ(LevelPixel(level, 26, 36, 0), 96);
+    EXPECT_EQ(LevelPixel(level, 26, 36, 1), 36);
+    // Outside the dab nothing moved.
+    EXPECT_EQ(LevelPixel(level, 5, 5, 0), 5);
+}
+
 TEST_F(DabStrokeTest, StampWithItsSourceOutsidePaintsNothing)
 {
     CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
@@ -281,7 +310,7 @@ TEST_F(DabStrokeTest, QuickMaskPaintsOnlyTheMaskPlane)
     PaintLevel(level, -1, [](int, int) { return 0; });
     MakeNib(0);
     ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_QUICK,
-                      CColor(std::uint16_t(200), 200, 200, 0)));
+                      CColor(200, 200, 200, 0)));
     ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
     const CIntRect refresh(0, 0, 256, 256);
     ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
@@ -376,8 +405,24 @@ TEST_F(DabStrokeTest, FailedStartUnlocksTheDabCaches)
     EXPECT_EQ(fringe->GetLockCount(), fringeLocks);
 }
 
-TEST_F(DabStrokeTest, TexturedStyleBrushInQuickMaskTakesTheFringeProfile)
+// A style brush that takes the channel path still paints textured, so it needs the fringe
+// profile the textured kernels read.
+TEST_F(DabStrokeTest, TexturedStyleBrushOnTheChannelPathTakesTheFringeProfile)
 {
+    struct Case
+    {
+        const char* name;
+        int colorMode;
+        int channels;
+        int maskMode;
+        int channel;
+        int painted;
+    };
+    // Quick mask writes the grey value into the mask; the indexed document the colour's index.
+    const Case cases[] = {
+        {"quick mask", COLOR_MODE_RGB, 3, MASK_MODE_QUICK, -1, 255},
+        {"indexed", COLOR_MODE_INDEXED, 1, MASK_MODE_NORMAL, 0, 5},
+    };
     m_descriptor->SetParam(BRUSH_PARAM_STYLE, 2);
     m_descriptor->SetParam(BRUSH_PARAM_FRINGE, 50);
     m_descriptor->SetParam(BRUSH_PARAM_ANTI_ALIASING, 1);
@@ -386,17 +431,150 @@ TEST_F(DabStrokeTest, TexturedStyleBrushInQuickMaskTakesTheFringeProfile)
     texture->Fill(128);
     m_shell.m_texture = 1;
     m_shell.m_textureTile = texture.get();
+    for (const Case& c : cases)
+    {
+        CObjectLayer* object = MakeObject(256, 256, c.colorMode, c.channels);
+        PaintLevel(object->GetLevel(0), c.channel, [](int, int) { return 0; });
+        MakeNib(0);
+        ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50.5, 50.5), PAINT_BRUSH, c.maskMode,
+                          CColor(5, 0, 0, 0), c.colorMode))
+            << c.name;
+        EXPECT_EQ(g_dabStroke.m_hasTexture, 1) << c.name;
+        ASSERT_TRUE(Stamp(CRealPoint(50.5, 50.5))) << c.name;
+        EXPECT_NE(g_dabStroke.m_fringeTile, nullptr) << c.name;
+        const CIntRect refresh(0, 0, 256, 256);
+        ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh)) << c.name;
+        // The dab's centre passes the fringe gate and is painted.
+        EXPECT_EQ(LevelPixel(object->GetLevel(0), 61, 61, c.channel), c.painted) << c.name;
+    }
+    texture->Unlock();
+}
+
+TEST_F(DabStrokeTest, ReplayDuringALiveStrokeLeavesItsTablesAlone)
+{
+    m_descriptor->SetParam(BRUSH_PARAM_FRINGE, 50);
+    m_descriptor->SetParam(BRUSH_PARAM_TEXTURE, 30);
+    std::unique_ptr<CTile> texture(new CTile);
+    ASSERT_TRUE(texture->Lock());
+    texture->Fill(100);
+    m_shell.m_texture = 1;
+    m_shell.m_textureTile = texture.get();
     CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
-    PaintLevel(object->GetLevel(0), -1, [](int, int) { return 0; });
     MakeNib(0);
-    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50.5, 50.5), PAINT_BRUSH, MASK_MODE_QUICK));
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_NORMAL));
+    ASSERT_EQ(g_dabStroke.m_hasTexture, 1);
+    std::uint8_t fringe[256];
+    std::uint8_t strength[256];
+    std::memcpy(fringe, g_dabStroke.m_fringeTable, sizeof fringe);
+    std::memcpy(strength, g_dabStroke.m_textureTable, sizeof strength);
+    EXPECT_EQ(std::memcmp(fringe, m_nib->GetFringeTable(), sizeof fringe), 0);
+
+    // Another brush's recorded dab replays into another object in the middle of the stroke.
+    CBrushDescriptor other(*m_descriptor);
+    other.SetParam(BRUSH_PARAM_FRINGE, 0);
+    other.SetParam(BRUSH_PARAM_TEXTURE, 90);
+    CBrushNib otherNib(other, 0);
+    ASSERT_TRUE(otherNib.EnsureDabCaches());
+    ASSERT_NE(std::memcmp(otherNib.GetTextureTable(), strength, sizeof strength), 0);
+    CObjectLayer* elsewhere = MakeObject(256, 256, COLOR_MODE_RGB, 3);
+    CDabReplayRequest request{};
+    request.object = elsewhere;
+    request.tile = CIntPoint(0, 0);
+    request.position = CRealPoint(10, 10);
+    request.color[0] = 255;
+    request.textureSelector = -1;
+    request.concentration = 255;
+    request.opacity = 255;
+    request.colorMode = COLOR_MODE_RGB;
+    EXPECT_TRUE(otherNib.ReplayDab(request));
+
     EXPECT_EQ(g_dabStroke.m_hasTexture, 1);
-    ASSERT_TRUE(Stamp(CRealPoint(50.5, 50.5)));
-    EXPECT_NE(g_dabStroke.m_fringeTile, nullptr);
-    EXPECT_NE(g_dabStroke.m_coverageTile, nullptr);
+    EXPECT_EQ(std::memcmp(fringe, g_dabStroke.m_fringeTable, sizeof fringe), 0);
+    EXPECT_EQ(std::memcmp(strength, g_dabStroke.m_textureTable, sizeof strength), 0);
+    ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
     const CIntRect refresh(0, 0, 256, 256);
     ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
-    // The dab's centre passes the fringe gate and is painted into the mask.
-    EXPECT_EQ(LevelPixel(object->GetLevel(0), 61, 61, -1), 255);
     texture->Unlock();
+}
+
+TEST_F(DabStrokeTest, BleedMixesThePixelsUnderTheDabIntoTheCarriedColour)
+{
+    m_descriptor->SetParam(BRUSH_PARAM_BLEED, 50);
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3);
+    MakeNib(0);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_NORMAL));
+    // White over black: 255 x 128 / 255 + 0 at the start.
+    EXPECT_EQ(g_dabStroke.m_carriedColor[0][0], 128);
+    ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
+    // (255 x 12 + 128 x 255 + 0 x 127) / 394.
+    for (int ch = 0; ch < 3; ++ch)
+        EXPECT_EQ(g_dabStroke.m_carriedColor[0][ch], 90) << ch;
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    EXPECT_EQ(LevelPixel(object->GetLevel(0), 60, 60, 0), 90);
+}
+
+TEST_F(DabStrokeTest, IndexedDocumentsCarryTheTipColourWhateverTheBleed)
+{
+    m_descriptor->SetParam(BRUSH_PARAM_BLEED, 50);
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_INDEXED, 1);
+    MakeNib(0);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50, 50), PAINT_BRUSH, MASK_MODE_NORMAL,
+                      CColor(7, 0, 0, 0), COLOR_MODE_INDEXED));
+    ASSERT_TRUE(Stamp(CRealPoint(50, 50)));
+    EXPECT_EQ(g_dabStroke.m_carriedColor[0][0], g_dabStroke.m_tipColor[0][0]);
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    EXPECT_EQ(LevelPixel(object->GetLevel(0), 60, 60, 0), 7);
+}
+
+TEST_F(DabStrokeTest, RecordedDabsArePaintedWhereTheirRecordsPutThem)
+{
+    m_descriptor->SetParam(BRUSH_PARAM_ANTI_ALIASING, 1);
+    CObjectLayer* object = MakeObject(256, 256, COLOR_MODE_RGB, 3, 1);
+    MakeNib(1);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(50.3, 7.77), PAINT_BRUSH, MASK_MODE_NORMAL));
+    ASSERT_TRUE(Stamp(CRealPoint(50.3, 7.77)));
+    const CIntRect refresh(0, 0, 256, 256);
+    ASSERT_TRUE(m_nib->EndDabStroke(nullptr, &refresh));
+    ASSERT_EQ(m_sink.m_dabs.size(), 1u);
+    // trunc(v x 256) / 256: 12876 / 256 and 1989 / 256.
+    EXPECT_DOUBLE_EQ(m_sink.m_dabs[0].position.x, 12876 / 256.0);
+    EXPECT_DOUBLE_EQ(m_sink.m_dabs[0].position.y, 1989 / 256.0);
+    // The stroke's bounds follow the painted position.
+    EXPECT_DOUBLE_EQ(g_dabStroke.m_strokeBounds.bottom,
+                     1989 / 256.0 + m_nib->GetFootprint(0).y);
+}
+
+TEST_F(DabStrokeTest, EndMarksTheStrokeForRecompositingAtEveryLevel)
+{
+    CompositionPtr composition = MakeComposition(512, 512, COLOR_MODE_RGB, 1);
+    CObjectLayer* composite = composition->GetCompositeImage();
+    ASSERT_TRUE(CLevelCompositor(composite->GetLevel(0)).HasMaps());
+    // Every composite tile up to date.
+    for (int n = 0; n < composite->GetLevelCount(); ++n)
+    {
+        CTiledImage* level = composite->GetLevel(n);
+        for (int row = 0; row < level->GetTileRows(); ++row)
+            for (int col = 0; col < level->GetTileColumns(); ++col)
+            {
+                level->GetChangeMap()->SetBit(col, row, 1);
+                level->GetCompositeChangeMap()->SetBit(col, row, 1);
+            }
+    }
+    CObjectLayer* object = MakeObject(512, 512, COLOR_MODE_RGB, 3, 1);
+    MakeNib(1);
+    ASSERT_TRUE(Begin(object, nullptr, CRealPoint(300, 300), PAINT_BRUSH, MASK_MODE_NORMAL));
+    ASSERT_TRUE(Stamp(CRealPoint(300, 300)));
+    const CIntRect refresh(290, 290, 330, 330);
+    ASSERT_TRUE(m_nib->EndDabStroke(composition.get(), &refresh));
+    // Every level waits for the stroke's rectangle to be composited again; at the stroke's own
+    // level the refreshed tiles count as brought up to date, leaving the composite map.
+    const CIntRect dab(300, 300, 320, 320);
+    EXPECT_EQ(CLevelCompositor(composite->GetLevel(0)).CountPendingTiles(dab), 1);
+    EXPECT_EQ(CLevelCompositor(composite->GetLevel(2)).CountPendingTiles(CIntRect(75, 75, 80, 80)),
+              2);
+    // Tiles away from the stroke stay as they were.
+    EXPECT_EQ(CLevelCompositor(composite->GetLevel(0)).CountPendingTiles(CIntRect(0, 0, 100, 100)),
+              0);
 }
