@@ -56,6 +56,7 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
+#include "kiln/paint/dab_core.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/paint/texture_set.h"
 #include "kiln/paint/thumbnail.h"

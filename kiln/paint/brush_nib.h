@@ -48,6 +48,10 @@ int SquareDabCoverage(double dx, double dy, double r, double s);
 int RoundDabCoverageFixed(int dx, int dy, int r, int s, int useFalloff);
 int SquareDabCoverageFixed(int dx, int dy, int r, int s);
 
+// The anchor level of a texture selector sits above this bit (the other selector bits are the
+// texture set's).
+constexpr int TEXTURE_SELECTOR_LEVEL_SHIFT = 26;
+
 // The fields of one replayed dab, as the journal's stroke records give them.
 struct CDabReplayRequest
 {
