@@ -46,8 +46,9 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "fill dialog",     "swatches colours", "text rasterizer",
-    "thumbnail records", "thumbnails",
+    "fill dialog",
+    "swatches colours",
+    "text rasterizer",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -101,17 +102,15 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "brush engine", "brush footprints",
-                             "brush style kernels", "crop options question",
-                             "document application", "document save dialogs",
-                             "document shell", "document windows", "immediate exit",
-                             "kiln mode files", "level fill", "level file source",
-                             "memory reclaimer", "modify dialogs", "object file dialog",
-                             "outline source",
-                             "brush set host",
-                             "progress", "progress meter",
+                             "brush set host", "brush style kernels", "crop options question",
+                             "current gradient", "dab stroke shell", "document application",
+                             "document save dialogs", "document shell", "document windows",
+                             "immediate exit", "kiln mode files", "level fill",
+                             "level file source", "memory reclaimer", "modify dialogs",
+                             "object file dialog", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
-                             "splash status", "selection shell", "stroke dab renderer",
-                             "dab stroke shell", "stroke brushes"})
+                             "splash status", "selection shell", "stroke brushes",
+                             "stroke dab renderer", "thumbnail records", "thumbnails"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -127,8 +126,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "fill dialog",
         "swatches colours",
         "text rasterizer",
-        "thumbnail records",
-        "thumbnails",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
