@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "dab stroke shell",  "fill dialog",     "swatches colours",
-    "text rasterizer",   "thumbnail records", "thumbnails",
+    "text rasterizer",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -109,7 +109,9 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "outline source",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
-                             "splash status", "selection shell", "stroke dab renderer"})
+                             "splash status", "selection shell", "stroke dab renderer",
+                             "brush set host", "stroke brushes",
+                             "current gradient", "thumbnail records", "thumbnails"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -126,8 +128,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "fill dialog",
         "swatches colours",
         "text rasterizer",
-        "thumbnail records",
-        "thumbnails",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
