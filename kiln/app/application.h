@@ -115,8 +115,10 @@ public:
     void CheckWorkModeItem(int kilnMode) override;
     void ShowPalettes(int show) override;
     void ArrangePanels() override;
-    // The current brush back to the descriptor's defaults (brush_services.cpp).
+    // The current brush back to the descriptor's defaults; another current brush reaches the
+    // documents' nibs (brush_services.cpp).
     void ResetCurrentBrush() override;
+    void OnCurrentBrushChanged() override;
     void SetShowSelection(int flag) override;
     void ShowToolPalettes(ToolId tool) override;
     void ToggleAllPalettes() override;

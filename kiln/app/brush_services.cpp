@@ -1,8 +1,13 @@
 #include "kiln/app/brush_services.h"
 
 #include "kiln/app/application.h"
+#include "kiln/app/document_window.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
+#include "kiln/paint/brush_nib.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_sets.h"
+#include "kiln/ui/window_helpers.h"
 
 namespace
 {
@@ -48,4 +53,19 @@ void CApplication::ResetCurrentBrush()
     };
     for (const auto& d : DEFAULTS)
         m_currentBrush->SetParam(d.param, d.value);
+}
+
+void CApplication::OnCurrentBrushChanged()
+{
+    // Each document's nib takes the brush now, so that what is measured with it before the next
+    // stroke (stroking a path, the brush outline) is measured with the brush the user chose.
+    // The Tool Options and Shape palettes that show it come with the palettes.
+    if (!m_currentBrush)
+        return;
+    for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+        if (auto* window = dynamic_cast<CDocumentWindow*>(w))
+            if (CImageDocument* document = window->GetDocument())
+                if (CComposition* composition = document->GetComposition())
+                    if (CBrushNib* nib = composition->GetBrushNib())
+                        nib->SetDescriptor(*m_currentBrush);
 }

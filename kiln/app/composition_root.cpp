@@ -2,6 +2,7 @@
 
 #include "kiln/app/format_services.h"
 
+#include "kiln/app/dab_stroke_shell.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
 
@@ -90,8 +91,6 @@ CEngine g_engine;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Painting engine: the tablet's pressure bounds and the texture set of live strokes.
-    &g_dabStrokeShellService,
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
     // Palettes: the Swatches palette's colours.
@@ -165,6 +164,7 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
     g_immediateExitService.Install(&GetProcessImmediateExit());
+    g_dabStrokeShellService.Install(&GetApplicationDabStrokeShell());
     g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
     g_brushEngineService.Install(&GetNibBrushEngine());
     g_brushFootprintService.Install(&GetNibFootprints());
@@ -176,13 +176,14 @@ void InstallServices()
 
 void RemoveServices()
 {
+    g_dabStrokeShellService.Remove();
     RemoveGradientServices();
     RemoveThumbnailServices();
-    g_brushStyleKernelsService.Remove();
     g_strokeBrushesService.Remove();
     g_strokeDabRendererService.Remove();
     g_brushFootprintService.Remove();
     g_brushEngineService.Remove();
+    g_brushStyleKernelsService.Remove();
     g_selectionShellService.Remove();
     g_modifyDialogsService.Remove();
     g_immediateExitService.Remove();

@@ -20,6 +20,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/paint/stroke_sampler.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
@@ -47,14 +48,23 @@ std::int32_t TruncateToInt(double v)
 
 } // namespace
 
-// The sampler itself comes with the painting tools; until then there is nothing to make.
 int CreateStrokeSampler()
 {
+    DeleteStrokeSampler();
+    g_strokeSampler = new CStrokeSampler;
+    if (!g_strokeSampler)
+        return 0;
+    if (!g_strokeSampler->Create(STROKE_SAMPLER_CAPACITY))
+    {
+        DeleteStrokeSampler();
+        return 0;
+    }
     return 1;
 }
 
 void DeleteStrokeSampler()
 {
+    delete g_strokeSampler;
     g_strokeSampler = nullptr;
 }
 

@@ -28,7 +28,9 @@ class CObjectLayer;
 class CPathCollection;
 class CRefreshQueue;
 class CRenderJob;
+class CBrushNib;
 class CStrokeSampler;
+struct CStrokeSample;
 class CTileStateStack;
 class IDocumentWindows;
 
@@ -56,6 +58,16 @@ extern CStrokeSampler* g_strokeSampler;
 // 0 (start-up fails) when it or a buffer cannot be had.
 int CreateStrokeSampler();
 void DeleteStrokeSampler();
+
+// Live painting: document coordinates of the area the current stroke may paint and refresh;
+// the target of the last stroke whose dab core started and the centre of its last dab (object
+// coordinates) for the Shift-click continuation; the clock of the last dab (milliseconds of
+// the stroke input's clock).
+extern CIntRect g_paintBounds;
+extern CObjectLayer* g_lastStrokeObject;
+extern CIntPoint g_lastStrokeEnd;
+extern std::int32_t g_lastDabTime;
+void InitLastStrokeEnd();
 
 // The window's arithmetic, free of windows and documents so that it can be checked alone.
 namespace doc_view
@@ -368,6 +380,32 @@ public:
     static void SetStrokeInProgress(int flag);
     static int IsStrokeInProgress();
 
+    // ---- live painting (paint_stroke.cpp) ----
+    // One whole live brush stroke from the press point (client coordinates) in a PaintMode:
+    // polls the button, the keys, the tablet and the clock itself until the stroke is over.
+    void PaintStroke(CIntPoint press, int mode);
+    int StampAndTrack(CBrushNib* nib, CObjectLayer* target, int level, CStrokeSample* sample,
+                      int mode, int* variant);
+    // Adds a dab's rectangle (document coordinates); flushes at more than 10 dabs or a
+    // diagonal over 256 pixels.
+    int AddToStyleSegment(const CIntRect* rect, CObjectLayer* target, int mode);
+    // Applies the brush style over the segment, composites it and shows it; empties it.
+    int FlushStyleSegment(CObjectLayer* target, int mode);
+    void ResetStyleSegment();
+    int PrepareLiveNib();
+    // XOR: drawing twice removes it.
+    void DrawBrushOutline();
+    void SetBrushOutlineShown(int flag) { m_brushOutlineShown = flag; }
+    void SetBrushOutlineCenter(CRealPoint center) { m_brushOutlineCenter = center; }
+    // The footprint in pixels of the working level; the outline is at least 4 x 4.
+    void SetBrushOutlineSize(CIntPoint footprint);
+    CIntRect GetStyleSegmentRect() const { return m_styleSegmentRect; }
+    int GetStyleSegmentDabs() const { return m_styleSegmentDabs; }
+    CRealPoint GetBrushOutlineCenter() const { return m_brushOutlineCenter; }
+    CIntPoint GetBrushOutlineSize() const { return m_brushOutlineSize; }
+    int IsBrushOutlineShown() const { return m_brushOutlineShown; }
+    CIntRect GetBrushOutlineRect() const;
+
 private:
     // The step's invalidations are painted at once, without a coarse preview first.
     template <class TStep>
@@ -402,4 +440,9 @@ private:
     int m_success;
     CRealRect m_pendingArea;
     int m_hasPendingArea = 0;
+    CIntRect m_styleSegmentRect;
+    int m_styleSegmentDabs = 0;
+    CRealPoint m_brushOutlineCenter;
+    CIntPoint m_brushOutlineSize;
+    int m_brushOutlineShown = 0;
 };

@@ -7,6 +7,7 @@
 #include "kiln/app/batch_convert.h"
 #include "kiln/app/composition_root.h"
 #include "kiln/app/cursors.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup_values.h"
 #include "kiln/app/window_procs.h"
@@ -19,6 +20,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/rect_node_pool.h"
 #include "kiln/kernels/ordered_dither.h"
+#include "kiln/paint/tablet.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/resources/string_table.h"
@@ -48,6 +50,7 @@ struct CSystemsState
     bool m_separation = false;
     bool m_unitColors = false;
     bool m_engine = false;
+    bool m_strokeSampler = false;
 };
 CSystemsState g_systems;
 
@@ -294,6 +297,13 @@ int StartupSystems(const char* primarySwapPath, const char* secondarySwapPath)
         return 0;
     }
     g_systems.m_engine = true;
+    if (!CreateStrokeSampler())
+    {
+        ShowErrorBox(IDS_OUT_OF_MEMORY);
+        ShutdownSystems();
+        return 0;
+    }
+    g_systems.m_strokeSampler = true;
     Trace("systems started");
     return 1;
 }
@@ -301,6 +311,8 @@ int StartupSystems(const char* primarySwapPath, const char* secondarySwapPath)
 void ShutdownSystems()
 {
     Trace("systems stopped");
+    if (g_systems.m_strokeSampler)
+        DeleteStrokeSampler();
     if (g_systems.m_rectNodes)
         FreeRectNodePool();
     if (g_systems.m_unitColors)
@@ -510,6 +522,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     Trace("application start");
     if (g_app && g_app->Start(commandLine))
     {
+        OpenTablet(Shell().m_frame);
         g_app->SetTwainEnabled(0);
         DestroyWindow(Shell().m_startupWindow);
         Shell().m_startupWindow = nullptr;
@@ -538,6 +551,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         exitCode = RunMessageLoop();
         Trace("loop ended");
         KillTimer(nullptr, timer);
+        CloseTablet();
         g_app->Shutdown();
     }
     Trace("application deleted");

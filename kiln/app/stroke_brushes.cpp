@@ -3,9 +3,9 @@
 #include "kiln/app/application.h"
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
+#include "kiln/document/brush_table.h"
 #include "kiln/document/object_strokes.h"
 #include "kiln/paint/brush_descriptor.h"
-#include "kiln/paint/brush_nib.h"
 #include "kiln/paint/texture_set.h"
 #include "kiln/ui/ui_shell.h"
 
@@ -19,10 +19,13 @@ public:
     {
         return g_app ? g_app->GetCurrentBrush() : nullptr;
     }
-    int GetVariationFlags(CBrushNib* nib) override { return nib->GetVariationFlags(); }
+    int GetVariationFlags(CBrushNib* nib) override
+    {
+        return g_brushEngineService.Require()->GetDescriptor(nib)->GetVariationFlags();
+    }
     double GetSpacingAtLevel(CBrushNib* nib, int level) override
     {
-        return nib->GetDescriptor()->GetSpacingAtLevel(level);
+        return g_brushEngineService.Require()->GetDescriptor(nib)->GetSpacingAtLevel(level);
     }
     int GetTextureReference(CPointerList* textureNames) override
     {

@@ -86,6 +86,12 @@ int PlaceDab(CTileJob* job, IStrokeObject* object, CRealPoint recorded, CDabPlac
     return 1;
 }
 
+// A percentage parameter as a byte; a damaged brush's parameter must not overflow on the way.
+std::uint8_t PercentToByte(int percent)
+{
+    return static_cast<std::uint8_t>(static_cast<long long>(percent) * 255 / 100);
+}
+
 // The values of a dab that its record does not carry.
 CDabVariation DefaultVariation(IStrokeDabRenderer* renderer, CBrushNib* nib, const CColor& color)
 {
@@ -93,9 +99,8 @@ CDabVariation DefaultVariation(IStrokeDabRenderer* renderer, CBrushNib* nib, con
     for (int i = 0; i < 4; ++i)
         v.color[i] = color.m_values[i];
     v.variant = 0;
-    v.concentration =
-        static_cast<std::uint8_t>(renderer->GetParam(nib, CONCENTRATION_PARAM) * 255 / 100);
-    v.blackness = static_cast<std::uint8_t>(renderer->GetParam(nib, BLACKNESS_PARAM) * 255 / 100);
+    v.concentration = PercentToByte(renderer->GetParam(nib, CONCENTRATION_PARAM));
+    v.blackness = PercentToByte(renderer->GetParam(nib, BLACKNESS_PARAM));
     return v;
 }
 
@@ -300,7 +305,7 @@ int CStrokeOperation::Execute(CTileJob* job, int, int*)
     if (flags & DAB_VARY_BLACKNESS)
         v.blackness = stored.blackness;
     int level = job->GetLevel();
-    auto opacity = static_cast<std::uint8_t>(renderer->GetParam(nib, OPACITY_PARAM) * 255 / 100);
+    auto opacity = PercentToByte(renderer->GetParam(nib, OPACITY_PARAM));
     return renderer->RenderDab(nib, job->GetObject(), job->GetTilePos(), placement.point,
                                v.variant, v.color, level, job->GetColorMode(),
                                object->GetTextureSelector(), v.concentration, opacity,
@@ -377,7 +382,7 @@ int CDynamicStrokeOperation::Execute(CTileJob* job, int, int*)
         if (flags & DAB_VARY_BLACKNESS)
             v.blackness = drawn.blackness;
     }
-    auto opacity = static_cast<std::uint8_t>(renderer->GetParam(nib, OPACITY_PARAM) * 255 / 100);
+    auto opacity = PercentToByte(renderer->GetParam(nib, OPACITY_PARAM));
     return renderer->RenderDab(nib, job->GetObject(), job->GetTilePos(), placement.point,
                                v.variant, v.color, level, colorMode,
                                object->GetTextureSelector(), v.concentration, opacity,

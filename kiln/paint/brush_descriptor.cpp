@@ -3,6 +3,7 @@
 #include "kiln/foundation/file_layer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,13 @@ std::int32_t ShiftBy(std::int32_t v, int n)
     if (n >= 0)
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << (n & 31));
     return v >> ((-n) & 31);
+}
+
+// A saturated rectangle of a damaged brush's size spans more than 32 bits.
+std::int32_t ExtentOf(std::int32_t low, std::int32_t high)
+{
+    std::int64_t extent = static_cast<std::int64_t>(high) - low;
+    return extent > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(extent);
 }
 
 } // namespace
@@ -104,7 +112,7 @@ CIntPoint CBrushDescriptor::GetFootprint(const CMatrix2x2& m, int level) const
             bounds.bottom = std::max(bounds.bottom, p.y);
         }
         CIntRect r = bounds.ToIntRectOutward();
-        size = CIntPoint(r.Width(), r.Height());
+        size = CIntPoint(ExtentOf(r.left, r.right), ExtentOf(r.top, r.bottom));
     }
     size.x = std::max(size.x, 1);
     size.y = std::max(size.y, 1);

@@ -69,7 +69,7 @@ std::uint8_t ComputeByteDynamic(const CBrushDescriptor& d, int param, int target
                                 const CDynamicsInput& in, DynamicsRandom draw)
 {
     CRow row = RowOf(d, target, in, true);
-    Wide base = static_cast<std::uint8_t>(d.GetParam(param) * 255 / 100);
+    Wide base = static_cast<std::uint8_t>(static_cast<Wide>(d.GetParam(param)) * 255 / 100);
     Wide p = HasPressure(in) ? in.pressure * ((255 - base) * row.p / 100) / in.pressureRange : 0;
     Wide sp = (base * row.s / 100) * in.speed / 255;
     Wide hz = (base * row.h / 100) * std::abs(in.horizontal) / 100;

@@ -48,11 +48,9 @@ int SquareDabCoverage(double dx, double dy, double r, double s);
 int RoundDabCoverageFixed(int dx, int dy, int r, int s, int useFalloff);
 int SquareDabCoverageFixed(int dx, int dy, int r, int s);
 
-// Texture selector bits as the dab core reads them (the texture set's header has the same).
-constexpr std::int32_t TEXTURE_SELECTOR_NONE = -1;
+// The anchor level of a texture selector sits above this bit (the other selector bits are the
+// texture set's).
 constexpr int TEXTURE_SELECTOR_LEVEL_SHIFT = 26;
-constexpr std::uint32_t TEXTURE_SELECTOR_SCALED = 0x40000000u;
-constexpr std::uint32_t TEXTURE_SELECTOR_INVERTED = 0x80000000u;
 
 // The fields of one replayed dab, as the journal's stroke records give them.
 struct CDabReplayRequest

@@ -454,16 +454,20 @@ void CBrushSetManager::MoveSet(int from, int to)
 
 void CBrushSetManager::RenameSet(int i, const char* name)
 {
-    m_modified = 1;
     if (CBrushSet* set = GetSet(i))
+    {
+        m_modified = 1;
         set->SetName(name);
+    }
 }
 
 void CBrushSetManager::SetSetThumbnail(int i, const CThumbnail* picture)
 {
-    m_modified = 1;
     if (CBrushSet* set = GetSet(i))
+    {
+        m_modified = 1;
         set->SetThumbnail(picture);
+    }
 }
 
 CBrushSet* CBrushSetManager::GetSet(int i) const
@@ -493,25 +497,32 @@ void CBrushSetManager::SelectSet(int i)
     GetSet(m_currentSet)->ReselectBrush();
 }
 
+// Without the set or the brush nothing changes, so nothing is marked.
 void CBrushSetManager::AddBrush(const char* name)
 {
-    m_modified = 1;
     if (CBrushSet* set = GetCurrentSet())
-        set->AddBrush(name);
+        if (set->AddBrush(name))
+            m_modified = 1;
 }
 
 void CBrushSetManager::DeleteBrush(int i)
 {
-    m_modified = 1;
-    if (CBrushSet* set = GetCurrentSet())
+    CBrushSet* set = GetCurrentSet();
+    if (set && set->GetBrush(i))
+    {
+        m_modified = 1;
         set->DeleteBrush(i);
+    }
 }
 
 void CBrushSetManager::RenameBrush(int i, const char* name)
 {
-    m_modified = 1;
-    if (CBrushSet* set = GetCurrentSet())
+    CBrushSet* set = GetCurrentSet();
+    if (set && set->GetBrush(i))
+    {
+        m_modified = 1;
         set->RenameBrush(i, name);
+    }
 }
 
 void CBrushSetManager::SelectBrush(int i)

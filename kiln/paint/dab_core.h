@@ -15,6 +15,7 @@
 
 class CBrushNib;
 class CObjectLayer;
+class CPointerList;
 class CTexturePattern;
 class CTile;
 class CTiledImage;
@@ -61,16 +62,17 @@ protected:
 // tests, which watch the records without a registered operation set.
 void SetStrokeRecordSink(IStrokeRecordSink* sink);
 
-// What a live stroke needs of the application: the tablet's pressure bounds and the texture
-// set. Without the service strokes have no tablet range and no texture.
+// What a live stroke needs of the application: the MinTabletPressure preference and the texture
+// set. Without the service the minimum is 0 and strokes have no texture.
 class IDabStrokeShell
 {
 public:
     virtual int GetMinTabletPressure() = 0;
-    virtual int GetTabletMaxPressure() = 0;
-    // The texture the target's texture list names in the application's texture set, and its
-    // selector (index, own-levels and inverted bits); null, and the selector -1, without one.
-    virtual CTexturePattern* FindStrokeTexture(CObjectLayer* target, std::int32_t* selector) = 0;
+    // The current texture of the application's texture set, entered into an object's texture
+    // names, with its selector for a stroke at the level (a texture with its own levels
+    // carries the level) and whether it is inverted; null, and the selector -1, without one.
+    virtual CTexturePattern* FindStrokeTexture(CPointerList* textureNames, int level,
+                                               std::int32_t* selector, int* inverted) = 0;
     // The texture values of the pixel rectangle (origin, size) of the stroke level, at the
     // positions of that rectangle inside its target tile; null when they cannot be made.
     virtual CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t selector,

@@ -91,7 +91,7 @@ using DabKernel = void (*)(const CDabPiece& piece);
 std::uint8_t ResolveDabPaintValue(int channel, int channelCount, int allColorSelected,
                                   std::uint8_t colorChannelValue, std::uint8_t otherValue);
 // The blackness a family applies to a channel: the brush families darken colour channels only;
-// the stamp darkens every channel it copies, as live painting always has; erase none.
+// the stamp darkens every channel it copies, the mask and extra channels included; erase none.
 std::uint8_t ResolveDabBlackness(DabFamily family, int channel, int channelCount,
                                  std::uint8_t blackness);
 // The fringe gate of the textured variants: the pixel is painted where the fringe profile
@@ -106,7 +106,8 @@ inline bool PaintsIndexedPixel(std::uint8_t coverage)
 {
     return coverage > 128;
 }
-// The mask brush's distance to one mask colour scaled by the tolerance (0 read as 1).
+// The mask brush's distance to one mask colour scaled by the tolerance: D x 50 / tolerance, so
+// 50 keeps the distance and 100 halves it (0 read as 1).
 int ScaleMaskDistance(int distance, int tolerance);
 // The mask value of the smallest scaled distance: feather percent of it below 255, else 255;
 // with Shift the pixel keeps its own value when that is lower.

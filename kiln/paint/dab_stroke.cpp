@@ -16,6 +16,7 @@
 #include "kiln/paint/mask_brush_settings.h"
 #include "kiln/paint/paint_random.h"
 #include "kiln/paint/stroke_sampler.h"
+#include "kiln/paint/tablet.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
@@ -28,6 +29,9 @@ namespace
 {
 
 CDabStrokeState& g = g_dabStroke;
+
+// The texture selector of an untextured stroke.
+constexpr std::int32_t NO_STROKE_TEXTURE = -1;
 
 // The mask-brush record as the kernels read it, decoded once per stroke.
 CMaskBrushSettings g_strokeMaskSettings;
@@ -118,6 +122,13 @@ int WalkDab(CIntPoint p, Piece piece)
     return 1;
 }
 
+double QuantiseDabPosition(double v)
+{
+    std::uint8_t bytes[3];
+    EncodeDabPosition(v, bytes);
+    return DecodeDabPosition(bytes);
+}
+
 CIntRect PieceRectInTile()
 {
     return CIntRect(g.m_tileX, g.m_tileY, g.m_tileX + g.m_pieceWidth,
@@ -189,58 +200,23 @@ int FetchDabTiles(CRealPoint pos, int subpixel, int stylePath)
                                  stylePath ? 0 : g.m_hasTexture, subpixel, styled);
 }
 
-// The dab shifted by the fraction of pos into the sub-pixel tile at the piece's own positions,
-// the weights as the style coverage has always taken them.
-int ShiftStyleCoverage(CTile* cell, CTile* out, CRealPoint pos)
+// Anti-aliased style dabs take the sub-pixel placement every dab takes, so that the coverage
+// laid down live is the one their replay lays down.
+int AccumulateStyleCoverage(int col, int row, CRealPoint pos)
 {
-    const double fx = pos.x - std::floor(pos.x);
-    const double fy = pos.y - std::floor(pos.y);
-    const int w1 = static_cast<int>(256 * fx * fy);
-    const int w2 = static_cast<int>(256 * (1 - fx) * fy);
-    const int w3 = static_cast<int>(256 * fx * (1 - fy));
-    const int w4 = static_cast<int>(256 * (1 - fx) * (1 - fy));
-    for (int j = 0; j < g.m_pieceHeight; ++j)
-    {
-        const std::uint8_t* a = cell->GetPixelPtr(g.m_dabX, g.m_dabY + j);
-        const std::uint8_t* b = cell->GetPixelPtr(g.m_dabX, g.m_dabY + j + 1);
-        std::uint8_t* d = out->GetPixelPtr(g.m_dabX, g.m_dabY + j);
-        for (int i = 0; i < g.m_pieceWidth; ++i)
-            d[i] = static_cast<std::uint8_t>(
-                (a[i] * w1 + a[i + 1] * w2 + b[i] * w3 + b[i + 1] * w4) >> 8);
-    }
-    return 1;
-}
-
-int AccumulateStyleCoverage(int col, int row, CRealPoint pos, int subpixel)
-{
-    if (!FetchDabTiles(pos, subpixel ? 0 : g.m_antiAlias, 1))
+    if (!FetchDabTiles(pos, g.m_antiAlias, 1))
         return 0;
     CTileChannelSet* state = g.m_targetLevel->GetState(col, row, 0);
     if (!state || !state->EnsureCoveragePlane())
         return 1;
     CTile* plane = state->GetCoveragePlane();
-    if (!plane->Lock())
+    if (!LockTilePair(plane, g.m_coverageTile))
         return 0;
-    CTile* coverage = g.m_coverageTile;
-    int ok = 1;
-    if (subpixel)
-    {
-        CTile* shifted = GetSubpixelDabTile();
-        ok = shifted && shifted->Lock();
-        if (ok)
-        {
-            ShiftStyleCoverage(g.m_coverageTile, shifted, pos);
-            coverage = shifted;
-        }
-    }
-    if (ok)
-        ok = CBrushNib::AccumulateCoverage(g.m_pieceWidth, g.m_pieceHeight, coverage, g.m_maskTile,
-                                           g.m_dabX, g.m_dabY, plane, g.m_tileX, g.m_tileY,
-                                           g.m_concentration);
-    if (subpixel && coverage != g.m_coverageTile)
-        coverage->Unlock();
+    const int ok = CBrushNib::AccumulateCoverage(g.m_pieceWidth, g.m_pieceHeight, g.m_coverageTile,
+                                                 g.m_maskTile, g.m_dabX, g.m_dabY, plane, g.m_tileX,
+                                                 g.m_tileY, g.m_concentration);
     plane->MarkDirty();
-    plane->Unlock();
+    UnlockTilePair(plane, g.m_coverageTile);
     return ok;
 }
 
@@ -351,7 +327,12 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
             return 0;
         }
     }
-    int ok = FetchDabTiles(pos, g.m_antiAlias, 0);
+    // The sub-pixel tile comes back unlocked; the cached cells are locked for the stroke.
+    int ok = FetchDabTiles(pos, g.m_antiAlias, 0) && g.m_coverageTile->Lock();
+    CTile* const coverage = ok ? g.m_coverageTile : nullptr;
+    if (ok && g.m_fringeTile && !g.m_fringeTile->Lock())
+        ok = 0;
+    CTile* const fringe = ok ? g.m_fringeTile : nullptr;
 
     const int first = g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : 0;
     const int last = g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : current->GetChannelCount() - 1;
@@ -426,6 +407,10 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
         g.m_channelTile->MarkDirty();
         UnlockTilePair(g.m_channelTile, g.m_textureTile);
     }
+    if (fringe)
+        fringe->Unlock();
+    if (coverage)
+        coverage->Unlock();
     if (g.m_maskTile)
         g.m_maskTile->Unlock();
     g.m_maskTile = nullptr;
@@ -450,9 +435,7 @@ int PaintDabPiece(CIntPoint tile, CRealPoint pos)
             g.m_maskTile = nullptr;
             return 0;
         }
-        const int subpixel = g.m_antiAlias && g.m_dabX + g.m_pieceWidth < 128 &&
-                             g.m_dabY + g.m_pieceHeight < 128;
-        const int ok = AccumulateStyleCoverage(col, row, pos, subpixel);
+        const int ok = AccumulateStyleCoverage(col, row, pos);
         if (g.m_maskTile)
             g.m_maskTile->Unlock();
         g.m_maskTile = nullptr;
@@ -481,8 +464,12 @@ int StampDab(CBrushNib* nib, int k)
 {
     g.m_tip = k;
     const CStrokeSample* sample = g.m_sample;
-    const CRealPoint pos(sample->m_point.x + g.m_tipOffset[k].x + g.m_scatter.x,
-                         sample->m_point.y + g.m_tipOffset[k].y + g.m_scatter.y);
+    CRealPoint pos(sample->m_point.x + g.m_tipOffset[k].x + g.m_scatter.x,
+                   sample->m_point.y + g.m_tipOffset[k].y + g.m_scatter.y);
+    // A recorded dab is painted where its record puts it (1/256 pixel), so that its replay
+    // lands on the same pixels.
+    if (g.m_recording)
+        pos = CRealPoint(QuantiseDabPosition(pos.x), QuantiseDabPosition(pos.y));
     const CIntPoint p(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.y)));
     const CIntRect dabRect = CIntRect::Add(g.m_dabRect, p);
     g.m_sampleBounds = k == 0 ? dabRect : CIntRect::Union(g.m_sampleBounds, dabRect);
@@ -643,23 +630,21 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
     g.m_scatter = CRealPoint(0.0, 0.0);
     // 9: texture.
     g.m_hasTexture = 0;
-    g.m_textureSelector = TEXTURE_SELECTOR_NONE;
+    g.m_textureSelector = NO_STROKE_TEXTURE;
     g.m_textureInverted = 0;
     g.m_texture = nullptr;
     IDabStrokeShell* shell = g_dabStrokeShellService.Get();
     if ((fringeByte != 0 || textureByte != 0) && shell)
     {
-        std::int32_t selector = TEXTURE_SELECTOR_NONE;
-        CTexturePattern* texture = shell->FindStrokeTexture(target, &selector);
-        if (texture && selector != TEXTURE_SELECTOR_NONE)
+        std::int32_t selector = NO_STROKE_TEXTURE;
+        int inverted = 0;
+        CTexturePattern* texture =
+            shell->FindStrokeTexture(target->GetTextureNames(), level, &selector, &inverted);
+        if (texture && selector != NO_STROKE_TEXTURE)
         {
-            const std::uint32_t bits = static_cast<std::uint32_t>(selector);
             g.m_hasTexture = 1;
             g.m_texture = texture;
-            g.m_textureInverted = (bits & TEXTURE_SELECTOR_INVERTED) != 0;
-            if (bits & TEXTURE_SELECTOR_SCALED)
-                selector = static_cast<std::int32_t>(
-                    bits | (static_cast<std::uint32_t>(level) << TEXTURE_SELECTOR_LEVEL_SHIFT));
+            g.m_textureInverted = inverted ? 1 : 0;
             g.m_textureSelector = selector;
         }
     }
@@ -675,7 +660,7 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
         std::memset(g.m_textureTable, 255, sizeof g.m_textureTable);
     }
     g.m_minPressure = shell ? shell->GetMinTabletPressure() : 0;
-    g.m_maxPressure = shell ? shell->GetTabletMaxPressure() : 0;
+    g.m_maxPressure = GetTabletMaxPressure();
     g.m_pressureRange = g.m_maxPressure - g.m_minPressure;
     // 11: the caches stay locked for the stroke.
     if (!LockDabCaches(this, s))
@@ -685,7 +670,10 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
         g.m_cachesLocked = 1;
         g.m_target = target;
         g.m_dabRealRect = CRealRect(0.0, 0.0, footprint.x, footprint.y);
-        g.m_strokeBounds = CRealRect::Offset(g.m_dabRealRect, first->m_point);
+        const CRealPoint at = g.m_recording ? CRealPoint(QuantiseDabPosition(first->m_point.x),
+                                                         QuantiseDabPosition(first->m_point.y))
+                                            : first->m_point;
+        g.m_strokeBounds = CRealRect::Offset(g.m_dabRealRect, at);
         g.m_groupBounds = g.m_strokeBounds;
     }
     // 12: the brush of the recorded dabs.

@@ -489,8 +489,7 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
         UsesTables() ? FindReplayPattern(q.object->GetTextureNames(), q.textureSelector)
                      : nullptr;
     const int textured = pattern ? 1 : 0;
-    const int inverted =
-        (static_cast<std::uint32_t>(q.textureSelector) & TEXTURE_SELECTOR_INVERTED) != 0;
+    const int inverted = IsInvertedTexture(q.textureSelector);
 
     for (int row = r.top >> 7; row <= (r.bottom - 1) >> 7; ++row)
     {

@@ -8,6 +8,7 @@
 #include "kiln/operations/stroke_operations.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
+#include "kiln/paint/tablet.h"
 
 namespace
 {
@@ -92,8 +93,8 @@ public:
                               textureSelector, concentration, opacity, blackness, strokeMode,
                               strokeKind, cloneOffset, finalFlag);
     }
-    // A generated dab's variations: no pressure, speed or direction, only the random part.
-    // Without a tablet the pressure range is 0.
+    // A generated dab's variations: no pressure, speed or direction, only the random part,
+    // against the tablet's pressure range (0 without a tablet).
     void VaryDabColor(CBrushNib* nib, std::uint16_t* out, const std::uint16_t* color,
                       int colorMode) override
     {
@@ -126,7 +127,7 @@ public:
     }
 
 private:
-    static int PressureRange() { return 0; }
+    static int PressureRange() { return IsTabletActive() ? GetTabletMaxPressure() : 0; }
 };
 
 CNibBrushEngine g_nibBrushEngine;

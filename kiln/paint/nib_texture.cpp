@@ -11,6 +11,11 @@ CTexturePattern* FindReplayPattern(const CPointerList* objectTextureNames, std::
     return set ? set->GetTextureBySelector(objectTextureNames, selector) : nullptr;
 }
 
+int IsInvertedTexture(std::int32_t selector)
+{
+    return (static_cast<std::uint32_t>(selector) & TEXTURE_SELECTOR_INVERT) != 0;
+}
+
 CTile* FillReplayPattern(CTexturePattern* pattern, std::int32_t selector, int level,
                          CIntPoint position, CIntPoint size)
 {

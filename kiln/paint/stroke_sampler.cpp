@@ -26,6 +26,12 @@ public:
         }
         return static_cast<std::int32_t>(now - m_start);
     }
+    CIntPoint GetCursorPos() override
+    {
+        POINT p{};
+        ::GetCursorPos(&p);
+        return CIntPoint(p.x, p.y);
+    }
     int IsShiftDown() override { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
     int IsLeftButtonDown() override { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
     int IsCapsLockOn() override { return (GetKeyState(VK_CAPITAL) & 0x0001) != 0; }

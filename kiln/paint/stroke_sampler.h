@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "kiln/foundation/base_object.h"
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/real_geometry.h"
 
@@ -40,12 +41,15 @@ protected:
     ~IStrokeWindow() = default;
 };
 
-// The clock and the keys a stroke polls. The platform's unless a test installs its own.
+// The clock, the pointer and the keys a stroke polls. The platform's unless a test installs
+// its own.
 class IStrokeInput
 {
 public:
     // Milliseconds of the process clock (1000 a second).
     virtual std::int32_t GetMilliseconds() = 0;
+    // The pointer in screen coordinates.
+    virtual CIntPoint GetCursorPos() = 0;
     virtual int IsShiftDown() = 0;
     virtual int IsLeftButtonDown() = 0;
     virtual int IsCapsLockOn() = 0;
@@ -54,7 +58,8 @@ protected:
     ~IStrokeInput() = default;
 };
 
-// The platform's clock (GetTickCount) and keys (GetAsyncKeyState, GetKeyState).
+// The platform's clock (GetTickCount), pointer (GetCursorPos) and keys (GetAsyncKeyState,
+// GetKeyState).
 IStrokeInput* GetPlatformStrokeInput();
 // The input strokes poll: the platform's until SetStrokeInput; null restores it. Not owned.
 IStrokeInput* GetStrokeInput();
@@ -62,7 +67,7 @@ void SetStrokeInput(IStrokeInput* input);
 
 constexpr int STROKE_SAMPLER_CAPACITY = 256;
 
-class CStrokeSampler
+class CStrokeSampler : public CCountedAllocation
 {
 public:
     CStrokeSampler();

@@ -1,9 +1,9 @@
 #include "kiln/paint/style_kernels.h"
 
 #include "kiln/color/color_conversion.h"
-#include "kiln/kernels/noise_blur.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/dab_kernels.h"
+#include "kiln/paint/paint_random.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
@@ -27,7 +27,7 @@ inline std::uint8_t Mix(const std::uint8_t* table, int s, int value, int p)
 // The program-wide 15-bit generator the brush dynamics draw from.
 inline int DrawStyleRandom()
 {
-    return DrawFilterRandom();
+    return NextPaintRandom();
 }
 
 // The planes of the processed channels of both states, locked together.

@@ -98,6 +98,7 @@ enum class TestLayer
     Document,
     Formats,
     Ui,
+    Paint,
     App
 };
 

@@ -46,7 +46,8 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "dab stroke shell",  "fill dialog",     "swatches colours",
+    "fill dialog",
+    "swatches colours",
     "text rasterizer",
 };
 // The application shell's own, installed with the rest.
@@ -101,17 +102,15 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "brush engine", "brush footprints",
-                             "brush style kernels", "crop options question",
-                             "document application", "document save dialogs",
-                             "document shell", "document windows", "immediate exit",
-                             "kiln mode files", "level fill", "level file source",
-                             "memory reclaimer", "modify dialogs", "object file dialog",
-                             "outline source",
-                             "progress", "progress meter",
+                             "brush set host", "brush style kernels", "crop options question",
+                             "current gradient", "dab stroke shell", "document application",
+                             "document save dialogs", "document shell", "document windows",
+                             "immediate exit", "kiln mode files", "level fill",
+                             "level file source", "memory reclaimer", "modify dialogs",
+                             "object file dialog", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
-                             "splash status", "selection shell", "stroke dab renderer",
-                             "brush set host", "stroke brushes",
-                             "current gradient", "thumbnail records", "thumbnails"})
+                             "splash status", "selection shell", "stroke brushes",
+                             "stroke dab renderer", "thumbnail records", "thumbnails"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -124,7 +123,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // The test set-up stands in for the shell's services; what is left, the services of the
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
-        "dab stroke shell",
         "fill dialog",
         "swatches colours",
         "text rasterizer",

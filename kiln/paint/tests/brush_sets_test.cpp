@@ -413,11 +413,13 @@ TEST_F(BrushSetsTest, WithoutASetOrABrushTheBrushCallsDoNothing)
         manager.AddBrush("new");
         manager.RenameBrush(0, "renamed");
         manager.DeleteBrush(0);
+        manager.RenameSet(5, "renamed");
         char name[BRUSH_SET_NAME_BYTES] = "x";
         manager.GetBrushName(0, name);
         EXPECT_STREQ(name, "");
         EXPECT_EQ(m_host.m_changes, 0);
         EXPECT_EQ(m_host.m_current.GetParam(BRUSH_PARAM_SIZE), 33);
+        EXPECT_EQ(manager.IsModified(), 0) << "nothing changed";
     };
     CBrushSetManager none;
     exercise(none);
@@ -432,10 +434,12 @@ TEST_F(BrushSetsTest, WithoutASetOrABrushTheBrushCallsDoNothing)
     m_host.m_changes = 0;
     gone.RemoveAllSets();
     EXPECT_EQ(gone.GetCurrentSetIndex(), 1) << "the index names no set now";
+    gone.SetModified(0);
     exercise(gone);
 
     CBrushSetManager empty;
     empty.AppendSet(MakeSet("Empty", {}));
+    empty.SetModified(0);
     exercise(empty);
     EXPECT_EQ(empty.GetBrushCount(), 0);
 }

@@ -368,6 +368,11 @@ TEST_F(DabKernelsTest, MaskBrushDistanceScalingAndValue)
     EXPECT_EQ(MaskBrushValue(200, 100, 40, 1), 40); // Shift only lowers
     EXPECT_EQ(MaskBrushValue(40, 100, 200, 1), 40);
     EXPECT_EQ(MaskBrushValue(0, 100, 200, 0), 0);
+    // Stored values beyond the palette's range still give a defined byte: the value truncated
+    // to 8 bits, and no overflow of the scaled distance.
+    EXPECT_EQ(MaskBrushValue(200, 30000, 0, 0), 60000 & 255);
+    EXPECT_EQ(ScaleMaskDistance(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(ScaleMaskDistance(40, -50), -40);
 }
 
 TEST_F(DabKernelsTest, MaskBrushKernelsMeasureTheColourPlanes)

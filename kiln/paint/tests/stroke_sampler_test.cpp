@@ -29,6 +29,7 @@ class CScriptedInput final : public IStrokeInput
 {
 public:
     std::int32_t GetMilliseconds() override { return m_now; }
+    CIntPoint GetCursorPos() override { return CIntPoint(); }
     int IsShiftDown() override { return m_shift; }
     int IsLeftButtonDown() override { return 1; }
     int IsCapsLockOn() override { return 0; }

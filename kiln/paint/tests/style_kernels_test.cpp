@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -189,6 +190,68 @@ TEST_F(StyleKernelsTest, NoiseDrawsOnlyWhereTheAmplitudeIsNotZero)
     ASSERT_TRUE(ApplyNoiseStyleTile(current, previous, CIntRect(0, 0, 8, 1), 127, 6));
     EXPECT_EQ(GetFilterRandomState(), before);
     EXPECT_EQ(Pixel(current, 0, 5), 128);
+}
+
+// The draws come from the generator the filters share: one per channel and pixel, pixels left
+// to right, channels in order.
+TEST_F(StyleKernelsTest, NoiseOffsetsAreTheGeneratorsDrawsModuloTwiceTheAmplitude)
+{
+    CTileChannelSet* previous = MakeState(COLOR_MODE_RGB, 3, {10, 128, 250});
+    CTileChannelSet* current = MakeState(COLOR_MODE_RGB, 3, {0, 0, 0});
+    SetCoverageRow(current, {254, 100});
+    SeedFilterRandom(7);
+    std::vector<int> expected;
+    const int strengths[] = {200, ProductOf(200, 100)};
+    const int old[] = {10, 128, 250};
+    for (int x = 0; x < 2; ++x)
+    {
+        const int m = strengths[x] >> 2; // level 1
+        for (int ch = 0; ch < 3; ++ch)
+            expected.push_back(std::clamp(old[ch] + DrawFilterRandom() % (2 * m) - m, 0, 255));
+    }
+    SeedFilterRandom(7);
+    ASSERT_TRUE(ApplyNoiseStyleTile(current, previous, CIntRect(0, 0, 2, 1), 200, 1));
+    for (int x = 0; x < 2; ++x)
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_EQ(Pixel(current, ch, x), expected[x * 3 + ch]) << x << " " << ch;
+}
+
+TEST_F(StyleKernelsTest, HueProtectedNoiseMovesOnlyTheLightness)
+{
+    CTileChannelSet* previous = MakeState(COLOR_MODE_RGB, 3, {160, 100, 60});
+    CTileChannelSet* current = MakeState(COLOR_MODE_RGB, 3, {0, 0, 0});
+    SetCoverageRow(current, {254});
+    std::uint16_t h, l, s, r, g, b;
+    RgbToHls(160, 100, 60, &h, &l, &s);
+    SeedFilterRandom(3);
+    const int m = 255 << (7 - 6);
+    const int lightness = std::clamp(l + DrawFilterRandom() % (2 * m) - m, 0, 65535);
+    HlsToRgb(h, static_cast<std::uint16_t>(lightness), s, &r, &g, &b);
+    SeedFilterRandom(3);
+    ASSERT_TRUE(ApplyNoiseStyleTileHueProtected(current, previous, CIntRect(0, 0, 1, 1), 255, 6));
+    EXPECT_EQ(Pixel(current, 0, 0), r);
+    EXPECT_EQ(Pixel(current, 1, 0), g);
+    EXPECT_EQ(Pixel(current, 2, 0), b);
+}
+
+TEST_F(StyleKernelsTest, OpacityZeroLeavesBlendingStylesUnchanged)
+{
+    const CColor red(200, 30, 30, 0);
+    CTileChannelSet* previous = MakeState(COLOR_MODE_RGB, 3, {90, 40, 60});
+    CTileChannelSet* current = MakeState(COLOR_MODE_RGB, 3, {1, 1, 1});
+    SetCoverageRow(current, {254});
+    ASSERT_TRUE(
+        ApplyFastStyleTile(current, previous, CIntRect(0, 0, 1, 1), 0, red, COLOR_MODE_RGB, 90));
+    EXPECT_EQ(Pixel(current, 0, 0), 90);
+    SetCoverageRow(current, {254});
+    ASSERT_TRUE(
+        ApplyTintStyleTile(current, previous, CIntRect(0, 0, 1, 1), 0, red, COLOR_MODE_RGB));
+    EXPECT_EQ(Pixel(current, 1, 0), 40);
+    SetCoverageRow(current, {254});
+    const std::uint32_t before = GetFilterRandomState();
+    ASSERT_TRUE(ApplyNoiseStyleTile(current, previous, CIntRect(0, 0, 1, 1), 0, 0));
+    EXPECT_EQ(Pixel(current, 2, 0), 60);
+    EXPECT_EQ(GetFilterRandomState(), before);
 }
 
 TEST_F(StyleKernelsTest, SpongeLeavesGreysGreyAndMovesSaturation)

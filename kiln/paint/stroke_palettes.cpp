@@ -1,0 +1,3 @@
+#include "kiln/paint/stroke_palettes.h"
+
+CServiceSlot<IStrokePalettes> g_strokePalettesService("stroke palettes");
