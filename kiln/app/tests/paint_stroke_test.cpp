@@ -17,6 +17,7 @@
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/paint/tablet.h"
 #include "kiln/paint/stroke_sampler.h"
+#include "kiln/testing/paint_test_services.h"
 #include "kiln/testing/toolkit_window_class.h"
 #include "kiln/ui/level_display.h"
 #include "platform/win32/testing/scripted_tablet.h"
@@ -130,21 +131,6 @@ public:
     int IsStampAligned() override { return 0; }
 };
 
-class CNoTextureShell final : public IDabStrokeShell
-{
-public:
-    int GetMinTabletPressure() override { return 16; }
-    CTexturePattern* FindStrokeTexture(CObjectLayer*, std::int32_t* selector) override
-    {
-        *selector = -1;
-        return nullptr;
-    }
-    CTile* GetTexturePiece(CTexturePattern*, std::int32_t, CIntPoint, CIntPoint) override
-    {
-        return nullptr;
-    }
-};
-
 // Real nibs of the application's current brush.
 class CNibApplication final : public IDocumentApplication
 {
@@ -188,7 +174,7 @@ protected:
         if (HasFatalFailure())
             return;
         g_documentApplicationService.Install(&m_nibs);
-        g_dabStrokeShellService.Install(&m_shell);
+        g_dabStrokeShellService.Install(&kiln_test::PaintTestServices().m_dabStrokeShell);
         g_strokePalettesService.Install(&m_palettes);
         SetStrokeInput(&m_input);
         SetStrokeRecordSink(&m_log);
@@ -276,7 +262,6 @@ protected:
     }
 
     CNibApplication m_nibs;
-    CNoTextureShell m_shell;
     CBlackPaint m_palettes;
     CScriptedStroke m_input;
     CStrokeLog m_log{&m_input};
