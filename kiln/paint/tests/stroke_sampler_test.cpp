@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kiln/paint/tablet.h"
+#include "platform/win32/testing/scripted_tablet.h"
 
 namespace
 {
@@ -264,6 +265,23 @@ TEST_F(StrokeSamplerTest, BeginEmptiesTheRingAndRestartsSpeedAndDirection)
     EXPECT_EQ(s.m_horizontal, 0);
     EXPECT_EQ(s.m_vertical, 100);
     EXPECT_EQ(s.m_speed, 25);
+}
+
+TEST_F(StrokeSamplerTest, SamplesCarryTheTabletPressure)
+{
+    w32test::CScriptedTablet tablet(100, 1123);
+    OpenTablet(nullptr);
+    tablet.QueuePen(300);
+    CStrokeSample first = Begin(CIntPoint(0, 0));
+    EXPECT_EQ(first.m_pressure, 200);
+    tablet.QueuePen(140);
+    tablet.QueuePen(160);
+    MoveTo(1, 0, 10);
+    // No packet since: the last pressure.
+    MoveTo(2, 0, 10);
+    CloseTablet();
+    EXPECT_EQ(PopOne().m_pressure, 50);
+    EXPECT_EQ(PopOne().m_pressure, 50);
 }
 
 TEST_F(StrokeSamplerTest, SpeedScaleIsAtLeastOne)
