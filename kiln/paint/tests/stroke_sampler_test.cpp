@@ -190,9 +190,9 @@ TEST_P(StrokeSamplerAxisLockTest, FirstMoveWithShiftChoosesTheAxis)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrokeSamplerAxisLockTest,
-    ::testing::Values(AxisLockCase{3, 1, 1, 24.0, 17.0},   // wider: a horizontal stroke, y held
-                      AxisLockCase{1, 3, 2, 17.0, 22.0},   // taller: a vertical stroke, x held
-                      AxisLockCase{3, 3, 2, 17.0, 22.0},   // a tie: vertical, x held
+    ::testing::Values(AxisLockCase{3, 1, 1, 24.0, 17.0},    // wider: a horizontal stroke, y held
+                      AxisLockCase{1, 3, 2, 17.0, 22.0},    // taller: a vertical stroke, x held
+                      AxisLockCase{3, 3, 2, 17.0, 22.0},    // a tie: vertical, x held
                       AxisLockCase{-2, 2, 2, 17.0, 21.0})); // a tie against the axes
 
 TEST_F(StrokeSamplerTest, LockedMoveAlongTheHeldAxisAddsNothing)
