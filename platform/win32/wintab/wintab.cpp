@@ -201,6 +201,22 @@ void FindPens(CXInput& xi)
             xi.m_pens.push_back(pen);
     }
     XIFreeDeviceInfo(devices);
+    // Raw events of the pens alone: a mouse's movement never piles up on this connection
+    // while nothing asks for packets.
+    for (const CPen& pen : xi.m_pens)
+    {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawMotion);
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+        XISetMask(bits, XI_DeviceChanged);
+        XIEventMask mask;
+        mask.deviceid = pen.m_device;
+        mask.mask_len = sizeof(bits);
+        mask.mask = bits;
+        XISelectEvents(xi.m_display, DefaultRootWindow(xi.m_display), &mask, 1);
+    }
+    XFlush(xi.m_display);
 }
 
 // Opens the connection of our own once: the pens' raw events come to it whatever window has
@@ -229,18 +245,14 @@ bool EnsureXInput()
         return false;
     }
     xi.m_display = display;
+    // Pens plugged in later are found again when the device hierarchy changes.
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawMotion);
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawButtonRelease);
     XISetMask(bits, XI_HierarchyChanged);
-    XISetMask(bits, XI_DeviceChanged);
     XIEventMask mask;
     mask.deviceid = XIAllDevices;
     mask.mask_len = sizeof(bits);
     mask.mask = bits;
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-    XFlush(display);
     FindPens(xi);
     return true;
 }
