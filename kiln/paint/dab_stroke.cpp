@@ -366,12 +366,14 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
             locked = 0;
         }
         g.m_restoreTile = nullptr;
-        if (locked && previous && previous->GetColorMode() == current->GetColorMode())
+        if (locked && previous && previous->GetColorMode() == current->GetColorMode() &&
+            ch < previous->GetChannelCount())
         {
-            CTile* restore = previous->GetPlane(ch);
+            // A plane the previous state never made holds what a new plane holds.
+            CTile* restore = ch < 0 || previous->EnsurePlane(ch) ? previous->GetPlane(ch) : nullptr;
             if (restore && restore->Lock())
                 g.m_restoreTile = restore;
-            else if (restore)
+            else if (ch >= 0)
                 locked = 0;
         }
         int planeCount = 0;
