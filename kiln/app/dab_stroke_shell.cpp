@@ -1,7 +1,6 @@
 #include "kiln/app/dab_stroke_shell.h"
 
 #include "kiln/app/application.h"
-#include "kiln/paint/nib_texture.h"
 #include "kiln/paint/texture_set.h"
 
 namespace
@@ -31,10 +30,12 @@ public:
         return texture;
     }
 
-    CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t selector, int level,
-                           CIntPoint origin, CIntPoint size) override
+    // A live stroke paints at the level its selector anchors the texture to, where the
+    // replay's fill is the pattern at 1:1 too.
+    CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t, CIntPoint origin,
+                           CIntPoint size) override
     {
-        return FillReplayPattern(texture, selector, level, origin, size);
+        return texture->GetPatternTile(origin, size);
     }
 };
 

@@ -73,10 +73,9 @@ public:
     // carries the level) and whether it is inverted; null, and the selector -1, without one.
     virtual CTexturePattern* FindStrokeTexture(CPointerList* textureNames, int level,
                                                std::int32_t* selector, int* inverted) = 0;
-    // The texture values of the pixel rectangle (origin, size) of the level, at the positions
-    // of that rectangle inside its target tile, filled as the replay fills them; null when
-    // they cannot be made.
-    virtual CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t selector, int level,
+    // The texture values of the pixel rectangle (origin, size) of the stroke level, at the
+    // positions of that rectangle inside its target tile; null when they cannot be made.
+    virtual CTile* GetTexturePiece(CTexturePattern* texture, std::int32_t selector,
                                    CIntPoint origin, CIntPoint size) = 0;
 
 protected:

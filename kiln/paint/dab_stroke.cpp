@@ -296,7 +296,7 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
     {
         IDabStrokeShell* shell = g_dabStrokeShellService.Get();
         CTile* texture =
-            shell ? shell->GetTexturePiece(g.m_texture, g.m_textureSelector, g.m_level,
+            shell ? shell->GetTexturePiece(g.m_texture, g.m_textureSelector,
                                            CIntPoint(128 * col + g.m_tileX, 128 * row + g.m_tileY),
                                            CIntPoint(g.m_pieceWidth, g.m_pieceHeight))
                   : nullptr;

@@ -24,7 +24,7 @@ public:
         *inverted = 0;
         return nullptr;
     }
-    CTile* GetTexturePiece(CTexturePattern*, std::int32_t, int, CIntPoint, CIntPoint) override
+    CTile* GetTexturePiece(CTexturePattern*, std::int32_t, CIntPoint, CIntPoint) override
     {
         return nullptr;
     }

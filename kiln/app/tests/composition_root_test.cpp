@@ -103,16 +103,14 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     std::vector<std::string> all = LATER_SERVICES;
     for (const char* name : {"application load flag", "brush engine", "brush footprints",
                              "brush set host", "brush style kernels", "crop options question",
-                             "document application", "document save dialogs",
-                             "document shell", "document windows", "immediate exit",
-                             "kiln mode files", "level fill", "level file source",
-                             "memory reclaimer", "modify dialogs", "object file dialog",
-                             "outline source", "current gradient",
-                             "thumbnail records", "thumbnails",
-                             "progress", "progress meter",
+                             "current gradient", "dab stroke shell", "document application",
+                             "document save dialogs", "document shell", "document windows",
+                             "immediate exit", "kiln mode files", "level fill",
+                             "level file source", "memory reclaimer", "modify dialogs",
+                             "object file dialog", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
-                             "splash status", "selection shell", "stroke dab renderer",
-                             "dab stroke shell", "stroke brushes"})
+                             "splash status", "selection shell", "stroke brushes",
+                             "stroke dab renderer", "thumbnail records", "thumbnails"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());

@@ -73,7 +73,7 @@ public:
         *inverted = 0;
         return m_texture ? reinterpret_cast<CTexturePattern*>(&m_marker) : nullptr;
     }
-    CTile* GetTexturePiece(CTexturePattern*, std::int32_t, int, CIntPoint, CIntPoint) override
+    CTile* GetTexturePiece(CTexturePattern*, std::int32_t, CIntPoint, CIntPoint) override
     {
         return m_textureTile;
     }
