@@ -8,6 +8,7 @@
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/mask_brush_settings.h"
 #include "kiln/paint/nib_services.h"
+#include "kiln/paint/texture_set.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
 #include "kiln/tiles/state_stack.h"
@@ -362,6 +363,122 @@ TEST_F(NibReplayTest, TheBrushTableMakesNibsThroughTheEngine)
     const CRealPoint half = GetNibFootprints().GetDabHalfExtent(nib, CMatrix2x2(2, 0, 0, 1), 0);
     EXPECT_DOUBLE_EQ(half.x, 9.0);
     EXPECT_DOUBLE_EQ(half.y, 4.5);
+}
+
+} // namespace
+
+namespace
+{
+
+// A texture of 128 x 128 texels, t(x, y) = (3x + y) mod 256, as the current texture.
+class TexturedReplayTest : public NibReplayTest
+{
+protected:
+    void SetUp() override
+    {
+        NibReplayTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(StartPatternTile());
+        CTexturePattern* pattern = new CTexturePattern(CIntPoint(128, 128));
+        ASSERT_TRUE(pattern->IsValid());
+        CTile* texels = pattern->GetTile(0, 0);
+        ASSERT_TRUE(texels->Lock());
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                texels->SetPixel(x, y, static_cast<std::uint8_t>(Texel(x, y)));
+        texels->MarkDirty();
+        texels->Unlock();
+        m_set = new CTextureSet;
+        ASSERT_TRUE(m_set->AppendEntry(new CTextureEntry(pattern, nullptr, "Grain")));
+        m_set->SetCurrentIndex(0);
+        m_set->SetModified(0);
+        SetTextureSet(m_set);
+    }
+    void TearDown() override
+    {
+        SetTextureSet(nullptr);
+        delete m_set;
+        StopPatternTile();
+        NibReplayTest::TearDown();
+    }
+    static int Texel(int x, int y) { return (3 * x + y) & 255; }
+
+    // A hard 20-pixel dab at (10, 10) whose strength is the texture value: Texture 100 makes
+    // the texture table the identity, Fringe 0 lets every pixel through.
+    int ReplayTextured(CObjectLayer* object, std::int32_t selector, const CBrushDescriptor& d)
+    {
+        CBrushNib nib(d, 0);
+        if (!nib.RebuildDabCaches())
+            return 0;
+        return nib.ReplayDab(object, CIntPoint(0, 0), CRealPoint(10.0, 10.0), 0, BLACK, 0,
+                             COLOR_MODE_RGB, selector, 255, 255, 0, MASK_MODE_NORMAL, PAINT_BRUSH,
+                             CIntPoint(0, 0), 0);
+    }
+    static CBrushDescriptor GrainBrush()
+    {
+        CBrushDescriptor d = RoundBrush(20, 0);
+        d.SetParam(BRUSH_PARAM_TEXTURE, 100);
+        return d;
+    }
+
+    CTextureSet* m_set = nullptr;
+};
+
+TEST_F(TexturedReplayTest, TheTextureScalesTheStrength)
+{
+    CObjectLayer* object = White(128, 128);
+    const std::int32_t selector = m_set->GetSelector(object->GetTextureNames());
+    ASSERT_NE(selector, NO_TEXTURE);
+    ASSERT_EQ(ReplayTextured(object, selector, GrainBrush()), 1);
+    CTiledImage* level = object->GetLevel(0);
+    for (int y = 16; y < 24; ++y)
+        for (int x = 16; x < 24; ++x)
+            ASSERT_EQ(LevelPixel(level, x, y), 255 - Texel(x, y)) << x << ", " << y;
+}
+
+TEST_F(TexturedReplayTest, TheInvertBitReadsTheTextureUpsideDown)
+{
+    CObjectLayer* object = White(128, 128);
+    const std::int32_t selector = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(m_set->GetSelector(object->GetTextureNames())) |
+        TEXTURE_SELECTOR_INVERT);
+    ASSERT_EQ(ReplayTextured(object, selector, GrainBrush()), 1);
+    EXPECT_EQ(LevelPixel(object->GetLevel(0), 20, 20), Texel(20, 20));
+}
+
+TEST_F(TexturedReplayTest, ATextureAnchoredAtACoarserLevelIsEnlarged)
+{
+    CObjectLayer* object = White(128, 128);
+    const std::int32_t selector = m_set->GetSelector(object->GetTextureNames()) |
+                                  TEXTURE_SELECTOR_SCALE | (1 << TEXTURE_SELECTOR_LEVEL_SHIFT);
+    ASSERT_EQ(ReplayTextured(object, selector, GrainBrush()), 1);
+    for (int x = 16; x < 24; ++x)
+        EXPECT_EQ(LevelPixel(object->GetLevel(0), x, 20), 255 - Texel(x / 2, 10)) << x;
+}
+
+TEST_F(TexturedReplayTest, WithoutFringeAndTextureTheTextureIsNotUsed)
+{
+    CObjectLayer* object = White(128, 128);
+    const std::int32_t selector = m_set->GetSelector(object->GetTextureNames());
+    ASSERT_EQ(ReplayTextured(object, selector, RoundBrush(20, 0)), 1);
+    EXPECT_EQ(LevelPixel(object->GetLevel(0), 20, 20), 0);
+    EXPECT_EQ(LevelPixel(object->GetLevel(0), 17, 21), 0);
+}
+
+TEST_F(TexturedReplayTest, TheReplayUsesItsOwnBrushsTablesNotTheLiveStrokes)
+{
+    // A live stroke in progress with other tables: everything gated off, no strength.
+    const CDabStrokeState saved = g_dabStroke;
+    std::memset(g_dabStroke.m_fringeTable, 255, sizeof g_dabStroke.m_fringeTable);
+    std::memset(g_dabStroke.m_textureTable, 0, sizeof g_dabStroke.m_textureTable);
+    g_dabStroke.m_hasTexture = 1;
+    CObjectLayer* object = White(128, 128);
+    const std::int32_t selector = m_set->GetSelector(object->GetTextureNames());
+    ASSERT_EQ(ReplayTextured(object, selector, GrainBrush()), 1);
+    EXPECT_EQ(LevelPixel(object->GetLevel(0), 20, 20), 255 - Texel(20, 20));
+    EXPECT_EQ(g_dabStroke.m_fringeTable[7], 255);
+    g_dabStroke = saved;
 }
 
 } // namespace

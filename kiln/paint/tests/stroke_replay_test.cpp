@@ -177,6 +177,26 @@ TEST_F(StrokeReplayTest, ALiveStrokeReplaysToThePaintedPixelsAtEveryLevel)
         }
 }
 
+TEST_F(StrokeReplayTest, ALiveStrokeOffTheRecordsGridReplaysToThePaintedPixels)
+{
+    // Positions the records cannot hold exactly (1/256 pixel): the live stroke paints its dabs
+    // where the records put them.
+    std::vector<CRealPoint> points;
+    for (int i = 0; i < 12; ++i)
+        points.emplace_back(5.3 + 2.5 * i, 7.75 + 0.15 * i * i);
+    m_current.m_color = CColor(220, 30, 140, 0);
+    for (const CBrushCase& brush : BRUSHES)
+        for (int level = 0; level <= 3; ++level)
+        {
+            SCOPED_TRACE(testing::Message() << brush.name << ", level " << level);
+            MakeBrush(brush, level);
+            CObjectLayer* object = MakeCanvas();
+            PaintLive(object, level, points);
+            const Pixels painted = Read(object, level);
+            EXPECT_EQ(CountDiffering(Replay(object, level), painted), 0);
+        }
+}
+
 TEST_F(StrokeReplayTest, ALiveStrokeIsUndoneAndRedone)
 {
     m_current.m_color = CColor(250, 250, 10, 0);
