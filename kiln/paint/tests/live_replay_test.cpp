@@ -179,9 +179,10 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
                          : c.colorMode == COLOR_MODE_CMYK  ? CColor(10, 200, 30, 90)
                                                            : CColor(200, 30, 90, 0);
     CStrokeSample sample{};
-    // Sample points on the 1/256-pixel grid the dab records keep.
-    const CRealPoint path[] = {{40.25, 41.75},    {55.125, 47.25},   {71.5, 60.625}, {90.375, 77.0},
-                               {120.25, 118.875}, {131.75, 126.375}, {133.0, 140.5}};
+    // Sample points off the 1/256-pixel grid of the records: the live dab sits where its
+    // record puts it.
+    const CRealPoint path[] = {{40.3, 41.7},   {55.1, 47.25},  {71.8, 60.6},   {90.45, 77.1},
+                               {120.2, 118.9}, {131.7, 126.4}, {133.0, 140.55}};
     sample.m_point = path[0];
     CTiledImage* level = live->GetLevel(c.level);
     const CIntRect range(0, 0, level->GetTileColumns() - 1, level->GetTileRows() - 1);
