@@ -14,6 +14,7 @@
 #include "kiln/paint/style_kernels.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
+#include "kiln/tiles/state_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,16 @@ protected:
                                       ? (x / 7 + y / 5) % 4
                                       : (x * 3 + y * 2 + ch * 40) % 256;
                        });
+        // The stroke is an undoable step of its own: its tiles get a state before it, as the
+        // step's group record gives them.
+        for (int row = 0; row < grid.y; ++row)
+            for (int column = 0; column < grid.x; ++column)
+            {
+                CTileStateStack* stack = level->GetTileStack(column, row);
+                EXPECT_TRUE(stack->GetCapacity() >= 2 || stack->SetCapacity(2));
+                EXPECT_TRUE(stack->PushShared());
+                EXPECT_EQ(stack->GetCount(), 2);
+            }
         return object;
     }
     static std::vector<std::uint8_t> Pixels(CObjectLayer* object, int levelIndex, int channels)
@@ -168,9 +179,10 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
                          : c.colorMode == COLOR_MODE_CMYK  ? CColor(10, 200, 30, 90)
                                                            : CColor(200, 30, 90, 0);
     CStrokeSample sample{};
-    // Sample points on the 1/256-pixel grid the dab records keep.
-    const CRealPoint path[] = {{40.25, 41.75},    {55.125, 47.25},   {71.5, 60.625}, {90.375, 77.0},
-                               {120.25, 118.875}, {131.75, 126.375}, {133.0, 140.5}};
+    // Sample points off the 1/256-pixel grid of the records: the live dab sits where its
+    // record puts it.
+    const CRealPoint path[] = {{40.3, 41.7},   {55.1, 47.25},  {71.8, 60.6},   {90.45, 77.1},
+                               {120.2, 118.9}, {131.7, 126.4}, {133.0, 140.55}};
     sample.m_point = path[0];
     CTiledImage* level = live->GetLevel(c.level);
     const CIntRect range(0, 0, level->GetTileColumns() - 1, level->GetTileRows() - 1);
@@ -248,6 +260,9 @@ const LiveCase LIVE_CASES[] = {
     {"CmykBlackness", COLOR_MODE_CMYK, 4, 1, 1, 50, 70, 25, 0},
     {"GreyLevel3", COLOR_MODE_GRAY, 1, 3, 1, 100, 100, 0, 0},
     {"IndexedLowConcentration", COLOR_MODE_INDEXED, 1, 0, 1, 40, 20, 0, 0},
+    {"FastStyle", COLOR_MODE_RGB, 3, 0, 1, 50, 70, 0, 1},
+    {"SpongeStyleLevel1", COLOR_MODE_RGB, 3, 1, 0, 20, 100, 0, 3},
+    {"TintStyleCmyk", COLOR_MODE_CMYK, 4, 0, 1, 60, 90, 0, 5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strokes, LiveReplayTest, ::testing::ValuesIn(LIVE_CASES),
