@@ -214,12 +214,20 @@ TEST_F(ShellStartupTest, TheStarterBrushSetsLoadAtStartAndChangedOnesAreSavedAtE
     EXPECT_EQ(size, 2) << "the first brush of the first set";
     EXPECT_FALSE(kiln_test::FileExists(saved)) << "nothing changed, nothing written";
 
-    WhenIdle([&] { g_app->GetBrushSetManager()->RenameSet(0, "Mine"); });
+    // The edit of the current brush goes into its entry at the shut-down.
+    WhenIdle([&] {
+        g_app->GetBrushSetManager()->RenameSet(0, "Mine");
+        g_app->GetCurrentBrush()->SetParam(BRUSH_PARAM_SIZE, 33);
+    });
     ExitWhenIdle();
     ASSERT_EQ(Run(), 0);
     const kiln_test::Bytes bytes = kiln_test::ReadFileBytes(saved);
     ASSERT_GT(bytes.size(), 4u + BRUSH_SET_RECORD_HEAD_BYTES);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[4])), "Mine");
+    // The first brush record: its name, the size scale, then the parameters.
+    EXPECT_EQ(kiln_test::Int32At(bytes, 4 + BRUSH_SET_RECORD_HEAD_BYTES + 32 + 4 +
+                                            4 * BRUSH_PARAM_SIZE),
+              33);
 
     // The next start reads the user's file, not the starter one.
     WhenIdle([&] { first = g_app->GetBrushSetManager()->GetSet(0)->GetName(); });
