@@ -298,6 +298,18 @@ TEST_F(StrokeRecordingTest, WithoutABrushOnlyTheCheckpointIsRecorded)
     EXPECT_EQ(Ids(object), (std::vector<int>{OP_GROUP_BEGIN, OP_GROUP_BEGIN}));
 }
 
+TEST_F(StrokeRecordingTest, AFailedPathStrokeStillMovesThePathsBack)
+{
+    CObjectLayer* object = MakeObject(300, 200, COLOR_MODE_RGB, 3);
+    object->SetPositionAtLevel(CIntPoint(100, 50), 0);
+    m_brushes.m_noBrush = true;
+    CPathCollection paths;
+    AddPath(&paths, {{100, 50}, {103, 50}});
+    EXPECT_FALSE(object->StrokePaths(&paths, COLOR_MODE_RGB, 0, 0));
+    EXPECT_EQ(Ids(object), (std::vector<int>{OP_GROUP_BEGIN}));
+    EXPECT_EQ(paths.GetPath(0)->GetAnchor(1)->GetAnchor(), CRealPoint(103, 50));
+}
+
 TEST_F(StrokeRecordingTest, PathDabsFollowThePolylineAcrossCornersAndRestartOnEveryPath)
 {
     CObjectLayer* object = MakeObject(300, 200, COLOR_MODE_RGB, 3);
