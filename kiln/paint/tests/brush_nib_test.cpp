@@ -4,6 +4,7 @@
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/dab_cache.h"
 #include "kiln/testing/tile_memory_fixture.h"
+#include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/tiles/tile.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +449,48 @@ TEST_F(NibTest, VariantSpacings)
     EXPECT_DOUBLE_EQ(spacings[0], 4.0);
     EXPECT_DOUBLE_EQ(spacings[4], 1.0); // 0.8 raised to one pixel
     EXPECT_DOUBLE_EQ(spacings[2], (0.2 + 0.8 * std::pow(0.5, 1.5)) * 4.0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(NibTest, DrawBrushHalvesALargeTipUntilItFits)
+{
+    CBrushDescriptor d = RoundBrush(100);
+    d.SetSizeScale(3);
+    CRgbaBitmap bitmap(32, 32);
+    ASSERT_TRUE(bitmap.IsValid());
+    int factor = 0;
+    ASSERT_TRUE(DrawBrush(&bitmap, d, &factor, 32, 200, 100, 50));
+    // 100 -> 50 -> 25 pixels: drawn at a quarter, whatever the view's size scale.
+    EXPECT_EQ(factor, 4);
+    ASSERT_TRUE(bitmap.Lock());
+    const std::uint8_t* middle = bitmap.PixelAddress(CIntPoint(16, 16));
+    EXPECT_EQ(middle[0], 0);
+    EXPECT_EQ(middle[2], 0);
+    const std::uint8_t* corner = bitmap.PixelAddress(CIntPoint(0, 0));
+    EXPECT_EQ(corner[0], 50); // blue first
+    EXPECT_EQ(corner[1], 100);
+    EXPECT_EQ(corner[2], 200);
+    EXPECT_EQ(corner[3], 255);
+    // 25 pixels wide around the middle: (16 - 12) is at the edge, (16 - 14) outside.
+    EXPECT_EQ(bitmap.PixelAddress(CIntPoint(2, 16))[2], 200);
+    EXPECT_LT(bitmap.PixelAddress(CIntPoint(6, 16))[2], 10);
+    bitmap.Unlock();
+}
+
+TEST_F(NibTest, DrawBrushKeepsASmallTip)
+{
+    CRgbaBitmap bitmap(40, 40);
+    int factor = 0;
+    ASSERT_TRUE(DrawBrush(&bitmap, RoundBrush(10), &factor, 40, 255, 255, 255));
+    EXPECT_EQ(factor, 1);
+    ASSERT_TRUE(bitmap.Lock());
+    EXPECT_EQ(bitmap.PixelAddress(CIntPoint(20, 20))[1], 0);
+    EXPECT_EQ(bitmap.PixelAddress(CIntPoint(20, 8))[1], 255);
+    bitmap.Unlock();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "kiln/document/brush_table.h"
 #include "kiln/document/object_strokes.h"
 #include "kiln/document/object_transform.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
@@ -90,8 +91,8 @@ protected:
         CStrokeSample sample;
         sample.m_point = points.front();
         ASSERT_TRUE(m_nib->BeginDabStroke(object->GetBrushTable(), object, nullptr, level,
-                                          &m_current.m_color, COLOR_MODE_RGB, 255, &sample,
-                                          &range, PAINT_BRUSH, MASK_MODE_NORMAL, 0));
+                                          &m_current.m_color, COLOR_MODE_RGB, 255, &sample, &range,
+                                          PAINT_BRUSH, MASK_MODE_NORMAL, 0));
         for (const CRealPoint& p : points)
         {
             sample.m_point = p;
@@ -124,8 +125,8 @@ protected:
         int n = 0;
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
             n += a[i] != b[i];
-        return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size()
-                                                          : b.size() - a.size());
+        return n +
+               static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
     }
     // The positions of the object's generated dab records.
     static std::vector<CRealPoint> GeneratedDabs(CObjectLayer* object)
@@ -243,13 +244,39 @@ TEST_F(StrokeReplayTest, AGeneratedLineReplaysAsItsDabsPaintedLive)
         }
 }
 
+TEST_F(StrokeReplayTest, AStrokedPathReplaysAsItsDabsPaintedLive)
+{
+    m_current.m_color = CColor(90, 20, 240, 0);
+    for (int level = 0; level <= 3; ++level)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        MakeBrush(BRUSHES[1], level);
+        CObjectLayer* stroked = MakeCanvas();
+        stroked->SetPositionAtLevel(CIntPoint(16, 8), 0);
+        // Document points at level 0, turning a corner.
+        CPathCollection paths;
+        ASSERT_TRUE(paths.AddAnchorToLastPath(CRealPoint(40, 30)));
+        ASSERT_TRUE(paths.AddAnchorToLastPath(CRealPoint(200, 30)));
+        ASSERT_TRUE(paths.AddAnchorToLastPath(CRealPoint(200, 150)));
+        ASSERT_TRUE(stroked->StrokePaths(&paths, COLOR_MODE_RGB, level, 0));
+        ASSERT_TRUE(UpdateLevelTiles(stroked, level));
+        const Pixels generated = Read(stroked, level);
+        const std::vector<CRealPoint> dabs = GeneratedDabs(stroked);
+        ASSERT_GE(dabs.size(), 4u);
+
+        CObjectLayer* live = MakeCanvas();
+        PaintLive(live, level, dabs);
+        EXPECT_EQ(CountDiffering(Read(live, level), generated), 0);
+    }
+}
+
 TEST_F(StrokeReplayTest, AGeneratedLineIsUndoneAndRedone)
 {
     MakeBrush(BRUSHES[0], 0);
     CObjectLayer* object = MakeCanvas();
     const Pixels before = Read(object, 0);
-    ASSERT_TRUE(object->StrokeLine(CRealPoint(12, 20), CRealPoint(60, 20), COLOR_MODE_RGB, 0, 0,
-                                   nullptr));
+    ASSERT_TRUE(
+        object->StrokeLine(CRealPoint(12, 20), CRealPoint(60, 20), COLOR_MODE_RGB, 0, 0, nullptr));
     ASSERT_TRUE(UpdateLevelTiles(object, 0));
     const Pixels painted = Read(object, 0);
     ASSERT_TRUE(object->Undo());
