@@ -282,6 +282,32 @@ TEST_F(NibReplayTest, MaskBrushNeedsItsSettings)
     EXPECT_EQ(LevelPixel(level, 5, 25, -1), 128);
 }
 
+TEST_F(NibReplayTest, MaskBrushOnColourPlanesNotMadeYet)
+{
+    // A fresh object has no colour planes until something writes them.
+    CObjectLayer* object = MakeObject(128, 128, COLOR_MODE_RGB, 3, 0, CColor(0, 0, 0, 0));
+    CTiledImage* level = object->GetLevel(0);
+    ASSERT_TRUE(level->GetTileStackAt(CIntPoint(0, 0))->EnsureMaskPlane(128));
+    CBrushNib nib(RoundBrush(10), 0);
+    ASSERT_TRUE(nib.RebuildDabCaches());
+    CMaskBrushSettings settings{};
+    settings.m_colorCount = 1; // black
+    settings.m_tolerance = 50;
+    settings.m_feather = 100;
+    CDabReplayRequest request{};
+    request.object = object;
+    request.position = CRealPoint(20.0, 20.0);
+    request.colorMode = COLOR_MODE_RGB;
+    request.textureSelector = -1;
+    request.concentration = 255;
+    request.opacity = 255;
+    request.maskMode = MASK_MODE_QUICK;
+    request.paintMode = PAINT_MASK_BRUSH;
+    request.maskSettings = &settings;
+    ASSERT_EQ(nib.ReplayDab(request), 1);
+    EXPECT_EQ(LevelPixel(level, 25, 25, -1), 0);
+}
+
 TEST_F(NibReplayTest, AStyledBrushOverTheSamePlaceReachesAtMostItsFullEffect)
 {
     CObjectLayer* object = White(128, 128);
