@@ -28,6 +28,8 @@
 #include "kiln/operations/operation_registry.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_sets.h"
+#include "kiln/paint/gradient_set.h"
+#include "kiln/paint/texture_set.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tile.h"
@@ -113,6 +115,13 @@ CApplication::~CApplication()
     // Saves "Brushes.brs" when the sets changed; the brush sets go before the texture set.
     delete m_brushSetManager;
     m_brushSetManager = nullptr;
+    // Saves "Texture.txr" when the textures changed.
+    SetTextureSet(nullptr);
+    delete m_textureSet;
+    m_textureSet = nullptr;
+    SetGradientSet(nullptr);
+    delete m_gradientSet;
+    m_gradientSet = nullptr;
     SetClipboardColorTable(nullptr);
     m_printSetup.Free();
     // Deleting a group window deletes the palettes it holds.
@@ -173,12 +182,24 @@ int CApplication::Start(const char* commandLine)
     m_currentBrush = new CBrushDescriptor;
     if (!m_currentBrush)
         result = 0;
+    m_textureSet = new CTextureSet;
+    if (m_textureSet)
+        m_textureSet->Load();
+    else
+        result = 0;
+    SetTextureSet(m_textureSet);
     ShowStatus(IDS_INITIALIZING_BRUSH_MANAGER);
     m_brushSetManager = new CBrushSetManager;
     if (m_brushSetManager)
         m_brushSetManager->Load();
     else
         result = 0;
+    // A damaged "Gradient.grd" has been reported by now and gives an empty set: kiln starts.
+    ShowStatus(IDS_INITIALIZING_GRAD_MANAGER);
+    m_gradientSet = LoadGradientSet();
+    if (!m_gradientSet)
+        result = 0;
+    SetGradientSet(m_gradientSet);
     ShowStatus(IDS_INITIALIZING_COMMAND_MANAGER);
     m_operationRegistry = ::GetOperationRegistry();
     if (!m_operationRegistry)

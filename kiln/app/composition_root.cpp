@@ -57,6 +57,7 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/stroke_palettes.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/paint/texture_set.h"
 #include "kiln/paint/thumbnail.h"
@@ -93,6 +94,8 @@ CEngine g_engine;
 CServiceSlotBase* const LATER_SERVICES[] = {
     // Canvas tools: the text of text blocks.
     &g_textRasterizerService,
+    // Palettes: the paint colour and the Stamp's alignment of live strokes.
+    &g_strokePalettesService,
     // Palettes: the Swatches palette's colours.
     &g_swatchesColorsService,
     // Dialogs: the Fill dialog.

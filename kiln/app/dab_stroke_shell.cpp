@@ -20,7 +20,8 @@ public:
         if (!set)
             return nullptr;
         TextureSelector s = set->GetSelector(textureNames);
-        CTexturePattern* texture = s == NO_TEXTURE ? nullptr : set->GetTextureBySelector(textureNames, s);
+        CTexturePattern* texture =
+            s == NO_TEXTURE ? nullptr : set->GetTextureBySelector(textureNames, s);
         if (!texture)
             return nullptr;
         *inverted = (static_cast<std::uint32_t>(s) & TEXTURE_SELECTOR_INVERT) != 0;

@@ -139,9 +139,9 @@ void CDocumentWindow::SetBrushOutlineSize(CIntPoint footprint)
 CIntRect CDocumentWindow::GetBrushOutlineRect() const
 {
     const auto left =
-        static_cast<std::int32_t>(std::trunc(m_brushOutlineCenter.x - m_brushOutlineSize.x / 2.0));
+        static_cast<std::int32_t>(std::trunc(m_brushOutlineCenter.x - m_brushOutlineSize.x / 2));
     const auto top =
-        static_cast<std::int32_t>(std::trunc(m_brushOutlineCenter.y - m_brushOutlineSize.y / 2.0));
+        static_cast<std::int32_t>(std::trunc(m_brushOutlineCenter.y - m_brushOutlineSize.y / 2));
     return CIntRect(left, top, left + m_brushOutlineSize.x, top + m_brushOutlineSize.y);
 }
 

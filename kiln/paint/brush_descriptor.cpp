@@ -12,7 +12,9 @@ namespace
 
 constexpr double PI = 3.14159265358979323846;
 
-std::int32_t ShiftBy(std::int32_t v, int n)
+// An arithmetic shift, left for n >= 0; a count beyond 31 (only a damaged record holds one)
+// counts modulo 32, as a 32-bit shift instruction takes it.
+std::int32_t ShiftBy(std::int32_t v, long long n)
 {
     if (n >= 0)
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << (n & 31));
@@ -55,7 +57,7 @@ CBrushDescriptor::~CBrushDescriptor() = default;
 
 int CBrushDescriptor::GetSizeAtLevel(int level) const
 {
-    return ShiftBy(ShiftBy(m_params[BRUSH_PARAM_SIZE], m_sizeScale), -level);
+    return ShiftBy(ShiftBy(m_params[BRUSH_PARAM_SIZE], m_sizeScale), -static_cast<long long>(level));
 }
 
 double CBrushDescriptor::GetSpacingAtLevel(int level) const

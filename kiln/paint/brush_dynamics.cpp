@@ -84,7 +84,7 @@ int ComputeSizeVariant(const CBrushDescriptor& d, const CDynamicsInput& in, Dyna
 {
     bool angleOnly = d.HasAngleOnlyDynamics();
     CRow row = RowOf(d, angleOnly ? DYN_TARGET_ANGLE : DYN_TARGET_SIZE, in, true);
-    Wide n = d.GetParam(BRUSH_PARAM_NUM_SIZES) - 1;
+    Wide n = static_cast<Wide>(d.GetParam(BRUSH_PARAM_NUM_SIZES)) - 1;
     Wide rnd = DrawBelow(draw, n * row.r / 100);
     Wide t = 0;
     if (in.pressureRange != 0 && in.rawPressure != 0)

@@ -131,8 +131,7 @@ double QuantiseDabPosition(double v)
 
 CIntRect PieceRectInTile()
 {
-    return CIntRect(g.m_tileX, g.m_tileY, g.m_tileX + g.m_pieceWidth,
-                    g.m_tileY + g.m_pieceHeight);
+    return CIntRect(g.m_tileX, g.m_tileY, g.m_tileX + g.m_pieceWidth, g.m_tileY + g.m_pieceHeight);
 }
 
 // The plane's pixels of the piece added to the smudge sums of channel i; large sums fold into
@@ -193,10 +192,11 @@ void AverageUnderDab(CIntPoint p)
 // included: their textured kernels read the fringe profile too.
 int FetchDabTiles(CRealPoint pos, int subpixel, int stylePath)
 {
-    const int styled = stylePath || (g.m_isStyle && g.m_paintMode == PAINT_BRUSH && !g.m_hasTexture);
-    return g.m_nib->FetchDabCell(&g.m_coverageTile, &g.m_fringeTile, g.m_sizeScale,
-                                 g.m_dabTileCol, g.m_dabTileRow, g.m_sizeVariant, g.m_dabX,
-                                 g.m_dabY, g.m_pieceWidth, g.m_pieceHeight, pos,
+    const int styled =
+        stylePath || (g.m_isStyle && g.m_paintMode == PAINT_BRUSH && !g.m_hasTexture);
+    return g.m_nib->FetchDabCell(&g.m_coverageTile, &g.m_fringeTile, g.m_sizeScale, g.m_dabTileCol,
+                                 g.m_dabTileRow, g.m_sizeVariant, g.m_dabX, g.m_dabY,
+                                 g.m_pieceWidth, g.m_pieceHeight, pos,
                                  stylePath ? 0 : g.m_hasTexture, subpixel, styled);
 }
 
@@ -262,8 +262,8 @@ void RunDabKernel(int allColorSelected)
     const int ch = g.m_channel;
     const std::uint8_t carried =
         ch >= 0 && ch < 4 ? static_cast<std::uint8_t>(g.m_carriedColor[g.m_tip][ch] & 0xFF) : 0;
-    piece.m_value = ResolveDabPaintValue(ch, g.m_channelCount, allColorSelected, carried,
-                                         g.m_channelValue);
+    piece.m_value =
+        ResolveDabPaintValue(ch, g.m_channelCount, allColorSelected, carried, g.m_channelValue);
     piece.m_blackness = ResolveDabBlackness(choice.m_family, ch, g.m_channelCount, g.m_blackness);
     piece.m_concentration = g.m_concentration;
     piece.m_fringeTable = g.m_fringeTable;
@@ -282,7 +282,8 @@ int CopyStampSource(int col, int row, int ch)
     const CIntPoint origin(128 * col + g.m_tileX + g.m_sourceAnchor.x - g.m_dabAnchor.x,
                            128 * row + g.m_tileY + g.m_sourceAnchor.y - g.m_dabAnchor.y);
     const CIntPoint size(g.m_pieceWidth, g.m_pieceHeight);
-    if (source->IsKilnMode() && !source->UpdateTilesUnderBlock(g.m_startStep, origin, size, g.m_level))
+    if (source->IsKilnMode() &&
+        !source->UpdateTilesUnderBlock(g.m_startStep, origin, size, g.m_level))
         return 0;
     return g.m_sourceLevel->ReadAreaIntoTile(g_stampSourceTile, ch, origin, size, &g.m_stampRect,
                                              sourceState);
@@ -335,7 +336,8 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
     CTile* const fringe = ok ? g.m_fringeTile : nullptr;
 
     const int first = g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : 0;
-    const int last = g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : current->GetChannelCount() - 1;
+    const int last =
+        g.m_maskMode == MASK_MODE_QUICK ? DAB_MASK_CHANNEL : current->GetChannelCount() - 1;
     for (int ch = first; ok && ch <= last; ++ch)
     {
         g.m_channel = ch;
@@ -366,12 +368,14 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
             locked = 0;
         }
         g.m_restoreTile = nullptr;
-        if (locked && previous && previous->GetColorMode() == current->GetColorMode())
+        if (locked && previous && previous->GetColorMode() == current->GetColorMode() &&
+            ch < previous->GetChannelCount())
         {
-            CTile* restore = previous->GetPlane(ch);
+            // A plane the previous state never made holds what a new plane holds.
+            CTile* restore = ch < 0 || previous->EnsurePlane(ch) ? previous->GetPlane(ch) : nullptr;
             if (restore && restore->Lock())
                 g.m_restoreTile = restore;
-            else if (restore)
+            else if (ch >= 0)
                 locked = 0;
         }
         int planeCount = 0;
@@ -381,8 +385,8 @@ int PaintPieceChannels(int col, int row, CRealPoint pos)
         {
             planeCount = std::min(current->GetColorPlanes(g.m_colorPlanes), 4);
             for (int i = 0; i < planeCount; ++i)
-                if (!g.m_colorPlanes[i] && (!current->EnsurePlane(i) ||
-                                            !(g.m_colorPlanes[i] = current->GetPlane(i))))
+                if (!g.m_colorPlanes[i] &&
+                    (!current->EnsurePlane(i) || !(g.m_colorPlanes[i] = current->GetPlane(i))))
                 {
                     planeCount = i;
                     locked = 0;
@@ -506,15 +510,15 @@ int StampDab(CBrushNib* nib, int k)
     }
 
     const int pressure = PressureOf(sample);
-    g.m_scatter = nib->DynamicScatter(pressure, sample->m_speed, sample->m_horizontal,
-                                      sample->m_vertical, g.m_maxPressure, g.m_scatterRange,
-                                      sample->m_pressure);
-    g.m_sizeVariant = nib->DynamicSizeVariant(pressure, sample->m_speed, sample->m_horizontal,
-                                              sample->m_vertical, g.m_maxPressure,
-                                              sample->m_pressure);
-    g.m_concentration = nib->DynamicConcentration(pressure, sample->m_speed, sample->m_horizontal,
-                                                  sample->m_vertical, g.m_maxPressure,
-                                                  sample->m_pressure);
+    g.m_scatter =
+        nib->DynamicScatter(pressure, sample->m_speed, sample->m_horizontal, sample->m_vertical,
+                            g.m_maxPressure, g.m_scatterRange, sample->m_pressure);
+    g.m_sizeVariant =
+        nib->DynamicSizeVariant(pressure, sample->m_speed, sample->m_horizontal, sample->m_vertical,
+                                g.m_maxPressure, sample->m_pressure);
+    g.m_concentration =
+        nib->DynamicConcentration(pressure, sample->m_speed, sample->m_horizontal,
+                                  sample->m_vertical, g.m_maxPressure, sample->m_pressure);
     g.m_blackness = nib->DynamicBlackness(pressure, sample->m_speed, sample->m_horizontal,
                                           sample->m_vertical, g.m_maxPressure, sample->m_pressure);
     if (g.m_tipCount == 1)
@@ -537,8 +541,8 @@ int StampDab(CBrushNib* nib, int k)
         dab.variant = static_cast<std::uint8_t>(g.m_sizeVariant);
         dab.concentration = g.m_concentration;
         dab.blackness = g.m_blackness;
-        dab.flags = static_cast<std::uint8_t>(
-            (g.m_variationFlags & ~DAB_SHIFT_HELD) | (g.m_shiftDown ? DAB_SHIFT_HELD : 0));
+        dab.flags = static_cast<std::uint8_t>((g.m_variationFlags & ~DAB_SHIFT_HELD) |
+                                              (g.m_shiftDown ? DAB_SHIFT_HELD : 0));
         if (!Sink()->RecordDab(dab))
             ok = 0;
     }
@@ -624,7 +628,8 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
             }
             const int r1 = NextPaintRandom();
             const int r2 = NextPaintRandom();
-            g.m_tipOffset[k] = CRealPoint((r1 % spread) - spread / 2.0, (r2 % spread) - spread / 2.0);
+            g.m_tipOffset[k] =
+                CRealPoint((r1 % spread) - spread / 2.0, (r2 % spread) - spread / 2.0);
         }
     }
     g.m_scatter = CRealPoint(0.0, 0.0);
@@ -689,9 +694,9 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
     }
     // 13: the tiles that may be painted.
     const CIntPoint grid = g.m_targetLevel->GetTileGridSize();
-    g.m_tileRange = CIntRect(std::max(0, tileRange->left), std::max(0, tileRange->top),
-                             std::min(grid.x - 1, tileRange->right),
-                             std::min(grid.y - 1, tileRange->bottom));
+    g.m_tileRange =
+        CIntRect(std::max(0, tileRange->left), std::max(0, tileRange->top),
+                 std::min(grid.x - 1, tileRange->right), std::min(grid.y - 1, tileRange->bottom));
     // 14-16: the opening records, zero until the stroke ends.
     std::memset(g.m_maskSettings, 0, sizeof g.m_maskSettings);
     if (ok && paintMode == PAINT_MASK_BRUSH)
@@ -715,7 +720,8 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
         const std::uint8_t params[STROKE_PARAMS_RECORD_BYTES] = {};
         const std::uint8_t bounds[STROKE_BOUNDS_RECORD_BYTES] = {};
         g.m_paramsStep = Sink()->Append(OP_STROKE_PARAMS, params, sizeof params);
-        g.m_boundsStep = g.m_paramsStep < 0 ? -1 : Sink()->Append(OP_STROKE_BOUNDS, bounds, sizeof bounds);
+        g.m_boundsStep =
+            g.m_paramsStep < 0 ? -1 : Sink()->Append(OP_STROKE_BOUNDS, bounds, sizeof bounds);
         if (g.m_boundsStep < 0)
             ok = 0;
         g.m_groupDabs = 0;
@@ -728,8 +734,9 @@ int CBrushNib::BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target,
         const int pressure = PressureOf(first);
         for (int k = 0; k < g.m_tipCount; ++k)
         {
-            AverageUnderDab(CIntPoint(static_cast<int>(std::floor(first->m_point.x + g.m_tipOffset[k].x)),
-                                      static_cast<int>(std::floor(first->m_point.y + g.m_tipOffset[k].y))));
+            AverageUnderDab(
+                CIntPoint(static_cast<int>(std::floor(first->m_point.x + g.m_tipOffset[k].x)),
+                          static_cast<int>(std::floor(first->m_point.y + g.m_tipOffset[k].y))));
             DynamicColor(g.m_tipColor[k], g.m_baseColor, colorMode, pressure, first->m_speed,
                          first->m_horizontal, first->m_vertical, g.m_maxPressure,
                          first->m_pressure);

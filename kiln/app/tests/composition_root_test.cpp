@@ -47,6 +47,7 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "fill dialog",
+    "stroke palettes",
     "swatches colours",
     "text rasterizer",
 };
@@ -124,6 +125,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
         "fill dialog",
+        "stroke palettes",
         "swatches colours",
         "text rasterizer",
     };

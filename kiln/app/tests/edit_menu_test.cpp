@@ -5,6 +5,8 @@
 
 #include "kiln/app/edit_menu.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/document/path_collection.h"
+#include "kiln/operations/operation_journal.h"
 #include "kiln/document/system_clipboard.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/resources/command_ids.h"
@@ -159,6 +161,53 @@ TEST_F(EditMenuTest, FillWithoutItsDialogAndStrokeWithoutAPathBeep)
     EXPECT_EQ(beeps, 2u);
     EXPECT_EQ(objects, 1);
     EXPECT_TRUE(fillGrey) << "a selected object, but no Fill dialog";
+}
+
+TEST_F(EditMenuTest, StrokePathStrokesTheCurrentPathWithTheCurrentBrushAndUndoes)
+{
+    std::vector<int> records, undoCounts;
+    bool undoGrey = true;
+    auto note = [&]
+    {
+        CObjectLayer* object = Active()->GetObject(0);
+        records.push_back(object->GetJournal()->GetCount());
+        undoCounts.push_back(object->GetUndoCount());
+    };
+    OpenSelected();
+    WhenIdle(
+        []
+        {
+            CComposition* c = Active();
+            CPathCollection path;
+            ASSERT_TRUE(path.AddAnchorToLastPath(CRealPoint(2, 2)));
+            ASSERT_TRUE(path.AddAnchorToLastPath(CRealPoint(12, 2)));
+            c->SetCurrentPathIndex(c->GetPathList()->FindOrAdd(path));
+            g_app->UpdateMenus();
+        });
+    WhenIdle(note);
+    Command(ID_EDIT_STROKE_PATH);
+    WhenIdle(note);
+    // The window's refresh queue brings the menus up to date once it drains.
+    WhenIdle(
+        [&]
+        {
+            g_app->UpdateMenus();
+            undoGrey = IsGrey(ID_EDIT_UNDO);
+        });
+    Command(ID_EDIT_UNDO);
+    WhenIdle(note);
+    WhenIdle([] { g_app->UpdateMenus(); });
+    Command(ID_EDIT_REDO);
+    WhenIdle(note);
+    ASSERT_EQ(RunDiscarding(), 0);
+    ASSERT_EQ(records.size(), 4u);
+    // A checkpoint, the set-up record, a dab every pixel along the 10 pixels (the start brush
+    // is one pixel wide) and the closing record.
+    EXPECT_EQ(records[1] - records[0], 13);
+    EXPECT_EQ(undoCounts[1], undoCounts[0] + 1);
+    EXPECT_FALSE(undoGrey);
+    EXPECT_EQ(undoCounts[2], undoCounts[0]) << "undone";
+    EXPECT_EQ(undoCounts[3], undoCounts[1]) << "redone";
 }
 
 TEST_F(EditMenuTest, APictureFromAnotherProgramIsPastedInsteadOfTheObjectClipboard)

@@ -21,6 +21,8 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/paint/brush_descriptor.h"
+#include "kiln/paint/brush_sets.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
@@ -188,6 +190,50 @@ TEST_F(ShellStartupTest, SavesTheFramePlacementAndThePreferences)
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(frame.left, 40);
     EXPECT_EQ(frame.top, 30);
+}
+
+// The starter sets of Default.brs load at the start and put their first brush into the current
+// brush; changed sets are written to Brushes.brs at exit, unchanged ones are not.
+TEST_F(ShellStartupTest, TheStarterBrushSetsLoadAtStartAndChangedOnesAreSavedAtExit)
+{
+    const std::string saved = m_program.File("Resource/brushes/Brushes.brs");
+    int sets = 0;
+    int size = 0;
+    std::string first;
+    WhenIdle([&] {
+        CBrushSetManager* manager = g_app->GetBrushSetManager();
+        ASSERT_NE(manager, nullptr);
+        sets = manager->GetSetCount();
+        first = sets ? manager->GetSet(0)->GetName() : "";
+        size = g_app->GetCurrentBrush()->GetParam(BRUSH_PARAM_SIZE);
+    });
+    ExitWhenIdle();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_GE(sets, 2);
+    EXPECT_EQ(first, "Round Hard");
+    EXPECT_EQ(size, 2) << "the first brush of the first set";
+    EXPECT_FALSE(kiln_test::FileExists(saved)) << "nothing changed, nothing written";
+
+    // The edit of the current brush goes into its entry at the shut-down.
+    WhenIdle([&] {
+        g_app->GetBrushSetManager()->RenameSet(0, "Mine");
+        g_app->GetCurrentBrush()->SetParam(BRUSH_PARAM_SIZE, 33);
+    });
+    ExitWhenIdle();
+    ASSERT_EQ(Run(), 0);
+    const kiln_test::Bytes bytes = kiln_test::ReadFileBytes(saved);
+    ASSERT_GT(bytes.size(), 4u + BRUSH_SET_RECORD_HEAD_BYTES);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[4])), "Mine");
+    // The first brush record: its name, the size scale, then the parameters.
+    EXPECT_EQ(kiln_test::Int32At(bytes, 4 + BRUSH_SET_RECORD_HEAD_BYTES + 32 + 4 +
+                                            4 * BRUSH_PARAM_SIZE),
+              33);
+
+    // The next start reads the user's file, not the starter one.
+    WhenIdle([&] { first = g_app->GetBrushSetManager()->GetSet(0)->GetName(); });
+    ExitWhenIdle();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(first, "Mine");
 }
 
 TEST_F(ShellStartupTest, TheShellIsWinMainsOwnAndItsHandlesGoWhenItReturns)

@@ -7,6 +7,7 @@
 #include "kiln/paint/thumbnail.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/refusing_heap.h"
 #include "kiln/testing/tile_memory_fixture.h"
 
 #include <gtest/gtest.h>
@@ -541,6 +542,34 @@ TEST_F(BrushSetsTest, AFailedSaveSaysSoAndKeepsTheOldFileWhole)
                             fs::directory_iterator()),
               1);
     fs::permissions(path, fs::perms::owner_all);
+}
+
+TEST_F(BrushSetsTest, ASaveThatFailsPartWayKeepsTheOldFileWhole)
+{
+    const std::string path = BrushesFile("Brushes.brs");
+    kiln_test::WriteFileText(path, "the user's sets");
+    {
+        CBrushSetManager manager;
+        manager.AppendSet(MakeSet("Good", {4, 8}));
+        // A set whose picture could not be had cannot be written: the save stops after the
+        // first set's records.
+        kiln_test::CRefusingHeap::RefuseSize(sizeof(CThumbnail));
+        auto* broken = new CBrushSet("No picture", nullptr);
+        kiln_test::CRefusingHeap::Disarm();
+        ASSERT_NE(broken, nullptr);
+        ASSERT_EQ(broken->GetThumbnail(), nullptr);
+        manager.AppendSet(broken);
+        EXPECT_EQ(manager.SaveOnExit(), 0);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_NE(m_boxes[0].find("Brushes.brs"), std::string::npos) << m_boxes[0];
+        EXPECT_EQ(manager.IsModified(), 1) << "still to be saved";
+        manager.SetModified(0);
+    }
+    EXPECT_EQ(kiln_test::ReadFileText(path), "the user's sets");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_program.File("Resource/brushes")),
+                            fs::directory_iterator()),
+              1)
+        << "no temporary left beside it";
 }
 
 // The starter file the build writes is one kiln reads whole and writes back the same.

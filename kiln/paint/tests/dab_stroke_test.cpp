@@ -104,8 +104,8 @@ protected:
         g_brushEngineService.Install(&GetNibBrushEngine());
         m_descriptor = std::make_unique<CBrushDescriptor>();
         // A hard round brush, 20 pixels, one tip, full concentration, no dynamics.
-        const int params[BRUSH_PARAM_COUNT] = {0, 0, 20, 1, 100, 0, 0, 1, 100, 25, 0,
-                                               0, 0, 0, 0, 1, 0, 100, 50, 0, 0, 0};
+        const int params[BRUSH_PARAM_COUNT] = {0, 0, 20, 1, 100, 0, 0,   1,  100, 25, 0,
+                                               0, 0, 0,  0, 1,   0, 100, 50, 0,   0,  0};
         for (int i = 0; i < BRUSH_PARAM_COUNT; ++i)
             m_descriptor->SetParam(i, params[i]);
     }
@@ -129,14 +129,13 @@ protected:
     }
 
     int Begin(CObjectLayer* target, CObjectLayer* source, CRealPoint at, int mode, int maskMode,
-              const CColor& color = CColor(255, 255, 255, 0),
-              int colorMode = COLOR_MODE_RGB)
+              const CColor& color = CColor(255, 255, 255, 0), int colorMode = COLOR_MODE_RGB)
     {
         m_sample.m_point = at;
         CTiledImage* level = target->GetLevel(0);
         const CIntRect range(0, 0, level->GetTileColumns() - 1, level->GetTileRows() - 1);
-        return m_nib->BeginDabStroke(target->GetBrushTable(), target, source, 0, &color,
-                                     colorMode, 255, &m_sample, &range, mode, maskMode, 0);
+        return m_nib->BeginDabStroke(target->GetBrushTable(), target, source, 0, &color, colorMode,
+                                     255, &m_sample, &range, mode, maskMode, 0);
     }
 
     int Stamp(CRealPoint at)
@@ -542,8 +541,7 @@ TEST_F(DabStrokeTest, RecordedDabsArePaintedWhereTheirRecordsPutThem)
     EXPECT_DOUBLE_EQ(m_sink.m_dabs[0].position.x, 12876 / 256.0);
     EXPECT_DOUBLE_EQ(m_sink.m_dabs[0].position.y, 1989 / 256.0);
     // The stroke's bounds follow the painted position.
-    EXPECT_DOUBLE_EQ(g_dabStroke.m_strokeBounds.bottom,
-                     1989 / 256.0 + m_nib->GetFootprint(0).y);
+    EXPECT_DOUBLE_EQ(g_dabStroke.m_strokeBounds.bottom, 1989 / 256.0 + m_nib->GetFootprint(0).y);
 }
 
 TEST_F(DabStrokeTest, EndMarksTheStrokeForRecompositingAtEveryLevel)

@@ -5,6 +5,7 @@
 #include "kiln/document/brush_table.h"
 #include "kiln/document/object_strokes.h"
 #include "kiln/document/object_transform.h"
+#include "kiln/document/path_collection.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
@@ -177,6 +178,26 @@ TEST_F(StrokeReplayTest, ALiveStrokeReplaysToThePaintedPixelsAtEveryLevel)
         }
 }
 
+TEST_F(StrokeReplayTest, ALiveStrokeOffTheRecordsGridReplaysToThePaintedPixels)
+{
+    // Positions the records cannot hold exactly (1/256 pixel): the live stroke paints its dabs
+    // where the records put them.
+    std::vector<CRealPoint> points;
+    for (int i = 0; i < 12; ++i)
+        points.emplace_back(5.3 + 2.5 * i, 7.75 + 0.15 * i * i);
+    m_current.m_color = CColor(220, 30, 140, 0);
+    for (const CBrushCase& brush : BRUSHES)
+        for (int level = 0; level <= 3; ++level)
+        {
+            SCOPED_TRACE(testing::Message() << brush.name << ", level " << level);
+            MakeBrush(brush, level);
+            CObjectLayer* object = MakeCanvas();
+            PaintLive(object, level, points);
+            const Pixels painted = Read(object, level);
+            EXPECT_EQ(CountDiffering(Replay(object, level), painted), 0);
+        }
+}
+
 TEST_F(StrokeReplayTest, ALiveStrokeIsUndoneAndRedone)
 {
     m_current.m_color = CColor(250, 250, 10, 0);
@@ -221,6 +242,32 @@ TEST_F(StrokeReplayTest, AGeneratedLineReplaysAsItsDabsPaintedLive)
             EXPECT_EQ(CountDiffering(Read(live, level), generated), 0);
             EXPECT_EQ(CountDiffering(Replay(line, level), generated), 0) << "again";
         }
+}
+
+TEST_F(StrokeReplayTest, AStrokedPathReplaysAsItsDabsPaintedLive)
+{
+    m_current.m_color = CColor(90, 20, 240, 0);
+    for (int level = 0; level <= 3; ++level)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        MakeBrush(BRUSHES[1], level);
+        CObjectLayer* stroked = MakeCanvas();
+        stroked->SetPositionAtLevel(CIntPoint(16, 8), 0);
+        // Document points at level 0, turning a corner.
+        CPathCollection paths;
+        ASSERT_TRUE(paths.AddAnchorToLastPath(CRealPoint(40, 30)));
+        ASSERT_TRUE(paths.AddAnchorToLastPath(CRealPoint(200, 30)));
+        ASSERT_TRUE(paths.AddAnchorToLastPath(CRealPoint(200, 150)));
+        ASSERT_TRUE(stroked->StrokePaths(&paths, COLOR_MODE_RGB, level, 0));
+        ASSERT_TRUE(UpdateLevelTiles(stroked, level));
+        const Pixels generated = Read(stroked, level);
+        const std::vector<CRealPoint> dabs = GeneratedDabs(stroked);
+        ASSERT_GE(dabs.size(), 4u);
+
+        CObjectLayer* live = MakeCanvas();
+        PaintLive(live, level, dabs);
+        EXPECT_EQ(CountDiffering(Read(live, level), generated), 0);
+    }
 }
 
 TEST_F(StrokeReplayTest, AGeneratedLineIsUndoneAndRedone)

@@ -447,6 +447,53 @@ TEST_F(StyleKernelsTest, UncoveredPixelsOfAPartlyCoveredGroupStayUntouched)
         }
 }
 
+// Every style but Noise is a function of the previous state and the coverage alone: a second
+// run over the same rectangle, after the first turned 254 into 255, gives the same pixels.
+TEST_F(StyleKernelsTest, ASecondRunFromTheSamePreviousStateChangesNothing)
+{
+    using Run = std::function<int(CTileChannelSet*, CTileChannelSet*, const CIntRect&)>;
+    const CColor red(200, 30, 30, 0);
+    const std::vector<Run> styles = {
+        [&](CTileChannelSet* c, CTileChannelSet* p, const CIntRect& r)
+        { return ApplyFastStyleTile(c, p, r, 200, red, COLOR_MODE_RGB, 90); },
+        [](CTileChannelSet* c, CTileChannelSet* p, const CIntRect& r)
+        { return ApplyShadingStyleTile(c, p, r, 200, 1); },
+        [](CTileChannelSet* c, CTileChannelSet* p, const CIntRect& r)
+        { return ApplySpongeStyleTile(c, p, r, 200, 0); },
+        [](CTileChannelSet* c, CTileChannelSet* p, const CIntRect& r)
+        { return ApplySpongeStyleTile(c, p, r, 200, 1); },
+        [&](CTileChannelSet* c, CTileChannelSet* p, const CIntRect& r)
+        { return ApplyTintStyleTile(c, p, r, 200, red, COLOR_MODE_RGB); },
+        [](CTileChannelSet* c, CTileChannelSet* p, const CIntRect& r)
+        { return ApplyContrastStyleTile(c, p, r, 200, 1); },
+    };
+    const std::vector<int> coverage = {254, 254, 254, 254, 254, 100, 255,
+                                       0,   30,  254, 1,   255, 254, 60};
+    const int modes[] = {COLOR_MODE_RGB, COLOR_MODE_CMYK};
+    for (int mode : modes)
+        for (std::size_t k = 0; k < styles.size(); ++k)
+        {
+            const int n = GetModeChannelCount(mode);
+            CTileChannelSet* previous = MakeState(mode, n, {150, 40, 60, 30});
+            CTileChannelSet* current = MakeState(mode, n, {77, 77, 77, 77});
+            for (int x = 0; x < 14; ++x)
+                for (int ch = 0; ch < n; ++ch)
+                    SetPixel(previous, ch, x, 20 + x * 15 + ch * 30);
+            SetCoverageRow(current, coverage);
+            ASSERT_TRUE(styles[k](current, previous, CIntRect(0, 0, 14, 1)));
+            std::vector<int> first;
+            for (int ch = 0; ch < n; ++ch)
+                for (int x = 0; x < 14; ++x)
+                    first.push_back(Pixel(current, ch, x));
+            ASSERT_TRUE(styles[k](current, previous, CIntRect(0, 0, 14, 1)));
+            std::vector<int> second;
+            for (int ch = 0; ch < n; ++ch)
+                for (int x = 0; x < 14; ++x)
+                    second.push_back(Pixel(current, ch, x));
+            EXPECT_EQ(first, second) << "style " << k << " mode " << mode;
+        }
+}
+
 TEST_F(StyleKernelsTest, TheStyleServiceUnpacksItsParameters)
 {
     CTileChannelSet* previous = MakeState(COLOR_MODE_RGB, 3, {50, 50, 50});

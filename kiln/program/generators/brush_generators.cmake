@@ -4,6 +4,9 @@ kiln_resource_generator(brush_set_generator
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/brush_set_generator.cpp
   DEPS kiln_paint kiln_tiles kiln_app
   OUTPUTS brushes/Default.brs)
-if(TARGET test-kiln-paint)
-  add_dependencies(test-kiln-paint brush_set_generator-run)
-endif()
+# The tests that read the starter file or start the program with its resource folder.
+foreach(test test-kiln-paint test-kiln-app)
+  if(TARGET ${test})
+    add_dependencies(${test} brush_set_generator-run)
+  endif()
+endforeach()

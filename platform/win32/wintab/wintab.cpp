@@ -3,9 +3,11 @@
 // pen that appears later delivers packets at once. A pen is any slave pointer device with an
 // "Abs Pressure" valuator; its pressure is scaled to the reported axis 0..1023, "Abs Tilt X" and
 // "Abs Tilt Y" give the azimuth and altitude, and a device whose name contains "eraser" (the
-// wacom and libinput drivers name the eraser end's device so) reports a negative altitude.
+// wacom and libinput drivers name the eraser end's device so) or whose "Wacom Tool Type" is
+// ERASER reports a negative altitude.
 // Tests replace the server with a script (TabletScript*).
 #include "win32.h"
+#include "wintab_pens.h"
 
 #include <cstdlib>
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -26,7 +29,6 @@ namespace w32
 namespace
 {
 
-constexpr LONG XI_PRESSURE_MAX = 1023;
 constexpr int DEFAULT_QUEUE_SIZE = 8;
 
 struct CTabletContext
@@ -83,12 +85,71 @@ CWintabState& State()
     return state;
 }
 
+} // namespace
+
 bool ContainsEraser(const std::string& name)
 {
     std::string lower(name);
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower.find("eraser") != std::string::npos;
+}
+
+PACKET PenValuatorPacket(double pressure, double pressureMin, double pressureMax, double tiltX,
+                         double tiltY, bool eraser, DWORD buttons)
+{
+    PACKET p;
+    std::memset(&p, 0, sizeof(p));
+    p.pkCursor = eraser ? 2 : 1;
+    p.pkButtons = buttons;
+    double t = pressureMax > pressureMin ? (pressure - pressureMin) / (pressureMax - pressureMin)
+                                         : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    p.pkNormalPressure = static_cast<UINT>(std::lround(t * XI_PRESSURE_MAX));
+    // Tilt in degrees from the vertical, per axis: the altitude falls with the tilt's size and
+    // stays above 0, so that the eraser's is always negative.
+    double tilt = std::min(std::hypot(tiltX, tiltY), 90.0);
+    int altitude = std::max(1, static_cast<int>(std::lround((90.0 - tilt) * 10.0)));
+    p.pkOrientation.orAltitude = eraser ? -altitude : altitude;
+    // 0 - y, not -y: an upright pen (y = 0) points north, not south.
+    double azimuth = std::atan2(tiltX, 0.0 - tiltY) * 1800.0 / M_PI;
+    if (azimuth < 0)
+        azimuth += 3600.0;
+    p.pkOrientation.orAzimuth = static_cast<int>(std::lround(azimuth)) % 3600;
+    return p;
+}
+
+namespace
+{
+
+// The wacom driver also names the tool of each of its devices; XI2 hands 32-bit items over as
+// 32 bits.
+bool IsEraserTool(Display* display, int device)
+{
+    Atom toolType = XInternAtom(display, "Wacom Tool Type", True);
+    if (toolType == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool eraser = false;
+    if (XIGetProperty(display, device, toolType, 0, 1, False, XA_ATOM, &type, &format, &count,
+                      &after, &data) == Success &&
+        data && type == XA_ATOM && format == 32 && count == 1)
+    {
+        std::uint32_t value = 0;
+        std::memcpy(&value, data, sizeof(value));
+        if (char* name = XGetAtomName(display, value))
+        {
+            eraser = ContainsEraser(name);
+            XFree(name);
+        }
+    }
+    if (data)
+        XFree(data);
+    return eraser;
 }
 
 void FindPens(CXInput& xi)
@@ -111,7 +172,7 @@ void FindPens(CXInput& xi)
         CPen pen;
         pen.m_device = d.deviceid;
         pen.m_name = d.name ? d.name : "";
-        pen.m_eraser = ContainsEraser(pen.m_name);
+        pen.m_eraser = ContainsEraser(pen.m_name) || IsEraserTool(xi.m_display, d.deviceid);
         for (int c = 0; c < d.num_classes; ++c)
         {
             if (d.classes[c]->type != XIValuatorClass)
@@ -194,24 +255,10 @@ CPen* FindPen(int device)
 
 PACKET PenPacket(const CPen& pen)
 {
-    PACKET p;
-    std::memset(&p, 0, sizeof(p));
-    p.pkCursor = pen.m_eraser ? 2 : 1;
-    p.pkButtons = pen.m_buttons;
-    double t = (pen.m_pressure - pen.m_pressureMin) / (pen.m_pressureMax - pen.m_pressureMin);
-    t = std::clamp(t, 0.0, 1.0);
-    p.pkNormalPressure = static_cast<UINT>(std::lround(t * XI_PRESSURE_MAX));
-    // Tilt in degrees from the vertical, per axis: the altitude falls with the tilt's size.
-    double tx = pen.m_tiltXAxis >= 0 ? pen.m_tiltX : 0.0;
-    double ty = pen.m_tiltYAxis >= 0 ? pen.m_tiltY : 0.0;
-    double tilt = std::min(std::hypot(tx, ty), 90.0);
-    int altitude = std::max(1, static_cast<int>(std::lround((90.0 - tilt) * 10.0)));
-    p.pkOrientation.orAltitude = pen.m_eraser ? -altitude : altitude;
-    double azimuth = std::atan2(tx, -ty) * 1800.0 / M_PI;
-    if (azimuth < 0)
-        azimuth += 3600.0;
-    p.pkOrientation.orAzimuth = static_cast<int>(std::lround(azimuth)) % 3600;
-    return p;
+    return PenValuatorPacket(pen.m_pressure, pen.m_pressureMin, pen.m_pressureMax,
+                             pen.m_tiltXAxis >= 0 ? pen.m_tiltX : 0.0,
+                             pen.m_tiltYAxis >= 0 ? pen.m_tiltY : 0.0, pen.m_eraser,
+                             pen.m_buttons);
 }
 
 void DeliverPacket(const PACKET& packet)

@@ -7,6 +7,7 @@
 
 #include "win32.h"
 #include "../../testing/xvfb_server.h"
+#include "../wintab_pens.h"
 
 namespace
 {
@@ -22,6 +23,54 @@ LOGCONTEXTA SystemContext()
     c.lcPktData = PACKET_DATA;
     c.lcMoveMask = PACKET_DATA;
     return c;
+}
+
+struct PenCase
+{
+    double pressure;
+    double tiltX;
+    double tiltY;
+    bool eraser;
+    UINT normalPressure;
+    int altitude;
+    int azimuth;
+};
+
+class PenValuatorTest : public ::testing::TestWithParam<PenCase>
+{
+};
+
+// A pen of pressure range 0..2047 (the wacom driver's; libinput's is 0..65535).
+TEST_P(PenValuatorTest, ValuatorsBecomeAPacket)
+{
+    const PenCase& c = GetParam();
+    PACKET p = w32::PenValuatorPacket(c.pressure, 0.0, 2047.0, c.tiltX, c.tiltY, c.eraser, 1);
+    EXPECT_EQ(p.pkNormalPressure, c.normalPressure);
+    EXPECT_EQ(p.pkOrientation.orAltitude, c.altitude);
+    EXPECT_EQ(p.pkOrientation.orAzimuth, c.azimuth);
+    EXPECT_EQ(p.pkCursor, c.eraser ? 2u : 1u);
+    EXPECT_EQ(p.pkButtons, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PenValuatorTest,
+    ::testing::Values(PenCase{0.0, 0, 0, false, 0, 900, 0},
+                      PenCase{2047.0, 0, 0, false, 1023, 900, 0},
+                      PenCase{1023.5, 0, 0, false, 512, 900, 0},   // 511.5 rounds up
+                      PenCase{4000.0, 0, 0, false, 1023, 900, 0},  // beyond the range
+                      PenCase{-5.0, 0, 0, false, 0, 900, 0},
+                      PenCase{1000.0, 30, 40, false, 500, 400, 1431}, // tilt 50: 40 degrees up
+                      PenCase{1000.0, 0, 0, true, 500, -900, 0},      // the eraser end
+                      PenCase{1000.0, 90, 90, true, 500, -1, 1350},   // flat: still negative
+                      PenCase{1000.0, -64, 0, false, 500, 260, 2700}));
+
+TEST(PenNameTest, EraserDevicesAreToldByName)
+{
+    EXPECT_TRUE(w32::ContainsEraser("Wacom Intuos Pro M Pen eraser"));
+    EXPECT_TRUE(w32::ContainsEraser("Wacom One Pen Display Eraser (0x1234)"));
+    EXPECT_TRUE(w32::ContainsEraser("ERASER"));
+    EXPECT_FALSE(w32::ContainsEraser("Wacom Intuos Pro M Pen stylus"));
+    EXPECT_FALSE(w32::ContainsEraser("STYLUS"));
 }
 
 class WintabTest : public ::testing::Test
