@@ -267,8 +267,7 @@ int CBrushNib::RenderSubpixelDab(CDabCache* cache, CTile* destination, int level
         cells[2] = cache->GetTile(level, column, row + 1, variant);
     if (lastColumn && lastRow)
         cells[3] = cache->GetTile(level, column + 1, row + 1, variant);
-    if ((lastColumn && !cells[1]) || (lastRow && !cells[2]) ||
-        (lastColumn && lastRow && !cells[3]))
+    if ((lastColumn && !cells[1]) || (lastRow && !cells[2]) || (lastColumn && lastRow && !cells[3]))
         return 0;
     int locked = 0;
     for (; locked < 4; ++locked)
@@ -297,11 +296,13 @@ int CBrushNib::RenderSubpixelDab(CDabCache* cache, CTile* destination, int level
     const std::uint8_t* td = table + (wd << 8);
 
     // Source pixel (x, y) with x and y in 0..128: column and row 128 are the neighbours'.
-    auto source = [&](int x, int y) -> int {
+    auto source = [&](int x, int y) -> int
+    {
         const int i = (x >= TILE_SIZE ? 1 : 0) + (y >= TILE_SIZE ? 2 : 0);
         return cells[i]->GetPixel(x & (TILE_SIZE - 1), y & (TILE_SIZE - 1));
     };
-    auto mix = [&](int s00, int s10, int s01, int s11) -> std::uint8_t {
+    auto mix = [&](int s00, int s10, int s01, int s11) -> std::uint8_t
+    {
         if ((s00 & s10 & s01 & s11) == 255)
             return 255;
         return static_cast<std::uint8_t>(ta[s00] + tb[s10] + tc[s01] + td[s11]);

@@ -145,17 +145,16 @@ public:
     int UsesTables() const;
 
     // Dynamics of one dab from one stroke sample.
-    int DynamicSizeVariant(int pressure, int speed, int horizontal, int vertical,
-                           int pressureRange, int rawPressure);
+    int DynamicSizeVariant(int pressure, int speed, int horizontal, int vertical, int pressureRange,
+                           int rawPressure);
     std::uint8_t DynamicConcentration(int pressure, int speed, int horizontal, int vertical,
                                       int pressureRange, int rawPressure);
     std::uint8_t DynamicBlackness(int pressure, int speed, int horizontal, int vertical,
                                   int pressureRange, int rawPressure);
     CRealPoint DynamicScatter(int pressure, int speed, int horizontal, int vertical,
                               int pressureRange, int range, int rawPressure);
-    void DynamicColor(std::uint16_t* out, const CColor& strokeColor, int colorMode,
-                      int pressure, int speed, int horizontal, int vertical, int pressureRange,
-                      int rawPressure);
+    void DynamicColor(std::uint16_t* out, const CColor& strokeColor, int colorMode, int pressure,
+                      int speed, int horizontal, int vertical, int pressureRange, int rawPressure);
 
     // The live stroke (the dab core).
     int BeginDabStroke(CObjectBrushTable* brushes, CObjectLayer* target, CObjectLayer* source,
@@ -169,9 +168,9 @@ public:
     // Replay of one recorded dab into one job tile of one level.
     int ReplayDab(CObjectLayer* object, CIntPoint tile, CRealPoint position, std::uint8_t variant,
                   const std::uint16_t* color, int level, int colorMode,
-                  std::int32_t textureSelector, std::uint8_t concentration,
-                  std::uint8_t opacity, std::uint8_t blackness, int maskMode, int paintMode,
-                  CIntPoint stampOffset, int shiftFlag);
+                  std::int32_t textureSelector, std::uint8_t concentration, std::uint8_t opacity,
+                  std::uint8_t blackness, int maskMode, int paintMode, CIntPoint stampOffset,
+                  int shiftFlag);
     int ReplayDab(const CDabReplayRequest& request);
     // The coverage of one dab cell for a piece, and when needed the fringe-profile cell.
     // Anti-aliased untextured dabs come shifted by the position's fraction in the sub-pixel dab
@@ -182,10 +181,10 @@ public:
                      CRealPoint position, int textured, int antiAliased, int styled);
     // Coverage of a piece added into a coverage plane (pixels at 254 and 255 stay).
     static int AccumulateCoverageWords(int width, int height, CTile* coverage, CTile* mask,
-                                       int pieceX, int pieceY, CTile* plane, int tileX,
-                                       int tileY, std::uint8_t concentration);
-    static int AccumulateCoverage(int width, int height, CTile* coverage, CTile* mask,
-                                  int pieceX, int pieceY, CTile* plane, int tileX, int tileY,
+                                       int pieceX, int pieceY, CTile* plane, int tileX, int tileY,
+                                       std::uint8_t concentration);
+    static int AccumulateCoverage(int width, int height, CTile* coverage, CTile* mask, int pieceX,
+                                  int pieceY, CTile* plane, int tileX, int tileY,
                                   std::uint8_t concentration);
 
     // One piece of one channel through the dab kernel of its paint mode, colour mode, mask and
@@ -198,15 +197,14 @@ public:
     // paint mode, finalFlag the Shift flag of the mask brush.
     int RenderDab(CObjectLayer* object, CIntPoint tile, CRealPoint point, std::uint8_t variant,
                   const std::uint16_t* color, int level, int colorMode,
-                  std::int32_t textureSelector, std::uint8_t concentration,
-                  std::uint8_t opacity, std::uint8_t blackness, int strokeMode, int strokeKind,
-                  CIntPoint sourceOffset, int finalFlag);
+                  std::int32_t textureSelector, std::uint8_t concentration, std::uint8_t opacity,
+                  std::uint8_t blackness, int strokeMode, int strokeKind, CIntPoint sourceOffset,
+                  int finalFlag);
 
     // Means under a dab, for recorded strokes that pick up the canvas colour.
     int SampleMeanUnderDab(CObjectLayer* object, CIntPoint tile, CRealPoint position,
                            std::int16_t* out, int level, int colorMode);
-    static void MeanOfTileRect(std::int16_t* out, int width, int height, CTile* tile, int x,
-                               int y);
+    static void MeanOfTileRect(std::int16_t* out, int width, int height, CTile* tile, int x, int y);
 
 private:
     int ReplayChannels(const CDabReplayRequest& request, CTiledImage* image,

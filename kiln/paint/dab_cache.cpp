@@ -41,8 +41,8 @@ CDabCache::CDabCache(const CBrushDescriptor* descriptor, int softness, int useFa
                      int levelCount)
     : m_cells(nullptr), m_descriptor(descriptor), m_useFalloff(useFalloff),
       m_levelCount(levelCount), m_softness(softness), m_valid(1),
-      m_variantCount(std::max(1, descriptor->GetParam(BRUSH_PARAM_NUM_SIZES))),
-      m_grids(nullptr), m_areas(nullptr)
+      m_variantCount(std::max(1, descriptor->GetParam(BRUSH_PARAM_NUM_SIZES))), m_grids(nullptr),
+      m_areas(nullptr)
 {
     if (m_levelCount < 1)
         m_levelCount = 1;
@@ -66,8 +66,7 @@ CDabCache::CDabCache(const CBrushDescriptor* descriptor, int softness, int useFa
         const CIntPoint footprint = descriptor->GetFootprint(level);
         m_areas[level] = CIntPoint(footprint.x + margin, footprint.y + margin);
         m_grids[level] = TileGridSizeFor(m_areas[level]);
-        const long count =
-            static_cast<long>(m_grids[level].x) * m_grids[level].y * m_variantCount;
+        const long count = static_cast<long>(m_grids[level].x) * m_grids[level].y * m_variantCount;
         m_cells[level] = static_cast<CTile**>(MemAlloc(sizeof(CTile*) * count));
         if (!m_cells[level])
         {
@@ -233,8 +232,8 @@ CMatrix2x2 CDabCache::GetVariantTransform(int variant) const
     {
         if (m_descriptor->HasSizeDynamics())
         {
-            const double f = VariantSizeFactor(
-                variant, numSizes, m_descriptor->GetParam(BRUSH_PARAM_MIN_SIZE));
+            const double f =
+                VariantSizeFactor(variant, numSizes, m_descriptor->GetParam(BRUSH_PARAM_MIN_SIZE));
             v.SetScale(CRealPoint(f, f));
         }
         else if (m_descriptor->HasAngleOnlyDynamics())
@@ -304,11 +303,13 @@ int CDabCache::RenderCell(int level, int column, int row, int variant)
                      ey * ey >= FIXED_POINT_LIMIT || ex * ex + ey * ey > FIXED_POINT_LIMIT;
     }
 
-    auto fixedAt = [&](int dx, int dy) {
+    auto fixedAt = [&](int dx, int dy)
+    {
         return round ? RoundDabCoverageFixed(dx, dy, r16, s8, m_useFalloff)
                      : SquareDabCoverageFixed(dx, dy, r16, s8);
     };
-    auto doubleAt = [&](double dx, double dy) {
+    auto doubleAt = [&](double dx, double dy)
+    {
         return round ? RoundDabCoverage(dx, dy, radius, s, m_useFalloff)
                      : SquareDabCoverage(dx, dy, radius, s);
     };
@@ -319,7 +320,8 @@ int CDabCache::RenderCell(int level, int column, int row, int variant)
         const long long ib = static_cast<long long>(b);
         const long long ic = static_cast<long long>(c);
         const long long id = static_cast<long long>(d);
-        auto mapped = [&](int x16, int y16) {
+        auto mapped = [&](int x16, int y16)
+        {
             const int u = static_cast<int>((ib * y16 + ia * x16) >> 8);
             const int v = static_cast<int>((id * y16 + ic * x16) >> 8);
             return fixedAt(u, v);
@@ -359,8 +361,7 @@ int CDabCache::RenderCell(int level, int column, int row, int variant)
             {
                 if (identity)
                 {
-                    out[x - left] =
-                        static_cast<std::uint8_t>(doubleAt(x + 0.5 - cx, y + 0.5 - cy));
+                    out[x - left] = static_cast<std::uint8_t>(doubleAt(x + 0.5 - cx, y + 0.5 - cy));
                     continue;
                 }
                 int sum = 0;

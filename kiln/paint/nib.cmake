@@ -11,6 +11,7 @@ list(APPEND FOLDER_SOURCES
 list(APPEND FOLDER_DEPS kiln_document kiln_operations kiln_tiles kiln_color kiln_foundation)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/brush_nib_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/journal_replay_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/live_replay_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/nib_replay_test.cpp)
 list(APPEND FOLDER_TEST_DEPS kiln_testing_document)

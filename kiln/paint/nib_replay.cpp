@@ -9,8 +9,8 @@
 #include "kiln/paint/dab_cache.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/dab_kernels.h"
-#include "kiln/paint/style_kernels.h"
 #include "kiln/paint/nib_texture.h"
+#include "kiln/paint/style_kernels.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
@@ -122,10 +122,10 @@ private:
 } // namespace
 
 int CBrushNib::ReplayDab(CObjectLayer* object, CIntPoint tile, CRealPoint position,
-                         std::uint8_t variant, const std::uint16_t* color, int level,
-                         int colorMode, std::int32_t textureSelector, std::uint8_t concentration,
-                         std::uint8_t opacity, std::uint8_t blackness, int maskMode,
-                         int paintMode, CIntPoint stampOffset, int shiftFlag)
+                         std::uint8_t variant, const std::uint16_t* color, int level, int colorMode,
+                         std::int32_t textureSelector, std::uint8_t concentration,
+                         std::uint8_t opacity, std::uint8_t blackness, int maskMode, int paintMode,
+                         CIntPoint stampOffset, int shiftFlag)
 {
     CDabReplayRequest request{};
     request.object = object;
@@ -149,8 +149,8 @@ int CBrushNib::ReplayDab(CObjectLayer* object, CIntPoint tile, CRealPoint positi
 }
 
 int CBrushNib::RenderDab(CObjectLayer* object, CIntPoint tile, CRealPoint point,
-                         std::uint8_t variant, const std::uint16_t* color, int level,
-                         int colorMode, std::int32_t textureSelector, std::uint8_t concentration,
+                         std::uint8_t variant, const std::uint16_t* color, int level, int colorMode,
+                         std::int32_t textureSelector, std::uint8_t concentration,
                          std::uint8_t opacity, std::uint8_t blackness, int strokeMode,
                          int strokeKind, CIntPoint sourceOffset, int finalFlag)
 {
@@ -183,8 +183,8 @@ int CBrushNib::RenderDab(CObjectLayer* object, CIntPoint tile, CRealPoint point,
     return ReplayDab(request);
 }
 
-int CBrushNib::FetchDabCell(CTile** coverage, CTile** fringeProfile, int level, int column,
-                            int row, int variant, int pieceX, int pieceY, int width, int height,
+int CBrushNib::FetchDabCell(CTile** coverage, CTile** fringeProfile, int level, int column, int row,
+                            int variant, int pieceX, int pieceY, int width, int height,
                             CRealPoint position, int textured, int antiAliased, int styled)
 {
     *coverage = nullptr;
@@ -270,8 +270,8 @@ int AccumulateRows(int width, int height, CTile* coverage, CTile* mask, int piec
             const int groups = (width - first) / 4;
             for (; i < first; ++i)
                 if (!IsFullValue(out[i]))
-                    out[i] = AccumulatePixel(table, dab[i], m ? m + i : nullptr, concentration,
-                                             out[i]);
+                    out[i] =
+                        AccumulatePixel(table, dab[i], m ? m + i : nullptr, concentration, out[i]);
             for (int g = 0; g < groups; ++g, i += 4)
             {
                 const std::uint8_t a = out[i];
@@ -279,14 +279,13 @@ int AccumulateRows(int width, int height, CTile* coverage, CTile* mask, int piec
                     continue;
                 for (int k = i; k < i + 4; ++k)
                     if (!IsFullValue(out[k]))
-                        out[k] = AccumulatePixel(table, dab[k], m ? m + k : nullptr,
-                                                 concentration, out[k]);
+                        out[k] = AccumulatePixel(table, dab[k], m ? m + k : nullptr, concentration,
+                                                 out[k]);
             }
         }
         for (; i < width; ++i)
             if (!IsFullValue(out[i]))
-                out[i] =
-                    AccumulatePixel(table, dab[i], m ? m + i : nullptr, concentration, out[i]);
+                out[i] = AccumulatePixel(table, dab[i], m ? m + i : nullptr, concentration, out[i]);
     }
     plane->MarkDirty();
     return 1;
@@ -295,15 +294,15 @@ int AccumulateRows(int width, int height, CTile* coverage, CTile* mask, int piec
 } // namespace
 
 int CBrushNib::AccumulateCoverageWords(int width, int height, CTile* coverage, CTile* mask,
-                                       int pieceX, int pieceY, CTile* plane, int tileX,
-                                       int tileY, std::uint8_t concentration)
+                                       int pieceX, int pieceY, CTile* plane, int tileX, int tileY,
+                                       std::uint8_t concentration)
 {
     return AccumulateRows(width, height, coverage, mask, pieceX, pieceY, plane, tileX, tileY,
                           concentration, true);
 }
 
-int CBrushNib::AccumulateCoverage(int width, int height, CTile* coverage, CTile* mask,
-                                  int pieceX, int pieceY, CTile* plane, int tileX, int tileY,
+int CBrushNib::AccumulateCoverage(int width, int height, CTile* coverage, CTile* mask, int pieceX,
+                                  int pieceY, CTile* plane, int tileX, int tileY,
                                   std::uint8_t concentration)
 {
     return AccumulateRows(width, height, coverage, mask, pieceX, pieceY, plane, tileX, tileY,
@@ -407,9 +406,9 @@ int CBrushNib::ReplayDab(const CDabReplayRequest& q)
                     return 0;
                 const int ok =
                     antiAliased
-                        ? AccumulateCoverage(p.width, p.height, coverage, mask, p.pieceX,
-                                             p.pieceY, current->GetCoveragePlane(), p.tileX,
-                                             p.tileY, q.concentration)
+                        ? AccumulateCoverage(p.width, p.height, coverage, mask, p.pieceX, p.pieceY,
+                                             current->GetCoveragePlane(), p.tileX, p.tileY,
+                                             q.concentration)
                         : AccumulateCoverageWords(p.width, p.height, coverage, mask, p.pieceX,
                                                   p.pieceY, current->GetCoveragePlane(), p.tileX,
                                                   p.tileY, q.concentration);
@@ -486,8 +485,7 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
     // texture there as live painting does.
     CTile* texture = g_zeroTile;
     CTexturePattern* const pattern =
-        UsesTables() ? FindReplayPattern(q.object->GetTextureNames(), q.textureSelector)
-                     : nullptr;
+        UsesTables() ? FindReplayPattern(q.object->GetTextureNames(), q.textureSelector) : nullptr;
     const int textured = pattern ? 1 : 0;
     const int inverted = IsInvertedTexture(q.textureSelector);
 
@@ -500,10 +498,10 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
                 continue;
             if (textured)
             {
-                texture = FillReplayPattern(pattern, q.textureSelector, q.level,
-                                            CIntPoint(tileOrigin.x + p.tileX,
-                                                      tileOrigin.y + p.tileY),
-                                            CIntPoint(p.width, p.height));
+                texture =
+                    FillReplayPattern(pattern, q.textureSelector, q.level,
+                                      CIntPoint(tileOrigin.x + p.tileX, tileOrigin.y + p.tileY),
+                                      CIntPoint(p.width, p.height));
                 if (!texture)
                     return 0;
             }
@@ -535,8 +533,13 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
             const bool maskBrush = q.paintMode == PAINT_MASK_BRUSH;
             if (maskBrush)
             {
+                // The kernels read every colour plane; one not made yet is made now.
                 for (int c = 0; c < ncolour && c < 4; ++c)
+                {
+                    if (!current->EnsurePlane(c))
+                        return 0;
                     piece.m_colorPlanes[c] = current->GetPlane(c);
+                }
                 if (!current->LockColorPlanes())
                     return 0;
             }
@@ -551,9 +554,9 @@ int CBrushNib::ReplayChannels(const CDabReplayRequest& q, CTiledImage* image,
                 piece.m_value = ResolveDabPaintValue(
                     channel, ncolour, colorSelected ? 1 : 0,
                     isColor ? static_cast<std::uint8_t>(q.color[channel] & 0xFF) : 0, other);
-                const DabFamily family = q.paintMode == PAINT_STAMP    ? DAB_FAMILY_STAMP
+                const DabFamily family = q.paintMode == PAINT_STAMP             ? DAB_FAMILY_STAMP
                                          : q.paintMode == PAINT_ERASE_FROM_UNDO ? DAB_FAMILY_ERASE
-                                                                              : DAB_FAMILY_BRUSH;
+                                                                                : DAB_FAMILY_BRUSH;
                 piece.m_blackness = ResolveDabBlackness(family, channel, ncolour, q.blackness);
 
                 if (q.paintMode == PAINT_STAMP)

@@ -89,9 +89,9 @@ public:
         CObjectLayer* layer = dynamic_cast<CObjectLayer*>(object);
         if (!nib || !layer)
             return 0;
-        return nib->RenderDab(layer, tile, point, variant, color, level, colorMode,
-                              textureSelector, concentration, opacity, blackness, strokeMode,
-                              strokeKind, cloneOffset, finalFlag);
+        return nib->RenderDab(layer, tile, point, variant, color, level, colorMode, textureSelector,
+                              concentration, opacity, blackness, strokeMode, strokeKind,
+                              cloneOffset, finalFlag);
     }
     // A generated dab's variations: no pressure, speed or direction, only the random part,
     // against the tablet's pressure range (0 without a tablet).

@@ -90,15 +90,15 @@ TEST_F(FalloffTest, FixedAndDoubleAgreeOnThePixelGrid)
                     const double y = dy / 16.0;
                     const double rr = r16 / 16.0;
                     const double ss = s8 / 256.0;
-                    worstRound = std::max(worstRound,
-                                          std::abs(RoundDabCoverage(x, y, rr, ss, 0) -
-                                                   RoundDabCoverageFixed(dx, dy, r16, s8, 0)));
-                    worstFalloff = std::max(worstFalloff,
-                                            std::abs(RoundDabCoverage(x, y, rr, ss, 1) -
-                                                     RoundDabCoverageFixed(dx, dy, r16, s8, 1)));
-                    worstSquare = std::max(worstSquare,
-                                           std::abs(SquareDabCoverage(x, y, rr, ss) -
-                                                    SquareDabCoverageFixed(dx, dy, r16, s8)));
+                    worstRound =
+                        std::max(worstRound, std::abs(RoundDabCoverage(x, y, rr, ss, 0) -
+                                                      RoundDabCoverageFixed(dx, dy, r16, s8, 0)));
+                    worstFalloff =
+                        std::max(worstFalloff, std::abs(RoundDabCoverage(x, y, rr, ss, 1) -
+                                                        RoundDabCoverageFixed(dx, dy, r16, s8, 1)));
+                    worstSquare =
+                        std::max(worstSquare, std::abs(SquareDabCoverage(x, y, rr, ss) -
+                                                       SquareDabCoverageFixed(dx, dy, r16, s8)));
                 }
     EXPECT_LE(worstRound, 1);
     EXPECT_LE(worstFalloff, 5); // g_falloffTable[0] - g_falloffTable[1]

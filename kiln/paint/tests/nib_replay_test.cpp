@@ -11,6 +11,7 @@
 #include "kiln/paint/texture_set.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
+#include "kiln/tiles/product_table.h"
 #include "kiln/tiles/state_stack.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,85 @@ TEST_F(NibReplayTest, MaskBrushNeedsItsSettings)
     ASSERT_EQ(nib.ReplayDab(request), 1);
     EXPECT_EQ(LevelPixel(level, 25, 25, -1), 0);
     EXPECT_EQ(LevelPixel(level, 5, 25, -1), 128);
+}
+
+TEST_F(NibReplayTest, MaskBrushOnColourPlanesNotMadeYet)
+{
+    // A fresh object has no colour planes until something writes them.
+    CObjectLayer* object = MakeObject(128, 128, COLOR_MODE_RGB, 3, 0, CColor(0, 0, 0, 0));
+    CTiledImage* level = object->GetLevel(0);
+    ASSERT_TRUE(level->GetTileStackAt(CIntPoint(0, 0))->EnsureMaskPlane(128));
+    CBrushNib nib(RoundBrush(10), 0);
+    ASSERT_TRUE(nib.RebuildDabCaches());
+    CMaskBrushSettings settings{};
+    settings.m_colorCount = 1; // black
+    settings.m_tolerance = 50;
+    settings.m_feather = 100;
+    CDabReplayRequest request{};
+    request.object = object;
+    request.position = CRealPoint(20.0, 20.0);
+    request.colorMode = COLOR_MODE_RGB;
+    request.textureSelector = -1;
+    request.concentration = 255;
+    request.opacity = 255;
+    request.maskMode = MASK_MODE_QUICK;
+    request.paintMode = PAINT_MASK_BRUSH;
+    request.maskSettings = &settings;
+    ASSERT_EQ(nib.ReplayDab(request), 1);
+    EXPECT_EQ(LevelPixel(level, 25, 25, -1), 0);
+}
+
+TEST_F(NibReplayTest, EraseFromUndoPullsBackToThePreviousState)
+{
+    CObjectLayer* object = White(128, 128);
+    CTiledImage* level = object->GetLevel(0);
+    CTileStateStack* stack = level->GetTileStackAt(CIntPoint(0, 0));
+    ASSERT_TRUE(stack->GetCapacity() >= 2 || stack->SetCapacity(2));
+    ASSERT_TRUE(stack->PushShared());
+    CBrushNib nib(RoundBrush(12), 0);
+    ASSERT_TRUE(nib.RebuildDabCaches());
+    ASSERT_EQ(Replay(nib, object, CIntPoint(0, 0), CRealPoint(30.0, 30.0)), 1);
+    ASSERT_EQ(LevelPixel(level, 36, 36), 0);
+    // Half strength: half way back to the white of the step's start.
+    ASSERT_EQ(Replay(nib, object, CIntPoint(0, 0), CRealPoint(30.0, 30.0), 0, BLACK, 128,
+                     PAINT_ERASE_FROM_UNDO),
+              1);
+    EXPECT_EQ(LevelPixel(level, 36, 36), ProductOf(255, 128));
+    ASSERT_EQ(Replay(nib, object, CIntPoint(0, 0), CRealPoint(30.0, 30.0), 0, BLACK, 255,
+                     PAINT_ERASE_FROM_UNDO),
+              1);
+    EXPECT_EQ(LevelPixel(level, 36, 36), 255);
+}
+
+TEST_F(NibReplayTest, EraseFromUndoLeavesChannelsOfAnotherColourMode)
+{
+    CObjectLayer* object = White(128, 128);
+    CTiledImage* level = object->GetLevel(0);
+    CTileStateStack* stack = level->GetTileStackAt(CIntPoint(0, 0));
+    ASSERT_TRUE(stack->GetCapacity() >= 2 || stack->SetCapacity(2));
+    ASSERT_TRUE(stack->PushShared());
+    CBrushNib nib(RoundBrush(12), 0);
+    ASSERT_TRUE(nib.RebuildDabCaches());
+    ASSERT_EQ(Replay(nib, object, CIntPoint(0, 0), CRealPoint(30.0, 30.0)), 1);
+    level->GetStateAt(CIntPoint(0, 0), 1)->SetColorMode(COLOR_MODE_GRAY);
+    ASSERT_EQ(Replay(nib, object, CIntPoint(0, 0), CRealPoint(30.0, 30.0), 0, BLACK, 255,
+                     PAINT_ERASE_FROM_UNDO),
+              1);
+    EXPECT_EQ(LevelPixel(level, 36, 36), 0);
+}
+
+TEST_F(NibReplayTest, WithoutAStateOfItsOwnEraseFromUndoChangesNothing)
+{
+    // Only the current state: state 1 is the current state itself.
+    CObjectLayer* object = White(128, 128);
+    CTiledImage* level = object->GetLevel(0);
+    CBrushNib nib(RoundBrush(12), 0);
+    ASSERT_TRUE(nib.RebuildDabCaches());
+    ASSERT_EQ(Replay(nib, object, CIntPoint(0, 0), CRealPoint(30.0, 30.0)), 1);
+    ASSERT_EQ(Replay(nib, object, CIntPoint(0, 0), CRealPoint(30.0, 30.0), 0, BLACK, 255,
+                     PAINT_ERASE_FROM_UNDO),
+              1);
+    EXPECT_EQ(LevelPixel(level, 36, 36), 0);
 }
 
 TEST_F(NibReplayTest, AStyledBrushOverTheSamePlaceReachesAtMostItsFullEffect)
