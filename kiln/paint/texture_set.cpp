@@ -667,7 +667,8 @@ void CTextureSet::MoveEntry(int from, int to)
         return;
     m_modified = 1;
     RemoveAt(from, false);
-    const int at = std::min(to + 1, GetCount());
+    // Just after the entry that was at `to`, which moved down one when `from` was before it.
+    const int at = std::min(from < to ? to : to + 1, GetCount());
     if (!InsertAt(entry, at))
     {
         // The list could not grow back: keep the entry at the end rather than lose it.
