@@ -5,6 +5,8 @@
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/kernels/ordered_dither.h"
 #include "kiln/testing/tile_memory_fixture.h"
+#include "kiln/document/pxd_file.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <memory>
@@ -267,6 +269,39 @@ TEST_F(ThumbnailTest, DrawToDibTakesEachPlaneThroughItsGammaTableAndDithersEight
             << row;
     }
     FreeDitherTables();
+}
+
+TEST_F(ThumbnailTest, TheTileAndDocumentServicesAnswerThroughTheThumbnail)
+{
+    InstallThumbnailServices();
+    IThumbnailService* tiles = g_thumbnailService.Get();
+    IThumbnailRecords* records = g_thumbnailRecordsService.Get();
+    ASSERT_TRUE(tiles && records);
+    auto* thumbnail = new CThumbnail;
+    EXPECT_EQ(tiles->Clear(thumbnail), 1);
+    ASSERT_EQ(tiles->Lock(thumbnail), 1);
+    EXPECT_EQ(tiles->PlanePointer(thumbnail, 3, 4, 2), thumbnail->GetBluePixel(3, 4));
+    *tiles->PlanePointer(thumbnail, 3, 4, 2) = 17;
+    thumbnail->MarkChanged();
+    tiles->Unlock(thumbnail);
+
+    const std::string path = PathOf("record.bin");
+    int file = NO_FILE;
+    ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
+    EXPECT_EQ(records->WriteThumbnail(thumbnail, file), 1);
+    FileClose(file);
+    ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
+    CThumbnail* read = records->ReadThumbnail(file);
+    FileClose(file);
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->Lock());
+    EXPECT_EQ(*read->GetBluePixel(3, 4), 17);
+    EXPECT_EQ(*read->GetRedPixel(3, 4), 255);
+    read->Unlock();
+    tiles->Delete(read);
+    tiles->Delete(thumbnail);
+    RemoveThumbnailServices();
+    EXPECT_FALSE(g_thumbnailService.IsInstalled());
 }
 
 } // namespace
