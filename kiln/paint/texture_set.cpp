@@ -153,7 +153,8 @@ void CTexturePattern::FreeTiles()
 
 CIntPoint CTexturePattern::GetGridSize() const
 {
-    return CIntPoint((m_size.x + 127) / 128, (m_size.y + 127) / 128);
+    return CIntPoint(static_cast<int>((m_size.x + 127LL) / 128),
+                     static_cast<int>((m_size.y + 127LL) / 128));
 }
 
 CTile* CTexturePattern::GetTile(int column, int row) const

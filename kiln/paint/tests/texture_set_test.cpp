@@ -378,6 +378,7 @@ TEST_F(TextureSetTest, DamagedFilesKeepWhatReadAndStop)
                                              second + 12364, 1 << 30),
          1},
         {"bad tile record kind", WithByteAt(good, second + 12368, 9), 1},
+        {"widest size", kiln_test::WithInt32At(good, second + 12360, 0x7FFFFFFF), 1},
     };
     for (const Case& c : cases)
     {
