@@ -184,8 +184,8 @@ TEST_P(DabModesReplayTest, ReplayedStrokesEqualTheLiveOnes)
         CStrokeSample sample{};
         sample.m_point = paths[s][0];
         ASSERT_TRUE(nib.BeginDabStroke(live->GetBrushTable(), live, nullptr, c.level, &color,
-                                       COLOR_MODE_RGB, grey, &sample, &range, c.strokes[s].paintMode,
-                                       c.strokes[s].maskMode, 0));
+                                       COLOR_MODE_RGB, grey, &sample, &range,
+                                       c.strokes[s].paintMode, c.strokes[s].maskMode, 0));
         if (c.strokes[s].paintMode == PAINT_STAMP)
             stampOffset = CIntPoint::Subtract(g_dabStroke.m_sourceAnchor, g_dabStroke.m_dabAnchor);
         for (const CRealPoint& p : paths[s])
@@ -254,6 +254,12 @@ const ModeCase MODE_CASES[] = {
      2},
     {"Stamp", 0, 1, 50, {{PAINT_STAMP, MASK_MODE_NORMAL}, {PAINT_STAMP, MASK_MODE_NORMAL}}, 1},
     {"StampLevel2", 2, 0, 0, {{PAINT_STAMP, MASK_MODE_NORMAL}, {PAINT_STAMP, MASK_MODE_NORMAL}}, 1},
+    {"QuickMaskStamp",
+     0,
+     1,
+     30,
+     {{PAINT_STAMP, MASK_MODE_QUICK}, {PAINT_STAMP, MASK_MODE_QUICK}},
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, DabModesReplayTest, ::testing::ValuesIn(MODE_CASES),
