@@ -86,8 +86,8 @@ void GetPaintColors(IStrokePalettes* palettes, CComposition* composition, int co
 class CLiveDabSink final : public IStrokeDabSink
 {
 public:
-    CLiveDabSink(CDocumentWindow* window, CBrushNib* nib, CObjectLayer* target, int level,
-                 int mode, int axisLockAllowed)
+    CLiveDabSink(CDocumentWindow* window, CBrushNib* nib, CObjectLayer* target, int level, int mode,
+                 int axisLockAllowed)
         : m_window(window), m_nib(nib), m_target(target), m_level(level), m_mode(mode),
           m_axisLockAllowed(axisLockAllowed)
     {
@@ -184,7 +184,8 @@ int CDocumentWindow::FlushStyleSegment(CObjectLayer* target, int mode)
         if (nib && nib->IsStyleBrush())
         {
             IStrokePalettes* palettes = g_strokePalettesService.Require();
-            CTiledImage* image = level < target->GetLevelCount() ? target->GetLevel(level) : nullptr;
+            CTiledImage* image =
+                level < target->GetLevelCount() ? target->GetLevel(level) : nullptr;
             ok = palettes && image;
             if (ok)
             {
@@ -347,7 +348,8 @@ void CDocumentWindow::PaintStroke(CIntPoint press, int mode)
                 // Only the tiles of the view level under the window are painted live; the
                 // journal makes the other levels.
                 g_paintBounds = ViewRectToImage(ObjectRectToView(target));
-                tileRange = image->TileRangeOfRect(target->RectDocumentToLocal(g_paintBounds, level));
+                tileRange =
+                    image->TileRangeOfRect(target->RectDocumentToLocal(g_paintBounds, level));
             }
             else
             {
@@ -385,7 +387,8 @@ void CDocumentWindow::PaintStroke(CIntPoint press, int mode)
             if (input->IsShiftDown() && target == g_lastStrokeObject && mode != PAINT_STAMP)
             {
                 // The first stretch runs straight from the end of the previous stroke.
-                const CIntPoint from = ImagePointToView(target->LocalToDocument(g_lastStrokeEnd, level));
+                const CIntPoint from =
+                    ImagePointToView(target->LocalToDocument(g_lastStrokeEnd, level));
                 g_strokeSampler->Begin(&current, from, &view, target, level, footprint);
                 g_strokeSampler->AddSample(0);
             }
@@ -431,9 +434,8 @@ void CDocumentWindow::PaintStroke(CIntPoint press, int mode)
                 const int axisLockAllowed = mode != PAINT_STAMP;
                 CLiveDabSink sink(this, nib, target, level, mode, axisLockAllowed);
                 auto penDown = [&]() { return GetTabletPressure() > minimum; };
-                auto held = [&]() {
-                    return input->IsLeftButtonDown() || walker.GetPreviousPressure() > minimum;
-                };
+                auto held = [&]()
+                { return input->IsLeftButtonDown() || walker.GetPreviousPressure() > minimum; };
                 while (input->IsLeftButtonDown() || penDown())
                 {
                     while (ok && held())
@@ -461,7 +463,8 @@ void CDocumentWindow::PaintStroke(CIntPoint press, int mode)
                     }
                     g_strokeSampler->AddSample(axisLockAllowed);
                     DrawStampSourceMarker(mode, target, 2);
-                    if (!ok || (!input->IsLeftButtonDown() && walker.GetPreviousPressure() <= minimum))
+                    if (!ok ||
+                        (!input->IsLeftButtonDown() && walker.GetPreviousPressure() <= minimum))
                         break;
                 }
                 const CRealPoint last = walker.GetLastDab();

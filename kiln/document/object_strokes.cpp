@@ -29,8 +29,8 @@ struct CDabWalkSetup
     int flags = 0;
 };
 
-// The checkpoint and set-up record of a generated stroke; the walk that places its dabs. 0 when
-// the stroke cannot start.
+// The checkpoint and set-up record of a generated stroke, and the spacing, half footprint and
+// variation flags its dab walk takes. 0 when the stroke cannot start.
 int BeginGeneratedStroke(CObjectLayer* object, const CColor& color, int level, int maskMode,
                          CDabWalkSetup* setup)
 {
@@ -143,7 +143,8 @@ CColor CObjectLayer::GetPaintColor() const
 {
     std::uint16_t values[4];
     for (int c = 0; c < 4; ++c)
-        values[c] = static_cast<std::uint16_t>(m_strokeColor[2 * c] | (m_strokeColor[2 * c + 1] << 8));
+        values[c] =
+            static_cast<std::uint16_t>(m_strokeColor[2 * c] | (m_strokeColor[2 * c + 1] << 8));
     return CColor(values[0], values[1], values[2], values[3]);
 }
 
@@ -192,8 +193,8 @@ int CObjectLayer::StrokePaths(CPathCollection* paths, int colorMode, int level, 
     return ok;
 }
 
-int CObjectLayer::StrokeLine(CRealPoint from, CRealPoint to, int colorMode, int level,
-                             int maskMode, const CColorTable* colorTable)
+int CObjectLayer::StrokeLine(CRealPoint from, CRealPoint to, int colorMode, int level, int maskMode,
+                             const CColorTable* colorTable)
 {
     CColor color;
     if (IStrokeBrushes* brushes = g_strokeBrushesService.Get())
@@ -206,10 +207,10 @@ int CObjectLayer::StrokeLine(CRealPoint from, CRealPoint to, int colorMode, int 
         {
             // An indexed line paints the table entry nearest to the Picker's colour.
             brushes->GetPickerColor(COLOR_MODE_RGB, &color);
-            const int index = colorTable ? colorTable->FindNearest(color.GetChannel(0),
-                                                                   color.GetChannel(1),
-                                                                   color.GetChannel(2))
-                                         : 0;
+            const int index =
+                colorTable ? colorTable->FindNearest(color.GetChannel(0), color.GetChannel(1),
+                                                     color.GetChannel(2))
+                           : 0;
             color.SetChannel(0, static_cast<std::uint16_t>(index));
         }
     }

@@ -6,5 +6,6 @@ list(APPEND FOLDER_SOURCES
 list(APPEND FOLDER_DEPS kiln_ui kiln_document kiln_operations kiln_tiles kiln_color kiln_foundation)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/dab_core_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/dab_modes_replay_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/dab_stroke_test.cpp)
 list(APPEND FOLDER_TEST_DEPS kiln_testing kiln_kernels)

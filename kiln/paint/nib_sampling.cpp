@@ -30,8 +30,7 @@ std::uint64_t SumTileRect(const CTile* tile, int x, int y, int width, int height
 
 } // namespace
 
-void CBrushNib::MeanOfTileRect(std::int16_t* out, int width, int height, CTile* tile, int x,
-                               int y)
+void CBrushNib::MeanOfTileRect(std::int16_t* out, int width, int height, CTile* tile, int x, int y)
 {
     if (width <= 0 || height <= 0)
     {
@@ -51,10 +50,10 @@ int CBrushNib::SampleMeanUnderDab(CObjectLayer* object, CIntPoint tile, CRealPoi
     const CIntRect tileRect = CTiledImage::GetTilePixelRect(tile);
     const CIntPoint footprint = GetFootprint(level);
     // The part of the tile under the dab, in dab coordinates.
-    const CIntRect part = CIntRect::Intersect(
-        CIntRect(tileRect.left - base.x, tileRect.top - base.y, tileRect.right - base.x,
-                 tileRect.bottom - base.y),
-        CIntRect(0, 0, footprint.x, footprint.y));
+    const CIntRect part =
+        CIntRect::Intersect(CIntRect(tileRect.left - base.x, tileRect.top - base.y,
+                                     tileRect.right - base.x, tileRect.bottom - base.y),
+                            CIntRect(0, 0, footprint.x, footprint.y));
     if (part.IsEmpty())
         return 1;
     CTileStateStack* stack = image->GetTileStackAt(tile);

@@ -28,7 +28,8 @@ void CStrokeDabWalker::Begin(const CStrokeSample& first, const CStrokeDabSetting
     m_settings = settings;
     int count = std::clamp(settings.m_variantCount, 0, MAX_STROKE_VARIANTS);
     for (int k = 0; k < MAX_STROKE_VARIANTS; ++k)
-        m_spacings[k] = k < count && settings.m_variantSpacings ? settings.m_variantSpacings[k] : 1.0;
+        m_spacings[k] =
+            k < count && settings.m_variantSpacings ? settings.m_variantSpacings[k] : 1.0;
     m_settings.m_variantSpacings = m_spacings;
     m_settings.m_variantCount = std::max(count, 1);
     m_current = first;

@@ -31,8 +31,8 @@ protected:
 
 struct CStrokeDabSettings
 {
-    int m_spacing = 0;     // P[9]: 0 makes every sample a dab
-    int m_smoothing = 0;   // P[10]
+    int m_spacing = 0;   // P[9]: 0 makes every sample a dab
+    int m_smoothing = 0; // P[10]
     int m_speedScale = 255;
     int m_maxPressure = 0; // the tablet's pressure range
     // One distance a size variant, from GetVariantSpacings.

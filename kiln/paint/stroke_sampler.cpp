@@ -44,7 +44,8 @@ private:
 CPlatformStrokeInput g_platformStrokeInput;
 IStrokeInput* g_strokeInput = nullptr;
 
-template <typename T> T* AllocArray(int count)
+template <typename T>
+T* AllocArray(int count)
 {
     return static_cast<T*>(MemAlloc(sizeof(T) * static_cast<std::size_t>(count)));
 }
@@ -69,9 +70,8 @@ void SetStrokeInput(IStrokeInput* input)
 CStrokeSampler::CStrokeSampler()
     : m_window(nullptr), m_object(nullptr), m_level(0), m_capacity(0), m_points(nullptr),
       m_pressures(nullptr), m_speeds(nullptr), m_horizontals(nullptr), m_verticals(nullptr),
-      m_lastPressure(0), m_speedSmoothed(0.0), m_lastTime(0), m_speedScale(255),
-      m_xAxis(1.0, 0.0), m_yAxis(0.0, 1.0), m_readIndex(0), m_writeIndex(0),
-      m_firstDirection(0), m_axisLock(0)
+      m_lastPressure(0), m_speedSmoothed(0.0), m_lastTime(0), m_speedScale(255), m_xAxis(1.0, 0.0),
+      m_yAxis(0.0, 1.0), m_readIndex(0), m_writeIndex(0), m_firstDirection(0), m_axisLock(0)
 {
 }
 

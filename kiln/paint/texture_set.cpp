@@ -153,7 +153,8 @@ void CTexturePattern::FreeTiles()
 
 CIntPoint CTexturePattern::GetGridSize() const
 {
-    return CIntPoint((m_size.x + 127) / 128, (m_size.y + 127) / 128);
+    return CIntPoint(static_cast<int>((m_size.x + 127LL) / 128),
+                     static_cast<int>((m_size.y + 127LL) / 128));
 }
 
 CTile* CTexturePattern::GetTile(int column, int row) const
@@ -667,7 +668,8 @@ void CTextureSet::MoveEntry(int from, int to)
         return;
     m_modified = 1;
     RemoveAt(from, false);
-    const int at = std::min(to + 1, GetCount());
+    // Just after the entry that was at `to`, which moved down one when `from` was before it.
+    const int at = std::min(from < to ? to : to + 1, GetCount());
     if (!InsertAt(entry, at))
     {
         // The list could not grow back: keep the entry at the end rather than lose it.

@@ -8,8 +8,8 @@
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/nib_services.h"
 #include "kiln/paint/style_kernels.h"
-#include "kiln/tiles/tile_services.h"
 #include "kiln/testing/engine_services.h"
+#include "kiln/tiles/tile_services.h"
 
 namespace kiln_test
 {

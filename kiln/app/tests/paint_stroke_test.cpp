@@ -15,8 +15,8 @@
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
-#include "kiln/paint/tablet.h"
 #include "kiln/paint/stroke_sampler.h"
+#include "kiln/paint/tablet.h"
 #include "kiln/testing/paint_test_services.h"
 #include "kiln/testing/toolkit_window_class.h"
 #include "kiln/ui/level_display.h"
@@ -42,8 +42,8 @@ class CScriptedStroke final : public IStrokeInput
 public:
     struct CStep
     {
-        int at;     // ms from the start
-        int x;      // client coordinates
+        int at; // ms from the start
+        int x;  // client coordinates
         int y;
         int button;
         int shift;
@@ -228,9 +228,9 @@ protected:
         m_object->SetSelected(1);
         m_document = new CImageDocument(c.release(), CIntPoint(WIDTH, HEIGHT), nullptr, 0);
         m_window = new CDocumentWindow(m_document, CIntPoint(WIDTH, HEIGHT), 0);
-        HWND hwnd = CreateWindowExA(0, "KilnStrokeTest", "", WS_POPUP | WS_VISIBLE, LEFT, TOP,
-                                    WIDTH, HEIGHT, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                    nullptr);
+        HWND hwnd =
+            CreateWindowExA(0, "KilnStrokeTest", "", WS_POPUP | WS_VISIBLE, LEFT, TOP, WIDTH,
+                            HEIGHT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         m_window->SetHandle(hwnd);
         m_document->GetComposition()->SetViewLevel(0);
         g_app->SetActiveDocument(m_document);
@@ -452,7 +452,9 @@ TEST_F(PaintStrokeTest, PenPressedHarderThanTheMinimumKeepsTheStrokeGoing)
     ASSERT_EQ(IsTabletActive(), 1);
     g_app->SetMinTabletPressure(16);
     // No button at all: the pen's pressure carries the stroke until it falls to the minimum.
-    Stroke({{0, 100, 80, 0, 0, 500}, {20, 110, 80, 0, 0}, {40, 110, 80, 0, 0, 16},
+    Stroke({{0, 100, 80, 0, 0, 500},
+            {20, 110, 80, 0, 0},
+            {40, 110, 80, 0, 0, 16},
             {60, 130, 80, 0, 0}});
     CloseTablet();
     // The press and 1-pixel steps towards 110; nothing after the pen lifted.
@@ -530,11 +532,11 @@ TEST_P(PaintStrokeDiagonalTest, SegmentFlushesOverA256PixelDiagonal)
     EXPECT_EQ(m_window->GetStyleSegmentDabs(), GetParam().dabsAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PaintStrokeDiagonalTest,
-    ::testing::Values(DiagonalCase{CIntRect(0, 0, 256, 0), 1},    // exactly 65,536: kept
-                      DiagonalCase{CIntRect(0, 0, 256, 1), 0},    // over: flushed
-                      DiagonalCase{CIntRect(0, 0, 200, 160), 0},  // 65,600
-                      DiagonalCase{CIntRect(0, 0, 160, 192), 1})); // 62,464
+INSTANTIATE_TEST_SUITE_P(Cases, PaintStrokeDiagonalTest,
+                         ::testing::Values(DiagonalCase{CIntRect(0, 0, 256, 0),
+                                                        1}, // exactly 65,536: kept
+                                           DiagonalCase{CIntRect(0, 0, 256, 1), 0}, // over: flushed
+                                           DiagonalCase{CIntRect(0, 0, 200, 160), 0},   // 65,600
+                                           DiagonalCase{CIntRect(0, 0, 160, 192), 1})); // 62,464
 
 } // namespace

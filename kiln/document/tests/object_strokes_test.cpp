@@ -11,10 +11,10 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
-#include "kiln/operations/tile_operation.h"
 #include "kiln/operations/stroke_records.h"
-#include "kiln/testing/image_document_fixture.h"
+#include "kiln/operations/tile_operation.h"
 #include "kiln/testing/engine_test_support.h"
+#include "kiln/testing/image_document_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -210,8 +210,8 @@ TEST_F(StrokeRecordingTest, ALineTwoAndAHalfSpacingsLongRecordsThreeDabsAfterIts
 {
     CObjectLayer* object = MakeObject(200, 100, COLOR_MODE_RGB, 3);
     m_brushes.m_texture = 2 | (1 << 30);
-    ASSERT_TRUE(object->StrokeLine(CRealPoint(20, 10), CRealPoint(30, 10), COLOR_MODE_RGB, 0, 1,
-                                   nullptr));
+    ASSERT_TRUE(
+        object->StrokeLine(CRealPoint(20, 10), CRealPoint(30, 10), COLOR_MODE_RGB, 0, 1, nullptr));
     EXPECT_EQ(Ids(object), (std::vector<int>{OP_GROUP_BEGIN, OP_STROKE_SETUP, OP_DYNAMIC_STROKE,
                                              OP_DYNAMIC_STROKE, OP_DYNAMIC_STROKE, OP_NONE}));
     EXPECT_EQ(Record(object, 0), (std::vector<std::uint8_t>{0})) << "a copying checkpoint";
@@ -242,8 +242,8 @@ TEST_F(StrokeRecordingTest, ALineTwoAndAHalfSpacingsLongRecordsThreeDabsAfterIts
     EXPECT_EQ(m_brushes.m_pickerModes, (std::vector<int>{COLOR_MODE_RGB}));
 
     // The same brush again finds its entry.
-    ASSERT_TRUE(object->StrokeLine(CRealPoint(0, 0), CRealPoint(0, 1), COLOR_MODE_RGB, 0, 0,
-                                   nullptr));
+    ASSERT_TRUE(
+        object->StrokeLine(CRealPoint(0, 0), CRealPoint(0, 1), COLOR_MODE_RGB, 0, 0, nullptr));
     EXPECT_EQ(object->GetBrushTable()->GetCount(), 1);
 }
 
@@ -259,8 +259,8 @@ TEST_F(StrokeRecordingTest, DabsOfAVaryingBrushCarryZeroedVariationBytes)
     {
         CObjectLayer* object = MakeObject(100, 100, COLOR_MODE_RGB, 3);
         m_brushes.m_brush.flags = k.flags;
-        ASSERT_TRUE(object->StrokeLine(CRealPoint(5, 5), CRealPoint(6, 5), COLOR_MODE_RGB, 0, 0,
-                                       nullptr));
+        ASSERT_TRUE(
+            object->StrokeLine(CRealPoint(5, 5), CRealPoint(6, 5), COLOR_MODE_RGB, 0, 0, nullptr));
         EXPECT_EQ(Record(object, 1)[24], k.flags);
         const std::vector<std::uint8_t> dab = Record(object, 2);
         ASSERT_EQ(dab.size(), k.length) << "flags " << k.flags;
@@ -277,8 +277,8 @@ TEST_F(StrokeRecordingTest, AnIndexedLinePaintsTheNearestTableEntry)
         table.SetEntry(i, 0, 0, 0);
     table.SetEntry(7, 255, 0, 0);
     m_brushes.m_picker = CColor(255, 0, 0, 0);
-    ASSERT_TRUE(object->StrokeLine(CRealPoint(5, 5), CRealPoint(6, 5), COLOR_MODE_INDEXED, 0, 0,
-                                   &table));
+    ASSERT_TRUE(
+        object->StrokeLine(CRealPoint(5, 5), CRealPoint(6, 5), COLOR_MODE_INDEXED, 0, 0, &table));
     EXPECT_EQ(m_brushes.m_pickerModes, (std::vector<int>{COLOR_MODE_RGB}));
     std::uint16_t index = 0;
     std::memcpy(&index, Record(object, 1).data() + 12, 2);
@@ -289,13 +289,25 @@ TEST_F(StrokeRecordingTest, WithoutABrushOnlyTheCheckpointIsRecorded)
 {
     CObjectLayer* object = MakeObject(50, 50, COLOR_MODE_RGB, 3);
     m_brushes.m_noBrush = true;
-    EXPECT_FALSE(object->StrokeLine(CRealPoint(5, 5), CRealPoint(9, 5), COLOR_MODE_RGB, 0, 0,
-                                    nullptr));
+    EXPECT_FALSE(
+        object->StrokeLine(CRealPoint(5, 5), CRealPoint(9, 5), COLOR_MODE_RGB, 0, 0, nullptr));
     m_brushes.m_noBrush = false;
     m_brushes.m_refuseNibs = true;
-    EXPECT_FALSE(object->StrokeLine(CRealPoint(5, 5), CRealPoint(9, 5), COLOR_MODE_RGB, 0, 0,
-                                    nullptr));
+    EXPECT_FALSE(
+        object->StrokeLine(CRealPoint(5, 5), CRealPoint(9, 5), COLOR_MODE_RGB, 0, 0, nullptr));
     EXPECT_EQ(Ids(object), (std::vector<int>{OP_GROUP_BEGIN, OP_GROUP_BEGIN}));
+}
+
+TEST_F(StrokeRecordingTest, AFailedPathStrokeStillMovesThePathsBack)
+{
+    CObjectLayer* object = MakeObject(300, 200, COLOR_MODE_RGB, 3);
+    object->SetPositionAtLevel(CIntPoint(100, 50), 0);
+    m_brushes.m_noBrush = true;
+    CPathCollection paths;
+    AddPath(&paths, {{100, 50}, {103, 50}});
+    EXPECT_FALSE(object->StrokePaths(&paths, COLOR_MODE_RGB, 0, 0));
+    EXPECT_EQ(Ids(object), (std::vector<int>{OP_GROUP_BEGIN}));
+    EXPECT_EQ(paths.GetPath(0)->GetAnchor(1)->GetAnchor(), CRealPoint(103, 50));
 }
 
 TEST_F(StrokeRecordingTest, PathDabsFollowThePolylineAcrossCornersAndRestartOnEveryPath)
@@ -357,8 +369,8 @@ TEST_F(StrokeRecordingTest, ALiveDabKeepsTheFieldsOfItsFlagsButNotTheShiftBit)
     ASSERT_TRUE(object->RecordStrokeDab(dab));
     EXPECT_EQ(Ids(object), (std::vector<int>{OP_STROKE}));
     // -0.5 is F = -128 (high -1, fraction 128); 0.999 is F = 255; the colour; blackness.
-    EXPECT_EQ(Record(object, 0), (std::vector<std::uint8_t>{0xff, 0xff, 128, 0, 0, 255, 2, 1, 4,
-                                                             2, 6, 3, 8, 4, 9}));
+    EXPECT_EQ(Record(object, 0),
+              (std::vector<std::uint8_t>{0xff, 0xff, 128, 0, 0, 255, 2, 1, 4, 2, 6, 3, 8, 4, 9}));
 }
 
 // --- the composition and the document --------------------------------------------------------

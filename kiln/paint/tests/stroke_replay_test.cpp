@@ -91,8 +91,8 @@ protected:
         CStrokeSample sample;
         sample.m_point = points.front();
         ASSERT_TRUE(m_nib->BeginDabStroke(object->GetBrushTable(), object, nullptr, level,
-                                          &m_current.m_color, COLOR_MODE_RGB, 255, &sample,
-                                          &range, PAINT_BRUSH, MASK_MODE_NORMAL, 0));
+                                          &m_current.m_color, COLOR_MODE_RGB, 255, &sample, &range,
+                                          PAINT_BRUSH, MASK_MODE_NORMAL, 0));
         for (const CRealPoint& p : points)
         {
             sample.m_point = p;
@@ -125,8 +125,8 @@ protected:
         int n = 0;
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
             n += a[i] != b[i];
-        return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size()
-                                                          : b.size() - a.size());
+        return n +
+               static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
     }
     // The positions of the object's generated dab records.
     static std::vector<CRealPoint> GeneratedDabs(CObjectLayer* object)
@@ -275,8 +275,8 @@ TEST_F(StrokeReplayTest, AGeneratedLineIsUndoneAndRedone)
     MakeBrush(BRUSHES[0], 0);
     CObjectLayer* object = MakeCanvas();
     const Pixels before = Read(object, 0);
-    ASSERT_TRUE(object->StrokeLine(CRealPoint(12, 20), CRealPoint(60, 20), COLOR_MODE_RGB, 0, 0,
-                                   nullptr));
+    ASSERT_TRUE(
+        object->StrokeLine(CRealPoint(12, 20), CRealPoint(60, 20), COLOR_MODE_RGB, 0, 0, nullptr));
     ASSERT_TRUE(UpdateLevelTiles(object, 0));
     const Pixels painted = Read(object, 0);
     ASSERT_TRUE(object->Undo());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kiln/paint/tablet.h"
+#include "platform/win32/testing/scripted_tablet.h"
 
 namespace
 {
@@ -189,9 +190,9 @@ TEST_P(StrokeSamplerAxisLockTest, FirstMoveWithShiftChoosesTheAxis)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrokeSamplerAxisLockTest,
-    ::testing::Values(AxisLockCase{3, 1, 1, 24.0, 17.0},   // wider: a horizontal stroke, y held
-                      AxisLockCase{1, 3, 2, 17.0, 22.0},   // taller: a vertical stroke, x held
-                      AxisLockCase{3, 3, 2, 17.0, 22.0},   // a tie: vertical, x held
+    ::testing::Values(AxisLockCase{3, 1, 1, 24.0, 17.0},    // wider: a horizontal stroke, y held
+                      AxisLockCase{1, 3, 2, 17.0, 22.0},    // taller: a vertical stroke, x held
+                      AxisLockCase{3, 3, 2, 17.0, 22.0},    // a tie: vertical, x held
                       AxisLockCase{-2, 2, 2, 17.0, 21.0})); // a tie against the axes
 
 TEST_F(StrokeSamplerTest, LockedMoveAlongTheHeldAxisAddsNothing)
@@ -264,6 +265,23 @@ TEST_F(StrokeSamplerTest, BeginEmptiesTheRingAndRestartsSpeedAndDirection)
     EXPECT_EQ(s.m_horizontal, 0);
     EXPECT_EQ(s.m_vertical, 100);
     EXPECT_EQ(s.m_speed, 25);
+}
+
+TEST_F(StrokeSamplerTest, SamplesCarryTheTabletPressure)
+{
+    w32test::CScriptedTablet tablet(100, 1123);
+    OpenTablet(nullptr);
+    tablet.QueuePen(300);
+    CStrokeSample first = Begin(CIntPoint(0, 0));
+    EXPECT_EQ(first.m_pressure, 200);
+    tablet.QueuePen(140);
+    tablet.QueuePen(160);
+    MoveTo(1, 0, 10);
+    // No packet since: the last pressure.
+    MoveTo(2, 0, 10);
+    CloseTablet();
+    EXPECT_EQ(PopOne().m_pressure, 50);
+    EXPECT_EQ(PopOne().m_pressure, 50);
 }
 
 TEST_F(StrokeSamplerTest, SpeedScaleIsAtLeastOne)

@@ -75,8 +75,8 @@ TEST_P(TabletMinimumTest, BelowMinTabletPressureIsNone)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabletMinimumTest,
                          ::testing::Values(MinimumCase{16.0, 120, 20}, MinimumCase{25.0, 120, 0},
-                                           MinimumCase{20.0, 120, 20},  // at the minimum: kept
-                                           MinimumCase{20.9, 120, 20},  // truncated to 20
+                                           MinimumCase{20.0, 120, 20}, // at the minimum: kept
+                                           MinimumCase{20.9, 120, 20}, // truncated to 20
                                            MinimumCase{16.0, 115, 0}));
 
 TEST_F(TabletTest, PressureAveragesTheQueuedPackets)

@@ -251,12 +251,18 @@ TEST_F(TextureSetTest, DeleteMoveAndScrollPosition)
     EXPECT_EQ(Names(set), (std::vector<std::string>{"a", "c"}));
 
     set.AppendEntry(MakeUniformEntry("e", 1));
+    // Each lands just after the entry that was at `to`.
     set.MoveEntry(0, 1);
-    EXPECT_EQ(Names(set), (std::vector<std::string>{"c", "e", "a"}));
-    EXPECT_EQ(set.GetCurrentIndex(), 2);
-    set.MoveEntry(2, 0);
     EXPECT_EQ(Names(set), (std::vector<std::string>{"c", "a", "e"}));
     EXPECT_EQ(set.GetCurrentIndex(), 1);
+    set.MoveEntry(2, 0);
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"c", "e", "a"}));
+    EXPECT_EQ(set.GetCurrentIndex(), 1);
+    set.MoveEntry(0, 2);
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"e", "a", "c"}));
+    EXPECT_EQ(set.GetCurrentIndex(), 2);
+    set.MoveEntry(1, 1);
+    EXPECT_EQ(set.GetCurrentIndex(), 2) << "no move";
 
     set.SetFirstVisibleEntry(9);
     EXPECT_EQ(set.GetFirstVisibleEntry(), 2);
@@ -329,6 +335,23 @@ TEST_F(TextureSetTest, RecordSizesAndByteForByteRoundTrip)
     read.SetModified(0);
 }
 
+TEST_F(TextureSetTest, BytesAfterANameAreWrittenAsZeros)
+{
+    CTextureSet source;
+    source.AppendEntry(MakeUniformEntry("Flat", 90));
+    const Bytes clean = WrittenBytes(source);
+    source.SetModified(0);
+    Bytes dirty = clean;
+    for (std::size_t at : {std::size_t{4 + 5}, std::size_t{4 + 31}, std::size_t{36 + 5},
+                           std::size_t{36 + 31}})
+        dirty[at] = 0xAB;
+    CTextureSet read;
+    EXPECT_EQ(ReadBytes(read, dirty), 1);
+    EXPECT_STREQ(read.EntryName(0), "Flat");
+    EXPECT_EQ(WrittenBytes(read), clean);
+    read.SetModified(0);
+}
+
 TEST_F(TextureSetTest, DamagedFilesKeepWhatReadAndStop)
 {
     CTextureSet source;
@@ -355,6 +378,7 @@ TEST_F(TextureSetTest, DamagedFilesKeepWhatReadAndStop)
                                              second + 12364, 1 << 30),
          1},
         {"bad tile record kind", WithByteAt(good, second + 12368, 9), 1},
+        {"widest size", kiln_test::WithInt32At(good, second + 12360, 0x7FFFFFFF), 1},
     };
     for (const Case& c : cases)
     {

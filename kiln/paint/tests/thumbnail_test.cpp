@@ -3,7 +3,10 @@
 
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/real_geometry.h"
+#include "kiln/kernels/ordered_dither.h"
 #include "kiln/testing/tile_memory_fixture.h"
+#include "kiln/document/pxd_file.h"
+#include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <memory>
@@ -212,6 +215,93 @@ TEST_F(ThumbnailTest, AShortStreamGivesNull)
     for (std::size_t length : {std::size_t{0}, std::size_t{100}, std::size_t{4096},
                                std::size_t{THUMBNAIL_STREAM_BYTES - 1}})
         EXPECT_FALSE(ReadFromBytes(Bytes(length, 1))) << length;
+}
+
+TEST_F(ThumbnailTest, DrawToDibTakesEachPlaneThroughItsGammaTableAndDithersEightBit)
+{
+    CThumbnail thumbnail;
+    ASSERT_TRUE(thumbnail.Lock());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            *thumbnail.GetRedPixel(x, y) = static_cast<std::uint8_t>(4 * x);
+            *thumbnail.GetGreenPixel(x, y) = static_cast<std::uint8_t>(4 * y);
+            *thumbnail.GetBluePixel(x, y) = static_cast<std::uint8_t>(100 + x);
+        }
+    thumbnail.MarkChanged();
+    thumbnail.Unlock();
+
+    BuildGammaTables(1.4, 1.8, 2.2);
+    SetGammaEnabled(1);
+    const std::uint8_t(*tables)[256] = GetGammaTables();
+    ASSERT_NE(tables[0][100], tables[2][100]) << "the tables tell the planes apart";
+    std::vector<std::uint8_t> band(64 * 3 * 64);
+    ASSERT_EQ(thumbnail.DrawToDib(band.data(), 64 * 3, CIntPoint(64, 64), CIntPoint(0, 0),
+                                  CIntPoint(0, 0), 0, 0),
+              1);
+    SetGammaEnabled(0);
+    // Thumbnail row 10 is memory row 53.
+    const std::uint8_t* p = band.data() + 53 * 64 * 3 + 5 * 3;
+    EXPECT_EQ(p[0], tables[2][105]);
+    EXPECT_EQ(p[1], tables[1][40]);
+    EXPECT_EQ(p[2], tables[0][20]);
+
+    ASSERT_TRUE(InitDitherTables());
+    std::vector<std::uint8_t> indexes(64 * 4, 0);
+    ASSERT_EQ(thumbnail.DrawToDib(indexes.data(), 64, CIntPoint(64, 4), CIntPoint(3, 5),
+                                  CIntPoint(0, 60), 1, 0),
+              1);
+    // Band row 0 (thumbnail row 60) is the last memory row, dithered at row 5 of the pattern.
+    std::vector<std::uint8_t> red(64), green(64), blue(64);
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int x = 0; x < 64; ++x)
+        {
+            red[x] = static_cast<std::uint8_t>(4 * x);
+            green[x] = static_cast<std::uint8_t>(4 * (60 + row));
+            blue[x] = static_cast<std::uint8_t>(100 + x);
+        }
+        std::vector<std::uint8_t> expected(64);
+        DitherRowPlanar(expected.data(), 3, 5 + row, 64, red.data(), green.data(), blue.data());
+        EXPECT_EQ(std::vector<std::uint8_t>(indexes.begin() + (3 - row) * 64,
+                                            indexes.begin() + (4 - row) * 64),
+                  expected)
+            << row;
+    }
+    FreeDitherTables();
+}
+
+TEST_F(ThumbnailTest, TheTileAndDocumentServicesAnswerThroughTheThumbnail)
+{
+    InstallThumbnailServices();
+    IThumbnailService* tiles = g_thumbnailService.Get();
+    IThumbnailRecords* records = g_thumbnailRecordsService.Get();
+    ASSERT_TRUE(tiles && records);
+    auto* thumbnail = new CThumbnail;
+    EXPECT_EQ(tiles->Clear(thumbnail), 1);
+    ASSERT_EQ(tiles->Lock(thumbnail), 1);
+    EXPECT_EQ(tiles->PlanePointer(thumbnail, 3, 4, 2), thumbnail->GetBluePixel(3, 4));
+    *tiles->PlanePointer(thumbnail, 3, 4, 2) = 17;
+    thumbnail->MarkChanged();
+    tiles->Unlock(thumbnail);
+
+    const std::string path = PathOf("record.bin");
+    int file = NO_FILE;
+    ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_CREATE));
+    EXPECT_EQ(records->WriteThumbnail(thumbnail, file), 1);
+    FileClose(file);
+    ASSERT_TRUE(FileOpen(&file, path.c_str(), OPEN_READ));
+    CThumbnail* read = records->ReadThumbnail(file);
+    FileClose(file);
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->Lock());
+    EXPECT_EQ(*read->GetBluePixel(3, 4), 17);
+    EXPECT_EQ(*read->GetRedPixel(3, 4), 255);
+    read->Unlock();
+    tiles->Delete(read);
+    tiles->Delete(thumbnail);
+    RemoveThumbnailServices();
+    EXPECT_FALSE(g_thumbnailService.IsInstalled());
 }
 
 } // namespace

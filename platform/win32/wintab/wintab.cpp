@@ -102,8 +102,8 @@ PACKET PenValuatorPacket(double pressure, double pressureMin, double pressureMax
     std::memset(&p, 0, sizeof(p));
     p.pkCursor = eraser ? 2 : 1;
     p.pkButtons = buttons;
-    double t = pressureMax > pressureMin ? (pressure - pressureMin) / (pressureMax - pressureMin)
-                                         : 0.0;
+    double t =
+        pressureMax > pressureMin ? (pressure - pressureMin) / (pressureMax - pressureMin) : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     p.pkNormalPressure = static_cast<UINT>(std::lround(t * XI_PRESSURE_MAX));
     // Tilt in degrees from the vertical, per axis: the altitude falls with the tilt's size and
@@ -201,6 +201,22 @@ void FindPens(CXInput& xi)
             xi.m_pens.push_back(pen);
     }
     XIFreeDeviceInfo(devices);
+    // Raw events of the pens alone: a mouse's movement never piles up on this connection
+    // while nothing asks for packets.
+    for (const CPen& pen : xi.m_pens)
+    {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawMotion);
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+        XISetMask(bits, XI_DeviceChanged);
+        XIEventMask mask;
+        mask.deviceid = pen.m_device;
+        mask.mask_len = sizeof(bits);
+        mask.mask = bits;
+        XISelectEvents(xi.m_display, DefaultRootWindow(xi.m_display), &mask, 1);
+    }
+    XFlush(xi.m_display);
 }
 
 // Opens the connection of our own once: the pens' raw events come to it whatever window has
@@ -229,18 +245,14 @@ bool EnsureXInput()
         return false;
     }
     xi.m_display = display;
+    // Pens plugged in later are found again when the device hierarchy changes.
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawMotion);
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawButtonRelease);
     XISetMask(bits, XI_HierarchyChanged);
-    XISetMask(bits, XI_DeviceChanged);
     XIEventMask mask;
     mask.deviceid = XIAllDevices;
     mask.mask_len = sizeof(bits);
     mask.mask = bits;
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-    XFlush(display);
     FindPens(xi);
     return true;
 }
@@ -257,8 +269,7 @@ PACKET PenPacket(const CPen& pen)
 {
     return PenValuatorPacket(pen.m_pressure, pen.m_pressureMin, pen.m_pressureMax,
                              pen.m_tiltXAxis >= 0 ? pen.m_tiltX : 0.0,
-                             pen.m_tiltYAxis >= 0 ? pen.m_tiltY : 0.0, pen.m_eraser,
-                             pen.m_buttons);
+                             pen.m_tiltYAxis >= 0 ? pen.m_tiltY : 0.0, pen.m_eraser, pen.m_buttons);
 }
 
 void DeliverPacket(const PACKET& packet)
@@ -375,7 +386,8 @@ std::string DeviceName()
     return pens.empty() ? std::string("XInput2") : pens.front().m_name;
 }
 
-template <typename T> UINT Give(const T& value, LPVOID output)
+template <typename T>
+UINT Give(const T& value, LPVOID output)
 {
     if (output)
         std::memcpy(output, &value, sizeof(T));
@@ -515,8 +527,8 @@ HCTX WINAPI WTOpenA(HWND window, LPLOGCONTEXTA context, BOOL enable)
     if (!context || !ManagerPresent())
         return nullptr;
     // Only the one packet layout is written.
-    WTPKT layout = PK_CURSOR | PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE |
-                   PK_TANGENT_PRESSURE | PK_ORIENTATION;
+    WTPKT layout = PK_CURSOR | PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE | PK_TANGENT_PRESSURE |
+                   PK_ORIENTATION;
     if (context->lcPktData != layout)
         return nullptr;
     CTabletContext* c = new CTabletContext;

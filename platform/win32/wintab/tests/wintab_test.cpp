@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "win32.h"
 #include "../../testing/xvfb_server.h"
 #include "../wintab_pens.h"
+#include "win32.h"
 
 namespace
 {
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PenValuatorTest,
     ::testing::Values(PenCase{0.0, 0, 0, false, 0, 900, 0},
                       PenCase{2047.0, 0, 0, false, 1023, 900, 0},
-                      PenCase{1023.5, 0, 0, false, 512, 900, 0},   // 511.5 rounds up
-                      PenCase{4000.0, 0, 0, false, 1023, 900, 0},  // beyond the range
+                      PenCase{1023.5, 0, 0, false, 512, 900, 0},  // 511.5 rounds up
+                      PenCase{4000.0, 0, 0, false, 1023, 900, 0}, // beyond the range
                       PenCase{-5.0, 0, 0, false, 0, 900, 0},
                       PenCase{1000.0, 30, 40, false, 500, 400, 1431}, // tilt 50: 40 degrees up
                       PenCase{1000.0, 0, 0, true, 500, -900, 0},      // the eraser end
