@@ -46,8 +46,9 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
-    "fill dialog",     "swatches colours", "text rasterizer",
-    "thumbnail records", "thumbnails",
+    "fill dialog",
+    "swatches colours",
+    "text rasterizer",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -110,7 +111,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke dab renderer",
-                             "dab stroke shell", "stroke brushes"})
+                             "dab stroke shell", "stroke brushes", "brush set host",
+                             "current gradient", "thumbnail records", "thumbnails"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -126,8 +128,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "fill dialog",
         "swatches colours",
         "text rasterizer",
-        "thumbnail records",
-        "thumbnails",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
