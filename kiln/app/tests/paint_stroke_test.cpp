@@ -291,6 +291,18 @@ TEST_F(PaintStrokeTest, SpacingFifteenAtSizeSixStepsOnePixelFromAFourPixelThresh
     EXPECT_DOUBLE_EQ(m_log.m_dabs[0].y, 80 - 50 - 3);
 }
 
+TEST_F(PaintStrokeTest, SpacingZeroMakesEverySampleADab)
+{
+    Open();
+    Brush()->SetParam(BRUSH_PARAM_SPACING, 0);
+    Stroke({{0, 100, 80, 1, 0}, {20, 103, 80, 1, 0}, {40, 110, 82, 1, 0}, {60, 110, 82, 0, 0}});
+    ASSERT_EQ(m_log.m_dabs.size(), 3u);
+    EXPECT_DOUBLE_EQ(m_log.m_dabs[1].x - m_log.m_dabs[0].x, 3.0);
+    EXPECT_DOUBLE_EQ(m_log.m_dabs[2].x - m_log.m_dabs[0].x, 10.0);
+    EXPECT_DOUBLE_EQ(m_log.m_dabs[2].y - m_log.m_dabs[0].y, 2.0);
+    EXPECT_EQ(m_window->GetStyleSegmentDabs(), 0) << "a refresh after every dab";
+}
+
 TEST_F(PaintStrokeTest, FlowFiftyStampsEveryThirtyMillisecondsAtRest)
 {
     Open();
