@@ -22,13 +22,12 @@ constexpr int PAINT_MODE_BRUSH = 0;
 constexpr int PAINT_MODE_ERASE = 1;
 constexpr int PAINT_MODE_STAMP = 3;
 
+// Operations 1 and 2 open with the same bounds and count, so either decodes as a bounds record.
 CIntRect ScaledBoundsOf(CTileJob* job)
 {
-    CIntRect bounds;
     CStrokeBoundsRecord r;
     DecodeStrokeBoundsRecord(job->GetRecordData(), &r);
-    bounds = r.bounds;
-    return ScaleStrokeRect(bounds, job->GetLevel());
+    return ScaleStrokeRect(r.bounds, job->GetLevel());
 }
 
 int GuardAffectsTile(CTileJob* job)
@@ -80,7 +79,7 @@ int PlaceDab(CTileJob* job, IStrokeObject* object, CRealPoint recorded, CDabPlac
                    (recorded.x + footprint.x) * toLevel0, (recorded.y + footprint.y) * toLevel0);
     CRealRect atLevel(rect.left * toLevel, rect.top * toLevel, rect.right * toLevel,
                       rect.bottom * toLevel);
-    placement->point = CRealPoint(rect.left * toLevel, rect.top * toLevel);
+    placement->point = CRealPoint(atLevel.left, atLevel.top);
     placement->touchesTile =
         CIntRect::Intersects(atLevel.ToIntRectOutward(), job->GetTilePixelRect());
     return 1;

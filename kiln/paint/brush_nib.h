@@ -71,7 +71,8 @@ struct CDabReplayRequest
     int paintMode; // PaintMode of dab_core.h
     CIntPoint stampOffset;
     int shiftFlag;
-    // The mask brush's colours, tolerance and feather; paint mode 2 fails without them.
+    // The mask brush's colours, tolerance and feather; paint mode 2 fails without them. The
+    // argument form of ReplayDab takes them from the object's stroke state.
     const CMaskBrushSettings* maskSettings;
 };
 

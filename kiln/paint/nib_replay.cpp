@@ -144,7 +144,15 @@ int CBrushNib::ReplayDab(CObjectLayer* object, CIntPoint tile, CRealPoint positi
     request.paintMode = paintMode;
     request.stampOffset = stampOffset;
     request.shiftFlag = shiftFlag;
-    request.maskSettings = nullptr;
+    // The mask brush's settings travel in the object's stroke state (the set-texture record).
+    CMaskBrushSettings settings{};
+    if (object && paintMode == PAINT_MASK_BRUSH)
+    {
+        std::uint8_t record[MASK_BRUSH_SETTINGS_BYTES];
+        object->GetMaskBrushSettings(record);
+        settings = CMaskBrushSettings::Read(record);
+        request.maskSettings = &settings;
+    }
     return ReplayDab(request);
 }
 
@@ -154,33 +162,9 @@ int CBrushNib::RenderDab(CObjectLayer* object, CIntPoint tile, CRealPoint point,
                          std::uint8_t opacity, std::uint8_t blackness, int strokeMode,
                          int strokeKind, CIntPoint sourceOffset, int finalFlag)
 {
-    CDabReplayRequest request{};
-    request.object = object;
-    request.tile = tile;
-    request.position = point;
-    request.variant = variant;
-    for (int c = 0; c < 4; ++c)
-        request.color[c] = color ? color[c] : 0;
-    request.level = level;
-    request.colorMode = colorMode;
-    request.textureSelector = textureSelector;
-    request.concentration = concentration;
-    request.opacity = opacity;
-    request.blackness = blackness;
-    request.maskMode = strokeMode;
-    request.paintMode = strokeKind;
-    request.stampOffset = sourceOffset;
-    request.shiftFlag = finalFlag;
-    // The mask brush's settings travel in the object's stroke state (the set-texture record).
-    CMaskBrushSettings settings{};
-    if (object && strokeKind == PAINT_MASK_BRUSH)
-    {
-        std::uint8_t record[MASK_BRUSH_SETTINGS_BYTES];
-        object->GetTexture(record);
-        settings = CMaskBrushSettings::Read(record);
-        request.maskSettings = &settings;
-    }
-    return ReplayDab(request);
+    return ReplayDab(object, tile, point, variant, color, level, colorMode, textureSelector,
+                     concentration, opacity, blackness, strokeMode, strokeKind, sourceOffset,
+                     finalFlag);
 }
 
 int CBrushNib::FetchDabCell(CTile** coverage, CTile** fringeProfile, int level, int column, int row,

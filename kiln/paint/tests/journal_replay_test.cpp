@@ -92,7 +92,8 @@ protected:
         ASSERT_TRUE(nib.EnsureDabCaches());
         ASSERT_TRUE(object->RecordCheckpoint(0));
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
-        const CColor color(std::uint16_t(30), 90, 200, 0);
+        const CColor color(std::uint16_t(30), std::uint16_t(90), std::uint16_t(200),
+                           std::uint16_t(0));
         CStrokeSample sample{};
         sample.m_point = CRealPoint(20.3, 30.6);
         CTiledImage* level = object->GetLevel(0);

@@ -283,6 +283,29 @@ TEST_F(NibReplayTest, MaskBrushNeedsItsSettings)
     EXPECT_EQ(LevelPixel(level, 5, 25, -1), 128);
 }
 
+TEST_F(NibReplayTest, TheRecordedMaskBrushTakesTheObjectsSettings)
+{
+    CObjectLayer* object = White(128, 128);
+    CTiledImage* level = object->GetLevel(0);
+    ASSERT_TRUE(level->GetTileStackAt(CIntPoint(0, 0))->EnsureMaskPlane(128));
+    CMaskBrushSettings settings{};
+    settings.m_colors[0][0] = settings.m_colors[0][1] = settings.m_colors[0][2] = 255;
+    settings.m_colorCount = 1;
+    settings.m_tolerance = 50;
+    settings.m_feather = 100;
+    std::uint8_t record[MASK_BRUSH_SETTINGS_BYTES];
+    settings.Write(record);
+    object->SetMaskBrushSettings(record);
+    CBrushNib nib(RoundBrush(10), 0);
+    ASSERT_TRUE(nib.RebuildDabCaches());
+    ASSERT_EQ(GetNibDabRenderer().RenderDab(&nib, object, CIntPoint(0, 0), CRealPoint(20.0, 20.0),
+                                            0, BLACK, 0, COLOR_MODE_RGB, -1, 255, 255, 0,
+                                            MASK_MODE_QUICK, PAINT_MASK_BRUSH, CIntPoint(0, 0), 0),
+              1);
+    EXPECT_EQ(LevelPixel(level, 25, 25, -1), 0);
+    EXPECT_EQ(LevelPixel(level, 5, 25, -1), 128);
+}
+
 TEST_F(NibReplayTest, MaskBrushOnColourPlanesNotMadeYet)
 {
     // A fresh object has no colour planes until something writes them.
