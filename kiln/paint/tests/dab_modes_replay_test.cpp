@@ -4,11 +4,13 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/object_transform.h"
+#include "kiln/document/selection_shell.h"
 #include "kiln/operations/stroke_operations.h"
 #include "kiln/operations/stroke_records.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/mask_brush_settings.h"
 #include "kiln/paint/nib_services.h"
 #include "kiln/paint/stroke_sampler.h"
 #include "kiln/testing/level_pixels.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -66,6 +69,38 @@ public:
     {
         return nullptr;
     }
+};
+
+// The Mask palette: two mask colours, tolerance 30, feather 80.
+class CMaskPaletteShell final : public ISelectionShell
+{
+public:
+    CMaskPaletteShell()
+    {
+        m_settings.m_colors[0][0] = 200;
+        m_settings.m_colors[0][1] = 40;
+        m_settings.m_colors[0][2] = 100;
+        m_settings.m_colors[1][0] = 20;
+        m_settings.m_colors[1][1] = 220;
+        m_settings.m_colors[1][2] = 60;
+        m_settings.m_colorCount = 2;
+        m_settings.m_tolerance = 30;
+        m_settings.m_feather = 80;
+    }
+    void SelectTool(int) override {}
+    void SyncPathsToolButtons() override {}
+    int GetMaskSettings(int, std::uint8_t* record) override
+    {
+        m_settings.Write(record);
+        return 1;
+    }
+    CIntRect GetOutlinedObjectsBounds(CDocumentWindow*) override { return CIntRect(); }
+    void InvalidateImageRect(CDocumentWindow*, const CIntRect&) override {}
+    CIntPoint ScreenPointToImage(CDocumentWindow*, CIntPoint p) override { return p; }
+    CImageDocument* GetWindowDocument(CDocumentWindow*) override { return nullptr; }
+    void ShowNewObjectDialog(int*, double, int) override {}
+
+    CMaskBrushSettings m_settings{};
 };
 
 struct ModeStroke
@@ -225,6 +260,56 @@ TEST_P(DabModesReplayTest, ReplayedStrokesEqualTheLiveOnes)
         differing += a[i] != b[i];
     EXPECT_EQ(differing, 0);
     EXPECT_NE(a, Pixels(Canvas(c.level), c.level)) << "the strokes painted something";
+}
+
+TEST_F(DabModesReplayTest, MaskBrushStrokeReplaysWithTheSettingsItRecorded)
+{
+    CMaskPaletteShell palette;
+    g_selectionShellService.Install(&palette);
+    CBrushDescriptor d;
+    const int params[BRUSH_PARAM_COUNT] = {0, 1, 21, 100, 100, 0, 40,  1, 100, 20, 0,
+                                           0, 0, 0,  0,   1,   0, 100, 0, 1,   0,  0};
+    for (int i = 0; i < BRUSH_PARAM_COUNT; ++i)
+        d.SetParam(i, params[i]);
+    const CColor color(255, 255, 255, 0);
+    const CRealPoint path[] = {{30.3, 31.7}, {45.1, 37.25}, {61.8, 50.6}, {80.45, 67.1}};
+    CObjectLayer* live = Canvas(0);
+    CBrushNib nib(d, 1);
+    ASSERT_TRUE(nib.EnsureDabCaches());
+    CTiledImage* level = live->GetLevel(0);
+    const CIntRect range(0, 0, level->GetTileColumns() - 1, level->GetTileRows() - 1);
+    CStrokeSample sample{};
+    sample.m_point = path[0];
+    ASSERT_TRUE(nib.BeginDabStroke(live->GetBrushTable(), live, nullptr, 0, &color, COLOR_MODE_RGB,
+                                   255, &sample, &range, PAINT_MASK_BRUSH, MASK_MODE_QUICK, 0));
+    // What the stroke's first record carries for its replay.
+    std::uint8_t record[MASK_SETTINGS_BYTES];
+    std::memcpy(record, g_dabStroke.m_maskSettings, sizeof record);
+    for (const CRealPoint& p : path)
+    {
+        sample.m_point = p;
+        int variant = 0;
+        ASSERT_TRUE(nib.StampSample(&sample, &variant));
+    }
+    const CIntRect refresh(0, 0, 384, 384);
+    ASSERT_TRUE(nib.EndDabStroke(nullptr, &refresh));
+    g_selectionShellService.Remove();
+
+    CObjectLayer* replayed = Canvas(0);
+    replayed->SetMaskBrushSettings(record);
+    CBrushNib replayNib(d, 1);
+    ASSERT_TRUE(replayNib.RebuildDabCaches());
+    const std::uint16_t strokeColor[4] = {255, 255, 255, 0};
+    CTiledImage* target = replayed->GetLevel(0);
+    for (const CRecordedDab& dab : m_sink.m_dabs)
+        for (int row = 0; row < target->GetTileRows(); ++row)
+            for (int column = 0; column < target->GetTileColumns(); ++column)
+                ASSERT_TRUE(replayNib.ReplayDab(replayed, CIntPoint(column, row), dab.position, 0,
+                                                strokeColor, 0, COLOR_MODE_RGB, -1, 255, 255, 0,
+                                                MASK_MODE_QUICK, PAINT_MASK_BRUSH, CIntPoint(), 0));
+    const std::vector<std::uint8_t> a = Pixels(live, 0);
+    EXPECT_EQ(a, Pixels(replayed, 0));
+    EXPECT_NE(a, Pixels(Canvas(0), 0)) << "the stroke painted something";
 }
 
 const ModeCase MODE_CASES[] = {
