@@ -72,6 +72,7 @@ struct LiveCase
     int concentration;
     int blackness;
     int style;
+    int maskMode = MASK_MODE_NORMAL;
 };
 
 class LiveReplayTest : public CEngineFixture, public ::testing::WithParamInterface<LiveCase>
@@ -120,6 +121,12 @@ protected:
                                       ? (x / 7 + y / 5) % 4
                                       : (x * 3 + y * 2 + ch * 40) % 256;
                        });
+        if (c.maskMode == MASK_MODE_QUICK)
+        {
+            for (int row = 0; row < grid.y; ++row)
+                for (int column = 0; column < grid.x; ++column)
+                    EXPECT_TRUE(level->GetTileStack(column, row)->EnsureMaskPlane(40));
+        }
         // The stroke is an undoable step of its own: its tiles get a state before it, as the
         // step's group record gives them.
         for (int row = 0; row < grid.y; ++row)
@@ -143,6 +150,13 @@ protected:
                 {
                     CTile* plane = level->GetStateAt(CIntPoint(column, row), 0)->GetPlane(ch);
                     const std::vector<std::uint8_t> p = kiln_test::PixelsOf(plane);
+                    all.insert(all.end(), p.begin(), p.end());
+                }
+        for (int row = 0; row < grid.y; ++row)
+            for (int column = 0; column < grid.x; ++column)
+                if (CTile* mask = level->GetStateAt(CIntPoint(column, row), 0)->GetMaskPlane())
+                {
+                    const std::vector<std::uint8_t> p = kiln_test::PixelsOf(mask);
                     all.insert(all.end(), p.begin(), p.end());
                 }
         return all;
@@ -186,16 +200,20 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
     sample.m_point = path[0];
     CTiledImage* level = live->GetLevel(c.level);
     const CIntRect range(0, 0, level->GetTileColumns() - 1, level->GetTileRows() - 1);
+    // The grey that paints single channels and the mask, as the replay makes it from the colour.
+    const std::uint16_t channels[4] = {color.GetChannel(0), color.GetChannel(1),
+                                       color.GetChannel(2), color.GetChannel(3)};
+    const std::uint16_t grey = WordChannelsToGray(c.colorMode, channels);
     ASSERT_TRUE(nib.BeginDabStroke(live->GetBrushTable(), live, nullptr, c.level, &color,
-                                   c.colorMode, 128, &sample, &range, PAINT_BRUSH, MASK_MODE_NORMAL,
-                                   0));
+                                   c.colorMode, grey, &sample, &range, PAINT_BRUSH, c.maskMode, 0));
     for (const CRealPoint& p : path)
     {
         sample.m_point = p;
         int variant = 0;
         ASSERT_TRUE(nib.StampSample(&sample, &variant));
     }
-    if (c.style != 0)
+    // In quick mask a style brush paints dab by dab like the Artistic style.
+    if (c.style != 0 && c.maskMode == MASK_MODE_NORMAL)
     {
         // The dispatcher's part of a styled stroke: the style kernel over the coverage the
         // dabs gathered, before the stroke ends and the coverage goes.
@@ -240,7 +258,7 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
             for (int column = 0; column < target->GetTileColumns(); ++column)
                 ASSERT_TRUE(replayNib.ReplayDab(replayed, CIntPoint(column, row), position,
                                                 v.variant, dabColor, c.level, c.colorMode, -1,
-                                                concentration, 255, blackness, MASK_MODE_NORMAL,
+                                                concentration, 255, blackness, c.maskMode,
                                                 PAINT_BRUSH, CIntPoint(0, 0), 0));
     }
     const std::vector<std::uint8_t> a = Pixels(live, c.level, c.channels);
@@ -263,6 +281,8 @@ const LiveCase LIVE_CASES[] = {
     {"FastStyle", COLOR_MODE_RGB, 3, 0, 1, 50, 70, 0, 1},
     {"SpongeStyleLevel1", COLOR_MODE_RGB, 3, 1, 0, 20, 100, 0, 3},
     {"TintStyleCmyk", COLOR_MODE_CMYK, 4, 0, 1, 60, 90, 0, 5},
+    {"QuickMaskRgb", COLOR_MODE_RGB, 3, 1, 1, 50, 80, 0, 0, MASK_MODE_QUICK},
+    {"QuickMaskStyleBrush", COLOR_MODE_RGB, 3, 0, 1, 50, 80, 0, 2, MASK_MODE_QUICK},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strokes, LiveReplayTest, ::testing::ValuesIn(LIVE_CASES),
