@@ -73,6 +73,7 @@ struct LiveCase
     int blackness;
     int style;
     int maskMode = MASK_MODE_NORMAL;
+    int paintMode = PAINT_BRUSH;
 };
 
 class LiveReplayTest : public CEngineFixture, public ::testing::WithParamInterface<LiveCase>
@@ -137,6 +138,15 @@ protected:
                 EXPECT_TRUE(stack->PushShared());
                 EXPECT_EQ(stack->GetCount(), 2);
             }
+        if (c.paintMode == PAINT_ERASE_FROM_UNDO)
+        {
+            // The step's start keeps the gradient; the current pixels are flat, to erase back.
+            for (int row = 0; row < grid.y; ++row)
+                for (int column = 0; column < grid.x; ++column)
+                    EXPECT_TRUE(level->SavePreviousStateAt(column, row));
+            for (int ch = 0; ch < c.channels; ++ch)
+                PaintLevel(level, ch, [](int, int) { return 17; });
+        }
         return object;
     }
     static std::vector<std::uint8_t> Pixels(CObjectLayer* object, int levelIndex, int channels)
@@ -205,7 +215,7 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
                                        color.GetChannel(2), color.GetChannel(3)};
     const std::uint16_t grey = WordChannelsToGray(c.colorMode, channels);
     ASSERT_TRUE(nib.BeginDabStroke(live->GetBrushTable(), live, nullptr, c.level, &color,
-                                   c.colorMode, grey, &sample, &range, PAINT_BRUSH, c.maskMode, 0));
+                                   c.colorMode, grey, &sample, &range, c.paintMode, c.maskMode, 0));
     for (const CRealPoint& p : path)
     {
         sample.m_point = p;
@@ -259,7 +269,7 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
                 ASSERT_TRUE(replayNib.ReplayDab(replayed, CIntPoint(column, row), position,
                                                 v.variant, dabColor, c.level, c.colorMode, -1,
                                                 concentration, 255, blackness, c.maskMode,
-                                                PAINT_BRUSH, CIntPoint(0, 0), 0));
+                                                c.paintMode, CIntPoint(0, 0), 0));
     }
     const std::vector<std::uint8_t> a = Pixels(live, c.level, c.channels);
     const std::vector<std::uint8_t> b = Pixels(replayed, c.level, c.channels);
@@ -283,6 +293,10 @@ const LiveCase LIVE_CASES[] = {
     {"TintStyleCmyk", COLOR_MODE_CMYK, 4, 0, 1, 60, 90, 0, 5},
     {"QuickMaskRgb", COLOR_MODE_RGB, 3, 1, 1, 50, 80, 0, 0, MASK_MODE_QUICK},
     {"QuickMaskStyleBrush", COLOR_MODE_RGB, 3, 0, 1, 50, 80, 0, 2, MASK_MODE_QUICK},
+    {"EraseFromUndoRgb", COLOR_MODE_RGB, 3, 0, 1, 60, 70, 30, 0, MASK_MODE_NORMAL,
+     PAINT_ERASE_FROM_UNDO},
+    {"EraseFromUndoCmykLevel2", COLOR_MODE_CMYK, 4, 2, 0, 0, 100, 0, 0, MASK_MODE_NORMAL,
+     PAINT_ERASE_FROM_UNDO},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strokes, LiveReplayTest, ::testing::ValuesIn(LIVE_CASES),
