@@ -28,8 +28,37 @@ namespace
 class CDabBytesSink final : public IStrokeRecordSink
 {
 public:
-    int Append(int, const void*, int) override { return m_steps++; }
-    int Rewrite(int, const void*, int) override { return 1; }
+    int Append(int id, const void* data, int length) override
+    {
+        if (id == OP_STROKE_PARAMS)
+        {
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            m_params.assign(p, p + length);
+            m_paramsStep = m_steps;
+        }
+        return m_steps++;
+    }
+    // The stroke's clone offset in level-0 pixels (params bytes 24 to 31).
+    CIntPoint StampOffset() const
+    {
+        auto at = [this](int i)
+        {
+            return static_cast<std::int32_t>(m_params[i] | (m_params[i + 1] << 8) |
+                                             (m_params[i + 2] << 16) |
+                                             (static_cast<std::uint32_t>(m_params[i + 3]) << 24));
+        };
+        return m_params.size() >= 32 ? CIntPoint(at(24), at(28)) : CIntPoint(0, 0);
+    }
+    // The params record is completed when the stroke ends.
+    int Rewrite(int step, const void* data, int length) override
+    {
+        if (step == m_paramsStep)
+        {
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            m_params.assign(p, p + length);
+        }
+        return 1;
+    }
     int RecordDab(const CLiveDabRecord& dab) override
     {
         std::vector<std::uint8_t> bytes(32, 0);
@@ -40,6 +69,8 @@ public:
     }
 
     std::vector<std::vector<std::uint8_t>> m_dabs;
+    std::vector<std::uint8_t> m_params;
+    int m_paramsStep = -1;
     int m_flags = 0;
     int m_steps = 0;
 };
@@ -138,6 +169,8 @@ protected:
                 EXPECT_TRUE(stack->PushShared());
                 EXPECT_EQ(stack->GetCount(), 2);
             }
+        if (c.paintMode == PAINT_STAMP)
+            object->SetAnchorA(CIntPoint(300, 260), 0);
         if (c.paintMode == PAINT_ERASE_FROM_UNDO)
         {
             // The step's start keeps the gradient; the current pixels are flat, to erase back.
@@ -250,6 +283,8 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
     const std::uint16_t strokeColor[4] = {color.GetChannel(0), color.GetChannel(1),
                                           color.GetChannel(2), color.GetChannel(3)};
     CTiledImage* target = replayed->GetLevel(c.level);
+    const CIntPoint levelZeroOffset = m_sink.StampOffset();
+    const CIntPoint offset(levelZeroOffset.x >> c.level, levelZeroOffset.y >> c.level);
     for (const std::vector<std::uint8_t>& bytes : m_sink.m_dabs)
     {
         CRealPoint position;
@@ -269,7 +304,7 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
                 ASSERT_TRUE(replayNib.ReplayDab(replayed, CIntPoint(column, row), position,
                                                 v.variant, dabColor, c.level, c.colorMode, -1,
                                                 concentration, 255, blackness, c.maskMode,
-                                                c.paintMode, CIntPoint(0, 0), 0));
+                                                c.paintMode, offset, 0));
     }
     const std::vector<std::uint8_t> a = Pixels(live, c.level, c.channels);
     const std::vector<std::uint8_t> b = Pixels(replayed, c.level, c.channels);
@@ -297,6 +332,8 @@ const LiveCase LIVE_CASES[] = {
      PAINT_ERASE_FROM_UNDO},
     {"EraseFromUndoCmykLevel2", COLOR_MODE_CMYK, 4, 2, 0, 0, 100, 0, 0, MASK_MODE_NORMAL,
      PAINT_ERASE_FROM_UNDO},
+    {"StampRgb", COLOR_MODE_RGB, 3, 0, 1, 40, 90, 20, 0, MASK_MODE_NORMAL, PAINT_STAMP},
+    {"StampGreyLevel1", COLOR_MODE_GRAY, 1, 1, 0, 0, 100, 0, 0, MASK_MODE_NORMAL, PAINT_STAMP},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strokes, LiveReplayTest, ::testing::ValuesIn(LIVE_CASES),
