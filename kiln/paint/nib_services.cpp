@@ -65,9 +65,11 @@ class CNibFootprints final : public IBrushFootprint
 {
 public:
     int GetSizeScaleExponent(CBrushNib* nib) override { return nib->GetSizeScale(); }
+    // The extent of the dab under the object's matrix after the descriptor's own.
     CRealPoint GetDabHalfExtent(CBrushNib* nib, const CMatrix2x2& matrix, int level) override
     {
-        const CIntPoint extent = nib->GetFootprintWith(matrix, level);
+        const CMatrix2x2 both = CMatrix2x2::Multiply(matrix, nib->GetDescriptor()->GetTransform());
+        const CIntPoint extent = nib->GetFootprintWith(both, level);
         return CRealPoint(extent.x / 2.0, extent.y / 2.0);
     }
     CIntPoint GetFootprint(CBrushNib* nib, int level) override { return nib->GetFootprint(level); }

@@ -28,8 +28,37 @@ namespace
 class CDabBytesSink final : public IStrokeRecordSink
 {
 public:
-    int Append(int, const void*, int) override { return m_steps++; }
-    int Rewrite(int, const void*, int) override { return 1; }
+    int Append(int id, const void* data, int length) override
+    {
+        if (id == OP_STROKE_PARAMS)
+        {
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            m_params.assign(p, p + length);
+            m_paramsStep = m_steps;
+        }
+        return m_steps++;
+    }
+    // The stroke's clone offset in level-0 pixels (params bytes 24 to 31).
+    CIntPoint StampOffset() const
+    {
+        auto at = [this](int i)
+        {
+            return static_cast<std::int32_t>(m_params[i] | (m_params[i + 1] << 8) |
+                                             (m_params[i + 2] << 16) |
+                                             (static_cast<std::uint32_t>(m_params[i + 3]) << 24));
+        };
+        return m_params.size() >= 32 ? CIntPoint(at(24), at(28)) : CIntPoint(0, 0);
+    }
+    // The params record is completed when the stroke ends.
+    int Rewrite(int step, const void* data, int length) override
+    {
+        if (step == m_paramsStep)
+        {
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            m_params.assign(p, p + length);
+        }
+        return 1;
+    }
     int RecordDab(const CLiveDabRecord& dab) override
     {
         std::vector<std::uint8_t> bytes(32, 0);
@@ -40,6 +69,8 @@ public:
     }
 
     std::vector<std::vector<std::uint8_t>> m_dabs;
+    std::vector<std::uint8_t> m_params;
+    int m_paramsStep = -1;
     int m_flags = 0;
     int m_steps = 0;
 };
@@ -72,6 +103,8 @@ struct LiveCase
     int concentration;
     int blackness;
     int style;
+    int maskMode = MASK_MODE_NORMAL;
+    int paintMode = PAINT_BRUSH;
 };
 
 class LiveReplayTest : public CEngineFixture, public ::testing::WithParamInterface<LiveCase>
@@ -120,6 +153,12 @@ protected:
                                       ? (x / 7 + y / 5) % 4
                                       : (x * 3 + y * 2 + ch * 40) % 256;
                        });
+        if (c.maskMode == MASK_MODE_QUICK)
+        {
+            for (int row = 0; row < grid.y; ++row)
+                for (int column = 0; column < grid.x; ++column)
+                    EXPECT_TRUE(level->GetTileStack(column, row)->EnsureMaskPlane(40));
+        }
         // The stroke is an undoable step of its own: its tiles get a state before it, as the
         // step's group record gives them.
         for (int row = 0; row < grid.y; ++row)
@@ -130,6 +169,17 @@ protected:
                 EXPECT_TRUE(stack->PushShared());
                 EXPECT_EQ(stack->GetCount(), 2);
             }
+        if (c.paintMode == PAINT_STAMP)
+            object->SetAnchorA(CIntPoint(300, 260), 0);
+        if (c.paintMode == PAINT_ERASE_FROM_UNDO)
+        {
+            // The step's start keeps the gradient; the current pixels are flat, to erase back.
+            for (int row = 0; row < grid.y; ++row)
+                for (int column = 0; column < grid.x; ++column)
+                    EXPECT_TRUE(level->SavePreviousStateAt(column, row));
+            for (int ch = 0; ch < c.channels; ++ch)
+                PaintLevel(level, ch, [](int, int) { return 17; });
+        }
         return object;
     }
     static std::vector<std::uint8_t> Pixels(CObjectLayer* object, int levelIndex, int channels)
@@ -143,6 +193,13 @@ protected:
                 {
                     CTile* plane = level->GetStateAt(CIntPoint(column, row), 0)->GetPlane(ch);
                     const std::vector<std::uint8_t> p = kiln_test::PixelsOf(plane);
+                    all.insert(all.end(), p.begin(), p.end());
+                }
+        for (int row = 0; row < grid.y; ++row)
+            for (int column = 0; column < grid.x; ++column)
+                if (CTile* mask = level->GetStateAt(CIntPoint(column, row), 0)->GetMaskPlane())
+                {
+                    const std::vector<std::uint8_t> p = kiln_test::PixelsOf(mask);
                     all.insert(all.end(), p.begin(), p.end());
                 }
         return all;
@@ -186,16 +243,20 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
     sample.m_point = path[0];
     CTiledImage* level = live->GetLevel(c.level);
     const CIntRect range(0, 0, level->GetTileColumns() - 1, level->GetTileRows() - 1);
+    // The grey that paints single channels and the mask, as the replay makes it from the colour.
+    const std::uint16_t channels[4] = {color.GetChannel(0), color.GetChannel(1),
+                                       color.GetChannel(2), color.GetChannel(3)};
+    const std::uint16_t grey = WordChannelsToGray(c.colorMode, channels);
     ASSERT_TRUE(nib.BeginDabStroke(live->GetBrushTable(), live, nullptr, c.level, &color,
-                                   c.colorMode, 128, &sample, &range, PAINT_BRUSH, MASK_MODE_NORMAL,
-                                   0));
+                                   c.colorMode, grey, &sample, &range, c.paintMode, c.maskMode, 0));
     for (const CRealPoint& p : path)
     {
         sample.m_point = p;
         int variant = 0;
         ASSERT_TRUE(nib.StampSample(&sample, &variant));
     }
-    if (c.style != 0)
+    // In quick mask a style brush paints dab by dab like the Artistic style.
+    if (c.style != 0 && c.maskMode == MASK_MODE_NORMAL)
     {
         // The dispatcher's part of a styled stroke: the style kernel over the coverage the
         // dabs gathered, before the stroke ends and the coverage goes.
@@ -222,6 +283,8 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
     const std::uint16_t strokeColor[4] = {color.GetChannel(0), color.GetChannel(1),
                                           color.GetChannel(2), color.GetChannel(3)};
     CTiledImage* target = replayed->GetLevel(c.level);
+    const CIntPoint levelZeroOffset = m_sink.StampOffset();
+    const CIntPoint offset(levelZeroOffset.x >> c.level, levelZeroOffset.y >> c.level);
     for (const std::vector<std::uint8_t>& bytes : m_sink.m_dabs)
     {
         CRealPoint position;
@@ -240,8 +303,8 @@ TEST_P(LiveReplayTest, ReplayedStrokeEqualsTheLiveOne)
             for (int column = 0; column < target->GetTileColumns(); ++column)
                 ASSERT_TRUE(replayNib.ReplayDab(replayed, CIntPoint(column, row), position,
                                                 v.variant, dabColor, c.level, c.colorMode, -1,
-                                                concentration, 255, blackness, MASK_MODE_NORMAL,
-                                                PAINT_BRUSH, CIntPoint(0, 0), 0));
+                                                concentration, 255, blackness, c.maskMode,
+                                                c.paintMode, offset, 0));
     }
     const std::vector<std::uint8_t> a = Pixels(live, c.level, c.channels);
     const std::vector<std::uint8_t> b = Pixels(replayed, c.level, c.channels);
@@ -263,6 +326,14 @@ const LiveCase LIVE_CASES[] = {
     {"FastStyle", COLOR_MODE_RGB, 3, 0, 1, 50, 70, 0, 1},
     {"SpongeStyleLevel1", COLOR_MODE_RGB, 3, 1, 0, 20, 100, 0, 3},
     {"TintStyleCmyk", COLOR_MODE_CMYK, 4, 0, 1, 60, 90, 0, 5},
+    {"QuickMaskRgb", COLOR_MODE_RGB, 3, 1, 1, 50, 80, 0, 0, MASK_MODE_QUICK},
+    {"QuickMaskStyleBrush", COLOR_MODE_RGB, 3, 0, 1, 50, 80, 0, 2, MASK_MODE_QUICK},
+    {"EraseFromUndoRgb", COLOR_MODE_RGB, 3, 0, 1, 60, 70, 30, 0, MASK_MODE_NORMAL,
+     PAINT_ERASE_FROM_UNDO},
+    {"EraseFromUndoCmykLevel2", COLOR_MODE_CMYK, 4, 2, 0, 0, 100, 0, 0, MASK_MODE_NORMAL,
+     PAINT_ERASE_FROM_UNDO},
+    {"StampRgb", COLOR_MODE_RGB, 3, 0, 1, 40, 90, 20, 0, MASK_MODE_NORMAL, PAINT_STAMP},
+    {"StampGreyLevel1", COLOR_MODE_GRAY, 1, 1, 0, 0, 100, 0, 0, MASK_MODE_NORMAL, PAINT_STAMP},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strokes, LiveReplayTest, ::testing::ValuesIn(LIVE_CASES),

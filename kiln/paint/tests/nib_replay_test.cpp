@@ -466,6 +466,14 @@ TEST_F(NibReplayTest, TheBrushTableMakesNibsThroughTheEngine)
     const CRealPoint half = GetNibFootprints().GetDabHalfExtent(nib, CMatrix2x2(2, 0, 0, 1), 0);
     EXPECT_DOUBLE_EQ(half.x, 9.0);
     EXPECT_DOUBLE_EQ(half.y, 4.5);
+    // A brush already moved by an object transform: the new matrix comes on top of its own.
+    CBrushDescriptor moved = RoundBrush(9);
+    moved.SetTransform(CMatrix2x2(1, 0, 0, 3));
+    CBrushNib movedNib(moved, 1);
+    const CRealPoint both =
+        GetNibFootprints().GetDabHalfExtent(&movedNib, CMatrix2x2(2, 0, 0, 1), 0);
+    EXPECT_DOUBLE_EQ(both.x, 9.0);
+    EXPECT_DOUBLE_EQ(both.y, 13.5);
 }
 
 } // namespace
