@@ -1,0 +1,28 @@
+; The benchmark's stroke in GIMP's batch mode: a white RGB image, the "2. Hardness 050" brush
+; at the given size with 25% spacing and no dynamics, and a serpentine of horizontal runs that
+; gives the given number of dabs; with 0 runs it only makes and fills the image, which the
+; benchmark subtracts.
+(define (kiln-bench-stroke width height size runs run-length gap)
+  (let* ((img (car (gimp-image-new width height RGB)))
+         (layer (car (gimp-layer-new img width height RGB-IMAGE "bg" 100 LAYER-MODE-NORMAL)))
+         (points (cons-array (* 4 (max runs 1)) 'double))
+         (margin (+ size 20.0)))
+    (gimp-image-insert-layer img layer 0 0)
+    (gimp-drawable-fill layer FILL-WHITE)
+    (gimp-context-set-brush "2. Hardness 050")
+    (gimp-context-set-brush-size size)
+    (gimp-context-set-brush-spacing 0.25)
+    (gimp-context-set-dynamics "Dynamics Off")
+    (let loop ((i 0))
+      (when (< i runs)
+        (let ((y (+ margin (* i gap)))
+              (left margin)
+              (right (+ margin run-length)))
+          (aset points (* 4 i) (if (even? i) left right))
+          (aset points (+ (* 4 i) 1) y)
+          (aset points (+ (* 4 i) 2) (if (even? i) right left))
+          (aset points (+ (* 4 i) 3) y))
+        (loop (+ i 1))))
+    (when (> runs 0)
+      (gimp-paintbrush-default layer (* 4 runs) points))
+    (gimp-image-delete img)))
