@@ -9,6 +9,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/cursors.h"
+#include "kiln/color/color_conversion.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -72,13 +73,16 @@ CObjectLayer* FindStampSourceObject(CComposition* composition)
     return nullptr;
 }
 
+// The grey that paints single channels and the mask is made from the stroke's colour the way
+// the replay makes it from the recorded colour, which is all the journal keeps: any other grey
+// would replay to another mask.
 void GetPaintColors(IStrokePalettes* palettes, CComposition* composition, int colorMode,
                     CColor* color, std::uint16_t* grey)
 {
     palettes->GetPaintColorForMode(colorMode, composition->GetColorTable(), color);
-    CColor greyColor;
-    palettes->GetPaintColorForMode(COLOR_MODE_GRAY, composition->GetColorTable(), &greyColor);
-    *grey = greyColor.GetChannel(0);
+    const std::uint16_t channels[4] = {color->GetChannel(0), color->GetChannel(1),
+                                       color->GetChannel(2), color->GetChannel(3)};
+    *grey = WordChannelsToGray(static_cast<ColorMode>(colorMode), channels);
 }
 
 // Where the dab walk's dabs go: the nib through StampAndTrack, with the outline and the

@@ -3,6 +3,7 @@
 // outline, the style segments and what the stroke records and refuses.
 #include "kiln/testing/composition_fixture.h"
 
+#include "kiln/color/color_conversion.h"
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/refresh_queue.h"
@@ -121,14 +122,19 @@ public:
     std::vector<std::int32_t> m_times;
 };
 
+// Black unless a test sets the colour; the grey mode's answer can be set apart, as a palette
+// that converts by a rule of its own would give it.
 class CBlackPaint final : public IStrokePalettes
 {
 public:
-    void GetPaintColorForMode(int, const CColorTable*, CColor* color) override
+    void GetPaintColorForMode(int mode, const CColorTable*, CColor* color) override
     {
-        *color = CColor(0, 0, 0, 0);
+        *color = mode == COLOR_MODE_GRAY && m_grey >= 0 ? CColor(m_grey, 0, 0, 0) : m_color;
     }
     int IsStampAligned() override { return 0; }
+
+    CColor m_color = CColor(0, 0, 0, 0);
+    int m_grey = -1;
 };
 
 // Real nibs of the application's current brush.
@@ -376,6 +382,28 @@ TEST_F(PaintStrokeTest, MaskBrushInQuickMaskFillsAMissingMaskInAStepOfItsOwn)
     EXPECT_EQ(m_log.m_dabs.size(), 1u);
     // The mask fill's step, then the stroke's.
     EXPECT_EQ(m_object->GetUndoCount(), undo + 2);
+}
+
+TEST_F(PaintStrokeTest, QuickMaskStrokeReplaysToTheMaskItPainted)
+{
+    Open();
+    m_palettes.m_color = CColor(200, 30, 90, 0);
+    m_palettes.m_grey = 17;
+    m_document->GetComposition()->SetMaskMode(MASK_MODE_QUICK);
+    // Into the object's journal, so that the replay below has the stroke.
+    SetStrokeRecordSink(nullptr);
+    Stroke({{0, 100, 80, 1, 0}, {20, 120, 80, 1, 0}, {30, 120, 80, 0, 0}});
+    EXPECT_TRUE(m_errors.m_texts.empty());
+    CTiledImage* level = m_object->GetLevel(0);
+    const int x = 110 - 75;
+    const int y = 80 - 50;
+    const int painted = LevelPixel(level, x, y, -1);
+    const std::uint16_t rgb[4] = {200, 30, 90, 0};
+    EXPECT_EQ(painted, WordChannelsToGray(COLOR_MODE_RGB, rgb) & 255);
+    m_object->DiscardLevelTiles(0);
+    int cancelled = 0;
+    ASSERT_TRUE(m_object->UpdateLevel(0, 0, &cancelled));
+    EXPECT_EQ(LevelPixel(level, x, y, -1), painted);
 }
 
 TEST_F(PaintStrokeTest, StampWithoutAnchorShows1020)
