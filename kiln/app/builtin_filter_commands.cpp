@@ -6,6 +6,7 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/gradient.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/swap_guards.h"
 #include "kiln/foundation/messages.h"
@@ -39,10 +40,11 @@ CImageDocument* ActiveDocument()
     return g_app ? g_app->GetActiveDocument() : nullptr;
 }
 
-// The current gradient is the Tool Options palette's, which comes with the palettes.
+// The gradient set's current gradient, the one the Tool Options palette shows.
 int HasCurrentGradient()
 {
-    return 0;
+    ICurrentGradient* current = g_currentGradientService.Get();
+    return current && current->GetCurrentGradient() ? 1 : 0;
 }
 
 int RunSpec(const CFilterParamSpec& s)

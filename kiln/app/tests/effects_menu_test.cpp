@@ -19,8 +19,10 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/kernels/builtin_filters.h"
+#include "kiln/paint/gradient_set.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/testing/level_pixels.h"
 
 #include "kiln/testing/program_session.h"
 
@@ -206,6 +208,8 @@ TEST_F(EffectsDocumentTest, AFilterThatRecordsNothingLeavesTheUndoRecordAndTheDo
         ASSERT_NE(kind, 0);
         composition->MarkObjectsModified(0);
 
+        // Without a gradient in the set, Colorize is refused.
+        g_app->GetGradientSet()->RemoveAllGradients();
         std::size_t beeps = w32::HarnessBeepLog().size();
         Run(OnFilterColorize);
         EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1) << "refused";
@@ -215,6 +219,43 @@ TEST_F(EffectsDocumentTest, AFilterThatRecordsNothingLeavesTheUndoRecordAndTheDo
         Run(OnFilterGaussianBlur);
         EXPECT_EQ(document->GetUndoRecord()->m_kind, kind);
         EXPECT_EQ(composition->IsModified(), 0);
+    });
+}
+
+TEST_F(EffectsDocumentTest, ColorizeMapsThePixelsThroughTheStarterSetsCurrentGradientAndUndoes)
+{
+    RunWith([&] {
+        ASSERT_NE(g_app->GetGradientSet(), nullptr);
+        ASSERT_NE(g_app->GetGradientSet()->GetGradient(0), nullptr) << "Gradient.grd loaded";
+        EXPECT_EQ(IsBuiltinFilterAvailable(OnFilterColorize), 1);
+        auto* composition = new CComposition(200, 100, 1, 300.0, 0, COLOR_MODE_RGB,
+                                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        auto* object = new CObjectLayer(60, 40, COLOR_MODE_RGB, CColor(90, 90, 90, 0), 3, 3, 0);
+        ASSERT_EQ(composition->AddObject(object, CIntPoint(0, 0)), 1);
+        object->SetSelected(1);
+        OpenComposition(composition, CIntPoint(400, 300));
+        CImageDocument* document = g_app->GetActiveDocument();
+        const int steps = object->GetUndoCount();
+        int cancelled = 0;
+        ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+        for (int c = 0; c < 3; ++c)
+            kiln_test::SetLevelPixel(object->GetLevel(0), 30, 20, c, 90);
+        const std::size_t beeps = w32::HarnessBeepLog().size();
+        Run(OnFilterColorize);
+        EXPECT_EQ(w32::HarnessBeepLog().size(), beeps) << "not refused";
+        EXPECT_EQ(object->GetUndoCount(), steps + 1) << "one step recorded";
+        EXPECT_EQ(composition->IsModified(), 1);
+        ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+        const int mapped[3] = {kiln_test::LevelPixel(object->GetLevel(0), 30, 20, 0),
+                               kiln_test::LevelPixel(object->GetLevel(0), 30, 20, 1),
+                               kiln_test::LevelPixel(object->GetLevel(0), 30, 20, 2)};
+        EXPECT_FALSE(mapped[0] == 90 && mapped[1] == 90 && mapped[2] == 90)
+            << "the grey went through the gradient";
+        // Undone, the pixels are the grey again.
+        ASSERT_EQ(document->Undo(), 1);
+        ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(kiln_test::LevelPixel(object->GetLevel(0), 30, 20, c), 90) << c;
     });
 }
 
