@@ -438,6 +438,18 @@ void UpdateEffectsMenu(CApplication* app)
         EnableMenuItem(popup, static_cast<UINT>(i),
                        MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     }
+    // An entry that waits for the application (Colorize for a current gradient) follows it at
+    // every update: the gradient set is made after the menu and changes while kiln runs.
+    for (int c = 0; c < s.categoryCount; ++c)
+    {
+        HMENU entries = GetSubMenu(popup, FIRST_CATEGORY_POSITION + c);
+        for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
+            if (entries && entry->m_callback)
+                EnableMenuItem(entries, static_cast<UINT>(entry->m_commandId),
+                               MF_BYCOMMAND | (IsBuiltinFilterAvailable(entry->m_callback)
+                                                   ? MF_ENABLED
+                                                   : MF_GRAYED));
+    }
 }
 
 const CEffectsCommandRow* GetEffectsMenuRows(std::size_t* count)

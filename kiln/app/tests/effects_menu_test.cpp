@@ -16,6 +16,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/document_undo.h"
+#include "kiln/document/gradient.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/kernels/builtin_filters.h"
@@ -235,6 +236,24 @@ TEST_F(EffectsDocumentTest, ColorizeMapsThePixelsThroughTheStarterSetsCurrentGra
         object->SetSelected(1);
         OpenComposition(composition, CIntPoint(400, 300));
         CImageDocument* document = g_app->GetActiveDocument();
+        // The menu follows the gradient set, which is made after the menu.
+        auto colorizeGreyed = []
+        {
+            for (int c = 0; c < GetEffectsCategoryCount(); ++c)
+                for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
+                    if (entry->m_callback == &OnFilterColorize)
+                    {
+                        HMENU effects = FindEffectsMenu(Shell().m_menu);
+                        HMENU popup = GetSubMenu(effects, 2 + c);
+                        return (GetMenuState(popup, static_cast<UINT>(entry->m_commandId),
+                                             MF_BYCOMMAND) &
+                                MF_GRAYED) != 0;
+                    }
+            ADD_FAILURE() << "no Colorize";
+            return false;
+        };
+        UpdateEffectsMenu(g_app);
+        EXPECT_FALSE(colorizeGreyed());
         const int steps = object->GetUndoCount();
         int cancelled = 0;
         ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
@@ -249,13 +268,19 @@ TEST_F(EffectsDocumentTest, ColorizeMapsThePixelsThroughTheStarterSetsCurrentGra
         const int mapped[3] = {kiln_test::LevelPixel(object->GetLevel(0), 30, 20, 0),
                                kiln_test::LevelPixel(object->GetLevel(0), 30, 20, 1),
                                kiln_test::LevelPixel(object->GetLevel(0), 30, 20, 2)};
-        EXPECT_FALSE(mapped[0] == 90 && mapped[1] == 90 && mapped[2] == 90)
-            << "the grey went through the gradient";
+        // Grey 90 takes the current gradient's entry 90.
+        const CGradientSet* set = g_app->GetGradientSet();
+        const std::uint16_t* entry = set->GetGradient(set->GetCurrentIndex())->GetColor(90);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(mapped[c], entry[c]) << c;
         // Undone, the pixels are the grey again.
         ASSERT_EQ(document->Undo(), 1);
         ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(kiln_test::LevelPixel(object->GetLevel(0), 30, 20, c), 90) << c;
+        g_app->GetGradientSet()->RemoveAllGradients();
+        UpdateEffectsMenu(g_app);
+        EXPECT_TRUE(colorizeGreyed()) << "no gradient left";
     });
 }
 

@@ -31,11 +31,14 @@ struct GradientRow
     std::vector<Stop> stops;
 };
 
+// A set read at start-up makes its last gradient current, which Colorize then maps through
+// (it takes no opacity): the last one is a ramp of full colours.
 const std::vector<GradientRow>& Gradients()
 {
     static const std::vector<GradientRow> rows = {
         {"Black to White", 0, {{0, 0, 0, 0, 255}, {255, 255, 255, 255, 255}}},
         {"White to Black", 0, {{0, 255, 255, 255, 255}, {255, 0, 0, 0, 255}}},
+        {"Black Fade", 0, {{0, 0, 0, 0, 255}, {255, 0, 0, 0, 0}}},
         {"Spectrum",
          0,
          {{0, 255, 0, 0, 255},
@@ -47,7 +50,6 @@ const std::vector<GradientRow>& Gradients()
         {"Sunset", 0, {{0, 40, 20, 90, 255}, {128, 230, 90, 60, 255}, {255, 255, 220, 120, 255}}},
         {"Copper", 0, {{0, 60, 20, 10, 255}, {160, 210, 120, 70, 255}, {255, 255, 225, 190, 255}}},
         {"Sea", 1, {{0, 0, 30, 70, 255}, {255, 120, 220, 230, 255}}},
-        {"Black Fade", 0, {{0, 0, 0, 0, 255}, {255, 0, 0, 0, 0}}},
     };
     return rows;
 }
