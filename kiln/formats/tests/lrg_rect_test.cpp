@@ -210,13 +210,14 @@ TEST_F(LrgRectTest, AKilnObjectOpenedInPlaceGivesItsRectangle)
     }
 }
 
-TEST_F(LrgRectTest, TheResolutionAndItsUnitTravel)
+TEST_F(LrgRectTest, TheLoadFlagResolutionAndItsUnitTravel)
 {
     struct
     {
         int unit;
         double resolution;
-    } const cases[] = {{RES_PER_CM, 118.11}, {RES_PER_INCH, 72.0}, {RES_PER_INCH, 2400.0}};
+        int loadFlag;
+    } const cases[] = {{RES_PER_CM, 118.11, 1}, {RES_PER_INCH, 72.0, 0}, {RES_PER_INCH, 2400.0, 1}};
     const CIntRect rect(5, 6, 70, 80);
     for (const auto& k : cases)
     {
