@@ -1,0 +1,7 @@
+# The seed fill of the Bucket and the Wand over an object's level-0 tiles.
+list(APPEND FOLDER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/seed_fill.cpp)
+list(APPEND FOLDER_DEPS kiln_document kiln_operations kiln_tiles kiln_color kiln_foundation)
+list(APPEND FOLDER_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/tests/seed_fill_test.cpp)
+list(APPEND FOLDER_TEST_DEPS kiln_testing_document kiln_kernels)
