@@ -4,6 +4,7 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/tiles/tiled_image.h"
 #include "kiln/tools/seed_fill.h"
 
 namespace
@@ -94,7 +95,10 @@ SeedFillClick WandTool(CComposition* composition, CIntPoint point,
     else if (hasMask && window->IsControlDown())
         combine = WAND_COMBINE_SUBTRACT;
     const CIntPoint local = target->DocumentToLocal(point, 0);
-    if (hasMask && !shift && combine == WAND_COMBINE_REPLACE && target->IsMaskedAt(0, local))
+    if (hasMask && !shift && combine == WAND_COMBINE_REPLACE &&
+        target->GetLevel0()->ContainsPixel(local) &&
+        target->UpdateTile(CTiledImage::TileOfPixel(local), 0, nullptr) &&
+        target->IsMaskedAt(0, local))
         return SEED_FILL_FLOAT_SELECTION;
     window->ClearDocumentUndo();
     window->BeginBusyCursor();
