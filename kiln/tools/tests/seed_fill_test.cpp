@@ -76,10 +76,11 @@ public:
 class SeedFillTest : public CEngineFixture
 {
 protected:
-    CObjectLayer* Canvas()
+    CObjectLayer* Canvas(int mode = COLOR_MODE_RGB)
     {
-        CObjectLayer* object = MakeObject(W, H, COLOR_MODE_RGB, 3);
-        for (int c = 0; c < 3; ++c)
+        m_channels = GetModeChannelCount(mode);
+        CObjectLayer* object = MakeObject(W, H, mode, m_channels);
+        for (int c = 0; c < m_channels; ++c)
             PaintLevel(object->GetLevel0(), c,
                        [](int x, int y) { return x < W && y < H ? Picture(x, y) : 0; });
         return object;
@@ -90,7 +91,7 @@ protected:
         int wrong = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                for (int c = 0; c < 3; ++c)
+                for (int c = 0; c < m_channels; ++c)
                 {
                     const int want = filled.empty() || !filled[y * W + x] ? Picture(x, y) : fill;
                     if (LevelPixel(object->GetLevel0(), x, y, c) != want && ++wrong < 5)
@@ -98,6 +99,7 @@ protected:
                 }
         EXPECT_EQ(wrong, 0);
     }
+    int m_channels = 3;
 };
 
 TEST(SeedFillFormulas, ToleranceOpacityAndWeight)
@@ -131,6 +133,45 @@ TEST_F(SeedFillTest, BucketMatchesPlainFillAcrossTiles)
                   1);
         EXPECT_EQ(cancelled, 0);
         ExpectPicture(object, PlainFill(k.x, k.y, 32, 3), 250);
+    }
+}
+
+TEST_F(SeedFillTest, GreyAndCmykCompareTheirOwnChannels)
+{
+    for (int mode : {COLOR_MODE_GRAY, COLOR_MODE_CMYK})
+    {
+        SCOPED_TRACE(mode);
+        CObjectLayer* object = Canvas(mode);
+        int cancelled = 0;
+        ASSERT_EQ(FloodFillColor(object, CIntPoint(140, 60),
+                                 CColor(std::uint8_t(250), 250, 250, 250), mode, 32, 100, 0,
+                                 nullptr, &cancelled),
+                  1);
+        ExpectPicture(object, PlainFill(140, 60, 32, m_channels), 250);
+    }
+}
+
+TEST_F(SeedFillTest, ADifferenceOfFortyIsFilledAtFortyOneNotAtForty)
+{
+    struct Case
+    {
+        int tolerance;
+        int farValue;
+    } cases[] = {{41, 250}, {40, 140}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.tolerance);
+        CObjectLayer* object = MakeObject(W, H, COLOR_MODE_RGB, 3);
+        for (int c = 0; c < 3; ++c)
+            PaintLevel(object->GetLevel0(), c, [](int x, int) { return x < 64 ? 100 : 140; });
+        int cancelled = 0;
+        ASSERT_EQ(FloodFillColor(object, CIntPoint(0, 0), CColor(std::uint8_t(250), 250, 250, 0),
+                                 COLOR_MODE_RGB, k.tolerance, 100, 0, nullptr, &cancelled),
+                  1);
+        ASSERT_TRUE(UpdateLevelTiles(object, 0));
+        EXPECT_EQ(LevelPixel(object->GetLevel0(), 63, 200, 2), 250);
+        EXPECT_EQ(LevelPixel(object->GetLevel0(), 64, 200, 2), k.farValue);
+        EXPECT_EQ(LevelPixel(object->GetLevel0(), 299, 0, 0), k.farValue);
     }
 }
 
