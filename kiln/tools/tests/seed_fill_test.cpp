@@ -346,3 +346,42 @@ TEST_F(SeedFillTest, VisitedMarksAreClearedForTheNextFill)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SeedFillTest, WandUndoAndStopLeaveTheMaskAsBefore)
+{
+    CObjectLayer* object = Canvas();
+    PaintLevel(object->GetLevel0(), -1, [](int x, int) { return x < 100 ? 200 : 0; });
+    int cancelled = 0;
+    ASSERT_EQ(FloodFillMask(object, CIntPoint(140, 60), COLOR_MODE_RGB, 32, 100, 0, nullptr,
+                            &cancelled, WAND_COMBINE_REPLACE),
+              1);
+    ASSERT_TRUE(UpdateLevelTiles(object, 0));
+    EXPECT_EQ(LevelPixel(object->GetLevel0(), 5, 5, -1), 255);
+    EXPECT_EQ(LevelPixel(object->GetLevel0(), 120, 5, -1), 255);
+    EXPECT_EQ(LevelPixel(object->GetLevel0(), 200, 5, -1), 0);
+    ASSERT_TRUE(object->Undo());
+    ASSERT_TRUE(UpdateLevelTiles(object, 0));
+    EXPECT_EQ(LevelPixel(object->GetLevel0(), 5, 5, -1), 200);
+    EXPECT_EQ(LevelPixel(object->GetLevel0(), 120, 5, -1), 0);
+    ASSERT_TRUE(object->Redo());
+    ASSERT_TRUE(UpdateLevelTiles(object, 0));
+    EXPECT_EQ(LevelPixel(object->GetLevel0(), 120, 5, -1), 255);
+
+    const int step = object->GetHistoryStep();
+    CStopAtPoll progress;
+    progress.m_stopAt = 150; // halfway through the paint pass
+    ASSERT_EQ(FloodFillMask(object, CIntPoint(200, 5), COLOR_MODE_RGB, 32, 100, 0, &progress,
+                            &cancelled, WAND_COMBINE_ADD),
+              1);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(progress.m_polls, 150);
+    EXPECT_EQ(object->GetHistoryStep(), step);
+    ASSERT_TRUE(UpdateLevelTiles(object, 0));
+    EXPECT_EQ(LevelPixel(object->GetLevel0(), 5, 5, -1), 255);
+    EXPECT_EQ(LevelPixel(object->GetLevel0(), 200, 5, -1), 0);
+}
+
+} // namespace
