@@ -262,6 +262,10 @@ public:
     void ConfineCursorToImage();
     // The zoom tool's click or drag from the press point (polls the mouse until release).
     void ZoomToolGesture(CIntPoint press);
+    // Scrolls the view against the drag while the left button is held, within the scroll range.
+    void HandTool(CIntPoint press);
+    // The left click in the view by the current tool and the modifier keys.
+    void PressTool(CIntPoint point);
 
     // ---- coordinate mappings ----
     CIntPoint GetViewOrigin() const;

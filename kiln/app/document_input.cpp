@@ -1,0 +1,110 @@
+// The document window's mouse and key input: the left click by tool and modifiers, the tool
+// keys and zoom keys, and the Hand's scroll drag.
+#include "kiln/app/document_window.h"
+
+#include "kiln/app/application.h"
+#include "kiln/app/refresh_queue.h"
+#include "kiln/app/window_procs.h"
+#include "kiln/document/composition.h"
+#include "kiln/paint/dab_core.h"
+#include "kiln/tools/tool_dispatch.h"
+#include "kiln/ui/window_helpers.h"
+
+namespace
+{
+
+// Background refresh that goes on under a drag, a few entries a pass.
+constexpr int DRAG_REFRESH_ENTRIES = 5;
+
+} // namespace
+
+void CDocumentWindow::OnButtonDown(CIntPoint point)
+{
+    if (IsInRulerCorner(point))
+    {
+        DragRulerOrigin(point);
+        return;
+    }
+    const bool inView = GetViewRect().ContainsPoint(point);
+    if (IsSpaceDown())
+    {
+        if (inView && (IsControlDown() || IsAltDown()))
+            ZoomToolGesture(point);
+        else
+            HandTool(point);
+        return;
+    }
+    if (inView)
+        PressTool(point);
+}
+
+void CDocumentWindow::PressTool(CIntPoint point)
+{
+    if (!g_app)
+        return;
+    switch (ChooseToolPress(g_app->GetCurrentTool(), IsAltDown(), IsControlDown(), 0))
+    {
+    case PRESS_ZOOM:
+        ZoomToolGesture(point);
+        break;
+    case PRESS_HAND:
+        HandTool(point);
+        break;
+    case PRESS_PAINT:
+        PaintStroke(point, PAINT_BRUSH);
+        break;
+    case PRESS_STAMP:
+        PaintStroke(point, PAINT_STAMP);
+        break;
+    default:
+        // The routines of the other tools are not there yet.
+        SoundBeep();
+        break;
+    }
+}
+
+void CDocumentWindow::HandTool(CIntPoint press)
+{
+    ConfineCursorToImage();
+    CIntPoint previous = press;
+    while (IsLeftButtonDownNow())
+    {
+        CIntPoint cursor;
+        CWindow::GetMousePosition(&cursor);
+        // Let the window system move the pointer on.
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        if (cursor != previous)
+        {
+            const CIntPoint d = ClampedHandScroll(previous, cursor, m_scrollPos, m_scrollRange);
+            if (d != CIntPoint(0, 0))
+            {
+                ResetObjectOutlines();
+                SetViewRefreshPending(1);
+                ScrollBy(d);
+                UpdateWindow(GetHandle());
+            }
+            previous = cursor;
+        }
+        for (int i = 0; i < DRAG_REFRESH_ENTRIES && m_refreshQueue && !m_refreshQueue->IsEmpty();
+             ++i)
+            m_refreshQueue->DrainStep();
+    }
+    ReleaseCursor();
+}
+
+void CDocumentWindow::OnKey(KeyCode key, int)
+{
+    if (!g_app)
+        return;
+    const int tool = ToolForKey(key, g_app->GetCurrentTool());
+    if (tool >= 0)
+    {
+        g_app->SetCurrentTool(tool);
+        return;
+    }
+    CComposition* c = GetComposition();
+    int step = 0;
+    if (c && ZoomStepForKey(key, m_zoom - c->GetViewLevel(), &step))
+        ZoomToStep(step);
+}
