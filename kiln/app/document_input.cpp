@@ -70,10 +70,8 @@ void CDocumentWindow::HandTool(CIntPoint press)
     while (IsLeftButtonDownNow())
     {
         CIntPoint cursor;
+        // The button test has taken the pointer's next move.
         CWindow::GetMousePosition(&cursor);
-        // Let the window system move the pointer on.
-        MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
         if (cursor != previous)
         {
             const CIntPoint d = ClampedHandScroll(previous, cursor, m_scrollPos, m_scrollRange);
