@@ -6,6 +6,7 @@
 #include "kiln/app/refresh_queue.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/object_layer.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/ui/window_helpers.h"
@@ -56,6 +57,9 @@ void CDocumentWindow::PressTool(CIntPoint point)
     case PRESS_STAMP:
         PaintStroke(point, PAINT_STAMP);
         break;
+    case PRESS_STAMP_SOURCE:
+        SetStampSource(point);
+        break;
     default:
         // The routines of the other tools are not there yet.
         SoundBeep();
@@ -89,6 +93,38 @@ void CDocumentWindow::HandTool(CIntPoint press)
             m_refreshQueue->DrainStep();
     }
     ReleaseCursor();
+}
+
+void CDocumentWindow::SetStampSource(CIntPoint point)
+{
+    CComposition* c = GetComposition();
+    if (!c)
+        return;
+    const CIntPoint image = ViewPointToImage(point);
+    const int level = c->GetViewLevel();
+    CObjectLayer* hit = nullptr;
+    for (int i = c->GetObjectCount() - 1; i >= 0 && !hit; --i)
+    {
+        CObjectLayer* object = c->GetObject(i);
+        if (object->IsSelected() && object->IsVisible() &&
+            object->GetBoundsAtLevel(level).ContainsPoint(image))
+            hit = object;
+    }
+    if (!hit)
+        return;
+    if (IsKilnMode())
+    {
+        DrawObjectOutlines();
+        hit->SetAnchorA(hit->DocumentToLocal(image, level), level);
+        DrawObjectOutlines();
+        return;
+    }
+    // One source for the composition: the markers of the others go with their anchors.
+    DrawStampAnchors();
+    for (int i = 0; i < c->GetObjectCount(); ++i)
+        c->GetObject(i)->SetHasAnchorA(0);
+    hit->SetAnchorA(hit->DocumentToLocal(image, level), level);
+    DrawStampAnchors();
 }
 
 void CDocumentWindow::OnKey(KeyCode key, int)

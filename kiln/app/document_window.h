@@ -266,6 +266,9 @@ public:
     void HandTool(CIntPoint press);
     // The left click in the view by the current tool and the modifier keys.
     void PressTool(CIntPoint point);
+    // The Stamp's clone source: the clicked point of the topmost selected, visible object under
+    // it; in the Direct mode the only source of the composition.
+    void SetStampSource(CIntPoint point);
 
     // ---- coordinate mappings ----
     CIntPoint GetViewOrigin() const;

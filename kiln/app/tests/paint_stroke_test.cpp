@@ -648,3 +648,32 @@ TEST_F(PaintStrokeTest, ClickOutsideTheViewDoesNothing)
     m_window->OnButtonDown(CIntPoint(WIDTH + 5, 5));
     EXPECT_EQ(w32::HarnessBeepLog().size(), beeps);
 }
+
+TEST_F(PaintStrokeTest, StampSourceAnchorsTheClickedSelectedObject)
+{
+    Open();
+    m_window->SetStampSource(View(100, 80));
+    ASSERT_TRUE(m_object->HasAnchorA());
+    EXPECT_FALSE(m_object->HasAnchorB()) << "the offset is fixed again at the next dab";
+    EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(100 - 75, 80 - 50));
+
+    // Outside every selected object nothing changes; nor on an unselected one.
+    m_window->SetStampSource(View(20, 20));
+    EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(25, 30));
+    m_object->SetSelected(0);
+    m_window->SetStampSource(View(110, 90));
+    EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(25, 30));
+}
+
+TEST_F(PaintStrokeTest, StampSourceInTheDirectModeIsTheCompositionsOnly)
+{
+    Open(0);
+    CComposition* c = m_document->GetComposition();
+    CObjectLayer* other = NewObject(40, 40, COLOR_MODE_RGB, 0);
+    ASSERT_TRUE(c->AddObject(other, CIntPoint(10, 10)));
+    other->SetAnchorA(CIntPoint(5, 5), 0);
+    m_window->SetStampSource(View(100, 80));
+    EXPECT_FALSE(other->HasAnchorA());
+    ASSERT_TRUE(m_object->HasAnchorA());
+    EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(25, 30));
+}
