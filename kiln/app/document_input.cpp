@@ -6,6 +6,7 @@
 #include "kiln/app/refresh_queue.h"
 #include "kiln/app/window_procs.h"
 #include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/tools/tool_dispatch.h"
@@ -131,6 +132,19 @@ void CDocumentWindow::OnKey(KeyCode key, int)
 {
     if (!g_app)
         return;
+    CIntPoint nudge;
+    if (NudgeOffset(key, IsShiftDown(), &nudge))
+    {
+        CComposition* c = GetComposition();
+        if (!m_document || !c || c->CountSelectedObjects() == 0)
+            return;
+        // Turning by the arrows comes with the Rotate tool's own routine.
+        if (g_app->GetCurrentTool() == TOOLNO_ROTATE)
+            SoundBeep();
+        else
+            m_document->MoveSelectedObjects(nudge);
+        return;
+    }
     const int tool = ToolForKey(key, g_app->GetCurrentTool());
     if (tool >= 0)
     {

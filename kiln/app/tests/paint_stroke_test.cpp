@@ -677,3 +677,21 @@ TEST_F(PaintStrokeTest, StampSourceInTheDirectModeIsTheCompositionsOnly)
     ASSERT_TRUE(m_object->HasAnchorA());
     EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(25, 30));
 }
+
+TEST_F(PaintStrokeTest, ArrowsMoveTheSelectedObjectsUnlessAllAreLocked)
+{
+    Open(0);
+    m_window->OnKey(TOOLKEY_RIGHT, 0);
+    m_window->OnKey(TOOLKEY_UP, 0);
+    EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 49));
+    ASSERT_TRUE(m_document->Undo());
+    EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 50)) << "one step per key";
+
+    m_object->SetLocked(1);
+    m_window->OnKey(TOOLKEY_LEFT, 0);
+    EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 50));
+    m_object->SetLocked(0);
+    m_object->SetSelected(0);
+    m_window->OnKey(TOOLKEY_DOWN, 0);
+    EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 50));
+}
