@@ -40,6 +40,35 @@ void CDocumentWindow::OnButtonDown(CIntPoint point)
         PressTool(point);
 }
 
+void CDocumentWindow::OnDoubleClick(CIntPoint point)
+{
+    if (IsInRulerCorner(point))
+    {
+        if (m_rulerOrigin != CIntPoint(0, 0))
+        {
+            m_rulerOrigin = CIntPoint(0, 0);
+            DrawRulers(GetClientArea());
+        }
+        return;
+    }
+    if (!g_app || !GetViewRect().ContainsPoint(point) || IsControlDown() || IsAltDown())
+        return;
+    switch (g_app->GetCurrentTool())
+    {
+    case TOOLNO_ZOOM:
+        ZoomToolGesture(point);
+        break;
+    case TOOLNO_SELECT:
+    case TOOLNO_RESIZE:
+    case TOOLNO_ROTATE:
+        // Their double clicks come with the object tools' routines.
+        SoundBeep();
+        break;
+    default:
+        break;
+    }
+}
+
 void CDocumentWindow::PressTool(CIntPoint point)
 {
     if (!g_app)

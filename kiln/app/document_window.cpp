@@ -621,7 +621,6 @@ int CDocumentWindow::OnMouseMove(CIntPoint point)
 
 void CDocumentWindow::OnButtonUp(CIntPoint) {}
 
-void CDocumentWindow::OnDoubleClick(CIntPoint) {}
 void CDocumentWindow::OnRightButtonDown(CIntPoint) {}
 void CDocumentWindow::OnRightButtonUp(CIntPoint) {}
 void CDocumentWindow::OnKeyUp(KeyCode) {}

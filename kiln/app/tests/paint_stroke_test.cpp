@@ -695,3 +695,15 @@ TEST_F(PaintStrokeTest, ArrowsMoveTheSelectedObjectsUnlessAllAreLocked)
     m_window->OnKey(TOOLKEY_DOWN, 0);
     EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 50));
 }
+
+TEST_F(PaintStrokeTest, ZoomDoubleClickZoomsAgainAndOtherToolsDoNothing)
+{
+    Open(0);
+    g_app->SetCurrentTool(TOOLNO_BRUSH);
+    m_window->OnDoubleClick(View(100, 80));
+    EXPECT_EQ(m_window->GetZoom(), 0);
+    EXPECT_TRUE(m_log.m_ids.empty());
+    g_app->SetCurrentTool(TOOLNO_ZOOM);
+    m_window->OnDoubleClick(View(100, 80));
+    EXPECT_EQ(m_window->GetZoom(), 1);
+}
