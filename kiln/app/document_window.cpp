@@ -621,19 +621,6 @@ int CDocumentWindow::OnMouseMove(CIntPoint point)
 
 void CDocumentWindow::OnButtonUp(CIntPoint) {}
 
-void CDocumentWindow::OnButtonDown(CIntPoint point)
-{
-    if (IsInRulerCorner(point))
-    {
-        DragRulerOrigin(point);
-        return;
-    }
-    if (g_app && g_app->GetCurrentTool() == TOOL_ZOOM && GetViewRect().ContainsPoint(point))
-        ZoomToolGesture(point);
-}
-
-void CDocumentWindow::OnDoubleClick(CIntPoint) {}
-void CDocumentWindow::OnKey(KeyCode, int) {}
 void CDocumentWindow::OnRightButtonDown(CIntPoint) {}
 void CDocumentWindow::OnRightButtonUp(CIntPoint) {}
 void CDocumentWindow::OnKeyUp(KeyCode) {}

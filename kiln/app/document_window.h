@@ -262,6 +262,13 @@ public:
     void ConfineCursorToImage();
     // The zoom tool's click or drag from the press point (polls the mouse until release).
     void ZoomToolGesture(CIntPoint press);
+    // Scrolls the view against the drag while the left button is held, within the scroll range.
+    void HandTool(CIntPoint press);
+    // The left click in the view by the current tool and the modifier keys.
+    void PressTool(CIntPoint point);
+    // The Stamp's clone source: the clicked point of the topmost selected, visible object under
+    // it; in the Direct mode the only source of the composition.
+    void SetStampSource(CIntPoint point);
 
     // ---- coordinate mappings ----
     CIntPoint GetViewOrigin() const;

@@ -20,6 +20,7 @@
 #include "kiln/paint/tablet.h"
 #include "kiln/testing/paint_test_services.h"
 #include "kiln/testing/toolkit_window_class.h"
+#include "kiln/tools/tool_dispatch.h"
 #include "kiln/ui/level_display.h"
 #include "platform/win32/testing/scripted_tablet.h"
 
@@ -580,3 +581,129 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaintStrokeDiagonalTest,
                                            DiagonalCase{CIntRect(0, 0, 160, 192), 1})); // 62,464
 
 } // namespace
+
+// ---- the window's input: keys and clicks by the current tool ----
+
+TEST_F(PaintStrokeTest, ToolKeysChangeTheCurrentTool)
+{
+    Open();
+    m_window->OnKey(LetterKey('B'), 0);
+    EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_BRUSH);
+    m_window->OnKey(LetterKey('N'), 0);
+    EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_SELECT) << "N after the Brush";
+    m_window->OnKey(LetterKey('M'), 0);
+    EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_RECT_MARQUEE);
+    m_window->OnKey(LetterKey('M'), 0);
+    EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_ELLIPSE_MARQUEE);
+    // Return and Escape have no action of their own.
+    m_window->OnKey(32, 0);
+    m_window->OnKey(35, 27);
+    EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_ELLIPSE_MARQUEE);
+}
+
+TEST_F(PaintStrokeTest, BrushClickPaintsTheObjectAndUndoTakesItBack)
+{
+    Open(0);
+    g_app->SetCurrentTool(TOOLNO_BRUSH);
+    const int undo = m_object->GetUndoCount();
+    std::vector<CScriptedStroke::CStep> steps = {
+        {0, 100, 80, 1, 0}, {20, 120, 80, 1, 0}, {30, 120, 80, 0, 0}};
+    for (CScriptedStroke::CStep& s : steps)
+    {
+        const CIntPoint v = View(s.x, s.y);
+        s.x = v.x;
+        s.y = v.y;
+    }
+    m_input.Start(steps);
+    m_window->OnButtonDown(View(100, 80));
+    EXPECT_TRUE(m_errors.m_texts.empty());
+    EXPECT_EQ(m_object->GetUndoCount(), undo + 1);
+    CTiledImage* level = m_object->GetLevel(0);
+    EXPECT_EQ(LevelPixel(level, 110 - 75, 80 - 50, 0), 0);
+    EXPECT_EQ(Pixel(110, 80), RGB(0, 0, 0));
+
+    ASSERT_TRUE(m_object->Undo());
+    m_object->DiscardLevelTiles(0);
+    int cancelled = 0;
+    ASSERT_TRUE(m_object->UpdateLevel(0, 0, &cancelled));
+    EXPECT_EQ(LevelPixel(m_object->GetLevel(0), 110 - 75, 80 - 50, 0), 255);
+}
+
+TEST_F(PaintStrokeTest, ClickWithAToolNotYetThereBeepsAndPaintsNothing)
+{
+    Open(0);
+    g_app->SetCurrentTool(TOOLNO_BUCKET);
+    const size_t beeps = w32::HarnessBeepLog().size();
+    m_window->OnButtonDown(View(100, 80));
+    EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
+    EXPECT_TRUE(m_log.m_ids.empty());
+    EXPECT_EQ(LevelPixel(m_object->GetLevel(0), 100 - 75, 80 - 50, 0), 255);
+}
+
+TEST_F(PaintStrokeTest, ClickOutsideTheViewDoesNothing)
+{
+    Open(0);
+    g_app->SetCurrentTool(TOOLNO_BUCKET);
+    const size_t beeps = w32::HarnessBeepLog().size();
+    m_window->OnButtonDown(CIntPoint(WIDTH + 5, 5));
+    EXPECT_EQ(w32::HarnessBeepLog().size(), beeps);
+}
+
+TEST_F(PaintStrokeTest, StampSourceAnchorsTheClickedSelectedObject)
+{
+    Open();
+    m_window->SetStampSource(View(100, 80));
+    ASSERT_TRUE(m_object->HasAnchorA());
+    EXPECT_FALSE(m_object->HasAnchorB()) << "the offset is fixed again at the next dab";
+    EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(100 - 75, 80 - 50));
+
+    // Outside every selected object nothing changes; nor on an unselected one.
+    m_window->SetStampSource(View(20, 20));
+    EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(25, 30));
+    m_object->SetSelected(0);
+    m_window->SetStampSource(View(110, 90));
+    EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(25, 30));
+}
+
+TEST_F(PaintStrokeTest, StampSourceInTheDirectModeIsTheCompositionsOnly)
+{
+    Open(0);
+    CComposition* c = m_document->GetComposition();
+    CObjectLayer* other = NewObject(40, 40, COLOR_MODE_RGB, 0);
+    ASSERT_TRUE(c->AddObject(other, CIntPoint(10, 10)));
+    other->SetAnchorA(CIntPoint(5, 5), 0);
+    m_window->SetStampSource(View(100, 80));
+    EXPECT_FALSE(other->HasAnchorA());
+    ASSERT_TRUE(m_object->HasAnchorA());
+    EXPECT_EQ(m_object->GetAnchorAAtLevel(0), CIntPoint(25, 30));
+}
+
+TEST_F(PaintStrokeTest, ArrowsMoveTheSelectedObjectsUnlessAllAreLocked)
+{
+    Open(0);
+    m_window->OnKey(TOOLKEY_RIGHT, 0);
+    m_window->OnKey(TOOLKEY_UP, 0);
+    EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 49));
+    ASSERT_TRUE(m_document->Undo());
+    EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 50)) << "one step per key";
+
+    m_object->SetLocked(1);
+    m_window->OnKey(TOOLKEY_LEFT, 0);
+    EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 50));
+    m_object->SetLocked(0);
+    m_object->SetSelected(0);
+    m_window->OnKey(TOOLKEY_DOWN, 0);
+    EXPECT_EQ(m_object->GetPositionAtLevel(0), CIntPoint(76, 50));
+}
+
+TEST_F(PaintStrokeTest, ZoomDoubleClickZoomsAgainAndOtherToolsDoNothing)
+{
+    Open(0);
+    g_app->SetCurrentTool(TOOLNO_BRUSH);
+    m_window->OnDoubleClick(View(100, 80));
+    EXPECT_EQ(m_window->GetZoom(), 0);
+    EXPECT_TRUE(m_log.m_ids.empty());
+    g_app->SetCurrentTool(TOOLNO_ZOOM);
+    m_window->OnDoubleClick(View(100, 80));
+    EXPECT_EQ(m_window->GetZoom(), 1);
+}

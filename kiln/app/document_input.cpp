@@ -1,0 +1,187 @@
+// The document window's mouse and key input: the left click by tool and modifiers, the tool
+// keys and zoom keys, and the Hand's scroll drag.
+#include "kiln/app/document_window.h"
+
+#include "kiln/app/application.h"
+#include "kiln/app/refresh_queue.h"
+#include "kiln/app/window_procs.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/paint/dab_core.h"
+#include "kiln/tools/tool_dispatch.h"
+#include "kiln/ui/window_helpers.h"
+
+namespace
+{
+
+// Background refresh that goes on under a drag, a few entries a pass.
+constexpr int DRAG_REFRESH_ENTRIES = 5;
+
+} // namespace
+
+void CDocumentWindow::OnButtonDown(CIntPoint point)
+{
+    if (IsInRulerCorner(point))
+    {
+        DragRulerOrigin(point);
+        return;
+    }
+    const bool inView = GetViewRect().ContainsPoint(point);
+    if (IsSpaceDown())
+    {
+        if (inView && (IsControlDown() || IsAltDown()))
+            ZoomToolGesture(point);
+        else
+            HandTool(point);
+        return;
+    }
+    if (inView)
+        PressTool(point);
+}
+
+void CDocumentWindow::OnDoubleClick(CIntPoint point)
+{
+    if (IsInRulerCorner(point))
+    {
+        if (m_rulerOrigin != CIntPoint(0, 0))
+        {
+            m_rulerOrigin = CIntPoint(0, 0);
+            DrawRulers(GetClientArea());
+        }
+        return;
+    }
+    if (!g_app || !GetViewRect().ContainsPoint(point) || IsControlDown() || IsAltDown())
+        return;
+    switch (g_app->GetCurrentTool())
+    {
+    case TOOLNO_ZOOM:
+        ZoomToolGesture(point);
+        break;
+    case TOOLNO_SELECT:
+    case TOOLNO_RESIZE:
+    case TOOLNO_ROTATE:
+        // Their double clicks come with the object tools' routines.
+        SoundBeep();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDocumentWindow::PressTool(CIntPoint point)
+{
+    if (!g_app)
+        return;
+    switch (ChooseToolPress(g_app->GetCurrentTool(), IsAltDown(), IsControlDown(), 0))
+    {
+    case PRESS_ZOOM:
+        ZoomToolGesture(point);
+        break;
+    case PRESS_HAND:
+        HandTool(point);
+        break;
+    case PRESS_PAINT:
+        PaintStroke(point, PAINT_BRUSH);
+        break;
+    case PRESS_STAMP:
+        PaintStroke(point, PAINT_STAMP);
+        break;
+    case PRESS_STAMP_SOURCE:
+        SetStampSource(point);
+        break;
+    default:
+        // The routines of the other tools are not there yet.
+        SoundBeep();
+        break;
+    }
+}
+
+void CDocumentWindow::HandTool(CIntPoint press)
+{
+    ConfineCursorToImage();
+    CIntPoint previous = press;
+    while (IsLeftButtonDownNow())
+    {
+        CIntPoint cursor;
+        // The button test has taken the pointer's next move.
+        CWindow::GetMousePosition(&cursor);
+        if (cursor != previous)
+        {
+            const CIntPoint d = ClampedHandScroll(previous, cursor, m_scrollPos, m_scrollRange);
+            if (d != CIntPoint(0, 0))
+            {
+                ResetObjectOutlines();
+                SetViewRefreshPending(1);
+                ScrollBy(d);
+                UpdateWindow(GetHandle());
+            }
+            previous = cursor;
+        }
+        for (int i = 0; i < DRAG_REFRESH_ENTRIES && m_refreshQueue && !m_refreshQueue->IsEmpty();
+             ++i)
+            m_refreshQueue->DrainStep();
+    }
+    ReleaseCursor();
+}
+
+void CDocumentWindow::SetStampSource(CIntPoint point)
+{
+    CComposition* c = GetComposition();
+    if (!c)
+        return;
+    const CIntPoint image = ViewPointToImage(point);
+    const int level = c->GetViewLevel();
+    CObjectLayer* hit = nullptr;
+    for (int i = c->GetObjectCount() - 1; i >= 0 && !hit; --i)
+    {
+        CObjectLayer* object = c->GetObject(i);
+        if (object->IsSelected() && object->IsVisible() &&
+            object->GetBoundsAtLevel(level).ContainsPoint(image))
+            hit = object;
+    }
+    if (!hit)
+        return;
+    if (IsKilnMode())
+    {
+        DrawObjectOutlines();
+        hit->SetAnchorA(hit->DocumentToLocal(image, level), level);
+        DrawObjectOutlines();
+        return;
+    }
+    // One source for the composition: the markers of the others go with their anchors.
+    DrawStampAnchors();
+    for (int i = 0; i < c->GetObjectCount(); ++i)
+        c->GetObject(i)->SetHasAnchorA(0);
+    hit->SetAnchorA(hit->DocumentToLocal(image, level), level);
+    DrawStampAnchors();
+}
+
+void CDocumentWindow::OnKey(KeyCode key, int)
+{
+    if (!g_app)
+        return;
+    CIntPoint nudge;
+    if (NudgeOffset(key, IsShiftDown(), &nudge))
+    {
+        CComposition* c = GetComposition();
+        if (!m_document || !c || c->CountSelectedObjects() == 0)
+            return;
+        // Turning by the arrows comes with the Rotate tool's own routine.
+        if (g_app->GetCurrentTool() == TOOLNO_ROTATE)
+            SoundBeep();
+        else
+            m_document->MoveSelectedObjects(nudge);
+        return;
+    }
+    const int tool = ToolForKey(key, g_app->GetCurrentTool());
+    if (tool >= 0)
+    {
+        g_app->SetCurrentTool(tool);
+        return;
+    }
+    CComposition* c = GetComposition();
+    int step = 0;
+    if (c && ZoomStepForKey(key, m_zoom - c->GetViewLevel(), &step))
+        ZoomToStep(step);
+}
