@@ -9,6 +9,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/paint/dab_core.h"
+#include "kiln/paint/stroke_palettes.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -73,7 +74,8 @@ void CDocumentWindow::PressTool(CIntPoint point)
 {
     if (!g_app)
         return;
-    switch (ChooseToolPress(g_app->GetCurrentTool(), IsAltDown(), IsControlDown(), 0))
+    const ToolPress press = ChooseToolPress(g_app->GetCurrentTool(), IsAltDown(), IsControlDown(), 0);
+    switch (press)
     {
     case PRESS_ZOOM:
         ZoomToolGesture(point);
@@ -82,10 +84,15 @@ void CDocumentWindow::PressTool(CIntPoint point)
         HandTool(point);
         break;
     case PRESS_PAINT:
-        PaintStroke(point, PAINT_BRUSH);
-        break;
     case PRESS_STAMP:
-        PaintStroke(point, PAINT_STAMP);
+        // A live stroke paints with the Tools palette's colour: until the palettes are there
+        // the press is refused like a tool whose routine is not there yet.
+        if (!g_strokePalettesService.IsInstalled())
+        {
+            SoundBeep();
+            break;
+        }
+        PaintStroke(point, press == PRESS_PAINT ? PAINT_BRUSH : PAINT_STAMP);
         break;
     case PRESS_STAMP_SOURCE:
         SetStampSource(point);

@@ -640,6 +640,20 @@ TEST_F(PaintStrokeTest, ClickWithAToolNotYetThereBeepsAndPaintsNothing)
     EXPECT_EQ(LevelPixel(m_object->GetLevel(0), 100 - 75, 80 - 50, 0), 255);
 }
 
+TEST_F(PaintStrokeTest, BrushClickWithoutThePalettesBeepsAndPaintsNothing)
+{
+    Open(0);
+    g_app->SetCurrentTool(TOOLNO_BRUSH);
+    g_strokePalettesService.Remove();
+    const size_t beeps = w32::HarnessBeepLog().size();
+    m_window->OnButtonDown(View(100, 80));
+    g_strokePalettesService.Install(&m_palettes);
+    EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
+    EXPECT_TRUE(m_errors.m_texts.empty());
+    EXPECT_TRUE(m_log.m_ids.empty());
+    EXPECT_EQ(LevelPixel(m_object->GetLevel(0), 100 - 75, 80 - 50, 0), 255);
+}
+
 TEST_F(PaintStrokeTest, ClickOutsideTheViewDoesNothing)
 {
     Open(0);
