@@ -148,6 +148,15 @@ CDabKernelChoice ChooseDabKernel(const CDabPieceFacts& f)
     return choice;
 }
 
+DabKernel SelectDabKernel(const CDabKernelChoice& choice, int colorMode)
+{
+    if (choice.m_kind == DAB_PAINTS_SCHEME)
+        return GetDabKernel(choice.m_family, choice.m_group, choice.m_variant);
+    if (choice.m_kind == DAB_PAINTS_MASK_BRUSH)
+        return GetMaskBrushKernel(colorMode);
+    return nullptr;
+}
+
 CIntRect StrokeBoundsAtLevel0(const CRealRect& r, int sizeScale)
 {
     return CRealRect::ScaleUpPow2(r, sizeScale).ToIntRectOutward();

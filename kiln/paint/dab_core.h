@@ -255,6 +255,9 @@ struct CDabPieceFacts
 };
 
 CDabKernelChoice ChooseDabKernel(const CDabPieceFacts& facts);
+// The kernel of a choice, or null when the piece paints nothing: the one selection that live
+// painting and the replay both make.
+DabKernel SelectDabKernel(const CDabKernelChoice& choice, int colorMode);
 
 // A stroke-level rectangle at level 0, widened to whole pixels.
 CIntRect StrokeBoundsAtLevel0(const CRealRect& r, int sizeScale);

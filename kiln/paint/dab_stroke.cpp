@@ -234,11 +234,7 @@ void RunDabKernel(int allColorSelected)
     facts.m_textured = g.m_hasTexture;
     facts.m_inverted = g.m_textureInverted;
     const CDabKernelChoice choice = ChooseDabKernel(facts);
-    DabKernel kernel = nullptr;
-    if (choice.m_kind == DAB_PAINTS_SCHEME)
-        kernel = GetDabKernel(choice.m_family, choice.m_group, choice.m_variant);
-    else if (choice.m_kind == DAB_PAINTS_MASK_BRUSH)
-        kernel = GetMaskBrushKernel(g.m_colorMode);
+    const DabKernel kernel = SelectDabKernel(choice, g.m_colorMode);
     if (!kernel)
         return;
     CDabPiece piece;

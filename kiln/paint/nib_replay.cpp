@@ -411,33 +411,20 @@ int CBrushNib::ReplayDab(const CDabReplayRequest& q)
 int CBrushNib::RenderPiece(const CDabPiece& piece, int colorMode, int paintMode, int textured,
                            int inverted)
 {
-    const DabGroup group = GetDabGroup(colorMode);
-    const DabVariant variant =
-        GetDabVariant(piece.m_maskTile != nullptr, textured != 0, inverted != 0);
-    DabKernel kernel = nullptr;
-    switch (paintMode)
-    {
-    case PAINT_BRUSH:
-        if (piece.m_transparencyTile && group != DAB_GROUP_INDEXED)
-            kernel = GetDabKernel(DAB_FAMILY_TRANSPARENCY_BRUSH, group, variant);
-        else
-            kernel = GetDabKernel(DAB_FAMILY_BRUSH, group, variant);
-        break;
-    case PAINT_ERASE_FROM_UNDO:
-        kernel = GetDabKernel(DAB_FAMILY_ERASE, group, variant);
-        break;
-    case PAINT_MASK_BRUSH:
-        kernel = GetMaskBrushKernel(colorMode);
-        break;
-    case PAINT_STAMP:
-        if (piece.m_stampRect.IsEmpty())
-            return 1;
-        kernel = GetDabKernel(DAB_FAMILY_STAMP, group, variant);
-        break;
-    default:
-        return 1;
-    }
-    if (kernel)
+    // The live stroke's selection: the replay hands no transparency tile where the live stroke
+    // would not use one (quick mask, the transparency channel itself).
+    CDabPieceFacts facts{};
+    facts.m_paintMode = paintMode;
+    facts.m_colorMode = colorMode;
+    facts.m_maskMode = MASK_MODE_NORMAL;
+    facts.m_hasTransparency = piece.m_transparencyTile != nullptr;
+    facts.m_isTransparencyChannel = 0;
+    facts.m_hasRestore = piece.m_restoreTile != nullptr;
+    facts.m_stampRectEmpty = piece.m_stampRect.IsEmpty();
+    facts.m_hasMask = piece.m_maskTile != nullptr;
+    facts.m_textured = textured;
+    facts.m_inverted = inverted;
+    if (const DabKernel kernel = SelectDabKernel(ChooseDabKernel(facts), colorMode))
         kernel(piece);
     return 1;
 }
