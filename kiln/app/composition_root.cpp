@@ -62,6 +62,7 @@
 #include "kiln/paint/texture_set.h"
 #include "kiln/paint/thumbnail.h"
 #include "kiln/paint/style_kernels.h"
+#include "kiln/tools/tool_options.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -175,10 +176,13 @@ void InstallServices()
     g_brushStyleKernelsService.Install(GetBrushStyleKernels());
     InstallThumbnailServices();
     InstallGradientServices();
+    // The Tool Options palette takes this over when it is there.
+    g_toolOptionsService.Install(&GetStoredToolOptions());
 }
 
 void RemoveServices()
 {
+    g_toolOptionsService.Remove();
     g_dabStrokeShellService.Remove();
     RemoveGradientServices();
     RemoveThumbnailServices();
