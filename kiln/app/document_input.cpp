@@ -97,6 +97,43 @@ void CDocumentWindow::PressTool(CIntPoint point)
     case PRESS_STAMP_SOURCE:
         SetStampSource(point);
         break;
+    case PRESS_RECT_MARQUEE:
+    case PRESS_ELLIPSE_MARQUEE:
+    case PRESS_LASSO:
+    case PRESS_LINE:
+        SoundBeep();
+        break;
+    case PRESS_CROP:
+        SoundBeep();
+        break;
+    case PRESS_GRADIENT:
+        SoundBeep();
+        break;
+    case PRESS_EYEDROPPER:
+        SoundBeep();
+        break;
+    case PRESS_SELECT:
+    case PRESS_RESIZE:
+    case PRESS_ROTATE:
+    case PRESS_SKEW:
+        SoundBeep();
+        break;
+    case PRESS_PEN:
+    case PRESS_PEN_ADD_NODE:
+    case PRESS_PEN_SELECT_NODE:
+        SoundBeep();
+        break;
+    case PRESS_TEXT:
+        SoundBeep();
+        break;
+    case PRESS_BUCKET:
+    case PRESS_WAND:
+        SoundBeep();
+        break;
+    case PRESS_ERASE:
+    case PRESS_ERASE_UNDO:
+        SoundBeep();
+        break;
     default:
         // The routines of the other tools are not there yet.
         SoundBeep();

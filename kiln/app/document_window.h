@@ -270,6 +270,22 @@ public:
     // it; in the Direct mode the only source of the composition.
     void SetStampSource(CIntPoint point);
 
+    // ---- canvas tools (each tool's routines below its own line) ----
+    // the selection tools
+
+    // the crop tool
+
+    // the gradient tool and the eyedropper
+
+    // the object tools
+
+    // the pen tools
+
+    // the text tool
+
+    // the rest of the input: stylus eraser, fills, the object menu
+
+
     // ---- coordinate mappings ----
     CIntPoint GetViewOrigin() const;
     CIntPoint AddViewOrigin(CIntPoint p) const { return p + GetViewOrigin(); }

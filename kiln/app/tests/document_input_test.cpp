@@ -9,6 +9,8 @@
 #include "kiln/testing/program_session.h"
 #include "kiln/tools/tool_dispatch.h"
 
+using kiln_test::Drag;
+
 namespace
 {
 
@@ -44,30 +46,6 @@ TEST_F(DocumentInputTest, PlusAndMinusStepTheZoomWithinSixEachWay)
         w->OnKey(TOOLKEY_MINUS, 0);
         EXPECT_EQ(Step(w), -6);
     });
-}
-
-// The press, the drag to each point and the release, queued on the screen; once the press has
-// arrived the window takes it and its loop follows the rest.
-void Drag(CDocumentWindow* w, CIntPoint from, std::initializer_list<CIntPoint> to)
-{
-    const CIntPoint f = w->ClientToScreenPoint(from);
-    w32::HarnessMouseMove(f.x, f.y);
-    w32::HarnessMouseDown(f.x, f.y);
-    // Every look at a key takes one event: the modifier tests before the loop see these.
-    for (int i = 0; i < 5; ++i)
-        w32::HarnessMouseMove(f.x, f.y);
-    CIntPoint last = f;
-    for (CIntPoint p : to)
-    {
-        last = w->ClientToScreenPoint(p);
-        w32::HarnessMouseMove(last.x, last.y);
-    }
-    w32::HarnessMouseUp(last.x, last.y);
-    while (!w->IsLeftButtonDownNow())
-    {
-    }
-    w->OnButtonDown(from);
-    w32::HarnessPumpUntilIdle();
 }
 
 TEST_F(DocumentInputTest, HandScrollsAgainstTheDragAndStopsAtTheRange)
