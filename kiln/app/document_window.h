@@ -282,6 +282,14 @@ public:
     // queue goes on a step a pass, the feedback drawn again inside the repainted rectangle. 0
     // when the feedback stopped the loop, else 1. The cursor confinement is the caller's.
     int RunToolDrag(IToolDragFeedback* feedback);
+    // The Gradient tool from the press: the drag shows the current gradient's shape, then the
+    // document applies the gradient between the two image points on every selected object.
+    void GradientTool(CIntPoint press);
+    // The Eyedropper while the left button is held, from the press point: every sample goes to
+    // the application's colour sample hook as picked.
+    void EyedropperTool(CIntPoint point);
+    // One sample for a mouse move of the Eyedropper, handed on as hovered.
+    void EyedropperHover(CIntPoint point);
 
     // the object tools
 
