@@ -46,6 +46,7 @@ void CDocumentWindow::EyedropperTool(CIntPoint point)
             break;
         GetMousePosition(&cursor);
     }
+    FlushMouseMessages();
 }
 
 void CDocumentWindow::EyedropperHover(CIntPoint point)

@@ -81,8 +81,10 @@ protected:
         return w->ImagePointToView(CIntPoint(x, y));
     }
     // Pressed at the first point and released at the last; the window takes the press, and
-    // the mouse messages left queued go, so that it does not arrive twice.
-    static void Press(CDocumentWindow* w, CIntPoint from, const std::vector<CIntPoint>& to)
+    // its loop (when the press runs one) drops the mouse messages left queued. The rest go
+    // too, so that the press never arrives twice.
+    static void Press(CDocumentWindow* w, CIntPoint from, const std::vector<CIntPoint>& to,
+                      bool loops = true)
     {
         const CIntPoint f = w->ClientToScreenPoint(from);
         w32::HarnessMouseMove(f.x, f.y);
@@ -101,6 +103,10 @@ protected:
         {
         }
         w->OnButtonDown(from);
+        MSG msg;
+        if (loops)
+            EXPECT_FALSE(PeekMessageA(&msg, w->GetHandle(), WM_LBUTTONDOWN, WM_LBUTTONDOWN,
+                                      PM_NOREMOVE));
         w->FlushMouseMessages();
         w32::HarnessPumpUntilIdle();
     }
@@ -175,7 +181,7 @@ TEST_F(EyedropperToolTest, WithoutAHookThePressIsRefusedAndHoverShowsNothing)
         ASSERT_NE(w, nullptr);
         g_app->SetColorSampleHook(nullptr);
         const size_t beeps = w32::HarnessBeepLog().size();
-        Press(w, View(w, 60, 50), {View(w, 70, 55)});
+        Press(w, View(w, 60, 50), {View(w, 70, 55)}, false);
         EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
         w->EyedropperHover(View(w, 60, 50));
         EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
