@@ -258,6 +258,40 @@ TEST_F(GradientToolTest, AClickAppliesOnlyTheConeAtThePress)
     });
 }
 
+TEST_F(GradientToolTest, ALineDraggedBackToThePressLeavesNothingAndFreesTheCursor)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        std::vector<COLORREF> before;
+        const CIntRect view = w->GetViewRect();
+        for (int y = view.top; y < view.bottom; y += 4)
+            for (int x = view.left; x < view.right; x += 4)
+            {
+                const CIntPoint s = w->ClientToScreenPoint(CIntPoint(x, y));
+                before.push_back(w32::HarnessScreenPixel(s.x, s.y));
+            }
+        Press(w, View(w, 100, 100), {View(w, 160, 140), View(w, 100, 100)});
+        EXPECT_FALSE(w->GetDocument()->CanUndo());
+        CGradientRecord record;
+        EXPECT_FALSE(LastGradient(&record));
+        std::vector<COLORREF> after;
+        for (int y = view.top; y < view.bottom; y += 4)
+            for (int x = view.left; x < view.right; x += 4)
+            {
+                const CIntPoint s = w->ClientToScreenPoint(CIntPoint(x, y));
+                after.push_back(w32::HarnessScreenPixel(s.x, s.y));
+            }
+        EXPECT_EQ(after, before) << "the line shown on the way is gone";
+        RECT clip{};
+        ASSERT_TRUE(GetClipCursor(&clip));
+        EXPECT_EQ(clip.left, 0);
+        EXPECT_EQ(clip.top, 0);
+        EXPECT_EQ(clip.right, 1024);
+        EXPECT_EQ(clip.bottom, 768);
+    });
+}
+
 TEST_F(GradientToolTest, AnIndexDocumentIsRefusedWithItsMessage)
 {
     RunWith([&] {
