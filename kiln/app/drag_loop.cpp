@@ -9,7 +9,8 @@ int CDocumentWindow::RunToolDrag(IToolDragFeedback* feedback)
     const CIntRect view = GetViewRect();
     // The clip is taken only around the feedback: reading the cursor also moves the ruler
     // marks, which lie outside the view.
-    auto drawClipped = [&](bool remove) {
+    auto drawClipped = [&](bool remove)
+    {
         PushDC();
         IntersectClip(view);
         if (remove)

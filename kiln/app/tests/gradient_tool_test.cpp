@@ -144,190 +144,206 @@ protected:
 
 TEST_F(GradientToolTest, ALineDragFillsFromThePressToTheReleaseAndUndoes)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        ASSERT_EQ(w->ViewPointToImage(View(w, 100, 50)), CIntPoint(100, 50));
-        ASSERT_EQ(Pixel(90, 10, 1), 255);
-        Press(w, View(w, 100, 50), {View(w, 120, 52), View(w, 150, 50)});
-        CGradientRecord record;
-        ASSERT_TRUE(LastGradient(&record));
-        EXPECT_EQ(record.m_start, CRealPoint(100, 50));
-        EXPECT_EQ(record.m_end, CRealPoint(150, 50));
-        EXPECT_EQ(Pixel(90, 10, 1), 0) << "entry 0 before the start";
-        EXPECT_EQ(Pixel(100, 200, 0), 255);
-        EXPECT_EQ(Pixel(125, 10, 1), 128) << "the middle entry half way";
-        EXPECT_EQ(Pixel(160, 10, 1), 255) << "entry 255 beyond the end";
-        EXPECT_EQ(Pixel(160, 10, 2), 7);
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            ASSERT_EQ(w->ViewPointToImage(View(w, 100, 50)), CIntPoint(100, 50));
+            ASSERT_EQ(Pixel(90, 10, 1), 255);
+            Press(w, View(w, 100, 50), {View(w, 120, 52), View(w, 150, 50)});
+            CGradientRecord record;
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_start, CRealPoint(100, 50));
+            EXPECT_EQ(record.m_end, CRealPoint(150, 50));
+            EXPECT_EQ(Pixel(90, 10, 1), 0) << "entry 0 before the start";
+            EXPECT_EQ(Pixel(100, 200, 0), 255);
+            EXPECT_EQ(Pixel(125, 10, 1), 128) << "the middle entry half way";
+            EXPECT_EQ(Pixel(160, 10, 1), 255) << "entry 255 beyond the end";
+            EXPECT_EQ(Pixel(160, 10, 2), 7);
 
-        CImageDocument* d = w->GetDocument();
-        ASSERT_TRUE(d->CanUndo());
-        ASSERT_TRUE(d->Undo());
-        EXPECT_EQ(Pixel(160, 10, 1), 255);
-        EXPECT_EQ(Pixel(160, 10, 2), 255) << "white again";
-        EXPECT_EQ(Pixel(90, 10, 1), 255);
-        ASSERT_TRUE(d->Redo());
-        EXPECT_EQ(Pixel(90, 10, 1), 0);
-        EXPECT_EQ(Pixel(160, 10, 2), 7);
-    });
+            CImageDocument* d = w->GetDocument();
+            ASSERT_TRUE(d->CanUndo());
+            ASSERT_TRUE(d->Undo());
+            EXPECT_EQ(Pixel(160, 10, 1), 255);
+            EXPECT_EQ(Pixel(160, 10, 2), 255) << "white again";
+            EXPECT_EQ(Pixel(90, 10, 1), 255);
+            ASSERT_TRUE(d->Redo());
+            EXPECT_EQ(Pixel(90, 10, 1), 0);
+            EXPECT_EQ(Pixel(160, 10, 2), 7);
+        });
 }
 
 TEST_F(GradientToolTest, ALineDraggedBackwardsKeepsItsDirectionAndADiamondIsNormalised)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        Press(w, View(w, 150, 80), {View(w, 120, 60), View(w, 100, 40)});
-        CGradientRecord record;
-        ASSERT_TRUE(LastGradient(&record));
-        EXPECT_EQ(record.m_start, CRealPoint(150, 80));
-        EXPECT_EQ(record.m_end, CRealPoint(100, 40));
-        EXPECT_EQ(Pixel(160, 90, 1), 0) << "entry 0 on the press side";
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            Press(w, View(w, 150, 80), {View(w, 120, 60), View(w, 100, 40)});
+            CGradientRecord record;
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_start, CRealPoint(150, 80));
+            EXPECT_EQ(record.m_end, CRealPoint(100, 40));
+            EXPECT_EQ(Pixel(160, 90, 1), 0) << "entry 0 on the press side";
 
-        m_gradient.SetShape(GRADIENT_SHAPE_DIAMOND);
-        Press(w, View(w, 150, 80), {View(w, 120, 60), View(w, 100, 40)});
-        ASSERT_TRUE(LastGradient(&record));
-        EXPECT_EQ(record.m_shape, GRADIENT_SHAPE_DIAMOND);
-        EXPECT_EQ(record.m_start, CRealPoint(100, 40));
-        EXPECT_EQ(record.m_end, CRealPoint(150, 80));
-    });
+            m_gradient.SetShape(GRADIENT_SHAPE_DIAMOND);
+            Press(w, View(w, 150, 80), {View(w, 120, 60), View(w, 100, 40)});
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_shape, GRADIENT_SHAPE_DIAMOND);
+            EXPECT_EQ(record.m_start, CRealPoint(100, 40));
+            EXPECT_EQ(record.m_end, CRealPoint(150, 80));
+        });
 }
 
 TEST_F(GradientToolTest, ShiftSnapsTheLineAndEqualOffsetsGoVertical)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        w32::HarnessKeyDown(VK_SHIFT);
-        Press(w, View(w, 100, 100), {View(w, 140, 110), View(w, 160, 115)});
-        CGradientRecord record;
-        ASSERT_TRUE(LastGradient(&record));
-        EXPECT_EQ(record.m_start, CRealPoint(100, 100));
-        EXPECT_EQ(record.m_end, CRealPoint(160, 100));
-        Press(w, View(w, 100, 100), {View(w, 130, 130)});
-        ASSERT_TRUE(LastGradient(&record));
-        EXPECT_EQ(record.m_end, CRealPoint(100, 130));
-        w32::HarnessKeyUp(VK_SHIFT);
-        w32::HarnessPumpUntilIdle();
-    });
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            w32::HarnessKeyDown(VK_SHIFT);
+            Press(w, View(w, 100, 100), {View(w, 140, 110), View(w, 160, 115)});
+            CGradientRecord record;
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_start, CRealPoint(100, 100));
+            EXPECT_EQ(record.m_end, CRealPoint(160, 100));
+            Press(w, View(w, 100, 100), {View(w, 130, 130)});
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_end, CRealPoint(100, 130));
+            w32::HarnessKeyUp(VK_SHIFT);
+            w32::HarnessPumpUntilIdle();
+        });
 }
 
 TEST_F(GradientToolTest, AltInTheMiddleOfAnEllipseDragCentresItOnThePressWithoutAMove)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        m_gradient.SetShape(GRADIENT_SHAPE_ELLIPSE);
-        const CIntPoint c = View(w, 230, 140);
-        // Alt goes down once the cursor is at its last place; the passes after it stay there.
-        Press(w, View(w, 200, 120), {View(w, 215, 130), c, c, c, c, c, c}, {2});
-        CGradientRecord record;
-        ASSERT_TRUE(LastGradient(&record));
-        EXPECT_EQ(record.m_shape, GRADIENT_SHAPE_ELLIPSE);
-        EXPECT_EQ(record.m_start, CRealPoint(170, 100));
-        EXPECT_EQ(record.m_end, CRealPoint(230, 140));
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            m_gradient.SetShape(GRADIENT_SHAPE_ELLIPSE);
+            const CIntPoint c = View(w, 230, 140);
+            // Alt goes down once the cursor is at its last place; the passes after it stay there.
+            Press(w, View(w, 200, 120), {View(w, 215, 130), c, c, c, c, c, c}, {2});
+            CGradientRecord record;
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_shape, GRADIENT_SHAPE_ELLIPSE);
+            EXPECT_EQ(record.m_start, CRealPoint(170, 100));
+            EXPECT_EQ(record.m_end, CRealPoint(230, 140));
 
-        // Without Alt the box runs from the press.
-        Press(w, View(w, 200, 120), {View(w, 215, 130), c, c});
-        ASSERT_TRUE(LastGradient(&record));
-        EXPECT_EQ(record.m_start, CRealPoint(200, 120));
-        EXPECT_EQ(record.m_end, CRealPoint(230, 140));
-    });
+            // Without Alt the box runs from the press.
+            Press(w, View(w, 200, 120), {View(w, 215, 130), c, c});
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_start, CRealPoint(200, 120));
+            EXPECT_EQ(record.m_end, CRealPoint(230, 140));
+        });
 }
 
 TEST_F(GradientToolTest, AClickAppliesOnlyTheConeAtThePress)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        CImageDocument* d = w->GetDocument();
-        Press(w, View(w, 120, 90), {});
-        EXPECT_FALSE(d->CanUndo()) << "a Line click does nothing";
-        m_gradient.SetShape(GRADIENT_SHAPE_RECTANGLE);
-        Press(w, View(w, 120, 90), {});
-        EXPECT_FALSE(d->CanUndo()) << "nor does a Rectangle click";
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            CImageDocument* d = w->GetDocument();
+            Press(w, View(w, 120, 90), {});
+            EXPECT_FALSE(d->CanUndo()) << "a Line click does nothing";
+            m_gradient.SetShape(GRADIENT_SHAPE_RECTANGLE);
+            Press(w, View(w, 120, 90), {});
+            EXPECT_FALSE(d->CanUndo()) << "nor does a Rectangle click";
 
-        m_gradient.SetShape(GRADIENT_SHAPE_CONE);
-        Press(w, View(w, 120, 90), {View(w, 200, 200)});
-        CGradientRecord record;
-        ASSERT_TRUE(LastGradient(&record));
-        EXPECT_EQ(record.m_shape, GRADIENT_SHAPE_CONE);
-        EXPECT_EQ(record.m_start, CRealPoint(120, 90));
-        EXPECT_EQ(record.m_end, CRealPoint(120, 90));
-        EXPECT_TRUE(d->CanUndo());
-    });
+            m_gradient.SetShape(GRADIENT_SHAPE_CONE);
+            Press(w, View(w, 120, 90), {View(w, 200, 200)});
+            CGradientRecord record;
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_shape, GRADIENT_SHAPE_CONE);
+            EXPECT_EQ(record.m_start, CRealPoint(120, 90));
+            EXPECT_EQ(record.m_end, CRealPoint(120, 90));
+            EXPECT_TRUE(d->CanUndo());
+        });
 }
 
 TEST_F(GradientToolTest, ALineDraggedBackToThePressLeavesNothingAndFreesTheCursor)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        std::vector<COLORREF> before;
-        const CIntRect view = w->GetViewRect();
-        for (int y = view.top; y < view.bottom; y += 4)
-            for (int x = view.left; x < view.right; x += 4)
-            {
-                const CIntPoint s = w->ClientToScreenPoint(CIntPoint(x, y));
-                before.push_back(w32::HarnessScreenPixel(s.x, s.y));
-            }
-        Press(w, View(w, 100, 100), {View(w, 160, 140), View(w, 100, 100)});
-        EXPECT_FALSE(w->GetDocument()->CanUndo());
-        CGradientRecord record;
-        EXPECT_FALSE(LastGradient(&record));
-        std::vector<COLORREF> after;
-        for (int y = view.top; y < view.bottom; y += 4)
-            for (int x = view.left; x < view.right; x += 4)
-            {
-                const CIntPoint s = w->ClientToScreenPoint(CIntPoint(x, y));
-                after.push_back(w32::HarnessScreenPixel(s.x, s.y));
-            }
-        EXPECT_EQ(after, before) << "the line shown on the way is gone";
-        RECT clip{};
-        ASSERT_TRUE(GetClipCursor(&clip));
-        EXPECT_EQ(clip.left, 0);
-        EXPECT_EQ(clip.top, 0);
-        EXPECT_EQ(clip.right, 1024);
-        EXPECT_EQ(clip.bottom, 768);
-    });
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            std::vector<COLORREF> before;
+            const CIntRect view = w->GetViewRect();
+            for (int y = view.top; y < view.bottom; y += 4)
+                for (int x = view.left; x < view.right; x += 4)
+                {
+                    const CIntPoint s = w->ClientToScreenPoint(CIntPoint(x, y));
+                    before.push_back(w32::HarnessScreenPixel(s.x, s.y));
+                }
+            Press(w, View(w, 100, 100), {View(w, 160, 140), View(w, 100, 100)});
+            EXPECT_FALSE(w->GetDocument()->CanUndo());
+            CGradientRecord record;
+            EXPECT_FALSE(LastGradient(&record));
+            std::vector<COLORREF> after;
+            for (int y = view.top; y < view.bottom; y += 4)
+                for (int x = view.left; x < view.right; x += 4)
+                {
+                    const CIntPoint s = w->ClientToScreenPoint(CIntPoint(x, y));
+                    after.push_back(w32::HarnessScreenPixel(s.x, s.y));
+                }
+            EXPECT_EQ(after, before) << "the line shown on the way is gone";
+            RECT clip{};
+            ASSERT_TRUE(GetClipCursor(&clip));
+            EXPECT_EQ(clip.left, 0);
+            EXPECT_EQ(clip.top, 0);
+            EXPECT_EQ(clip.right, 1024);
+            EXPECT_EQ(clip.bottom, 768);
+        });
 }
 
 TEST_F(GradientToolTest, AnIndexDocumentIsRefusedWithItsMessage)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open(COLOR_MODE_INDEXED);
-        ASSERT_NE(w, nullptr);
-        m_boxes.clear();
-        Press(w, View(w, 100, 50), {View(w, 150, 50)});
-        ASSERT_EQ(m_boxes.size(), 1u);
-        EXPECT_EQ(m_boxes[0], "The Gradient tool does not work in Index 256 mode.");
-        EXPECT_FALSE(w->GetDocument()->CanUndo());
-        CGradientRecord record;
-        EXPECT_FALSE(LastGradient(&record));
-    });
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open(COLOR_MODE_INDEXED);
+            ASSERT_NE(w, nullptr);
+            m_boxes.clear();
+            Press(w, View(w, 100, 50), {View(w, 150, 50)});
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_EQ(m_boxes[0], "The Gradient tool does not work in Index 256 mode.");
+            EXPECT_FALSE(w->GetDocument()->CanUndo());
+            CGradientRecord record;
+            EXPECT_FALSE(LastGradient(&record));
+        });
 }
 
 TEST_F(GradientToolTest, WithoutAGradientOrAnObjectNothingHappens)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        m_current.m_gradient = nullptr;
-        const size_t beeps = w32::HarnessBeepLog().size();
-        Press(w, View(w, 100, 50), {View(w, 150, 50)});
-        EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
-        EXPECT_FALSE(w->GetDocument()->CanUndo());
-        m_current.m_gradient = &m_gradient;
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            m_current.m_gradient = nullptr;
+            const size_t beeps = w32::HarnessBeepLog().size();
+            Press(w, View(w, 100, 50), {View(w, 150, 50)});
+            EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
+            EXPECT_FALSE(w->GetDocument()->CanUndo());
+            m_current.m_gradient = &m_gradient;
 
-        CDocumentWindow* empty = Open(COLOR_MODE_RGB, false);
-        ASSERT_NE(empty, nullptr);
-        ASSERT_EQ(empty->GetComposition()->GetObjectCount(), 0);
-        m_boxes.clear();
-        Press(empty, View(empty, 100, 50), {View(empty, 150, 50)});
-        EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
-        EXPECT_TRUE(m_boxes.empty());
-        EXPECT_FALSE(empty->GetDocument()->CanUndo());
-    });
+            CDocumentWindow* empty = Open(COLOR_MODE_RGB, false);
+            ASSERT_NE(empty, nullptr);
+            ASSERT_EQ(empty->GetComposition()->GetObjectCount(), 0);
+            m_boxes.clear();
+            Press(empty, View(empty, 100, 50), {View(empty, 150, 50)});
+            EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
+            EXPECT_TRUE(m_boxes.empty());
+            EXPECT_FALSE(empty->GetDocument()->CanUndo());
+        });
 }
 
 } // namespace

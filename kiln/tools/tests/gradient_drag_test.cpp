@@ -44,12 +44,9 @@ TEST(GradientDrag, ShiftSquaresTheBoxOnTheDiagonalOfTheOffsets)
 TEST(GradientDrag, ShiftSnapsALineToTheLargerOffsetAndEqualOffsetsToVertical)
 {
     const PointCase cases[] = {
-        {{50, 50}, {90, 60}, {90, 50}},
-        {{50, 50}, {10, 45}, {10, 50}},
-        {{50, 50}, {55, 10}, {50, 10}},
-        {{50, 50}, {80, 80}, {50, 80}},
-        {{50, 50}, {20, 80}, {50, 80}},
-        {{50, 50}, {50, 50}, {50, 50}},
+        {{50, 50}, {90, 60}, {90, 50}}, {{50, 50}, {10, 45}, {10, 50}},
+        {{50, 50}, {55, 10}, {50, 10}}, {{50, 50}, {80, 80}, {50, 80}},
+        {{50, 50}, {20, 80}, {50, 80}}, {{50, 50}, {50, 50}, {50, 50}},
     };
     for (const PointCase& c : cases)
         EXPECT_EQ(SnapLineEnd(c.press, c.cursor), c.expected) << c.cursor.x << "," << c.cursor.y;
@@ -78,7 +75,11 @@ TEST(GradientDrag, TheShapeFollowsTheModifiers)
         {GRADIENT_SHAPE_ELLIPSE, false, false, GRADIENT_FEEDBACK_ELLIPSE, {100, 100}, {130, 110}},
         // Alt centres the box on the press.
         {GRADIENT_SHAPE_ELLIPSE, false, true, GRADIENT_FEEDBACK_ELLIPSE, {70, 90}, {130, 110}},
-        {GRADIENT_SHAPE_RECTANGLE, true, false, GRADIENT_FEEDBACK_RECTANGLE, {100, 100},
+        {GRADIENT_SHAPE_RECTANGLE,
+         true,
+         false,
+         GRADIENT_FEEDBACK_RECTANGLE,
+         {100, 100},
          {130, 130}},
         // Both: the square first, then centred.
         {GRADIENT_SHAPE_RECTANGLE, true, true, GRADIENT_FEEDBACK_RECTANGLE, {70, 70}, {130, 130}},
