@@ -268,6 +268,27 @@ TEST_F(GradientToolTest, AClickAppliesOnlyTheConeAtThePress)
         });
 }
 
+TEST_F(GradientToolTest, ZoomedOutTheClientPointsBecomeImagePixels)
+{
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            w->ZoomToStep(-1);
+            w32::HarnessPumpUntilIdle();
+            ASSERT_EQ(w->GetComposition()->GetViewLevel(), 0);
+            const CIntPoint from = View(w, 100, 50);
+            const CIntPoint to = View(w, 160, 90);
+            ASSERT_EQ(to - from, CIntPoint(30, 20)) << "two image pixels a client pixel";
+            Press(w, from, {to});
+            CGradientRecord record;
+            ASSERT_TRUE(LastGradient(&record));
+            EXPECT_EQ(record.m_start, CRealPoint(100, 50));
+            EXPECT_EQ(record.m_end, CRealPoint(160, 90));
+        });
+}
+
 TEST_F(GradientToolTest, ALineDraggedBackToThePressLeavesNothingAndFreesTheCursor)
 {
     RunWith(
