@@ -164,6 +164,12 @@ public:
     CObjectLayer* HitTestObject(CIntPoint point) const;
     CObjectLayer* HitTestSelectedObject(CIntPoint point) const;
     CObjectLayer* GetTopVisibleObjectAt(CIntPoint point) const;
+    // The eyedropper's three colours at a point of the view level: the composite's, that of the
+    // topmost visible object under the point (black of the document's mode without one) and
+    // the older colour of the last one read. 1 when either read succeeded; no object under the
+    // point counts as read.
+    int SampleColorAt(CIntPoint point, CColor* composite, CColor* object, CColor* older,
+                      int sampleSize) const;
 
     // --- recording on the selected objects ---
     // 1 only when every selected object took its checkpoint; each is marked modified anyway.
