@@ -280,6 +280,13 @@ public:
     // the object tools
 
     // the pen tools
+    // Each press edits the current path collection and tracks the mouse until release.
+    void PenToolPress(CIntPoint click);
+    void AddNodeToolPress(CIntPoint click);
+    void SelectNodeToolPress(CIntPoint click);
+    // The delete key of a pen tool; false when the path undo cannot be recorded, so that the
+    // key goes on to the fill.
+    bool DeletePathSelection();
 
     // the text tool
 
