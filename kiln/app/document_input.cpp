@@ -119,9 +119,13 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SoundBeep();
         break;
     case PRESS_PEN:
+        PenToolPress(point);
+        break;
     case PRESS_PEN_ADD_NODE:
+        AddNodeToolPress(point);
+        break;
     case PRESS_PEN_SELECT_NODE:
-        SoundBeep();
+        SelectNodeToolPress(point);
         break;
     case PRESS_TEXT:
         SoundBeep();
@@ -204,6 +208,8 @@ void CDocumentWindow::SetStampSource(CIntPoint point)
 void CDocumentWindow::OnKey(KeyCode key, int)
 {
     if (!g_app)
+        return;
+    if (HandlePathDeleteKey(key))
         return;
     CIntPoint nudge;
     if (NudgeOffset(key, IsShiftDown(), &nudge))

@@ -287,6 +287,8 @@ public:
     // The delete key of a pen tool; false when the path undo cannot be recorded, so that the
     // key goes on to the fill.
     bool DeletePathSelection();
+    // Delete or Backspace with a pen tool current and Alt up; true when the paths took it.
+    bool HandlePathDeleteKey(KeyCode key);
 
     // the text tool
 
