@@ -227,4 +227,58 @@ TEST_F(PenToolsWindowTest, BackspaceWithAnotherToolLeavesThePaths)
     });
 }
 
+TEST_F(PenToolsWindowTest, ControlWithThePenDragsTheOutHandleOfACornerAnchor)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        DrawOpenPath(w);
+        w32::HarnessKeyDown(VK_CONTROL);
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint p = At(w, 200, 100);
+        Drag(w, p, {p + CIntPoint(10, 10), p + CIntPoint(20, 30), p + CIntPoint(20, 30)});
+        w32::HarnessKeyUp(VK_CONTROL);
+        w32::HarnessPumpUntilIdle();
+        const CPath* path = FirstPath(w);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(Anchors(path), m_open);
+        EXPECT_EQ(path->GetAnchor(1)->GetOutHandle(), CRealPoint(20, 30));
+        EXPECT_EQ(path->GetAnchor(1)->GetInHandle(), CRealPoint(0, 0));
+        EXPECT_TRUE(path->GetAnchor(1)->IsSelected());
+        ASSERT_TRUE(w->GetDocument()->Undo());
+        EXPECT_EQ(FirstPath(w)->GetAnchor(1)->GetOutHandle(), CRealPoint(0, 0));
+    });
+}
+
+TEST_F(PenToolsWindowTest, AnAnchorDraggedPastTheViewScrollsAndFollowsTheCursor)
+{
+    RunWith([&] {
+        CDocumentWindow* w = OpenComposition(
+            new CComposition(2000, 1600, 1, 300.0, 0, COLOR_MODE_RGB,
+                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr),
+            CIntPoint(500, 400));
+        ASSERT_NE(w, nullptr);
+        w->ZoomToStep(0);
+        w32::HarnessPumpUntilIdle();
+        ASSERT_GT(w->GetScrollRange().x, 200);
+        w->SetScrollX(0);
+        w->SetScrollY(0);
+        w32::HarnessPumpUntilIdle();
+        DrawOpenPath(w);
+        g_app->SetCurrentTool(TOOLNO_PEN_SELECT);
+        const CIntPoint press = At(w, 200, 200);
+        const CRealPoint pressImage = w->ViewPointToImageReal(press);
+        const CIntRect view = w->GetViewRect();
+        const CIntPoint outside(view.right + 20, press.y);
+        Drag(w, press, {press + CIntPoint(10, 0), outside, outside, outside});
+        EXPECT_GT(w->GetScrollPosition().x, 0);
+        EXPECT_EQ(w->GetScrollPosition().y, 0);
+        const CRealPoint moved = w->ViewPointToImageReal(outside) - pressImage;
+        const CPath* path = FirstPath(w);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->GetAnchor(2)->GetAnchor(), CRealPoint(200, 200) + moved);
+        EXPECT_EQ(path->GetAnchor(1)->GetAnchor(), CRealPoint(200, 100));
+    });
+}
+
 } // namespace
