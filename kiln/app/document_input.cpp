@@ -209,8 +209,6 @@ void CDocumentWindow::OnKey(KeyCode key, int)
 {
     if (!g_app)
         return;
-    if (HandlePathDeleteKey(key))
-        return;
     CIntPoint nudge;
     if (NudgeOffset(key, IsShiftDown(), &nudge))
     {

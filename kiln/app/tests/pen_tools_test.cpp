@@ -14,36 +14,10 @@
 
 #include <vector>
 
+using kiln_test::Drag;
+
 namespace
 {
-
-// The shared drag, after which the window's queued button messages are dropped: the window
-// has had the press already, and a pen press that comes again adds a second anchor.
-void Drag(CDocumentWindow* w, CIntPoint from, std::initializer_list<CIntPoint> to)
-{
-    const CIntPoint f = w->ClientToScreenPoint(from);
-    w32::HarnessMouseMove(f.x, f.y);
-    w32::HarnessMouseDown(f.x, f.y);
-    // The looks at the keys before the loop take these.
-    for (int i = 0; i < 5; ++i)
-        w32::HarnessMouseMove(f.x, f.y);
-    CIntPoint last = f;
-    for (CIntPoint p : to)
-    {
-        last = w->ClientToScreenPoint(p);
-        w32::HarnessMouseMove(last.x, last.y);
-    }
-    w32::HarnessMouseUp(last.x, last.y);
-    while (!w->IsLeftButtonDownNow())
-    {
-    }
-    w->OnButtonDown(from);
-    MSG m;
-    while (PeekMessageA(&m, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_REMOVE))
-    {
-    }
-    w32::HarnessPumpUntilIdle();
-}
 
 constexpr KeyCode DELETE_KEY = 39;
 constexpr KeyCode BACKSPACE_KEY = 34;
@@ -200,7 +174,7 @@ TEST_F(PenToolsWindowTest, TheSelectNodeBandSelectsAndDeleteRemovesTheSelectedAn
         EXPECT_TRUE(path->GetAnchor(1)->IsSelected());
         EXPECT_FALSE(path->GetAnchor(2)->IsSelected());
 
-        w->OnKey(DELETE_KEY, 0);
+        EXPECT_TRUE(w->HandlePathDeleteKey(DELETE_KEY));
         EXPECT_EQ(Anchors(FirstPath(w)), (std::vector<CRealPoint>{{100, 100}, {200, 200}}));
         ASSERT_TRUE(w->GetDocument()->Undo());
         EXPECT_EQ(Anchors(FirstPath(w)), m_open);
@@ -224,6 +198,38 @@ TEST_F(PenToolsWindowTest, BackspaceWithAnotherToolLeavesThePaths)
         EXPECT_EQ(Anchors(FirstPath(w)), (std::vector<CRealPoint>{{100, 100}, {200, 100}}));
         EXPECT_TRUE(FirstPath(w)->GetAnchor(1)->IsSelected());
         EXPECT_FALSE(w->HandlePathDeleteKey(TOOLKEY_TAB));
+    });
+}
+
+// The screen around the path, image pixels (80, 80) to (240, 240).
+std::vector<COLORREF> ScreenAroundPath(CDocumentWindow* w)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 80; y <= 240; ++y)
+        for (int x = 80; x <= 240; ++x)
+        {
+            const CIntPoint p = w->ClientToScreenPoint(w->ImagePointToView(CIntPoint(x, y)));
+            pixels.push_back(w32::HarnessScreenPixel(p.x, p.y));
+        }
+    return pixels;
+}
+
+TEST_F(PenToolsWindowTest, AnAnchorDraggedAwayAndBackLeavesTheScreenAsItWas)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        DrawOpenPath(w);
+        const std::vector<COLORREF> before = ScreenAroundPath(w);
+        // The path shows: the segment's pixels are inverted.
+        const CIntPoint onSegment = w->ClientToScreenPoint(At(w, 150, 100));
+        EXPECT_NE(w32::HarnessScreenPixel(onSegment.x, onSegment.y), RGB(255, 255, 255));
+
+        g_app->SetCurrentTool(TOOLNO_PEN_SELECT);
+        const CIntPoint p = At(w, 200, 200);
+        Drag(w, p, {p + CIntPoint(15, 10), p + CIntPoint(30, 20), p + CIntPoint(10, 5), p, p});
+        EXPECT_EQ(Anchors(FirstPath(w)), m_open);
+        EXPECT_TRUE(ScreenAroundPath(w) == before);
     });
 }
 
