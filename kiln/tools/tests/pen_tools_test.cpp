@@ -453,6 +453,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {-20, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PenToolsTest, ANewPathIsTheOnlyActiveOneUnlessShiftIsHeld)
+{
+    for (bool shift : {false, true})
+    {
+        w.m_collection.reset();
+        CPath* old = AddPath(Collection(), {{100, 100}, {200, 100}});
+        Shown();
+        w.m_shift = shift;
+        w.Press(PenToolPress, CIntPoint(300, 250));
+        ASSERT_EQ(w.m_collection->GetCount(), 2) << shift;
+        EXPECT_TRUE(w.m_collection->GetPath(1)->IsActive()) << shift;
+        EXPECT_EQ(old->IsActive() != 0, shift);
+        // Only the active paths show their anchors.
+        EXPECT_EQ(old->GetAnchor(0)->IsShown() != 0, shift);
+        ExpectScreenMatchesPaths();
+    }
+}
+
 TEST_F(PenToolsTest, PenRefusalsReportAndChangeNothing)
 {
     CPath* path = AddPath(Collection(), {{100, 100}, {200, 100}});
@@ -753,6 +771,20 @@ TEST_F(PenToolsTest, ADragOnASegmentMovesTheActivePaths)
     EXPECT_EQ(Anchors(second), (std::vector<CRealPoint>{{80, 110}, {180, 110}}));
     EXPECT_EQ(Anchors(first), (std::vector<CRealPoint>{{50, 50}, {50, 250}}));
     EXPECT_TRUE(second->GetAnchor(0)->IsShown());
+    ExpectScreenMatchesPaths();
+}
+
+TEST_F(PenToolsTest, AnAnchorOfAPathThatIsNotActiveIsTakenAsItsSegment)
+{
+    CPath* active = AddPath(Collection(), {{50, 50}, {50, 250}});
+    CPath* other = AddPath(Collection(), {{100, 100}, {200, 100}});
+    other->SetActive(0);
+    Shown();
+    w.Press(SelectNodeToolPress, CIntPoint(200, 100), {{{210, 100}}, {{220, 110}}});
+    EXPECT_TRUE(other->IsActive());
+    EXPECT_FALSE(active->IsActive());
+    EXPECT_TRUE(Selected(other).empty());
+    EXPECT_EQ(Anchors(other), (std::vector<CRealPoint>{{120, 110}, {220, 110}}));
     ExpectScreenMatchesPaths();
 }
 
