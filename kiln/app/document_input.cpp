@@ -126,9 +126,13 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SoundBeep();
         break;
     case PRESS_PEN:
+        PenToolPress(point);
+        break;
     case PRESS_PEN_ADD_NODE:
+        AddNodeToolPress(point);
+        break;
     case PRESS_PEN_SELECT_NODE:
-        SoundBeep();
+        SelectNodeToolPress(point);
         break;
     case PRESS_TEXT:
         SoundBeep();
