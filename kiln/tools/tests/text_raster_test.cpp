@@ -277,6 +277,16 @@ TEST_F(TextRasterTest, LongLinesAreDrawnCutTo254Characters)
     EXPECT_EQ(MeasureTextBlock(block.get(), 1).x, m.widths[0]);
 }
 
+TEST_F(TextRasterTest, TheCutOfALongLineKeepsWholeCharacters)
+{
+    // 253 letters and a two-byte character: the 254-byte cut falls inside it and leaves it out.
+    const std::string line = std::string(253, 'a') + "\xC3\xA9" + "zzz";
+    BlockPtr block(MakeBlock(line.c_str(), 10, 0, TEXT_ALIGN_LEFT, 0));
+    const CFontMeasure m = MeasureWith(10, 0, {std::string(253, 'a'), std::string(253, 'a') + "\xC3\xA9"});
+    ASSERT_LT(m.widths[0], m.widths[1]);
+    EXPECT_EQ(MeasureTextBlock(block.get(), 1).x, m.widths[0]);
+}
+
 TEST_F(TextRasterTest, AntiAliasedTilesCountSixteenSamplesOfTheFourTimesLargerGlyphs)
 {
     const int size = 12;

@@ -226,6 +226,18 @@ TEST_F(TextToolTest, ABlankTextMakesNothingButIsRemembered)
     EXPECT_STREQ(GetRememberedText(), "  \r\n ");
 }
 
+TEST_F(TextToolTest, TheTextIsTakenUpTo4096Characters)
+{
+    const std::string text = std::string(4090, 'x') + "\r\nabcdefgh";
+    HarnessQueueDialogScript([&](const HarnessDialog& d) {
+        SetDlgItemTextA(d.m_hwnd, TEXT_ITEM_TEXT, text.c_str());
+        HarnessClickItem(d.m_hwnd, IDOK);
+    });
+    ASSERT_EQ(RunTextDialog(nullptr, &m_entry), TEXT_DIALOG_ENTERED);
+    EXPECT_EQ(std::string(GetRememberedText()), text.substr(0, 4096));
+    EXPECT_EQ(LinesOf(m_entry), (std::vector<std::string>{std::string(4090, 'x'), "abcd"}));
+}
+
 TEST_F(TextToolTest, EscapeEndsTheDialogAsCancel)
 {
     HarnessQueueDialogScript([&](const HarnessDialog& d) {
