@@ -44,8 +44,7 @@ int GetLineWidth(HDC dc, const char* line)
 class CTextCanvas
 {
 public:
-    CTextCanvas(const CTextBlock* block, int level, bool supersampled, int size)
-        : m_size(size)
+    CTextCanvas(const CTextBlock* block, int level, bool supersampled, int size) : m_size(size)
     {
         HDC screen = GdiGetDC(nullptr);
         if (!screen)

@@ -48,8 +48,8 @@ const DialogItem TEXT_ITEMS[] = {
     DlgPushButton("Cancel", IDCANCEL, 199, 63, 50, 14),
     DlgEditText(TEXT_ITEM_TEXT, 7, 108, 242, 70, TEXT_STYLE),
 };
-const DialogTemplate TEXT_TEMPLATE{"Text",         MODAL_STYLE, 0, 0, 256, 185, "MS Sans Serif", 8,
-                                   TEXT_ITEMS,     std::size(TEXT_ITEMS)};
+const DialogTemplate TEXT_TEMPLATE{"Text", MODAL_STYLE,     0, 0,          256,
+                                   185,    "MS Sans Serif", 8, TEXT_ITEMS, std::size(TEXT_ITEMS)};
 
 // The style bits that have a check box; the others pass through the settings untouched.
 struct StyleBox
@@ -128,12 +128,12 @@ int AcceptDialog(HWND dialog, CTextEntry* entry)
     int style = ReadTextToolSettings().style;
     for (const StyleBox& box : STYLE_BOXES)
         style = IsDlgButtonChecked(dialog, box.item) == BST_CHECKED ? (style | box.bit)
-                                                                     : (style & ~box.bit);
+                                                                    : (style & ~box.bit);
     settings.style = style;
-    settings.alignment = IsDlgButtonChecked(dialog, TEXT_ITEM_RIGHT) == BST_CHECKED ? TEXT_ALIGN_RIGHT
-                         : IsDlgButtonChecked(dialog, TEXT_ITEM_CENTER) == BST_CHECKED
-                             ? TEXT_ALIGN_CENTER
-                             : TEXT_ALIGN_LEFT;
+    settings.alignment =
+        IsDlgButtonChecked(dialog, TEXT_ITEM_RIGHT) == BST_CHECKED    ? TEXT_ALIGN_RIGHT
+        : IsDlgButtonChecked(dialog, TEXT_ITEM_CENTER) == BST_CHECKED ? TEXT_ALIGN_CENTER
+                                                                      : TEXT_ALIGN_LEFT;
     WriteTextToolSettings(settings);
 
     auto* text = static_cast<char*>(MemAlloc(TEXT_DIALOG_LENGTH + 1));

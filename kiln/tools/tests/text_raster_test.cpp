@@ -106,11 +106,12 @@ TEST(TextBlockFont, StyleBitsGiveWeightItalicAndUnderline)
         LONG weight;
         BYTE italic;
         BYTE underline;
-    } cases[] = {{0, FW_NORMAL, 0, 0},
-                 {TEXT_STYLE_BOLD, FW_BOLD, 0, 0},
-                 {TEXT_STYLE_ITALIC, FW_NORMAL, 1, 0},
-                 {TEXT_STYLE_UNDERLINE | TEXT_STYLE_ANTIALIASED, FW_NORMAL, 0, 1},
-                 {TEXT_STYLE_BOLD | TEXT_STYLE_ITALIC | TEXT_STYLE_UNDERLINE | 0x18, FW_BOLD, 1, 1}};
+    } cases[] = {
+        {0, FW_NORMAL, 0, 0},
+        {TEXT_STYLE_BOLD, FW_BOLD, 0, 0},
+        {TEXT_STYLE_ITALIC, FW_NORMAL, 1, 0},
+        {TEXT_STYLE_UNDERLINE | TEXT_STYLE_ANTIALIASED, FW_NORMAL, 0, 1},
+        {TEXT_STYLE_BOLD | TEXT_STYLE_ITALIC | TEXT_STYLE_UNDERLINE | 0x18, FW_BOLD, 1, 1}};
     const std::int32_t live = g_liveGdiObjects;
     for (const Case& c : cases)
     {
@@ -141,8 +142,8 @@ TEST(TextCoverage, SixteenSamplesGiveTheCoverageSteps)
 TEST_F(TextRasterTest, MeasureTakesTheWidestLineAndTheUsedLinesPlusTheMargin)
 {
     // A blank line in the middle counts, the trailing ones do not.
-    BlockPtr block(MakeBlock("Kiln text\r   \rwider line of text\r\r \t", 30, 0,
-                             TEXT_ALIGN_LEFT, 7));
+    BlockPtr block(
+        MakeBlock("Kiln text\r   \rwider line of text\r\r \t", 30, 0, TEXT_ALIGN_LEFT, 7));
     const CFontMeasure m = MeasureWith(30, 0, {"Kiln text", "wider line of text"});
     const CIntPoint size = MeasureTextBlock(block.get(), 1);
     EXPECT_EQ(size.x, m.widths[1] + 14);
@@ -189,7 +190,8 @@ TEST_F(TextRasterTest, SharpTilesAreTheGlyphsThePlatformDraws)
     BlockPtr block(MakeBlock("Rasterised Kiln\r\rSecond line", size, 0, TEXT_ALIGN_LEFT, margin));
     const CFontMeasure m = MeasureWith(size, 0, {"Rasterised Kiln"});
     const CPicture picture = DrawRuns(
-        512, 256, size, 0, {{margin, margin, "Rasterised Kiln"}, {margin, margin + 2 * m.lineHeight, "Second line"}});
+        512, 256, size, 0,
+        {{margin, margin, "Rasterised Kiln"}, {margin, margin + 2 * m.lineHeight, "Second line"}});
     ASSERT_GT(picture.InkCount(), 1000);
     const struct
     {
@@ -229,8 +231,8 @@ TEST_F(TextRasterTest, AlignmentPlacesEachLineAgainstTheWidestLine)
     {
         int alignment;
         int narrowX;
-    } cases[] = {{TEXT_ALIGN_LEFT, 4}, {TEXT_ALIGN_CENTER, 4 + (w - n) / 2},
-                 {TEXT_ALIGN_RIGHT, 4 + w - n}};
+    } cases[] = {
+        {TEXT_ALIGN_LEFT, 4}, {TEXT_ALIGN_CENTER, 4 + (w - n) / 2}, {TEXT_ALIGN_RIGHT, 4 + w - n}};
     for (const Case& c : cases)
     {
         BlockPtr block(MakeBlock(text.c_str(), 20, 0, c.alignment, 4));
@@ -282,7 +284,8 @@ TEST_F(TextRasterTest, TheCutOfALongLineKeepsWholeCharacters)
     // 253 letters and a two-byte character: the 254-byte cut falls inside it and leaves it out.
     const std::string line = std::string(253, 'a') + "\xC3\xA9" + "zzz";
     BlockPtr block(MakeBlock(line.c_str(), 10, 0, TEXT_ALIGN_LEFT, 0));
-    const CFontMeasure m = MeasureWith(10, 0, {std::string(253, 'a'), std::string(253, 'a') + "\xC3\xA9"});
+    const CFontMeasure m =
+        MeasureWith(10, 0, {std::string(253, 'a'), std::string(253, 'a') + "\xC3\xA9"});
     ASSERT_LT(m.widths[0], m.widths[1]);
     EXPECT_EQ(MeasureTextBlock(block.get(), 1).x, m.widths[0]);
 }
@@ -338,8 +341,8 @@ TEST_F(TextRasterTest, AntiAliasedTileOfALevelShiftsTheFourfoldMargin)
 
 TEST_F(TextRasterTest, IndexedModeIgnoresTheAntiAliasedBit)
 {
-    BlockPtr indexed(MakeBlock("Index", 30, TEXT_STYLE_ANTIALIASED, TEXT_ALIGN_LEFT, 6,
-                               COLOR_MODE_INDEXED));
+    BlockPtr indexed(
+        MakeBlock("Index", 30, TEXT_STYLE_ANTIALIASED, TEXT_ALIGN_LEFT, 6, COLOR_MODE_INDEXED));
     const CPicture picture = DrawRuns(256, 128, 30, 0, {{6, 6, "Index"}});
     ASSERT_TRUE(RasteriseTextTile(m_tile, 0, 0, 0, indexed.get()));
     ExpectSharp(picture, 0, 0);

@@ -106,9 +106,12 @@ TEST(TextPixelSize, PointsScaleByTheResolutionAndPixelsStay)
         int resolutionUnit;
         int pixels;
     } cases[] = {
-        {12, TEXT_UNIT_POINTS, 300.0, RES_PER_INCH, 50}, {10, TEXT_UNIT_POINTS, 72.0, RES_PER_INCH, 10},
-        {10, TEXT_UNIT_POINTS, 100.0, RES_PER_INCH, 13}, {12, TEXT_UNIT_POINTS, 100.0, RES_PER_CM, 42},
-        {12, TEXT_UNIT_PIXELS, 300.0, RES_PER_INCH, 12}, {7, 3, 300.0, RES_PER_INCH, 7},
+        {12, TEXT_UNIT_POINTS, 300.0, RES_PER_INCH, 50},
+        {10, TEXT_UNIT_POINTS, 72.0, RES_PER_INCH, 10},
+        {10, TEXT_UNIT_POINTS, 100.0, RES_PER_INCH, 13},
+        {12, TEXT_UNIT_POINTS, 100.0, RES_PER_CM, 42},
+        {12, TEXT_UNIT_PIXELS, 300.0, RES_PER_INCH, 12},
+        {7, 3, 300.0, RES_PER_INCH, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetTextPixelSize(c.size, c.unit, c.resolution, c.resolutionUnit), c.pixels)
@@ -144,36 +147,38 @@ TEST_F(TextToolTest, DialogShowsTheStoredSettingsAndOkStoresTheChoices)
     ASSERT_GT(face, 0);
     // Bits 8 and 0x10 have no box and pass through.
     WriteTextToolSettings({face, 24, TEXT_UNIT_PIXELS, TEXT_STYLE_ITALIC | 0x18, 7, 4});
-    HarnessQueueDialogScript([&](const HarnessDialog& d) {
-        EXPECT_EQ(d.m_caption, "Text");
-        EXPECT_EQ(d.m_templateName, "TEXT_DIALOG");
-        EXPECT_EQ(kiln_test::ComboEntriesOf(d.m_hwnd, TEXT_ITEM_FONT), faces);
-        EXPECT_EQ(kiln_test::ComboTextOf(d.m_hwnd, TEXT_ITEM_FONT), FACE);
-        EXPECT_EQ(kiln_test::ComboEntriesOf(d.m_hwnd, TEXT_ITEM_UNIT),
-                  (std::vector<std::string>{"Points", "Pixels"}));
-        EXPECT_EQ(kiln_test::ComboTextOf(d.m_hwnd, TEXT_ITEM_UNIT), "Pixels");
-        EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_SIZE), "24");
-        EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_BORDER), "4");
-        EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_ANTIALIASED), "Anti Aliased");
-        EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_BOLD), BST_UNCHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_ITALIC), BST_CHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_UNDERLINE), BST_UNCHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_ANTIALIASED), BST_UNCHECKED);
-        // An alignment outside 1 .. 3 shows as Left.
-        EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_LEFT), BST_CHECKED);
-        EXPECT_EQ(GetFocus(), GetDlgItem(d.m_hwnd, TEXT_ITEM_TEXT));
-        EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_TEXT), "");
-        TypeLines(d.m_hwnd, {"First", "", "Third"});
-        HarnessClickItem(d.m_hwnd, TEXT_ITEM_BOLD);
-        HarnessClickItem(d.m_hwnd, TEXT_ITEM_ITALIC);
-        HarnessClickItem(d.m_hwnd, TEXT_ITEM_ANTIALIASED);
-        HarnessClickItem(d.m_hwnd, TEXT_ITEM_RIGHT);
-        SetDlgItemTextA(d.m_hwnd, TEXT_ITEM_SIZE, "12");
-        SetDlgItemTextA(d.m_hwnd, TEXT_ITEM_BORDER, "6");
-        SendDlgItemMessageA(d.m_hwnd, TEXT_ITEM_UNIT, CB_SETCURSEL, 0, 0);
-        SendDlgItemMessageA(d.m_hwnd, TEXT_ITEM_FONT, CB_SETCURSEL, 0, 0);
-        HarnessClickItem(d.m_hwnd, IDOK);
-    });
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            EXPECT_EQ(d.m_caption, "Text");
+            EXPECT_EQ(d.m_templateName, "TEXT_DIALOG");
+            EXPECT_EQ(kiln_test::ComboEntriesOf(d.m_hwnd, TEXT_ITEM_FONT), faces);
+            EXPECT_EQ(kiln_test::ComboTextOf(d.m_hwnd, TEXT_ITEM_FONT), FACE);
+            EXPECT_EQ(kiln_test::ComboEntriesOf(d.m_hwnd, TEXT_ITEM_UNIT),
+                      (std::vector<std::string>{"Points", "Pixels"}));
+            EXPECT_EQ(kiln_test::ComboTextOf(d.m_hwnd, TEXT_ITEM_UNIT), "Pixels");
+            EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_SIZE), "24");
+            EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_BORDER), "4");
+            EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_ANTIALIASED), "Anti Aliased");
+            EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_BOLD), BST_UNCHECKED);
+            EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_ITALIC), BST_CHECKED);
+            EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_UNDERLINE), BST_UNCHECKED);
+            EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_ANTIALIASED), BST_UNCHECKED);
+            // An alignment outside 1 .. 3 shows as Left.
+            EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_LEFT), BST_CHECKED);
+            EXPECT_EQ(GetFocus(), GetDlgItem(d.m_hwnd, TEXT_ITEM_TEXT));
+            EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_TEXT), "");
+            TypeLines(d.m_hwnd, {"First", "", "Third"});
+            HarnessClickItem(d.m_hwnd, TEXT_ITEM_BOLD);
+            HarnessClickItem(d.m_hwnd, TEXT_ITEM_ITALIC);
+            HarnessClickItem(d.m_hwnd, TEXT_ITEM_ANTIALIASED);
+            HarnessClickItem(d.m_hwnd, TEXT_ITEM_RIGHT);
+            SetDlgItemTextA(d.m_hwnd, TEXT_ITEM_SIZE, "12");
+            SetDlgItemTextA(d.m_hwnd, TEXT_ITEM_BORDER, "6");
+            SendDlgItemMessageA(d.m_hwnd, TEXT_ITEM_UNIT, CB_SETCURSEL, 0, 0);
+            SendDlgItemMessageA(d.m_hwnd, TEXT_ITEM_FONT, CB_SETCURSEL, 0, 0);
+            HarnessClickItem(d.m_hwnd, IDOK);
+        });
     ASSERT_EQ(RunTextDialog(nullptr, &m_entry), TEXT_DIALOG_ENTERED);
     EXPECT_EQ(LinesOf(m_entry), (std::vector<std::string>{"First", "", "Third"}));
     EXPECT_STREQ(m_entry.faceName, faces[0].c_str());
@@ -192,23 +197,27 @@ TEST_F(TextToolTest, DialogShowsTheStoredSettingsAndOkStoresTheChoices)
 
 TEST_F(TextToolTest, TheNextDialogOffersTheLastTextAndCancelStoresNothing)
 {
-    HarnessQueueDialogScript([&](const HarnessDialog& d) {
-        TypeLines(d.m_hwnd, {"One", "Two"});
-        HarnessClickItem(d.m_hwnd, TEXT_ITEM_CENTER);
-        HarnessClickItem(d.m_hwnd, IDOK);
-    });
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            TypeLines(d.m_hwnd, {"One", "Two"});
+            HarnessClickItem(d.m_hwnd, TEXT_ITEM_CENTER);
+            HarnessClickItem(d.m_hwnd, IDOK);
+        });
     ASSERT_EQ(RunTextDialog(nullptr, &m_entry), TEXT_DIALOG_ENTERED);
     delete m_entry.lines;
     m_entry.lines = nullptr;
-    HarnessQueueDialogScript([&](const HarnessDialog& d) {
-        EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_TEXT), "One\r\nTwo");
-        EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_CENTER), BST_CHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_LEFT), BST_UNCHECKED);
-        HarnessClickItem(d.m_hwnd, TEXT_ITEM_RIGHT);
-        HarnessTypeIntoItem(d.m_hwnd, TEXT_ITEM_TEXT, "Changed");
-        HarnessPumpUntilIdle();
-        HarnessClickItem(d.m_hwnd, IDCANCEL);
-    });
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            EXPECT_EQ(HarnessItemText(d.m_hwnd, TEXT_ITEM_TEXT), "One\r\nTwo");
+            EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_CENTER), BST_CHECKED);
+            EXPECT_EQ(IsDlgButtonChecked(d.m_hwnd, TEXT_ITEM_LEFT), BST_UNCHECKED);
+            HarnessClickItem(d.m_hwnd, TEXT_ITEM_RIGHT);
+            HarnessTypeIntoItem(d.m_hwnd, TEXT_ITEM_TEXT, "Changed");
+            HarnessPumpUntilIdle();
+            HarnessClickItem(d.m_hwnd, IDCANCEL);
+        });
     EXPECT_EQ(RunTextDialog(nullptr, &m_entry), TEXT_DIALOG_NOTHING);
     EXPECT_EQ(m_entry.lines, nullptr);
     EXPECT_EQ(ReadTextToolSettings().alignment, TEXT_ALIGN_CENTER);
@@ -217,10 +226,12 @@ TEST_F(TextToolTest, TheNextDialogOffersTheLastTextAndCancelStoresNothing)
 
 TEST_F(TextToolTest, ABlankTextMakesNothingButIsRemembered)
 {
-    HarnessQueueDialogScript([&](const HarnessDialog& d) {
-        TypeLines(d.m_hwnd, {"  ", " "});
-        HarnessClickItem(d.m_hwnd, IDOK);
-    });
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            TypeLines(d.m_hwnd, {"  ", " "});
+            HarnessClickItem(d.m_hwnd, IDOK);
+        });
     EXPECT_EQ(RunTextDialog(nullptr, &m_entry), TEXT_DIALOG_NOTHING);
     EXPECT_EQ(m_entry.lines, nullptr);
     EXPECT_STREQ(GetRememberedText(), "  \r\n ");
@@ -229,10 +240,12 @@ TEST_F(TextToolTest, ABlankTextMakesNothingButIsRemembered)
 TEST_F(TextToolTest, TheTextIsTakenUpTo4096Characters)
 {
     const std::string text = std::string(4090, 'x') + "\r\nabcdefgh";
-    HarnessQueueDialogScript([&](const HarnessDialog& d) {
-        SetDlgItemTextA(d.m_hwnd, TEXT_ITEM_TEXT, text.c_str());
-        HarnessClickItem(d.m_hwnd, IDOK);
-    });
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            SetDlgItemTextA(d.m_hwnd, TEXT_ITEM_TEXT, text.c_str());
+            HarnessClickItem(d.m_hwnd, IDOK);
+        });
     ASSERT_EQ(RunTextDialog(nullptr, &m_entry), TEXT_DIALOG_ENTERED);
     EXPECT_EQ(std::string(GetRememberedText()), text.substr(0, 4096));
     EXPECT_EQ(LinesOf(m_entry), (std::vector<std::string>{std::string(4090, 'x'), "abcd"}));
@@ -240,10 +253,12 @@ TEST_F(TextToolTest, TheTextIsTakenUpTo4096Characters)
 
 TEST_F(TextToolTest, EscapeEndsTheDialogAsCancel)
 {
-    HarnessQueueDialogScript([&](const HarnessDialog& d) {
-        TypeLines(d.m_hwnd, {"Gone"});
-        HarnessKeyPress(VK_ESCAPE);
-    });
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            TypeLines(d.m_hwnd, {"Gone"});
+            HarnessKeyPress(VK_ESCAPE);
+        });
     EXPECT_EQ(RunTextDialog(nullptr, &m_entry), TEXT_DIALOG_NOTHING);
     EXPECT_EQ(GetRememberedText(), nullptr);
 }
@@ -288,8 +303,8 @@ TEST_F(TextToolTest, TheTextObjectIsSizedToTheTextAndItsTilesComeFromTheBlock)
 
     ASSERT_TRUE(c->AddObject(object, CIntPoint(20, 30)));
     CTiledImage* level = object->GetLevel(0);
-    const CPicture picture = DrawRuns(size.x, size.y, 50, 0,
-                                      {{8, 8, "Kiln"}, {8, 8 + m.lineHeight, "Text"}});
+    const CPicture picture =
+        DrawRuns(size.x, size.y, 50, 0, {{8, 8, "Kiln"}, {8, 8 + m.lineHeight, "Text"}});
     int mismatches = 0;
     for (int y = 0; y < size.y; y += 3)
         for (int x = 0; x < size.x; x += 3)
@@ -299,6 +314,28 @@ TEST_F(TextToolTest, TheTextObjectIsSizedToTheTextAndItsTilesComeFromTheBlock)
             mismatches += kiln_test::LevelPixel(level, x, y, 2) != 20;
         }
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(TextToolTest, InTheKilnModeEachLevelIsDrawnWithItsOwnFont)
+{
+    CompositionPtr c = MakeComposition(600, 400, COLOR_MODE_RGB, 1);
+    m_entry = EntryOf("Levels", {1, 64, TEXT_UNIT_PIXELS, 0, TEXT_ALIGN_LEFT, 12});
+    CObjectLayer* object = MakeTextObject(c.get(), &m_entry, MakeBlackColor(COLOR_MODE_RGB));
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->GetLevelCount(), KILN_LEVEL_COUNT);
+    EXPECT_EQ(object->GetSize(), MeasureTextBlock(object->GetTextBlock(), KILN_LEVEL_COUNT));
+    ASSERT_TRUE(c->AddObject(object, CIntPoint(0, 0)));
+    // Level 2: a 16-pixel font, the margin 3 pixels.
+    const CFontMeasure m = MeasureWith(16, 0, {"Levels"});
+    const CPicture picture = DrawRuns(128, 64, 16, 0, {{3, 3, "Levels"}});
+    ASSERT_GT(picture.InkCount(), 50);
+    CTiledImage* level = object->GetLevel(2);
+    int mismatches = 0;
+    for (int y = 0; y < std::min(level->GetHeight(), 64); ++y)
+        for (int x = 0; x < std::min(level->GetWidth(), 128); ++x)
+            mismatches += kiln_test::LevelPixel(level, x, y, 3) != (picture.At(x, y) ? 255 : 0);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GE(level->GetWidth(), m.widths[0] + 6);
 }
 
 TEST_F(TextToolTest, AntiAliasedTextAddsFourPixelsAlsoInIndexedMode)
