@@ -63,6 +63,7 @@
 #include "kiln/paint/thumbnail.h"
 #include "kiln/paint/style_kernels.h"
 #include "kiln/tools/tool_options.h"
+#include "kiln/tools/text_raster.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -93,8 +94,6 @@ CEngine g_engine;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Canvas tools: the text of text blocks.
-    &g_textRasterizerService,
     // Palettes: the paint colour and the Stamp's alignment of live strokes.
     &g_strokePalettesService,
     // Palettes: the Swatches palette's colours.
@@ -178,10 +177,12 @@ void InstallServices()
     InstallGradientServices();
     // The Tool Options palette takes this over when it is there.
     g_toolOptionsService.Install(&GetStoredToolOptions());
+    g_textRasterizerService.Install(&GetTextRasterizer());
 }
 
 void RemoveServices()
 {
+    g_textRasterizerService.Remove();
     g_toolOptionsService.Remove();
     g_dabStrokeShellService.Remove();
     RemoveGradientServices();

@@ -135,7 +135,13 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SelectNodeToolPress(point);
         break;
     case PRESS_TEXT:
-        SoundBeep();
+        // The text takes the Tools palette's colour: refused until the palettes are there.
+        if (!g_strokePalettesService.IsInstalled())
+        {
+            SoundBeep();
+            break;
+        }
+        ShowTextDialog(point);
         break;
     case PRESS_BUCKET:
     case PRESS_WAND:

@@ -307,6 +307,9 @@ public:
     bool HandlePathDeleteKey(KeyCode key);
 
     // the text tool
+    // TEXT_DIALOG for a click; a text it accepts becomes a new selected object whose text
+    // starts at the click. 0 only when the dialog cannot be made.
+    int ShowTextDialog(CIntPoint click);
 
     // the rest of the input: stylus eraser, fills, the object menu
 

@@ -28,6 +28,7 @@
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/ui/dialog_items.h"
 #include "kiln/ui/level_display.h"
+#include "kiln/tools/text_tool.h"
 #include "kiln/ui/resource_images.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/ui_services.h"
@@ -311,6 +312,7 @@ int StartupSystems(const char* primarySwapPath, const char* secondarySwapPath)
 void ShutdownSystems()
 {
     Trace("systems stopped");
+    FreeTextFontList();
     if (g_systems.m_strokeSampler)
         DeleteStrokeSampler();
     if (g_systems.m_rectNodes)

@@ -39,6 +39,7 @@
 #include "kiln/tiles/tile.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/tiles/tile_memory.h"
+#include "kiln/tools/text_raster.h"
 #include "kiln/ui/meter_window.h"
 
 namespace
@@ -51,7 +52,6 @@ const std::vector<std::string> LATER_SERVICES = {
     "fill dialog",
     "stroke palettes",
     "swatches colours",
-    "text rasterizer",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -100,6 +100,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
     EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
+    EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
@@ -114,8 +115,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "object file dialog", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke brushes",
-                             "stroke dab renderer", "thumbnail records", "thumbnails",
-                             "tool options"})
+                             "stroke dab renderer", "text rasterizer", "thumbnail records",
+                             "thumbnails", "tool options"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -131,7 +132,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
         "fill dialog",
         "stroke palettes",
         "swatches colours",
-        "text rasterizer",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
