@@ -60,10 +60,13 @@ void CDocumentWindow::OnDoubleClick(CIntPoint point)
         ZoomToolGesture(point);
         break;
     case TOOLNO_SELECT:
+        ObjectOptionsAt(point);
+        break;
     case TOOLNO_RESIZE:
+        ResizeDialogAt(point);
+        break;
     case TOOLNO_ROTATE:
-        // Their double clicks come with the object tools' routines.
-        SoundBeep();
+        RotateDialogAt(point);
         break;
     default:
         break;
@@ -113,10 +116,16 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SoundBeep();
         break;
     case PRESS_SELECT:
+        SelectTool(point);
+        break;
     case PRESS_RESIZE:
+        ResizeTool(point);
+        break;
     case PRESS_ROTATE:
+        RotateTool(point);
+        break;
     case PRESS_SKEW:
-        SoundBeep();
+        SkewTool(point);
         break;
     case PRESS_PEN:
     case PRESS_PEN_ADD_NODE:
@@ -211,9 +220,8 @@ void CDocumentWindow::OnKey(KeyCode key, int)
         CComposition* c = GetComposition();
         if (!m_document || !c || c->CountSelectedObjects() == 0)
             return;
-        // Turning by the arrows comes with the Rotate tool's own routine.
         if (g_app->GetCurrentTool() == TOOLNO_ROTATE)
-            SoundBeep();
+            RotateByArrow(NudgeDegrees(key, IsAltDown()));
         else
             m_document->MoveSelectedObjects(nudge);
         return;

@@ -624,7 +624,6 @@ void CDocumentWindow::OnButtonUp(CIntPoint) {}
 void CDocumentWindow::OnRightButtonDown(CIntPoint) {}
 void CDocumentWindow::OnRightButtonUp(CIntPoint) {}
 void CDocumentWindow::OnKeyUp(KeyCode) {}
-void CDocumentWindow::ResizeObjectTo(CIntPoint, CObjectLayer*) {}
 
 // ---- redraws ----
 

@@ -239,7 +239,9 @@ TEST_F(CompositionTest, CornerHandlesOfTheTopmostSelectedVisibleUnlockedObject)
         int corner = -1;
         EXPECT_EQ(c->HitTestCornerHandle(k.point, &corner), k.hit) << k.point.x << "," << k.point.y;
         if (k.hit)
+        {
             EXPECT_EQ(corner, k.corner) << k.point.x << "," << k.point.y;
+        }
     }
 
     // The tiny object above it, once selected, wins where its handles reach; of its own
