@@ -299,8 +299,12 @@ TEST_F(ObjectToolsTest, DropIntoAnotherDocumentKeepsTheGrabOffset)
         MoveWindow(source->GetHandle(), 0, 0, 340, 290, TRUE);
         MoveWindow(target->GetHandle(), 400, 0, 340, 290, TRUE);
         w32::HarnessPumpUntilIdle();
-        source->ZoomToStep(0);
-        target->ZoomToStep(0);
+        for (CDocumentWindow* w : {source, target})
+        {
+            w->ZoomToStep(0);
+            w->SetScrollX(0);
+            w->SetScrollY(0);
+        }
         w32::HarnessPumpUntilIdle();
         g_app->SetCurrentTool(TOOLNO_SELECT);
         CObjectLayer* a = Object(source, 0);
