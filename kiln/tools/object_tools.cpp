@@ -89,8 +89,7 @@ CRealPoint ScaleToSize(CIntPoint size, int viewLevel, const CQuad& outline)
     return CRealPoint::Divide(wanted, OutlineSize(outline));
 }
 
-int CommitObjectTransform(CImageDocument* document, CObjectLayer* object,
-                          const CMatrix2x2& matrix)
+int CommitObjectTransform(CImageDocument* document, CObjectLayer* object, const CMatrix2x2& matrix)
 {
     if (!document || !object || matrix.IsIdentity())
         return 1;

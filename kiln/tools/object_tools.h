@@ -50,5 +50,4 @@ CRealPoint ScaleToSize(CIntPoint size, int viewLevel, const CQuad& outline);
 // resamples from the untransformed copy (undo kind 11), Kiln mode transforms every level (undo
 // kind 10); the centre stays. 1 when done or refused for the swap space, 0 when it failed (the
 // caller reports it).
-int CommitObjectTransform(CImageDocument* document, CObjectLayer* object,
-                          const CMatrix2x2& matrix);
+int CommitObjectTransform(CImageDocument* document, CObjectLayer* object, const CMatrix2x2& matrix);

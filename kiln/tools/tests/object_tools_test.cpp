@@ -57,13 +57,13 @@ TEST(ObjectToolsTest, ResizeWithShiftKeepsThePressAspect)
     // Bottom-right dragged 20 to the right: 200 x 100 becomes 240 x 120.
     const CQuad q = Outline200x100();
     CRealPoint scale;
-    ASSERT_TRUE(ResizeStepScale(q, CORNER_BOTTOM_RIGHT, CRealPoint(269, 139), 1, OutlineSize(q),
-                                &scale));
+    ASSERT_TRUE(
+        ResizeStepScale(q, CORNER_BOTTOM_RIGHT, CRealPoint(269, 139), 1, OutlineSize(q), &scale));
     EXPECT_DOUBLE_EQ(scale.x, 1.2);
     EXPECT_DOUBLE_EQ(scale.y, 1.2);
     // Without Shift only the width grows.
-    ASSERT_TRUE(ResizeStepScale(q, CORNER_BOTTOM_RIGHT, CRealPoint(269, 139), 0, OutlineSize(q),
-                                &scale));
+    ASSERT_TRUE(
+        ResizeStepScale(q, CORNER_BOTTOM_RIGHT, CRealPoint(269, 139), 0, OutlineSize(q), &scale));
     EXPECT_DOUBLE_EQ(scale.x, 1.2);
     EXPECT_DOUBLE_EQ(scale.y, 1.0);
     // A press outline of no width: the width follows the height, to none, which is refused.
@@ -84,10 +84,10 @@ TEST(ObjectToolsTest, ResizeRefusesASizeOfNoneOrLess)
     const CQuad q = Outline200x100();
     CRealPoint scale(7, 7);
     // The right side pulled 100 past the left: the width would be 0.
-    EXPECT_FALSE(ResizeStepScale(q, CORNER_BOTTOM_RIGHT, CRealPoint(149, 139), 0, OutlineSize(q),
-                                 &scale));
-    EXPECT_FALSE(ResizeStepScale(q, CORNER_TOP_LEFT, CRealPoint(50, 100), 0, OutlineSize(q),
-                                 &scale));
+    EXPECT_FALSE(
+        ResizeStepScale(q, CORNER_BOTTOM_RIGHT, CRealPoint(149, 139), 0, OutlineSize(q), &scale));
+    EXPECT_FALSE(
+        ResizeStepScale(q, CORNER_TOP_LEFT, CRealPoint(50, 100), 0, OutlineSize(q), &scale));
     EXPECT_DOUBLE_EQ(scale.x, 7.0);
 }
 
@@ -163,7 +163,8 @@ TEST(ObjectToolsTest, SkewFactorFollowsTheCursorAndMirrorsAtTheTop)
     {
         const CRealPoint press = q.m_corners[k.corner];
         double f = 0;
-        ASSERT_TRUE(SkewStepFactor(q, k.corner, press, CRealPoint(press.x + k.dx, press.y + 7), &f));
+        ASSERT_TRUE(
+            SkewStepFactor(q, k.corner, press, CRealPoint(press.x + k.dx, press.y + 7), &f));
         EXPECT_DOUBLE_EQ(f, k.factor) << k.corner;
         // The shear by twice the factor takes the dragged corner along with the cursor.
         CMatrix2x2 shear;
