@@ -308,6 +308,32 @@ public:
     // the text tool
 
     // the rest of the input: stylus eraser, fills, the object menu
+    // Follows the pen's end: the Brush reads as the Eraser while the stylus is turned over.
+    // No tablet, no orientation or no packet changes nothing; otherwise the cursor is shown.
+    void UpdateStylusEraser();
+    // The cursor the window's cursor operation picks at the pointer (17 for the stylus
+    // eraser); nothing outside the shown image.
+    void RefreshCursor();
+    // A key's own action, at most one; the rest of OnKey follows it.
+    void RunKeyAction(KeyCode key);
+    // Delete, Backspace, F, D, X and Q; 1 when the key was one of them.
+    int RunEditKey(KeyCode key);
+    // The selected objects filled with the Tools palette's background colour at full opacity.
+    void FillSelectedWithBackground();
+    // The Eraser's click: back to the undo state, or painting with the background colour.
+    void EraserPress(CIntPoint point, int fromUndo);
+    // The Bucket (wand 0) or the Wand at a click in the view.
+    void SeedFillPress(CIntPoint point, int wand);
+    // The object pop-up menu over the selected object at the client point.
+    void ShowObjectMenu(CIntPoint point);
+    // Always 1; every id ends with the menu's target cleared.
+    int OnObjectMenuCommand(int id);
+    CObjectLayer* GetObjectMenuTarget() const { return m_objectMenuTarget; }
+
+private:
+    CObjectLayer* m_objectMenuTarget = nullptr;
+
+public:
 
 
     // ---- coordinate mappings ----
