@@ -109,17 +109,15 @@ int ScaledTextSize(int size, CRealPoint scale)
     return std::max(1, static_cast<int>(size * std::min(scale.x, scale.y)));
 }
 
-int CommitTextObjectResize(CImageDocument* document, CObjectLayer* object,
-                           const CMatrix2x2& matrix)
+int CommitTextObjectResize(CImageDocument* document, CObjectLayer* object, const CMatrix2x2& matrix)
 {
     CTextBlock* block = object ? object->GetTextBlock() : nullptr;
     if (!document || !block || matrix.IsIdentity())
         return 1;
     CComposition* c = document->GetComposition();
     IDocumentApplication* application = g_documentApplicationService.Require();
-    const int interpolate = c->GetColorMode() != COLOR_MODE_INDEXED && application
-                                ? application->GetBilinear()
-                                : 0;
+    const int interpolate =
+        c->GetColorMode() != COLOR_MODE_INDEXED && application ? application->GetBilinear() : 0;
     const CRealPoint scale = matrix.GetScale();
     const int previous = block->GetSize();
     const int next = ScaledTextSize(previous, scale);

@@ -53,14 +53,14 @@ protected:
     // A white 400 x 300 image holding one object per rectangle (at the view level), bottom
     // first, none selected.
     CDocumentWindow* Open(std::initializer_list<CIntRect> objects, int kiln = 0,
-                          CIntPoint client = CIntPoint(420, 320))
+                          CIntPoint client = CIntPoint(420, 320), int mode = COLOR_MODE_RGB)
     {
-        auto* c = new CComposition(400, 300, 1, 300.0, 0, COLOR_MODE_RGB,
-                                   MakeWhiteColor(COLOR_MODE_RGB), kiln, nullptr);
+        auto* c = new CComposition(400, 300, 1, 300.0, 0, mode, MakeWhiteColor(mode), kiln,
+                                   nullptr);
         for (const CIntRect& r : objects)
         {
-            auto* object = new CObjectLayer(r.Width(), r.Height(), COLOR_MODE_RGB,
-                                            MakeWhiteColor(COLOR_MODE_RGB), 3, 3, kiln);
+            auto* object = new CObjectLayer(r.Width(), r.Height(), mode, MakeWhiteColor(mode),
+                                            GetModeChannelCount(mode), 3, kiln);
             EXPECT_TRUE(object->IsValid());
             EXPECT_TRUE(c->AddObject(object, r.TopLeft()));
         }
@@ -356,6 +356,54 @@ TEST_F(ObjectToolsTest, DropIntoAnotherDocumentKeepsTheGrabOffset)
         EXPECT_TRUE(copy->IsSelected());
         EXPECT_EQ(copy->GetPositionAtLevel(0), CIntPoint(185, 140));
         EXPECT_EQ(copy->GetSize(), CIntPoint(100, 50));
+    });
+}
+
+TEST_F(ObjectToolsTest, LiveDropRecordsTheConversionToTheTargetsMode)
+{
+    RunWith([&] {
+        CDocumentWindow* source = Open({CIntRect(20, 30, 120, 80)}, 0, CIntPoint(300, 240));
+        ASSERT_NE(source, nullptr);
+        CDocumentWindow* target = Open({CIntRect(0, 0, 10, 10)}, 0, CIntPoint(300, 240),
+                                       COLOR_MODE_GRAY);
+        ASSERT_NE(target, nullptr);
+        MoveWindow(source->GetHandle(), 0, 0, 340, 290, TRUE);
+        MoveWindow(target->GetHandle(), 400, 0, 340, 290, TRUE);
+        w32::HarnessPumpUntilIdle();
+        for (CDocumentWindow* w : {source, target})
+        {
+            w->ZoomToStep(0);
+            w->SetScrollX(0);
+            w->SetScrollY(0);
+        }
+        w32::HarnessPumpUntilIdle();
+        g_app->SetCurrentTool(TOOLNO_SELECT);
+        g_app->SetRealTimeDragging(1);
+        CObjectLayer* a = Object(source, 0);
+        CObjectLayer* old = Object(target, 0);
+        old->SetSelected(1);
+
+        const CIntPoint grab(21, 31);
+        const CIntPoint drop = target->ImagePointToView(CIntPoint(50, 60));
+        const CIntPoint dropInSource =
+            source->ScreenToClientPoint(target->ClientToScreenPoint(drop));
+        std::vector<CIntPoint> path = {At(source, grab) + CIntPoint(30, 10), dropInSource,
+                                       dropInSource, dropInSource};
+        DragClient(source, At(source, grab), path);
+        g_app->SetRealTimeDragging(0);
+
+        // The source's object went back where it was, unrecorded.
+        EXPECT_EQ(a->GetPositionAtLevel(0), CIntPoint(20, 30));
+        EXPECT_EQ(UndoKind(source), UNDO_NONE);
+        CComposition* tc = target->GetComposition();
+        ASSERT_EQ(tc->GetObjectCount(), 2);
+        CObjectLayer* copy = tc->GetObject(1);
+        // The copy carries its conversion to grey as a recorded step.
+        EXPECT_GT(copy->GetHistoryStep(), a->GetHistoryStep());
+        EXPECT_EQ(copy->GetPositionAtLevel(0), CIntPoint(49, 59));
+        // The target's own objects are deselected, the copy selected.
+        EXPECT_FALSE(old->IsSelected());
+        EXPECT_TRUE(copy->IsSelected());
     });
 }
 
