@@ -104,6 +104,8 @@ int PrepareObjectMove(CDocumentWindow* w, CComposition* c, CIntPoint image)
         w->DrawObjectOutlines();
         if (!hit)
             return 0;
+        w->SetObjectsRefreshPending(1);
+        w->SetChannelsRefreshPending(1);
     }
     w->ResetObjectOutlines();
     if (!ants.IsEmpty())
