@@ -625,6 +625,30 @@ TEST_P(ObjectTransformTest, ArrowsWithTheRotateToolTurnByOneOrFiveDegrees)
     });
 }
 
+TEST_P(ObjectTransformTest, MovesUndoAndRedoInEitherMode)
+{
+    const int kiln = GetParam();
+    RunWith([&] {
+        CDocumentWindow* w = Open({CIntRect(50, 40, 250, 140)}, kiln);
+        ASSERT_NE(w, nullptr);
+        CObjectLayer* a = Object(w, 0);
+        g_app->SetCurrentTool(TOOLNO_SELECT);
+        for (int live : {0, 1})
+        {
+            g_app->SetRealTimeDragging(live);
+            const CIntPoint start = a->GetPositionAtLevel(0);
+            DragImage(w, CIntPoint(100, 100), {CIntPoint(90, 110), CIntPoint(80, 120)});
+            EXPECT_EQ(a->GetPositionAtLevel(0), start + CIntPoint(-20, 20)) << live;
+            EXPECT_EQ(UndoKind(w), UNDO_OBJECT_ATTRIBUTES) << live;
+            ASSERT_TRUE(w->GetDocument()->Undo());
+            EXPECT_EQ(a->GetPositionAtLevel(0), start) << live;
+            ASSERT_TRUE(w->GetDocument()->Redo());
+            EXPECT_EQ(a->GetPositionAtLevel(0), start + CIntPoint(-20, 20)) << live;
+        }
+        g_app->SetRealTimeDragging(0);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(DirectAndKiln, ObjectTransformTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return info.param ? std::string("Kiln") : std::string("Direct"); });
