@@ -272,6 +272,19 @@ public:
 
     // ---- canvas tools (each tool's routines below its own line) ----
     // the selection tools
+    // Each drags from the press (client point) until the button is released.
+    void RectMarqueeTool(CIntPoint press);
+    void EllipseMarqueeTool(CIntPoint press);
+    void LassoTool(CIntPoint press);
+    void LineTool(CIntPoint press);
+    // The marquees' and the lasso's press inside the target's selection: the selected pixels
+    // float as a new object that the drag moves at once.
+    void FloatAndDragSelection(CIntPoint press);
+    // The selection outlines shown are taken away and their area repainted.
+    void RemoveShownOutlines();
+    // The recorded change to the target's selection shown by the work mode's way; 0 after the
+    // system error dialog.
+    int CommitSelectionChange(CObjectLayer* target, int recorded, const CIntRect& area);
 
     // the crop tool
 
