@@ -33,6 +33,7 @@ class CStrokeSampler;
 struct CStrokeSample;
 class CTileStateStack;
 class IDocumentWindows;
+class IToolDragFeedback;
 
 // Ruler band thickness in client pixels.
 constexpr int RULER_THICKNESS = 15;
@@ -289,6 +290,11 @@ public:
     // the crop tool
 
     // the gradient tool and the eyedropper
+    // The drag of a canvas tool while the left button is held: the feedback is drawn clipped to
+    // the view rectangle when it changes and removed at the end; under the drag the refresh
+    // queue goes on a step a pass, the feedback drawn again inside the repainted rectangle. 0
+    // when the feedback stopped the loop, else 1. The cursor confinement is the caller's.
+    int RunToolDrag(IToolDragFeedback* feedback);
 
     // the object tools
 
