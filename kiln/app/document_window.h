@@ -283,9 +283,12 @@ public:
     void FloatAndDragSelection(CIntPoint press);
     // The selection outlines shown are taken away and their area repainted.
     void RemoveShownOutlines();
-    // The recorded change to the target's selection shown by the work mode's way; 0 after the
+    // Around the recording of the target's selection: the change is shown by the mask mode's
+    // or the work mode's way (area: the outline's bounds at the view level); 0 after the
     // system error dialog.
-    int CommitSelectionChange(CObjectLayer* target, int recorded, const CIntRect& area);
+    void BeginSelectionChange(CObjectLayer* target);
+    int EndSelectionChange(CObjectLayer* target, int recorded, const CIntRect& area);
+    void MarqueeTool(CIntPoint press, int ellipse);
 
     // the crop tool
 
