@@ -278,8 +278,6 @@ void CDocumentWindow::LassoTool(CIntPoint press)
         RefreshPalettesAndMenus();
         return;
     }
-    // The extent the Info palette shows, in whole object pixels.
-    CIntRect extent(LassoPointPixel(last), LassoPointPixel(last));
     const CIntRect view = GetViewRect();
     auto toView = [&](CIntPoint fixed) {
         return ImagePointToView(LassoPointToImage(target, fixed, level));
@@ -305,7 +303,6 @@ void CDocumentWindow::LassoTool(CIntPoint press)
             failed = 1;
             return false;
         }
-        extent = CIntRect::UnionPoint(extent, LassoPointPixel(fixed));
         return true;
     };
 

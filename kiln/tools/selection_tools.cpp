@@ -145,9 +145,3 @@ CIntPoint LassoPointToImage(const CObjectLayer* object, CIntPoint fixedPoint, in
     const CRealPoint atLevel = CObjectLayer::ScalePointToLevel(FixedToRealPoint(fixedPoint), level);
     return object->LocalToDocument(CIntPoint::FromRealPoint(atLevel), level);
 }
-
-CIntPoint LassoPointPixel(CIntPoint fixedPoint)
-{
-    // Arithmetic shifts floor negative points too.
-    return CIntPoint(fixedPoint.x >> 8, fixedPoint.y >> 8);
-}

@@ -67,5 +67,3 @@ CIntPoint LassoPointFromDocument(const CObjectLayer* object, CRealPoint point);
 CIntPoint LassoStartPoint(const CObjectLayer* object, CRealPoint point);
 // A lasso point as an image pixel at the level.
 CIntPoint LassoPointToImage(const CObjectLayer* object, CIntPoint fixedPoint, int level);
-// The lasso point's whole object pixel, for the extent shown while drawing.
-CIntPoint LassoPointPixel(CIntPoint fixedPoint);

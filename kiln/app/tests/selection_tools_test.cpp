@@ -251,6 +251,50 @@ TEST_F(SelectionToolsTest, AFixedSizeFollowsTheCursorAndAltCentresIt)
     });
 }
 
+TEST_F(SelectionToolsTest, ADragBeyondTheViewScrollsAndTheRectangleFollows)
+{
+    RunWith([&] {
+        CDocumentWindow* w = OpenComposition(
+            new CComposition(2000, 1600, 1, 300.0, 0, COLOR_MODE_RGB,
+                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr),
+            CIntPoint(500, 400));
+        ASSERT_NE(w, nullptr);
+        CComposition* c = w->GetComposition();
+        m_object = new CObjectLayer(1900, 1500, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3,
+                                    5, 0);
+        ASSERT_EQ(c->AddObject(m_object, CIntPoint(20, 10)), 1);
+        m_object->SetSelected(1);
+        w->ZoomToStep(0);
+        w->SetScrollX(0);
+        w->SetScrollY(0);
+        w32::HarnessPumpUntilIdle();
+        g_app->SetCurrentTool(TOOLNO_RECT_MARQUEE);
+        const CIntRect view = w->GetViewRect();
+        ASSERT_GT(w->GetScrollRange().x, 400);
+        const CIntPoint press(view.left + 100, view.top + 100);
+        const CIntPoint beyond(view.right + 20, view.top + 150);
+        const CIntPoint step = w->GetAutoScrollDelta(view, beyond);
+        ASSERT_GT(step.x, 0);
+        ASSERT_EQ(step.y, 0);
+        const CIntPoint anchor = w->ViewPointToImage(press);
+        kiln_test::Drag(w, press, {beyond, beyond, beyond, beyond, beyond, beyond});
+        const int scrolled = w->GetScrollPosition().x;
+        EXPECT_GT(scrolled, 0);
+        EXPECT_EQ(scrolled % step.x, 0) << "by the overshoot a pass";
+        EXPECT_EQ(w->GetScrollPosition().y, 0);
+        // The last rectangle was taken before the last pass scrolled.
+        const int right = w->ViewPointToImage(beyond).x - step.x;
+        const int bottom = w->ViewPointToImage(beyond).y;
+        ASSERT_TRUE(UpdateLevelTiles(m_object, 0));
+        CIntPoint local = m_object->DocumentToLocal(anchor, 0);
+        EXPECT_EQ(MaskAt(local.x, local.y), 255);
+        EXPECT_EQ(MaskAt(right - 1 - 20, local.y + 10), 255);
+        EXPECT_EQ(MaskAt(right - 20, local.y + 10), 0);
+        EXPECT_EQ(MaskAt(local.x + 10, bottom - 1 - 10), 255);
+        EXPECT_EQ(MaskAt(local.x + 10, bottom - 10), 0);
+    });
+}
+
 TEST_F(SelectionToolsTest, TheEllipseMarqueeSelectsTheInscribedEllipse)
 {
     RunWith([&] {

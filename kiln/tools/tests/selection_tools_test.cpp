@@ -255,7 +255,6 @@ TEST_F(SelectionToolsTest, LassoPointsAreObjectLocalFixedPoint)
     EXPECT_EQ(LassoPointFromDocument(object, CRealPoint(30.5, 20.25)), CIntPoint(2688, 2624));
     EXPECT_EQ(LassoPointToImage(object, CIntPoint(2688, 2624), 0), CIntPoint(30, 20));
     EXPECT_EQ(LassoPointToImage(object, CIntPoint(2688, 2624), 1), CIntPoint(15, 10));
-    EXPECT_EQ(LassoPointPixel(CIntPoint(2688, -1)), CIntPoint(10, -1));
 }
 
 } // namespace
