@@ -10,7 +10,9 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
+#include "kiln/tools/input_rules.h"
 #include "kiln/tools/tool_dispatch.h"
+#include "kiln/tools/tool_options.h"
 #include "kiln/ui/window_helpers.h"
 
 namespace
@@ -23,6 +25,7 @@ constexpr int DRAG_REFRESH_ENTRIES = 5;
 
 void CDocumentWindow::OnButtonDown(CIntPoint point)
 {
+    UpdateStylusEraser();
     if (IsInRulerCorner(point))
     {
         DragRulerOrigin(point);
@@ -60,10 +63,13 @@ void CDocumentWindow::OnDoubleClick(CIntPoint point)
         ZoomToolGesture(point);
         break;
     case TOOLNO_SELECT:
+        ObjectOptionsAt(point);
+        break;
     case TOOLNO_RESIZE:
+        ResizeDialogAt(point);
+        break;
     case TOOLNO_ROTATE:
-        // Their double clicks come with the object tools' routines.
-        SoundBeep();
+        RotateDialogAt(point);
         break;
     default:
         break;
@@ -74,7 +80,10 @@ void CDocumentWindow::PressTool(CIntPoint point)
 {
     if (!g_app)
         return;
-    const ToolPress press = ChooseToolPress(g_app->GetCurrentTool(), IsAltDown(), IsControlDown(), 0);
+    IToolOptions* options = g_toolOptionsService.Get();
+    const ToolPress press =
+        ChooseToolPress(EffectiveTool(g_app->GetCurrentTool(), g_stylusEraser), IsAltDown(),
+                        IsControlDown(), options ? options->IsEraseFromUndo() : 0);
     switch (press)
     {
     case PRESS_ZOOM:
@@ -119,10 +128,16 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SoundBeep();
         break;
     case PRESS_SELECT:
+        SelectTool(point);
+        break;
     case PRESS_RESIZE:
+        ResizeTool(point);
+        break;
     case PRESS_ROTATE:
+        RotateTool(point);
+        break;
     case PRESS_SKEW:
-        SoundBeep();
+        SkewTool(point);
         break;
     case PRESS_PEN:
     case PRESS_PEN_ADD_NODE:
@@ -134,11 +149,11 @@ void CDocumentWindow::PressTool(CIntPoint point)
         break;
     case PRESS_BUCKET:
     case PRESS_WAND:
-        SoundBeep();
+        SeedFillPress(point, press == PRESS_WAND);
         break;
     case PRESS_ERASE:
     case PRESS_ERASE_UNDO:
-        SoundBeep();
+        EraserPress(point, press == PRESS_ERASE_UNDO);
         break;
     default:
         // The routines of the other tools are not there yet.
@@ -207,19 +222,16 @@ void CDocumentWindow::SetStampSource(CIntPoint point)
     DrawStampAnchors();
 }
 
-void CDocumentWindow::OnKey(KeyCode key, int)
+void CDocumentWindow::RunKeyAction(KeyCode key)
 {
-    if (!g_app)
-        return;
     CIntPoint nudge;
     if (NudgeOffset(key, IsShiftDown(), &nudge))
     {
         CComposition* c = GetComposition();
         if (!m_document || !c || c->CountSelectedObjects() == 0)
             return;
-        // Turning by the arrows comes with the Rotate tool's own routine.
         if (g_app->GetCurrentTool() == TOOLNO_ROTATE)
-            SoundBeep();
+            RotateByArrow(NudgeDegrees(key, IsAltDown()));
         else
             m_document->MoveSelectedObjects(nudge);
         return;
@@ -230,6 +242,8 @@ void CDocumentWindow::OnKey(KeyCode key, int)
         g_app->SetCurrentTool(tool);
         return;
     }
+    if (RunEditKey(key))
+        return;
     CComposition* c = GetComposition();
     int step = 0;
     if (c && ZoomStepForKey(key, m_zoom - c->GetViewLevel(), &step))

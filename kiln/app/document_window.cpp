@@ -613,18 +613,7 @@ void CDocumentWindow::GetMousePosition(CIntPoint* point)
     UpdateRulerMarks(*point);
 }
 
-int CDocumentWindow::OnMouseMove(CIntPoint point)
-{
-    ShowInfoAtPoint(point);
-    return 1;
-}
-
 void CDocumentWindow::OnButtonUp(CIntPoint) {}
-
-void CDocumentWindow::OnRightButtonDown(CIntPoint) {}
-void CDocumentWindow::OnRightButtonUp(CIntPoint) {}
-void CDocumentWindow::OnKeyUp(KeyCode) {}
-void CDocumentWindow::ResizeObjectTo(CIntPoint, CObjectLayer*) {}
 
 // ---- redraws ----
 

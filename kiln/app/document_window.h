@@ -300,12 +300,62 @@ public:
     int RunToolDrag(IToolDragFeedback* feedback);
 
     // the object tools
+    // The Select tool: click selection, then the drag of the selected objects (live with Alt
+    // or the RealTimeDragging preference), into another document when released over one.
+    void SelectTool(CIntPoint point);
+    void MoveObjectsWithOutlines(CIntPoint point);
+    void MoveObjectsLive(CIntPoint point);
+    // The cursor and highlight of a drag over `under` (null: no document window there);
+    // *highlighted is the window whose frame is highlighted now, or null.
+    void ShowDropTarget(CDocumentWindow* under, CDocumentWindow** highlighted);
+    // The selected objects copied into the target at the drop point (client point of the
+    // target), keeping the grab offset from the press (client point of this window).
+    void DropObjectsInto(CDocumentWindow* target, CIntPoint press, CIntPoint drop);
+    void ResizeTool(CIntPoint point);
+    void RotateTool(CIntPoint point);
+    void SkewTool(CIntPoint point);
+    void ObjectOptionsAt(CIntPoint point);
+    void ResizeDialogAt(CIntPoint point);
+    void RotateDialogAt(CIntPoint point);
+    // The arrows with the Rotate tool: the top selected object turned by the key's degrees.
+    void RotateByArrow(int degrees);
+    // The press, the drag and the commit the three transform tools share; kind 0 resize,
+    // 1 rotate, 2 skew.
+    void TransformToolDrag(CIntPoint point, int kind);
+    // The commit of a transform tool's matrix on the object and the window's refresh after it.
+    void FinishObjectTransform(CObjectLayer* object, const CMatrix2x2& matrix);
 
     // the pen tools
 
     // the text tool
 
     // the rest of the input: stylus eraser, fills, the object menu
+    // Follows the pen's end: the Brush reads as the Eraser while the stylus is turned over.
+    // No tablet, no orientation or no packet changes nothing; otherwise the cursor is shown.
+    void UpdateStylusEraser();
+    // The cursor the window's cursor operation picks at the pointer (17 for the stylus
+    // eraser); nothing outside the shown image.
+    void RefreshCursor();
+    // A key's own action, at most one; the rest of OnKey follows it.
+    void RunKeyAction(KeyCode key);
+    // Delete, Backspace, F, D, X and Q; 1 when the key was one of them.
+    int RunEditKey(KeyCode key);
+    // The selected objects filled with the Tools palette's background colour at full opacity.
+    void FillSelectedWithBackground();
+    // The Eraser's click: back to the undo state, or painting with the background colour.
+    void EraserPress(CIntPoint point, int fromUndo);
+    // The Bucket (wand 0) or the Wand at a click in the view.
+    void SeedFillPress(CIntPoint point, int wand);
+    // The object pop-up menu over the selected object at the client point.
+    void ShowObjectMenu(CIntPoint point);
+    // Always 1; every id ends with the menu's target cleared.
+    int OnObjectMenuCommand(int id);
+    CObjectLayer* GetObjectMenuTarget() const { return m_objectMenuTarget; }
+
+private:
+    CObjectLayer* m_objectMenuTarget = nullptr;
+
+public:
 
 
     // ---- coordinate mappings ----

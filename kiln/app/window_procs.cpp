@@ -7,6 +7,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/cursors.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/front_screen.h"
 #include "kiln/app/key_tables.h"
@@ -385,9 +386,17 @@ LRESULT DocumentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             w->OnMouseMove(point);
         return 0;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        // The right button's handling belongs to the document window class.
+        if (auto* d = dynamic_cast<CDocumentWindow*>(w))
+            d->OnRightButtonDown(point);
         return 0;
+    case WM_RBUTTONUP:
+        if (auto* d = dynamic_cast<CDocumentWindow*>(w))
+            d->OnRightButtonUp(point);
+        return 0;
+    case WM_KEYUP:
+        if (auto* d = dynamic_cast<CDocumentWindow*>(w))
+            d->OnKeyUp(TranslateVirtualKey(wParam));
+        break;
     case WM_KEYDOWN:
         if (w)
         {

@@ -632,7 +632,8 @@ TEST_F(PaintStrokeTest, BrushClickPaintsTheObjectAndUndoTakesItBack)
 TEST_F(PaintStrokeTest, ClickWithAToolNotYetThereBeepsAndPaintsNothing)
 {
     Open(0);
-    g_app->SetCurrentTool(TOOLNO_BUCKET);
+    // The Eraser's paint with the background colour waits for the Tools palette's flag.
+    g_app->SetCurrentTool(TOOLNO_ERASER);
     const size_t beeps = w32::HarnessBeepLog().size();
     m_window->OnButtonDown(View(100, 80));
     EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
