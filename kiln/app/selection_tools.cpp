@@ -128,46 +128,6 @@ private:
     CIntPoint m_next;
 };
 
-// The dragged selection's outline: the selected objects' frames moved by the drag.
-class CFloatFeedback final : public IToolDragFeedback
-{
-public:
-    CFloatFeedback(CDocumentWindow* window, CIntPoint press)
-        : m_window(window), m_press(window->ViewPointToImage(press))
-    {
-    }
-    int Track(CIntPoint cursor) override
-    {
-        m_next = m_window->ViewPointToImage(cursor) - m_press;
-        if (m_tracked && m_next == m_shown)
-            return DRAG_SAME;
-        m_tracked = true;
-        return DRAG_CHANGED;
-    }
-    void Accept() override { m_shown = m_next; }
-    void Draw() override
-    {
-        CComposition* c = m_window->GetComposition();
-        const int level = c->GetViewLevel();
-        for (int i = 0; i < c->GetObjectCount(); ++i)
-        {
-            CObjectLayer* object = c->GetObject(i);
-            if (!object->IsSelected())
-                continue;
-            const CIntRect b = CIntRect::Add(object->GetBoundsAtLevel(level), m_shown);
-            m_window->DrawXorRect(m_window->ImageRectToView(b));
-        }
-    }
-    CIntPoint Shown() const { return m_shown; }
-
-private:
-    CDocumentWindow* m_window;
-    CIntPoint m_press;
-    CIntPoint m_shown;
-    CIntPoint m_next;
-    bool m_tracked = false;
-};
-
 struct CPolygonDeleter
 {
     void operator()(CPolygon* p) const { delete p; }
@@ -439,14 +399,8 @@ void CDocumentWindow::FloatAndDragSelection(CIntPoint press)
         RefreshPalettesAndMenus();
         return;
     }
-    CFloatFeedback feedback(this, press);
-    RunToolDrag(&feedback);
-    // The gesture's own button and move messages are spent.
-    FlushMouseMessages();
-    const CIntPoint offset = feedback.Shown();
-    if (offset != CIntPoint(0, 0))
-        m_document->MoveSelectedObjects(offset);
-    RefreshPalettesAndMenus();
+    // The floated pixels are the selected object now: the Select tool drags them on.
+    SelectTool(press);
 }
 
 void CDocumentWindow::RemoveShownOutlines()
