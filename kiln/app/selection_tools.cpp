@@ -6,11 +6,11 @@
 #include "kiln/app/application.h"
 #include "kiln/app/refresh_queue.h"
 #include "kiln/app/render_job.h"
-#include "kiln/app/window_procs.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/swap_guards.h"
+#include "kiln/foundation/messages.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/tools/drag_feedback.h"
 #include "kiln/tools/selection_tools.h"
@@ -234,7 +234,7 @@ void CDocumentWindow::LassoTool(CIntPoint press)
     CIntPoint last = LassoStartPoint(target, ViewPointToImageReal(press));
     if (!polygon || !polygon->AddPoint(last))
     {
-        ShowSystemErrorDialog();
+        ReportSystemError();
         RefreshPalettesAndMenus();
         return;
     }
@@ -330,7 +330,7 @@ void CDocumentWindow::LassoTool(CIntPoint press)
     FlushMouseMessages();
     if (failed)
     {
-        ShowSystemErrorDialog();
+        ReportSystemError();
         RefreshPalettesAndMenus();
         return;
     }
@@ -386,7 +386,7 @@ void CDocumentWindow::LineTool(CIntPoint press)
     RedrawAllNow();
     MarkAllRefreshes(1);
     if (!ok)
-        ShowSystemErrorDialog();
+        ReportSystemError();
 }
 
 // ---- the float, the outlines and the commit ----
@@ -395,7 +395,7 @@ void CDocumentWindow::FloatAndDragSelection(CIntPoint press)
 {
     if (!m_document->Float())
     {
-        ShowSystemErrorDialog();
+        ReportSystemError();
         RefreshPalettesAndMenus();
         return;
     }
@@ -479,6 +479,6 @@ int CDocumentWindow::EndSelectionChange(CObjectLayer* target, int recorded, cons
         RefreshPalettesAndMenus();
     }
     if (!ok)
-        ShowSystemErrorDialog();
+        ReportSystemError();
     return ok;
 }

@@ -12,6 +12,8 @@
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
 #include "kiln/testing/program_session.h"
+#include "kiln/testing/refusing_heap.h"
+#include "kiln/foundation/messages.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/tools/tool_options.h"
 
@@ -39,6 +41,8 @@ protected:
     {
         m_previousOptions = g_toolOptionsService.Get();
         g_toolOptionsService.Install(&m_options);
+        m_previousErrors = g_systemErrorDialogService.Get();
+        g_systemErrorDialogService.Install(&m_errors);
     }
     void RemoveStepServices() override
     {
@@ -46,6 +50,10 @@ protected:
             g_toolOptionsService.Install(m_previousOptions);
         else
             g_toolOptionsService.Remove();
+        if (m_previousErrors)
+            g_systemErrorDialogService.Install(m_previousErrors);
+        else
+            g_systemErrorDialogService.Remove();
         w32::HarnessKeyUp(VK_SHIFT);
         w32::HarnessKeyUp(VK_CONTROL);
         w32::HarnessKeyUp(VK_MENU);
@@ -125,6 +133,8 @@ protected:
 
     CFixedToolOptions m_options;
     IToolOptions* m_previousOptions = nullptr;
+    kiln_test::CTestSystemErrorDialog m_errors;
+    ISystemErrorDialog* m_previousErrors = nullptr;
     CObjectLayer* m_object = nullptr;
 };
 
@@ -152,6 +162,7 @@ TEST_F(SelectionToolsTest, ARectangleDragSelectsItsPixelsWithUndoAndRedo)
         ASSERT_TRUE(w->GetDocument()->Redo());
         EXPECT_EQ(CountMasked(), 40 * 30);
         EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_errors.m_runs, 0);
     });
 }
 
@@ -313,6 +324,28 @@ TEST_F(SelectionToolsTest, TheEllipseMarqueeSelectsTheInscribedEllipse)
     });
 }
 
+TEST_F(SelectionToolsTest, ARecordingThatFailsOpensTheSystemErrorDialogAndLeavesTheHistory)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        g_app->SetCurrentTool(TOOLNO_RECT_MARQUEE);
+        const int step = m_object->GetHistoryStep();
+        {
+            // The outline cannot be made.
+            kiln_test::CRefusingHeap heap(0);
+            DragImage(w, {60, 50}, {{80, 60}, {100, 80}});
+        }
+        EXPECT_EQ(m_errors.m_runs, 1);
+        EXPECT_EQ(m_object->GetHistoryStep(), step);
+        EXPECT_FALSE(HasMask());
+        // And the next one works.
+        DragImage(w, {60, 50}, {{80, 60}, {100, 80}});
+        EXPECT_EQ(CountMasked(), 1200);
+        EXPECT_EQ(m_errors.m_runs, 1);
+    });
+}
+
 TEST_F(SelectionToolsTest, AClickWithoutADragSelectsNone)
 {
     RunWith([&] {
@@ -325,6 +358,7 @@ TEST_F(SelectionToolsTest, AClickWithoutADragSelectsNone)
         EXPECT_FALSE(HasMask());
         EXPECT_EQ(CountMasked(), 0);
         EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_errors.m_runs, 0);
     });
 }
 
@@ -368,6 +402,7 @@ TEST_F(SelectionToolsTest, APlainPressInsideTheSelectionFloatsAndDragsIt)
         ASSERT_TRUE(w->GetDocument()->Undo());
         EXPECT_EQ(c->GetObjectCount(), 1);
         EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_errors.m_runs, 0);
     });
 }
 
@@ -451,6 +486,7 @@ TEST_F(SelectionToolsTest, ALassoOutsideTheObjectRecordsNothing)
         EXPECT_EQ(m_object->GetUndoCount(), undo);
         EXPECT_FALSE(HasMask());
         EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_errors.m_runs, 0);
     });
 }
 
@@ -473,6 +509,7 @@ TEST_F(SelectionToolsTest, InTheKilnModeTheMarqueeRecordsAtTheViewLevel)
         ASSERT_TRUE(w->GetDocument()->Undo());
         EXPECT_FALSE(HasMask());
         EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_errors.m_runs, 0);
     });
 }
 
@@ -509,6 +546,7 @@ TEST_F(SelectionToolsTest, TheLineStrokesTheSelectedObjects)
         ASSERT_TRUE(w->GetDocument()->Redo());
         EXPECT_LT(pixel(90, 40), 150);
         EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_errors.m_runs, 0);
     });
 }
 
