@@ -513,6 +513,33 @@ TEST_F(SelectionToolsTest, InTheKilnModeTheMarqueeRecordsAtTheViewLevel)
     });
 }
 
+TEST_F(SelectionToolsTest, AFixedSizeAtViewLevelOneIsHalvedOnTheScreenAndWholeInTheObject)
+{
+    m_options.m_rect.mode = 2;
+    m_options.m_rect.width = 100;
+    m_options.m_rect.height = 50;
+    RunWith([&] {
+        CDocumentWindow* w = Open(1);
+        ASSERT_NE(w, nullptr);
+        CComposition* c = w->GetComposition();
+        w->ZoomToStep(-1);
+        w32::HarnessPumpUntilIdle();
+        ASSERT_EQ(c->GetViewLevel(), 1);
+        g_app->SetCurrentTool(TOOLNO_RECT_MARQUEE);
+        // The object is at (10, 5) of level 1; the press and release at (30, 25).
+        DragImage(w, {30, 25}, {{30, 25}, {30, 25}});
+        // 50 x 25 pixels of level 1 from (30, 25): the object's (40, 40) - (140, 90).
+        EXPECT_EQ(CountMasked(), 100 * 50);
+        EXPECT_EQ(MaskAt(40, 40), 255);
+        EXPECT_EQ(MaskAt(139, 89), 255);
+        EXPECT_EQ(MaskAt(140, 89), 0);
+        EXPECT_EQ(MaskAt(20, 20, 1), 255);
+        EXPECT_EQ(MaskAt(69, 44, 1), 255);
+        EXPECT_EQ(MaskAt(80, 44, 1), 0);
+        EXPECT_EQ(m_errors.m_runs, 0);
+    });
+}
+
 TEST_F(SelectionToolsTest, TheLineStrokesTheSelectedObjects)
 {
     RunWith([&] {
