@@ -271,12 +271,7 @@ void CDocumentWindow::LassoTool(CIntPoint press)
     {
         if (IsAltDown() || IsShiftDown())
         {
-            // Straight edges: the keys and clicks of this mode are the loop's own.
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE) ||
-                   PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
-            {
-            }
+            // Straight edges.
             CIntPoint appended = last;
             do
             {
@@ -302,6 +297,12 @@ void CDocumentWindow::LassoTool(CIntPoint press)
             } while (IsAltDown() || IsShiftDown());
             clipped(drawRubber);
             rubberShown = false;
+            // The keys and clicks of this mode were its own: none of them reaches the window.
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE) ||
+                   PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+            {
+            }
             continue;
         }
         CIntPoint cursor;

@@ -471,6 +471,59 @@ TEST_F(SelectionToolsTest, TheLassoSelectsInsideItsOutline)
     });
 }
 
+TEST_F(SelectionToolsTest, WithShiftHeldTheLassoTakesAVertexAtEachClick)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        g_app->SetCurrentTool(TOOLNO_LASSO);
+        auto at = [&](int x, int y) { return w->ClientToScreenPoint(At(w, x, y)); };
+        auto moves = [](CIntPoint p, int n) {
+            for (int i = 0; i < n; ++i)
+                w32::HarnessMouseMove(p.x, p.y);
+        };
+        const CIntPoint a = at(60, 50), b = at(120, 50), c = at(120, 110), d = at(60, 110);
+        const CIntPoint off = at(200, 150);
+        w32::HarnessKeyDown(VK_SHIFT);
+        w32::HarnessMouseMove(a.x, a.y);
+        w32::HarnessMouseDown(a.x, a.y);
+        // The press reads the keys a few times before the loop begins.
+        moves(a, 20);
+        // Held down while moving to b: b is a vertex; released there.
+        moves(b, 4);
+        w32::HarnessMouseUp(b.x, b.y);
+        // A move with the button up is only the rubber line.
+        moves(off, 4);
+        moves(c, 4);
+        w32::HarnessMouseDown(c.x, c.y);
+        moves(c, 4);
+        w32::HarnessMouseUp(c.x, c.y);
+        moves(d, 4);
+        w32::HarnessMouseDown(d.x, d.y);
+        moves(d, 4);
+        w32::HarnessMouseUp(d.x, d.y);
+        moves(d, 4);
+        w32::HarnessKeyUp(VK_SHIFT);
+        while (!w->IsLeftButtonDownNow())
+        {
+        }
+        w->OnButtonDown(At(w, 60, 50));
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(w32::HarnessPendingInput(), 0u);
+        // The object's (40, 40) - (100, 100), with no corner at the point passed with the
+        // button up.
+        EXPECT_EQ(MaskAt(70, 70), 255);
+        EXPECT_EQ(MaskAt(97, 42), 255);
+        EXPECT_EQ(MaskAt(42, 97), 255);
+        EXPECT_EQ(MaskAt(110, 70), 0);
+        EXPECT_EQ(MaskAt(150, 120), 0);
+        const int n = CountMasked();
+        EXPECT_GE(n, 60 * 60);
+        EXPECT_LE(n, 61 * 61);
+        EXPECT_EQ(m_errors.m_runs, 0);
+    });
+}
+
 TEST_F(SelectionToolsTest, ALassoOutsideTheObjectRecordsNothing)
 {
     RunWith([&] {
