@@ -37,7 +37,8 @@ void AutoScroll(CDocumentWindow* w, CIntPoint cursor, TDraw draw)
     if (d == CIntPoint(0, 0))
         return;
     const CIntRect view = w->GetViewRect();
-    auto clipped = [&] {
+    auto clipped = [&]
+    {
         w->PushDC();
         w->CWindow::IntersectClip(view);
         draw();
@@ -239,11 +240,11 @@ void CDocumentWindow::LassoTool(CIntPoint press)
         return;
     }
     const CIntRect view = GetViewRect();
-    auto toView = [&](CIntPoint fixed) {
-        return ImagePointToView(LassoPointToImage(target, fixed, level));
-    };
+    auto toView = [&](CIntPoint fixed)
+    { return ImagePointToView(LassoPointToImage(target, fixed, level)); };
     auto drawPolygon = [&] { polygon->DrawXor(this, target, level); };
-    auto clipped = [&](auto draw) {
+    auto clipped = [&](auto draw)
+    {
         PushDC();
         CWindow::IntersectClip(view);
         draw();
@@ -252,12 +253,14 @@ void CDocumentWindow::LassoTool(CIntPoint press)
     // The straight edge from the last point to the cursor while Alt or Shift is held.
     bool rubberShown = false;
     CIntPoint rubberEnd;
-    auto drawRubber = [&] {
+    auto drawRubber = [&]
+    {
         if (rubberShown)
             DrawXorLine(toView(last), toView(rubberEnd));
     };
     int failed = 0;
-    auto append = [&](CIntPoint fixed) {
+    auto append = [&](CIntPoint fixed)
+    {
         if (!polygon->AddPoint(fixed))
         {
             failed = 1;
@@ -277,7 +280,8 @@ void CDocumentWindow::LassoTool(CIntPoint press)
             {
                 CIntPoint cursor;
                 GetMousePosition(&cursor);
-                const CIntPoint fixed = LassoPointFromDocument(target, ViewPointToImageReal(cursor));
+                const CIntPoint fixed =
+                    LassoPointFromDocument(target, ViewPointToImageReal(cursor));
                 if (!rubberShown || fixed != rubberEnd)
                 {
                     clipped(drawRubber);

@@ -136,8 +136,7 @@ CIntPoint LassoPointFromDocument(const CObjectLayer* object, CRealPoint point)
 CIntPoint LassoStartPoint(const CObjectLayer* object, CRealPoint point)
 {
     const CIntPoint at = object->GetPositionAtLevel(0);
-    return RealToFixedPoint(
-        CRealPoint(std::floor(point.x - at.x), std::floor(point.y - at.y)));
+    return RealToFixedPoint(CRealPoint(std::floor(point.x - at.x), std::floor(point.y - at.y)));
 }
 
 CIntPoint LassoPointToImage(const CObjectLayer* object, CIntPoint fixedPoint, int level)

@@ -33,11 +33,11 @@ int IsPressInsideSelection(CObjectLayer* object, int level, CIntPoint point);
 // What a marquee drag obeys, fixed at the press.
 struct CMarqueeConstraint
 {
-    int mode = 0;          // 0 free, 1 fixed ratio, 2 fixed size
-    double factor = 1.0;   // the dependent side over the other one
-    int vertical = 1;      // the height follows the width (else the width follows the height)
-    CIntPoint size;        // mode 2: the size at full resolution, halved while Alt centres it
-    int shift = 0;         // Shift at the press: a square
+    int mode = 0;        // 0 free, 1 fixed ratio, 2 fixed size
+    double factor = 1.0; // the dependent side over the other one
+    int vertical = 1;    // the height follows the width (else the width follows the height)
+    CIntPoint size;      // mode 2: the size at full resolution, halved while Alt centres it
+    int shift = 0;       // Shift at the press: a square
     int combine = SELECTION_REPLACE;
 };
 

@@ -9,11 +9,11 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/foundation/messages.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/testing/refusing_heap.h"
-#include "kiln/foundation/messages.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/tools/tool_options.h"
 

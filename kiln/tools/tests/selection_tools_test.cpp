@@ -44,8 +44,8 @@ TEST(MarqueeConstraint, RatioFactorAndItsDependentAxis)
         double factor;
         int vertical;
     } cases[] = {
-        {200, 100, 0.5, 1}, {100, 200, 0.5, 0}, {128, 128, 1.0, 1}, {0, 50, 0.0, 0},
-        {0, 0, 1.0, 1},     {300, 200, 2.0 / 3.0, 1},
+        {200, 100, 0.5, 1}, {100, 200, 0.5, 0}, {128, 128, 1.0, 1},
+        {0, 50, 0.0, 0},    {0, 0, 1.0, 1},     {300, 200, 2.0 / 3.0, 1},
     };
     for (const Case& k : cases)
     {
@@ -78,7 +78,8 @@ TEST(MarqueeConstraint, DragsGiveTheRectanglesWorkedByHand)
         CIntPoint cursor;
         CIntRect expected;
     } cases[] = {
-        // 200 x 100: 40 right and 10 down gives 40 x 20; 40 left and 10 down too, to the lower left.
+        // 200 x 100: 40 right and 10 down gives 40 x 20; 40 left and 10 down too, to the lower
+        // left.
         {"ratio right down", 1, 200, 100, 0, 0, 0, 0, 0, {140, 110}, {100, 100, 140, 120}},
         {"ratio left down", 1, 200, 100, 0, 0, 0, 0, 0, {60, 110}, {60, 100, 100, 120}},
         {"ratio left up", 1, 200, 100, 0, 0, 0, 0, 0, {60, 90}, {60, 80, 100, 100}},
@@ -194,8 +195,7 @@ TEST_F(SelectionToolsTest, TheRectangleBecomesTheMaskOfItsPixels)
     // A second rectangle added, then a part of both taken away.
     ASSERT_TRUE(RecordMarqueeSelection(object, CIntRect(100, 30, 110, 40), 0, 0, SELECTION_ADD));
     EXPECT_EQ(CountMasked(object), 500);
-    ASSERT_TRUE(
-        RecordMarqueeSelection(object, CIntRect(40, 30, 50, 50), 0, 0, SELECTION_SUBTRACT));
+    ASSERT_TRUE(RecordMarqueeSelection(object, CIntRect(40, 30, 50, 50), 0, 0, SELECTION_SUBTRACT));
     EXPECT_EQ(CountMasked(object), 300);
     EXPECT_EQ(MaskAt(object, 25, 30), 0);
     EXPECT_EQ(MaskAt(object, 35, 30), 255);
