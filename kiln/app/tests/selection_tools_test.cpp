@@ -5,6 +5,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
+#include "kiln/app/refresh_queue.h"
 #include "kiln/color/color_conversion.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
@@ -374,6 +375,54 @@ TEST_F(SelectionToolsTest, AMarqueeBesideTheObjectSelectsNone)
         DragImage(w, {340, 230}, {{360, 250}, {390, 290}});
         EXPECT_FALSE(HasMask());
         EXPECT_EQ(w->GetComposition()->GetObjectCount(), objects);
+    });
+}
+
+// Every pixel of the window's view as the screen shows it.
+std::vector<COLORREF> ViewPixels(CDocumentWindow* w)
+{
+    std::vector<COLORREF> pixels;
+    const CIntRect view = w->GetViewRect();
+    for (int y = view.top; y < view.bottom; ++y)
+        for (int x = view.left; x < view.right; ++x)
+        {
+            const CIntPoint s = w->ClientToScreenPoint(CIntPoint(x, y));
+            pixels.push_back(w32::HarnessScreenPixel(s.x, s.y));
+        }
+    return pixels;
+}
+
+TEST_F(SelectionToolsTest, TheFeedbackGoesWithoutATrace)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->GetRefreshQueue()->DrainAll(1);
+        w32::HarnessPumpUntilIdle();
+        const std::vector<COLORREF> before = ViewPixels(w);
+        // Each ends beside the object and so changes nothing.
+        g_app->SetCurrentTool(TOOLNO_RECT_MARQUEE);
+        DragImage(w, {340, 230}, {{360, 250}, {390, 290}});
+        g_app->SetCurrentTool(TOOLNO_ELLIPSE_MARQUEE);
+        DragImage(w, {340, 230}, {{300, 250}, {390, 290}});
+        g_app->SetCurrentTool(TOOLNO_LASSO);
+        kiln_test::Drag(w, At(w, 340, 230),
+                        {At(w, 380, 230), At(w, 380, 230), At(w, 380, 230), At(w, 380, 280),
+                         At(w, 380, 280), At(w, 380, 280), At(w, 340, 280), At(w, 340, 280)});
+        // Back where it began: no stroke.
+        g_app->SetCurrentTool(TOOLNO_LINE);
+        const int step = m_object->GetHistoryStep();
+        DragImage(w, {100, 100}, {{150, 120}, {100, 100}});
+        EXPECT_EQ(m_object->GetHistoryStep(), step);
+        w32::HarnessPumpUntilIdle();
+        const std::vector<COLORREF> after = ViewPixels(w);
+        ASSERT_EQ(after.size(), before.size());
+        int changed = 0;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            changed += after[i] != before[i];
+        EXPECT_EQ(changed, 0);
+        EXPECT_FALSE(HasMask());
+        EXPECT_EQ(m_errors.m_runs, 0);
     });
 }
 
