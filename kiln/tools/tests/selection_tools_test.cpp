@@ -87,6 +87,9 @@ TEST(MarqueeConstraint, DragsGiveTheRectanglesWorkedByHand)
         // Taller than wide: the width follows the height.
         {"tall right down", 1, 100, 200, 0, 0, 0, 0, 0, {110, 140}, {100, 100, 120, 140}},
         {"tall right up", 1, 100, 200, 0, 0, 0, 0, 0, {110, 60}, {100, 60, 120, 100}},
+        {"tall small drag", 1, 100, 200, 0, 0, 0, 0, 0, {140, 110}, {100, 100, 105, 110}},
+        // Shift with a ratio takes the height from the width by the ratio's factor.
+        {"tall with shift", 1, 100, 200, 1, 0, 0, 0, 0, {140, 110}, {100, 100, 140, 120}},
         // The product is truncated.
         {"thirds", 1, 300, 200, 0, 0, 0, 0, 0, {110, 105}, {100, 100, 110, 106}},
         {"ratio centred", 1, 200, 100, 0, 0, 0, 0, 1, {140, 110}, {60, 80, 140, 120}},
