@@ -573,6 +573,34 @@ TEST_F(SelectionToolsTest, WithShiftHeldTheLassoTakesAVertexAtEachClick)
     });
 }
 
+TEST_F(SelectionToolsTest, AtViewLevelOneTheLassoIsRecordedAtFullResolution)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(1);
+        ASSERT_NE(w, nullptr);
+        w->ZoomToStep(-1);
+        w32::HarnessPumpUntilIdle();
+        ASSERT_EQ(w->GetComposition()->GetViewLevel(), 1);
+        g_app->SetCurrentTool(TOOLNO_LASSO);
+        std::vector<CIntPoint> corners = {At(w, 60, 25), At(w, 60, 55), At(w, 30, 55),
+                                          At(w, 30, 25)};
+        kiln_test::Drag(w, At(w, 30, 25),
+                        {corners[0], corners[0], corners[0], corners[0], corners[1], corners[1],
+                         corners[1], corners[1], corners[2], corners[2], corners[2], corners[2],
+                         corners[3], corners[3], corners[3], corners[3]});
+        // Level 1 (30, 25) - (60, 55) is the object's (40, 40) - (100, 100).
+        EXPECT_EQ(MaskAt(70, 70), 255);
+        EXPECT_EQ(MaskAt(42, 42), 255);
+        EXPECT_EQ(MaskAt(97, 97), 255);
+        EXPECT_EQ(MaskAt(30, 70), 0);
+        EXPECT_EQ(MaskAt(110, 70), 0);
+        const int n = CountMasked();
+        EXPECT_GE(n, 60 * 60);
+        EXPECT_LE(n, 61 * 61);
+        EXPECT_EQ(m_errors.m_runs, 0);
+    });
+}
+
 TEST_F(SelectionToolsTest, ALassoOutsideTheObjectRecordsNothing)
 {
     RunWith([&] {
