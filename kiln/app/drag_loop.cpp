@@ -9,7 +9,8 @@ int CDocumentWindow::RunToolDrag(IToolDragFeedback* feedback)
     const CIntRect view = GetViewRect();
     // The clip is taken only around the feedback: reading the cursor also moves the ruler
     // marks, which lie outside the view.
-    auto drawClipped = [&](bool remove) {
+    auto drawClipped = [&](bool remove)
+    {
         PushDC();
         IntersectClip(view);
         if (remove)
@@ -57,5 +58,7 @@ int CDocumentWindow::RunToolDrag(IToolDragFeedback* feedback)
     if (shown)
         drawClipped(true);
     EndDraw();
+    // The loop polled the button and the moves itself: their queued messages are done with.
+    FlushMouseMessages();
     return finished;
 }

@@ -7,9 +7,9 @@
 // What Track found for the cursor of a pass.
 enum DragTrack
 {
-    DRAG_SAME = 0,     // the feedback shown stays
-    DRAG_CHANGED = 1,  // the feedback shown goes and the new one is drawn
-    DRAG_STOP = -1     // the loop ends now (the feedback shown is removed)
+    DRAG_SAME = 0,    // the feedback shown stays
+    DRAG_CHANGED = 1, // the feedback shown goes and the new one is drawn
+    DRAG_STOP = -1    // the loop ends now (the feedback shown is removed)
 };
 
 class IToolDragFeedback

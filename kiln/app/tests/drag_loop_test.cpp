@@ -69,10 +69,10 @@ class DragLoopTest : public kiln_test::CProgramDocumentTest
 protected:
     CDocumentWindow* Open()
     {
-        CDocumentWindow* w = OpenComposition(
-            new CComposition(400, 300, 1, 300.0, 0, COLOR_MODE_RGB,
-                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr),
-            CIntPoint(400, 300));
+        CDocumentWindow* w =
+            OpenComposition(new CComposition(400, 300, 1, 300.0, 0, COLOR_MODE_RGB,
+                                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr),
+                            CIntPoint(400, 300));
         if (w)
         {
             w->ZoomToStep(0);
@@ -113,82 +113,94 @@ protected:
         {
         }
         *result = w->RunToolDrag(f);
+        // The press the loop ran in and the moves it polled are not delivered again.
+        MSG msg;
+        EXPECT_FALSE(
+            PeekMessageA(&msg, w->GetHandle(), WM_MOUSEFIRST, WM_MBUTTONDBLCLK, PM_NOREMOVE));
         w32::HarnessPumpUntilIdle();
     }
 };
 
 TEST_F(DragLoopTest, FeedbackIsDrawnOncePerChangeAndRemovedExactly)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        const CIntPoint o = w->GetViewRect().TopLeft();
-        const std::vector<COLORREF> before = Screen(w);
-        CRectFeedback f(w, o + CIntPoint(20, 20));
-        int result = -5;
-        DragWith(w, &f, o + CIntPoint(20, 20),
-                 {o + CIntPoint(60, 50), o + CIntPoint(60, 50), o + CIntPoint(90, 70)}, &result);
-        EXPECT_EQ(result, 1);
-        ASSERT_EQ(f.m_accepted.size(), 2u);
-        EXPECT_EQ(f.m_accepted[0], CIntRect(o + CIntPoint(20, 20), o + CIntPoint(60, 50)));
-        EXPECT_EQ(f.m_accepted[1], CIntRect(o + CIntPoint(20, 20), o + CIntPoint(90, 70)));
-        // Shown, removed, shown, removed: nothing in between for the unchanged passes.
-        EXPECT_EQ(f.m_draws, 4);
-        EXPECT_GE(f.m_tracks, 3);
-        // While shown the rectangle's corner is inverted over the white image.
-        ASSERT_FALSE(f.m_pixelsWhileShown.empty());
-        EXPECT_NE(f.m_pixelsWhileShown.front(), RGB(255, 255, 255));
-        EXPECT_EQ(Screen(w), before);
-    });
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            const CIntPoint o = w->GetViewRect().TopLeft();
+            const std::vector<COLORREF> before = Screen(w);
+            CRectFeedback f(w, o + CIntPoint(20, 20));
+            int result = -5;
+            DragWith(w, &f, o + CIntPoint(20, 20),
+                     {o + CIntPoint(60, 50), o + CIntPoint(60, 50), o + CIntPoint(90, 70)},
+                     &result);
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(f.m_accepted.size(), 2u);
+            EXPECT_EQ(f.m_accepted[0], CIntRect(o + CIntPoint(20, 20), o + CIntPoint(60, 50)));
+            EXPECT_EQ(f.m_accepted[1], CIntRect(o + CIntPoint(20, 20), o + CIntPoint(90, 70)));
+            // Shown, removed, shown, removed: nothing in between for the unchanged passes.
+            EXPECT_EQ(f.m_draws, 4);
+            EXPECT_GE(f.m_tracks, 3);
+            // While shown the rectangle's corner is inverted over the white image.
+            ASSERT_FALSE(f.m_pixelsWhileShown.empty());
+            EXPECT_NE(f.m_pixelsWhileShown.front(), RGB(255, 255, 255));
+            EXPECT_EQ(Screen(w), before);
+        });
 }
 
 TEST_F(DragLoopTest, StopEndsTheLoopAndLeavesNothing)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        const CIntPoint o = w->GetViewRect().TopLeft();
-        const std::vector<COLORREF> before = Screen(w);
-        CRectFeedback f(w, o + CIntPoint(10, 10));
-        f.m_stopAfter = 3;
-        int result = -5;
-        DragWith(w, &f, o + CIntPoint(10, 10),
-                 {o + CIntPoint(50, 40), o + CIntPoint(70, 60), o + CIntPoint(80, 90)}, &result);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(f.m_tracks, 3);
-        EXPECT_EQ(f.m_draws % 2, 0);
-        EXPECT_EQ(Screen(w), before);
-    });
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            const CIntPoint o = w->GetViewRect().TopLeft();
+            const std::vector<COLORREF> before = Screen(w);
+            CRectFeedback f(w, o + CIntPoint(10, 10));
+            f.m_stopAfter = 3;
+            int result = -5;
+            DragWith(w, &f, o + CIntPoint(10, 10),
+                     {o + CIntPoint(50, 40), o + CIntPoint(70, 60), o + CIntPoint(80, 90)},
+                     &result);
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(f.m_tracks, 3);
+            EXPECT_EQ(f.m_draws % 2, 0);
+            EXPECT_EQ(Screen(w), before);
+        });
 }
 
 TEST_F(DragLoopTest, TheRefreshQueueGoesOnUnderTheDragAndTheFeedbackSurvivesIt)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
-        const CIntRect view = w->GetViewRect();
-        const CIntPoint o = view.TopLeft();
-        const std::vector<COLORREF> before = Screen(w);
-        CRefreshQueue* queue = w->GetRefreshQueue();
-        ASSERT_NE(queue, nullptr);
-        ASSERT_TRUE(queue->IsEmpty());
-        ASSERT_EQ(queue->AddRegion(view, 0), 1);
-        const int entries = queue->GetCount();
-        ASSERT_GT(entries, 0);
-        CRectFeedback f(w, o + CIntPoint(5, 5));
-        int result = -5;
-        DragWith(w, &f, o + CIntPoint(5, 5), {o + CIntPoint(300, 250)}, &result, 4 * entries);
-        EXPECT_EQ(result, 1);
-        EXPECT_TRUE(queue->IsEmpty());
-        // The repaints did not take the feedback away: its corner stayed inverted on every
-        // pass, and after the end nothing is left.
-        for (COLORREF c : f.m_pixelsWhileShown)
-            EXPECT_NE(c, RGB(255, 255, 255));
-        EXPECT_EQ(f.m_draws % 2, 0);
-        queue->DrainAll(1);
-        w32::HarnessPumpUntilIdle();
-        EXPECT_EQ(Screen(w), before);
-    });
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            const CIntRect view = w->GetViewRect();
+            const CIntPoint o = view.TopLeft();
+            const std::vector<COLORREF> before = Screen(w);
+            CRefreshQueue* queue = w->GetRefreshQueue();
+            ASSERT_NE(queue, nullptr);
+            ASSERT_TRUE(queue->IsEmpty());
+            ASSERT_EQ(queue->AddRegion(view, 0), 1);
+            const int entries = queue->GetCount();
+            ASSERT_GT(entries, 0);
+            CRectFeedback f(w, o + CIntPoint(5, 5));
+            int result = -5;
+            DragWith(w, &f, o + CIntPoint(5, 5), {o + CIntPoint(300, 250)}, &result, 4 * entries);
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(queue->IsEmpty());
+            // The repaints did not take the feedback away: its corner stayed inverted on every
+            // pass, and after the end nothing is left.
+            for (COLORREF c : f.m_pixelsWhileShown)
+                EXPECT_NE(c, RGB(255, 255, 255));
+            EXPECT_EQ(f.m_draws % 2, 0);
+            queue->DrainAll(1);
+            w32::HarnessPumpUntilIdle();
+            EXPECT_EQ(Screen(w), before);
+        });
 }
 
 } // namespace
