@@ -184,8 +184,6 @@ void CDocumentWindow::MarqueeTool(CIntPoint press, int ellipse)
         MakeMarqueeConstraint(settings, shift, settings.mode == 2 && IsAltDown(), combine);
     CMarqueeFeedback feedback(this, constraint, level, ellipse, anchor);
     RunToolDrag(&feedback);
-    // The gesture's own button and move messages are spent.
-    FlushMouseMessages();
     if (combine != SELECTION_REPLACE)
         RemoveShownOutlines();
 
@@ -332,6 +330,7 @@ void CDocumentWindow::LassoTool(CIntPoint press)
     }
     clipped(drawPolygon);
     EndDraw();
+    // The gesture's own button and move messages are spent.
     FlushMouseMessages();
     if (failed)
     {
@@ -380,8 +379,6 @@ void CDocumentWindow::LineTool(CIntPoint press)
     const CIntPoint start = ViewPointToImage(press);
     CLineFeedback feedback(this, start);
     RunToolDrag(&feedback);
-    // The gesture's own button and move messages are spent.
-    FlushMouseMessages();
     const CIntPoint end = feedback.Shown();
     if (end == start)
         return;
