@@ -332,8 +332,9 @@ public:
     // The press, the drag and the commit the three transform tools share; kind 0 resize,
     // 1 rotate, 2 skew.
     void TransformToolDrag(CIntPoint point, int kind);
-    // The commit of a transform tool's matrix on the object and the window's refresh after it.
-    void FinishObjectTransform(CObjectLayer* object, const CMatrix2x2& matrix);
+    // The commit of a transform tool's matrix on the object and the window's refresh after it;
+    // a resize sets a text object of the Kiln mode again at its new size.
+    void FinishObjectTransform(CObjectLayer* object, const CMatrix2x2& matrix, int resize);
 
     // the pen tools
 

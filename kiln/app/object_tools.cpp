@@ -104,6 +104,8 @@ int PrepareObjectMove(CDocumentWindow* w, CComposition* c, CIntPoint image)
         w->DrawObjectOutlines();
         if (!hit)
             return 0;
+        w->SetObjectsRefreshPending(1);
+        w->SetChannelsRefreshPending(1);
     }
     w->ResetObjectOutlines();
     if (!ants.IsEmpty())
@@ -350,10 +352,7 @@ void CDocumentWindow::TransformToolDrag(CIntPoint point, int kind)
         return;
     int corner = 0;
     CObjectLayer* object = c->HitTestCornerHandle(ViewPointToImage(point), &corner);
-    // A text object of the Kiln mode is set again at its new size rather than resampled; its
-    // text cannot be measured here, so it is refused like a press on no handle.
-    if (!object || object->IsLocked() ||
-        (kind == TRANSFORM_RESIZE && c->IsKilnMode() && object->GetTextBlock()))
+    if (!object || object->IsLocked())
     {
         SoundBeep();
         return;
@@ -413,12 +412,15 @@ void CDocumentWindow::TransformToolDrag(CIntPoint point, int kind)
     DrawObjectOutlines();
     ReleaseCursor();
     c->SetTransformOutlines(0);
-    FinishObjectTransform(object, total);
+    FinishObjectTransform(object, total, kind == TRANSFORM_RESIZE);
 }
 
-void CDocumentWindow::FinishObjectTransform(CObjectLayer* object, const CMatrix2x2& matrix)
+void CDocumentWindow::FinishObjectTransform(CObjectLayer* object, const CMatrix2x2& matrix,
+                                            int resize)
 {
-    if (!CommitObjectTransform(m_document, object, matrix))
+    const int text = resize && IsKilnMode() && object->GetTextBlock();
+    if (!(text ? CommitTextObjectResize(m_document, object, matrix)
+               : CommitObjectTransform(m_document, object, matrix)))
         ReportSystemError();
     ResetObjectOutlines();
     MarkAllRefreshes(1);
@@ -433,15 +435,10 @@ void CDocumentWindow::ResizeObjectTo(CIntPoint size, CObjectLayer* object)
     if (!c || !m_document || !object)
         return;
     const int level = c->GetViewLevel();
-    if (c->IsKilnMode() && object->GetTextBlock())
-    {
-        SoundBeep();
-        return;
-    }
     CMatrix2x2 scale;
     scale.SetScale(ScaleToSize(size, level, object->GetDocumentBounds(level)));
     DrawObjectOutlines();
-    FinishObjectTransform(object, scale);
+    FinishObjectTransform(object, scale, 1);
 }
 
 void CDocumentWindow::RotateByArrow(int degrees)

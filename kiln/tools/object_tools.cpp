@@ -1,6 +1,14 @@
 #include "kiln/tools/object_tools.h"
 
+#include "kiln/color/color_modes.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/document/swap_guards.h"
+#include "kiln/document/text_block.h"
+#include "kiln/tools/text_raster.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -94,4 +102,45 @@ int CommitObjectTransform(CImageDocument* document, CObjectLayer* object, const 
     if (!document || !object || matrix.IsIdentity())
         return 1;
     return document->TransformObject(matrix, object);
+}
+
+int ScaledTextSize(int size, CRealPoint scale)
+{
+    return std::max(1, static_cast<int>(size * std::min(scale.x, scale.y)));
+}
+
+int CommitTextObjectResize(CImageDocument* document, CObjectLayer* object, const CMatrix2x2& matrix)
+{
+    CTextBlock* block = object ? object->GetTextBlock() : nullptr;
+    if (!document || !block || matrix.IsIdentity())
+        return 1;
+    CComposition* c = document->GetComposition();
+    IDocumentApplication* application = g_documentApplicationService.Require();
+    const int interpolate =
+        c->GetColorMode() != COLOR_MODE_INDEXED && application ? application->GetBilinear() : 0;
+    const CRealPoint scale = matrix.GetScale();
+    const int previous = block->GetSize();
+    const int next = ScaledTextSize(previous, scale);
+    block->SetSize(next);
+    const CIntPoint size = MeasureTextBlock(block, object->GetLevelCount());
+    if (!CheckSwapForObjectNewSize(object, size))
+    {
+        block->SetSize(previous);
+        return 1;
+    }
+    const int level = c->GetViewLevel();
+    const CRealPoint offset = CMatrix2x2::TransformCenteringOffset(
+        object->GetUntransformedLevelSize(level), object->GetTransform(), matrix);
+    document->RecordResizeObjectUndo(size, scale, interpolate, object, next, previous);
+    c->UpdateCompositeForObject(object, 1);
+    if (!object->TransformObject(size, scale, interpolate))
+    {
+        block->SetSize(previous);
+        document->ClearUndo();
+        c->UpdateCompositeForObject(object, 1);
+        return 0;
+    }
+    object->MoveByAtLevel(CIntPoint(static_cast<int>(offset.x), static_cast<int>(offset.y)), level);
+    c->UpdateCompositeForObject(object, 1);
+    return 1;
 }

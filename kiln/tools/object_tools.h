@@ -51,3 +51,14 @@ CRealPoint ScaleToSize(CIntPoint size, int viewLevel, const CQuad& outline);
 // kind 10); the centre stays. 1 when done or refused for the swap space, 0 when it failed (the
 // caller reports it).
 int CommitObjectTransform(CImageDocument* document, CObjectLayer* object, const CMatrix2x2& matrix);
+
+// The text size of a text object resized by the scale: by the smaller factor, truncated, at
+// least 1.
+int ScaledTextSize(int size, CRealPoint scale);
+
+// The commit of a Resize on a text object of the Kiln mode: the text is set again at the
+// scaled size and the object takes the size the text then measures (text-resize undo); the
+// centre stays. A refused swap space keeps the old text size. 1 when done or refused, 0 when
+// it failed (the caller reports it).
+int CommitTextObjectResize(CImageDocument* document, CObjectLayer* object,
+                           const CMatrix2x2& matrix);

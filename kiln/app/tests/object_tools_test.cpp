@@ -16,7 +16,14 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/testing/program_session.h"
+#include "kiln/document/text_block.h"
+#include "kiln/foundation/string_items.h"
+#include "kiln/tiles/tile_services.h"
+#include "kiln/tools/text_raster.h"
+#include "kiln/tools/text_tool.h"
 #include "kiln/tools/tool_dispatch.h"
+
+#include <cstdio>
 
 using kiln_test::Drag;
 
@@ -28,17 +35,32 @@ constexpr double PI = 3.14159265358979323846;
 class ObjectToolsTest : public kiln_test::CProgramDocumentTest
 {
 protected:
+    // Text objects draw their tiles through the text rasteriser.
+    void InstallStepServices() override
+    {
+        m_rasterizer = g_textRasterizerService.Get();
+        g_textRasterizerService.Install(&GetTextRasterizer());
+    }
+    void RemoveStepServices() override
+    {
+        if (m_rasterizer)
+            g_textRasterizerService.Install(m_rasterizer);
+        else
+            g_textRasterizerService.Remove();
+    }
+    ITextRasterizer* m_rasterizer = nullptr;
+
     // A white 400 x 300 image holding one object per rectangle (at the view level), bottom
     // first, none selected.
     CDocumentWindow* Open(std::initializer_list<CIntRect> objects, int kiln = 0,
-                          CIntPoint client = CIntPoint(420, 320))
+                          CIntPoint client = CIntPoint(420, 320), int mode = COLOR_MODE_RGB)
     {
-        auto* c = new CComposition(400, 300, 1, 300.0, 0, COLOR_MODE_RGB,
-                                   MakeWhiteColor(COLOR_MODE_RGB), kiln, nullptr);
+        auto* c = new CComposition(400, 300, 1, 300.0, 0, mode, MakeWhiteColor(mode), kiln,
+                                   nullptr);
         for (const CIntRect& r : objects)
         {
-            auto* object = new CObjectLayer(r.Width(), r.Height(), COLOR_MODE_RGB,
-                                            MakeWhiteColor(COLOR_MODE_RGB), 3, 3, kiln);
+            auto* object = new CObjectLayer(r.Width(), r.Height(), mode, MakeWhiteColor(mode),
+                                            GetModeChannelCount(mode), 3, kiln);
             EXPECT_TRUE(object->IsValid());
             EXPECT_TRUE(c->AddObject(object, r.TopLeft()));
         }
@@ -61,6 +83,11 @@ protected:
         return w->GetDocument()->GetUndoRecord()->m_kind;
     }
     static std::size_t Beeps() { return w32::HarnessBeepLog().size(); }
+    // An arrow key with the Rotate tool, as the window's key input hands it on.
+    static void Arrow(CDocumentWindow* w, int key, int alt = 0)
+    {
+        w->RotateByArrow(NudgeDegrees(key, alt));
+    }
     // The drag between image points; the last point is given a few times, so that a look at a
     // key inside the loop cannot take the final move.
     static void DragImage(CDocumentWindow* w, CIntPoint from, std::initializer_list<CIntPoint> to)
@@ -332,6 +359,54 @@ TEST_F(ObjectToolsTest, DropIntoAnotherDocumentKeepsTheGrabOffset)
     });
 }
 
+TEST_F(ObjectToolsTest, LiveDropRecordsTheConversionToTheTargetsMode)
+{
+    RunWith([&] {
+        CDocumentWindow* source = Open({CIntRect(20, 30, 120, 80)}, 0, CIntPoint(300, 240));
+        ASSERT_NE(source, nullptr);
+        CDocumentWindow* target = Open({CIntRect(0, 0, 10, 10)}, 0, CIntPoint(300, 240),
+                                       COLOR_MODE_GRAY);
+        ASSERT_NE(target, nullptr);
+        MoveWindow(source->GetHandle(), 0, 0, 340, 290, TRUE);
+        MoveWindow(target->GetHandle(), 400, 0, 340, 290, TRUE);
+        w32::HarnessPumpUntilIdle();
+        for (CDocumentWindow* w : {source, target})
+        {
+            w->ZoomToStep(0);
+            w->SetScrollX(0);
+            w->SetScrollY(0);
+        }
+        w32::HarnessPumpUntilIdle();
+        g_app->SetCurrentTool(TOOLNO_SELECT);
+        g_app->SetRealTimeDragging(1);
+        CObjectLayer* a = Object(source, 0);
+        CObjectLayer* old = Object(target, 0);
+        old->SetSelected(1);
+
+        const CIntPoint grab(21, 31);
+        const CIntPoint drop = target->ImagePointToView(CIntPoint(50, 60));
+        const CIntPoint dropInSource =
+            source->ScreenToClientPoint(target->ClientToScreenPoint(drop));
+        std::vector<CIntPoint> path = {At(source, grab) + CIntPoint(30, 10), dropInSource,
+                                       dropInSource, dropInSource};
+        DragClient(source, At(source, grab), path);
+        g_app->SetRealTimeDragging(0);
+
+        // The source's object went back where it was, unrecorded.
+        EXPECT_EQ(a->GetPositionAtLevel(0), CIntPoint(20, 30));
+        EXPECT_EQ(UndoKind(source), UNDO_NONE);
+        CComposition* tc = target->GetComposition();
+        ASSERT_EQ(tc->GetObjectCount(), 2);
+        CObjectLayer* copy = tc->GetObject(1);
+        // The copy carries its conversion to grey as a recorded step.
+        EXPECT_GT(copy->GetHistoryStep(), a->GetHistoryStep());
+        EXPECT_EQ(copy->GetPositionAtLevel(0), CIntPoint(49, 59));
+        // The target's own objects are deselected, the copy selected.
+        EXPECT_FALSE(old->IsSelected());
+        EXPECT_TRUE(copy->IsSelected());
+    });
+}
+
 // ---- transforms ----
 
 class ObjectTransformTest : public ObjectToolsTest,
@@ -515,25 +590,21 @@ TEST_P(ObjectTransformTest, ArrowsWithTheRotateToolTurnByOneOrFiveDegrees)
         CObjectLayer* b = Object(w, 1);
         g_app->SetCurrentTool(TOOLNO_ROTATE);
         // Nothing selected: nothing turns.
-        w->OnKey(TOOLKEY_RIGHT, 0);
+        Arrow(w, TOOLKEY_RIGHT);
         EXPECT_TRUE(a->GetTransform().IsIdentity());
         EXPECT_EQ(UndoKind(w), UNDO_NONE);
 
         a->SetSelected(1);
         auto angle = [&] { return std::atan2(a->GetTransform().a21, a->GetTransform().a11); };
-        w->OnKey(TOOLKEY_RIGHT, 0);
+        Arrow(w, TOOLKEY_RIGHT);
         EXPECT_NEAR(angle(), PI / 180, 1e-9);
         EXPECT_EQ(UndoKind(w), kiln ? UNDO_TRANSFORM : UNDO_TRANSFORM_BACKUP);
-        w->OnKey(TOOLKEY_UP, 0);
+        Arrow(w, TOOLKEY_UP);
         EXPECT_NEAR(angle(), 0.0, 1e-9);
-        w32::HarnessKeyDown(VK_MENU);
-        w->OnKey(TOOLKEY_LEFT, 0);
-        w32::HarnessKeyUp(VK_MENU);
+        Arrow(w, TOOLKEY_LEFT, 1);
         EXPECT_NEAR(angle(), -5 * PI / 180, 1e-9);
-        w32::HarnessKeyDown(VK_MENU);
-        w->OnKey(TOOLKEY_DOWN, 0);
-        w->OnKey(TOOLKEY_DOWN, 0);
-        w32::HarnessKeyUp(VK_MENU);
+        Arrow(w, TOOLKEY_DOWN, 1);
+        Arrow(w, TOOLKEY_DOWN, 1);
         EXPECT_NEAR(angle(), 5 * PI / 180, 1e-9);
         EXPECT_EQ(a->GetPositionAtLevel(0).x < 50, true);
         ASSERT_TRUE(w->GetDocument()->Undo());
@@ -541,7 +612,7 @@ TEST_P(ObjectTransformTest, ArrowsWithTheRotateToolTurnByOneOrFiveDegrees)
 
         // Only the top selected object turns; the arrows move nothing.
         b->SetSelected(1);
-        w->OnKey(TOOLKEY_RIGHT, 0);
+        Arrow(w, TOOLKEY_RIGHT);
         EXPECT_TRUE(std::fabs(std::atan2(b->GetTransform().a21, b->GetTransform().a11) -
                               PI / 180) < 1e-9);
         EXPECT_EQ(b->GetPositionAtLevel(0).x <= 10, true);
@@ -549,14 +620,92 @@ TEST_P(ObjectTransformTest, ArrowsWithTheRotateToolTurnByOneOrFiveDegrees)
         a->SetLocked(1);
         b->SetLocked(1);
         const CMatrix2x2 before = b->GetTransform();
-        w->OnKey(TOOLKEY_RIGHT, 0);
+        Arrow(w, TOOLKEY_RIGHT);
         EXPECT_TRUE(CMatrix2x2::Equals(b->GetTransform(), before));
+    });
+}
+
+TEST_P(ObjectTransformTest, MovesUndoAndRedoInEitherMode)
+{
+    const int kiln = GetParam();
+    RunWith([&] {
+        CDocumentWindow* w = Open({CIntRect(50, 40, 250, 140)}, kiln);
+        ASSERT_NE(w, nullptr);
+        CObjectLayer* a = Object(w, 0);
+        g_app->SetCurrentTool(TOOLNO_SELECT);
+        for (int live : {0, 1})
+        {
+            g_app->SetRealTimeDragging(live);
+            const CIntPoint start = a->GetPositionAtLevel(0);
+            DragImage(w, CIntPoint(100, 100), {CIntPoint(90, 110), CIntPoint(80, 120)});
+            EXPECT_EQ(a->GetPositionAtLevel(0), start + CIntPoint(-20, 20)) << live;
+            EXPECT_EQ(UndoKind(w), UNDO_OBJECT_ATTRIBUTES) << live;
+            ASSERT_TRUE(w->GetDocument()->Undo());
+            EXPECT_EQ(a->GetPositionAtLevel(0), start) << live;
+            ASSERT_TRUE(w->GetDocument()->Redo());
+            EXPECT_EQ(a->GetPositionAtLevel(0), start + CIntPoint(-20, 20)) << live;
+        }
+        g_app->SetRealTimeDragging(0);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndKiln, ObjectTransformTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return info.param ? std::string("Kiln") : std::string("Direct"); });
+
+TEST_F(ObjectToolsTest, ResizingATextObjectInTheKilnModeSetsItsTextAgain)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open({}, 1);
+        ASSERT_NE(w, nullptr);
+        CComposition* c = w->GetComposition();
+        CTextEntry entry;
+        entry.settings = {1, 40, TEXT_UNIT_PIXELS, 0, TEXT_ALIGN_LEFT, 5};
+        std::snprintf(entry.faceName, sizeof entry.faceName, "%s", "Liberation Sans");
+        entry.lines = new CTextLines;
+        ASSERT_TRUE(entry.lines->SplitLines("Kiln"));
+        CObjectLayer* text = MakeTextObject(c, &entry, MakeBlackColor(COLOR_MODE_RGB));
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(c->AddObject(text, CIntPoint(40, 50)));
+        text->SetSelected(1);
+        w->RedrawAllNow();
+        const CIntPoint before = text->GetSize();
+        ASSERT_EQ(text->GetTextBlock()->GetSize(), 40);
+
+        // The bottom-right corner dragged a quarter of the width outwards with Shift: one and
+        // a half times the size, so a text of 60 measured again.
+        g_app->SetCurrentTool(TOOLNO_RESIZE);
+        const CIntPoint corner = CIntPoint(40, 50) + before - CIntPoint(1, 1);
+        const int dx = before.x / 4;
+        w32::HarnessKeyDown(VK_SHIFT);
+        DragImage(w, corner, {corner + CIntPoint(dx, 0)});
+        w32::HarnessKeyUp(VK_SHIFT);
+        const double scale = static_cast<double>(before.x + 2 * dx) / before.x;
+        const int expected = static_cast<int>(40 * scale);
+        EXPECT_EQ(text->GetTextBlock()->GetSize(), expected);
+        EXPECT_EQ(text->GetSize(), MeasureTextBlock(text->GetTextBlock(), 7));
+        EXPECT_GT(text->GetSize().x, before.x);
+        EXPECT_TRUE(text->GetTransform().IsIdentity());
+        EXPECT_EQ(UndoKind(w), UNDO_RESIZE_OBJECT);
+        const CIntPoint after = text->GetSize();
+        const CIntPoint placed = text->GetPositionAtLevel(0);
+
+        ASSERT_TRUE(w->GetDocument()->Undo());
+        EXPECT_EQ(text->GetTextBlock()->GetSize(), 40);
+        EXPECT_EQ(text->GetSize(), before);
+        EXPECT_EQ(text->GetPositionAtLevel(0), CIntPoint(40, 50));
+        ASSERT_TRUE(w->GetDocument()->Redo());
+        EXPECT_EQ(text->GetTextBlock()->GetSize(), expected);
+        EXPECT_EQ(text->GetSize(), after);
+        EXPECT_EQ(text->GetPositionAtLevel(0), placed);
+
+        // Turning it resamples as any other object.
+        g_app->SetCurrentTool(TOOLNO_ROTATE);
+        Arrow(w, TOOLKEY_RIGHT);
+        EXPECT_EQ(UndoKind(w), UNDO_TRANSFORM);
+        EXPECT_FALSE(text->GetTransform().IsIdentity());
+    });
+}
 
 // ---- double clicks ----
 

@@ -196,3 +196,25 @@ TEST(ObjectToolsTest, CommitOfNothingChangesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ObjectToolsTest, TextSizeFollowsTheSmallerFactorTruncatedToAtLeastOne)
+{
+    struct Case
+    {
+        int size;
+        CRealPoint scale;
+        int expected;
+    };
+    const Case cases[] = {
+        {50, CRealPoint(1.2, 1.3), 60}, {50, CRealPoint(2.0, 0.5), 25},
+        {7, CRealPoint(1.1, 1.1), 7},   {10, CRealPoint(0.05, 1.0), 1},
+        {1, CRealPoint(0.5, 0.5), 1},   {33, CRealPoint(1.5, 1.5), 49},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(ScaledTextSize(k.size, k.scale), k.expected) << k.size;
+}
+
+} // namespace
