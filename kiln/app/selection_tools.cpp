@@ -403,6 +403,8 @@ void CDocumentWindow::FloatAndDragSelection(CIntPoint press)
     }
     // The floated pixels are the selected object now: the Select tool drags them on.
     SelectTool(press);
+    // The gesture's own button and move messages are spent.
+    FlushMouseMessages();
 }
 
 void CDocumentWindow::RemoveShownOutlines()

@@ -44,6 +44,11 @@ protected:
         g_toolOptionsService.Install(&m_options);
         m_previousErrors = g_systemErrorDialogService.Get();
         g_systemErrorDialogService.Install(&m_errors);
+        if (m_quietProgress)
+        {
+            m_previousProgress = g_progressService.Get();
+            g_progressService.Install(&m_progress);
+        }
     }
     void RemoveStepServices() override
     {
@@ -55,6 +60,13 @@ protected:
             g_systemErrorDialogService.Install(m_previousErrors);
         else
             g_systemErrorDialogService.Remove();
+        if (m_quietProgress)
+        {
+            if (m_previousProgress)
+                g_progressService.Install(m_previousProgress);
+            else
+                g_progressService.Remove();
+        }
         w32::HarnessKeyUp(VK_SHIFT);
         w32::HarnessKeyUp(VK_CONTROL);
         w32::HarnessKeyUp(VK_MENU);
@@ -136,6 +148,10 @@ protected:
     IToolOptions* m_previousOptions = nullptr;
     kiln_test::CTestSystemErrorDialog m_errors;
     ISystemErrorDialog* m_previousErrors = nullptr;
+    // A progress that shows nothing and so takes none of the scripted input while it works.
+    bool m_quietProgress = false;
+    kiln_test::CTestProgress m_progress;
+    IProgress* m_previousProgress = nullptr;
     CObjectLayer* m_object = nullptr;
 };
 
@@ -428,6 +444,7 @@ TEST_F(SelectionToolsTest, TheFeedbackGoesWithoutATrace)
 
 TEST_F(SelectionToolsTest, APlainPressInsideTheSelectionFloatsAndDragsIt)
 {
+    m_quietProgress = true;
     RunWith([&] {
         CDocumentWindow* w = Open();
         ASSERT_NE(w, nullptr);
@@ -437,19 +454,20 @@ TEST_F(SelectionToolsTest, APlainPressInsideTheSelectionFloatsAndDragsIt)
         CComposition* c = w->GetComposition();
         ASSERT_EQ(c->GetObjectCount(), 1);
 
-        // The float reads the input while it works (its progress looks for Escape): the
-        // scripted release has come by the time the drag begins, so nothing moves.
-        DragImage(w, {70, 60}, {{90, 70}, {100, 80}});
+        const CIntPoint end = At(w, 100, 80);
+        kiln_test::Drag(w, At(w, 70, 60),
+                        {At(w, 90, 70), At(w, 90, 70), end, end, end, end, end, end, end, end});
         ASSERT_EQ(c->GetObjectCount(), 2);
         CObjectLayer* floated = c->GetObject(1);
         EXPECT_TRUE(floated->IsSelected());
         EXPECT_FALSE(m_object->IsSelected());
         EXPECT_EQ(floated->GetLevelSize(0), CIntPoint(40, 30));
-        EXPECT_EQ(floated->GetPositionAtLevel(0), CIntPoint(60, 50)) << "at the selection's place";
         EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_SELECT) << "the Select tool drags it on";
-        // The document's undo takes the float back.
+        // Made at the selection's place and dragged by (30, 20) at once.
+        EXPECT_EQ(floated->GetPositionAtLevel(0), CIntPoint(60 + 30, 50 + 20));
+        // The document's undo takes the move back, the object's own one the float's pixels.
         ASSERT_TRUE(w->GetDocument()->Undo());
-        EXPECT_EQ(c->GetObjectCount(), 1);
+        EXPECT_EQ(floated->GetPositionAtLevel(0), CIntPoint(60, 50));
         EXPECT_TRUE(m_boxes.empty());
         EXPECT_EQ(m_errors.m_runs, 0);
     });
