@@ -104,7 +104,7 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SoundBeep();
         break;
     case PRESS_CROP:
-        SoundBeep();
+        CropTool(point);
         break;
     case PRESS_GRADIENT:
         SoundBeep();
