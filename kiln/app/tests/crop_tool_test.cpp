@@ -22,6 +22,7 @@
 #include "kiln/testing/program_session.h"
 #include "kiln/tools/crop_frame.h"
 #include "kiln/tools/tool_dispatch.h"
+#include "kiln/tools/tool_options.h"
 
 #include <string>
 #include <vector>
@@ -233,6 +234,73 @@ TEST_F(CropToolTest, AClickOutsideTheFrameDiscardsItAndLeavesTheScreenAsItWas)
         EXPECT_EQ(CompositeSize(w), CIntPoint(WIDTH, HEIGHT));
         EXPECT_EQ(w->GetComposition()->GetObjectCount(), 1);
         EXPECT_FALSE(w->GetDocument()->CanUndo());
+    });
+}
+
+TEST_F(CropToolTest, TheFrameStaysOnTheScreenThroughARepaintAndGoesWithItsDiscard)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(0);
+        ASSERT_EQ(w->GetRefreshQueue()->DrainAll(1), 1);
+        DrawFrame(w);
+        ASSERT_NE(Frame(w), nullptr);
+        const CIntPoint edge = w->ClientToScreenPoint(V(w, 70, 30));
+        const CIntPoint handle = w->ClientToScreenPoint(V(w, 21, 31));
+        const CIntPoint plain = w->ClientToScreenPoint(V(w, 70, 60));
+        const COLORREF image = RGB(Pattern(70, 30, 0), Pattern(70, 30, 1), Pattern(70, 30, 2));
+        const COLORREF inverted =
+            RGB(255 - GetRValue(image), 255 - GetGValue(image), 255 - GetBValue(image));
+        const COLORREF handleShown = w32::HarnessScreenPixel(handle.x, handle.y);
+        ASSERT_EQ(w32::HarnessScreenPixel(edge.x, edge.y), inverted);
+
+        // The whole window painted again: the image comes back with the frame over it, once.
+        w->InvalidateAll();
+        w32::HarnessPumpUntilIdle();
+        ASSERT_EQ(w->GetRefreshQueue()->DrainAll(1), 1);
+        EXPECT_EQ(w32::HarnessScreenPixel(edge.x, edge.y), inverted);
+        EXPECT_EQ(w32::HarnessScreenPixel(handle.x, handle.y), handleShown);
+        EXPECT_EQ(w32::HarnessScreenPixel(plain.x, plain.y),
+                  RGB(Pattern(70, 60, 0), Pattern(70, 60, 1), Pattern(70, 60, 2)));
+
+        Drag(w, V(w, 200, 150), {});
+        EXPECT_EQ(w->GetDragPreview(), nullptr);
+        EXPECT_EQ(w32::HarnessScreenPixel(edge.x, edge.y), image);
+        EXPECT_EQ(w32::HarnessScreenPixel(handle.x, handle.y),
+                  RGB(Pattern(21, 31, 0), Pattern(21, 31, 1), Pattern(21, 31, 2)));
+    });
+}
+
+// The Tool Options palette's crop record as a test sets it.
+class CFixedCropOptions final : public IToolOptions
+{
+public:
+    void GetRectSettings(CToolSizeSettings*) override {}
+    void GetEllipseSettings(CToolSizeSettings*) override {}
+    void GetCropSettings(CToolSizeSettings* settings) override { *settings = m_crop; }
+    int IsEraseFromUndo() override { return 0; }
+    CToolSizeSettings m_crop;
+};
+
+TEST_F(CropToolTest, AFixedSizeFrameWithAltIsCentredOnTheCursor)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(0);
+        CFixedCropOptions options;
+        options.m_crop = CToolSizeSettings{2, 40, 20};
+        IToolOptions* before = g_toolOptionsService.Get();
+        g_toolOptionsService.Install(&options);
+        Drag(w, V(w, 50, 50), {V(w, 80, 70), V(w, 100, 90)}, true);
+        g_toolOptionsService.Install(before);
+        CCropFrame* frame = Frame(w);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetRect().left, 80);
+        EXPECT_EQ(frame->GetRect().top, 80);
+        EXPECT_EQ(frame->GetRect().right, 120);
+        EXPECT_EQ(frame->GetRect().bottom, 100);
+        // Cropped to it: 40 x 20 pixels from (80, 80).
+        Drag(w, V(w, 100, 90), {});
+        EXPECT_EQ(CompositeSize(w), CIntPoint(40, 20));
+        EXPECT_EQ(CompositePixel(w, 0, 0, 0), Pattern(80, 80, 0));
     });
 }
 
