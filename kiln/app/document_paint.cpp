@@ -157,7 +157,11 @@ int CDocumentWindow::OnPaint(const CIntRect& update)
         FillRectColor(bands[i], grey);
     // Over the surround only: the image part gets it when the queue repaints that part.
     for (int i = 0; i < n; ++i)
-        DrawDragPreview(CIntRect::Intersect(bands[i], update));
+    {
+        const CIntRect band = CIntRect::Intersect(bands[i], update);
+        if (!band.IsEmpty())
+            DrawDragPreview(band);
+    }
     PopDC();
 
     XorSelectionPath();
