@@ -20,6 +20,8 @@
 #include "kiln/formats/source_files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/program_session.h"
+#include "kiln/testing/refusing_heap.h"
+#include "kiln/foundation/messages.h"
 #include "kiln/tools/crop_frame.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/tools/tool_options.h"
@@ -93,9 +95,28 @@ int Pattern(int x, int y, int c)
     return ::testing::AssertionSuccess();
 }
 
+// The system error dialog, counted.
+class CCountingErrorDialog final : public ISystemErrorDialog
+{
+public:
+    int Run() override
+    {
+        ++m_shown;
+        return 0;
+    }
+    int m_shown = 0;
+};
+
 class CropToolTest : public kiln_test::CProgramDocumentTest
 {
 protected:
+    void InstallStepServices() override
+    {
+        m_previousErrors = g_systemErrorDialogService.Get();
+        g_systemErrorDialogService.Install(&m_errors);
+    }
+    void RemoveStepServices() override { g_systemErrorDialogService.Install(m_previousErrors); }
+
     // A patterned object of the canvas's size.
     static CObjectLayer* NewPatterned()
     {
@@ -168,6 +189,8 @@ protected:
     }
 
     std::string m_source;
+    CCountingErrorDialog m_errors;
+    ISystemErrorDialog* m_previousErrors = nullptr;
 };
 
 TEST_F(CropToolTest, TheFirstDragLeavesAFrameWithHandlesAndChangesNothing)
@@ -439,6 +462,34 @@ TEST_F(CropToolTest, AltFrameBeyondTheImageIsClippedToIt)
         EXPECT_EQ(made->GetPositionAtLevel(0), CIntPoint(250, 150));
         EXPECT_TRUE(HasPattern(made, CIntRect(0, 0, 50, 50), CIntPoint(250, 150)));
     });
+}
+
+// Memory refused under the click: the failure is reported and the document stays as it was,
+// with no undo record left that would take it elsewhere.
+TEST_F(CropToolTest, AFailedCropReportsItAndLeavesTheDocumentAsItWas)
+{
+    for (bool alt : {false, true})
+    {
+        SCOPED_TRACE(alt ? "into a new object" : "the document");
+        RunWith([&] {
+            CDocumentWindow* w = Open(0);
+            CComposition* c = w->GetComposition();
+            DrawFrame(w);
+            ASSERT_NE(Frame(w), nullptr);
+            m_errors.m_shown = 0;
+            {
+                kiln_test::CRefusingHeap refusing(0);
+                Drag(w, V(w, 70, 60), {}, alt);
+            }
+            EXPECT_EQ(m_errors.m_shown, 1);
+            EXPECT_EQ(w->GetDragPreview(), nullptr);
+            EXPECT_EQ(CompositeSize(w), CIntPoint(WIDTH, HEIGHT));
+            EXPECT_EQ(c->GetObjectCount(), 1);
+            EXPECT_EQ(c->GetObject(0)->GetPositionAtLevel(0), CIntPoint(0, 0));
+            EXPECT_FALSE(w->GetDocument()->CanUndo());
+            EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_CROP);
+        });
+    }
 }
 
 // The Kiln mode saves the framed part as an LRG file, asking again while the chosen file is in
