@@ -41,10 +41,7 @@ public:
     explicit CCropFrameView(CDocumentWindow* window) : m_window(window) {}
 
     CRealPoint ViewToImage(CIntPoint p) const override { return m_window->ViewPointToImageReal(p); }
-    CIntPoint ImageToView(CRealPoint p) const override
-    {
-        return m_window->ImageRealPointToView(p);
-    }
+    CIntPoint ImageToView(CRealPoint p) const override { return m_window->ImageRealPointToView(p); }
     CIntRect GetViewRect() const override { return m_window->GetViewRect(); }
     CIntRect GetClientRect() const override { return m_window->GetClientArea(); }
     void BeginFrameDrawing() override { m_window->BeginDraw(); }
@@ -299,8 +296,8 @@ int CDocumentWindow::CropIntoNewObject(const CIntRect& viewRect)
         object = nullptr;
         if (ok && !cancelled)
         {
-            object = OpenImageFileAsObject(path, FILE_FORMAT_LRG, undoDepth, 0, 1, nullptr,
-                                           nullptr, nullptr, &cancelled, nullptr);
+            object = OpenImageFileAsObject(path, FILE_FORMAT_LRG, undoDepth, 0, 1, nullptr, nullptr,
+                                           nullptr, &cancelled, nullptr);
             // The reader showed its own message.
             if (!object)
                 return cancelled ? 1 : 0;

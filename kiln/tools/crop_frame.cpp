@@ -8,8 +8,7 @@ namespace
 
 CIntRect NormalizedRect(CIntPoint a, CIntPoint b)
 {
-    return CIntRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                    std::max(a.y, b.y));
+    return CIntRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
 CRealRect ViewRectToImage(ICropFrameWindow* window, const CIntRect& r)
@@ -145,8 +144,7 @@ void CCropFrame::MoveHandle(CIntPoint point, int handle, ICropFrameWindow* windo
     }
 }
 
-void CCropFrame::DrawParts(ICropFrameWindow* window, const CIntRect* clip, bool frame,
-                           bool handles)
+void CCropFrame::DrawParts(ICropFrameWindow* window, const CIntRect* clip, bool frame, bool handles)
 {
     window->BeginFrameDrawing();
     window->SaveDrawState();

@@ -88,11 +88,10 @@ public:
         std::vector<std::string> out;
         for (const auto& [key, on] : shown)
             if (on)
-                out.push_back(std::string(1, std::get<0>(key)) + " " +
-                              std::to_string(std::get<1>(key)) + "," +
-                              std::to_string(std::get<2>(key)) + "," +
-                              std::to_string(std::get<3>(key)) + "," +
-                              std::to_string(std::get<4>(key)));
+                out.push_back(
+                    std::string(1, std::get<0>(key)) + " " + std::to_string(std::get<1>(key)) +
+                    "," + std::to_string(std::get<2>(key)) + "," +
+                    std::to_string(std::get<3>(key)) + "," + std::to_string(std::get<4>(key)));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -104,11 +103,11 @@ public:
             return "H " + std::to_string(x - 3) + "," + std::to_string(y - 3) + "," +
                    std::to_string(x + 3) + "," + std::to_string(y + 3);
         };
-        std::vector<std::string> out = {
-            "F " + std::to_string(v.left) + "," + std::to_string(v.top) + "," +
-                std::to_string(v.right) + "," + std::to_string(v.bottom),
-            h(v.left + 1, v.top + 1), h(v.right - 1, v.top + 1), h(v.right - 1, v.bottom - 1),
-            h(v.left + 1, v.bottom - 1)};
+        std::vector<std::string> out = {"F " + std::to_string(v.left) + "," +
+                                            std::to_string(v.top) + "," + std::to_string(v.right) +
+                                            "," + std::to_string(v.bottom),
+                                        h(v.left + 1, v.top + 1), h(v.right - 1, v.top + 1),
+                                        h(v.right - 1, v.bottom - 1), h(v.left + 1, v.bottom - 1)};
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -170,8 +169,8 @@ TEST(CropFrameTest, MoveHandleStopsOneFullResolutionPixelShortOfTheOppositeSides
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "handle " << c.handle << " to " << c.to.x << ","
-                                        << c.to.y);
+        SCOPED_TRACE(testing::Message()
+                     << "handle " << c.handle << " to " << c.to.x << "," << c.to.y);
         CCropFrame frame(start);
         frame.MoveHandle(c.to, c.handle, &w);
         ExpectRect(frame.GetRect(), c.expected.left, c.expected.top, c.expected.right,
@@ -198,10 +197,10 @@ TEST(CropFrameTest, HandlesLieOnePixelInsideTheCornersAndAreHitInTheirOrder)
         int handle;
     };
     const Case cases[] = {
-        {CIntPoint(26, 36), 1, 1},  {CIntPoint(23, 33), 1, 1}, {CIntPoint(29, 39), 1, 1},
-        {CIntPoint(30, 39), 0, 0},  {CIntPoint(22, 36), 0, 0}, {CIntPoint(64, 36), 1, 2},
-        {CIntPoint(64, 74), 1, 3},  {CIntPoint(26, 74), 1, 4}, {CIntPoint(45, 55), 0, 0},
-        {CIntPoint(67, 77), 1, 3},  {CIntPoint(68, 77), 0, 0},
+        {CIntPoint(26, 36), 1, 1}, {CIntPoint(23, 33), 1, 1}, {CIntPoint(29, 39), 1, 1},
+        {CIntPoint(30, 39), 0, 0}, {CIntPoint(22, 36), 0, 0}, {CIntPoint(64, 36), 1, 2},
+        {CIntPoint(64, 74), 1, 3}, {CIntPoint(26, 74), 1, 4}, {CIntPoint(45, 55), 0, 0},
+        {CIntPoint(67, 77), 1, 3}, {CIntPoint(68, 77), 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -287,8 +286,7 @@ TEST(CropFrameTest, TheFirstDragsCornerFollowsTheRatioOrTheSquare)
         {"1:2 down left", tall, false, CIntPoint(90, 140), CIntPoint(80, 140)},
         {"1:2 with Shift ties y", tall, true, CIntPoint(140, 110), CIntPoint(140, 120)},
         {"1:1", even, false, CIntPoint(130, 170), CIntPoint(130, 130)},
-        {"fixed size is not constrained", fixed, true, CIntPoint(140, 110),
-         CIntPoint(140, 110)},
+        {"fixed size is not constrained", fixed, true, CIntPoint(140, 110), CIntPoint(140, 110)},
     };
     for (const Case& c : cases)
     {
@@ -307,8 +305,7 @@ TEST(CropFrameTest, AFreeDragLeavesTheFrameAndItsHandlesAndReleasesTheCursor)
     CFakeFrameWindow w;
     w.origin = CIntPoint(10, 10);
     w.scale = 2.0;
-    w.passes = {{CIntPoint(30, 40)}, {CIntPoint(30, 40)}, {CIntPoint(60, 25)},
-                {CIntPoint(60, 25)}};
+    w.passes = {{CIntPoint(30, 40)}, {CIntPoint(30, 40)}, {CIntPoint(60, 25)}, {CIntPoint(60, 25)}};
     CCropFrame frame;
     frame.DragNew(&w, CIntPoint(20, 20));
     ExpectRect(frame.GetRect(), 20, 20, 100, 30);
