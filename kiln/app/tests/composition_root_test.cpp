@@ -13,6 +13,8 @@
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 
+#include "kiln/tools/tool_options.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +99,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
+    EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
@@ -111,7 +114,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "object file dialog", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke brushes",
-                             "stroke dab renderer", "thumbnail records", "thumbnails"})
+                             "stroke dab renderer", "thumbnail records", "thumbnails",
+                             "tool options"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
