@@ -195,10 +195,15 @@ void CDocumentWindow::CropTool(CIntPoint point)
         // The window's repaints draw the frame again from here on, also under its first drag.
         SetDragPreview(frame);
         frame->DragNew(&view, point);
+        // The button messages the drag polled through are not clicks of their own.
+        FlushMouseMessages();
         return;
     }
     if (frame->DragHandle(&view, point))
+    {
+        FlushMouseMessages();
         return;
+    }
     const CIntRect rect = frame->GetViewRect(&view);
     const bool inside = rect.ContainsPoint(point);
     const bool alt = IsAltDown();

@@ -389,6 +389,26 @@ TEST_F(CropToolTest, AHandleDragMovesItsCornerAndStopsOnePixelShort)
         });
 }
 
+// A press the loop polled through while the button went up and down again does not reach the
+// window afterwards as a click of its own (kiln_test::Drag leaves its press queued so).
+TEST_F(CropToolTest, TheDragsTakeTheButtonMessagesTheyPolledThrough)
+{
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open(0);
+            kiln_test::Drag(w, V(w, 20, 30), {V(w, 120, 90)});
+            CCropFrame* frame = Frame(w);
+            ASSERT_NE(frame, nullptr);
+            kiln_test::Drag(w, V(w, 119, 89), {V(w, 160, 130)});
+            // Again at the press, inside the moved frame, that press would have cropped.
+            ASSERT_EQ(Frame(w), frame);
+            EXPECT_EQ(frame->GetRect().right, 160);
+            EXPECT_EQ(CompositeSize(w), CIntPoint(WIDTH, HEIGHT));
+            EXPECT_FALSE(w->GetDocument()->CanUndo());
+        });
+}
+
 // Crop of the document in both work modes: the canvas becomes the frame, the objects move by
 // minus its corner; undo and redo.
 TEST_F(CropToolTest, AClickInsideCropsTheDocumentAndUndoPutsItBack)
