@@ -25,7 +25,6 @@
 #include "kiln/tools/tool_options.h"
 #include "kiln/ui/window_helpers.h"
 
-#include <new>
 #include <vector>
 
 namespace
@@ -183,7 +182,7 @@ void CDocumentWindow::CropTool(CIntPoint point)
     auto* frame = dynamic_cast<CCropFrame*>(m_dragPreview);
     if (!frame)
     {
-        frame = new (std::nothrow) CCropFrame;
+        frame = new CCropFrame;
         if (!frame)
         {
             ReportSystemError();

@@ -4,6 +4,7 @@
 // for the cursor.
 #pragma once
 
+#include "kiln/foundation/base_object.h"
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/real_geometry.h"
 #include "kiln/tools/tool_options.h"
@@ -44,7 +45,7 @@ protected:
 
 // A window's drag preview: a frame with corner handles that inverts itself (drawing it twice
 // removes it) and answers the cursor over it.
-class CHandleFrame
+class CHandleFrame : public CCountedAllocation
 {
 public:
     virtual ~CHandleFrame() = default;

@@ -532,6 +532,23 @@ TEST_F(CropToolTest, AFailedCropReportsItAndLeavesTheDocumentAsItWas)
     }
 }
 
+TEST_F(CropToolTest, AFrameThatCannotBeHadIsReported)
+{
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open(0);
+            m_errors.m_shown = 0;
+            {
+                kiln_test::CRefusingHeap refusing(0);
+                Drag(w, V(w, 20, 30), {V(w, 120, 90)});
+            }
+            EXPECT_EQ(m_errors.m_shown, 1);
+            EXPECT_EQ(w->GetDragPreview(), nullptr);
+            EXPECT_EQ(CompositeSize(w), CIntPoint(WIDTH, HEIGHT));
+        });
+}
+
 // The Kiln mode saves the framed part as an LRG file, asking again while the chosen file is in
 // use (here the document's own source), and opens it in place as the new object.
 TEST_F(CropToolTest, AltInTheKilnModeSavesAnLrgFileAndOpensItInPlace)
