@@ -119,7 +119,7 @@ void CDocumentWindow::PressTool(CIntPoint point)
         LineTool(point);
         break;
     case PRESS_CROP:
-        SoundBeep();
+        CropTool(point);
         break;
     case PRESS_GRADIENT:
         GradientTool(point);

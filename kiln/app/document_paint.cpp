@@ -20,6 +20,7 @@
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/units.h"
 #include "kiln/tiles/tiled_image.h"
+#include "kiln/tools/crop_frame.h"
 #include "kiln/ui/level_display.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -154,7 +155,13 @@ int CDocumentWindow::OnPaint(const CIntRect& update)
     const int n = ComputeSurroundBands(v, s, bands);
     for (int i = 0; i < n; ++i)
         FillRectColor(bands[i], grey);
-    // The drag preview draws itself here once the crop and transform tools bring it.
+    // Over the surround only: the image part gets it when the queue repaints that part.
+    for (int i = 0; i < n; ++i)
+    {
+        const CIntRect band = CIntRect::Intersect(bands[i], update);
+        if (!band.IsEmpty())
+            DrawDragPreview(band);
+    }
     PopDC();
 
     XorSelectionPath();
@@ -191,6 +198,7 @@ int CDocumentWindow::RenderRectAtLevel(const CIntRect& rect, int level, int* bud
         DrawStampAnchors();
         if (g_app && (g_app->IsCurrentToolPen() || g_app->GetShowSelectionPath()))
             XorSelectionPath();
+        DrawDragPreview(GetViewRect());
     }
     PopDC();
     EndDraw();
@@ -697,14 +705,18 @@ void CDocumentWindow::DrawStampSourceMarker(int paintMode, CObjectLayer* object,
     DrawXorRect(g_markerRect);
 }
 
-// The crop and transform tools' handle frame comes with the tools; until then no preview can
-// exist, so there is none to draw or delete.
 void CDocumentWindow::SetDragPreview(CHandleFrame* preview)
 {
+    if (m_dragPreview != preview)
+        delete m_dragPreview;
     m_dragPreview = preview;
 }
 
 void CDocumentWindow::EndDragPreview()
 {
+    if (!m_dragPreview)
+        return;
+    DrawDragPreview(GetViewRect());
+    delete m_dragPreview;
     m_dragPreview = nullptr;
 }

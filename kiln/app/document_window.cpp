@@ -509,7 +509,7 @@ void CDocumentWindow::BeginScroll()
     DrawObjectOutlines();
     if (g_app && (g_app->IsCurrentToolPen() || g_app->GetShowSelectionPath()))
         XorSelectionPath();
-    // A drag preview would remove itself here; the tools that make one come later.
+    DrawDragPreview(GetViewRect());
     m_scrolling = 1;
     if (!bounds.IsEmpty())
     {
@@ -532,6 +532,7 @@ void CDocumentWindow::EndScroll()
     DrawObjectOutlines();
     if (g_app && (g_app->IsCurrentToolPen() || g_app->GetShowSelectionPath()))
         XorSelectionPath();
+    DrawDragPreview(GetViewRect());
 }
 
 CIntPoint CDocumentWindow::GetAutoScrollDelta(const CIntRect& viewRect, CIntPoint point) const
@@ -576,6 +577,9 @@ int CDocumentWindow::GetCursor(CIntRect* rect, CursorId* cursor)
         g_app->GetEyedropperCursorHook()(&q.eyedropperHookCursor);
     }
     q.strokeInProgress = g_strokeInProgress != 0;
+    q.hasDragPreview = m_dragPreview != nullptr;
+    if (m_dragPreview)
+        q.dragPreviewCursor = GetDragPreviewCursor(mouse);
     *cursor = doc_view::ChooseCursor(q);
     return 1;
 }

@@ -291,6 +291,21 @@ public:
     void MarqueeTool(CIntPoint press, int ellipse);
 
     // the crop tool
+    // The Crop tool's press: the first drag of a new frame, a handle drag, or a click that crops
+    // to the frame (with Alt into a new object) or, outside it, discards the frame.
+    void CropTool(CIntPoint point);
+    // The drag preview inverted within the clip rectangle and the view: drawing it twice
+    // removes it. Nothing without a preview.
+    void DrawDragPreview(const CIntRect& clip);
+    // The drag preview's cursor at the client point; -1 without a preview.
+    CursorId GetDragPreviewCursor(CIntPoint point);
+    // The document cut to the frame's view rectangle: undo record, new canvas, window fitted.
+    // 0 after reporting a failure.
+    int CropDocumentToView(const CIntRect& viewRect);
+    // The framed part of the composite as a new selected object: copied in the Direct mode,
+    // saved as an LRG file and opened in place in the Kiln mode. 0 after reporting a failure;
+    // 1 also when it was refused, stopped or the save dialog cancelled.
+    int CropIntoNewObject(const CIntRect& viewRect);
 
     // the gradient tool and the eyedropper
     // The drag of a canvas tool while the left button is held: the feedback is drawn clipped to
