@@ -278,7 +278,7 @@ protected:
 
 // The press, the drag to each point and the release, queued on the screen; once the press has
 // arrived the window takes it and its loop follows the rest. A tool that looks at modifier keys
-// before its loop sees the five moves after the press.
+// before its loop sees the five moves after the press; what the loop left queued is dropped.
 inline void Drag(CDocumentWindow* w, CIntPoint from, std::initializer_list<CIntPoint> to)
 {
     const CIntPoint f = w->ClientToScreenPoint(from);
@@ -298,6 +298,8 @@ inline void Drag(CDocumentWindow* w, CIntPoint from, std::initializer_list<CIntP
     {
     }
     w->OnButtonDown(from);
+    // The press was handed over directly: the queued button messages would press again.
+    w->FlushMouseMessages();
     w32::HarnessPumpUntilIdle();
 }
 
