@@ -125,11 +125,25 @@ void CDocumentWindow::UpdateStylusEraser()
     RefreshCursor();
 }
 
-void CDocumentWindow::RefreshCursor()
+void CDocumentWindow::RefreshCursor(int afterKey)
 {
     CIntRect rect;
     CursorId id = CURSOR_ARROW;
-    if (!GetCursor(&rect, &id))
+    int found = 0;
+    if (afterKey)
+    {
+        // Live looks at the keys would take the next keys of a chord before the chord's own
+        // message has been handled.
+        const DWORD position = GetMessagePos();
+        POINT p{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+        ScreenToClient(GetHandle(), &p);
+        found = PickCursor(CIntPoint(p.x, p.y), 1, &rect, &id);
+    }
+    else
+    {
+        found = GetCursor(&rect, &id);
+    }
+    if (!found)
         return;
     if (g_stylusEraser)
         id = CURSOR_STYLUS_ERASER;
@@ -157,7 +171,8 @@ void CDocumentWindow::OnKey(KeyCode key, int)
     if (!g_app)
         return;
     RunKeyAction(key);
-    switch (MdiArrangeForKey(key, IsShiftDown()))
+    const int arrangeKey = key == TOOLKEY_F4 || key == TOOLKEY_F5;
+    switch (MdiArrangeForKey(key, arrangeKey && IsShiftDown()))
     {
     case MDI_ARRANGE_TILE:
         PostMessageA(Shell().m_mdiClient, WM_MDITILE, 0, 0);
@@ -168,7 +183,7 @@ void CDocumentWindow::OnKey(KeyCode key, int)
     default:
         break;
     }
-    RefreshCursor();
+    RefreshCursor(1);
     const int state = KeyHelpState(HeldWithMessage(VK_CONTROL), HeldWithMessage(VK_SHIFT),
                                    HeldWithMessage(VK_MENU));
     // The tool help in the status bar comes with the Tools palette and the status bar.

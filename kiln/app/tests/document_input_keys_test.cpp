@@ -60,6 +60,8 @@ public:
 class DocumentInputKeysTest : public kiln_test::CProgramDocumentTest
 {
 protected:
+    // The stand-in nibs are no brushes that an F key could hand its size to.
+    DocumentInputKeysTest() { m_application.m_refuse = 1; }
     // A 300 x 200 document with a 200 x 150 object at (20, 10), red left of its x 100 and white
     // right of it, selected; shown at 1:1.
     CDocumentWindow* Open()
@@ -289,8 +291,6 @@ TEST_F(DocumentInputKeysTest, InvertedStylusOverTheBrushRunsTheEraserAndShowsCur
 
 TEST_F(DocumentInputKeysTest, ShiftF7KeepsTheBrushSizeAndPlainFunctionKeysSetIt)
 {
-    // The stand-in nibs are no brushes to hand the size to.
-    m_application.m_refuse = 1;
     RunWith([&] {
         CDocumentWindow* w = Open();
         ASSERT_NE(w, nullptr);
@@ -349,6 +349,46 @@ TEST_F(DocumentInputKeysTest, ReturnAndEscapeOnlyRefreshTheCursor)
         EXPECT_EQ(g_app->GetCurrentBrush()->GetParam(BRUSH_PARAM_SIZE), size);
         EXPECT_EQ(Beeps(), beeps);
         EXPECT_EQ(Pixel(50, 75, 1), 0);
+    });
+}
+
+TEST_F(DocumentInputKeysTest, ShiftF4TilesAndShiftF5CascadesTheDocumentWindows)
+{
+    RunWith([&] {
+        CDocumentWindow* first = Open();
+        CDocumentWindow* second = Open();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        auto bounds = [](CDocumentWindow* w)
+        {
+            RECT r{};
+            GetWindowRect(w->GetHandle(), &r);
+            return CIntRect(r.left, r.top, r.right, r.bottom);
+        };
+        // Plain F4 arranges nothing.
+        const CIntRect before = bounds(second);
+        second->OnKey(TOOLKEY_F4, 0);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(bounds(second), before);
+
+        w32::HarnessKeyDown(VK_SHIFT);
+        w32::HarnessPumpUntilIdle();
+        second->OnKey(TOOLKEY_F4, 0);
+        w32::HarnessPumpUntilIdle();
+        const CIntRect a = bounds(first);
+        const CIntRect b = bounds(second);
+        EXPECT_TRUE(CIntRect::Intersect(a, b).IsEmpty()) << "tiled side by side";
+        EXPECT_EQ(a.Width() * a.Height(), b.Width() * b.Height());
+
+        second->OnKey(TOOLKEY_F5, 0);
+        w32::HarnessPumpUntilIdle();
+        w32::HarnessKeyUp(VK_SHIFT);
+        w32::HarnessPumpUntilIdle();
+        const CIntRect c = bounds(first);
+        const CIntRect d = bounds(second);
+        EXPECT_FALSE(CIntRect::Intersect(c, d).IsEmpty()) << "cascaded over each other";
+        EXPECT_NE(c.TopLeft(), d.TopLeft());
+        EXPECT_EQ(c.Width(), d.Width());
     });
 }
 
