@@ -125,9 +125,13 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SoundBeep();
         break;
     case PRESS_PEN:
+        PenToolPress(point);
+        break;
     case PRESS_PEN_ADD_NODE:
+        AddNodeToolPress(point);
+        break;
     case PRESS_PEN_SELECT_NODE:
-        SoundBeep();
+        SelectNodeToolPress(point);
         break;
     case PRESS_TEXT:
         SoundBeep();
@@ -209,6 +213,8 @@ void CDocumentWindow::SetStampSource(CIntPoint point)
 
 void CDocumentWindow::RunKeyAction(KeyCode key)
 {
+    if (HandlePathDeleteKey(key))
+        return;
     CIntPoint nudge;
     if (NudgeOffset(key, IsShiftDown(), &nudge))
     {

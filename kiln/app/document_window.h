@@ -280,6 +280,15 @@ public:
     // the object tools
 
     // the pen tools
+    // Each press edits the current path collection and tracks the mouse until release.
+    void PenToolPress(CIntPoint click);
+    void AddNodeToolPress(CIntPoint click);
+    void SelectNodeToolPress(CIntPoint click);
+    // The delete key of a pen tool; false when the path undo cannot be recorded, so that the
+    // key goes on to the fill.
+    bool DeletePathSelection();
+    // Delete or Backspace with a pen tool current and Alt up; true when the paths took it.
+    bool HandlePathDeleteKey(KeyCode key);
 
     // the text tool
 
