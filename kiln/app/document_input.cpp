@@ -104,10 +104,16 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SetStampSource(point);
         break;
     case PRESS_RECT_MARQUEE:
+        RectMarqueeTool(point);
+        break;
     case PRESS_ELLIPSE_MARQUEE:
+        EllipseMarqueeTool(point);
+        break;
     case PRESS_LASSO:
+        LassoTool(point);
+        break;
     case PRESS_LINE:
-        SoundBeep();
+        LineTool(point);
         break;
     case PRESS_CROP:
         SoundBeep();

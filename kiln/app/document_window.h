@@ -33,6 +33,7 @@ class CStrokeSampler;
 struct CStrokeSample;
 class CTileStateStack;
 class IDocumentWindows;
+class IToolDragFeedback;
 
 // Ruler band thickness in client pixels.
 constexpr int RULER_THICKNESS = 15;
@@ -272,10 +273,31 @@ public:
 
     // ---- canvas tools (each tool's routines below its own line) ----
     // the selection tools
+    // Each drags from the press (client point) until the button is released.
+    void RectMarqueeTool(CIntPoint press);
+    void EllipseMarqueeTool(CIntPoint press);
+    void LassoTool(CIntPoint press);
+    void LineTool(CIntPoint press);
+    // The marquees' and the lasso's press inside the target's selection: the selected pixels
+    // float as a new object that the drag moves at once.
+    void FloatAndDragSelection(CIntPoint press);
+    // The selection outlines shown are taken away and their area repainted.
+    void RemoveShownOutlines();
+    // Around the recording of the target's selection: the change is shown by the mask mode's
+    // or the work mode's way (area: the outline's bounds at the view level); 0 after the
+    // system error dialog.
+    void BeginSelectionChange(CObjectLayer* target);
+    int EndSelectionChange(CObjectLayer* target, int recorded, const CIntRect& area);
+    void MarqueeTool(CIntPoint press, int ellipse);
 
     // the crop tool
 
     // the gradient tool and the eyedropper
+    // The drag of a canvas tool while the left button is held: the feedback is drawn clipped to
+    // the view rectangle when it changes and removed at the end; under the drag the refresh
+    // queue goes on a step a pass, the feedback drawn again inside the repainted rectangle. 0
+    // when the feedback stopped the loop, else 1. The cursor confinement is the caller's.
+    int RunToolDrag(IToolDragFeedback* feedback);
 
     // the object tools
 
