@@ -284,10 +284,9 @@ void CDocumentWindow::SeedFillPress(CIntPoint point, int wand)
     settings.tolerance = g_app->GetWandTolerance();
     settings.opacity = g_app->GetWandOpacity();
     settings.antiAlias = g_app->GetWandAntiAlias();
-    // A click inside the selection floats it and drags it as the marquees do, which comes with
-    // the selection tools.
+    // A plain click inside the selection floats it and drags it as the marquees do.
     if (WandTool(c, seed, settings, &window) == SEED_FILL_FLOAT_SELECTION)
-        SoundBeep();
+        FloatAndDragSelection(point);
 }
 
 void CDocumentWindow::OnRightButtonDown(CIntPoint point)

@@ -157,12 +157,20 @@ TEST_F(DocumentInputKeysTest, WandClickSelectsTheAreaShiftAddsAndUndoRedoFollow)
         ASSERT_TRUE(c->RedoSelectedObjects());
         EXPECT_EQ(Pixel(150, 75, -1), 255);
 
-        // A plain click inside the selection would float it: refused, nothing changes.
-        const int step = m_object->GetHistoryStep();
-        const std::size_t beeps = Beeps();
+        // A plain click inside the selection floats it where it is.
+        ASSERT_TRUE(c->UndoSelectedObjects());
+        ASSERT_EQ(c->GetObjectCount(), 1);
+        g_app->SetCurrentTool(TOOLNO_WAND);
         Click(w, CIntPoint(30, 50));
-        EXPECT_EQ(Beeps(), beeps + 1);
-        EXPECT_EQ(m_object->GetHistoryStep(), step);
+        ASSERT_EQ(c->GetObjectCount(), 2);
+        CObjectLayer* floated = c->GetObject(1);
+        EXPECT_TRUE(floated->IsSelected());
+        EXPECT_FALSE(m_object->IsSelected());
+        EXPECT_EQ(floated->GetLevelSize(0), CIntPoint(100, 150));
+        EXPECT_EQ(floated->GetPositionAtLevel(0), CIntPoint(20, 10));
+        ASSERT_TRUE(w->GetDocument()->Undo());
+        EXPECT_EQ(c->GetObjectCount(), 1);
+        EXPECT_TRUE(m_boxes.empty());
     });
 }
 
