@@ -63,10 +63,13 @@ void CDocumentWindow::OnDoubleClick(CIntPoint point)
         ZoomToolGesture(point);
         break;
     case TOOLNO_SELECT:
+        ObjectOptionsAt(point);
+        break;
     case TOOLNO_RESIZE:
+        ResizeDialogAt(point);
+        break;
     case TOOLNO_ROTATE:
-        // Their double clicks come with the object tools' routines.
-        SoundBeep();
+        RotateDialogAt(point);
         break;
     default:
         break;
@@ -125,10 +128,16 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SoundBeep();
         break;
     case PRESS_SELECT:
+        SelectTool(point);
+        break;
     case PRESS_RESIZE:
+        ResizeTool(point);
+        break;
     case PRESS_ROTATE:
+        RotateTool(point);
+        break;
     case PRESS_SKEW:
-        SoundBeep();
+        SkewTool(point);
         break;
     case PRESS_PEN:
         PenToolPress(point);

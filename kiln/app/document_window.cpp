@@ -629,8 +629,6 @@ void CDocumentWindow::GetMousePosition(CIntPoint* point)
 
 void CDocumentWindow::OnButtonUp(CIntPoint) {}
 
-void CDocumentWindow::ResizeObjectTo(CIntPoint, CObjectLayer*) {}
-
 // ---- redraws ----
 
 void CDocumentWindow::OnBeforeRedrawAll()

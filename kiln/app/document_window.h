@@ -300,6 +300,31 @@ public:
     int RunToolDrag(IToolDragFeedback* feedback);
 
     // the object tools
+    // The Select tool: click selection, then the drag of the selected objects (live with Alt
+    // or the RealTimeDragging preference), into another document when released over one.
+    void SelectTool(CIntPoint point);
+    void MoveObjectsWithOutlines(CIntPoint point);
+    void MoveObjectsLive(CIntPoint point);
+    // The cursor and highlight of a drag over `under` (null: no document window there);
+    // *highlighted is the window whose frame is highlighted now, or null.
+    void ShowDropTarget(CDocumentWindow* under, CDocumentWindow** highlighted);
+    // The selected objects copied into the target at the drop point (client point of the
+    // target), keeping the grab offset from the press (client point of this window).
+    void DropObjectsInto(CDocumentWindow* target, CIntPoint press, CIntPoint drop);
+    void ResizeTool(CIntPoint point);
+    void RotateTool(CIntPoint point);
+    void SkewTool(CIntPoint point);
+    void ObjectOptionsAt(CIntPoint point);
+    void ResizeDialogAt(CIntPoint point);
+    void RotateDialogAt(CIntPoint point);
+    // The arrows with the Rotate tool: the top selected object turned by the key's degrees.
+    void RotateByArrow(int degrees);
+    // The press, the drag and the commit the three transform tools share; kind 0 resize,
+    // 1 rotate, 2 skew.
+    void TransformToolDrag(CIntPoint point, int kind);
+    // The commit of a transform tool's matrix on the object and the window's refresh after it;
+    // a resize sets a text object of the Kiln mode again at its new size.
+    void FinishObjectTransform(CObjectLayer* object, const CMatrix2x2& matrix, int resize);
 
     // the pen tools
     // Each press edits the current path collection and tracks the mouse until release.

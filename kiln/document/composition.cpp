@@ -510,6 +510,29 @@ CObjectLayer* CComposition::GetTopVisibleObjectAt(CIntPoint point) const
     return nullptr;
 }
 
+CObjectLayer* CComposition::HitTestCornerHandle(CIntPoint point, int* corner) const
+{
+    for (int i = GetObjectCount() - 1; i >= 0; --i)
+    {
+        CObjectLayer* object = GetObject(i);
+        if (!object->IsSelected() || !object->IsVisible() || object->IsLocked())
+            continue;
+        CIntRect handles[4];
+        object->GetDocumentBounds(m_viewLevel).GetCornerHandles(handles);
+        int found = -1;
+        for (int k = 0; k < 4; ++k)
+            if (handles[k].ContainsPoint(point))
+                found = k;
+        if (found >= 0)
+        {
+            if (corner)
+                *corner = found;
+            return object;
+        }
+    }
+    return nullptr;
+}
+
 // --- recording ---------------------------------------------------------------------------------
 
 int CComposition::CheckpointSelectedObjects(int share)

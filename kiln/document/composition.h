@@ -164,6 +164,9 @@ public:
     CObjectLayer* HitTestObject(CIntPoint point) const;
     CObjectLayer* HitTestSelectedObject(CIntPoint point) const;
     CObjectLayer* GetTopVisibleObjectAt(CIntPoint point) const;
+    // The topmost selected, visible, unlocked object with a corner handle of its outline
+    // (document bounds at the view level) under the point; *corner the last such corner 0..3.
+    CObjectLayer* HitTestCornerHandle(CIntPoint point, int* corner) const;
 
     // --- recording on the selected objects ---
     // 1 only when every selected object took its checkpoint; each is marked modified anyway.

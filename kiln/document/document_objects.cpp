@@ -398,13 +398,18 @@ int CImageDocument::Rotate90(int clockwise)
 
 int CImageDocument::TransformObject(double angle, CObjectLayer* object)
 {
+    CMatrix2x2 rotation;
+    rotation.SetRotation(angle);
+    return TransformObject(rotation, object);
+}
+
+int CImageDocument::TransformObject(const CMatrix2x2& rotation, CObjectLayer* object)
+{
     CComposition* c = m_composition;
     IDocumentWindows* windows = WindowsFor(m_window);
     if (!object)
         return 1;
     const int interpolate = TransformInterpolation(c);
-    CMatrix2x2 rotation;
-    rotation.SetRotation(angle);
     const CRealPoint offset = CMatrix2x2::TransformCenteringOffset(
         object->GetUntransformedLevelSize(c->GetViewLevel()), object->GetTransform(), rotation);
     const CIntPoint move(static_cast<int>(offset.x), static_cast<int>(offset.y));

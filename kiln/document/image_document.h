@@ -298,6 +298,8 @@ public:
     int Rotate90(int clockwise);
     // Turns one object about its centre by the angle (radians).
     int TransformObject(double angle, CObjectLayer* object);
+    // Transforms one object by the matrix on top of its own, keeping its centre.
+    int TransformObject(const CMatrix2x2& matrix, CObjectLayer* object);
     int Untransform();
     int HasUntransformedCopies() const;
     // The image's new level-0 size; objectsToo scales and moves the objects with it.

@@ -211,3 +211,55 @@ TEST_F(CompositionTest, PutPathInsertsOrReplacesAndSetsTheCurrentPath)
 }
 
 } // namespace
+
+TEST_F(CompositionTest, CornerHandlesOfTheTopmostSelectedVisibleUnlockedObject)
+{
+    CompositionPtr c = MakeComposition(400, 400);
+    ASSERT_TRUE(c->AddObject(NewObject(200, 100), CIntPoint(50, 40)));
+    ASSERT_TRUE(c->AddObject(NewObject(4, 4), CIntPoint(246, 136)));
+    CObjectLayer* big = c->GetObject(0);
+    CObjectLayer* tiny = c->GetObject(1);
+    big->SetSelected(1);
+    struct Case
+    {
+        CIntPoint point;
+        CObjectLayer* hit;
+        int corner;
+    };
+    // The big object's corners lie on its outer pixels: (50, 40), (50, 139), (249, 139),
+    // (249, 40); each handle reaches 3 pixels around its corner.
+    const Case cases[] = {
+        {CIntPoint(50, 40), big, 0},   {CIntPoint(47, 37), big, 0},  {CIntPoint(53, 43), big, 0},
+        {CIntPoint(46, 40), nullptr, -1}, {CIntPoint(54, 40), nullptr, -1},
+        {CIntPoint(50, 139), big, 1},  {CIntPoint(249, 139), big, 2}, {CIntPoint(252, 142), big, 2},
+        {CIntPoint(249, 40), big, 3},  {CIntPoint(150, 90), nullptr, -1},
+    };
+    for (const Case& k : cases)
+    {
+        int corner = -1;
+        EXPECT_EQ(c->HitTestCornerHandle(k.point, &corner), k.hit) << k.point.x << "," << k.point.y;
+        if (k.hit)
+        {
+            EXPECT_EQ(corner, k.corner) << k.point.x << "," << k.point.y;
+        }
+    }
+
+    // The tiny object above it, once selected, wins where its handles reach; of its own
+    // corners the last that holds the point counts.
+    tiny->SetSelected(1);
+    int corner = -1;
+    EXPECT_EQ(c->HitTestCornerHandle(CIntPoint(249, 139), &corner), tiny);
+    EXPECT_EQ(corner, 3);
+    EXPECT_EQ(c->HitTestCornerHandle(CIntPoint(246, 136), &corner), tiny);
+    EXPECT_EQ(corner, 3);
+
+    // Hidden, locked or unselected objects have no handles.
+    tiny->SetLocked(1);
+    EXPECT_EQ(c->HitTestCornerHandle(CIntPoint(249, 139), &corner), big);
+    EXPECT_EQ(corner, 2);
+    big->SetVisible(0);
+    EXPECT_EQ(c->HitTestCornerHandle(CIntPoint(249, 139), &corner), nullptr);
+    big->SetVisible(1);
+    big->SetSelected(0);
+    EXPECT_EQ(c->HitTestCornerHandle(CIntPoint(50, 40), &corner), nullptr);
+}
