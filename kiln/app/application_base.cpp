@@ -202,10 +202,11 @@ void CApplicationBase::SetEyedropperCursorHook(EyedropperCursorHook hook)
     m_eyedropperCursorHook = hook;
 }
 
-void CApplicationBase::CallEyedropperPickHook(int a, int b, int c, int d)
+void CApplicationBase::CallEyedropperPickHook(int colorMode, const CColor& object,
+                                              const CColor& older, int picked)
 {
     if (m_eyedropperPickHook)
-        m_eyedropperPickHook(a, b, c, d);
+        m_eyedropperPickHook(colorMode, object, older, picked);
 }
 
 void CApplicationBase::SetEyedropperPickHook(EyedropperPickHook hook)

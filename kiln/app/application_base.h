@@ -11,6 +11,7 @@
 
 class CBrushDescriptor;
 class CBrushSetManager;
+class CColor;
 class CColorTable;
 class CComposition;
 class CCompoundOperationTable;
@@ -30,9 +31,12 @@ using ColorMode = int;
 using FileFormatId = int;
 
 // The Eyedropper tool's cursor choice while a dialog's point picker is active, and the colour
-// it picks; the four values pass through unchanged.
+// sample hook such a dialog registers: every sample of the Eyedropper with the colour mode,
+// the object colour, the older colour and picked 1 for a click or drag, 0 for hovering.
 using EyedropperCursorHook = void (*)(CursorId* cursor);
-using EyedropperPickHook = void (*)(int a, int b, int c, int d);
+using ColorSampleHook = void (*)(int colorMode, const CColor& object, const CColor& older,
+                                 int picked);
+using EyedropperPickHook = ColorSampleHook;
 
 // ToolIds with a meaning here.
 constexpr ToolId TOOL_SELECT = 0;
@@ -132,7 +136,9 @@ public:
     virtual void SetShowSelection(int flag);
     virtual void SetOutlineFrame(int flag);
     virtual void SetEyedropperCursorHook(EyedropperCursorHook hook);
-    virtual void CallEyedropperPickHook(int a, int b, int c, int d);
+    // Nothing without a registered hook.
+    virtual void CallEyedropperPickHook(int colorMode, const CColor& object, const CColor& older,
+                                        int picked);
     virtual void SetEyedropperPickHook(EyedropperPickHook hook);
     virtual EyedropperCursorHook GetEyedropperCursorHook();
     virtual EyedropperPickHook GetEyedropperPickHook();
@@ -146,6 +152,14 @@ public:
     virtual void TogglePickerPalette();
     virtual void OpenImageDocument(const char* path, FileFormatId format, CIntPoint clientSize);
     // ---- end of the virtual operations ----
+
+    // The colour sample hook under the names its callers use.
+    void NotifyColorSampled(int colorMode, const CColor& object, const CColor& older, int picked)
+    {
+        CallEyedropperPickHook(colorMode, object, older, picked);
+    }
+    void SetColorSampleHook(ColorSampleHook hook) { SetEyedropperPickHook(hook); }
+    ColorSampleHook GetColorSampleHook() { return GetEyedropperPickHook(); }
 
     // Accessors.
     int IsPreviewRefreshPending() const { return m_previewRefreshPending; }

@@ -122,10 +122,17 @@ void CDocumentWindow::PressTool(CIntPoint point)
         SoundBeep();
         break;
     case PRESS_GRADIENT:
-        SoundBeep();
+        GradientTool(point);
         break;
     case PRESS_EYEDROPPER:
-        SoundBeep();
+        // The picked colour goes to a dialog's colour sample hook; the Picker palette that
+        // takes it otherwise is not there yet.
+        if (!g_app->GetColorSampleHook())
+        {
+            SoundBeep();
+            break;
+        }
+        EyedropperTool(point);
         break;
     case PRESS_SELECT:
         SelectTool(point);

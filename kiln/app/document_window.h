@@ -296,8 +296,18 @@ public:
     // The drag of a canvas tool while the left button is held: the feedback is drawn clipped to
     // the view rectangle when it changes and removed at the end; under the drag the refresh
     // queue goes on a step a pass, the feedback drawn again inside the repainted rectangle. 0
-    // when the feedback stopped the loop, else 1. The cursor confinement is the caller's.
+    // when the feedback stopped the loop, else 1. The mouse messages queued meanwhile are
+    // dropped at the end. The cursor confinement is the caller's.
     int RunToolDrag(IToolDragFeedback* feedback);
+    // The Gradient tool from the press: the drag shows the current gradient's shape, then the
+    // document applies the gradient between the two image points on every selected object.
+    void GradientTool(CIntPoint press);
+    // The Eyedropper while the left button is held, from the press point: every sample goes to
+    // the application's colour sample hook as picked; the mouse messages queued meanwhile are
+    // dropped at the end.
+    void EyedropperTool(CIntPoint point);
+    // One sample for a mouse move of the Eyedropper, handed on as hovered.
+    void EyedropperHover(CIntPoint point);
 
     // the object tools
     // The Select tool: click selection, then the drag of the selected objects (live with Alt

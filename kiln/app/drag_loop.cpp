@@ -57,5 +57,7 @@ int CDocumentWindow::RunToolDrag(IToolDragFeedback* feedback)
     if (shown)
         drawClipped(true);
     EndDraw();
+    // The loop polled the button and the moves itself: their queued messages are done with.
+    FlushMouseMessages();
     return finished;
 }

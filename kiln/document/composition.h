@@ -167,6 +167,12 @@ public:
     // The topmost selected, visible, unlocked object with a corner handle of its outline
     // (document bounds at the view level) under the point; *corner the last such corner 0..3.
     CObjectLayer* HitTestCornerHandle(CIntPoint point, int* corner) const;
+    // The eyedropper's three colours at a point of the view level: the composite's, that of the
+    // topmost visible object under the point (black of the document's mode without one) and
+    // the older colour of the last one read. 1 when either read succeeded; no object under the
+    // point counts as read.
+    int SampleColorAt(CIntPoint point, CColor* composite, CColor* object, CColor* older,
+                      int sampleSize) const;
 
     // --- recording on the selected objects ---
     // 1 only when every selected object took its checkpoint; each is marked modified anyway.

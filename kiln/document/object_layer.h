@@ -144,6 +144,12 @@ public:
     CIntPoint LocalToDocument(CIntPoint p, int n) const;
     CIntRect RectLocalToDocument(const CIntRect& r, int n) const;
     bool ContainsPoint(CIntPoint p, int n) const;
+    // The colour of a document point at level n from its tile's current state, and into
+    // `older` the state one undo step back (the current colour when there is none); sampleSize
+    // and the table as the level's colour read takes them. 1 without reading when the point's
+    // tile lies outside the level's grid.
+    int ReadColorAt(CIntPoint p, int n, CColor* color, CColor* older, int sampleSize,
+                    const CColorTable* colorTable) const;
     CQuad GetDocumentBounds(int n) const;
     CQuad GetOutline() const { return m_outline; }
     void SetOutline(const CQuad& q) { m_outline = q; }

@@ -113,6 +113,10 @@ protected:
         {
         }
         *result = w->RunToolDrag(f);
+        // The press the loop ran in and the moves it polled are not delivered again.
+        MSG msg;
+        EXPECT_FALSE(PeekMessageA(&msg, w->GetHandle(), WM_MOUSEFIRST, WM_MBUTTONDBLCLK,
+                                  PM_NOREMOVE));
         w32::HarnessPumpUntilIdle();
     }
 };
