@@ -157,11 +157,24 @@ int CDocumentWindow::OnMouseMove(CIntPoint point)
     const int tool = g_app ? EffectiveTool(g_app->GetCurrentTool(), g_stylusEraser) : TOOLNO_SELECT;
     ShowInfoAtPoint(point);
     UpdateRulerMarks(point);
+    if (tool == TOOLNO_EYEDROPPER)
+    {
+        EyedropperHover(point);
+        return 1;
+    }
+    if (tool != TOOLNO_BRUSH || !g_app)
+        return 1;
+    if (IsAltDown())
+    {
+        // Nothing while the button is up: the routine would drop the mouse messages queued.
+        if (IsLeftButtonDownNow())
+            EyedropperTool(point);
+        return 1;
+    }
     // A pen pressed onto the tablet paints without a button message. The stroke's colour is the
     // Tools palette's: without the palettes no stroke starts.
-    if (tool == TOOLNO_BRUSH && g_app && IsTabletActive() && g_strokePalettesService.IsInstalled() &&
-        GetTabletPressure() > g_app->GetMinTabletPressure() && GetViewRect().ContainsPoint(point) &&
-        !IsAltDown())
+    if (IsTabletActive() && g_strokePalettesService.IsInstalled() &&
+        GetTabletPressure() > g_app->GetMinTabletPressure() && GetViewRect().ContainsPoint(point))
         PaintStroke(point, PAINT_BRUSH);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include <cmath>
 #include <vector>
 
 #include "kiln/app/application.h"
@@ -25,6 +26,20 @@ using kiln_test::LevelPixel;
 
 namespace
 {
+
+constexpr double PI = 3.14159265358979323846;
+
+struct CSample
+{
+    CColor object;
+    int picked;
+};
+std::vector<CSample> g_samples;
+
+void RecordSample(int, const CColor& object, const CColor&, int picked)
+{
+    g_samples.push_back({object, picked});
+}
 
 // The Tools palette's painting colour, as a test sets it.
 class CTestPaintColor final : public IStrokePalettes
@@ -397,6 +412,61 @@ TEST_F(DocumentInputKeysTest, ShiftF4TilesAndShiftF5CascadesTheDocumentWindows)
         EXPECT_FALSE(CIntRect::Intersect(c, d).IsEmpty()) << "cascaded over each other";
         EXPECT_NE(c.TopLeft(), d.TopLeft());
         EXPECT_EQ(c.Width(), d.Width());
+    });
+}
+
+TEST_F(DocumentInputKeysTest, ArrowsTurnWithTheRotateToolAndMoveWithTheOthers)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        auto angle = [&]
+        { return std::atan2(m_object->GetTransform().a21, m_object->GetTransform().a11); };
+        g_app->SetCurrentTool(TOOLNO_ROTATE);
+        w->OnKey(TOOLKEY_RIGHT, 0);
+        EXPECT_NEAR(angle(), PI / 180, 1e-9);
+        w32::HarnessKeyDown(VK_MENU);
+        w32::HarnessPumpUntilIdle();
+        w->OnKey(TOOLKEY_UP, 0);
+        w32::HarnessKeyUp(VK_MENU);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_NEAR(angle(), -4 * PI / 180, 1e-9);
+        ASSERT_TRUE(w->GetDocument()->Undo());
+        EXPECT_NEAR(angle(), PI / 180, 1e-9) << "the last turn taken back";
+
+        g_app->SetCurrentTool(TOOLNO_WAND);
+        const CIntPoint before = m_object->GetPositionAtLevel(0);
+        w->OnKey(TOOLKEY_DOWN, 0);
+        EXPECT_EQ(m_object->GetPositionAtLevel(0), before + CIntPoint(0, 1));
+    });
+}
+
+TEST_F(DocumentInputKeysTest, MovingOverTheImageWithTheEyedropperHandsOnHoveredSamples)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        g_samples.clear();
+        g_app->SetColorSampleHook(RecordSample);
+        g_app->SetEyedropperRadius(0);
+        g_app->SetCurrentTool(TOOLNO_EYEDROPPER);
+        PointAt(w, CIntPoint(30, 50));
+        g_app->SetCurrentTool(TOOLNO_WAND);
+        PointAt(w, CIntPoint(31, 50));
+        g_app->SetColorSampleHook(nullptr);
+        ASSERT_FALSE(g_samples.empty());
+        for (const CSample& sample : g_samples)
+        {
+            EXPECT_EQ(sample.picked, 0);
+            EXPECT_EQ(sample.object.GetChannel(0), 255);
+            EXPECT_EQ(sample.object.GetChannel(1), 0);
+            EXPECT_EQ(sample.object.GetChannel(2), 0);
+        }
+        const std::size_t hovered = g_samples.size();
+        g_app->SetColorSampleHook(RecordSample);
+        PointAt(w, CIntPoint(32, 50));
+        g_app->SetColorSampleHook(nullptr);
+        EXPECT_EQ(g_samples.size(), hovered) << "other tools sample nothing";
     });
 }
 
