@@ -172,6 +172,17 @@ TEST_F(DocumentInputKeysTest, WandClickSelectsTheAreaShiftAddsAndUndoRedoFollow)
         ASSERT_TRUE(c->RedoSelectedObjects());
         EXPECT_EQ(Pixel(150, 75, -1), 255);
 
+        // Control takes the red half away again.
+        w32::HarnessKeyDown(VK_CONTROL);
+        w32::HarnessPumpUntilIdle();
+        Click(w, CIntPoint(30, 50));
+        w32::HarnessKeyUp(VK_CONTROL);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(Pixel(50, 75, -1), 0);
+        EXPECT_EQ(Pixel(150, 75, -1), 255);
+        ASSERT_TRUE(c->UndoSelectedObjects());
+        EXPECT_EQ(Pixel(50, 75, -1), 255);
+
         // A plain click inside the selection floats it where it is.
         ASSERT_TRUE(c->UndoSelectedObjects());
         ASSERT_EQ(c->GetObjectCount(), 1);
