@@ -235,8 +235,6 @@ void CDocumentWindow::SetStampSource(CIntPoint point)
 
 void CDocumentWindow::RunKeyAction(KeyCode key)
 {
-    if (HandlePathDeleteKey(key))
-        return;
     CIntPoint nudge;
     if (NudgeOffset(key, IsShiftDown(), &nudge))
     {

@@ -220,7 +220,9 @@ int CDocumentWindow::RunEditKey(KeyCode key)
     {
     case INPUTKEY_DELETE:
     case INPUTKEY_BACKSPACE:
-        FillSelectedWithBackground();
+        // The selected anchors of a pen tool go first; the fill only when the paths left it.
+        if (!HandlePathDeleteKey(key))
+            FillSelectedWithBackground();
         return 1;
     case LetterKey('F'):
         SetFullScreen();

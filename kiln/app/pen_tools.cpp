@@ -134,18 +134,24 @@ void CDocumentWindow::PenToolPress(CIntPoint click)
 {
     CPenToolWindow window(this);
     pen_tools::PenToolPress(&window, click);
+    // The loop has polled through the button's messages: they are not another press.
+    FlushMouseMessages();
 }
 
 void CDocumentWindow::AddNodeToolPress(CIntPoint click)
 {
     CPenToolWindow window(this);
     pen_tools::AddNodeToolPress(&window, click);
+    // The loop has polled through the button's messages: they are not another press.
+    FlushMouseMessages();
 }
 
 void CDocumentWindow::SelectNodeToolPress(CIntPoint click)
 {
     CPenToolWindow window(this);
     pen_tools::SelectNodeToolPress(&window, click);
+    // The loop has polled through the button's messages: they are not another press.
+    FlushMouseMessages();
 }
 
 bool CDocumentWindow::DeletePathSelection()

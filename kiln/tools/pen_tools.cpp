@@ -517,10 +517,10 @@ void AddNodeToolPress(IPenToolWindow* window, CIntPoint click)
     double t = 0.0;
     if (!window->IsAltDown())
     {
-        if (collection->HitCurve(click, window, &pathIndex, &index, &t) &&
-            !SplitSegment(window, collection->GetPath(pathIndex), index, t,
-                          window->ViewPointToImageReal(click), clip, false))
-            window->ReportSystemError();
+        // A split that cannot have its anchor leaves the segment as it was.
+        if (collection->HitCurve(click, window, &pathIndex, &index, &t))
+            SplitSegment(window, collection->GetPath(pathIndex), index, t,
+                         window->ViewPointToImageReal(click), clip, false);
     }
     else
     {

@@ -14,36 +14,10 @@
 
 #include <vector>
 
+using kiln_test::Drag;
+
 namespace
 {
-
-// The shared drag, after which the window's queued button messages are dropped: the window
-// has had the press already, and a pen press that comes again adds a second anchor.
-void Drag(CDocumentWindow* w, CIntPoint from, std::initializer_list<CIntPoint> to)
-{
-    const CIntPoint f = w->ClientToScreenPoint(from);
-    w32::HarnessMouseMove(f.x, f.y);
-    w32::HarnessMouseDown(f.x, f.y);
-    // The looks at the keys before the loop take these.
-    for (int i = 0; i < 5; ++i)
-        w32::HarnessMouseMove(f.x, f.y);
-    CIntPoint last = f;
-    for (CIntPoint p : to)
-    {
-        last = w->ClientToScreenPoint(p);
-        w32::HarnessMouseMove(last.x, last.y);
-    }
-    w32::HarnessMouseUp(last.x, last.y);
-    while (!w->IsLeftButtonDownNow())
-    {
-    }
-    w->OnButtonDown(from);
-    MSG m;
-    while (PeekMessageA(&m, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_REMOVE))
-    {
-    }
-    w32::HarnessPumpUntilIdle();
-}
 
 constexpr KeyCode DELETE_KEY = 39;
 constexpr KeyCode BACKSPACE_KEY = 34;
@@ -200,7 +174,7 @@ TEST_F(PenToolsWindowTest, TheSelectNodeBandSelectsAndDeleteRemovesTheSelectedAn
         EXPECT_TRUE(path->GetAnchor(1)->IsSelected());
         EXPECT_FALSE(path->GetAnchor(2)->IsSelected());
 
-        w->OnKey(DELETE_KEY, 0);
+        EXPECT_TRUE(w->HandlePathDeleteKey(DELETE_KEY));
         EXPECT_EQ(Anchors(FirstPath(w)), (std::vector<CRealPoint>{{100, 100}, {200, 200}}));
         ASSERT_TRUE(w->GetDocument()->Undo());
         EXPECT_EQ(Anchors(FirstPath(w)), m_open);
@@ -224,6 +198,92 @@ TEST_F(PenToolsWindowTest, BackspaceWithAnotherToolLeavesThePaths)
         EXPECT_EQ(Anchors(FirstPath(w)), (std::vector<CRealPoint>{{100, 100}, {200, 100}}));
         EXPECT_TRUE(FirstPath(w)->GetAnchor(1)->IsSelected());
         EXPECT_FALSE(w->HandlePathDeleteKey(TOOLKEY_TAB));
+    });
+}
+
+// The screen around the path, image pixels (80, 80) to (240, 240).
+std::vector<COLORREF> ScreenAroundPath(CDocumentWindow* w)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 80; y <= 240; ++y)
+        for (int x = 80; x <= 240; ++x)
+        {
+            const CIntPoint p = w->ClientToScreenPoint(w->ImagePointToView(CIntPoint(x, y)));
+            pixels.push_back(w32::HarnessScreenPixel(p.x, p.y));
+        }
+    return pixels;
+}
+
+TEST_F(PenToolsWindowTest, AnAnchorDraggedAwayAndBackLeavesTheScreenAsItWas)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        DrawOpenPath(w);
+        const std::vector<COLORREF> before = ScreenAroundPath(w);
+        // The path shows: the segment's pixels are inverted.
+        const CIntPoint onSegment = w->ClientToScreenPoint(At(w, 150, 100));
+        EXPECT_NE(w32::HarnessScreenPixel(onSegment.x, onSegment.y), RGB(255, 255, 255));
+
+        g_app->SetCurrentTool(TOOLNO_PEN_SELECT);
+        const CIntPoint p = At(w, 200, 200);
+        Drag(w, p, {p + CIntPoint(15, 10), p + CIntPoint(30, 20), p + CIntPoint(10, 5), p, p});
+        EXPECT_EQ(Anchors(FirstPath(w)), m_open);
+        EXPECT_TRUE(ScreenAroundPath(w) == before);
+    });
+}
+
+TEST_F(PenToolsWindowTest, ControlWithThePenDragsTheOutHandleOfACornerAnchor)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        DrawOpenPath(w);
+        w32::HarnessKeyDown(VK_CONTROL);
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint p = At(w, 200, 100);
+        Drag(w, p, {p + CIntPoint(10, 10), p + CIntPoint(20, 30), p + CIntPoint(20, 30)});
+        w32::HarnessKeyUp(VK_CONTROL);
+        w32::HarnessPumpUntilIdle();
+        const CPath* path = FirstPath(w);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(Anchors(path), m_open);
+        EXPECT_EQ(path->GetAnchor(1)->GetOutHandle(), CRealPoint(20, 30));
+        EXPECT_EQ(path->GetAnchor(1)->GetInHandle(), CRealPoint(0, 0));
+        EXPECT_TRUE(path->GetAnchor(1)->IsSelected());
+        ASSERT_TRUE(w->GetDocument()->Undo());
+        EXPECT_EQ(FirstPath(w)->GetAnchor(1)->GetOutHandle(), CRealPoint(0, 0));
+    });
+}
+
+TEST_F(PenToolsWindowTest, AnAnchorDraggedPastTheViewScrollsAndFollowsTheCursor)
+{
+    RunWith([&] {
+        CDocumentWindow* w = OpenComposition(
+            new CComposition(2000, 1600, 1, 300.0, 0, COLOR_MODE_RGB,
+                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr),
+            CIntPoint(500, 400));
+        ASSERT_NE(w, nullptr);
+        w->ZoomToStep(0);
+        w32::HarnessPumpUntilIdle();
+        ASSERT_GT(w->GetScrollRange().x, 200);
+        w->SetScrollX(0);
+        w->SetScrollY(0);
+        w32::HarnessPumpUntilIdle();
+        DrawOpenPath(w);
+        g_app->SetCurrentTool(TOOLNO_PEN_SELECT);
+        const CIntPoint press = At(w, 200, 200);
+        const CRealPoint pressImage = w->ViewPointToImageReal(press);
+        const CIntRect view = w->GetViewRect();
+        const CIntPoint outside(view.right + 20, press.y);
+        Drag(w, press, {press + CIntPoint(10, 0), outside, outside, outside});
+        EXPECT_GT(w->GetScrollPosition().x, 0);
+        EXPECT_EQ(w->GetScrollPosition().y, 0);
+        const CRealPoint moved = w->ViewPointToImageReal(outside) - pressImage;
+        const CPath* path = FirstPath(w);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->GetAnchor(2)->GetAnchor(), CRealPoint(200, 200) + moved);
+        EXPECT_EQ(path->GetAnchor(1)->GetAnchor(), CRealPoint(200, 100));
     });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kiln/document/path_collection.h"
+#include "kiln/testing/refusing_heap.h"
 #include "kiln/tools/pen_tools.h"
 
 #include <algorithm>
@@ -126,6 +127,8 @@ public:
         ++m_undoRecords;
         if (!m_undoSucceeds || !m_collection)
             return false;
+        if (!m_undoKeepsCopy)
+            return true;
         m_undo.reset(m_collection->Clone());
         return m_undo != nullptr;
     }
@@ -228,6 +231,8 @@ public:
     std::vector<CIntPoint> m_scrolls;
     bool m_shift = false, m_alt = false, m_control = false;
     bool m_undoSucceeds = true;
+    // Off where the copy itself could not be had.
+    bool m_undoKeepsCopy = true;
     bool m_repaintOnStep = false;
     int m_depth = 0, m_saves = 0;
     int m_undoRecords = 0, m_systemErrors = 0, m_menuRefreshes = 0, m_collectionsAdded = 0;
@@ -448,6 +453,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {-20, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PenToolsTest, ANewPathIsTheOnlyActiveOneUnlessShiftIsHeld)
+{
+    for (bool shift : {false, true})
+    {
+        w.m_collection.reset();
+        CPath* old = AddPath(Collection(), {{100, 100}, {200, 100}});
+        Shown();
+        w.m_shift = shift;
+        w.Press(PenToolPress, CIntPoint(300, 250));
+        ASSERT_EQ(w.m_collection->GetCount(), 2) << shift;
+        EXPECT_TRUE(w.m_collection->GetPath(1)->IsActive()) << shift;
+        EXPECT_EQ(old->IsActive() != 0, shift);
+        // Only the active paths show their anchors.
+        EXPECT_EQ(old->GetAnchor(0)->IsShown() != 0, shift);
+        ExpectScreenMatchesPaths();
+    }
+}
+
 TEST_F(PenToolsTest, PenRefusalsReportAndChangeNothing)
 {
     CPath* path = AddPath(Collection(), {{100, 100}, {200, 100}});
@@ -456,6 +479,64 @@ TEST_F(PenToolsTest, PenRefusalsReportAndChangeNothing)
     w.Press(PenToolPress, CIntPoint(300, 200));
     EXPECT_EQ(w.m_systemErrors, 1);
     EXPECT_EQ(path->GetCount(), 2);
+    ExpectScreenMatchesPaths();
+}
+
+// Anchors cannot be had: the collection stays as it was at that point.
+class PenToolsWithoutAnchorsTest : public PenToolsTest
+{
+protected:
+    void SetUp() override
+    {
+        kiln_test::CRefusingHeap::Install();
+        w.m_undoKeepsCopy = false;
+    }
+    void TearDown() override { kiln_test::CRefusingHeap::Remove(); }
+    static void RefuseAnchors() { kiln_test::CRefusingHeap::RefuseSize(sizeof(CAnchorPoint)); }
+};
+
+TEST_F(PenToolsWithoutAnchorsTest, AnExtensionThatCannotHaveItsAnchorReportsAndChangesNothing)
+{
+    CPath* path = AddPath(Collection(), {{100, 100}, {200, 100}});
+    Select(path, 1);
+    Shown();
+    RefuseAnchors();
+    w.Press(PenToolPress, CIntPoint(300, 200), {{{320, 220}}});
+    EXPECT_EQ(w.m_systemErrors, 1);
+    EXPECT_EQ(w.m_collection->GetCount(), 1);
+    EXPECT_EQ(Anchors(path), (std::vector<CRealPoint>{{100, 100}, {200, 100}}));
+    EXPECT_EQ(Selected(path), std::vector<int>{1});
+    EXPECT_GT(kiln_test::CRefusingHeap::Refusals(), 0);
+    ExpectScreenMatchesPaths();
+}
+
+TEST_F(PenToolsWithoutAnchorsTest, ASplitThatCannotHaveItsAnchorLeavesTheSegment)
+{
+    CPath* path = AddPath(Collection(), {{100, 100}, {200, 100}});
+    Shown();
+    RefuseAnchors();
+    // The pen says why; the add-node tool leaves it at that.
+    w.Press(PenToolPress, CIntPoint(150, 102), {{{160, 120}}});
+    EXPECT_EQ(w.m_systemErrors, 1);
+    w.Press(AddNodeToolPress, CIntPoint(150, 102));
+    EXPECT_EQ(w.m_systemErrors, 1);
+    EXPECT_EQ(Anchors(path), (std::vector<CRealPoint>{{100, 100}, {200, 100}}));
+    ExpectPoint(path->GetAnchor(0)->GetOutHandle(), 0, 0);
+    ExpectPoint(path->GetAnchor(1)->GetInHandle(), 0, 0);
+    ExpectScreenMatchesPaths();
+}
+
+TEST_F(PenToolsWithoutAnchorsTest, AnAltDragThatCannotCopyLeavesNoCopyAndMovesThePath)
+{
+    CPath* path = AddPath(Collection(), {{100, 100}, {200, 100}});
+    path->SetActive(0);
+    Shown();
+    RefuseAnchors();
+    w.m_alt = true;
+    w.Press(SelectNodeToolPress, CIntPoint(150, 100), {{{160, 110}}, {{170, 120}}});
+    // No copy: the path it would have been made from is the active one and follows.
+    ASSERT_EQ(w.m_collection->GetCount(), 1);
+    EXPECT_EQ(Anchors(path), (std::vector<CRealPoint>{{120, 120}, {220, 120}}));
     ExpectScreenMatchesPaths();
 }
 
@@ -690,6 +771,20 @@ TEST_F(PenToolsTest, ADragOnASegmentMovesTheActivePaths)
     EXPECT_EQ(Anchors(second), (std::vector<CRealPoint>{{80, 110}, {180, 110}}));
     EXPECT_EQ(Anchors(first), (std::vector<CRealPoint>{{50, 50}, {50, 250}}));
     EXPECT_TRUE(second->GetAnchor(0)->IsShown());
+    ExpectScreenMatchesPaths();
+}
+
+TEST_F(PenToolsTest, AnAnchorOfAPathThatIsNotActiveIsTakenAsItsSegment)
+{
+    CPath* active = AddPath(Collection(), {{50, 50}, {50, 250}});
+    CPath* other = AddPath(Collection(), {{100, 100}, {200, 100}});
+    other->SetActive(0);
+    Shown();
+    w.Press(SelectNodeToolPress, CIntPoint(200, 100), {{{210, 100}}, {{220, 110}}});
+    EXPECT_TRUE(other->IsActive());
+    EXPECT_FALSE(active->IsActive());
+    EXPECT_TRUE(Selected(other).empty());
+    EXPECT_EQ(Anchors(other), (std::vector<CRealPoint>{{120, 110}, {220, 110}}));
     ExpectScreenMatchesPaths();
 }
 
