@@ -270,6 +270,13 @@ TEST_F(DocumentInputKeysTest, DeleteFillsTheSelectedObjectsOnlyWithTheToolsColou
         EXPECT_EQ(Pixel(50, 75, 2), 255);
         ASSERT_TRUE(w->GetComposition()->UndoSelectedObjects());
         EXPECT_EQ(Pixel(50, 75, 1), 0);
+
+        // A pen tool without a path selection leaves the key to the fill.
+        g_app->SetCurrentTool(TOOLNO_PEN_SELECT);
+        g_strokePalettesService.Install(&m_paint);
+        w->OnKey(INPUTKEY_DELETE, 0);
+        g_strokePalettesService.Remove();
+        EXPECT_EQ(Pixel(50, 75, 1), 255);
     });
 }
 
