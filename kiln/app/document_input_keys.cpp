@@ -224,6 +224,9 @@ int CDocumentWindow::RunEditKey(KeyCode key)
         if (!HandlePathDeleteKey(key))
             FillSelectedWithBackground();
         return 1;
+    case TOOLKEY_TAB:
+        g_app->ToggleAllPalettes();
+        return 1;
     case LetterKey('F'):
         SetFullScreen();
         return 1;

@@ -356,6 +356,29 @@ TEST_F(DocumentInputKeysTest, ShiftF7KeepsTheBrushSizeAndPlainFunctionKeysSetIt)
     });
 }
 
+TEST_F(DocumentInputKeysTest, FTogglesTheFullScreenAndDXQAreRefusedUntilTheToolsPalette)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(g_app->GetFullScreenState().m_on, 0);
+        w->OnKey(LetterKey('F'), 0);
+        EXPECT_EQ(g_app->GetFullScreenState().m_on, 1);
+        w->OnKey(LetterKey('F'), 0);
+        EXPECT_EQ(g_app->GetFullScreenState().m_on, 0);
+
+        const int tool = g_app->GetCurrentTool();
+        for (char letter : {'D', 'X', 'Q'})
+        {
+            const std::size_t beeps = Beeps();
+            w->OnKey(LetterKey(letter), 0);
+            EXPECT_EQ(Beeps(), beeps + 1) << letter;
+        }
+        EXPECT_EQ(g_app->GetCurrentTool(), tool);
+        EXPECT_EQ(w->GetComposition()->GetMaskMode(), 0);
+    });
+}
+
 TEST_F(DocumentInputKeysTest, ReturnAndEscapeOnlyRefreshTheCursor)
 {
     RunWith([&] {
