@@ -247,9 +247,8 @@ void CDocumentWindow::RunKeyAction(KeyCode key)
         CComposition* c = GetComposition();
         if (!m_document || !c || c->CountSelectedObjects() == 0)
             return;
-        // Turning by the arrows comes with the Rotate tool's own routine.
         if (g_app->GetCurrentTool() == TOOLNO_ROTATE)
-            SoundBeep();
+            RotateByArrow(NudgeDegrees(key, IsAltDown()));
         else
             m_document->MoveSelectedObjects(nudge);
         return;

@@ -125,11 +125,25 @@ void CDocumentWindow::UpdateStylusEraser()
     RefreshCursor();
 }
 
-void CDocumentWindow::RefreshCursor()
+void CDocumentWindow::RefreshCursor(int afterKey)
 {
     CIntRect rect;
     CursorId id = CURSOR_ARROW;
-    if (!GetCursor(&rect, &id))
+    int found = 0;
+    if (afterKey)
+    {
+        // Live looks at the keys would take the next keys of a chord before the chord's own
+        // message has been handled.
+        const DWORD position = GetMessagePos();
+        POINT p{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+        ScreenToClient(GetHandle(), &p);
+        found = PickCursor(CIntPoint(p.x, p.y), 1, &rect, &id);
+    }
+    else
+    {
+        found = GetCursor(&rect, &id);
+    }
+    if (!found)
         return;
     if (g_stylusEraser)
         id = CURSOR_STYLUS_ERASER;
@@ -143,11 +157,24 @@ int CDocumentWindow::OnMouseMove(CIntPoint point)
     const int tool = g_app ? EffectiveTool(g_app->GetCurrentTool(), g_stylusEraser) : TOOLNO_SELECT;
     ShowInfoAtPoint(point);
     UpdateRulerMarks(point);
+    if (tool == TOOLNO_EYEDROPPER)
+    {
+        EyedropperHover(point);
+        return 1;
+    }
+    if (tool != TOOLNO_BRUSH || !g_app)
+        return 1;
+    if (IsAltDown())
+    {
+        // Nothing while the button is up: the routine would drop the mouse messages queued.
+        if (IsLeftButtonDownNow())
+            EyedropperTool(point);
+        return 1;
+    }
     // A pen pressed onto the tablet paints without a button message. The stroke's colour is the
     // Tools palette's: without the palettes no stroke starts.
-    if (tool == TOOLNO_BRUSH && g_app && IsTabletActive() && g_strokePalettesService.IsInstalled() &&
-        GetTabletPressure() > g_app->GetMinTabletPressure() && GetViewRect().ContainsPoint(point) &&
-        !IsAltDown())
+    if (IsTabletActive() && g_strokePalettesService.IsInstalled() &&
+        GetTabletPressure() > g_app->GetMinTabletPressure() && GetViewRect().ContainsPoint(point))
         PaintStroke(point, PAINT_BRUSH);
     return 1;
 }
@@ -157,7 +184,8 @@ void CDocumentWindow::OnKey(KeyCode key, int)
     if (!g_app)
         return;
     RunKeyAction(key);
-    switch (MdiArrangeForKey(key, IsShiftDown()))
+    const int arrangeKey = key == TOOLKEY_F4 || key == TOOLKEY_F5;
+    switch (MdiArrangeForKey(key, arrangeKey && IsShiftDown()))
     {
     case MDI_ARRANGE_TILE:
         PostMessageA(Shell().m_mdiClient, WM_MDITILE, 0, 0);
@@ -168,7 +196,7 @@ void CDocumentWindow::OnKey(KeyCode key, int)
     default:
         break;
     }
-    RefreshCursor();
+    RefreshCursor(1);
     const int state = KeyHelpState(HeldWithMessage(VK_CONTROL), HeldWithMessage(VK_SHIFT),
                                    HeldWithMessage(VK_MENU));
     // The tool help in the status bar comes with the Tools palette and the status bar.
@@ -192,7 +220,12 @@ int CDocumentWindow::RunEditKey(KeyCode key)
     {
     case INPUTKEY_DELETE:
     case INPUTKEY_BACKSPACE:
-        FillSelectedWithBackground();
+        // The selected anchors of a pen tool go first; the fill only when the paths left it.
+        if (!HandlePathDeleteKey(key))
+            FillSelectedWithBackground();
+        return 1;
+    case TOOLKEY_TAB:
+        g_app->ToggleAllPalettes();
         return 1;
     case LetterKey('F'):
         SetFullScreen();
@@ -269,10 +302,9 @@ void CDocumentWindow::SeedFillPress(CIntPoint point, int wand)
     settings.tolerance = g_app->GetWandTolerance();
     settings.opacity = g_app->GetWandOpacity();
     settings.antiAlias = g_app->GetWandAntiAlias();
-    // A click inside the selection floats it and drags it as the marquees do, which comes with
-    // the selection tools.
+    // A plain click inside the selection floats it and drags it as the marquees do.
     if (WandTool(c, seed, settings, &window) == SEED_FILL_FLOAT_SELECTION)
-        SoundBeep();
+        FloatAndDragSelection(point);
 }
 
 void CDocumentWindow::OnRightButtonDown(CIntPoint point)

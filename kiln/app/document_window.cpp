@@ -559,17 +559,31 @@ int CDocumentWindow::IsStrokeInProgress()
 
 int CDocumentWindow::GetCursor(CIntRect* rect, CursorId* cursor)
 {
-    *rect = GetVisibleImageArea();
     CIntPoint mouse;
     GetMousePosition(&mouse);
+    return PickCursor(mouse, 0, rect, cursor);
+}
+
+int CDocumentWindow::PickCursor(CIntPoint mouse, int messageKeys, CIntRect* rect, CursorId* cursor)
+{
+    *rect = GetVisibleImageArea();
     if (!rect->ContainsPoint(mouse))
         return 0;
     doc_view::CursorQuery q;
     q.capsLock = IsCapsLockOn() != 0;
     q.adjustmentDialogOpen = GetAppModelessDialog() != nullptr;
-    q.space = IsSpaceDown() != 0;
-    q.ctrl = IsControlDown() != 0;
-    q.alt = IsAltDown() != 0;
+    if (messageKeys)
+    {
+        q.space = GetKeyState(VK_SPACE) < 0;
+        q.ctrl = GetKeyState(VK_CONTROL) < 0;
+        q.alt = GetKeyState(VK_MENU) < 0;
+    }
+    else
+    {
+        q.space = IsSpaceDown() != 0;
+        q.ctrl = IsControlDown() != 0;
+        q.alt = IsAltDown() != 0;
+    }
     q.tool = g_app ? g_app->GetCurrentTool() : TOOL_SELECT;
     if (g_app && g_app->GetEyedropperCursorHook())
     {

@@ -372,8 +372,12 @@ public:
     // No tablet, no orientation or no packet changes nothing; otherwise the cursor is shown.
     void UpdateStylusEraser();
     // The cursor the window's cursor operation picks at the pointer (17 for the stylus
-    // eraser); nothing outside the shown image.
-    void RefreshCursor();
+    // eraser); nothing outside the shown image. After a key the modifiers are those of the key's
+    // message and the pointer is where that message found it.
+    void RefreshCursor(int afterKey = 0);
+    // The cursor operation at a client point; messageKeys reads the modifiers that came with the
+    // message being handled instead of the live ones.
+    int PickCursor(CIntPoint mouse, int messageKeys, CIntRect* rect, CursorId* cursor);
     // A key's own action, at most one; the rest of OnKey follows it.
     void RunKeyAction(KeyCode key);
     // Delete, Backspace, F, D, X and Q; 1 when the key was one of them.

@@ -3,6 +3,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include <cmath>
 #include <vector>
 
 #include "kiln/app/application.h"
@@ -25,6 +26,20 @@ using kiln_test::LevelPixel;
 
 namespace
 {
+
+constexpr double PI = 3.14159265358979323846;
+
+struct CSample
+{
+    CColor object;
+    int picked;
+};
+std::vector<CSample> g_samples;
+
+void RecordSample(int, const CColor& object, const CColor&, int picked)
+{
+    g_samples.push_back({object, picked});
+}
 
 // The Tools palette's painting colour, as a test sets it.
 class CTestPaintColor final : public IStrokePalettes
@@ -60,6 +75,8 @@ public:
 class DocumentInputKeysTest : public kiln_test::CProgramDocumentTest
 {
 protected:
+    // The stand-in nibs are no brushes that an F key could hand its size to.
+    DocumentInputKeysTest() { m_application.m_refuse = 1; }
     // A 300 x 200 document with a 200 x 150 object at (20, 10), red left of its x 100 and white
     // right of it, selected; shown at 1:1.
     CDocumentWindow* Open()
@@ -155,12 +172,31 @@ TEST_F(DocumentInputKeysTest, WandClickSelectsTheAreaShiftAddsAndUndoRedoFollow)
         ASSERT_TRUE(c->RedoSelectedObjects());
         EXPECT_EQ(Pixel(150, 75, -1), 255);
 
-        // A plain click inside the selection would float it: refused, nothing changes.
-        const int step = m_object->GetHistoryStep();
-        const std::size_t beeps = Beeps();
+        // Control takes the red half away again.
+        w32::HarnessKeyDown(VK_CONTROL);
+        w32::HarnessPumpUntilIdle();
         Click(w, CIntPoint(30, 50));
-        EXPECT_EQ(Beeps(), beeps + 1);
-        EXPECT_EQ(m_object->GetHistoryStep(), step);
+        w32::HarnessKeyUp(VK_CONTROL);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(Pixel(50, 75, -1), 0);
+        EXPECT_EQ(Pixel(150, 75, -1), 255);
+        ASSERT_TRUE(c->UndoSelectedObjects());
+        EXPECT_EQ(Pixel(50, 75, -1), 255);
+
+        // A plain click inside the selection floats it where it is.
+        ASSERT_TRUE(c->UndoSelectedObjects());
+        ASSERT_EQ(c->GetObjectCount(), 1);
+        g_app->SetCurrentTool(TOOLNO_WAND);
+        Click(w, CIntPoint(30, 50));
+        ASSERT_EQ(c->GetObjectCount(), 2);
+        CObjectLayer* floated = c->GetObject(1);
+        EXPECT_TRUE(floated->IsSelected());
+        EXPECT_FALSE(m_object->IsSelected());
+        EXPECT_EQ(floated->GetLevelSize(0), CIntPoint(100, 150));
+        EXPECT_EQ(floated->GetPositionAtLevel(0), CIntPoint(20, 10));
+        ASSERT_TRUE(w->GetDocument()->Undo());
+        EXPECT_EQ(c->GetObjectCount(), 1);
+        EXPECT_TRUE(m_boxes.empty());
     });
 }
 
@@ -234,6 +270,13 @@ TEST_F(DocumentInputKeysTest, DeleteFillsTheSelectedObjectsOnlyWithTheToolsColou
         EXPECT_EQ(Pixel(50, 75, 2), 255);
         ASSERT_TRUE(w->GetComposition()->UndoSelectedObjects());
         EXPECT_EQ(Pixel(50, 75, 1), 0);
+
+        // A pen tool without a path selection leaves the key to the fill.
+        g_app->SetCurrentTool(TOOLNO_PEN_SELECT);
+        g_strokePalettesService.Install(&m_paint);
+        w->OnKey(INPUTKEY_DELETE, 0);
+        g_strokePalettesService.Remove();
+        EXPECT_EQ(Pixel(50, 75, 1), 255);
     });
 }
 
@@ -289,8 +332,6 @@ TEST_F(DocumentInputKeysTest, InvertedStylusOverTheBrushRunsTheEraserAndShowsCur
 
 TEST_F(DocumentInputKeysTest, ShiftF7KeepsTheBrushSizeAndPlainFunctionKeysSetIt)
 {
-    // The stand-in nibs are no brushes to hand the size to.
-    m_application.m_refuse = 1;
     RunWith([&] {
         CDocumentWindow* w = Open();
         ASSERT_NE(w, nullptr);
@@ -312,6 +353,29 @@ TEST_F(DocumentInputKeysTest, ShiftF7KeepsTheBrushSizeAndPlainFunctionKeysSetIt)
         EXPECT_EQ(brush->GetParam(BRUSH_PARAM_SIZE), 45);
         w->OnKey(TOOLKEY_F1, 0);
         EXPECT_EQ(brush->GetParam(BRUSH_PARAM_SIZE), 1);
+    });
+}
+
+TEST_F(DocumentInputKeysTest, FTogglesTheFullScreenAndDXQAreRefusedUntilTheToolsPalette)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(g_app->GetFullScreenState().m_on, 0);
+        w->OnKey(LetterKey('F'), 0);
+        EXPECT_EQ(g_app->GetFullScreenState().m_on, 1);
+        w->OnKey(LetterKey('F'), 0);
+        EXPECT_EQ(g_app->GetFullScreenState().m_on, 0);
+
+        const int tool = g_app->GetCurrentTool();
+        for (char letter : {'D', 'X', 'Q'})
+        {
+            const std::size_t beeps = Beeps();
+            w->OnKey(LetterKey(letter), 0);
+            EXPECT_EQ(Beeps(), beeps + 1) << letter;
+        }
+        EXPECT_EQ(g_app->GetCurrentTool(), tool);
+        EXPECT_EQ(w->GetComposition()->GetMaskMode(), 0);
     });
 }
 
@@ -349,6 +413,101 @@ TEST_F(DocumentInputKeysTest, ReturnAndEscapeOnlyRefreshTheCursor)
         EXPECT_EQ(g_app->GetCurrentBrush()->GetParam(BRUSH_PARAM_SIZE), size);
         EXPECT_EQ(Beeps(), beeps);
         EXPECT_EQ(Pixel(50, 75, 1), 0);
+    });
+}
+
+TEST_F(DocumentInputKeysTest, ShiftF4TilesAndShiftF5CascadesTheDocumentWindows)
+{
+    RunWith([&] {
+        CDocumentWindow* first = Open();
+        CDocumentWindow* second = Open();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        auto bounds = [](CDocumentWindow* w)
+        {
+            RECT r{};
+            GetWindowRect(w->GetHandle(), &r);
+            return CIntRect(r.left, r.top, r.right, r.bottom);
+        };
+        // Plain F4 arranges nothing.
+        const CIntRect before = bounds(second);
+        second->OnKey(TOOLKEY_F4, 0);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(bounds(second), before);
+
+        w32::HarnessKeyDown(VK_SHIFT);
+        w32::HarnessPumpUntilIdle();
+        second->OnKey(TOOLKEY_F4, 0);
+        w32::HarnessPumpUntilIdle();
+        const CIntRect a = bounds(first);
+        const CIntRect b = bounds(second);
+        EXPECT_TRUE(CIntRect::Intersect(a, b).IsEmpty()) << "tiled side by side";
+        EXPECT_EQ(a.Width() * a.Height(), b.Width() * b.Height());
+
+        second->OnKey(TOOLKEY_F5, 0);
+        w32::HarnessPumpUntilIdle();
+        w32::HarnessKeyUp(VK_SHIFT);
+        w32::HarnessPumpUntilIdle();
+        const CIntRect c = bounds(first);
+        const CIntRect d = bounds(second);
+        EXPECT_FALSE(CIntRect::Intersect(c, d).IsEmpty()) << "cascaded over each other";
+        EXPECT_NE(c.TopLeft(), d.TopLeft());
+        EXPECT_EQ(c.Width(), d.Width());
+    });
+}
+
+TEST_F(DocumentInputKeysTest, ArrowsTurnWithTheRotateToolAndMoveWithTheOthers)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        auto angle = [&]
+        { return std::atan2(m_object->GetTransform().a21, m_object->GetTransform().a11); };
+        g_app->SetCurrentTool(TOOLNO_ROTATE);
+        w->OnKey(TOOLKEY_RIGHT, 0);
+        EXPECT_NEAR(angle(), PI / 180, 1e-9);
+        w32::HarnessKeyDown(VK_MENU);
+        w32::HarnessPumpUntilIdle();
+        w->OnKey(TOOLKEY_UP, 0);
+        w32::HarnessKeyUp(VK_MENU);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_NEAR(angle(), -4 * PI / 180, 1e-9);
+        ASSERT_TRUE(w->GetDocument()->Undo());
+        EXPECT_NEAR(angle(), PI / 180, 1e-9) << "the last turn taken back";
+
+        g_app->SetCurrentTool(TOOLNO_WAND);
+        const CIntPoint before = m_object->GetPositionAtLevel(0);
+        w->OnKey(TOOLKEY_DOWN, 0);
+        EXPECT_EQ(m_object->GetPositionAtLevel(0), before + CIntPoint(0, 1));
+    });
+}
+
+TEST_F(DocumentInputKeysTest, MovingOverTheImageWithTheEyedropperHandsOnHoveredSamples)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        g_samples.clear();
+        g_app->SetColorSampleHook(RecordSample);
+        g_app->SetEyedropperRadius(0);
+        g_app->SetCurrentTool(TOOLNO_EYEDROPPER);
+        PointAt(w, CIntPoint(30, 50));
+        g_app->SetCurrentTool(TOOLNO_WAND);
+        PointAt(w, CIntPoint(31, 50));
+        g_app->SetColorSampleHook(nullptr);
+        ASSERT_FALSE(g_samples.empty());
+        for (const CSample& sample : g_samples)
+        {
+            EXPECT_EQ(sample.picked, 0);
+            EXPECT_EQ(sample.object.GetChannel(0), 255);
+            EXPECT_EQ(sample.object.GetChannel(1), 0);
+            EXPECT_EQ(sample.object.GetChannel(2), 0);
+        }
+        const std::size_t hovered = g_samples.size();
+        g_app->SetColorSampleHook(RecordSample);
+        PointAt(w, CIntPoint(32, 50));
+        g_app->SetColorSampleHook(nullptr);
+        EXPECT_EQ(g_samples.size(), hovered) << "other tools sample nothing";
     });
 }
 

@@ -722,3 +722,48 @@ TEST_F(PaintStrokeTest, ZoomDoubleClickZoomsAgainAndOtherToolsDoNothing)
     m_window->OnDoubleClick(View(100, 80));
     EXPECT_EQ(m_window->GetZoom(), 1);
 }
+
+// A pen pressed onto the tablet over the view paints without a button message; only with the
+// Brush, above the minimum pressure and with the Tools palette's colour there.
+class PenPressureStartTest : public PaintStrokeTest
+{
+protected:
+    // The pen's last pressure as the tablet reports it, and a move over the document point.
+    void MoveWithPressure(w32test::CScriptedTablet& tablet, UINT pressure, int x, int y)
+    {
+        tablet.QueuePen(pressure);
+        GetTabletPressure();
+        m_input.Start({{0, View(x, y).x, View(x, y).y, 0, 0, static_cast<int>(pressure)},
+                       {20, View(x + 10, y).x, View(x + 10, y).y, 0, 0, 0}});
+        m_window->OnMouseMove(View(x, y));
+    }
+};
+
+TEST_F(PenPressureStartTest, APenPressedHardEnoughStartsTheBrushOnAMove)
+{
+    Open();
+    w32test::CScriptedTablet tablet(0, 1023);
+    OpenTablet(nullptr);
+    ASSERT_EQ(IsTabletActive(), 1);
+    g_app->SetMinTabletPressure(16);
+    g_app->SetCurrentTool(TOOLNO_BRUSH);
+
+    MoveWithPressure(tablet, 10, 100, 80);
+    EXPECT_TRUE(m_log.m_dabs.empty()) << "below the minimum";
+
+    g_app->SetCurrentTool(TOOLNO_WAND);
+    MoveWithPressure(tablet, 500, 100, 80);
+    EXPECT_TRUE(m_log.m_dabs.empty()) << "another tool";
+
+    g_app->SetCurrentTool(TOOLNO_BRUSH);
+    g_strokePalettesService.Remove();
+    MoveWithPressure(tablet, 500, 100, 80);
+    EXPECT_TRUE(m_log.m_dabs.empty()) << "without the palettes";
+    g_strokePalettesService.Install(&m_palettes);
+
+    MoveWithPressure(tablet, 500, 100, 80);
+    ASSERT_FALSE(m_log.m_dabs.empty());
+    EXPECT_DOUBLE_EQ(m_log.m_dabs.front().x, 100 - 75 - 3);
+    EXPECT_DOUBLE_EQ(m_log.m_dabs.front().y, 80 - 50 - 3);
+    CloseTablet();
+}
