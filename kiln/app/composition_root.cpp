@@ -62,6 +62,7 @@
 #include "kiln/paint/texture_set.h"
 #include "kiln/paint/thumbnail.h"
 #include "kiln/paint/style_kernels.h"
+#include "kiln/tools/tool_colors.h"
 #include "kiln/tools/tool_options.h"
 #include "kiln/tools/text_raster.h"
 #include "kiln/tiles/tile_startup.h"
@@ -94,8 +95,6 @@ CEngine g_engine;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Palettes: the paint colour and the Stamp's alignment of live strokes.
-    &g_strokePalettesService,
     // Palettes: the Swatches palette's colours.
     &g_swatchesColorsService,
     // Dialogs: the Fill dialog.
@@ -177,12 +176,14 @@ void InstallServices()
     InstallGradientServices();
     // The Tool Options palette takes this over when it is there.
     g_toolOptionsService.Install(&GetStoredToolOptions());
+    g_strokePalettesService.Install(&GetStartToolColors());
     g_textRasterizerService.Install(&GetTextRasterizer());
 }
 
 void RemoveServices()
 {
     g_textRasterizerService.Remove();
+    g_strokePalettesService.Remove();
     g_toolOptionsService.Remove();
     g_dabStrokeShellService.Remove();
     RemoveGradientServices();

@@ -25,6 +25,8 @@ constexpr int DRAG_REFRESH_ENTRIES = 5;
 
 void CDocumentWindow::OnButtonDown(CIntPoint point)
 {
+    if (IStrokePalettes* palettes = g_strokePalettesService.Get())
+        palettes->SetPaintWithBackground(0);
     UpdateStylusEraser();
     if (IsInRulerCorner(point))
     {

@@ -122,6 +122,15 @@ void CDocumentWindow::UpdateStylusEraser()
         return;
     const int tool = g_app ? g_app->GetCurrentTool() : TOOLNO_SELECT;
     g_stylusEraser = StylusEraserAfter(inverted, tool, g_stylusEraser);
+    // The inverted stylus erases with the background colour; turned back over the Eraser it
+    // paints with the foreground again.
+    if (IStrokePalettes* palettes = g_strokePalettesService.Get())
+    {
+        if (g_stylusEraser)
+            palettes->SetPaintWithBackground(1);
+        else if (!inverted && tool == TOOLNO_ERASER)
+            palettes->SetPaintWithBackground(0);
+    }
     RefreshCursor();
 }
 
@@ -272,8 +281,8 @@ void CDocumentWindow::EraserPress(CIntPoint point, int fromUndo)
             PaintStroke(point, PAINT_ERASE_FROM_UNDO);
         return;
     }
-    // Painting with the background colour needs the Tools palette's paint-with-background flag.
-    SoundBeep();
+    g_strokePalettesService.Get()->SetPaintWithBackground(1);
+    PaintStroke(point, PAINT_BRUSH);
 }
 
 void CDocumentWindow::SeedFillPress(CIntPoint point, int wand)

@@ -14,6 +14,9 @@ public:
     // colour, in the colour mode; for the indexed mode the nearest entry of the table.
     virtual void GetPaintColorForMode(int colorMode, const CColorTable* table, CColor* color) = 0;
     virtual int IsStampAligned() = 0;
+    // The Tools palette's paint-with-background flag: the Eraser and the inverted stylus set
+    // it, every press clears it first.
+    virtual void SetPaintWithBackground(int flag) = 0;
 
 protected:
     ~IStrokePalettes() = default;

@@ -13,6 +13,8 @@
 #include "kiln/document/pxd_file.h"
 #include "kiln/document/outline_source.h"
 
+#include "kiln/paint/stroke_palettes.h"
+#include "kiln/tools/tool_colors.h"
 #include "kiln/tools/tool_options.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,6 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "fill dialog",
-    "stroke palettes",
     "swatches colours",
 };
 // The application shell's own, installed with the rest.
@@ -100,6 +101,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
     EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
+    EXPECT_EQ(g_strokePalettesService.Get(), &GetStartToolColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
@@ -115,8 +117,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "object file dialog", "outline source", "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke brushes",
-                             "stroke dab renderer", "text rasterizer", "thumbnail records",
-                             "thumbnails", "tool options"})
+                             "stroke dab renderer", "stroke palettes", "text rasterizer",
+                             "thumbnail records", "thumbnails", "tool options"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
@@ -130,7 +132,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
         "fill dialog",
-        "stroke palettes",
         "swatches colours",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);

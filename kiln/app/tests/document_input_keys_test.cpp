@@ -47,6 +47,8 @@ class CTestPaintColor final : public IStrokePalettes
 public:
     void GetPaintColorForMode(int, const CColorTable*, CColor* color) override { *color = m_color; }
     int IsStampAligned() override { return 0; }
+    void SetPaintWithBackground(int flag) override { m_paintWithBackground = flag; }
+    int m_paintWithBackground = 0;
     CColor m_color = CColor(0, 0, 250, 0);
 };
 
@@ -224,6 +226,7 @@ TEST_F(DocumentInputKeysTest, BucketWithoutTheToolsColourBeepsAndWithItFills)
         g_app->SetBucketAntiAlias(0);
         const int step = m_object->GetHistoryStep();
         const std::size_t beeps = Beeps();
+        g_strokePalettesService.Remove();
         Click(w, CIntPoint(20 + 150, 50));
         EXPECT_EQ(Beeps(), beeps + 1);
         EXPECT_EQ(m_object->GetHistoryStep(), step);
@@ -256,6 +259,7 @@ TEST_F(DocumentInputKeysTest, DeleteFillsTheSelectedObjectsOnlyWithTheToolsColou
         CDocumentWindow* w = Open();
         ASSERT_NE(w, nullptr);
         const std::size_t beeps = Beeps();
+        g_strokePalettesService.Remove();
         w->OnKey(INPUTKEY_DELETE, 0);
         EXPECT_EQ(Beeps(), beeps + 1);
         EXPECT_EQ(Pixel(50, 75, 1), 0);
@@ -293,6 +297,7 @@ TEST_F(DocumentInputKeysTest, InvertedStylusOverTheBrushRunsTheEraserAndShowsCur
         PointAt(w, image);
 
         // Without the palettes the Eraser's stroke is refused.
+        g_strokePalettesService.Remove();
         tablet.QueueEraser(300);
         std::size_t beeps = Beeps();
         w->OnButtonDown(w->ImagePointToView(image));
@@ -311,6 +316,7 @@ TEST_F(DocumentInputKeysTest, InvertedStylusOverTheBrushRunsTheEraserAndShowsCur
         beeps = Beeps();
         const int step = m_object->GetHistoryStep();
         w->OnButtonDown(w->ImagePointToView(image));
+        EXPECT_EQ(m_paint.m_paintWithBackground, 1) << "the inverted stylus paints the background";
         EXPECT_EQ(Beeps(), beeps);
         EXPECT_EQ(m_object->GetHistoryStep(), step);
         EXPECT_EQ(Pixel(10, 40, 0), 255);

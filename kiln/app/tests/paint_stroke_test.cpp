@@ -130,9 +130,15 @@ class CBlackPaint final : public IStrokePalettes
 public:
     void GetPaintColorForMode(int mode, const CColorTable*, CColor* color) override
     {
-        *color = mode == COLOR_MODE_GRAY && m_grey >= 0 ? CColor(m_grey, 0, 0, 0) : m_color;
+        if (m_paintWithBackground)
+            *color = m_background;
+        else
+            *color = mode == COLOR_MODE_GRAY && m_grey >= 0 ? CColor(m_grey, 0, 0, 0) : m_color;
     }
+    CColor m_background = CColor(255, 255, 255, 0);
     int IsStampAligned() override { return 0; }
+    void SetPaintWithBackground(int flag) override { m_paintWithBackground = flag; }
+    int m_paintWithBackground = 0;
 
     CColor m_color = CColor(0, 0, 0, 0);
     int m_grey = -1;
@@ -632,13 +638,48 @@ TEST_F(PaintStrokeTest, BrushClickPaintsTheObjectAndUndoTakesItBack)
 TEST_F(PaintStrokeTest, ClickWithAToolNotYetThereBeepsAndPaintsNothing)
 {
     Open(0);
-    // The Eraser's paint with the background colour waits for the Tools palette's flag.
-    g_app->SetCurrentTool(TOOLNO_ERASER);
+    // The Eyedropper's colour waits for the Picker or a dialog's hook.
+    g_app->SetCurrentTool(TOOLNO_EYEDROPPER);
     const size_t beeps = w32::HarnessBeepLog().size();
     m_window->OnButtonDown(View(100, 80));
     EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
     EXPECT_TRUE(m_log.m_ids.empty());
     EXPECT_EQ(LevelPixel(m_object->GetLevel(0), 100 - 75, 80 - 50, 0), 255);
+}
+
+TEST_F(PaintStrokeTest, TheEraserPaintsWithTheBackgroundAndTheNextPressClearsTheFlag)
+{
+    Open(0);
+    m_palettes.m_background = CColor(40, 80, 120, 0);
+    g_app->SetCurrentTool(TOOLNO_ERASER);
+    std::vector<CScriptedStroke::CStep> steps = {{0, 100, 80, 1, 0}, {30, 100, 80, 0, 0}};
+    for (CScriptedStroke::CStep& s : steps)
+    {
+        const CIntPoint v = View(s.x, s.y);
+        s.x = v.x;
+        s.y = v.y;
+    }
+    m_input.Start(steps);
+    m_window->OnButtonDown(View(100, 80));
+    EXPECT_TRUE(m_errors.m_texts.empty());
+    EXPECT_EQ(m_palettes.m_paintWithBackground, 1);
+    CTiledImage* level = m_object->GetLevel(0);
+    EXPECT_EQ(LevelPixel(level, 100 - 75, 80 - 50, 0), 40);
+    EXPECT_EQ(LevelPixel(level, 100 - 75, 80 - 50, 2), 120);
+
+    // The Brush's press clears the flag before it paints: the foreground again.
+    g_app->SetCurrentTool(TOOLNO_BRUSH);
+    steps = {{0, 130, 80, 1, 0}, {30, 130, 80, 0, 0}};
+    for (CScriptedStroke::CStep& s : steps)
+    {
+        const CIntPoint v = View(s.x, s.y);
+        s.x = v.x;
+        s.y = v.y;
+    }
+    m_input.Start(steps);
+    m_window->OnButtonDown(View(130, 80));
+    EXPECT_EQ(m_palettes.m_paintWithBackground, 0);
+    EXPECT_EQ(LevelPixel(level, 130 - 75, 80 - 50, 0), 0);
 }
 
 TEST_F(PaintStrokeTest, BrushClickWithoutThePalettesBeepsAndPaintsNothing)

@@ -36,6 +36,8 @@ public:
         *color = CColor(220, 30, 40, 0);
     }
     int IsStampAligned() override { return 0; }
+    void SetPaintWithBackground(int flag) override { m_paintWithBackground = flag; }
+    int m_paintWithBackground = 0;
 };
 
 class TextToolWindowTest : public kiln_test::CProgramDocumentTest
@@ -121,6 +123,7 @@ TEST_F(TextToolWindowTest, WithoutThePaletteColourTheClickIsRefused)
             CDocumentWindow* w = Open();
             ASSERT_NE(w, nullptr);
             g_app->SetCurrentTool(TOOLNO_TEXT);
+            g_strokePalettesService.Remove();
             const std::size_t beeps = HarnessBeepLog().size();
             const std::size_t dialogs = HarnessDialogLog().size();
             w->OnButtonDown(w->ImagePointToView(CIntPoint(50, 50)));
