@@ -123,7 +123,8 @@ protected:
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
         std::vector<std::uint8_t> row(W);
         int wrong = 0;
-        for (int y = 0; y < H; ++y)
+        // Bottom up: the tiles painted last are pushed out to the swap file before they are read.
+        for (int y = H - 1; y >= 0; --y)
         {
             ASSERT_TRUE(object->GetLevel0()->GetRow(y, c, row.data()));
             for (int x = 0; x < W; ++x)
