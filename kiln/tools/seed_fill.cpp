@@ -234,61 +234,89 @@ private:
 };
 
 // The colour test of a row of one tile, per channel count and with or without a selection.
+// Sums stay below 4 x 255, so the test runs in 16-bit lanes: a limit above every sum passes all.
 struct CPixelTest
 {
-    int seed[4] = {};
-    int limit = 0;
+    std::uint8_t seed[4] = {};
+    std::uint16_t limit = 0;
 };
 
-template <int Channels, bool Selected>
+inline std::uint16_t SumLimit(int tolerance, int channelCount)
+{
+    const int limit = tolerance * channelCount;
+    return static_cast<std::uint16_t>(limit < 0 ? 0 : limit > 4 * 255 + 1 ? 4 * 255 + 1 : limit);
+}
+
+// Whether pixel i is refused by its colour or the selection (WithVisited: or its visited mark).
+template <int Channels, bool Selected, bool WithVisited>
 inline unsigned RefusedAt(const CFillTile& t, const CPixelTest& test, int i)
 {
-    int sum = 0;
+    std::uint16_t sum = 0;
     for (int c = 0; c < Channels; ++c)
     {
-        const int d = static_cast<int>(t.color[c][i]) - test.seed[c];
-        sum += d < 0 ? -d : d;
+        const std::uint8_t v = t.color[c][i];
+        const std::uint8_t s = test.seed[c];
+        sum = static_cast<std::uint16_t>(sum + static_cast<std::uint8_t>(v > s ? v - s : s - v));
     }
-    unsigned refused = (t.visited[i] != 0) | (sum >= test.limit);
+    unsigned refused = sum >= test.limit;
+    if (WithVisited)
+        refused |= t.visited[i];
     if (Selected)
         refused |= t.selection[i] == 0;
     return refused;
 }
 
-// The first pixel of [i, end) (offsets in the tile) that is not fillable, else end; whole
-// groups are tested at once, as most pixels of a row answer alike.
+constexpr int PIXEL_GROUP = 16;
+
+template <int Channels, bool Selected, bool WithVisited>
+inline unsigned AnyRefused(const CFillTile& t, const CPixelTest& test, int i)
+{
+    unsigned any = 0;
+    for (int k = 0; k < PIXEL_GROUP; ++k)
+        any |= RefusedAt<Channels, Selected, WithVisited>(t, test, i + k);
+    return any;
+}
+
+template <int Channels, bool Selected>
+inline unsigned AllRefused(const CFillTile& t, const CPixelTest& test, int i)
+{
+    unsigned all = 1;
+    for (int k = 0; k < PIXEL_GROUP; ++k)
+        all &= RefusedAt<Channels, Selected, true>(t, test, i + k);
+    return all;
+}
+
+// The first pixel of [i, end) (offsets in one row of the tile) that is not fillable, else end.
+// The visited marks are found first, then the colours are tested up to the first of them a
+// group at a time, as most pixels of a row answer alike.
 template <int Channels, bool Selected>
 int FindRefused(const CFillTile& t, const CPixelTest& test, int i, int end)
 {
-    constexpr int GROUP = 16;
-    for (; i + GROUP <= end; i += GROUP)
-    {
-        unsigned any = 0;
-        for (int k = 0; k < GROUP; ++k)
-            any |= RefusedAt<Channels, Selected>(t, test, i + k);
-        if (any)
+    const void* mark = std::memchr(t.visited + i, 1, static_cast<std::size_t>(end - i));
+    if (mark)
+        end = static_cast<int>(static_cast<const std::uint8_t*>(mark) - t.visited);
+    for (; i + PIXEL_GROUP <= end; i += PIXEL_GROUP)
+        if (AnyRefused<Channels, Selected, false>(t, test, i))
             break;
-    }
     for (; i < end; ++i)
-        if (RefusedAt<Channels, Selected>(t, test, i))
+        if (RefusedAt<Channels, Selected, false>(t, test, i))
             return i;
     return end;
 }
 
+// The first fillable pixel of [i, end), else end; visited pixels are passed over first.
 template <int Channels, bool Selected>
 int FindFillable(const CFillTile& t, const CPixelTest& test, int i, int end)
 {
-    constexpr int GROUP = 16;
-    for (; i + GROUP <= end; i += GROUP)
-    {
-        unsigned all = 1;
-        for (int k = 0; k < GROUP; ++k)
-            all &= RefusedAt<Channels, Selected>(t, test, i + k);
-        if (!all)
+    const void* open = std::memchr(t.visited + i, 0, static_cast<std::size_t>(end - i));
+    if (!open)
+        return end;
+    i = static_cast<int>(static_cast<const std::uint8_t*>(open) - t.visited);
+    for (; i + PIXEL_GROUP <= end; i += PIXEL_GROUP)
+        if (!AllRefused<Channels, Selected>(t, test, i))
             break;
-    }
     for (; i < end; ++i)
-        if (!RefusedAt<Channels, Selected>(t, test, i))
+        if (!RefusedAt<Channels, Selected, true>(t, test, i))
             return i;
     return end;
 }
@@ -297,18 +325,12 @@ int FindFillable(const CFillTile& t, const CPixelTest& test, int i, int end)
 template <int Channels, bool Selected>
 int FindFillableFrom(const CFillTile& t, const CPixelTest& test, int start, int end)
 {
-    constexpr int GROUP = 16;
     int i = end;
-    for (; i - GROUP >= start; i -= GROUP)
-    {
-        unsigned any = 0;
-        for (int k = 1; k <= GROUP; ++k)
-            any |= RefusedAt<Channels, Selected>(t, test, i - k);
-        if (any)
+    for (; i - PIXEL_GROUP >= start; i -= PIXEL_GROUP)
+        if (AnyRefused<Channels, Selected, true>(t, test, i - PIXEL_GROUP))
             break;
-    }
     for (; i > start; --i)
-        if (RefusedAt<Channels, Selected>(t, test, i - 1))
+        if (RefusedAt<Channels, Selected, true>(t, test, i - 1))
             return i;
     return start;
 }
@@ -340,7 +362,7 @@ public:
     {
         m_width = object->GetLevel0()->GetWidth();
         m_height = object->GetLevel0()->GetHeight();
-        m_test.limit = s.tolerance * s.channels;
+        m_test.limit = SumLimit(s.tolerance, s.channels);
         for (int sum = 0; sum <= 4 * 255; ++sum)
             m_weights[sum] = static_cast<std::uint8_t>(AntiAliasWeight(sum, s.tolerance));
     }
@@ -416,8 +438,8 @@ private:
         if (!t)
             return -1;
         const int i = Offset(x, y);
-        return WithLayout(t,
-                          [&]<int C, bool S>() { return RefusedAt<C, S>(*t, m_test, i) ? 0 : 1; });
+        return WithLayout(t, [&]<int C, bool S>()
+                          { return RefusedAt<C, S, true>(*t, m_test, i) ? 0 : 1; });
     }
 
     // Counts n pixels; the cancel poll and the progress step come every image width of them.
