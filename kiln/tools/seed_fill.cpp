@@ -547,6 +547,9 @@ private:
                 return 0;
             if (!f)
                 continue;
+            // The walk to the right does not read [x, known] again: the way left found them
+            // fillable, and only the walk marks pixels of this row.
+            const int known = x;
             while (x > 0)
             {
                 const CFillTile* t = m_tiles.At(x - 1, y);
@@ -568,8 +571,13 @@ private:
                 if (!t)
                     return 0;
                 const int tileEnd = TileEnd(x);
-                const int i = Offset(x, y);
-                const int runEnd = x + (FirstRefused(t, i, i + (tileEnd - x)) - i);
+                int runEnd = tileEnd;
+                if (tileEnd - 1 > known)
+                {
+                    const int from = std::max(x, known + 1);
+                    const int i = Offset(from, y);
+                    runEnd = from + (FirstRefused(t, i, i + (tileEnd - from)) - i);
+                }
                 if (runEnd == x)
                     break;
                 while (x < runEnd)
