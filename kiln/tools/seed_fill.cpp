@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -48,8 +49,7 @@ public:
     CFillTiles(CObjectLayer* object, int channelCount, int wand)
         : m_object(object), m_level(object->GetLevel0()), m_channels(channelCount), m_wand(wand),
           m_columns(m_level->GetTileColumns()),
-          m_prepared(static_cast<std::size_t>(m_level->GetTileCount()), 0),
-          m_slots(static_cast<std::size_t>(m_level->GetTileCount()), -1)
+          m_prepared(static_cast<std::size_t>(m_level->GetTileCount()), 0)
     {
         // A quarter of the blocks that can be had now, so that the tiles the fill brings up to
         // date and copies still find theirs.
@@ -61,17 +61,30 @@ public:
             capacity = 2L * m_columns + 6;
         if (capacity < 2)
             capacity = 2;
-        m_tiles.resize(static_cast<std::size_t>(capacity));
+        const std::size_t tileCount = static_cast<std::size_t>(m_level->GetTileCount());
+        m_slots = static_cast<int*>(MemAlloc(tileCount * sizeof(int)));
+        m_tiles = static_cast<CFillTile*>(
+            MemAlloc(static_cast<std::size_t>(capacity) * sizeof(CFillTile)));
+        if (!m_slots || !m_tiles)
+            return;
+        for (std::size_t i = 0; i < tileCount; ++i)
+            m_slots[i] = -1;
+        m_capacity = static_cast<int>(capacity);
+        for (int i = 0; i < m_capacity; ++i)
+            new (&m_tiles[i]) CFillTile;
     }
     ~CFillTiles()
     {
-        for (CFillTile& t : m_tiles)
+        for (int i = 0; i < m_capacity; ++i)
         {
-            Release(&t);
-            if (t.selectionCopy)
-                MemFree(t.selectionCopy);
+            Release(&m_tiles[i]);
+            if (m_tiles[i].selectionCopy)
+                MemFree(m_tiles[i].selectionCopy);
         }
+        MemFree(m_tiles);
+        MemFree(m_slots);
     }
+    int IsValid() const { return m_capacity > 0; }
     CFillTiles(const CFillTiles&) = delete;
     CFillTiles& operator=(const CFillTiles&) = delete;
 
@@ -81,10 +94,10 @@ public:
         const int column = x >> 7;
         const int row = y >> 7;
         const int index = row * m_columns + column;
-        const int slot = m_slots[static_cast<std::size_t>(index)];
+        const int slot = m_slots[index];
         if (slot >= 0)
         {
-            CFillTile* t = &m_tiles[static_cast<std::size_t>(slot)];
+            CFillTile* t = &m_tiles[slot];
             t->used = ++m_clock;
             return t;
         }
@@ -93,8 +106,8 @@ public:
             return t;
         // Short of blocks: with every other tile given back the fill needs no more than one
         // tile's worth, as it always could.
-        for (CFillTile& other : m_tiles)
-            Release(&other);
+        for (int i = 0; i < m_capacity; ++i)
+            Release(&m_tiles[i]);
         return Load(t, column, row, index) ? t : nullptr;
     }
 
@@ -102,12 +115,13 @@ private:
     CFillTile* Vacant()
     {
         CFillTile* oldest = &m_tiles[0];
-        for (CFillTile& t : m_tiles)
+        for (int i = 0; i < m_capacity; ++i)
         {
-            if (t.index < 0)
-                return &t;
-            if (t.used < oldest->used)
-                oldest = &t;
+            CFillTile* t = &m_tiles[i];
+            if (t->index < 0)
+                return t;
+            if (t->used < oldest->used)
+                oldest = t;
         }
         Release(oldest);
         return oldest;
@@ -143,7 +157,7 @@ private:
             t->coverage->Unlock();
         }
         if (t->index >= 0)
-            m_slots[static_cast<std::size_t>(t->index)] = -1;
+            m_slots[t->index] = -1;
         t->index = -1;
         t->painted = 0;
         t->mask = t->coverage = nullptr;
@@ -218,7 +232,7 @@ private:
         }
         t->index = index;
         t->used = ++m_clock;
-        m_slots[static_cast<std::size_t>(index)] = static_cast<int>(t - m_tiles.data());
+        m_slots[index] = static_cast<int>(t - m_tiles);
         return 1;
     }
 
@@ -229,8 +243,10 @@ private:
     int m_columns;
     std::uint64_t m_clock = 0;
     std::vector<char> m_prepared;
-    std::vector<int> m_slots;
-    std::vector<CFillTile> m_tiles;
+    // Per tile of the level: its entry in m_tiles, or -1.
+    int* m_slots = nullptr;
+    CFillTile* m_tiles = nullptr;
+    int m_capacity = 0;
 };
 
 // The colour test of a row of one tile, per channel count and with or without a selection.
@@ -369,7 +385,8 @@ public:
 
     int Run(CIntPoint seed)
     {
-        if (!m_seeds.Init() || !m_spans.Init() || !m_seeds.Push(seed.x, seed.y))
+        if (!m_tiles.IsValid() || !m_seeds.Init() || !m_spans.Init() ||
+            !m_seeds.Push(seed.x, seed.y))
             return 0;
         CFillTile* t = m_tiles.At(seed.x, seed.y);
         if (!t)
