@@ -18,6 +18,8 @@
 #include <new>
 #include <vector>
 
+#include <string.h>
+
 namespace
 {
 
@@ -337,16 +339,20 @@ int FindFillable(const CFillTile& t, const CPixelTest& test, int i, int end)
     return end;
 }
 
-// The start of the fillable pixels that end at end - 1, no lower than start.
+// The start of the fillable pixels that end at end - 1, no lower than start: the last visited
+// mark bounds the colours read, as for the way right.
 template <int Channels, bool Selected>
 int FindFillableFrom(const CFillTile& t, const CPixelTest& test, int start, int end)
 {
+    const void* mark = ::memrchr(t.visited + start, 1, static_cast<std::size_t>(end - start));
+    if (mark)
+        start = static_cast<int>(static_cast<const std::uint8_t*>(mark) - t.visited) + 1;
     int i = end;
     for (; i - PIXEL_GROUP >= start; i -= PIXEL_GROUP)
-        if (AnyRefused<Channels, Selected, true>(t, test, i - PIXEL_GROUP))
+        if (AnyRefused<Channels, Selected, false>(t, test, i - PIXEL_GROUP))
             break;
     for (; i > start; --i)
-        if (RefusedAt<Channels, Selected, true>(t, test, i - 1))
+        if (RefusedAt<Channels, Selected, false>(t, test, i - 1))
             return i;
     return start;
 }
