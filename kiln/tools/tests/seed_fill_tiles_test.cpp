@@ -23,8 +23,8 @@ constexpr int W = 1300;
 constexpr int H = 1100;
 
 // Walls on the last column of the tiles with gaps, walls on the first row of the tiles with
-// gaps, one-pixel pockets beside the tile edges and diagonal stripes; the rest a noise inside
-// tolerance 32.
+// gaps, single wall pixels beside the tile edges, diagonal stripes and a closed room; the rest a
+// noise inside tolerance 32.
 int Picture(int x, int y)
 {
     const bool wall = (x % 128 == 127 && (y / 37) % 3 != 1) ||
