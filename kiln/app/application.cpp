@@ -213,7 +213,10 @@ int CApplication::Start(const char* commandLine)
     if (result)
     {
         m_brushSetManager->ReselectBrush();
-        const int count = ReadSettingInt(IDS_KEY_NUMBER_OF_PALETTES, 10);
+        int count = ReadSettingInt(IDS_KEY_NUMBER_OF_PALETTES, 10);
+        // Without a group window no palette would have a place to go.
+        if (count < 1)
+            count = 10;
         const int ribbon = ReadSettingInt(IDS_KEY_RIBBON_WINDOW, 0);
         const int statusBar = ReadSettingInt(IDS_KEY_STATUS_BAR_WINDOW, 8);
         for (int i = 0; i < count && result; ++i)

@@ -24,10 +24,12 @@
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_sets.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_table.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
 #include "kiln/ui/resource_images.h"
 #include "kiln/ui/window.h"
+#include "kiln/ui/window_helpers.h"
 
 namespace
 {
@@ -190,6 +192,25 @@ TEST_F(ShellStartupTest, SavesTheFramePlacementAndThePreferences)
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(frame.left, 40);
     EXPECT_EQ(frame.top, 30);
+}
+
+TEST_F(ShellStartupTest, AStoredNumberOfPaletteWindowsBelowOneGivesTheDefaultTen)
+{
+    for (int stored : {0, -4})
+    {
+        RegisterKilnStrings();
+        WriteSettingInt(2050, stored);
+        int groups = -1;
+        WhenIdle([&] {
+            groups = 0;
+            for (CWindow* w = FirstPalette(); w; w = NextPalette(w))
+                ++groups;
+        });
+        ExitWhenIdle();
+        ASSERT_EQ(Run(), 0);
+        EXPECT_EQ(groups, 10) << stored;
+        EXPECT_EQ(ReadSettingInt(2050, -1), 10) << stored;
+    }
 }
 
 // The starter sets of Default.brs load at the start and put their first brush into the current
