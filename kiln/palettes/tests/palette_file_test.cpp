@@ -363,4 +363,21 @@ TEST_F(PaletteFileTest, ShutDownWritesPalettePal)
     EXPECT_EQ(kiln_test::ReadFileBytes(SwatchesFile()), ThreeSwatchFile());
 }
 
+// The Palette.pal the build writes is one kiln reads whole and writes back the same.
+TEST_F(PaletteFileTest, TheGeneratedPalettePalReadsWhole)
+{
+    const std::string path = std::string(PROJECT_BINARY_ROOT) + "/kiln/Resource/kcb/Palette.pal";
+    if (!kiln_test::FileExists(path))
+        GTEST_SKIP() << "no generated " << path;
+    const Bytes bytes = kiln_test::ReadFileBytes(path);
+    CColorList list;
+    ASSERT_EQ(ReadBytes(bytes, list), 1);
+    ASSERT_EQ(list.GetCount(), DEFAULT_SWATCH_COUNT);
+    EXPECT_EQ(Colors(list).front(), (Rgb{127, 63, 63}));
+    EXPECT_EQ(Colors(list).back(), (Rgb{255, 0, 39}));
+    int result = 0;
+    EXPECT_EQ(WrittenBytes(list, &result), bytes);
+    EXPECT_EQ(result, 1);
+}
+
 } // namespace
