@@ -18,7 +18,8 @@ constexpr int RGB_SPACE = 0;
 class CRecordBuffer
 {
 public:
-    explicit CRecordBuffer(long size) : m_bytes(static_cast<std::uint8_t*>(MemAlloc(size ? size : 1)))
+    explicit CRecordBuffer(long size)
+        : m_bytes(static_cast<std::uint8_t*>(MemAlloc(size ? size : 1)))
     {
     }
     ~CRecordBuffer() { MemFree(m_bytes); }

@@ -44,9 +44,9 @@ const std::vector<Rgb> kThree = {{255, 128, 0}, {1, 2, 3}, {254, 0, 171}};
 // kThree as the palette writes it.
 Bytes ThreeSwatchFile()
 {
-    return Bytes{0x00, 0x01, 0x00, 0x03,                                     // version 1, 3
-                 0x00, 0x00, 0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x00, 0x00, // 255, 128, 0
-                 0x00, 0x00, 0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0x00, 0x00, // 1, 2, 3
+    return Bytes{0x00, 0x01, 0x00, 0x03,                                      // version 1, 3
+                 0x00, 0x00, 0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x00, 0x00,  // 255, 128, 0
+                 0x00, 0x00, 0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0x00, 0x00,  // 1, 2, 3
                  0x00, 0x00, 0xFE, 0xFE, 0x00, 0x00, 0xAB, 0xAB, 0x00, 0x00}; // 254, 0, 171
 }
 
@@ -149,8 +149,8 @@ TEST_F(PaletteFileTest, AnEmptyListIsTheHeaderAlone)
 TEST_F(PaletteFileTest, TheHighByteOfEachComponentIsTheChannel)
 {
     // Components that are not a byte twice, and a fourth component that is not 0.
-    const Bytes bytes{0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x12, 0x34,
-                      0xAB, 0x00, 0x00, 0xFF, 0x55, 0x66};
+    const Bytes bytes{0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x12,
+                      0x34, 0xAB, 0x00, 0x00, 0xFF, 0x55, 0x66};
     CColorList list;
     ASSERT_EQ(ReadBytes(bytes, list), 1);
     EXPECT_EQ(Colors(list), (std::vector<Rgb>{{0x12, 0xAB, 0x00}}));
@@ -211,7 +211,9 @@ TEST_F(PaletteFileTest, DamagedFilesAreRefusedAndAddNothing)
         {"the last record short by a byte", Bytes(good.begin(), good.end() - 1)},
         {"a count of 4 over three records", countTooLarge},
         {"a count of 1 and no records", {0x00, 0x01, 0x00, 0x01}},
-        {"a count of 65535 and three records", [&] {
+        {"a count of 65535 and three records",
+         [&]
+         {
              Bytes b = good;
              b[2] = b[3] = 0xFF;
              return b;
