@@ -96,6 +96,47 @@ int AppendDefaultSwatches(CColorList& list)
     return 1;
 }
 
+namespace
+{
+
+int AppendEntry(CColorList& list, const CColorTable& table, int index)
+{
+    const std::uint8_t* entry = table.GetEntry(index);
+    return list.AppendColor(CColor(std::uint16_t{entry[0]}, std::uint16_t{entry[1]},
+                                   std::uint16_t{entry[2]}, std::uint16_t{0}));
+}
+
+} // namespace
+
+int AppendColorTableColors(CColorList& list, const CColorTable& table)
+{
+    CColorList colors;
+    for (int i = 0; i < COLOR_TABLE_ENTRIES; ++i)
+    {
+        if (!AppendEntry(colors, table, i))
+        {
+            return 0;
+        }
+    }
+    return list.AppendColorsOf(colors);
+}
+
+int AppendNearestTableColors(CColorList& list, const CColorList& swatches, const CColorTable& table)
+{
+    CColorList colors;
+    for (int i = 0; i < swatches.GetCount(); ++i)
+    {
+        const CColor* swatch = swatches.GetColor(i);
+        const int nearest = table.FindNearest(
+            swatch->m_values[0] & 0xFF, swatch->m_values[1] & 0xFF, swatch->m_values[2] & 0xFF);
+        if (!AppendEntry(colors, table, nearest))
+        {
+            return 0;
+        }
+    }
+    return list.AppendColorsOf(colors);
+}
+
 void BuildColorTable(const CColorList& swatches, CColorTable* table)
 {
     if (!table)

@@ -37,6 +37,13 @@ public:
 // out.
 int AppendDefaultSwatches(CColorList& list);
 
+// The lists an indexed document's swatches show: the table's 256 colours in order, or each
+// swatch replaced by the table's nearest entry. Appended; when memory runs out none is added and
+// 0 is returned.
+int AppendColorTableColors(CColorList& list, const CColorTable& table);
+int AppendNearestTableColors(CColorList& list, const CColorList& swatches,
+                             const CColorTable& table);
+
 // Clears the table and writes the first min(256, count) swatches into its entries. Nothing
 // happens without a table.
 void BuildColorTable(const CColorList& swatches, CColorTable* table);

@@ -205,4 +205,54 @@ TEST(BuildColorTableTest, NoSwatchesClearTheTableAndNoTableIsNothing)
     BuildColorTable(empty, nullptr);
 }
 
+TEST(TableColorsTest, TheTablesColoursInOrder)
+{
+    CColorTable table;
+    table.SetCube666();
+    CColorList list;
+    ASSERT_EQ(list.AppendColor(Color(9, 9, 9)), 1);
+    ASSERT_EQ(AppendColorTableColors(list, table), 1);
+    ASSERT_EQ(list.GetCount(), 1 + 256);
+    EXPECT_EQ(RgbOf(list.GetColor(1)), (Rgb{0, 0, 0}));
+    EXPECT_EQ(RgbOf(list.GetColor(1 + 1)), (Rgb{51, 0, 0})) << "red fastest";
+    EXPECT_EQ(RgbOf(list.GetColor(1 + 6)), (Rgb{0, 51, 0}));
+    EXPECT_EQ(RgbOf(list.GetColor(1 + 215)), (Rgb{255, 255, 255}));
+    EXPECT_EQ(RgbOf(list.GetColor(1 + 255)), (Rgb{255, 255, 255}));
+}
+
+TEST(TableColorsTest, EachSwatchBecomesTheNearestEntry)
+{
+    CColorTable table;
+    table.SetCube666();
+    CColorList swatches;
+    // 250 -> 255, 10 -> 0, 130 -> 153 (23 away, 102 is 28): entry 5 + 0 + 36 x 3.
+    ASSERT_EQ(swatches.AppendColor(Color(250, 10, 130)), 1);
+    ASSERT_EQ(swatches.AppendColor(Color(26, 25, 77)), 1); // 26 -> 51, 25 -> 0, 77 -> 102
+    CColorList list;
+    ASSERT_EQ(AppendNearestTableColors(list, swatches, table), 1);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(RgbOf(list.GetColor(0)), (Rgb{255, 0, 153}));
+    EXPECT_EQ(RgbOf(list.GetColor(1)), (Rgb{51, 0, 102}));
+    EXPECT_EQ(swatches.GetCount(), 2) << "the swatches stay";
+    EXPECT_EQ(RgbOf(swatches.GetColor(0)), (Rgb{250, 10, 130}));
+}
+
+TEST(TableColorsTest, WithoutMemoryNoneIsAdded)
+{
+    CColorTable table;
+    table.SetGrayRamp();
+    CColorList swatches;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(swatches.AppendColor(Color(i, i, i)), 1);
+    CColorList list;
+    ASSERT_EQ(list.AppendColor(Color(9, 9, 9)), 1);
+    {
+        kiln_test::CRefusingHeap heap(5);
+        EXPECT_EQ(AppendColorTableColors(list, table), 0);
+        EXPECT_EQ(AppendNearestTableColors(list, swatches, table), 0);
+    }
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(RgbOf(list.GetColor(0)), (Rgb{9, 9, 9}));
+}
+
 } // namespace
