@@ -276,29 +276,44 @@ protected:
     CProgramDocumentTest() { m_standInShell = true; }
 };
 
-// The press, the drag to each point and the release, queued on the screen; once the press has
-// arrived the window takes it and its loop follows the rest. A tool that looks at modifier keys
-// before its loop sees the five moves after the press; what the loop left queued is dropped.
-inline void Drag(CDocumentWindow* w, CIntPoint from, std::initializer_list<CIntPoint> to)
+// Queues on the screen the press at `from`, `pressRests` moves on the spot, the moves to each
+// point of `to` (`rests` at each) and the release, then waits until the press has arrived.
+// `beforeMove` (when given) runs before the press with -1 and before the moves of point i with
+// i, for keys that go down on the way. Every look at a key takes one event: a tool's modifier
+// tests before its loop see the rests after the press.
+inline void QueueDrag(CDocumentWindow* w, CIntPoint from, const std::vector<CIntPoint>& to,
+                      int rests = 1, int pressRests = 5,
+                      const std::function<void(int)>& beforeMove = nullptr)
 {
     const CIntPoint f = w->ClientToScreenPoint(from);
+    if (beforeMove)
+        beforeMove(-1);
     w32::HarnessMouseMove(f.x, f.y);
     w32::HarnessMouseDown(f.x, f.y);
-    // Every look at a key takes one event: the modifier tests before the loop see these.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < pressRests; ++i)
         w32::HarnessMouseMove(f.x, f.y);
     CIntPoint last = f;
-    for (CIntPoint p : to)
+    for (std::size_t i = 0; i < to.size(); ++i)
     {
-        last = w->ClientToScreenPoint(p);
-        w32::HarnessMouseMove(last.x, last.y);
+        if (beforeMove)
+            beforeMove(static_cast<int>(i));
+        last = w->ClientToScreenPoint(to[i]);
+        for (int k = 0; k < rests; ++k)
+            w32::HarnessMouseMove(last.x, last.y);
     }
     w32::HarnessMouseUp(last.x, last.y);
     while (!w->IsLeftButtonDownNow())
     {
     }
+}
+
+// The queued drag handed to the window's press; once the press has arrived the window takes it
+// and its loop follows the rest. The press was handed over directly, so the queued button
+// messages are dropped: they would press again.
+inline void Drag(CDocumentWindow* w, CIntPoint from, const std::vector<CIntPoint>& to)
+{
+    QueueDrag(w, from, to);
     w->OnButtonDown(from);
-    // The press was handed over directly: the queued button messages would press again.
     w->FlushMouseMessages();
     w32::HarnessPumpUntilIdle();
 }

@@ -41,25 +41,12 @@ namespace
 // whatever the click opens takes input.
 void Drag(CDocumentWindow* w, CIntPoint from, std::initializer_list<CIntPoint> to, bool alt = false)
 {
-    const CIntPoint f = w->ClientToScreenPoint(from);
-    if (alt)
-        w32::HarnessKeyDown(VK_MENU);
-    w32::HarnessMouseMove(f.x, f.y);
-    w32::HarnessMouseDown(f.x, f.y);
-    for (int i = 0; i < 5; ++i)
-        w32::HarnessMouseMove(f.x, f.y);
-    CIntPoint last = f;
-    for (CIntPoint p : to)
-    {
-        last = w->ClientToScreenPoint(p);
-        w32::HarnessMouseMove(last.x, last.y);
-    }
-    w32::HarnessMouseUp(last.x, last.y);
+    kiln_test::QueueDrag(w, from, to, 1, 5, [alt](int i) {
+        if (alt && i < 0)
+            w32::HarnessKeyDown(VK_MENU);
+    });
     if (alt)
         w32::HarnessKeyUp(VK_MENU);
-    while (!w->IsLeftButtonDownNow())
-    {
-    }
     w->OnButtonDown(from);
     MSG m;
     while (PeekMessageA(&m, w->GetHandle(), WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_REMOVE))

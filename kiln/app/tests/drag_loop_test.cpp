@@ -97,21 +97,8 @@ protected:
     static void DragWith(CDocumentWindow* w, CRectFeedback* f, CIntPoint from,
                          std::initializer_list<CIntPoint> to, int* result, int passes = 2)
     {
-        const CIntPoint s = w->ClientToScreenPoint(from);
-        w32::HarnessMouseMove(s.x, s.y);
-        w32::HarnessMouseDown(s.x, s.y);
-        CIntPoint last = s;
-        for (CIntPoint p : to)
-        {
-            last = w->ClientToScreenPoint(p);
-            // Several passes at each point: the later ones find nothing changed.
-            for (int i = 0; i < passes; ++i)
-                w32::HarnessMouseMove(last.x, last.y);
-        }
-        w32::HarnessMouseUp(last.x, last.y);
-        while (!w->IsLeftButtonDownNow())
-        {
-        }
+        // Several passes at each point: the later ones find nothing changed.
+        kiln_test::QueueDrag(w, from, to, passes, 0);
         *result = w->RunToolDrag(f);
         // The press the loop ran in and the moves it polled are not delivered again.
         MSG msg;

@@ -85,22 +85,7 @@ protected:
     static void Press(CDocumentWindow* w, CIntPoint from, const std::vector<CIntPoint>& to,
                       bool loops = true)
     {
-        const CIntPoint f = w->ClientToScreenPoint(from);
-        w32::HarnessMouseMove(f.x, f.y);
-        w32::HarnessMouseDown(f.x, f.y);
-        for (int i = 0; i < 5; ++i)
-            w32::HarnessMouseMove(f.x, f.y);
-        CIntPoint last = f;
-        for (CIntPoint p : to)
-        {
-            last = w->ClientToScreenPoint(p);
-            for (int k = 0; k < 3; ++k)
-                w32::HarnessMouseMove(last.x, last.y);
-        }
-        w32::HarnessMouseUp(last.x, last.y);
-        while (!w->IsLeftButtonDownNow())
-        {
-        }
+        kiln_test::QueueDrag(w, from, to, 3);
         w->OnButtonDown(from);
         MSG msg;
         if (loops)

@@ -107,25 +107,11 @@ protected:
     static void Press(CDocumentWindow* w, CIntPoint from, const std::vector<CIntPoint>& to,
                       const std::vector<int>& altDownAt = {})
     {
-        const CIntPoint f = w->ClientToScreenPoint(from);
-        w32::HarnessMouseMove(f.x, f.y);
-        w32::HarnessMouseDown(f.x, f.y);
-        for (int i = 0; i < 5; ++i)
-            w32::HarnessMouseMove(f.x, f.y);
-        CIntPoint last = f;
-        for (size_t i = 0; i < to.size(); ++i)
-        {
+        kiln_test::QueueDrag(w, from, to, 4, 5, [&](int i) {
             for (int k : altDownAt)
-                if (static_cast<size_t>(k) == i)
+                if (k == i)
                     w32::HarnessKeyDown(VK_MENU);
-            last = w->ClientToScreenPoint(to[i]);
-            for (int k = 0; k < 4; ++k)
-                w32::HarnessMouseMove(last.x, last.y);
-        }
-        w32::HarnessMouseUp(last.x, last.y);
-        while (!w->IsLeftButtonDownNow())
-        {
-        }
+        });
         w->OnButtonDown(from);
         w->FlushMouseMessages();
         w32::HarnessPumpUntilIdle();

@@ -102,25 +102,7 @@ protected:
     }
     static void DragClient(CDocumentWindow* w, CIntPoint from, const std::vector<CIntPoint>& to)
     {
-        const CIntPoint f = w->ClientToScreenPoint(from);
-        w32::HarnessMouseMove(f.x, f.y);
-        w32::HarnessMouseDown(f.x, f.y);
-        for (int i = 0; i < 5; ++i)
-            w32::HarnessMouseMove(f.x, f.y);
-        CIntPoint last = f;
-        for (CIntPoint p : to)
-        {
-            last = w->ClientToScreenPoint(p);
-            w32::HarnessMouseMove(last.x, last.y);
-        }
-        w32::HarnessMouseUp(last.x, last.y);
-        while (!w->IsLeftButtonDownNow())
-        {
-        }
-        w->OnButtonDown(from);
-        // The press was handled here: its queued message must not press a second time.
-        w->FlushMouseMessages();
-        w32::HarnessPumpUntilIdle();
+        kiln_test::Drag(w, from, to);
     }
 };
 
