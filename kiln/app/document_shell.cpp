@@ -101,18 +101,7 @@ public:
     // it is the swatch's colour without saved settings: RGB white.
     void GetToolsColorForMode(int colorMode, CColorTable* table, CColor* color) override
     {
-        const CColor background = MakeWhiteColor(COLOR_MODE_RGB);
-        if (colorMode != COLOR_MODE_INDEXED)
-        {
-            ConvertColor(COLOR_MODE_RGB, background, colorMode, color);
-            return;
-        }
-        // An index into the table in channel 0; the other channels are the caller's.
-        const int index = table ? table->FindNearest(background.GetChannel(0),
-                                                     background.GetChannel(1),
-                                                     background.GetChannel(2))
-                                : 0;
-        color->SetChannel(0, static_cast<std::uint16_t>(index < 0 ? 0 : index));
+        RgbColorForMode(MakeWhiteColor(COLOR_MODE_RGB), colorMode, table, color);
     }
     int IsShiftDown() override { return ::IsShiftDown(); }
 };

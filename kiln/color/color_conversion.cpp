@@ -1,5 +1,6 @@
 #include "kiln/color/color_conversion.h"
 
+#include "kiln/color/color_table.h"
 #include "kiln/color/separation_tables.h"
 
 #include <algorithm>
@@ -814,4 +815,16 @@ void ChannelsToHls(ColorMode mode, const u16* values, u16* h, u16* l, u16* s)
     *h = out[0];
     *l = out[1];
     *s = out[2];
+}
+
+void RgbColorForMode(const CColor& rgb, int mode, const CColorTable* table, CColor* out)
+{
+    if (mode != COLOR_MODE_INDEXED)
+    {
+        ConvertColor(COLOR_MODE_RGB, rgb, static_cast<ColorMode>(mode), out);
+        return;
+    }
+    const int index =
+        table ? table->FindNearest(rgb.GetChannel(0), rgb.GetChannel(1), rgb.GetChannel(2)) : 0;
+    out->SetChannel(0, static_cast<std::uint16_t>(index));
 }

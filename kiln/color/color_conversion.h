@@ -4,6 +4,8 @@
 
 #include "kiln/color/color_modes.h"
 
+class CColorTable;
+
 #include <cstdint>
 
 // Converts a colour of one mode into another. Nothing is written when either mode is outside
@@ -96,3 +98,8 @@ void ColorToHlsValues(ColorMode mode, const CColor& color, std::uint16_t* h, std
                       std::uint16_t* s);
 void ChannelsToHls(ColorMode mode, const std::uint16_t* values, std::uint16_t* h, std::uint16_t* l,
                    std::uint16_t* s);
+
+// An RGB colour as a document of the mode paints it: converted for the direct modes; for
+// Indexed 256 the index of the table's nearest entry (0 without a table) in channel 0. The
+// channels the mode does not use are left as the caller had them.
+void RgbColorForMode(const CColor& rgb, int mode, const CColorTable* table, CColor* out);
