@@ -1,4 +1,5 @@
 #include "kiln/app/composition_root.h"
+#include "kiln/app/palette_application.h"
 
 #include "kiln/app/format_services.h"
 
@@ -178,10 +179,20 @@ void InstallServices()
     g_toolOptionsService.Install(&GetStoredToolOptions());
     g_strokePalettesService.Install(&GetStartToolColors());
     g_textRasterizerService.Install(&GetTextRasterizer());
+    InstallPaletteApplication();
+    // --- palettes: table and Tools palette ---
+    // --- palettes: tool options, shape and gradients ---
+    // --- palettes: objects and channels ---
+    // --- palettes: paths and mask ---
+    // --- palettes: info, status bar, ribbon and preview ---
+    // --- palettes: picker and swatches ---
+    // --- palettes: brushes and textures ---
 }
 
 void RemoveServices()
 {
+    // --- palettes: removals, each owner one line ---
+    RemovePaletteApplication();
     g_textRasterizerService.Remove();
     g_strokePalettesService.Remove();
     g_toolOptionsService.Remove();

@@ -1,0 +1,7 @@
+// Not built yet: the start finds no palette and its Window-menu item stays grey.
+#include "kiln/palettes/palette_table.h"
+
+CStatusBarPalette* CreateStatusBarPalette(int)
+{
+    return nullptr;
+}

@@ -1,0 +1,1 @@
+list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/swatches_palette.cpp)
