@@ -10,7 +10,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/controls.h"
-#include "kiln/ui/tests/palette_host.h"
+#include "kiln/testing/palette_host.h"
 
 using namespace w32;
 

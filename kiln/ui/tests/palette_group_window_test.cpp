@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/ui/tests/palette_host.h"
+#include "kiln/testing/palette_host.h"
 
 using namespace w32;
 

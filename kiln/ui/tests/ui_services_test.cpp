@@ -4,7 +4,7 @@
 #include <win32_harness.h>
 
 #include "kiln/testing/files.h"
-#include "kiln/ui/tests/palette_host.h"
+#include "kiln/testing/palette_host.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/ui/ui_services.h"
