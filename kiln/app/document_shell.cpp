@@ -83,26 +83,40 @@ public:
     // The menus' checks above are all the application keeps of the modes.
     void NotifyColorMode(int) override {}
     void NotifyWorkMode(int) override {}
+
+    // --- palettes: tool options, shape and gradients ---
     void SetBrushLevel(int) override {}
     void UpdateShapeSize() override {}
-    void SetMaskModeButton(int) override {}
+
+    // --- palettes: objects and channels ---
     void RefreshChannelsPalette() override {}
     void RefreshObjectsPalette() override {}
+
+    // --- palettes: paths and mask ---
     void RefreshPathsPalette() override {}
+
+    // --- palettes: picker and swatches ---
     void SetSwatchesColorTable(CColorTable*, int) override {}
+
+    // --- palettes: info, status bar, ribbon and preview ---
     void ClearStatusInfo() override {}
+
     int IsSelectionPathShown() override { return g_app ? g_app->GetShowSelectionPath() : 0; }
     void DrawSelectionPath() override
     {
         if (g_app)
             g_app->DrawSelectionPaths();
     }
+
+    // --- palettes: table and Tools palette ---
+    void SetMaskModeButton(int) override {}
     // The Tools palette's background swatch, which Clear fills with. Until the palette exists
     // it is the swatch's colour without saved settings: RGB white.
     void GetToolsColorForMode(int colorMode, CColorTable* table, CColor* color) override
     {
         RgbColorForMode(MakeWhiteColor(COLOR_MODE_RGB), colorMode, table, color);
     }
+
     int IsShiftDown() override { return ::IsShiftDown(); }
 };
 
