@@ -12,6 +12,8 @@
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/ui/window_helpers.h"
 
 #include <cstdint>
@@ -93,7 +95,16 @@ public:
     void RefreshObjectsPalette() override {}
 
     // --- palettes: paths and mask ---
-    void RefreshPathsPalette() override {}
+    void RefreshPathsPalette() override
+    {
+        if (CPathsPalette* paths = GetPalettes().paths)
+        {
+            paths->Refresh();
+            // A palette behind another tab keeps its menu in step all the same.
+            if (!paths->IsFrontTab())
+                paths->RefreshList();
+        }
+    }
 
     // --- palettes: picker and swatches ---
     void SetSwatchesColorTable(CColorTable*, int) override {}
