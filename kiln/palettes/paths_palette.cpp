@@ -876,7 +876,6 @@ void CPathsPalette::OnButtonDown(CIntPoint point)
             const CIntRect r = GetRowRect(row);
             while (m_container->IsLeftButtonDown())
             {
-                PumpWaitingMessages();
                 if (!Inside(r, m_container->GetMousePosition()))
                 {
                     DragRow(row);
@@ -889,8 +888,9 @@ void CPathsPalette::OnButtonDown(CIntPoint point)
     }
     else
     {
-        RepaintRow(m_commands->GetCurrentPathIndex());
+        const int old = m_commands->GetCurrentPathIndex();
         m_commands->SelectPath(-1);
+        RepaintRow(old);
     }
     UpdateMenus();
 }
@@ -934,6 +934,7 @@ void DragStep()
         return;
     const CIntPoint screen = GetCursorPoint();
     g_drag.dropPoint = screen;
+
     const CIntPoint at = host->ScreenToClientPoint(screen);
     auto over = [&](int id)
     {
@@ -1020,7 +1021,10 @@ void CPathsPalette::DragRow(int row)
     CIntPoint points[5];
     for (int i = 0; i < 5; ++i)
         points[i] = outline[i] + centre;
+    DragStep();
     host->TrackRubberBand(centre, points, 5, DragStep);
+    // The release point decides, also when the last move came with the release.
+    DragStep();
     for (int id : {PATHS_DELETE_BOX, PATHS_NEW_BOX, PATHS_MAKE_SELECTION_BOX})
         if (CControl* box = GetControl(id))
         {
@@ -1033,6 +1037,7 @@ void CPathsPalette::DragRow(int row)
 
 void CPathsPalette::Drop(int row)
 {
+
     switch (g_drag.action)
     {
     case PATH_DROP_DUPLICATE:
@@ -1115,6 +1120,8 @@ void CPathsPalette::DrawRows(const CIntRect& update)
     }
     if (bottom < list.bottom)
         host->FillRectColor(CIntRect(list.left, bottom, list.right, list.bottom), g_uiHighlightColor);
+    DisableMenuItems();
+    UpdateMenuItems();
 }
 
 void CPathsPalette::Paint(const CIntRect& update)
