@@ -4,6 +4,7 @@
 
 #include "kiln/foundation/service_slot.h"
 
+class CBrushSetManager;
 class CImageDocument;
 
 class IPaletteApplication
@@ -26,6 +27,8 @@ public:
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
     // --- brushes and textures ---
+    // The brush sets the Brushes palette shows; null when there are none.
+    virtual CBrushSetManager* GetBrushSetManager() = 0;
 
 protected:
     ~IPaletteApplication() = default;
