@@ -5,6 +5,7 @@
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
+class CBrushSetManager;
 class CImageDocument;
 class IPathView;
 
@@ -37,6 +38,8 @@ public:
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
     // --- brushes and textures ---
+    // The brush sets the Brushes palette shows; null when there are none.
+    virtual CBrushSetManager* GetBrushSetManager() = 0;
 
 protected:
     ~IPaletteApplication() = default;
