@@ -1,9 +1,13 @@
 // The Brushes palette in the running program: a tile pressed on the screen makes its brush the
-// application's current one, which the open document's nib takes, and a double click renames
-// the brush through the name dialog.
+// application's current one, which the open document's nib takes and the brush tool paints
+// with, and a double click renames the brush through the name dialog.
 #include "kiln/testing/program_session.h"
 
 #include "kiln/dialogs/name_dialog.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/foundation/color_values.h"
+#include "kiln/testing/level_pixels.h"
+#include "kiln/tools/tool_dispatch.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/brush_sets.h"
@@ -15,14 +19,16 @@
 namespace
 {
 
+// A set of one brush: the default brush at another size.
 CBrushSet* MakeSet(const char* name, const char* brush, int size)
 {
     CThumbnail picture;
     picture.Clear();
     auto* set = new CBrushSet(name, &picture);
     auto* descriptor = new CBrushDescriptor;
+    g_app->ResetCurrentBrush();
+    descriptor->CopyParametersFrom(*g_app->GetCurrentBrush());
     descriptor->SetParam(BRUSH_PARAM_SIZE, size);
-    descriptor->SetParam(BRUSH_PARAM_OPACITY, 100);
     set->AppendBrush(new CNamedBrush(descriptor, brush));
     return set;
 }
@@ -97,6 +103,79 @@ TEST_F(BrushesPaletteSessionTest, APressedTileBecomesTheBrushTheDocumentPaintsWi
     EXPECT_EQ(storedRound, 11) << "the edit went back into Round's brush";
     EXPECT_EQ(changesNamed, 1);
     EXPECT_EQ(renamed, "Huge|Name Brush");
+}
+
+TEST_F(BrushesPaletteSessionTest, TheBrushOfAPressedTileIsTheOneThatPaints)
+{
+    int beforeSmall = -1, afterSmall = -1, centreSmall = -1;
+    int beforeBig = -1, afterBig = -1, centreBig = -1;
+    CObjectLayer* object = nullptr;
+    CDocumentWindow* window = nullptr;
+    // The object's red at a document point, its history brought up to date.
+    auto red = [&](int x, int y) {
+        int cancelled = 0;
+        EXPECT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+        return kiln_test::LevelPixel(object->GetLevel0(), x - 20, y - 10, 0);
+    };
+    // A click with the brush: one dab at the point.
+    auto dab = [&](int x, int y) {
+        const CIntPoint v = window->ImagePointToView(CIntPoint(x, y));
+        kiln_test::Drag(window, v, {v});
+    };
+    WhenIdle([&] {
+        CBrushSetManager* sets = g_app->GetBrushSetManager();
+        sets->RemoveAllSets();
+        sets->AppendSet(MakeSet("Round", "Small", 4));
+        sets->AppendSet(MakeSet("Big", "Huge", 57));
+        sets->SelectSet(0);
+        m_palette = CreateBrushesPalette(11303);
+        ASSERT_NE(m_palette, nullptr);
+        m_group = new CPaletteGroupWindow(CIntRect(600, 100, 810, 250), true);
+        m_group->AddPalette(m_palette);
+        m_group->SelectTab(0);
+        m_group->Show();
+        // A white 300 x 200 document with a white 200 x 150 object at (20, 10), at 1:1.
+        auto* c = new CComposition(300, 200, 1, 300.0, 0, COLOR_MODE_RGB,
+                                   MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        object = new CObjectLayer(200, 150, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 3,
+                                  0);
+        for (int channel = 0; channel < 3; ++channel)
+            kiln_test::PaintLevel(object->GetLevel0(), channel, [](int, int) { return 255; });
+        ASSERT_TRUE(c->AddObject(object, CIntPoint(20, 10)));
+        object->SetSelected(1);
+        window = OpenComposition(c, CIntPoint(400, 300));
+        ASSERT_NE(window, nullptr);
+        window->ZoomToStep(0);
+        window->Activate();
+        w32::HarnessPumpUntilIdle();
+        g_app->SetCurrentTool(TOOLNO_BRUSH);
+        // 10 pixels beside the dab is outside a 4-pixel brush...
+        beforeSmall = red(60, 90);
+        dab(60, 80);
+        afterSmall = red(60, 90);
+        centreSmall = red(60, 80);
+        const CIntPoint tile = Screen(CIntPoint(72, 74));
+        w32::HarnessClick(tile.x, tile.y);
+    });
+    WhenIdle([&] {
+        ASSERT_EQ(g_app->GetCurrentBrush()->GetParam(BRUSH_PARAM_SIZE), 57);
+        // ... and 15 pixels beside it inside a 57-pixel one.
+        beforeBig = red(140, 95);
+        dab(140, 80);
+        afterBig = red(140, 95);
+        centreBig = red(140, 80);
+        CloseAllDocumentWindows();
+        delete m_group;
+        m_group = nullptr;
+        g_app->GetBrushSetManager()->SetModified(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(beforeSmall, 255);
+    EXPECT_LT(centreSmall, 255) << "the small brush paints";
+    EXPECT_EQ(afterSmall, 255) << "10 pixels off a 4-pixel brush";
+    EXPECT_EQ(beforeBig, 255);
+    EXPECT_LT(centreBig, 255);
+    EXPECT_LT(afterBig, 255) << "15 pixels off a 57-pixel brush";
 }
 
 } // namespace
