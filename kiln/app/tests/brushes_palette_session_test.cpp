@@ -37,8 +37,30 @@ class BrushesPaletteSessionTest : public kiln_test::CProgramSessionTest
 {
 protected:
     void SetUpFiles() override { m_tiff = WriteImage("photo.tif", FILE_FORMAT_TIFF); }
+    // The program's Brushes palette in front, showing the sets as they are now; one of the
+    // test's own while the start makes none.
+    void ShowPalette()
+    {
+        m_palette = GetPalettes().brushes;
+        if (!m_palette)
+        {
+            m_palette = CreateBrushesPalette(11303);
+            if (!m_palette)
+                return;
+            m_group = new CPaletteGroupWindow(CIntRect(500, 100, 710, 250), true);
+            m_group->AddPalette(m_palette);
+        }
+        m_palette->ShowAsFrontTab();
+        m_palette->SetSize(CIntPoint(210, 150));
+        m_palette->RefillVariantButton();
+        m_palette->RedrawList();
+        w32::HarnessPumpUntilIdle();
+    }
     // The screen point of a palette point.
-    CIntPoint Screen(CIntPoint p) const { return m_group->ClientToScreenPoint(p); }
+    CIntPoint Screen(CIntPoint p) const
+    {
+        return m_palette->GetHostWindow()->ClientToScreenPoint(p);
+    }
 
     std::string m_tiff;
     CPaletteGroupWindow* m_group = nullptr;
@@ -58,12 +80,8 @@ TEST_F(BrushesPaletteSessionTest, APressedTileBecomesTheBrushTheDocumentPaintsWi
         sets->AppendSet(MakeSet("Round", "Small", 4));
         sets->AppendSet(MakeSet("Big", "Huge", 57));
         sets->SelectSet(0);
-        m_palette = CreateBrushesPalette(11303);
+        ShowPalette();
         ASSERT_NE(m_palette, nullptr);
-        m_group = new CPaletteGroupWindow(CIntRect(500, 100, 710, 250), true);
-        m_group->AddPalette(m_palette);
-        m_group->SelectTab(0);
-        m_group->Show();
         ASSERT_EQ(g_app->GetCurrentBrush()->GetParam(BRUSH_PARAM_SIZE), 4);
         g_app->GetCurrentBrush()->SetParam(BRUSH_PARAM_SIZE, 11);
         const CIntPoint tile = Screen(CIntPoint(72, 74));
@@ -128,12 +146,8 @@ TEST_F(BrushesPaletteSessionTest, TheBrushOfAPressedTileIsTheOneThatPaints)
         sets->AppendSet(MakeSet("Round", "Small", 4));
         sets->AppendSet(MakeSet("Big", "Huge", 57));
         sets->SelectSet(0);
-        m_palette = CreateBrushesPalette(11303);
+        ShowPalette();
         ASSERT_NE(m_palette, nullptr);
-        m_group = new CPaletteGroupWindow(CIntRect(600, 100, 810, 250), true);
-        m_group->AddPalette(m_palette);
-        m_group->SelectTab(0);
-        m_group->Show();
         // A white 300 x 200 document with a white 200 x 150 object at (20, 10), at 1:1.
         auto* c = new CComposition(300, 200, 1, 300.0, 0, COLOR_MODE_RGB,
                                    MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
