@@ -1,6 +1,7 @@
 // The Brushes palette in the running program: a tile pressed on the screen makes its brush the
 // application's current one, which the open document's nib takes and the brush tool paints
-// with, and a double click renames the brush through the name dialog.
+// with, and a double click renames the brush through the name dialog; an object handed to the
+// Textures palette becomes the current texture under the name typed.
 #include "kiln/testing/program_session.h"
 
 #include "kiln/dialogs/name_dialog.h"
@@ -12,7 +13,9 @@
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/brush_sets.h"
 #include "kiln/paint/thumbnail.h"
+#include "kiln/paint/texture_set.h"
 #include "kiln/palettes/brushes_palette.h"
+#include "kiln/palettes/textures_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/ui/palette_group_window.h"
 
@@ -190,6 +193,68 @@ TEST_F(BrushesPaletteSessionTest, TheBrushOfAPressedTileIsTheOneThatPaints)
     EXPECT_EQ(beforeBig, 255);
     EXPECT_LT(centreBig, 255);
     EXPECT_LT(afterBig, 255) << "15 pixels off a 57-pixel brush";
+}
+
+} // namespace
+
+namespace
+{
+
+class TexturesPaletteSessionTest : public kiln_test::CProgramSessionTest
+{
+protected:
+    void SetUpFiles() override { m_tiff = WriteImage("photo.tif", FILE_FORMAT_TIFF); }
+    std::string m_tiff;
+};
+
+TEST_F(TexturesPaletteSessionTest, AnObjectDroppedOnThePaletteBecomesTheCurrentTexture)
+{
+    int added = -1, count = -1, current = -1, before = -1;
+    std::string name, proposed, caption;
+    CIntPoint patternSize;
+    AnswerFileDialog(m_tiff);
+    Command(ID_FILE_OPEN);
+    WhenIdle([&] {
+        CTextureSet* textures = g_app->GetTextureManager();
+        ASSERT_NE(textures, nullptr);
+        before = textures->GetCount();
+        CTexturesPalette* palette = GetPalettes().textures;
+        std::unique_ptr<CTexturesPalette> own;
+        if (!palette)
+        {
+            own.reset(CreateTexturesPalette(11304));
+            palette = own.get();
+        }
+        ASSERT_NE(palette, nullptr);
+        CComposition* c = g_app->GetActiveDocument()->GetComposition();
+        ASSERT_GT(c->GetObjectCount(), 0);
+        w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
+            caption = d.m_caption;
+            proposed = w32::HarnessItemText(d.m_hwnd, NAME_DIALOG_EDIT);
+            SetDlgItemTextA(d.m_hwnd, NAME_DIALOG_EDIT, "");
+            w32::HarnessTypeIntoItem(d.m_hwnd, NAME_DIALOG_EDIT, "Photo grain");
+            w32::HarnessPumpUntilIdle();
+            w32::HarnessClickItem(d.m_hwnd, IDOK);
+        });
+        added = palette->AddTextureFromObject(c->GetObject(0), c->GetColorTable());
+        count = textures->GetCount();
+        current = textures->GetCurrentIndex();
+        name = textures->EntryName(count - 1) ? textures->EntryName(count - 1) : "";
+        if (CTextureEntry* entry = textures->GetEntry(count - 1))
+            patternSize = entry->GetPattern()->GetSize();
+        // The test's texture is no user's: the set is not written at the end.
+        textures->DeleteEntry(count - 1);
+        textures->SetModified(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(caption, "Name Texture");
+    EXPECT_FALSE(proposed.empty()) << "the object's name";
+    EXPECT_LE(proposed.size(), 12u);
+    EXPECT_EQ(count, before + 1);
+    EXPECT_EQ(current, count - 1);
+    EXPECT_EQ(name, "Photo grain");
+    EXPECT_EQ(patternSize, CIntPoint(300, 200)) << "the object's size";
 }
 
 } // namespace
