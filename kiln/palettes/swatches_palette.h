@@ -26,6 +26,10 @@ constexpr int SWATCHES_COLLAPSED_HEIGHT = 52;
 constexpr int SWATCHES_LIST_TOP = 52;
 constexpr int SWATCHES_COLUMNS = 14;
 constexpr int SWATCHES_PITCH = 14;
+constexpr int SWATCHES_PALETTE_COMMAND = 11306;
+
+// The palette's row of the palette table.
+PalettePlace GetSwatchesPalettePlace();
 
 class CSwatchesPalette : public CPlacedPalette
 {

@@ -17,6 +17,21 @@ namespace
 constexpr int TITLE_BAR_ID = 1;
 constexpr int TAB_ID = 4;
 
+// A palette's tab: id 4 for most, but a palette whose own controls use 4 gives its tab another
+// id, so the tab is the palette's CPaletteTab whatever its id.
+CControl* FindTab(CControlContainer* c)
+{
+    if (!c)
+        return nullptr;
+    CControl* byId = c->GetControl(TAB_ID);
+    if (dynamic_cast<CPaletteTab*>(byId))
+        return byId;
+    for (int i = 0; i < c->GetCount(); ++i)
+        if (auto* tab = dynamic_cast<CPaletteTab*>(c->GetAt(i)))
+            return tab;
+    return nullptr;
+}
+
 std::string& PanelClassName()
 {
     static std::string name;
@@ -224,7 +239,7 @@ void CPaletteGroupWindow::LayoutTabs()
     for (int i = 0; i < GetPaneCount(); ++i)
     {
         CControlContainer* c = GetPalette(i)->GetContainer();
-        CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+        CControl* tab = FindTab(c);
         if (!tab)
             continue;
         tab->MoveTo(CIntPoint(x, PALETTE_TITLE_HEIGHT));
@@ -317,7 +332,7 @@ void CPaletteGroupWindow::OnButtonDown(CIntPoint point)
             if (i == m_currentPane)
                 continue;
             CControlContainer* c = GetPalette(i)->GetContainer();
-            CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+            CControl* tab = FindTab(c);
             if (tab && tab->HitTest(point))
             {
                 SelectTab(i);
@@ -353,7 +368,7 @@ int CPaletteGroupWindow::OnPaint(const CIntRect& update)
             if (i == m_currentPane)
                 continue;
             CControlContainer* c = GetPalette(i)->GetContainer();
-            CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+            CControl* tab = FindTab(c);
             if (tab && tab->IsVisible() && CIntRect::Intersects(tab->GetBounds(), update))
                 tab->Draw();
         }
