@@ -287,10 +287,16 @@ void CPickerPalette::UpdateFieldsFromPlane()
     GetSliderValues(sliders);
     int channels[4];
     ChannelValues(*this, own, channels);
-    m_plane->GetPoint(own, axis, channels);
-    std::int32_t values[4] = {channels[0], channels[1], channels[2], channels[3]};
+    int point[4] = {channels[0], channels[1], channels[2], channels[3]};
+    m_plane->GetPoint(own, axis, point);
+    std::int32_t values[4] = {point[0], point[1], point[2], point[3]};
     ColorToUiUnits(own, values);
     int result[4] = {values[0], values[1], values[2], sliders[3]};
+    // Dialog units do not survive the trip through channel units exactly: a component the
+    // marker does not change keeps its slider value.
+    for (int i = 0; i < 3; ++i)
+        if (point[i] == channels[i])
+            result[i] = sliders[i];
     if (GetModeChannelCount(own) > 1)
         result[axis] = sliders[axis];
     SetAllValues(result);
