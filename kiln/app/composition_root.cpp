@@ -63,7 +63,7 @@
 #include "kiln/paint/texture_set.h"
 #include "kiln/paint/thumbnail.h"
 #include "kiln/paint/style_kernels.h"
-#include "kiln/tools/tool_colors.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/tools/tool_options.h"
 #include "kiln/tools/text_raster.h"
 #include "kiln/tiles/tile_startup.h"
@@ -177,10 +177,10 @@ void InstallServices()
     InstallGradientServices();
     // The Tool Options palette takes this over when it is there.
     g_toolOptionsService.Install(&GetStoredToolOptions());
-    g_strokePalettesService.Install(&GetStartToolColors());
     g_textRasterizerService.Install(&GetTextRasterizer());
     InstallPaletteApplication();
     // --- palettes: table and Tools palette ---
+    g_strokePalettesService.Install(&GetToolsPaletteStrokeColors());
     // --- palettes: tool options, shape and gradients ---
     // --- palettes: objects and channels ---
     // --- palettes: paths and mask ---

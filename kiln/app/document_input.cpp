@@ -258,7 +258,7 @@ void CDocumentWindow::RunKeyAction(KeyCode key)
     const int tool = ToolForKey(key, g_app->GetCurrentTool());
     if (tool >= 0)
     {
-        g_app->SetCurrentTool(tool);
+        g_app->SelectToolByPalette(tool);
         return;
     }
     if (RunEditKey(key))

@@ -12,6 +12,8 @@
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/ui/window_helpers.h"
 
 #include <cstdint>
@@ -109,12 +111,19 @@ public:
     }
 
     // --- palettes: table and Tools palette ---
-    void SetMaskModeButton(int) override {}
-    // The Tools palette's background swatch, which Clear fills with. Until the palette exists
-    // it is the swatch's colour without saved settings: RGB white.
+    void SetMaskModeButton(int maskMode) override
+    {
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->SetMaskMode(maskMode);
+    }
+    // The Tools palette's background swatch, which Clear fills with; without the palette the
+    // swatch's colour without saved settings, RGB white.
     void GetToolsColorForMode(int colorMode, CColorTable* table, CColor* color) override
     {
-        RgbColorForMode(MakeWhiteColor(COLOR_MODE_RGB), colorMode, table, color);
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->GetColorForMode(colorMode, color, table);
+        else
+            RgbColorForMode(MakeWhiteColor(COLOR_MODE_RGB), colorMode, table, color);
     }
 
     int IsShiftDown() override { return ::IsShiftDown(); }

@@ -71,6 +71,12 @@ public:
         if (g_app)
             g_app->RefreshMenus();
     }
+    // The double-clicked tool button's first click made its tool current.
+    void ShowToolPalettes() override
+    {
+        if (g_app)
+            g_app->ShowToolPalettes(g_app->GetCurrentTool());
+    }
     HWND GetSplashWindow() override { return Shell().m_startupWindow; }
     HWND GetModelessDialog() override { return GetAppModelessDialog(); }
     void ForgetModelessDialog() override

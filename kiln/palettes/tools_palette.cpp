@@ -5,9 +5,11 @@
 #include "kiln/color/color_table.h"
 #include "kiln/document/image_document.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/paint/stroke_palettes.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/tools/tool_colors.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/resource_images.h"
@@ -76,13 +78,7 @@ constexpr ImageButtonRow IMAGE_BUTTONS[4] = {
 
 PalettePlace GetToolsPalettePlace()
 {
-    PalettePlace place;
-    place.firstKeyId = IDS_KEY_TOOLBAR_PLACE;
-    place.window = 1;
-    place.visible = true;
-    place.front = true;
-    place.index = 0;
-    return place;
+    return GetDefaultPalettePlace(PALETTE_ROW_TOOLS);
 }
 
 CToolsPalette::CToolsPalette(int commandId)
@@ -451,4 +447,35 @@ void CToolsPalette::SaveFurtherKeys()
 CToolsPalette* CreateToolsPalette(int commandId)
 {
     return new CToolsPalette(commandId);
+}
+
+namespace
+{
+
+class CToolsPaletteStrokeColors final : public IStrokePalettes
+{
+public:
+    void GetPaintColorForMode(int colorMode, const CColorTable* table, CColor* color) override
+    {
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->GetPaintColorForMode(colorMode, color, table);
+        else
+            GetStartToolColors().GetPaintColorForMode(colorMode, table, color);
+    }
+    int IsStampAligned() override { return GetStartToolColors().IsStampAligned(); }
+    void SetPaintWithBackground(int flag) override
+    {
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->SetPaintWithBackground(flag);
+        else
+            GetStartToolColors().SetPaintWithBackground(flag);
+    }
+};
+
+} // namespace
+
+IStrokePalettes& GetToolsPaletteStrokeColors()
+{
+    static CToolsPaletteStrokeColors colors;
+    return colors;
 }

@@ -14,7 +14,7 @@
 #include "kiln/document/outline_source.h"
 
 #include "kiln/paint/stroke_palettes.h"
-#include "kiln/tools/tool_colors.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/tools/tool_options.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
     EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
-    EXPECT_EQ(g_strokePalettesService.Get(), &GetStartToolColors());
+    EXPECT_EQ(g_strokePalettesService.Get(), &GetToolsPaletteStrokeColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
