@@ -65,27 +65,9 @@ CColor ColorOfValues(const int values[4])
 
 } // namespace
 
-PalettePlace GetPickerPalettePlace()
-{
-    PalettePlace place;
-    place.firstKeyId = IDS_KEY_COLOR_SELECTOR_PLACE;
-    place.window = 6;
-    place.visible = true;
-    place.front = false;
-    place.index = 1;
-    place.size = CIntPoint(PICKER_WIDTH, PICKER_HEIGHT);
-    return place;
-}
-
 CPickerPalette* CreatePickerPalette(int commandId)
 {
-    auto* palette = new CPickerPalette(commandId);
-    if (!palette->IsReady())
-    {
-        delete palette;
-        return nullptr;
-    }
-    return palette;
+    return new CPickerPalette(commandId);
 }
 
 ColorMode CPickerPalette::ModelColorMode(int model)
@@ -105,7 +87,7 @@ int CPickerPalette::RowTop(int rowCount, int row)
 }
 
 CPickerPalette::CPickerPalette(int commandId)
-    : CPlacedPalette(commandId, GetPickerPalettePlace(), CIntPoint(PICKER_WIDTH, PICKER_HEIGHT),
+    : CPlacedPalette(commandId, GetDefaultPalettePlace(PALETTE_ROW_PICKER), CIntPoint(PICKER_WIDTH, PICKER_HEIGHT),
                      g_uiFaceColor)
 {
     CControlContainer* c = m_container.get();

@@ -44,9 +44,6 @@ constexpr int PICKER_HEIGHT = 230;
 constexpr int PICKER_COLLAPSED_HEIGHT = 119;
 constexpr int PICKER_PALETTE_COMMAND = 11307;
 
-// The palette's row of the palette table.
-PalettePlace GetPickerPalettePlace();
-
 class CPickerPalette : public CPlacedPalette
 {
 public:

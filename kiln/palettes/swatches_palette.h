@@ -28,9 +28,6 @@ constexpr int SWATCHES_COLUMNS = 14;
 constexpr int SWATCHES_PITCH = 14;
 constexpr int SWATCHES_PALETTE_COMMAND = 11306;
 
-// The palette's row of the palette table.
-PalettePlace GetSwatchesPalettePlace();
-
 class CSwatchesPalette : public CPlacedPalette
 {
 public:

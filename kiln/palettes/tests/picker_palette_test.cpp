@@ -13,6 +13,7 @@
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/tools_palette.h"
+#include "kiln/palettes/tests/colors_test_application.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
 #include "kiln/ui/controls.h"
@@ -53,6 +54,7 @@ protected:
         kiln_test::RemoveSettingsFile();
         m_savedSeparation = std::make_unique<CSeparationTables>(g_separationTables);
         SetLinearSeparation();
+        g_paletteApplicationService.Install(&m_application);
         m_tools = new CToolsPalette(TOOLS_PALETTE_COMMAND);
         GetPalettes().tools = m_tools;
         m_group = new CPaletteGroupWindow(CIntRect(20, 20, 230, 250), true);
@@ -67,6 +69,7 @@ protected:
         delete m_tools;
         kiln_test::RemoveSettingsFile();
         g_separationTables = *m_savedSeparation;
+        g_paletteApplicationService.Remove();
         CPaletteHostTest::TearDown();
     }
     void ShowPicker()
@@ -139,6 +142,7 @@ protected:
     }
 
     std::unique_ptr<CSeparationTables> m_savedSeparation;
+    colors_test::CTestPaletteApplication m_application;
     CToolsPalette* m_tools = nullptr;
     CPaletteGroupWindow* m_group = nullptr;
     CPickerPalette* m_picker = nullptr;
@@ -364,6 +368,8 @@ TEST_F(PickerPaletteTest, ModelAndColourAreKeptInTheSettings)
     EXPECT_EQ(v[1], 100);
     EXPECT_EQ(v[2], 100);
     EXPECT_EQ(restored->GetContainer()->GetSize(), CIntPoint(210, 119));
+    // Saved as the front tab of a shown group: the Window-menu item is checked.
+    EXPECT_EQ(m_application.m_checks[PICKER_PALETTE_COMMAND], 1);
     delete group;
 
     WriteSettingLong(IDS_KEY_COLOR_SELECTOR_PLACE + PLACE_KEY_SIZE_Y, 150);
