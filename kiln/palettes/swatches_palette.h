@@ -12,6 +12,7 @@
 
 class CColorTable;
 class CPopupMenu;
+class ISwatchesColors;
 class CScrollBarControl;
 
 enum SwatchesControlId
@@ -93,3 +94,7 @@ private:
     std::string m_fileName;
     bool m_changed = false;
 };
+
+// The Swatches palette's colours for the documents' indexed mode, answered from the palette the
+// start made (0 when there is none).
+ISwatchesColors& GetSwatchesColors();

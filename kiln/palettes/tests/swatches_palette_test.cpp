@@ -1,0 +1,2 @@
+// The Swatches palette on the headless screen.
+#include <gtest/gtest.h>
