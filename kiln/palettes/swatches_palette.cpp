@@ -11,6 +11,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_dialogs.h"
+#include "kiln/formats/file_types.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
@@ -29,7 +30,7 @@
 namespace
 {
 
-constexpr int PALETTE_FILE_TYPE = 17;
+constexpr int PALETTE_FILE_TYPE = FILE_FORMAT_PALETTE;
 constexpr int TAB_TOP = 28;
 constexpr int MENU_ITEMS[] = {IDS_LOAD_PALETTE, IDS_SAVE_PALETTE, IDS_APPEND_PALETTE,
                               IDS_LOAD_COLOR_INDEX_TABLE};
