@@ -19,6 +19,8 @@ namespace
 {
 
 constexpr int LABEL_FONT_HEIGHT = 9;
+// The edit child windows draw their digits in the system face, taller than the 9-pixel one.
+constexpr int FIELD_HEIGHT = 13;
 constexpr CIntPoint AWAY(400, 400);
 constexpr int ROW_AREA_TOP = 119;
 constexpr int ROW_AREA_BOTTOM = 200;
@@ -110,7 +112,7 @@ CPickerPalette::CPickerPalette(int commandId)
         m_sliders[i] = new CSliderControl(c, PICKER_ID_SLIDER + i, away ? AWAY : CIntPoint(82, y),
                                           CIntPoint(84, 12), 1, 100, 1, -1);
         m_fields[i] = new CNumberField(c, PICKER_ID_FIELD + i, away ? AWAY : CIntPoint(173, y - 2),
-                                       CIntPoint(34, LABEL_FONT_HEIGHT), 1, 4, 0, -1);
+                                       CIntPoint(34, FIELD_HEIGHT), 1, 4, 0, -1);
     }
     m_axisBoxes[0]->SetValue(1, false);
     m_checkedBox = PICKER_ID_AXIS_BOX;
