@@ -12,10 +12,10 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/settings.h"
-#include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/paint/stroke_palettes.h"
+#include "kiln/palettes/tests/recording_palette_application.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
 #include "kiln/ui/controls.h"
@@ -24,35 +24,6 @@ using namespace w32;
 
 namespace
 {
-
-// The application as the palettes see it: records tools and menu checks.
-class CRecordingPaletteApplication : public IPaletteApplication
-{
-public:
-    void SetMenuCheck(int commandId, int flag) override
-    {
-        m_checks.push_back({commandId, flag});
-    }
-    void RefreshPalettesAndMenus() override { ++m_refreshes; }
-    int RunCommand(int commandId) override
-    {
-        m_commands.push_back(commandId);
-        return 1;
-    }
-    void SetCurrentTool(int tool) override
-    {
-        m_tool = tool;
-        m_tools.push_back(tool);
-    }
-    int GetCurrentTool() override { return m_tool; }
-    CImageDocument* GetActiveDocument() override { return nullptr; }
-
-    std::vector<std::pair<int, int>> m_checks;
-    std::vector<int> m_tools;
-    std::vector<int> m_commands;
-    int m_tool = 0;
-    int m_refreshes = 0;
-};
 
 bool SameColor(const CColor& a, const CColor& b)
 {
@@ -122,7 +93,7 @@ protected:
     int ForegroundMode() const { return m_tools->GetForegroundSwatch()->GetMode(); }
     int BackgroundMode() const { return m_tools->GetBackgroundSwatch()->GetMode(); }
 
-    CRecordingPaletteApplication m_app;
+    kiln_test::CRecordingPaletteApplication m_app;
     CPaletteGroupWindow* m_group = nullptr;
     CToolsPalette* m_tools = nullptr;
 };
