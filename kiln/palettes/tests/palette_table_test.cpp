@@ -322,3 +322,33 @@ TEST_F(PaletteTableTest, CreatePalettesMakesWhatIsThereWithTheSplashTexts)
 }
 
 } // namespace
+
+namespace
+{
+
+// A palette whose size box zooms back to a natural size other than its present one.
+class CZoomingPalette : public CPlacedPalette
+{
+public:
+    CZoomingPalette()
+        : CPlacedPalette(GetPaletteCommandId(PALETTE_ROW_OBJECTS),
+                         GetDefaultPalettePlace(PALETTE_ROW_OBJECTS), CIntPoint(210, 154),
+                         g_uiFaceColor)
+    {
+    }
+    CIntPoint GetSize() const override { return CIntPoint(210, 154); }
+};
+
+TEST_F(PaletteTableTest, TheSizeSavedIsThePalettesPresentSize)
+{
+    auto* group = new CPaletteGroupWindow(CIntRect(0, 0, 100, 100), true);
+    auto* palette = new CZoomingPalette;
+    group->AddPalette(palette);
+    palette->SetSize(CIntPoint(230, 300));
+    palette->SavePlace();
+    EXPECT_EQ(ReadSettingLong(IDS_KEY_LAYERS_BOX_PLACE + PLACE_KEY_SIZE_X, 0), 230);
+    EXPECT_EQ(ReadSettingLong(IDS_KEY_LAYERS_BOX_PLACE + PLACE_KEY_SIZE_Y, 0), 300);
+    delete group;
+}
+
+} // namespace
