@@ -23,9 +23,9 @@ public:
 
     // --- table and Tools palette ---
     // --- tool options, shape and gradients ---
-    // The application's current brush and brush sets (null before the start made them).
+    // The application's current brush (null before the start made it); the brush sets are
+    // GetBrushSetManager's below.
     virtual CBrushDescriptor* GetCurrentBrush() { return nullptr; }
-    virtual CBrushSetManager* GetBrushSetManager() { return nullptr; }
     // The settings the Arrow, Bucket, Wand and Eyedropper pages edit.
     virtual void SetSelectObject(int /*flag*/) {}
     virtual void SetRealTimeDragging(int /*flag*/) {}
@@ -49,6 +49,8 @@ public:
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
     // --- brushes and textures ---
+    // The brush sets the Brushes palette shows; null when there are none.
+    virtual CBrushSetManager* GetBrushSetManager() = 0;
 
 protected:
     ~IPaletteApplication() = default;
