@@ -20,6 +20,7 @@
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/crop_options_dialog.h"
+#include "kiln/dialogs/name_dialog.h"
 #include "kiln/document/brush_table.h"
 #include "kiln/document/compositing.h"
 #include "kiln/document/composition.h"
@@ -59,6 +60,7 @@
 #include "kiln/tiles/tile_services.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/paint/texture_set.h"
 #include "kiln/paint/thumbnail.h"
@@ -187,11 +189,13 @@ void InstallServices()
     // --- palettes: info, status bar, ribbon and preview ---
     // --- palettes: picker and swatches ---
     // --- palettes: brushes and textures ---
+    g_nameEntryService.Install(&GetNameDialog());
 }
 
 void RemoveServices()
 {
     // --- palettes: removals, each owner one line ---
+    g_nameEntryService.Remove();
     RemovePaletteApplication();
     g_textRasterizerService.Remove();
     g_strokePalettesService.Remove();

@@ -43,6 +43,10 @@ public:
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
     // --- brushes and textures ---
+    CBrushSetManager* GetBrushSetManager() override
+    {
+        return g_app ? g_app->GetBrushSetManager() : nullptr;
+    }
 };
 
 CApplicationPalettes g_applicationPalettes;

@@ -4,6 +4,8 @@
 
 #include "kiln/foundation/service_slot.h"
 
+class CBrushDescriptor;
+class CBrushSetManager;
 class CImageDocument;
 
 class IPaletteApplication
@@ -21,11 +23,34 @@ public:
 
     // --- table and Tools palette ---
     // --- tool options, shape and gradients ---
+    // The application's current brush (null before the start made it); the brush sets are
+    // GetBrushSetManager's below.
+    virtual CBrushDescriptor* GetCurrentBrush() { return nullptr; }
+    // The settings the Arrow, Bucket, Wand and Eyedropper pages edit.
+    virtual void SetSelectObject(int /*flag*/) {}
+    virtual void SetRealTimeDragging(int /*flag*/) {}
+    virtual int GetBucketTolerance() { return 50; }
+    virtual int GetBucketOpacity() { return 100; }
+    virtual int GetBucketAntiAlias() { return 1; }
+    virtual int GetWandTolerance() { return 50; }
+    virtual int GetWandOpacity() { return 100; }
+    virtual int GetWandAntiAlias() { return 1; }
+    virtual void SetBucketTolerance(int /*value*/) {}
+    virtual void SetBucketOpacity(int /*value*/) {}
+    virtual void SetBucketAntiAlias(int /*flag*/) {}
+    virtual void SetWandTolerance(int /*value*/) {}
+    virtual void SetWandOpacity(int /*value*/) {}
+    virtual void SetWandAntiAlias(int /*flag*/) {}
+    virtual void SetEyedropperRadius(int /*radius*/) {}
+    // Replaces the application's gradient set with the one of "Default.grd"; 1 when replaced.
+    virtual int LoadDefaultGradientSet() { return 0; }
     // --- objects and channels ---
     // --- paths and mask ---
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
     // --- brushes and textures ---
+    // The brush sets the Brushes palette shows; null when there are none.
+    virtual CBrushSetManager* GetBrushSetManager() = 0;
 
 protected:
     ~IPaletteApplication() = default;

@@ -89,7 +89,8 @@ void CPlacedPalette::SavePlace()
     WriteSettingInt(key + PLACE_KEY_WINDOW, group->GetOrdinal());
     if (HasSizeKeys())
     {
-        CIntPoint size = GetSize();
+        // The size the user left, not the natural size a palette's size box zooms back to.
+        CIntPoint size = CPaletteBase::GetSize();
         WriteSettingLong(key + PLACE_KEY_SIZE_X, size.x);
         WriteSettingLong(key + PLACE_KEY_SIZE_Y, size.y);
     }
