@@ -13,6 +13,7 @@
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/swatches_palette.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -98,7 +99,11 @@ public:
     void RefreshPathsPalette() override {}
 
     // --- palettes: picker and swatches ---
-    void SetSwatchesColorTable(CColorTable*, int) override {}
+    void SetSwatchesColorTable(CColorTable* table, int showTable) override
+    {
+        if (CSwatchesPalette* swatches = GetPalettes().swatches)
+            swatches->SyncWithColorTable(table, showTable);
+    }
 
     // --- palettes: info, status bar, ribbon and preview ---
     void ClearStatusInfo() override {}

@@ -164,6 +164,9 @@ void CPickerPalette::GetColor(ColorMode mode, CColor* color) const
         values[i] = ints[i];
     ColorMode own = GetColorModel();
     UiUnitsToColor(own, values);
+    // Rows the model does not show take no part in the colour.
+    for (int i = GetModeChannelCount(own); i < 4; ++i)
+        values[i] = 0;
     CColor held(static_cast<int>(values[0]), static_cast<int>(values[1]),
                 static_cast<int>(values[2]), static_cast<int>(values[3]));
     CColor converted;

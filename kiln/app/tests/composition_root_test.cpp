@@ -43,6 +43,8 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tools/text_raster.h"
 #include "kiln/ui/meter_window.h"
+#include "kiln/document/document_modes.h"
+#include "kiln/palettes/swatches_palette.h"
 
 namespace
 {
@@ -52,7 +54,6 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "fill dialog",
-    "swatches colours",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -103,6 +104,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
     EXPECT_EQ(g_strokePalettesService.Get(), &GetToolsPaletteStrokeColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
+    EXPECT_EQ(g_swatchesColorsService.Get(), &GetSwatchesColors());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
@@ -114,11 +116,13 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "document save dialogs", "document shell", "document windows",
                              "immediate exit", "kiln mode files", "level fill",
                              "level file source", "memory reclaimer", "modify dialogs",
+                             "name entry",
                              "object file dialog", "outline source", "palette application",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke brushes",
-                             "stroke dab renderer", "stroke palettes", "text rasterizer",
+                             "stroke dab renderer", "stroke palettes", "swatches colours",
+                             "text rasterizer",
                              "thumbnail records", "thumbnails", "tool options"})
         all.emplace_back(name);
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
@@ -133,7 +137,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
         "fill dialog",
-        "swatches colours",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");

@@ -18,6 +18,7 @@ public:
     void SetCurrentTool(int tool) override { m_tool = tool; }
     int GetCurrentTool() override { return m_tool; }
     CImageDocument* GetActiveDocument() override { return m_document; }
+    CBrushSetManager* GetBrushSetManager() override { return nullptr; }
 
     std::map<int, int> m_checks;
     int m_tool = 0;

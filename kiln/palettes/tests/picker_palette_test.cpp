@@ -177,7 +177,8 @@ TEST_F(PickerPaletteTest, StartsInRgbWithBlackAndTheFirstAxis)
     EXPECT_EQ(m_picker->GetControl(PICKER_ID_AXIS_BOX + 2)->GetPosition(), CIntPoint(56, 176));
     EXPECT_EQ(Slider(3)->GetPosition(), CIntPoint(400, 400));
     EXPECT_EQ(Labels(), (std::vector<std::string>{"R", "G", "B", ""}));
-    EXPECT_EQ(Rgb(Sample()->GetColor()), (std::array<int, 3>{0, 0, 0}));
+    // The fourth slider (1 until a model uses it) takes no part in an RGB colour.
+    EXPECT_EQ(Sample()->GetColor(), CColor(0, 0, 0, 0));
     EXPECT_EQ(Slider(1)->GetHelpText(), "Pick a number between 0 and 255");
     EXPECT_EQ(Field(1)->GetHelpText(), "Enter a number");
 }
