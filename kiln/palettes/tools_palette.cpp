@@ -8,6 +8,7 @@
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/palettes/tool_options_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tools/tool_colors.h"
@@ -170,6 +171,9 @@ void CToolsPalette::OnControlNotify(int id)
         auto* button = dynamic_cast<CToolButton*>(GetControl(id));
         const int tool = button ? button->GetToolNumber() : 0;
         MakeToolCurrent(tool);
+        // The Paths palette's pen buttons give up the tool choice.
+        if (CPathsPalette* paths = GetPalettes().paths)
+            paths->SyncToolButtons(-1);
         m_currentButton = id;
         return;
     }
