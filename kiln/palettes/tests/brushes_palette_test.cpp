@@ -458,3 +458,94 @@ TEST_F(BrushesPaletteTest, RestoredSizesSnapExceptTheHeaderOnlyHeight)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(BrushesPaletteTest, ScrollingShowsLaterRowsAndAResizeKeepsThemWhileEnoughRemain)
+{
+    for (int i = 0; i < 20; ++i)
+        m_manager->AppendSet(MakeSet(("S" + std::to_string(i)).c_str(), {{"a", 1}}));
+    CBrushesPalette* palette = Make();
+    auto* bar = static_cast<CScrollBarControl*>(palette->GetControl(GRID_SCROLL_BAR));
+    // 5 rows of 4, 2 shown: the bar goes from 0 to 3.
+    EXPECT_EQ(bar->GetMaximum(), 3);
+    bar->SetValue(2, false);
+    palette->OnControlNotify(GRID_SCROLL_BAR);
+    EXPECT_EQ(m_manager->GetFirstVisibleSet(), 8);
+    EXPECT_EQ(palette->HitTest(CIntPoint(10, 60)), 8);
+    // Three rows shown: three remain below row 2, so it stays.
+    palette->SetSize(CIntPoint(210, 198));
+    EXPECT_EQ(m_manager->GetFirstVisibleSet(), 8);
+    EXPECT_EQ(bar->GetMaximum(), 2);
+    EXPECT_EQ(bar->GetValue(), 2);
+    // Four rows shown: only three remain, so the list scrolls back to row 1.
+    palette->SetSize(CIntPoint(210, 246));
+    EXPECT_EQ(m_manager->GetFirstVisibleSet(), 4);
+    EXPECT_EQ(bar->GetValue(), 1);
+    // Every row fits: back to the top.
+    palette->SetSize(CIntPoint(210, 342));
+    EXPECT_EQ(m_manager->GetFirstVisibleSet(), 0);
+    EXPECT_EQ(bar->GetValue(), 0);
+    EXPECT_EQ(palette->GetPreferredSize(), CIntPoint(210, 294));
+}
+
+TEST_F(BrushesPaletteTest, TheGrowBoxSnapsTheSizeTheUserDrags)
+{
+    FillThree();
+    CBrushesPalette* palette = Make();
+    Pause();
+    const CIntPoint a = Screen(CIntPoint(205, 145));
+    HarnessMouseMove(a.x, a.y);
+    HarnessMouseDown(a.x, a.y);
+    for (int i = 1; i <= 3; ++i)
+        HarnessMouseMove(a.x + 10 * i, a.y + 4 * i);
+    HarnessMouseUp(a.x + 30, a.y + 12);
+    HarnessPumpUntilIdle();
+    // 240 x 162 snaps to five columns and three rows.
+    EXPECT_EQ(palette->GetSize(), CIntPoint(258, 198));
+    EXPECT_EQ(palette->GetControl(BRUSHES_MENU_BUTTON)->GetPosition(), CIntPoint(243, 28));
+    EXPECT_EQ(palette->GetMenu()->GetPosition(), CIntPoint(254, 34));
+    EXPECT_EQ(palette->GetControl(GRID_SCROLL_BAR)->GetPosition(), CIntPoint(243, 52));
+    EXPECT_EQ(palette->GetControl(GRID_TITLE_BAR)->GetSize(), CIntPoint(258, 13));
+    EXPECT_EQ(palette->GetPressedEntry(), -1);
+}
+
+TEST_F(BrushesPaletteTest, TheCurrentTileShowsItsNameInvertedAndADroppedPictureBecomesItsOwn)
+{
+    FillThree();
+    m_manager->SelectSet(1);
+    CBrushesPalette* palette = Make();
+    m_group->InvalidateAll();
+    HarnessPumpUntilIdle();
+    auto pixel = [&](int x, int y) {
+        CIntPoint s = Screen(CIntPoint(x, y));
+        return HarnessScreenPixel(s.x, s.y);
+    };
+    EXPECT_EQ(pixel(100, 52), RGB(0, 0, 0)) << "the line above the list";
+    // The name strip (rows 37 to 47 of a tile), left of the name: white, inverted when current.
+    EXPECT_EQ(pixel(1, 53 + 40), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(48 + 1, 53 + 40), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(150, 53 + 40), RGB(255, 255, 255)) << "after the last tile";
+    // An object's picture dropped here: red at (10, 10) of the current set's picture.
+    CThumbnail picture;
+    ASSERT_TRUE(picture.Clear());
+    ASSERT_TRUE(picture.Lock());
+    *picture.GetGreenPixel(10, 10) = 0;
+    *picture.GetBluePixel(10, 10) = 0;
+    picture.Unlock();
+    palette->SetCurrentThumbnail(&picture);
+    HarnessPumpUntilIdle();
+    CThumbnail* taken = m_manager->GetSetThumbnail(1);
+    ASSERT_NE(taken, &picture);
+    ASSERT_TRUE(taken->Lock());
+    EXPECT_EQ(*taken->GetRedPixel(10, 10), 255);
+    EXPECT_EQ(*taken->GetGreenPixel(10, 10), 0);
+    EXPECT_EQ(*taken->GetGreenPixel(11, 10), 255);
+    taken->Unlock();
+    // Drawn unscaled from (8, 5) of the tile.
+    EXPECT_EQ(pixel(48 + 8 + 10, 53 + 5 + 10), RGB(255, 0, 0));
+    EXPECT_EQ(pixel(48 + 8 + 11, 53 + 5 + 10), RGB(255, 255, 255));
+}
+
+} // namespace
