@@ -14,6 +14,7 @@
 #include "kiln/paint/brush_nib.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/swatches_palette.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -96,7 +97,16 @@ public:
     void RefreshObjectsPalette() override {}
 
     // --- palettes: paths and mask ---
-    void RefreshPathsPalette() override {}
+    void RefreshPathsPalette() override
+    {
+        if (CPathsPalette* paths = GetPalettes().paths)
+        {
+            paths->Refresh();
+            // A palette behind another tab keeps its menu in step all the same.
+            if (!paths->IsFrontTab())
+                paths->RefreshList();
+        }
+    }
 
     // --- palettes: picker and swatches ---
     void SetSwatchesColorTable(CColorTable* table, int showTable) override

@@ -2,11 +2,13 @@
 // at start-up; without it the palettes show and edit but run no application command.
 #pragma once
 
+#include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
 class CBrushDescriptor;
 class CBrushSetManager;
 class CImageDocument;
+class IPathView;
 
 class IPaletteApplication
 {
@@ -46,11 +48,20 @@ public:
     virtual int LoadDefaultGradientSet() { return 0; }
     // --- objects and channels ---
     // --- paths and mask ---
+    // The windows in fast-mask mode show their masks again in the selection colour.
+    virtual void RedrawFastMaskWindows() = 0;
+    // The path drawing of the document's window, null without one.
+    virtual IPathView* GetDocumentPathView(CImageDocument* document) = 0;
+    // The document whose window lies under the screen point, or null.
+    virtual CImageDocument* GetDocumentAtScreenPoint(CIntPoint screen) = 0;
+    // The inverted frame around the document's image (a second call erases it).
+    virtual void DrawDocumentFrame(CImageDocument* document) = 0;
+    virtual void ActivateDocument(CImageDocument* document) = 0;
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
     // --- brushes and textures ---
     // The brush sets the Brushes palette shows; null when there are none.
-    virtual CBrushSetManager* GetBrushSetManager() = 0;
+    virtual CBrushSetManager* GetBrushSetManager() { return nullptr; }
 
 protected:
     ~IPaletteApplication() = default;

@@ -8,6 +8,8 @@
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
+#include "kiln/palettes/tool_options_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tools/tool_colors.h"
 #include "kiln/ui/controls.h"
@@ -168,8 +170,10 @@ void CToolsPalette::OnControlNotify(int id)
             SetButtonState(m_currentButton, 0);
         auto* button = dynamic_cast<CToolButton*>(GetControl(id));
         const int tool = button ? button->GetToolNumber() : 0;
-        if (IPaletteApplication* app = GetPaletteApplication())
-            app->SetCurrentTool(tool);
+        MakeToolCurrent(tool);
+        // The Paths palette's pen buttons give up the tool choice.
+        if (CPathsPalette* paths = GetPalettes().paths)
+            paths->SyncToolButtons(-1);
         m_currentButton = id;
         return;
     }
@@ -234,6 +238,14 @@ void CToolsPalette::Paint(const CIntRect& update)
     host->PopDC();
 }
 
+void CToolsPalette::MakeToolCurrent(int tool)
+{
+    if (IPaletteApplication* app = GetPaletteApplication())
+        app->SetCurrentTool(tool);
+    if (CToolOptionsPalette* options = GetPalettes().toolOptions)
+        options->SelectToolPage(tool, 0);
+}
+
 void CToolsPalette::SelectTool(int tool)
 {
     for (int id = TOOLS_FIRST_BUTTON; id <= TOOLS_LAST_BUTTON; ++id)
@@ -242,8 +254,7 @@ void CToolsPalette::SelectTool(int tool)
         if (!button || button->GetToolNumber() != tool)
             continue;
         SetCurrentButton(id);
-        if (IPaletteApplication* app = GetPaletteApplication())
-            app->SetCurrentTool(tool);
+        MakeToolCurrent(tool);
         return;
     }
 }
@@ -462,7 +473,12 @@ public:
         else
             GetStartToolColors().GetPaintColorForMode(colorMode, table, color);
     }
-    int IsStampAligned() override { return GetStartToolColors().IsStampAligned(); }
+    int IsStampAligned() override
+    {
+        if (CToolOptionsPalette* options = GetPalettes().toolOptions)
+            return options->IsStampAligned();
+        return GetStartToolColors().IsStampAligned();
+    }
     void SetPaintWithBackground(int flag) override
     {
         if (CToolsPalette* tools = GetPalettes().tools)

@@ -95,6 +95,8 @@ protected:
 
 private:
     void ShowForegroundInPicker();
+    // The application's current tool and the Tool Options page follow a pressed button.
+    void MakeToolCurrent(int tool);
     void SetButtonState(int id, int state);
     int IsImageButtonPressed(int id) const;
     void SetImageButtonPressed(int id, bool pressed);

@@ -83,6 +83,15 @@ CPaletteGroupWindow* GroupOf(CControl* control)
     return dynamic_cast<CPaletteGroupWindow*>(control->GetHostWindow());
 }
 
+// The size a palette has now: its container's, which the size box and the stored size set;
+// the palette's GetSize is the natural size the size box zooms back to.
+CIntPoint PresentSize(const CPaletteBase* palette)
+{
+    if (CControlContainer* container = palette->GetContainer())
+        return container->GetSize();
+    return palette->GetSize();
+}
+
 } // namespace
 
 // ---- the group window ----
@@ -150,7 +159,7 @@ void CPaletteGroupWindow::AddPalette(CPaletteBase* palette)
     bool first = m_panes.empty();
     AddPane(palette);
     if (first)
-        FitToSize(palette->GetSize());
+        FitToSize(PresentSize(palette));
     LayoutTabs();
 }
 
@@ -184,7 +193,7 @@ void CPaletteGroupWindow::SelectTab(int index)
             if (visible && !GetUiShell()->ShowToolOptionsPage(GetCurrentPalette()))
                 now->OnHostShown(true);
     }
-    FitToSize(GetCurrentPalette()->GetSize());
+    FitToSize(PresentSize(GetCurrentPalette()));
     InvalidateAll();
 }
 
@@ -225,7 +234,7 @@ void CPaletteGroupWindow::OrderTabsFromSettings()
             front = i;
     m_currentPane = front;
     CPaletteBase* palette = GetPalette(front);
-    FitToSize(palette->GetSize());
+    FitToSize(PresentSize(palette));
     LayoutTabs();
     SetPosition(palette->GetSavedPosition());
     if (palette->IsSavedVisible())

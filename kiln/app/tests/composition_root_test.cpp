@@ -3,6 +3,8 @@
 #include "kiln/app/composition_root.h"
 #include "kiln/app/batch_services.h"
 #include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/dialogs/name_dialog.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/ui/ui_shell.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/app/document_shell.h"
@@ -105,6 +107,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_strokePalettesService.Get(), &GetToolsPaletteStrokeColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
     EXPECT_EQ(g_swatchesColorsService.Get(), &GetSwatchesColors());
+    EXPECT_EQ(g_nameEntryService.Get(), &GetNameDialog());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
@@ -116,7 +119,6 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "document save dialogs", "document shell", "document windows",
                              "immediate exit", "kiln mode files", "level fill",
                              "level file source", "memory reclaimer", "modify dialogs",
-                             "name entry",
                              "object file dialog", "outline source", "palette application",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
@@ -125,6 +127,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "text rasterizer",
                              "thumbnail records", "thumbnails", "tool options"})
         all.emplace_back(name);
+    all.emplace_back("name entry");
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";

@@ -12,7 +12,7 @@
 
 #include "kiln/foundation/settings.h"
 #include "kiln/palettes/palette_table.h"
-#include "kiln/palettes/tests/recording_palette_application.h"
+#include "kiln/palettes/tests/tools_test_application.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
@@ -129,7 +129,7 @@ protected:
         return count;
     }
 
-    kiln_test::CRecordingPaletteApplication m_app;
+    kiln_test::CToolsTestApplication m_app;
     std::vector<CPaletteGroupWindow*> m_groups;
 };
 

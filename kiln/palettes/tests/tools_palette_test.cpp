@@ -13,9 +13,10 @@
 #include "kiln/color/color_table.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/tool_options_palette.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/paint/stroke_palettes.h"
-#include "kiln/palettes/tests/recording_palette_application.h"
+#include "kiln/palettes/tests/tools_test_application.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
 #include "kiln/ui/controls.h"
@@ -93,7 +94,7 @@ protected:
     int ForegroundMode() const { return m_tools->GetForegroundSwatch()->GetMode(); }
     int BackgroundMode() const { return m_tools->GetBackgroundSwatch()->GetMode(); }
 
-    kiln_test::CRecordingPaletteApplication m_app;
+    kiln_test::CToolsTestApplication m_app;
     CPaletteGroupWindow* m_group = nullptr;
     CToolsPalette* m_tools = nullptr;
 };
@@ -150,6 +151,23 @@ TEST_F(ToolsPaletteTest, PressingThePressedButtonSelectsNothingAgain)
     Click(ButtonPoint(35));
     EXPECT_EQ(m_app.m_tools, std::vector<int>({14}));
     EXPECT_EQ(ButtonState(35), 1);
+}
+
+TEST_F(ToolsPaletteTest, APressedButtonOrSelectToolShowsTheToolsOptionsPage)
+{
+    auto* options = new CToolOptionsPalette(11351);
+    auto* optionsGroup = new CPaletteGroupWindow(CIntRect(100, 10, 200, 100), true);
+    optionsGroup->AddPalette(options);
+    GetPalettes().toolOptions = options;
+    Click(ButtonPoint(31));
+    EXPECT_EQ(options->GetPageTool(), 20);
+    m_tools->SelectTool(7);
+    EXPECT_EQ(options->GetPageTool(), 7);
+    // Tools without a button leave the page as it is.
+    m_tools->SelectTool(18);
+    EXPECT_EQ(options->GetPageTool(), 7);
+    GetPalettes().toolOptions = nullptr;
+    delete optionsGroup;
 }
 
 TEST_F(ToolsPaletteTest, DoubleClickOnAToolButtonAsksForItsPalettes)

@@ -10,7 +10,7 @@
 namespace kiln_test
 {
 
-class CRecordingPaletteApplication : public IPaletteApplication
+class CToolsTestApplication : public IPaletteApplication
 {
 public:
     void SetMenuCheck(int commandId, int flag) override
@@ -30,6 +30,7 @@ public:
     }
     int GetCurrentTool() override { return m_tool; }
     CImageDocument* GetActiveDocument() override { return nullptr; }
+    CBrushSetManager* GetBrushSetManager() override { return nullptr; }
 
     std::vector<std::pair<int, int>> m_checks;
     std::vector<int> m_tools;
