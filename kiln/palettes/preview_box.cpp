@@ -1,5 +1,6 @@
 // Not built yet: the start finds no palette and its Window-menu item stays grey.
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/preview_box.h"
 
 CPreviewBox* CreatePreviewBox(int)
 {
