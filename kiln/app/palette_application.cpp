@@ -2,7 +2,9 @@
 #include "kiln/app/palette_application.h"
 
 #include "kiln/app/application.h"
+#include "kiln/app/shell_globals.h"
 #include "kiln/palettes/palette_application.h"
+#include "kiln/ui/window_helpers.h"
 
 namespace
 {
@@ -41,6 +43,20 @@ public:
     // --- objects and channels ---
     // --- paths and mask ---
     // --- info, status bar, ribbon and preview ---
+    int GetMdiClientHeight() override
+    {
+        RECT r{};
+        if (!Shell().m_mdiClient || !GetClientRect(Shell().m_mdiClient, &r))
+            return 0;
+        return r.bottom - r.top;
+    }
+    CIntPoint GetScreenSize() override { return CApplicationBase::GetScreenSize(); }
+    bool HasDocumentWindow() override { return FirstDocumentWindow() != nullptr; }
+    void SetPreviewRefreshPending(int flag) override
+    {
+        if (g_app)
+            g_app->SetPreviewRefreshPending(flag);
+    }
     // --- picker and swatches ---
     // --- brushes and textures ---
 };

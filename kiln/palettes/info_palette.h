@@ -3,6 +3,7 @@
 // window, the canvas tools and the application write into it.
 #pragma once
 
+#include "kiln/foundation/color_values.h"
 #include "kiln/palettes/placed_palette.h"
 
 // The Window-menu command of the palette.
@@ -28,6 +29,10 @@ constexpr int INFO_FIELD_FREE_DISK = 17;
 // The palette's row of the palette table.
 PalettePlace GetInfoPalettePlace();
 
+// The readout of a sample in a document's colour mode (indexed samples come as RGB): R, G, B,
+// then C, M, Y, K in percent.
+void ComputeInfoValues(int mode, const CColor& sample, int values[7]);
+
 class CInfoPalette : public CPlacedPalette
 {
 public:
@@ -52,6 +57,7 @@ public:
 
 protected:
     void TakeSavedSize(CIntPoint size) override;
+    void SaveFurtherKeys() override;
 
 private:
     bool m_fieldsShown = false;

@@ -2,6 +2,7 @@
 // at start-up; without it the palettes show and edit but run no application command.
 #pragma once
 
+#include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
 class CImageDocument;
@@ -24,6 +25,14 @@ public:
     // --- objects and channels ---
     // --- paths and mask ---
     // --- info, status bar, ribbon and preview ---
+    // The MDI client window's client height, where the status bar goes.
+    virtual int GetMdiClientHeight() = 0;
+    // The screen's size, the docked Ribbon's width.
+    virtual CIntPoint GetScreenSize() = 0;
+    // Some document window is open.
+    virtual bool HasDocumentWindow() = 0;
+    // The flag that asks the timer to grab and render the Preview palette again.
+    virtual void SetPreviewRefreshPending(int flag) = 0;
     // --- picker and swatches ---
     // --- brushes and textures ---
 
