@@ -1,1 +1,3 @@
+# The Tools palette: tool buttons, the current colours and the mask-mode buttons.
 list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/tools_palette.cpp)
+list(APPEND FOLDER_DEPS kiln_foundation kiln_color kiln_document kiln_ui kiln_resources)
