@@ -12,6 +12,8 @@
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/ui/window_helpers.h"
 
 #include <cstdint>
@@ -99,7 +101,11 @@ public:
     void SetSwatchesColorTable(CColorTable*, int) override {}
 
     // --- palettes: info, status bar, ribbon and preview ---
-    void ClearStatusInfo() override {}
+    void ClearStatusInfo() override
+    {
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->DrawInfoText(nullptr);
+    }
 
     int IsSelectionPathShown() override { return g_app ? g_app->GetShowSelectionPath() : 0; }
     void DrawSelectionPath() override

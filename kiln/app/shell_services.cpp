@@ -11,6 +11,8 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/formats/file_dialogs.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/ui/meter_window.h"
@@ -71,6 +73,23 @@ public:
         if (g_app)
             g_app->RefreshMenus();
     }
+    // --- palettes: info, status bar, ribbon and preview ---
+    int GetStatusBarHeight() override
+    {
+        CStatusBarPalette* bar = GetPalettes().statusBar;
+        return bar ? bar->GetFrameRect().Height() : 0;
+    }
+    void ShowHelpText(const char* text) override
+    {
+        CStatusBarPalette* bar = GetPalettes().statusBar;
+        if (!bar)
+            return;
+        if (text && *text)
+            bar->SetMessage(text, false);
+        else
+            bar->ShowReady();
+    }
+
     HWND GetSplashWindow() override { return Shell().m_startupWindow; }
     HWND GetModelessDialog() override { return GetAppModelessDialog(); }
     void ForgetModelessDialog() override
