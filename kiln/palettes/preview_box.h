@@ -58,6 +58,9 @@ public:
     void SetSize(CIntPoint size) override;
     CIntPoint GetSize() const override;
 
+protected:
+    void SaveFurtherKeys() override;
+
 private:
     // The grab, the render with the callback, and the palette shown; fromScreen also clears
     // the application's pending refresh.
