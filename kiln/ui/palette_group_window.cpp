@@ -17,6 +17,13 @@ namespace
 constexpr int TITLE_BAR_ID = 1;
 constexpr int TAB_ID = 4;
 
+// The palette's tab: control 4 when it is a tab. A palette without tabs (the Ribbon) may use
+// id 4 for a control of its own, which the group then leaves where it is.
+CPaletteTab* TabOf(CControlContainer* c)
+{
+    return c ? dynamic_cast<CPaletteTab*>(c->GetControl(TAB_ID)) : nullptr;
+}
+
 std::string& PanelClassName()
 {
     static std::string name;
@@ -224,7 +231,7 @@ void CPaletteGroupWindow::LayoutTabs()
     for (int i = 0; i < GetPaneCount(); ++i)
     {
         CControlContainer* c = GetPalette(i)->GetContainer();
-        CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+        CControl* tab = TabOf(c);
         if (!tab)
             continue;
         tab->MoveTo(CIntPoint(x, PALETTE_TITLE_HEIGHT));
@@ -317,7 +324,7 @@ void CPaletteGroupWindow::OnButtonDown(CIntPoint point)
             if (i == m_currentPane)
                 continue;
             CControlContainer* c = GetPalette(i)->GetContainer();
-            CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+            CControl* tab = TabOf(c);
             if (tab && tab->HitTest(point))
             {
                 SelectTab(i);
@@ -353,7 +360,7 @@ int CPaletteGroupWindow::OnPaint(const CIntRect& update)
             if (i == m_currentPane)
                 continue;
             CControlContainer* c = GetPalette(i)->GetContainer();
-            CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+            CControl* tab = TabOf(c);
             if (tab && tab->IsVisible() && CIntRect::Intersects(tab->GetBounds(), update))
                 tab->Draw();
         }

@@ -278,4 +278,23 @@ TEST_F(PaletteGroupWindowTest, ClosingHidesTheGroupAndKeepsItsPalettes)
     EXPECT_EQ(m_group->GetPaneCount(), 2);
 }
 
+// A palette without a tab may give id 4 to a control of its own: the group neither moves nor
+// hides it.
+TEST_F(PaletteGroupWindowTest, AControlFourThatIsNoTabStaysWhereItIs)
+{
+    auto* plain = new CPaletteBase(CIntPoint(120, 40), g_uiFaceColor);
+    auto* control = new CPressCounter(plain->GetContainer(), 4, CIntRect(70, 6, 90, 26));
+    CPaletteGroupWindow bare(CIntRect(0, 300, 120, 340), false);
+    bare.AddPalette(plain);
+    bare.LayoutTabs();
+    plain->ShowAsFrontTab();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(control->GetPosition(), CIntPoint(70, 6));
+    EXPECT_TRUE(control->IsVisible());
+    CIntPoint s = bare.ClientToScreenPoint(CIntPoint(75, 10));
+    HarnessClick(s.x, s.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(control->m_presses, 1);
+}
+
 } // namespace
