@@ -133,8 +133,9 @@ CInfoPalette::CInfoPalette(int commandId)
                          0);
     }
     new CLabel(c, labelId, CIntPoint(95, 210), CIntPoint(12, 9), IDS_INFO_LABEL_MEGABYTES);
-    for (const InfoRow& row : ROWS)
-        if (CControl* field = GetControl(row.fieldId))
+    // Free Disk shows from the start; the readout waits for the pointer.
+    for (int id = INFO_FIELD_RED; id <= INFO_FIELD_ANGLE; ++id)
+        if (CControl* field = GetControl(id))
             field->Hide();
 }
 

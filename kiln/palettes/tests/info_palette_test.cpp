@@ -52,7 +52,7 @@ TEST_F(InfoPaletteTest, BuildsItsRowsWithTheValueFieldsHidden)
         CControl* field = m_info->GetControl(row.field);
         ASSERT_NE(field, nullptr) << row.field;
         EXPECT_EQ(field->GetBounds(), CIntRect(63, row.y, 93, row.y + 11)) << row.field;
-        EXPECT_FALSE(field->IsVisible()) << row.field;
+        EXPECT_EQ(field->IsVisible(), row.field == INFO_FIELD_FREE_DISK) << row.field;
     }
     auto* tab = dynamic_cast<CPaletteTab*>(m_info->GetControl(INFO_TAB));
     ASSERT_NE(tab, nullptr);
