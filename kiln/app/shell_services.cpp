@@ -11,6 +11,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/formats/file_dialogs.h"
+#include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/status_bar.h"
 #include "kiln/tiles/swap_files.h"
@@ -88,6 +89,13 @@ public:
             bar->SetMessage(text, false);
         else
             bar->ShowReady();
+    }
+    // The readout belongs to the image under the pointer; over a palette there is none.
+    void OnPointerOverPalette() override
+    {
+        if (CInfoPalette* info = GetPalettes().info)
+            if (info->AreFieldsShown())
+                info->ShowFields(false);
     }
 
     HWND GetSplashWindow() override { return Shell().m_startupWindow; }

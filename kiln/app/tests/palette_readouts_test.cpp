@@ -24,12 +24,14 @@
 #include "kiln/palettes/preview_box.h"
 #include "kiln/palettes/ribbon.h"
 #include "kiln/palettes/status_bar.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
+#include "kiln/ui/ui_shell.h"
 
 namespace
 {
@@ -137,6 +139,14 @@ TEST_F(PaletteReadoutsTest, InfoReadsThePixelUnderThePointerInTheDocumentsMode)
                 EXPECT_FALSE(info->AreFieldsShown());
                 EXPECT_FALSE(info->GetControl(INFO_FIELD_RED)->IsVisible());
                 EXPECT_FALSE(info->GetControl(INFO_FIELD_ANGLE)->IsVisible());
+                EXPECT_TRUE(info->GetControl(INFO_FIELD_FREE_DISK)->IsVisible());
+                // Back on the image, then onto a palette: hidden again.
+                w->OnMouseMove(w->ImagePointToView(CIntPoint(30, 20)));
+                ASSERT_TRUE(info->AreFieldsShown());
+                const CIntPoint over = info->GetHostWindow()->ClientToScreenPoint(CIntPoint(60, 150));
+                w32::HarnessMouseMove(over.x, over.y);
+                w32::HarnessPumpUntilIdle();
+                EXPECT_FALSE(info->AreFieldsShown());
                 EXPECT_TRUE(info->GetControl(INFO_FIELD_FREE_DISK)->IsVisible());
             });
 }
@@ -248,6 +258,61 @@ TEST_F(PaletteReadoutsTest, StatusBarShowsTheSizeAndAPressShowsTheInfoWindowWhil
             EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "InfoWin", &wc));
             GetClipCursor(&clip);
             EXPECT_GT(clip.right - clip.left, 80);
+        });
+}
+
+TEST_F(PaletteReadoutsTest, TheFrameAndTheShellAnswerFromTheStatusBar)
+{
+    RunWith(
+        [&]
+        {
+            IUiShell* shell = GetUiShell();
+            EXPECT_EQ(shell->GetStatusBarHeight(), 0);
+            auto* bar = new CStatusBarPalette(STATUS_BAR_COMMAND);
+            Host(bar, CIntRect(0, 300, 600, 323), false);
+            GetPalettes().statusBar = bar;
+            EXPECT_EQ(shell->GetStatusBarHeight(), 23);
+            shell->ShowHelpText("Drag to move");
+            EXPECT_EQ(bar->GetMessage(), "Drag to move");
+            // "Ready" for a control without help needs the Tools palette.
+            shell->ShowHelpText(nullptr);
+            EXPECT_EQ(bar->GetMessage(), "Drag to move");
+            auto* tools = new CToolsPalette(TOOLS_PALETTE_COMMAND);
+            Host(tools, CIntRect(0, 40, 50, 340), true);
+            GetPalettes().tools = tools;
+            shell->ShowHelpText(nullptr);
+            EXPECT_EQ(bar->GetMessage(), "Ready");
+
+            // The frame keeps the bar at its bottom and the documents' area above it, and below
+            // a shown Ribbon.
+            SendMessageA(Shell().m_frame, WM_SIZE, 0, MAKELPARAM(600, 400));
+            EXPECT_EQ(bar->GetFrameRect(), CIntRect(-1, 378, 599, 401));
+            RECT mdi{};
+            GetWindowRect(Shell().m_mdiClient, &mdi);
+            EXPECT_EQ(mdi.bottom - mdi.top, 377);
+            auto* ribbon = new CRibbon(RIBBON_COMMAND);
+            Host(ribbon, CIntRect(0, 0, 600, 30), false);
+            GetPalettes().ribbon = ribbon;
+            SendMessageA(Shell().m_frame, WM_SIZE, 0, MAKELPARAM(600, 400));
+            GetWindowRect(Shell().m_mdiClient, &mdi);
+            POINT top{mdi.left, mdi.top};
+            ScreenToClient(Shell().m_frame, &top);
+            EXPECT_EQ(top.y, 30);
+            EXPECT_EQ(mdi.bottom - mdi.top, 347);
+
+            // Alt shows the current tool's Alt help once a document window is open.
+            SendMessageA(Shell().m_frame, WM_SYSKEYDOWN, VK_MENU, 0);
+            EXPECT_EQ(bar->GetMessage(), "Ready");
+            CDocumentWindow* w = Open(COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB));
+            ASSERT_NE(w, nullptr);
+            // The window's first refresh ran its progress bar on the status bar to its end.
+            EXPECT_GT(bar->GetProgressStepWidth(), 0);
+            EXPECT_EQ(bar->GetProgressStepCount(), 0);
+            SendMessageA(Shell().m_frame, WM_SYSKEYDOWN, VK_MENU, 0);
+            EXPECT_EQ(bar->GetMessage(), "Real-Time Dragging.");
+            SendMessageA(Shell().m_frame, WM_SYSKEYUP, VK_MENU, 0);
+            EXPECT_EQ(bar->GetMessage(),
+                      "Click on image area to select. Hit Ctrl or Alt for more options.");
         });
 }
 

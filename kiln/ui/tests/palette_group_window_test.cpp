@@ -124,9 +124,12 @@ TEST_F(PaletteGroupWindowTest, ControlsOfTheFrontPaletteGetPressesAndNotify)
     EXPECT_EQ(m_a->m_counter->m_presses, 1);
     m_a->m_counter->Show();
     CIntPoint s = Screen(CIntPoint(30, 50));
+    const int overBefore = m_shell.m_pointerOverPalette;
     HarnessMouseMove(s.x, s.y);
     HarnessPumpUntilIdle();
     EXPECT_EQ(m_shell.m_help, "Counts");
+    // The shell hears of every move over the group.
+    EXPECT_GT(m_shell.m_pointerOverPalette, overBefore);
 }
 
 TEST_F(PaletteGroupWindowTest, ThePaletteIsPaintedWithItsControls)
