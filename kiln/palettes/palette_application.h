@@ -26,13 +26,13 @@ public:
     // --- paths and mask ---
     // --- info, status bar, ribbon and preview ---
     // The MDI client window's client height, where the status bar goes.
-    virtual int GetMdiClientHeight() = 0;
+    virtual int GetMdiClientHeight() { return 0; }
     // The screen's size, the docked Ribbon's width.
-    virtual CIntPoint GetScreenSize() = 0;
+    virtual CIntPoint GetScreenSize() { return CIntPoint(); }
     // Some document window is open.
-    virtual bool HasDocumentWindow() = 0;
+    virtual bool HasDocumentWindow() { return false; }
     // The flag that asks the timer to grab and render the Preview palette again.
-    virtual void SetPreviewRefreshPending(int flag) = 0;
+    virtual void SetPreviewRefreshPending(int /*flag*/) {}
     // --- picker and swatches ---
     // --- brushes and textures ---
 

@@ -43,10 +43,11 @@ protected:
     {
         g_app->SetEyedropperRadius(0);
         std::memcpy(&m_tables, &g_separationTables, sizeof(m_tables));
+        m_programPalettes = GetPalettes();
     }
     void RemoveStepServices() override
     {
-        GetPalettes() = CPaletteSet();
+        GetPalettes() = m_programPalettes;
         for (CPaletteGroupWindow* group : m_groups)
             delete group;
         m_groups.clear();
@@ -104,6 +105,8 @@ protected:
     }
 
     CSeparationTables m_tables;
+    // The program's own palettes, which a step stands its own in for.
+    CPaletteSet m_programPalettes;
     std::vector<CPaletteGroupWindow*> m_groups;
 };
 
