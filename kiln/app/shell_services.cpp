@@ -14,6 +14,8 @@
 #include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/status_bar.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/picker_palette.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/ui/meter_window.h"
@@ -98,6 +100,33 @@ public:
                 info->ShowFields(false);
     }
 
+    // The double-clicked tool button's first click made its tool current.
+    void ShowToolPalettes() override
+    {
+        if (g_app)
+            g_app->ShowToolPalettes(g_app->GetCurrentTool());
+    }
+    bool GetPickerColor(int colorMode, CColor* color) override
+    {
+        CPickerPalette* picker = GetPalettes().picker;
+        if (!picker || !color)
+            return false;
+        picker->GetColor(colorMode, color);
+        return true;
+    }
+    void SetPickerColor(int colorMode, const CColor& color) override
+    {
+        if (CPickerPalette* picker = GetPalettes().picker)
+        {
+            picker->SetColor(colorMode, color);
+            picker->RedrawPlane();
+        }
+    }
+    void ShowPickerPalette() override
+    {
+        if (CPickerPalette* picker = GetPalettes().picker)
+            picker->ShowAsFrontTab();
+    }
     HWND GetSplashWindow() override { return Shell().m_startupWindow; }
     HWND GetModelessDialog() override { return GetAppModelessDialog(); }
     void ForgetModelessDialog() override

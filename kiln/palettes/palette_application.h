@@ -5,7 +5,10 @@
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
+class CBrushDescriptor;
+class CBrushSetManager;
 class CImageDocument;
+class IPathView;
 
 class IPaletteApplication
 {
@@ -22,8 +25,38 @@ public:
 
     // --- table and Tools palette ---
     // --- tool options, shape and gradients ---
+    // The application's current brush (null before the start made it); the brush sets are
+    // GetBrushSetManager's below.
+    virtual CBrushDescriptor* GetCurrentBrush() { return nullptr; }
+    // The settings the Arrow, Bucket, Wand and Eyedropper pages edit.
+    virtual void SetSelectObject(int /*flag*/) {}
+    virtual void SetRealTimeDragging(int /*flag*/) {}
+    virtual int GetBucketTolerance() { return 50; }
+    virtual int GetBucketOpacity() { return 100; }
+    virtual int GetBucketAntiAlias() { return 1; }
+    virtual int GetWandTolerance() { return 50; }
+    virtual int GetWandOpacity() { return 100; }
+    virtual int GetWandAntiAlias() { return 1; }
+    virtual void SetBucketTolerance(int /*value*/) {}
+    virtual void SetBucketOpacity(int /*value*/) {}
+    virtual void SetBucketAntiAlias(int /*flag*/) {}
+    virtual void SetWandTolerance(int /*value*/) {}
+    virtual void SetWandOpacity(int /*value*/) {}
+    virtual void SetWandAntiAlias(int /*flag*/) {}
+    virtual void SetEyedropperRadius(int /*radius*/) {}
+    // Replaces the application's gradient set with the one of "Default.grd"; 1 when replaced.
+    virtual int LoadDefaultGradientSet() { return 0; }
     // --- objects and channels ---
     // --- paths and mask ---
+    // The windows in fast-mask mode show their masks again in the selection colour.
+    virtual void RedrawFastMaskWindows() = 0;
+    // The path drawing of the document's window, null without one.
+    virtual IPathView* GetDocumentPathView(CImageDocument* document) = 0;
+    // The document whose window lies under the screen point, or null.
+    virtual CImageDocument* GetDocumentAtScreenPoint(CIntPoint screen) = 0;
+    // The inverted frame around the document's image (a second call erases it).
+    virtual void DrawDocumentFrame(CImageDocument* document) = 0;
+    virtual void ActivateDocument(CImageDocument* document) = 0;
     // --- info, status bar, ribbon and preview ---
     // The MDI client window's client height, where the status bar goes.
     virtual int GetMdiClientHeight() { return 0; }
@@ -35,6 +68,8 @@ public:
     virtual void SetPreviewRefreshPending(int /*flag*/) {}
     // --- picker and swatches ---
     // --- brushes and textures ---
+    // The brush sets the Brushes palette shows; null when there are none.
+    virtual CBrushSetManager* GetBrushSetManager() { return nullptr; }
 
 protected:
     ~IPaletteApplication() = default;
