@@ -32,7 +32,6 @@
 #include "kiln/paint/texture_set.h"
 #include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/palette_table.h"
-#include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/placed_palette.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"

@@ -7,7 +7,6 @@
 #include "kiln/document/composition.h"
 #include "kiln/ui/window_helpers.h"
 #include "kiln/palettes/palette_application.h"
-#include "kiln/ui/window_helpers.h"
 
 namespace
 {

@@ -14,7 +14,6 @@
 #include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/status_bar.h"
-#include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/picker_palette.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
