@@ -270,6 +270,10 @@ TEST_F(PaletteReadoutsTest, TheFrameAndTheShellAnswerFromTheStatusBar)
         [&]
         {
             IUiShell* shell = GetUiShell();
+            // Without the program's own bar, Tools palette and Ribbon first.
+            GetPalettes().statusBar = nullptr;
+            GetPalettes().tools = nullptr;
+            GetPalettes().ribbon = nullptr;
             EXPECT_EQ(shell->GetStatusBarHeight(), 0);
             auto* bar = new CStatusBarPalette(STATUS_BAR_COMMAND);
             Host(bar, CIntRect(0, 300, 600, 323), false);
