@@ -58,6 +58,14 @@ public:
     virtual void DrawDocumentFrame(CImageDocument* document) = 0;
     virtual void ActivateDocument(CImageDocument* document) = 0;
     // --- info, status bar, ribbon and preview ---
+    // The MDI client window's client height, where the status bar goes.
+    virtual int GetMdiClientHeight() { return 0; }
+    // The screen's size, the docked Ribbon's width.
+    virtual CIntPoint GetScreenSize() { return CIntPoint(); }
+    // Some document window is open.
+    virtual bool HasDocumentWindow() { return false; }
+    // The flag that asks the timer to grab and render the Preview palette again.
+    virtual void SetPreviewRefreshPending(int /*flag*/) {}
     // --- picker and swatches ---
     // --- brushes and textures ---
     // The brush sets the Brushes palette shows; null when there are none.
