@@ -79,6 +79,8 @@ public:
     int GetPressedRow() const { return m_pressedRow; }
     bool AreHeaderControlsShown() const { return m_headerShown; }
     static const ObjectDragState& GetDragState() { return s_drag; }
+    // The palette whose row is being dragged, or null.
+    static CObjectsPalette* GetDragPalette();
 
     // Rectangle of row r counted from the first visible row.
     CIntRect GetRowRect(int visibleIndex) const;
@@ -93,6 +95,7 @@ public:
 
 protected:
     void TakeSavedSize(CIntPoint size) override;
+    void SaveFurtherKeys() override;
 
 private:
     void ShowHeaderControls();

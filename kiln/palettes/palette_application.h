@@ -2,9 +2,16 @@
 // at start-up; without it the palettes show and edit but run no application command.
 #pragma once
 
+#include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
 class CImageDocument;
+// --- objects and channels ---
+class CChannelsContext;
+class CDocumentWindow;
+class CObjectLayer;
+class CObjectPaletteCommands;
+class CTileStateStack;
 
 class IPaletteApplication
 {
@@ -22,6 +29,19 @@ public:
     // --- table and Tools palette ---
     // --- tool options, shape and gradients ---
     // --- objects and channels ---
+    // The application's objects controller and channels context; they live for the run.
+    virtual CObjectPaletteCommands* GetObjectsController() = 0;
+    virtual CChannelsContext* GetChannelsContext() = 0;
+    virtual void SetCursorById(int cursor) = 0;
+    // The document window whose client area holds the screen point, or null.
+    virtual CDocumentWindow* GetDocumentWindowAt(CIntPoint screen) = 0;
+    // The drop-target frame inside a document window; a second call erases it.
+    virtual void DrawImageFrame(CDocumentWindow* window) = 0;
+    // The most recent tile state of the object's current level in the window, or null.
+    virtual CTileStateStack* GetObjectReferenceTile(CDocumentWindow* window,
+                                                    CObjectLayer* object) = 0;
+    virtual void SetChannelsRefreshPending(CDocumentWindow* window) = 0;
+    virtual void UpdateMenus() = 0;
     // --- paths and mask ---
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
