@@ -33,7 +33,8 @@ public:
     CChannelsContext& operator=(const CChannelsContext&) = delete;
 
     // False when the document, window, composition, selected object or reference state is
-    // missing; the fields found stay set until End.
+    // missing; the fields found stay set until End. An action inside another one (a refresh
+    // the first one set off) keeps the outer attachment; only the outermost End updates.
     bool Begin();
     void End();
     bool IsAttached() const { return m_object && m_reference; }
@@ -86,6 +87,7 @@ private:
     void UpdateMenus();
 
     int m_firstVisibleRow = 0;
+    int m_depth = 0;
     int m_pending = 0;
     CImageDocument* m_document = nullptr;
     CDocumentWindow* m_window = nullptr;

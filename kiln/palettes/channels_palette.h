@@ -56,9 +56,14 @@ public:
 
 protected:
     void TakeSavedSize(CIntPoint size) override;
+    void SaveFurtherKeys() override;
 
 private:
     void DrawRows();
+    void DrawCheckMark(CIntPoint at);
+    // Every row loses its selection and view marks, then the row gets both.
+    void SelectAndViewOnly(int row);
+    void RepaintColumn(int row, int columnLeft);
     // The row (whole list) whose cell of the column holds the point; -1 for none.
     int HitCell(CIntPoint point, int columnLeft) const;
     bool ToggleColumn(CIntPoint point);
@@ -68,5 +73,6 @@ private:
     CScrollBarControl* m_scrollBar = nullptr;
     int m_pressedRow = -1;
     CIntRect m_pressedRect;
+    CIntPoint m_pressPoint;
     bool m_valid = false;
 };

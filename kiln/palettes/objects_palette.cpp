@@ -627,16 +627,15 @@ void CObjectsPalette::OnButtonDown(CIntPoint point)
     }
     m_pressedRow = row;
     const CIntRect pressed = GetRowRect(row - m_controller->GetFirstVisibleRow());
+    // Polling the button moves the input on; a message pump here would swallow the release
+    // that clicks the row.
     while (m_container->IsLeftButtonDown())
-    {
         if (!pressed.ContainsPoint(m_container->GetMousePosition()))
         {
             DragRow();
             Drop();
             return;
         }
-        PumpWaitingMessages();
-    }
 }
 
 void CObjectsPalette::OnButtonUp(CIntPoint)
