@@ -30,18 +30,21 @@ public:
     // --- tool options, shape and gradients ---
     // --- objects and channels ---
     // The application's objects controller and channels context; they live for the run.
-    virtual CObjectPaletteCommands* GetObjectsController() = 0;
-    virtual CChannelsContext* GetChannelsContext() = 0;
-    virtual void SetCursorById(int cursor) = 0;
+    virtual CObjectPaletteCommands* GetObjectsController() { return nullptr; }
+    virtual CChannelsContext* GetChannelsContext() { return nullptr; }
+    virtual void SetCursorById(int /*cursor*/) {}
     // The document window whose client area holds the screen point, or null.
-    virtual CDocumentWindow* GetDocumentWindowAt(CIntPoint screen) = 0;
+    virtual CDocumentWindow* GetDocumentWindowAt(CIntPoint /*screen*/) { return nullptr; }
     // The drop-target frame inside a document window; a second call erases it.
-    virtual void DrawImageFrame(CDocumentWindow* window) = 0;
+    virtual void DrawImageFrame(CDocumentWindow* /*window*/) {}
     // The most recent tile state of the object's current level in the window, or null.
-    virtual CTileStateStack* GetObjectReferenceTile(CDocumentWindow* window,
-                                                    CObjectLayer* object) = 0;
-    virtual void SetChannelsRefreshPending(CDocumentWindow* window) = 0;
-    virtual void UpdateMenus() = 0;
+    virtual CTileStateStack* GetObjectReferenceTile(CDocumentWindow* /*window*/,
+                                                    CObjectLayer* /*object*/)
+    {
+        return nullptr;
+    }
+    virtual void SetChannelsRefreshPending(CDocumentWindow* /*window*/) {}
+    virtual void UpdateMenus() {}
     // --- paths and mask ---
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
