@@ -16,6 +16,10 @@
 #include "kiln/palettes/channels_palette.h"
 #include "kiln/palettes/objects_palette.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/swatches_palette.h"
+#include "kiln/palettes/paths_palette.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/ui/window_helpers.h"
 
 #include <cstdint>
@@ -105,10 +109,23 @@ public:
     }
 
     // --- palettes: paths and mask ---
-    void RefreshPathsPalette() override {}
+    void RefreshPathsPalette() override
+    {
+        if (CPathsPalette* paths = GetPalettes().paths)
+        {
+            paths->Refresh();
+            // A palette behind another tab keeps its menu in step all the same.
+            if (!paths->IsFrontTab())
+                paths->RefreshList();
+        }
+    }
 
     // --- palettes: picker and swatches ---
-    void SetSwatchesColorTable(CColorTable*, int) override {}
+    void SetSwatchesColorTable(CColorTable* table, int showTable) override
+    {
+        if (CSwatchesPalette* swatches = GetPalettes().swatches)
+            swatches->SyncWithColorTable(table, showTable);
+    }
 
     // --- palettes: info, status bar, ribbon and preview ---
     void ClearStatusInfo() override {}
@@ -121,12 +138,19 @@ public:
     }
 
     // --- palettes: table and Tools palette ---
-    void SetMaskModeButton(int) override {}
-    // The Tools palette's background swatch, which Clear fills with. Until the palette exists
-    // it is the swatch's colour without saved settings: RGB white.
+    void SetMaskModeButton(int maskMode) override
+    {
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->SetMaskMode(maskMode);
+    }
+    // The Tools palette's background swatch, which Clear fills with; without the palette the
+    // swatch's colour without saved settings, RGB white.
     void GetToolsColorForMode(int colorMode, CColorTable* table, CColor* color) override
     {
-        RgbColorForMode(MakeWhiteColor(COLOR_MODE_RGB), colorMode, table, color);
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->GetColorForMode(colorMode, color, table);
+        else
+            RgbColorForMode(MakeWhiteColor(COLOR_MODE_RGB), colorMode, table, color);
     }
 
     int IsShiftDown() override { return ::IsShiftDown(); }

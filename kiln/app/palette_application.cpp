@@ -2,6 +2,9 @@
 #include "kiln/app/palette_application.h"
 
 #include "kiln/app/application.h"
+#include "kiln/app/document_window.h"
+#include "kiln/document/composition.h"
+#include "kiln/ui/window_helpers.h"
 #include "kiln/palettes/palette_application.h"
 // --- objects and channels ---
 #include "kiln/app/cursors.h"
@@ -14,6 +17,16 @@
 
 namespace
 {
+
+// The window of a document, found among the open ones.
+CDocumentWindow* WindowOf(CImageDocument* document)
+{
+    for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+        if (auto* window = dynamic_cast<CDocumentWindow*>(w))
+            if (document && window->GetDocument() == document)
+                return window;
+    return nullptr;
+}
 
 class CApplicationPalettes final : public IPaletteApplication
 {
@@ -86,9 +99,44 @@ public:
             g_app->RefreshMenus();
     }
     // --- paths and mask ---
+    void RedrawFastMaskWindows() override
+    {
+        for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+        {
+            auto* window = dynamic_cast<CDocumentWindow*>(w);
+            CComposition* c = window ? window->GetComposition() : nullptr;
+            if (!c || c->GetMaskMode() != 1)
+                continue;
+            c->UpdateCompositeForMaskedObjects(1);
+            window->InvalidateAll();
+        }
+    }
+    IPathView* GetDocumentPathView(CImageDocument* document) override
+    {
+        return document ? WindowOf(document) : nullptr;
+    }
+    CImageDocument* GetDocumentAtScreenPoint(CIntPoint screen) override
+    {
+        auto* window = dynamic_cast<CDocumentWindow*>(FindDocumentWindowAt(screen));
+        return window ? window->GetDocument() : nullptr;
+    }
+    void DrawDocumentFrame(CImageDocument* document) override
+    {
+        if (CDocumentWindow* window = WindowOf(document))
+            window->DrawImageFrame();
+    }
+    void ActivateDocument(CImageDocument* document) override
+    {
+        if (CDocumentWindow* window = WindowOf(document))
+            window->Activate();
+    }
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
     // --- brushes and textures ---
+    CBrushSetManager* GetBrushSetManager() override
+    {
+        return g_app ? g_app->GetBrushSetManager() : nullptr;
+    }
 };
 
 CApplicationPalettes g_applicationPalettes;

@@ -8,6 +8,8 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/tools/pen_tools.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/ui/window_helpers.h"
@@ -65,6 +67,8 @@ public:
             return false;
         }
         c->SetCurrentPathIndex(index);
+        if (CPathsPalette* palette = GetPalettes().paths)
+            palette->RefreshList();
         return true;
     }
     bool RecordPathUndo() override
@@ -73,10 +77,17 @@ public:
         return document && document->RecordPathUndo();
     }
     void ReportSystemError() override { ::ReportSystemError(); }
+    // Every press ends here: the menus, the Paths palette's rows and its node-kind buttons
+    // follow the edit.
     void RefreshMenuState() override
     {
         if (g_app)
             g_app->UpdateMenus();
+        if (CPathsPalette* palette = GetPalettes().paths)
+        {
+            palette->RefreshList();
+            palette->UpdateNodeButtons();
+        }
     }
 
     bool IsLeftButtonDown() override { return m_window->IsLeftButtonDownNow(); }

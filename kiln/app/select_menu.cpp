@@ -10,6 +10,9 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/selection_shell.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/palettes/mask_palette.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
@@ -28,10 +31,10 @@ void Check(int ok)
         ReportSystemError();
 }
 
-// Auto selects by the Mask palette's colour-range settings, which come with the palettes.
+// Auto selects by the Mask palette's colour-range settings.
 bool HasMaskSettings(const CApplication* app)
 {
-    return app && app->GetMaskPalette();
+    return app && GetPalettes().mask;
 }
 
 // The commands run with an active document; those that change what the menu shows refresh it.
@@ -307,10 +310,20 @@ public:
         if (g_app)
             g_app->SetCurrentTool(tool);
     }
-    // The Paths palette comes with the palettes.
-    void SyncPathsToolButtons() override {}
-    // So does the Mask palette: without it there are no colour-range settings.
-    int GetMaskSettings(int, std::uint8_t*) override { return 0; }
+    void SyncPathsToolButtons() override
+    {
+        if (CPathsPalette* paths = GetPalettes().paths)
+            paths->SyncToolButtons(g_app ? g_app->GetCurrentTool() : -1);
+    }
+    // Without the Mask palette there are no colour-range settings.
+    int GetMaskSettings(int colorMode, std::uint8_t* record) override
+    {
+        CMaskPalette* mask = GetPalettes().mask;
+        if (!mask)
+            return 0;
+        mask->GetMaskSettings(colorMode, record);
+        return 1;
+    }
     CIntRect GetOutlinedObjectsBounds(CDocumentWindow* window) override
     {
         return window->GetOutlinedObjectsBounds();

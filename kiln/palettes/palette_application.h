@@ -5,6 +5,8 @@
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
+class CBrushDescriptor;
+class CBrushSetManager;
 class CImageDocument;
 // --- objects and channels ---
 class CChannelsContext;
@@ -12,6 +14,7 @@ class CDocumentWindow;
 class CObjectLayer;
 class CObjectPaletteCommands;
 class CTileStateStack;
+class IPathView;
 
 class IPaletteApplication
 {
@@ -28,6 +31,27 @@ public:
 
     // --- table and Tools palette ---
     // --- tool options, shape and gradients ---
+    // The application's current brush (null before the start made it); the brush sets are
+    // GetBrushSetManager's below.
+    virtual CBrushDescriptor* GetCurrentBrush() { return nullptr; }
+    // The settings the Arrow, Bucket, Wand and Eyedropper pages edit.
+    virtual void SetSelectObject(int /*flag*/) {}
+    virtual void SetRealTimeDragging(int /*flag*/) {}
+    virtual int GetBucketTolerance() { return 50; }
+    virtual int GetBucketOpacity() { return 100; }
+    virtual int GetBucketAntiAlias() { return 1; }
+    virtual int GetWandTolerance() { return 50; }
+    virtual int GetWandOpacity() { return 100; }
+    virtual int GetWandAntiAlias() { return 1; }
+    virtual void SetBucketTolerance(int /*value*/) {}
+    virtual void SetBucketOpacity(int /*value*/) {}
+    virtual void SetBucketAntiAlias(int /*flag*/) {}
+    virtual void SetWandTolerance(int /*value*/) {}
+    virtual void SetWandOpacity(int /*value*/) {}
+    virtual void SetWandAntiAlias(int /*flag*/) {}
+    virtual void SetEyedropperRadius(int /*radius*/) {}
+    // Replaces the application's gradient set with the one of "Default.grd"; 1 when replaced.
+    virtual int LoadDefaultGradientSet() { return 0; }
     // --- objects and channels ---
     // The application's objects controller and channels context; they live for the run.
     virtual CObjectPaletteCommands* GetObjectsController() { return nullptr; }
@@ -46,9 +70,20 @@ public:
     virtual void SetChannelsRefreshPending(CDocumentWindow* /*window*/) {}
     virtual void UpdateMenus() {}
     // --- paths and mask ---
+    // The windows in fast-mask mode show their masks again in the selection colour.
+    virtual void RedrawFastMaskWindows() = 0;
+    // The path drawing of the document's window, null without one.
+    virtual IPathView* GetDocumentPathView(CImageDocument* document) = 0;
+    // The document whose window lies under the screen point, or null.
+    virtual CImageDocument* GetDocumentAtScreenPoint(CIntPoint screen) = 0;
+    // The inverted frame around the document's image (a second call erases it).
+    virtual void DrawDocumentFrame(CImageDocument* document) = 0;
+    virtual void ActivateDocument(CImageDocument* document) = 0;
     // --- info, status bar, ribbon and preview ---
     // --- picker and swatches ---
     // --- brushes and textures ---
+    // The brush sets the Brushes palette shows; null when there are none.
+    virtual CBrushSetManager* GetBrushSetManager() { return nullptr; }
 
 protected:
     ~IPaletteApplication() = default;

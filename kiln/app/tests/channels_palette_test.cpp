@@ -82,6 +82,7 @@ protected:
         m_group = new CPaletteGroupWindow(CIntRect(600, 20, 810, 300), true);
         m_palette = new CChannelsPalette(ID_WINDOW_CHANNELS, Context());
         m_group->AddPalette(m_palette);
+        m_started = GetPalettes().channels;
         GetPalettes().channels = m_palette;
         m_palette->ShowAsFrontTab();
         m_palette->SetSize(CIntPoint(210, 52 + 19 * 8));
@@ -90,7 +91,7 @@ protected:
     }
     void HidePalette()
     {
-        GetPalettes().channels = nullptr;
+        GetPalettes().channels = m_started;
         delete m_group;
         m_group = nullptr;
         m_palette = nullptr;
@@ -213,6 +214,8 @@ protected:
 
     CPaletteGroupWindow* m_group = nullptr;
     CChannelsPalette* m_palette = nullptr;
+    // The program's own palette, put back after the test's.
+    CChannelsPalette* m_started = nullptr;
 };
 
 TEST_F(ChannelsPaletteTest, AnRgbObjectShowsTheCompositeRowAndThreeChannels)

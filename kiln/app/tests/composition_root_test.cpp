@@ -3,6 +3,8 @@
 #include "kiln/app/composition_root.h"
 #include "kiln/app/batch_services.h"
 #include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/dialogs/name_dialog.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/ui/ui_shell.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/app/document_shell.h"
@@ -14,7 +16,7 @@
 #include "kiln/document/outline_source.h"
 
 #include "kiln/paint/stroke_palettes.h"
-#include "kiln/tools/tool_colors.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/tools/tool_options.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,8 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tools/text_raster.h"
 #include "kiln/ui/meter_window.h"
+#include "kiln/document/document_modes.h"
+#include "kiln/palettes/swatches_palette.h"
 
 namespace
 {
@@ -52,7 +56,6 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "fill dialog",
-    "swatches colours",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -101,8 +104,10 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
     EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
-    EXPECT_EQ(g_strokePalettesService.Get(), &GetStartToolColors());
+    EXPECT_EQ(g_strokePalettesService.Get(), &GetToolsPaletteStrokeColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
+    EXPECT_EQ(g_swatchesColorsService.Get(), &GetSwatchesColors());
+    EXPECT_EQ(g_nameEntryService.Get(), &GetNameDialog());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
@@ -118,9 +123,11 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke brushes",
-                             "stroke dab renderer", "stroke palettes", "text rasterizer",
+                             "stroke dab renderer", "stroke palettes", "swatches colours",
+                             "text rasterizer",
                              "thumbnail records", "thumbnails", "tool options"})
         all.emplace_back(name);
+    all.emplace_back("name entry");
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
@@ -133,7 +140,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
         "fill dialog",
-        "swatches colours",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");

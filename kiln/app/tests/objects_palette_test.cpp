@@ -85,6 +85,7 @@ protected:
         m_group = new CPaletteGroupWindow(CIntRect(600, 20, 810, 254), true);
         m_palette = new CObjectsPalette(ID_WINDOW_OBJECTS);
         m_group->AddPalette(m_palette);
+        m_started = GetPalettes().objects;
         GetPalettes().objects = m_palette;
         m_palette->ShowAsFrontTab();
         m_palette->SetSize(CIntPoint(210, 234));
@@ -94,7 +95,7 @@ protected:
     }
     void HidePalette()
     {
-        GetPalettes().objects = nullptr;
+        GetPalettes().objects = m_started;
         delete m_group;
         m_group = nullptr;
         m_palette = nullptr;
@@ -182,6 +183,8 @@ protected:
 
     CPaletteGroupWindow* m_group = nullptr;
     CObjectsPalette* m_palette = nullptr;
+    // The program's own palette, put back after the test's.
+    CObjectsPalette* m_started = nullptr;
 };
 
 TEST_F(ObjectsPaletteTest, RowsShowTheObjectsTopmostFirstWithTheirPixelsAndMarks)

@@ -1,0 +1,448 @@
+// The Paths and Mask palettes in the running program: rows that follow the pen, the row drags
+// and the palette menu on a document window, the path file, the selection from a path, and
+// Select Auto by the Mask palette's colours.
+#include <win32.h>
+#include <win32_harness.h>
+
+#include "kiln/app/application.h"
+#include "kiln/app/document_window.h"
+#include "kiln/color/color_modes.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/document/path_collection.h"
+#include "kiln/document/path_list.h"
+#include "kiln/foundation/settings.h"
+#include "kiln/palettes/mask_palette.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
+#include "kiln/palettes/tools_palette.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
+#include "kiln/testing/level_pixels.h"
+#include "kiln/testing/program_session.h"
+#include "kiln/tools/tool_dispatch.h"
+#include "kiln/ui/controls.h"
+#include "kiln/ui/palette_group_window.h"
+#include "kiln/ui/ui_colors.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kiln_test::Drag;
+
+namespace
+{
+
+CComposition* Active()
+{
+    CImageDocument* document = g_app ? g_app->GetActiveDocument() : nullptr;
+    return document ? document->GetComposition() : nullptr;
+}
+
+// The palettes of these tests, in a group window of their own unless the start made them.
+class CTestPalettes
+{
+public:
+    CTestPalettes()
+    {
+        CPaletteSet& set = GetPalettes();
+        if (!set.paths)
+        {
+            m_pathsGroup = new CPaletteGroupWindow(CIntRect(760, 40, 970, 194), true);
+            set.paths = new CPathsPalette(ID_WINDOW_PATHS);
+            m_pathsGroup->AddPalette(set.paths);
+        }
+        if (!set.tools)
+        {
+            m_toolsGroup = new CPaletteGroupWindow(CIntRect(700, 300, 760, 700), true);
+            set.tools = new CToolsPalette(11301);
+            m_toolsGroup->AddPalette(set.tools);
+        }
+        if (!set.mask)
+        {
+            m_maskGroup = new CPaletteGroupWindow(CIntRect(760, 500, 970, 642), true);
+            set.mask = new CMaskPalette(ID_WINDOW_MASK);
+            m_maskGroup->AddPalette(set.mask);
+        }
+        set.paths->ShowAsFrontTab();
+        set.mask->ShowAsFrontTab();
+        w32::HarnessPumpUntilIdle();
+    }
+    ~CTestPalettes()
+    {
+        CPaletteSet& set = GetPalettes();
+        if (m_pathsGroup)
+        {
+            set.paths = nullptr;
+            delete m_pathsGroup;
+        }
+        if (m_toolsGroup)
+        {
+            set.tools = nullptr;
+            delete m_toolsGroup;
+        }
+        if (m_maskGroup)
+        {
+            set.mask = nullptr;
+            delete m_maskGroup;
+        }
+    }
+    CPathsPalette* Paths() const { return GetPalettes().paths; }
+    CMaskPalette* Mask() const { return GetPalettes().mask; }
+    CToolsPalette* Tools() const { return GetPalettes().tools; }
+
+private:
+    CPaletteGroupWindow* m_pathsGroup = nullptr;
+    CPaletteGroupWindow* m_toolsGroup = nullptr;
+    CPaletteGroupWindow* m_maskGroup = nullptr;
+};
+
+CIntPoint ScreenOf(CPaletteBase* palette, CIntPoint p)
+{
+    return palette->GetHostWindow()->ClientToScreenPoint(p);
+}
+
+void ClickAt(CPaletteBase* palette, CIntPoint p)
+{
+    const CIntPoint s = ScreenOf(palette, p);
+    w32::HarnessClick(s.x, s.y);
+    w32::HarnessPumpUntilIdle();
+}
+
+// A press at `from`, moves in steps to `to`, the release there.
+void DragAt(CPaletteBase* palette, CIntPoint from, CIntPoint to)
+{
+    const CIntPoint a = ScreenOf(palette, from);
+    const CIntPoint b = ScreenOf(palette, to);
+    w32::HarnessMouseMove(a.x, a.y);
+    w32::HarnessMouseDown(a.x, a.y);
+    for (int i = 1; i <= 8; ++i)
+        w32::HarnessMouseMove(a.x + (b.x - a.x) * i / 8, a.y + (b.y - a.y) * i / 8);
+    w32::HarnessMouseMove(b.x, b.y);
+    w32::HarnessMouseUp(b.x, b.y);
+    w32::HarnessPumpUntilIdle();
+}
+
+// The palette menu's item (1-based) chosen by the keyboard after a click on its arrow.
+void ChooseMenuItem(CPathsPalette* palette, int item)
+{
+    const CIntPoint arrow = palette->GetControl(PATHS_MENU_BUTTON)->GetBounds().TopLeft();
+    const CIntPoint s = ScreenOf(palette, arrow + CIntPoint(8, 12));
+    w32::HarnessClick(s.x, s.y);
+    w32::HarnessKeyPress(VK_DOWN, item);
+    w32::HarnessKeyPress(VK_RETURN);
+    w32::HarnessPumpUntilIdle();
+}
+
+std::string MenuText(CPathsPalette* palette, int item)
+{
+    char text[64] = "";
+    GetMenuStringA(palette->GetMenu()->GetHandle(), static_cast<UINT>(item - 1), text,
+                   sizeof(text), MF_BYPOSITION);
+    return text;
+}
+
+bool MenuEnabled(CPathsPalette* palette, int item)
+{
+    return (GetMenuState(palette->GetMenu()->GetHandle(), static_cast<UINT>(item - 1),
+                         MF_BYPOSITION) &
+            MF_GRAYED) == 0;
+}
+
+std::vector<std::string> Names()
+{
+    std::vector<std::string> names;
+    CPathPaletteCommands& commands = GetPathPaletteCommands();
+    for (int i = 0; i < commands.GetPathCount(); ++i)
+        names.push_back(commands.GetPathName(i));
+    return names;
+}
+
+// A point inside row i of the palette (rows from the first path).
+CIntPoint RowPoint(CPathsPalette* palette, int row)
+{
+    const CIntRect r = palette->GetRowRect(row);
+    return CIntPoint(r.left + 100, r.top + 19);
+}
+
+std::vector<CRealPoint> Anchors(const CPathCollection* collection)
+{
+    std::vector<CRealPoint> points;
+    const CPath* path = collection ? collection->GetPath(0) : nullptr;
+    for (int i = 0; path && i < path->GetCount(); ++i)
+        points.push_back(path->GetAnchor(i)->GetAnchor());
+    return points;
+}
+
+class PathsPaletteTest : public kiln_test::CProgramSessionTest
+{
+protected:
+    CDocumentWindow* Open(int mode = COLOR_MODE_RGB)
+    {
+        CDocumentWindow* w = OpenComposition(
+            new CComposition(400, 300, 1, 300.0, 0, mode, MakeWhiteColor(mode), 0, nullptr),
+            CIntPoint(500, 400));
+        if (w)
+        {
+            w->ZoomToStep(0);
+            w32::HarnessPumpUntilIdle();
+        }
+        return w;
+    }
+    static CIntPoint At(CDocumentWindow* w, int x, int y)
+    {
+        return w->ImagePointToView(CIntPoint(x, y));
+    }
+    static void Click(CDocumentWindow* w, CIntPoint p) { Drag(w, p, {}); }
+    // Pen clicks through the image points, into the current path (a new one without).
+    static void Pen(CDocumentWindow* w, const std::vector<CIntPoint>& points)
+    {
+        g_app->SetCurrentTool(TOOLNO_PEN);
+        for (CIntPoint p : points)
+            Click(w, At(w, p.x, p.y));
+    }
+    // A selected object of the document's mode over the whole image.
+    static CObjectLayer* AddObject(CComposition* c)
+    {
+        auto* object = new CObjectLayer(400, 300, c->GetColorMode(),
+                                        MakeWhiteColor(c->GetColorMode()),
+                                        GetModeChannelCount(c->GetColorMode()), 3, 0);
+        EXPECT_TRUE(object->IsValid());
+        EXPECT_EQ(c->AddObject(object, CIntPoint()), 1);
+        object->SetSelected(1);
+        return object;
+    }
+    static int MaskAt(CObjectLayer* object, int x, int y)
+    {
+        EXPECT_TRUE(UpdateLevelTiles(object, 0));
+        return kiln_test::LevelPixel(object->GetLevel0(), x, y, -1);
+    }
+};
+
+TEST_F(PathsPaletteTest, RowsFollowThePathsThePenMakes)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        paths->RefreshList();
+        w32::HarnessPumpUntilIdle();
+        EXPECT_TRUE(Names().empty());
+        EXPECT_EQ(paths->GetSize(), CIntPoint(210, 154));
+        // A document without paths: New and Load only.
+        EXPECT_TRUE(MenuEnabled(paths, 1));
+        EXPECT_FALSE(MenuEnabled(paths, 2));
+        EXPECT_TRUE(MenuEnabled(paths, 4));
+        EXPECT_FALSE(MenuEnabled(paths, 7));
+
+        Pen(w, {{100, 100}, {200, 100}, {200, 200}});
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Path 1"}));
+        EXPECT_EQ(GetPathPaletteCommands().GetCurrentPathIndex(), 0);
+        for (int item = 1; item <= 7; ++item)
+            EXPECT_TRUE(MenuEnabled(paths, item)) << item;
+        EXPECT_EQ(MenuText(paths, 7), "Make Clipping Path");
+        // The current row is framed in the highlight and filled with the face; its thumbnail
+        // frame is black.
+        const CIntRect row = paths->GetRowRect(0);
+        EXPECT_EQ(row, CIntRect(0, 83, 194, 121));
+        const CIntPoint edge = ScreenOf(paths, CIntPoint(1, row.top));
+        const CIntPoint inside = ScreenOf(paths, CIntPoint(4, row.top + 10));
+        const CIntPoint frame = ScreenOf(paths, CIntPoint(7, row.top + 10));
+        EXPECT_EQ(w32::HarnessScreenPixel(edge.x, edge.y), g_uiHighlightColor);
+        EXPECT_EQ(w32::HarnessScreenPixel(inside.x, inside.y), g_uiFaceColor);
+        EXPECT_EQ(w32::HarnessScreenPixel(frame.x, frame.y), RGB(0, 0, 0));
+        // Below the last row the list is the highlight.
+        const CIntPoint below = ScreenOf(paths, CIntPoint(4, row.top + 45));
+        EXPECT_EQ(w32::HarnessScreenPixel(below.x, below.y), g_uiHighlightColor);
+
+        // A click below the rows leaves no path current; a click on the row selects it again.
+        ClickAt(paths, CIntPoint(100, 140));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), -1);
+        EXPECT_FALSE(MenuEnabled(paths, 2));
+        ClickAt(paths, RowPoint(paths, 0));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 0);
+
+        // The new-path box adds an empty path and makes it current; the pen then draws into it.
+        ClickAt(paths, CIntPoint(45, 71));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Path 1", "Path 2"}));
+        EXPECT_EQ(GetPathPaletteCommands().GetCurrentPathIndex(), 1);
+        Pen(w, {{50, 50}, {80, 60}});
+        EXPECT_EQ(Anchors(Active()->GetPathList()->GetAt(1)),
+                  (std::vector<CRealPoint>{{50, 50}, {80, 60}}));
+        EXPECT_EQ(Active()->GetPathList()->GetAt(0)->GetPath(0)->GetCount(), 3);
+        ClickAt(paths, RowPoint(paths, 0));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 0);
+        EXPECT_EQ(paths->GetSize(), CIntPoint(210, 2 * 39 + 82));
+    });
+}
+
+TEST_F(PathsPaletteTest, DeletingTheFirstOfThreePathsLeavesNoneCurrentAndUndoes)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 3; ++i)
+        {
+            GetPathPaletteCommands().NewPath();
+            Pen(w, {{10 + 50 * i, 10}, {40 + 50 * i, 40}});
+        }
+        paths->RefreshList();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Path 1", "Path 2", "Path 3"}));
+        ClickAt(paths, RowPoint(paths, 0));
+        ASSERT_EQ(Active()->GetCurrentPathIndex(), 0);
+        ChooseMenuItem(paths, 2); // Delete Path
+        EXPECT_EQ(Active()->GetPathList()->GetCount(), 2);
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), -1);
+        EXPECT_EQ(Anchors(Active()->GetPathList()->GetAt(0)),
+                  (std::vector<CRealPoint>{{60, 10}, {90, 40}}));
+        EXPECT_FALSE(MenuEnabled(paths, 2));
+
+        // The document's undo puts the path back in its place, current again.
+        g_app->RouteCommand(ID_EDIT_UNDO);
+        EXPECT_EQ(Active()->GetPathList()->GetCount(), 3);
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 0);
+        EXPECT_EQ(Anchors(Active()->GetPathList()->GetAt(0)),
+                  (std::vector<CRealPoint>{{10, 10}, {40, 40}}));
+        EXPECT_TRUE(MenuEnabled(paths, 2));
+    });
+}
+
+TEST_F(PathsPaletteTest, RowDragsDuplicateDeleteAndDoNothingOverAnotherRow)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        Pen(w, {{20, 20}, {120, 20}});
+        GetPathPaletteCommands().RenameCurrentPath("outline");
+        GetPathPaletteCommands().NewPath();
+        Pen(w, {{30, 200}, {90, 250}});
+        paths->RefreshList();
+        w32::HarnessPumpUntilIdle();
+        ASSERT_EQ(Names(), (std::vector<std::string>{"outline", "Path 2"}));
+
+        // Row 0 onto the new-path box: a copy with the name and the anchors, made current.
+        DragAt(paths, RowPoint(paths, 0), CIntPoint(45, 71));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"outline", "Path 2", "outline"}));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 2);
+        EXPECT_EQ(Anchors(Active()->GetPathList()->GetAt(2)),
+                  (std::vector<CRealPoint>{{20, 20}, {120, 20}}));
+        EXPECT_NE(Active()->GetPathList()->GetAt(2), Active()->GetPathList()->GetAt(0));
+        // The drop boxes are drop targets only outside drags again.
+        EXPECT_FALSE(paths->GetControl(PATHS_DELETE_BOX)->IsFocusable());
+        EXPECT_FALSE(paths->GetControl(PATHS_MAKE_SELECTION_BOX)->IsFocusable());
+
+        // Row 1 onto row 0 changes nothing.
+        DragAt(paths, RowPoint(paths, 1), RowPoint(paths, 0) + CIntPoint(0, 5));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"outline", "Path 2", "outline"}));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 1);
+
+        // Row 1 onto the waste bin deletes it.
+        DragAt(paths, RowPoint(paths, 1), CIntPoint(75, 71));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"outline", "outline"}));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 0);
+    });
+}
+
+TEST_F(PathsPaletteTest, TheClippingItemReadsRemoveOnlyWhileTheClippingPathIsCurrent)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        Pen(w, {{20, 20}, {120, 20}});
+        GetPathPaletteCommands().NewPath();
+        Pen(w, {{30, 200}, {90, 250}});
+        paths->RefreshList();
+        ClickAt(paths, RowPoint(paths, 0));
+        ChooseMenuItem(paths, 7);
+        EXPECT_EQ(Active()->GetClippingPathIndex(), 0);
+        EXPECT_EQ(MenuText(paths, 7), "Remove Clipping Path");
+        ClickAt(paths, RowPoint(paths, 1));
+        EXPECT_EQ(MenuText(paths, 7), "Make Clipping Path");
+        // Making another path the clipping path moves it there.
+        ChooseMenuItem(paths, 7);
+        EXPECT_EQ(Active()->GetClippingPathIndex(), 1);
+        EXPECT_EQ(MenuText(paths, 7), "Remove Clipping Path");
+        ChooseMenuItem(paths, 7);
+        EXPECT_EQ(Active()->GetClippingPathIndex(), -1);
+        EXPECT_EQ(MenuText(paths, 7), "Make Clipping Path");
+        // Deleting the clipping path leaves none.
+        ChooseMenuItem(paths, 7);
+        ChooseMenuItem(paths, 2);
+        EXPECT_EQ(Active()->GetClippingPathIndex(), -1);
+    });
+}
+
+TEST_F(PathsPaletteTest, SavingToOutlinePthNamesThePathAndLoadingReadsItBack)
+{
+    const std::string file = m_files / "outline.pth";
+    std::unique_ptr<CTestPalettes> palettes;
+    std::vector<std::string> namesAfterSave, namesAfterLoad;
+    std::vector<CRealPoint> loaded, reloaded;
+    int rereadOk = -1;
+    std::string rereadName;
+    WhenIdle(
+        [&]
+        {
+            palettes = std::make_unique<CTestPalettes>();
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            Pen(w, {{100, 100}, {200, 100}, {200, 200}});
+            palettes->Paths()->RefreshList();
+        });
+    AnswerFileDialog(file);
+    WhenIdle([&] { palettes->Paths()->OnMenuCommand(PATHS_MENU_SAVE); });
+    WhenIdle([&] { namesAfterSave = Names(); });
+    AnswerFileDialog(file);
+    WhenIdle(
+        [&]
+        {
+            // The path options keep the document's resolution.
+            w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
+                                          { w32::HarnessPressOk(d.m_hwnd); });
+            palettes->Paths()->OnMenuCommand(PATHS_MENU_LOAD);
+        });
+    WhenIdle(
+        [&]
+        {
+            namesAfterLoad = Names();
+            loaded = Anchors(Active() ? Active()->GetCurrentPathEntry() : nullptr);
+            // The plain path-file reader takes the record at 72 pixels per inch.
+            CPathCollection reread;
+            rereadOk = reread.ReadPathFile(file.c_str());
+            rereadName = reread.GetName() ? reread.GetName() : "";
+            reloaded = Anchors(&reread);
+            CloseAllDocumentWindows();
+            palettes.reset();
+        });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_GE(m_dialogNames.size(), 1u);
+    EXPECT_EQ(m_dialogNames[0], "Path 1");
+    EXPECT_EQ(namesAfterSave, (std::vector<std::string>{"outline.pth"}));
+    EXPECT_EQ(namesAfterLoad, (std::vector<std::string>{"outline.pth", "outline.pth"}));
+    // The record keeps whole units at the document's 300 pixels per inch: 100 x 300 / 72 is
+    // kept as 416 and reads back as 416 x 72 / 300 = 99.84, 200 as 833 and 199.92.
+    const std::vector<CRealPoint> expected{{99.84, 99.84}, {199.92, 99.84}, {199.92, 199.92}};
+    ASSERT_EQ(loaded.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_NEAR(loaded[i].x, expected[i].x, 1e-9) << i;
+        EXPECT_NEAR(loaded[i].y, expected[i].y, 1e-9) << i;
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(rereadOk, 1);
+    EXPECT_EQ(rereadName, "outline.pth");
+    EXPECT_EQ(reloaded, (std::vector<CRealPoint>{{416, 416}, {833, 416}, {833, 833}}));
+}
+
+} // namespace
