@@ -30,8 +30,13 @@
 #include "kiln/paint/brush_sets.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/paint/texture_set.h"
+#include "kiln/palettes/info_palette.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/placed_palette.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/palette_group_window.h"
@@ -53,6 +58,11 @@ CBatchMenuHandler g_batchMenu;
 void ShowStatus(UINT id)
 {
     ShowSplashStatus(static_cast<int>(id));
+}
+
+void ShowPaletteStatus(int id)
+{
+    ShowSplashStatus(id);
 }
 
 bool IsPaletteShown(CPaletteBase* palette)
@@ -124,6 +134,9 @@ CApplication::~CApplication()
     m_gradientSet = nullptr;
     SetClipboardColorTable(nullptr);
     m_printSetup.Free();
+    // A start that failed may leave palettes no group window took.
+    DeleteUnplacedPalettes(GetPalettes());
+    TakePalettesFromSet();
     // Deleting a group window deletes the palettes it holds.
     CWindow* group = FirstPalette();
     while (group)
@@ -134,6 +147,26 @@ CApplication::~CApplication()
     }
     std::free(m_lastEffectData);
     m_lastEffectData = nullptr;
+}
+
+void CApplication::TakePalettesFromSet()
+{
+    CPlacedPalette* const* placed = GetPalettes().placed;
+    m_brushesPalette = placed[PALETTE_ROW_BRUSHES];
+    m_toolOptionsPalette = placed[PALETTE_ROW_TOOL_OPTIONS];
+    m_brushShapePalette = placed[PALETTE_ROW_SHAPE];
+    m_toolbar = placed[PALETTE_ROW_TOOLS];
+    m_ribbon = placed[PALETTE_ROW_RIBBON];
+    m_statusBar = placed[PALETTE_ROW_STATUS_BAR];
+    m_pickerPalette = placed[PALETTE_ROW_PICKER];
+    m_swatchesPalette = placed[PALETTE_ROW_SWATCHES];
+    m_maskPalette = placed[PALETTE_ROW_MASK];
+    m_infoPalette = placed[PALETTE_ROW_INFO];
+    m_texturesPalette = placed[PALETTE_ROW_TEXTURES];
+    m_channelsPalette = placed[PALETTE_ROW_CHANNELS];
+    m_objectsPalette = placed[PALETTE_ROW_OBJECTS];
+    m_pathsPalette = placed[PALETTE_ROW_PATHS];
+    m_previewBox = placed[PALETTE_ROW_PREVIEW];
 }
 
 int CApplication::Start(const char* commandLine)
@@ -209,30 +242,33 @@ int CApplication::Start(const char* commandLine)
     if (!m_compoundOperations)
         result = 0;
 
-    // The fifteen palettes come with the palettes subsystem; their group windows are made here.
+    CPaletteSet& palettes = GetPalettes();
+    if (!CreatePalettes(palettes, ShowPaletteStatus))
+        result = 0;
+    TakePalettesFromSet();
     if (result)
     {
         m_brushSetManager->ReselectBrush();
-        int count = ReadSettingInt(IDS_KEY_NUMBER_OF_PALETTES, 10);
-        // Without a group window no palette would have a place to go.
-        if (count < 1)
-            count = 10;
-        const int ribbon = ReadSettingInt(IDS_KEY_RIBBON_WINDOW, 0);
-        const int statusBar = ReadSettingInt(IDS_KEY_STATUS_BAR_WINDOW, 8);
-        for (int i = 0; i < count && result; ++i)
-        {
-            const bool tabs = i != ribbon && i != statusBar;
-            auto* group = new (std::nothrow) CPaletteGroupWindow(CIntRect(0, 0, 100, 100), tabs);
-            if (!group || !group->GetHandle())
-            {
-                delete group;
-                result = 0;
-            }
-        }
+        const int count = ReadPaletteGroupCount();
+        std::vector<CPaletteGroupWindow*> groups;
+        if (!CreatePaletteGroups(count, &groups))
+            result = 0;
+        if (result)
+            RestorePalettePlaces(palettes, groups.data(), count);
         if (result)
         {
             OnTileMemoryChanged();
             UpdateSwapDisplay();
+            OrderPaletteGroups(palettes, groups.data(), count);
+            // The frame lays out the status bar and the documents' area around the palettes
+            // in its WM_SIZE, which came before they existed.
+            if (Shell().m_frame)
+            {
+                RECT client{};
+                GetClientRect(Shell().m_frame, &client);
+                SendMessageA(Shell().m_frame, WM_SIZE, SIZE_RESTORED,
+                             MAKELPARAM(client.right - client.left, client.bottom - client.top));
+            }
         }
     }
     DisableMenus();
@@ -265,10 +301,7 @@ void CApplication::Shutdown()
     WriteSettingInt(IDS_KEY_BUCKET_TOLERANCE, m_bucketTolerance);
     WriteSettingBool(IDS_KEY_BUCKET_ANTI_ALIAS, m_bucketAntiAlias);
     WriteSettingBool(IDS_KEY_REAL_TIME_DRAGGING, m_realTimeDragging);
-    int groups = 0;
-    for (CWindow* w = FirstPalette(); w; w = NextPalette(w))
-        ++groups;
-    WriteSettingInt(IDS_KEY_NUMBER_OF_PALETTES, groups);
+    SavePalettePlaces(GetPalettes());
 }
 
 int CApplication::QueryQuit()
@@ -283,10 +316,27 @@ int CApplication::QueryQuit()
 
 void CApplication::UpdateSwapDisplay()
 {
-    // The free swap shows in the Info palette once it exists.
+    if (!m_swapCheck)
+    {
+        ShowSwapCapacity();
+        return;
+    }
+    CInfoPalette* info = GetPalettes().info;
+    if (!info)
+        return;
+    const long long free = std::max(0LL, static_cast<long long>(GetSwapCapacityTiles()) -
+                                             GetDocumentsMemorySize());
+    // A tile is 16 KB.
+    info->SetFreeDisk(static_cast<int>(free * 16 / 1024));
 }
 
-void CApplication::ShowSwapCapacity() {}
+void CApplication::ShowSwapCapacity()
+{
+    CInfoPalette* info = GetPalettes().info;
+    if (m_swapCheck || !info)
+        return;
+    info->SetFreeDisk(static_cast<int>(GetSwapCapacityTiles() / 64));
+}
 
 long CApplication::GetDocumentsMemorySize()
 {
@@ -723,14 +773,140 @@ void CApplication::ArrangePanels()
     }
 }
 
-void CApplication::ShowToolPalettes(ToolId /*tool*/)
+void CApplication::SelectToolByPalette(ToolId tool)
 {
-    // The palettes a tool brings to the front come with the palettes subsystem.
+    if (CToolsPalette* tools = GetPalettes().tools)
+        tools->SelectTool(tool);
+    else
+        SetCurrentTool(tool);
 }
+
+void CApplication::ShowToolPalettes(ToolId tool)
+{
+    auto show = [](CPaletteBase* palette) {
+        if (palette)
+            palette->ShowAsFrontTab();
+    };
+    switch (tool)
+    {
+    case TOOL_STAMP:
+    case TOOL_ERASER:
+    case TOOL_BRUSH:
+        show(m_brushShapePalette);
+        show(m_toolOptionsPalette);
+        show(m_brushesPalette);
+        return;
+    case TOOL_PEN:
+        show(m_pathsPalette);
+        return;
+    case TOOL_ZOOM:
+        if (CImageDocument* document = GetActiveDocument())
+            if (CDocumentWindow* window = document->GetView())
+                document->SetZoom(window->GetInitialZoom());
+        show(m_toolOptionsPalette);
+        return;
+    case TOOL_PEN_ADD_NODE:
+    case TOOL_PEN_SELECT:
+        return;
+    default:
+        if (tool >= 0 && tool <= 21)
+            show(m_toolOptionsPalette);
+        return;
+    }
+}
+
+namespace
+{
+
+struct PaletteVisit
+{
+    CPaletteBase* palette;
+    std::uint32_t bit;
+    int commandId;  // 0: no menu item
+};
+
+CIntRect HostRect(CPaletteBase* palette)
+{
+    CWindow* host = palette ? palette->GetHostWindow() : nullptr;
+    if (!host)
+        return CIntRect();
+    CIntPoint origin = host->GetPosition();
+    CIntPoint size = palette->GetSize();
+    return CIntRect(origin.x, origin.y, origin.x + size.x, origin.y + size.y);
+}
+
+bool HostVisible(CPaletteBase* palette)
+{
+    CWindow* host = palette ? palette->GetHostWindow() : nullptr;
+    return host && host->IsVisible();
+}
+
+} // namespace
 
 void CApplication::ToggleAllPalettes()
 {
-    // Hiding and restoring every palette comes with the palettes subsystem.
+    // The palettes in the order the visibility operations visit them.
+    const PaletteVisit visits[] = {
+        {m_infoPalette, PALETTE_INFO, ID_WINDOW_INFO},
+        {m_brushesPalette, PALETTE_BRUSHES, ID_WINDOW_BRUSHES},
+        {m_brushShapePalette, PALETTE_SHAPE, ID_WINDOW_SHAPE},
+        {m_toolOptionsPalette, PALETTE_TOOL_OPTIONS, ID_WINDOW_TOOL_OPTIONS},
+        {m_channelsPalette, PALETTE_CHANNELS, ID_WINDOW_CHANNELS},
+        {m_swatchesPalette, PALETTE_SWATCHES, ID_WINDOW_SWATCHES},
+        {m_toolbar, PALETTE_TOOLS, ID_WINDOW_TOOLS},
+        {m_ribbon, PALETTE_RIBBON, ID_VIEW_TOOLBAR},
+        {m_statusBar, PALETTE_STATUS_BAR, ID_VIEW_TOOLBAR},
+        {m_texturesPalette, PALETTE_TEXTURES, ID_WINDOW_TEXTURES},
+        {m_objectsPalette, PALETTE_OBJECTS, ID_WINDOW_OBJECTS},
+        {m_pathsPalette, PALETTE_PATHS, ID_WINDOW_PATHS},
+        {m_previewBox, PALETTE_PREVIEW, 0},
+        {m_maskPalette, PALETTE_MASK, ID_WINDOW_MASK},
+        {m_pickerPalette, PALETTE_PICKER, ID_WINDOW_PICKER},
+    };
+    const int ribbonBottom = HostRect(m_ribbon).bottom;
+    const CIntRect status = HostRect(m_statusBar);
+    const int statusHeight = status.bottom - status.top;
+    RECT client = {0, 0, 0, 0};
+    if (Shell().m_mdiClient)
+        GetClientRect(Shell().m_mdiClient, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (m_palettesHidden)
+    {
+        for (const PaletteVisit& visit : visits)
+        {
+            CPaletteBase* palette = visit.palette;
+            CWindow* host = palette ? palette->GetHostWindow() : nullptr;
+            if (!host || !(m_hiddenPalettes & visit.bit))
+                continue;
+            host->Show();
+            if (visit.commandId)
+                SetMenuCheck(visit.commandId, 1);
+        }
+        m_palettesHidden = 0;
+    }
+    else
+    {
+        m_hiddenPalettes = 0;
+        for (const PaletteVisit& visit : visits)
+        {
+            CPaletteBase* palette = visit.palette;
+            CWindow* host = palette ? palette->GetHostWindow() : nullptr;
+            if (!host || !host->IsVisible())
+                continue;
+            m_hiddenPalettes |= visit.bit;
+            if (visit.commandId)
+                SetMenuCheck(visit.commandId, 0);
+            host->Hide();
+        }
+        m_palettesHidden = 1;
+    }
+    if (!Shell().m_mdiClient)
+        return;
+    const int top = HostVisible(m_ribbon) ? ribbonBottom : 0;
+    const int newHeight = HostVisible(m_statusBar) ? height - ribbonBottom - statusHeight
+                                                   : height + ribbonBottom + statusHeight;
+    MoveWindow(Shell().m_mdiClient, 0, top, width, newHeight, TRUE);
 }
 
 void CApplication::EraseObjectOutlines() {}

@@ -121,6 +121,9 @@ public:
     void OnCurrentBrushChanged() override;
     void SetShowSelection(int flag) override;
     void ShowToolPalettes(ToolId tool) override;
+    // Selects the tool as a press on its Tools palette button would (the tool alone while
+    // there is no Tools palette).
+    void SelectToolByPalette(ToolId tool);
     void ToggleAllPalettes() override;
     void ToggleMaskPaletteAlt() override;
     void ToggleBrushesPalette() override;
@@ -236,6 +239,9 @@ public:
     }
 
 private:
+    // The palette members follow the set the start made.
+    void TakePalettesFromSet();
+
     std::uint32_t m_hiddenPalettes = 0;
     std::uint32_t m_suspendedPalettes = 0;
     int m_palettesHidden = 0;

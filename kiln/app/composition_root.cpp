@@ -65,7 +65,8 @@
 #include "kiln/paint/texture_set.h"
 #include "kiln/paint/thumbnail.h"
 #include "kiln/paint/style_kernels.h"
-#include "kiln/tools/tool_colors.h"
+#include "kiln/palettes/swatches_palette.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/tools/tool_options.h"
 #include "kiln/tools/text_raster.h"
 #include "kiln/tiles/tile_startup.h"
@@ -98,8 +99,6 @@ CEngine g_engine;
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
 CServiceSlotBase* const LATER_SERVICES[] = {
-    // Palettes: the Swatches palette's colours.
-    &g_swatchesColorsService,
     // Dialogs: the Fill dialog.
     &g_fillDialogService,
 };
@@ -179,15 +178,16 @@ void InstallServices()
     InstallGradientServices();
     // The Tool Options palette takes this over when it is there.
     g_toolOptionsService.Install(&GetStoredToolOptions());
-    g_strokePalettesService.Install(&GetStartToolColors());
     g_textRasterizerService.Install(&GetTextRasterizer());
     InstallPaletteApplication();
     // --- palettes: table and Tools palette ---
+    g_strokePalettesService.Install(&GetToolsPaletteStrokeColors());
     // --- palettes: tool options, shape and gradients ---
     // --- palettes: objects and channels ---
     // --- palettes: paths and mask ---
     // --- palettes: info, status bar, ribbon and preview ---
     // --- palettes: picker and swatches ---
+    g_swatchesColorsService.Install(&GetSwatchesColors());
     // --- palettes: brushes and textures ---
     g_nameEntryService.Install(&GetNameDialog());
 }
@@ -195,6 +195,7 @@ void InstallServices()
 void RemoveServices()
 {
     // --- palettes: removals, each owner one line ---
+    g_swatchesColorsService.Remove();
     g_nameEntryService.Remove();
     RemovePaletteApplication();
     g_textRasterizerService.Remove();

@@ -337,6 +337,6 @@ int CDocumentWindow::CropIntoNewObject(const CIntRect& viewRect)
     }
     InvalidateAll();
     MarkAllRefreshes(1);
-    g_app->SetCurrentTool(TOOLNO_SELECT);
+    g_app->SelectToolByPalette(TOOLNO_SELECT);
     return 1;
 }

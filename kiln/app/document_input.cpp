@@ -10,6 +10,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/tools/input_rules.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/tools/tool_options.h"
@@ -127,9 +128,9 @@ void CDocumentWindow::PressTool(CIntPoint point)
         GradientTool(point);
         break;
     case PRESS_EYEDROPPER:
-        // The picked colour goes to a dialog's colour sample hook; the Picker palette that
-        // takes it otherwise is not there yet.
-        if (!g_app->GetColorSampleHook())
+        // The picked colour goes to the Picker palette and a dialog's colour sample hook; with
+        // neither there nothing takes it.
+        if (!g_app->GetColorSampleHook() && !GetPalettes().picker)
         {
             SoundBeep();
             break;
@@ -258,7 +259,7 @@ void CDocumentWindow::RunKeyAction(KeyCode key)
     const int tool = ToolForKey(key, g_app->GetCurrentTool());
     if (tool >= 0)
     {
-        g_app->SetCurrentTool(tool);
+        g_app->SelectToolByPalette(tool);
         return;
     }
     if (RunEditKey(key))

@@ -18,6 +18,8 @@
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/paint/tablet.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/tools/input_rules.h"
 #include "kiln/tools/seed_fill_tools.h"
@@ -242,12 +244,48 @@ int CDocumentWindow::RunEditKey(KeyCode key)
     case LetterKey('D'):
     case LetterKey('X'):
     case LetterKey('Q'):
-        // The default colours, the swap and the mask mode keep the Tools palette's colours.
-        SoundBeep();
+        RunToolsPaletteKey(key);
         return 1;
     default:
         return 0;
     }
+}
+
+void CDocumentWindow::RunToolsPaletteKey(KeyCode key)
+{
+    // The default colours, the swap and the mask mode are the Tools palette's.
+    CToolsPalette* tools = GetPalettes().tools;
+    if (!tools)
+    {
+        SoundBeep();
+        return;
+    }
+    if (key == LetterKey('D'))
+    {
+        tools->ToggleDefaultColors();
+        return;
+    }
+    if (key == LetterKey('X'))
+    {
+        tools->SwapColors();
+        return;
+    }
+    if (!m_document)
+        return;
+    if (m_document->GetMaskMode() == 1)
+    {
+        tools->RestoreSavedColors();
+        tools->SetMaskMode(0);
+        m_document->SetMaskMode(0);
+    }
+    else
+    {
+        tools->SaveColorsAndSetDefaults();
+        tools->SetMaskMode(1);
+        m_document->SetMaskMode(1);
+    }
+    InvalidateAll();
+    MarkAllRefreshes(1);
 }
 
 void CDocumentWindow::FillSelectedWithBackground()

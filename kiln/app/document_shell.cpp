@@ -12,8 +12,15 @@
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
+// --- palettes: objects and channels ---
+#include "kiln/palettes/channels_palette.h"
+#include "kiln/palettes/objects_palette.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
+#include "kiln/palettes/swatches_palette.h"
 #include "kiln/palettes/paths_palette.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/ui/window_helpers.h"
 
 #include <cstdint>
@@ -91,8 +98,16 @@ public:
     void UpdateShapeSize() override {}
 
     // --- palettes: objects and channels ---
-    void RefreshChannelsPalette() override {}
-    void RefreshObjectsPalette() override {}
+    void RefreshChannelsPalette() override
+    {
+        if (CChannelsPalette* palette = GetPalettes().channels)
+            palette->Refresh();
+    }
+    void RefreshObjectsPalette() override
+    {
+        if (CObjectsPalette* palette = GetPalettes().objects)
+            palette->Refresh();
+    }
 
     // --- palettes: paths and mask ---
     void RefreshPathsPalette() override
@@ -107,10 +122,18 @@ public:
     }
 
     // --- palettes: picker and swatches ---
-    void SetSwatchesColorTable(CColorTable*, int) override {}
+    void SetSwatchesColorTable(CColorTable* table, int showTable) override
+    {
+        if (CSwatchesPalette* swatches = GetPalettes().swatches)
+            swatches->SyncWithColorTable(table, showTable);
+    }
 
     // --- palettes: info, status bar, ribbon and preview ---
-    void ClearStatusInfo() override {}
+    void ClearStatusInfo() override
+    {
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->DrawInfoText(nullptr);
+    }
 
     int IsSelectionPathShown() override { return g_app ? g_app->GetShowSelectionPath() : 0; }
     void DrawSelectionPath() override
@@ -120,12 +143,19 @@ public:
     }
 
     // --- palettes: table and Tools palette ---
-    void SetMaskModeButton(int) override {}
-    // The Tools palette's background swatch, which Clear fills with. Until the palette exists
-    // it is the swatch's colour without saved settings: RGB white.
+    void SetMaskModeButton(int maskMode) override
+    {
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->SetMaskMode(maskMode);
+    }
+    // The Tools palette's background swatch, which Clear fills with; without the palette the
+    // swatch's colour without saved settings, RGB white.
     void GetToolsColorForMode(int colorMode, CColorTable* table, CColor* color) override
     {
-        RgbColorForMode(MakeWhiteColor(COLOR_MODE_RGB), colorMode, table, color);
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->GetColorForMode(colorMode, color, table);
+        else
+            RgbColorForMode(MakeWhiteColor(COLOR_MODE_RGB), colorMode, table, color);
     }
 
     int IsShiftDown() override { return ::IsShiftDown(); }

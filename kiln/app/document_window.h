@@ -384,6 +384,8 @@ public:
     int RunEditKey(KeyCode key);
     // The selected objects filled with the Tools palette's background colour at full opacity.
     void FillSelectedWithBackground();
+    // D, X and Q: the Tools palette's default colours, colour swap and mask mode.
+    void RunToolsPaletteKey(KeyCode key);
     // The Eraser's click: back to the undo state, or painting with the background colour.
     void EraserPress(CIntPoint point, int fromUndo);
     // The Bucket (wand 0) or the Wand at a click in the view.

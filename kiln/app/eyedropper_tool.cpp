@@ -1,11 +1,14 @@
 // The Eyedropper: the colours under the cursor handed to the application's colour sample hook,
-// while the button is held and on every hovering move.
+// while the button is held and on every hovering move; a press or drag also puts the composite
+// colour into the Picker.
 #include "kiln/app/document_window.h"
 
 #include "kiln/app/application.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/picker_palette.h"
 
 namespace
 {
@@ -31,6 +34,12 @@ int SampleUnder(CDocumentWindow* window, CIntPoint point, int picked)
     // An index document's colours come through its table as RGB.
     const int mode = c->GetColorMode() == COLOR_MODE_INDEXED ? COLOR_MODE_RGB : c->GetColorMode();
     g_app->NotifyColorSampled(mode, object, older, picked);
+    if (picked)
+        if (CPickerPalette* picker = GetPalettes().picker)
+        {
+            picker->SetColor(mode, composite);
+            picker->RedrawPlane();
+        }
     return 1;
 }
 

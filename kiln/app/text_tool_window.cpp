@@ -56,6 +56,6 @@ int CDocumentWindow::ShowTextDialog(CIntPoint click)
     RestartRenderJob();
     MarkAllRefreshes(1);
     if (g_app)
-        g_app->SetCurrentTool(TOOLNO_SELECT);
+        g_app->SelectToolByPalette(TOOLNO_SELECT);
     return 1;
 }

@@ -5,8 +5,15 @@
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
+class CBrushDescriptor;
 class CBrushSetManager;
 class CImageDocument;
+// --- objects and channels ---
+class CChannelsContext;
+class CDocumentWindow;
+class CObjectLayer;
+class CObjectPaletteCommands;
+class CTileStateStack;
 class IPathView;
 
 class IPaletteApplication
@@ -24,7 +31,44 @@ public:
 
     // --- table and Tools palette ---
     // --- tool options, shape and gradients ---
+    // The application's current brush (null before the start made it); the brush sets are
+    // GetBrushSetManager's below.
+    virtual CBrushDescriptor* GetCurrentBrush() { return nullptr; }
+    // The settings the Arrow, Bucket, Wand and Eyedropper pages edit.
+    virtual void SetSelectObject(int /*flag*/) {}
+    virtual void SetRealTimeDragging(int /*flag*/) {}
+    virtual int GetBucketTolerance() { return 50; }
+    virtual int GetBucketOpacity() { return 100; }
+    virtual int GetBucketAntiAlias() { return 1; }
+    virtual int GetWandTolerance() { return 50; }
+    virtual int GetWandOpacity() { return 100; }
+    virtual int GetWandAntiAlias() { return 1; }
+    virtual void SetBucketTolerance(int /*value*/) {}
+    virtual void SetBucketOpacity(int /*value*/) {}
+    virtual void SetBucketAntiAlias(int /*flag*/) {}
+    virtual void SetWandTolerance(int /*value*/) {}
+    virtual void SetWandOpacity(int /*value*/) {}
+    virtual void SetWandAntiAlias(int /*flag*/) {}
+    virtual void SetEyedropperRadius(int /*radius*/) {}
+    // Replaces the application's gradient set with the one of "Default.grd"; 1 when replaced.
+    virtual int LoadDefaultGradientSet() { return 0; }
     // --- objects and channels ---
+    // The application's objects controller and channels context; they live for the run.
+    virtual CObjectPaletteCommands* GetObjectsController() { return nullptr; }
+    virtual CChannelsContext* GetChannelsContext() { return nullptr; }
+    virtual void SetCursorById(int /*cursor*/) {}
+    // The document window whose client area holds the screen point, or null.
+    virtual CDocumentWindow* GetDocumentWindowAt(CIntPoint /*screen*/) { return nullptr; }
+    // The drop-target frame inside a document window; a second call erases it.
+    virtual void DrawImageFrame(CDocumentWindow* /*window*/) {}
+    // The most recent tile state of the object's current level in the window, or null.
+    virtual CTileStateStack* GetObjectReferenceTile(CDocumentWindow* /*window*/,
+                                                    CObjectLayer* /*object*/)
+    {
+        return nullptr;
+    }
+    virtual void SetChannelsRefreshPending(CDocumentWindow* /*window*/) {}
+    virtual void UpdateMenus() {}
     // --- paths and mask ---
     // Without the application's windows these draw and find nothing.
     // The windows in fast-mask mode show their masks again in the selection colour.
@@ -37,6 +81,14 @@ public:
     virtual void DrawDocumentFrame(CImageDocument* /*document*/) {}
     virtual void ActivateDocument(CImageDocument* /*document*/) {}
     // --- info, status bar, ribbon and preview ---
+    // The MDI client window's client height, where the status bar goes.
+    virtual int GetMdiClientHeight() { return 0; }
+    // The screen's size, the docked Ribbon's width.
+    virtual CIntPoint GetScreenSize() { return CIntPoint(); }
+    // Some document window is open.
+    virtual bool HasDocumentWindow() { return false; }
+    // The flag that asks the timer to grab and render the Preview palette again.
+    virtual void SetPreviewRefreshPending(int /*flag*/) {}
     // --- picker and swatches ---
     // --- brushes and textures ---
     // The brush sets the Brushes palette shows; null when there are none.

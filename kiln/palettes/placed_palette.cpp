@@ -6,6 +6,11 @@
 
 CServiceSlot<IPaletteApplication> g_paletteApplicationService("palette application");
 
+namespace
+{
+CPlacedPalette* s_lastMade = nullptr;
+}
+
 IPaletteApplication* GetPaletteApplication()
 {
     return g_paletteApplicationService.Require();
@@ -15,6 +20,20 @@ CPlacedPalette::CPlacedPalette(int commandId, const PalettePlace& place, CIntPoi
                                COLORREF background)
     : CPaletteBase(size, background), m_commandId(commandId), m_place(place)
 {
+    s_lastMade = this;
+}
+
+CPlacedPalette::~CPlacedPalette()
+{
+    if (s_lastMade == this)
+        s_lastMade = nullptr;
+}
+
+CPlacedPalette* CPlacedPalette::TakeLastMade()
+{
+    CPlacedPalette* palette = s_lastMade;
+    s_lastMade = nullptr;
+    return palette;
 }
 
 int CPlacedPalette::LimitWindowIndex(int stored, int count)
@@ -70,7 +89,8 @@ void CPlacedPalette::SavePlace()
     WriteSettingInt(key + PLACE_KEY_WINDOW, group->GetOrdinal());
     if (HasSizeKeys())
     {
-        CIntPoint size = GetSize();
+        // The size the user left, not the natural size a palette's size box zooms back to.
+        CIntPoint size = CPaletteBase::GetSize();
         WriteSettingLong(key + PLACE_KEY_SIZE_X, size.x);
         WriteSettingLong(key + PLACE_KEY_SIZE_Y, size.y);
     }

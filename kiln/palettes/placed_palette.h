@@ -37,6 +37,11 @@ class CPlacedPalette : public CPaletteBase
 public:
     // commandId is the palette's Window-menu command (0 for none).
     CPlacedPalette(int commandId, const PalettePlace& place, CIntPoint size, COLORREF background);
+    ~CPlacedPalette() override;
+
+    // The placed palette made last, still alive and not yet taken; null otherwise. The start
+    // reaches a maker's palette through it without knowing the palette's own class.
+    static CPlacedPalette* TakeLastMade();
 
     int GetCommandId() const { return m_commandId; }
     const PalettePlace& GetPlace() const { return m_place; }

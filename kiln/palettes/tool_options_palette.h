@@ -73,6 +73,10 @@ protected:
     void SaveFurtherKeys() override;
 
 private:
+    bool IsControlShownOnPage(int tool, int id) const;
+    void ShowPage(int tool);
+    void ClearArea(int top);
+    void ToggleExpanded();
     struct Impl;
     Impl* m_impl;
     int m_pageTool = -1;

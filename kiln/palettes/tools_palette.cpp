@@ -5,9 +5,13 @@
 #include "kiln/color/color_table.h"
 #include "kiln/document/image_document.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/paint/stroke_palettes.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
+#include "kiln/palettes/tool_options_palette.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/tools/tool_colors.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/resource_images.h"
@@ -76,13 +80,7 @@ constexpr ImageButtonRow IMAGE_BUTTONS[4] = {
 
 PalettePlace GetToolsPalettePlace()
 {
-    PalettePlace place;
-    place.firstKeyId = IDS_KEY_TOOLBAR_PLACE;
-    place.window = 1;
-    place.visible = true;
-    place.front = true;
-    place.index = 0;
-    return place;
+    return GetDefaultPalettePlace(PALETTE_ROW_TOOLS);
 }
 
 CToolsPalette::CToolsPalette(int commandId)
@@ -172,8 +170,10 @@ void CToolsPalette::OnControlNotify(int id)
             SetButtonState(m_currentButton, 0);
         auto* button = dynamic_cast<CToolButton*>(GetControl(id));
         const int tool = button ? button->GetToolNumber() : 0;
-        if (IPaletteApplication* app = GetPaletteApplication())
-            app->SetCurrentTool(tool);
+        MakeToolCurrent(tool);
+        // The Paths palette's pen buttons give up the tool choice.
+        if (CPathsPalette* paths = GetPalettes().paths)
+            paths->SyncToolButtons(-1);
         m_currentButton = id;
         return;
     }
@@ -238,6 +238,14 @@ void CToolsPalette::Paint(const CIntRect& update)
     host->PopDC();
 }
 
+void CToolsPalette::MakeToolCurrent(int tool)
+{
+    if (IPaletteApplication* app = GetPaletteApplication())
+        app->SetCurrentTool(tool);
+    if (CToolOptionsPalette* options = GetPalettes().toolOptions)
+        options->SelectToolPage(tool, 0);
+}
+
 void CToolsPalette::SelectTool(int tool)
 {
     for (int id = TOOLS_FIRST_BUTTON; id <= TOOLS_LAST_BUTTON; ++id)
@@ -246,8 +254,7 @@ void CToolsPalette::SelectTool(int tool)
         if (!button || button->GetToolNumber() != tool)
             continue;
         SetCurrentButton(id);
-        if (IPaletteApplication* app = GetPaletteApplication())
-            app->SetCurrentTool(tool);
+        MakeToolCurrent(tool);
         return;
     }
 }
@@ -358,8 +365,16 @@ void CToolsPalette::SetForegroundColor(int mode, const CColor& color)
 void CToolsPalette::ShowForegroundInPicker()
 {
     CColorSwatch* swatch = GetForegroundSwatch();
-    if (swatch)
-        GetUiShell()->SetPickerColor(swatch->GetMode(), swatch->GetColor());
+    if (!swatch)
+        return;
+    const CColor color = swatch->GetColor();
+    const int mode = swatch->GetMode();
+    const int defaults = m_defaultColorsShown;
+    GetUiShell()->SetPickerColor(mode, color);
+    // The Picker hands its colour back as the foreground in its own model; the swatch keeps
+    // the colour and mode it shows, so that a swap or a restore is exact.
+    swatch->SetColor(mode, color);
+    m_defaultColorsShown = defaults;
 }
 
 void CToolsPalette::SwapColors()
@@ -451,4 +466,40 @@ void CToolsPalette::SaveFurtherKeys()
 CToolsPalette* CreateToolsPalette(int commandId)
 {
     return new CToolsPalette(commandId);
+}
+
+namespace
+{
+
+class CToolsPaletteStrokeColors final : public IStrokePalettes
+{
+public:
+    void GetPaintColorForMode(int colorMode, const CColorTable* table, CColor* color) override
+    {
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->GetPaintColorForMode(colorMode, color, table);
+        else
+            GetStartToolColors().GetPaintColorForMode(colorMode, table, color);
+    }
+    int IsStampAligned() override
+    {
+        if (CToolOptionsPalette* options = GetPalettes().toolOptions)
+            return options->IsStampAligned();
+        return GetStartToolColors().IsStampAligned();
+    }
+    void SetPaintWithBackground(int flag) override
+    {
+        if (CToolsPalette* tools = GetPalettes().tools)
+            tools->SetPaintWithBackground(flag);
+        else
+            GetStartToolColors().SetPaintWithBackground(flag);
+    }
+};
+
+} // namespace
+
+IStrokePalettes& GetToolsPaletteStrokeColors()
+{
+    static CToolsPaletteStrokeColors colors;
+    return colors;
 }

@@ -35,6 +35,11 @@ constexpr int TOOL_HELP_ALT = 4;
 // The palette's row of the palette table.
 PalettePlace GetToolsPalettePlace();
 
+class IStrokePalettes;
+// What painting asks of the palettes, answered from the set's Tools palette; the start-up
+// colours while there is none.
+IStrokePalettes& GetToolsPaletteStrokeColors();
+
 class CToolsPalette : public CPlacedPalette
 {
 public:
@@ -90,6 +95,8 @@ protected:
 
 private:
     void ShowForegroundInPicker();
+    // The application's current tool and the Tool Options page follow a pressed button.
+    void MakeToolCurrent(int tool);
     void SetButtonState(int id, int state);
     int IsImageButtonPressed(int id) const;
     void SetImageButtonPressed(int id, bool pressed);

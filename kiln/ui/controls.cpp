@@ -1281,12 +1281,14 @@ int CColorPlane::Render(int mode, int axis, const int values[4])
     int a = 0, b = 0;
     OtherAxes(mode, axis, &a, &b);
     bool grey = mode == COLOR_MODE_GRAY || mode == COLOR_MODE_GRAY16;
-    auto full = [](int i, int n) { return n > 1 ? i * 255 / (n - 1) : 0; };
+    const int top = GetModeChannelMaximum(mode);
+    auto full = [top](int i, int n) { return n > 1 ? static_cast<int>(std::int64_t(i) * top / (n - 1)) : 0; };
     bool ok = PaintPicture(m_picture.get(), [&](int x, int y) {
         if (grey)
         {
             int v = (full(x, size.x) + full(y, size.y)) / 2;
-            return RGB(v, v, v);
+            CColor c(v, v, v, v);
+            return ScreenColorOf(mode, c);
         }
         CColor c(values[0], values[1], values[2], values[3]);
         c.SetChannel(a, static_cast<std::uint16_t>(full(x, size.x)));
@@ -1296,25 +1298,38 @@ int CColorPlane::Render(int mode, int axis, const int values[4])
     if (!ok)
         return 0;
     if (m_withMarker)
-    {
-        int mx = std::clamp(values[a], 0, 255) * (size.x - 1) / 255;
-        int my = std::clamp(values[b], 0, 255) * (size.y - 1) / 255;
-        m_marker = CIntPoint(mx, my);
-    }
+        PlaceMarker(values);
     Repaint();
     return 1;
+}
+
+void CColorPlane::PlaceMarker(const int values[4])
+{
+    CIntPoint size = m_picture->GetSize();
+    const int top = std::max(1, GetModeChannelMaximum(m_mode));
+    auto place = [top](int v, int n) {
+        return static_cast<int>(std::int64_t(std::clamp(v, 0, top)) * (n - 1) / top);
+    };
+    int a = 0, b = 0;
+    OtherAxes(m_mode, m_axis, &a, &b);
+    if (m_mode == COLOR_MODE_GRAY || m_mode == COLOR_MODE_GRAY16)
+        m_marker = CIntPoint(place(values[0], size.x), place(values[0], size.y));
+    else
+        m_marker = CIntPoint(place(values[a], size.x), place(values[b], size.y));
+    // Until the user moves it, the marker stands for these values exactly.
+    for (int i = 0; i < 4; ++i)
+        m_markerValues[i] = values[i];
+    m_markerExact = true;
 }
 
 void CColorPlane::MoveMarker(int mode, int axis, const int values[4])
 {
     if (!m_withMarker)
         return;
-    int a = 0, b = 0;
-    OtherAxes(mode, axis, &a, &b);
-    CIntPoint size = m_picture->GetSize();
+    m_mode = mode;
+    m_axis = axis;
     DrawMarker(); // erases the old one (XOR)
-    m_marker = CIntPoint(std::clamp(values[a], 0, 255) * (size.x - 1) / 255,
-                         std::clamp(values[b], 0, 255) * (size.y - 1) / 255);
+    PlaceMarker(values);
     DrawMarker();
 }
 
@@ -1322,9 +1337,28 @@ void CColorPlane::GetPoint(int mode, int axis, int values[4]) const
 {
     int a = 0, b = 0;
     OtherAxes(mode, axis, &a, &b);
+    bool grey = mode == COLOR_MODE_GRAY || mode == COLOR_MODE_GRAY16;
+    if (m_markerExact && mode == m_mode && axis == m_axis)
+    {
+        if (grey)
+            values[0] = m_markerValues[0];
+        else
+        {
+            values[a] = m_markerValues[a];
+            values[b] = m_markerValues[b];
+        }
+        return;
+    }
     CIntPoint size = m_picture->GetSize();
-    values[a] = size.x > 1 ? m_marker.x * 255 / (size.x - 1) : 0;
-    values[b] = size.y > 1 ? m_marker.y * 255 / (size.y - 1) : 0;
+    const int top = GetModeChannelMaximum(mode);
+    auto full = [top](int i, int n) { return n > 1 ? static_cast<int>(std::int64_t(i) * top / (n - 1)) : 0; };
+    if (grey)
+    {
+        values[0] = (full(m_marker.x, size.x) + full(m_marker.y, size.y)) / 2;
+        return;
+    }
+    values[a] = full(m_marker.x, size.x);
+    values[b] = full(m_marker.y, size.y);
 }
 
 void CColorPlane::DrawMarker()
@@ -1356,10 +1390,11 @@ int CColorPlane::OnButtonDown(CIntPoint point)
     {
         CIntPoint m(std::clamp(p.x - m_bounds.left, 0, size.x - 1),
                     std::clamp(p.y - m_bounds.top, 0, size.y - 1));
-        if (m != m_marker)
+        if (m != m_marker || m_markerExact)
         {
             DrawMarker();
             m_marker = m;
+            m_markerExact = false;
             DrawMarker();
         }
         Notify();

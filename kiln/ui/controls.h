@@ -383,7 +383,8 @@ private:
 COLORREF ScreenColorOf(int mode, const CColor& color);
 
 // A two-dimensional field of a colour mode: the axis component held, the other two (in channel
-// order) running 0 .. 255 across the width and down the height; grey is one diagonal ramp.
+// order) running from 0 to the mode's full channel value across the width and down the height;
+// grey is one diagonal ramp, its marker on the diagonal.
 class CColorPlane : public CControl
 {
 public:
@@ -394,7 +395,8 @@ public:
     // locked.
     int Render(int mode, int axis, const int values[4]);
     void MoveMarker(int mode, int axis, const int values[4]);
-    // The two non-axis components of the marker's place.
+    // The two non-axis components of the marker's place (grey: its one channel). A marker that
+    // the last Render or MoveMarker placed gives back those values exactly.
     void GetPoint(int mode, int axis, int values[4]) const;
     CIntPoint GetMarker() const { return m_marker; }
     void Draw() override;
@@ -402,10 +404,13 @@ public:
 
 private:
     void OtherAxes(int mode, int axis, int* first, int* second) const;
+    void PlaceMarker(const int values[4]);
     void DrawMarker();
     std::unique_ptr<CRgbaBitmap> m_picture;
     bool m_withMarker;
     CIntPoint m_marker;
+    int m_markerValues[4] = {0, 0, 0, 0};
+    bool m_markerExact = false;
     int m_mode = 0;
     int m_axis = 0;
 };

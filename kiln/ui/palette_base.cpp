@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/window.h"
 
 CPaletteBase::CPaletteBase(CIntPoint size, COLORREF background)
@@ -18,7 +19,23 @@ void CPaletteBase::Toggle()
 
 void CPaletteBase::ShowAsFrontTab()
 {
-    CPane::ShowAsFrontTab();
+    auto* group = dynamic_cast<CPaletteGroupWindow*>(m_host);
+    if (!group)
+    {
+        CPane::ShowAsFrontTab();
+        return;
+    }
+    // Through the group's tab selection: the former front palette's child windows go, and the
+    // group takes this palette's size.
+    // A shown group has shown the palette's child windows in SelectTab already.
+    const bool wasVisible = group->IsVisible();
+    group->SelectTab(GetTabIndex());
+    group->LayoutTabs();
+    group->BringToTop();
+    if (!wasVisible)
+        group->Show();
+    group->InvalidateAll();
+    GetUiShell()->RefreshMenus();
 }
 
 int CPaletteBase::GetCursor(CIntPoint point, CIntRect* rect, CursorId* cursor)

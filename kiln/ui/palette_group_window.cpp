@@ -17,6 +17,21 @@ namespace
 constexpr int TITLE_BAR_ID = 1;
 constexpr int TAB_ID = 4;
 
+// A palette's tab: id 4 for most, but a palette whose own controls use 4 gives its tab another
+// id, so the tab is the palette's CPaletteTab whatever its id.
+CControl* FindTab(CControlContainer* c)
+{
+    if (!c)
+        return nullptr;
+    CControl* byId = c->GetControl(TAB_ID);
+    if (dynamic_cast<CPaletteTab*>(byId))
+        return byId;
+    for (int i = 0; i < c->GetCount(); ++i)
+        if (auto* tab = dynamic_cast<CPaletteTab*>(c->GetAt(i)))
+            return tab;
+    return nullptr;
+}
+
 std::string& PanelClassName()
 {
     static std::string name;
@@ -66,6 +81,15 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 CPaletteGroupWindow* GroupOf(CControl* control)
 {
     return dynamic_cast<CPaletteGroupWindow*>(control->GetHostWindow());
+}
+
+// The size a palette has now: its container's, which the size box and the stored size set;
+// the palette's GetSize is the natural size the size box zooms back to.
+CIntPoint PresentSize(const CPaletteBase* palette)
+{
+    if (CControlContainer* container = palette->GetContainer())
+        return container->GetSize();
+    return palette->GetSize();
 }
 
 } // namespace
@@ -135,7 +159,7 @@ void CPaletteGroupWindow::AddPalette(CPaletteBase* palette)
     bool first = m_panes.empty();
     AddPane(palette);
     if (first)
-        FitToSize(palette->GetSize());
+        FitToSize(PresentSize(palette));
     LayoutTabs();
 }
 
@@ -169,7 +193,7 @@ void CPaletteGroupWindow::SelectTab(int index)
             if (visible && !GetUiShell()->ShowToolOptionsPage(GetCurrentPalette()))
                 now->OnHostShown(true);
     }
-    FitToSize(GetCurrentPalette()->GetSize());
+    FitToSize(PresentSize(GetCurrentPalette()));
     InvalidateAll();
 }
 
@@ -210,7 +234,7 @@ void CPaletteGroupWindow::OrderTabsFromSettings()
             front = i;
     m_currentPane = front;
     CPaletteBase* palette = GetPalette(front);
-    FitToSize(palette->GetSize());
+    FitToSize(PresentSize(palette));
     LayoutTabs();
     SetPosition(palette->GetSavedPosition());
     if (palette->IsSavedVisible())
@@ -224,7 +248,7 @@ void CPaletteGroupWindow::LayoutTabs()
     for (int i = 0; i < GetPaneCount(); ++i)
     {
         CControlContainer* c = GetPalette(i)->GetContainer();
-        CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+        CControl* tab = FindTab(c);
         if (!tab)
             continue;
         tab->MoveTo(CIntPoint(x, PALETTE_TITLE_HEIGHT));
@@ -300,6 +324,7 @@ int CPaletteGroupWindow::QueryClose()
 
 int CPaletteGroupWindow::OnMouseMove(CIntPoint point)
 {
+    GetUiShell()->OnPointerOverPalette();
     return CWindow::OnMouseMove(point);
 }
 
@@ -317,7 +342,7 @@ void CPaletteGroupWindow::OnButtonDown(CIntPoint point)
             if (i == m_currentPane)
                 continue;
             CControlContainer* c = GetPalette(i)->GetContainer();
-            CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+            CControl* tab = FindTab(c);
             if (tab && tab->HitTest(point))
             {
                 SelectTab(i);
@@ -353,7 +378,7 @@ int CPaletteGroupWindow::OnPaint(const CIntRect& update)
             if (i == m_currentPane)
                 continue;
             CControlContainer* c = GetPalette(i)->GetContainer();
-            CControl* tab = c ? c->GetControl(TAB_ID) : nullptr;
+            CControl* tab = FindTab(c);
             if (tab && tab->IsVisible() && CIntRect::Intersects(tab->GetBounds(), update))
                 tab->Draw();
         }

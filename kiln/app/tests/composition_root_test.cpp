@@ -16,7 +16,7 @@
 #include "kiln/document/outline_source.h"
 
 #include "kiln/paint/stroke_palettes.h"
-#include "kiln/tools/tool_colors.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/tools/tool_options.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,8 @@
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tools/text_raster.h"
 #include "kiln/ui/meter_window.h"
+#include "kiln/document/document_modes.h"
+#include "kiln/palettes/swatches_palette.h"
 
 namespace
 {
@@ -54,7 +56,6 @@ namespace fs = std::filesystem;
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {
     "fill dialog",
-    "swatches colours",
 };
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
@@ -103,8 +104,9 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
     EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
-    EXPECT_EQ(g_strokePalettesService.Get(), &GetStartToolColors());
+    EXPECT_EQ(g_strokePalettesService.Get(), &GetToolsPaletteStrokeColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
+    EXPECT_EQ(g_swatchesColorsService.Get(), &GetSwatchesColors());
     EXPECT_EQ(g_nameEntryService.Get(), &GetNameDialog());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
@@ -121,7 +123,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke brushes",
-                             "stroke dab renderer", "stroke palettes", "text rasterizer",
+                             "stroke dab renderer", "stroke palettes", "swatches colours",
+                             "text rasterizer",
                              "thumbnail records", "thumbnails", "tool options"})
         all.emplace_back(name);
     all.emplace_back("name entry");
@@ -137,7 +140,6 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     // later subsystems, only work this start does not do asks for (else it would stop here).
     const std::vector<std::string> leftOut = {
         "fill dialog",
-        "swatches colours",
     };
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");

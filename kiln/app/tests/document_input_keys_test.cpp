@@ -14,6 +14,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/stroke_palettes.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/paint/tablet.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/program_session.h"
@@ -373,6 +374,9 @@ TEST_F(DocumentInputKeysTest, FTogglesTheFullScreenAndDXQAreRefusedUntilTheTools
         w->OnKey(LetterKey('F'), 0);
         EXPECT_EQ(g_app->GetFullScreenState().m_on, 0);
 
+        // Without the Tools palette in the set the colour keys are refused.
+        CToolsPalette* tools = GetPalettes().tools;
+        GetPalettes().tools = nullptr;
         const int tool = g_app->GetCurrentTool();
         for (char letter : {'D', 'X', 'Q'})
         {
@@ -380,6 +384,7 @@ TEST_F(DocumentInputKeysTest, FTogglesTheFullScreenAndDXQAreRefusedUntilTheTools
             w->OnKey(LetterKey(letter), 0);
             EXPECT_EQ(Beeps(), beeps + 1) << letter;
         }
+        GetPalettes().tools = tools;
         EXPECT_EQ(g_app->GetCurrentTool(), tool);
         EXPECT_EQ(w->GetComposition()->GetMaskMode(), 0);
     });

@@ -24,6 +24,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/ui/palette_base.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/testing/composition_fixture.h"
@@ -200,6 +201,9 @@ TEST_F(DocumentWindowTest, ViewMenuEnablesTheZoomInItemsTheImageAllows)
 TEST_F(DocumentWindowTest, TheEleventhWindowStartsOverAtTheCorner)
 {
     RunWith([&] {
+        // The Tools palette stands clear of the left edge: the windows start in the corner.
+        if (g_app->GetToolbar() && g_app->GetToolbar()->GetHostWindow())
+            g_app->GetToolbar()->GetHostWindow()->SetPosition(CIntPoint(300, 0));
         std::vector<CDocumentWindow*> windows;
         for (int i = 0; i < 11; ++i)
             windows.push_back(Open(200, 150, 0, CIntPoint(200, 150)));

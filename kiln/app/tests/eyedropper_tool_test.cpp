@@ -14,6 +14,9 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/operations/operation_journal.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/picker_palette.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/tools/tool_dispatch.h"
@@ -162,7 +165,7 @@ TEST_F(EyedropperToolTest, AltWithAnotherToolPicksAndOutsideTheImageNothingIsSam
         });
 }
 
-TEST_F(EyedropperToolTest, WithoutAHookThePressIsRefusedAndHoverShowsNothing)
+TEST_F(EyedropperToolTest, WithoutAHookOrPickerThePressIsRefusedAndHoverShowsNothing)
 {
     RunWith(
         [&]
@@ -170,6 +173,9 @@ TEST_F(EyedropperToolTest, WithoutAHookThePressIsRefusedAndHoverShowsNothing)
             CDocumentWindow* w = Open();
             ASSERT_NE(w, nullptr);
             g_app->SetColorSampleHook(nullptr);
+            // A start whose Picker could not be made.
+            CPickerPalette* picker = GetPalettes().picker;
+            GetPalettes().picker = nullptr;
             const size_t beeps = w32::HarnessBeepLog().size();
             Press(w, View(w, 60, 50), {View(w, 70, 55)}, false);
             EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
@@ -177,6 +183,53 @@ TEST_F(EyedropperToolTest, WithoutAHookThePressIsRefusedAndHoverShowsNothing)
             EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 1);
             EXPECT_TRUE(g_samples.empty());
             EXPECT_TRUE(m_boxes.empty());
+            GetPalettes().picker = picker;
+        });
+}
+
+TEST_F(EyedropperToolTest, APressPutsTheCompositeIntoThePickerAndTheForeground)
+{
+    RunWith(
+        [&]
+        {
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            CPickerPalette* picker = GetPalettes().picker;
+            ASSERT_NE(picker, nullptr);
+            ASSERT_NE(GetPalettes().tools, nullptr);
+            PaintAndFill(w);
+            // The composite the Eyedropper reads is the one the window shows.
+            w->InvalidateAll();
+            w32::HarnessPumpUntilIdle();
+            w->GetRefreshQueue()->DrainAll(1);
+            g_app->SetColorSampleHook(nullptr);
+            const size_t beeps = w32::HarnessBeepLog().size();
+            w->EyedropperHover(View(w, 60, 50));
+            CColor rgb;
+            picker->GetColor(COLOR_MODE_RGB, &rgb);
+            EXPECT_EQ(rgb, CColor(0, 0, 0, 0)) << "hovering leaves the Picker alone";
+            Press(w, View(w, 60, 50), {View(w, 61, 50), View(w, 60, 50)});
+            EXPECT_EQ(w32::HarnessBeepLog().size(), beeps);
+            // The filled object shows 10, 20, 30: the Picker's RGB rows and the foreground.
+            int v[4];
+            picker->GetSliderValues(v);
+            EXPECT_EQ(v[0], 10);
+            EXPECT_EQ(v[1], 20);
+            EXPECT_EQ(v[2], 30);
+            CColor foreground;
+            GetPalettes().tools->GetForegroundColor(COLOR_MODE_RGB, &foreground);
+            EXPECT_EQ(foreground, CColor(10, 20, 30, 0));
+            // In HSB the same colour: hue 240 + 60 x (10 - 20) / 20 = 210 degrees (209 after the
+            // 16-bit hue and the truncating degrees), saturation 20 / 30, brightness 30 / 255.
+            picker->SetModel(PICKER_MODEL_HSB);
+            picker->GetSliderValues(v);
+            EXPECT_EQ(v[0], 209);
+            EXPECT_EQ(v[1], 66);
+            EXPECT_EQ(v[2], 11);
+            // A press on the white paper beside the object picks white.
+            Press(w, View(w, 300, 250), {View(w, 301, 250)});
+            picker->GetColor(COLOR_MODE_RGB, &rgb);
+            EXPECT_EQ(rgb, CColor(255, 255, 255, 0));
         });
 }
 

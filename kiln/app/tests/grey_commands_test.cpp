@@ -31,13 +31,24 @@ protected:
 
 TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
 {
-    // Ctrl+F1..F11 toggle palettes that are not there (Ctrl+F6 is the MDI window switch's
-    // first); Ctrl+F12 is the Paths palette's, which has no item; Ctrl+L opens Levels and
-    // Ctrl+M Curves, whose dialogs are not there.
-    const std::vector<UINT> keys = {VK_F1, VK_F2,  VK_F3,  VK_F5, VK_F7, VK_F8, VK_F9,
-                                    VK_F10, VK_F11, VK_F12, 'L',   'M'};
+    // Ctrl+F1..F11 toggle the palettes (Ctrl+F6 is the MDI window switch's first); Ctrl+F12 is
+    // the Paths palette's, which has no item; Ctrl+L opens Levels and Ctrl+M Curves, whose
+    // dialogs are not there. A palette's toggle is grey while its palette is not there.
+    struct Shortcut
+    {
+        UINT key;
+        int command;
+    };
+    const std::vector<Shortcut> keys = {
+        {VK_F1, ID_WINDOW_TOOLS},    {VK_F2, ID_WINDOW_BRUSHES}, {VK_F3, ID_WINDOW_TEXTURES},
+        {VK_F5, ID_WINDOW_PICKER},   {VK_F7, ID_WINDOW_SHAPE},   {VK_F8, ID_WINDOW_INFO},
+        {VK_F9, ID_WINDOW_OBJECTS},  {VK_F10, ID_WINDOW_CHANNELS}, {VK_F11, ID_WINDOW_MASK},
+        {VK_F12, ID_WINDOW_PATHS},   {'L', ID_MODIFY_LEVELS},    {'M', ID_MODIFY_CURVES},
+    };
     std::vector<int> beeps;
+    std::vector<bool> greyBeforeKey;
     std::vector<bool> grey;
+    std::vector<bool> absent;
     AnswerFileDialog(m_tiff);
     Command(ID_FILE_OPEN);
     WhenIdle(
@@ -45,26 +56,48 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
         {
             g_app->UpdateMenus();
             // The palette toggles, View > Toolbar (the Ribbon's) and Levels.
-            for (int id : {ID_WINDOW_TOOLS, ID_WINDOW_BRUSHES, ID_WINDOW_TEXTURES,
-                           ID_WINDOW_SWATCHES, ID_WINDOW_PICKER, ID_WINDOW_TOOL_OPTIONS,
-                           ID_WINDOW_SHAPE, ID_WINDOW_INFO, ID_WINDOW_OBJECTS, ID_WINDOW_CHANNELS,
-                           ID_WINDOW_MASK, ID_VIEW_TOOLBAR, ID_MODIFY_LEVELS})
+            const std::pair<int, CPaletteBase*> items[] = {
+                {ID_WINDOW_TOOLS, g_app->GetToolbar()},
+                {ID_WINDOW_BRUSHES, g_app->GetBrushesPalette()},
+                {ID_WINDOW_TEXTURES, g_app->GetTexturesPalette()},
+                {ID_WINDOW_SWATCHES, g_app->GetSwatchesPalette()},
+                {ID_WINDOW_PICKER, g_app->GetPickerPalette()},
+                {ID_WINDOW_TOOL_OPTIONS, g_app->GetToolOptionsPanel()},
+                {ID_WINDOW_SHAPE, g_app->GetBrushShapePalette()},
+                {ID_WINDOW_INFO, g_app->GetInfoPalette()},
+                {ID_WINDOW_OBJECTS, g_app->GetObjectsPalette()},
+                {ID_WINDOW_CHANNELS, g_app->GetChannelsPalette()},
+                {ID_WINDOW_MASK, g_app->GetMaskPalette()},
+                {ID_VIEW_TOOLBAR, g_app->GetRibbon()},
+            };
+            for (const auto& [id, palette] : items)
+            {
                 grey.push_back(IsGrey(id));
-            grey.push_back(IsGrey(ID_WINDOW_ARRANGE_PANELS));
+                absent.push_back(palette == nullptr);
+            }
+            EXPECT_TRUE(IsGrey(ID_MODIFY_LEVELS));
+            EXPECT_FALSE(IsGrey(ID_WINDOW_ARRANGE_PANELS)) << "Arrange Panels has its group windows";
         });
-    for (UINT key : keys)
+    for (const Shortcut& s : keys)
     {
-        WhenIdle([&beeps] { beeps.push_back(static_cast<int>(w32::HarnessBeepLog().size())); });
-        WhenIdle([key] { w32::HarnessKeyChord({VK_CONTROL}, key); });
+        WhenIdle(
+            [&beeps, &greyBeforeKey, s]
+            {
+                beeps.push_back(static_cast<int>(w32::HarnessBeepLog().size()));
+                greyBeforeKey.push_back(CApplicationBase::IsCommandGreyed(s.command));
+            });
+        WhenIdle([s] { w32::HarnessKeyChord({VK_CONTROL}, s.key); });
     }
     WhenIdle([&beeps] { beeps.push_back(static_cast<int>(w32::HarnessBeepLog().size())); });
     ASSERT_EQ(Run(), 0);
-    EXPECT_EQ(grey, (std::vector<bool>{true, true, true, true, true, true, true, true, true, true,
-                                       true, true, true, false}))
-        << "Arrange Panels has its group windows";
+    EXPECT_EQ(grey, absent);
     ASSERT_EQ(beeps.size(), keys.size() + 1);
+    ASSERT_EQ(greyBeforeKey.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(beeps[i + 1] - beeps[i], 1) << "key " << i;
+        EXPECT_EQ(beeps[i + 1] - beeps[i], greyBeforeKey[i] ? 1 : 0) << "key " << i;
+    // Levels and Curves have no dialog yet.
+    EXPECT_TRUE(greyBeforeKey[10]);
+    EXPECT_TRUE(greyBeforeKey[11]);
     EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -124,9 +124,12 @@ TEST_F(PaletteGroupWindowTest, ControlsOfTheFrontPaletteGetPressesAndNotify)
     EXPECT_EQ(m_a->m_counter->m_presses, 1);
     m_a->m_counter->Show();
     CIntPoint s = Screen(CIntPoint(30, 50));
+    const int overBefore = m_shell.m_pointerOverPalette;
     HarnessMouseMove(s.x, s.y);
     HarnessPumpUntilIdle();
     EXPECT_EQ(m_shell.m_help, "Counts");
+    // The shell hears of every move over the group.
+    EXPECT_GT(m_shell.m_pointerOverPalette, overBefore);
 }
 
 TEST_F(PaletteGroupWindowTest, ThePaletteIsPaintedWithItsControls)
@@ -192,10 +195,11 @@ TEST_F(PaletteGroupWindowTest, UnfoldingNearTheBottomMovesTheWindowUp)
 {
     // Frame client 480 high, status bar 20: the usable bottom is 460.
     m_a->TitleBar()->SetFoldedRect(CIntRect(0, 0, 120, 27));
-    m_group->SetPosition(CIntPoint(100, 433));
-    m_group->FitToSize(CIntPoint(120, 27));
+    // Shown first: showing a palette fits its group to the palette's size.
     m_a->ShowAsFrontTab();
     HarnessPumpUntilIdle();
+    m_group->SetPosition(CIntPoint(100, 433));
+    m_group->FitToSize(CIntPoint(120, 27));
     m_a->TitleBar()->ToggleFold();
     EXPECT_EQ(m_group->GetSize(), CIntPoint(120, 100));
     EXPECT_EQ(m_group->GetPosition(), CIntPoint(100, 360)); // stayed on the bottom edge
@@ -276,6 +280,77 @@ TEST_F(PaletteGroupWindowTest, ClosingHidesTheGroupAndKeepsItsPalettes)
     EXPECT_TRUE(IsWindow(m_group->GetHandle()));
     EXPECT_FALSE(m_group->IsVisible());
     EXPECT_EQ(m_group->GetPaneCount(), 2);
+}
+
+// A palette without a tab may give id 4 to a control of its own: the group neither moves nor
+// hides it.
+TEST_F(PaletteGroupWindowTest, AControlFourThatIsNoTabStaysWhereItIs)
+{
+    auto* plain = new CPaletteBase(CIntPoint(120, 40), g_uiFaceColor);
+    auto* control = new CPressCounter(plain->GetContainer(), 4, CIntRect(70, 6, 90, 26));
+    CPaletteGroupWindow bare(CIntRect(0, 300, 120, 340), false);
+    bare.AddPalette(plain);
+    bare.LayoutTabs();
+    plain->ShowAsFrontTab();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(control->GetPosition(), CIntPoint(70, 6));
+    EXPECT_TRUE(control->IsVisible());
+    CIntPoint s = bare.ClientToScreenPoint(CIntPoint(75, 10));
+    HarnessClick(s.x, s.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(control->m_presses, 1);
+}
+
+// A control with a child window of its own: it hears when its palette's window shows it.
+class CShownRecorder : public CControl
+{
+public:
+    CShownRecorder(CControlContainer* c, int id) : CControl(c, id, CIntRect(5, 40, 15, 50)) {}
+    void OnHostShown(bool shown) override { m_shown.push_back(shown); }
+    std::vector<bool> m_shown;
+};
+
+// A palette whose size box zooms back to a natural size other than its present one.
+class CZoomingPalette : public CTestPalette
+{
+public:
+    CZoomingPalette() : CTestPalette(0, 90) {}
+    CIntPoint GetSize() const override { return CIntPoint(120, 200); }
+};
+
+TEST_F(PaletteGroupWindowTest, ShowAsFrontTabFitsTheGroupAndHidesTheFormerFrontsChildWindows)
+{
+    auto* recorder = new CShownRecorder(m_a->GetContainer(), 20);
+    m_a->ShowAsFrontTab();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(m_group->GetSize(), CIntPoint(120, 100));
+    recorder->m_shown.clear();
+    m_b->ShowAsFrontTab();
+    HarnessPumpUntilIdle();
+    EXPECT_TRUE(m_b->IsShown());
+    EXPECT_EQ(m_group->GetSize(), CIntPoint(120, 140));
+    EXPECT_EQ(recorder->m_shown, std::vector<bool>{false});
+    m_a->ShowAsFrontTab();
+    EXPECT_EQ(m_group->GetSize(), CIntPoint(120, 100));
+    EXPECT_EQ(recorder->m_shown, (std::vector<bool>{false, true}));
+}
+
+TEST_F(PaletteGroupWindowTest, TheGroupTakesAPalettesPresentSizeNotItsNaturalOne)
+{
+    auto* zooming = new CZoomingPalette;
+    m_group->AddPalette(zooming);
+    zooming->ShowAsFrontTab();
+    EXPECT_EQ(m_group->GetSize(), CIntPoint(120, 90));
+    m_a->ShowAsFrontTab();
+    zooming->SetSavedPlace(CIntPoint(0, 0), 0, true, true);
+    m_a->SetSavedPlace(CIntPoint(0, 0), 1, true, false);
+    m_b->SetSavedPlace(CIntPoint(0, 0), 2, true, false);
+    m_group->OrderTabsFromSettings();
+    EXPECT_EQ(m_group->GetSize(), CIntPoint(120, 90));
+    Click(CIntPoint(50, PALETTE_TITLE_HEIGHT + 5));
+    Click(CIntPoint(5, PALETTE_TITLE_HEIGHT + 5));
+    EXPECT_TRUE(zooming->IsFrontTab());
+    EXPECT_EQ(m_group->GetSize(), CIntPoint(120, 90));
 }
 
 } // namespace
