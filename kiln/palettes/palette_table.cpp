@@ -3,6 +3,7 @@
 #include <new>
 
 #include "kiln/foundation/settings.h"
+#include "kiln/palettes/channels_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/window_helpers.h"
@@ -177,6 +178,9 @@ int CreatePalettes(CPaletteSet& set, void (*showStatus)(int stringId))
         // A maker without its palette yet leaves the row empty; one that made a palette
         // without its controls fails the start.
         if (palette && !palette->IsReady())
+            result = 0;
+        // The Channels palette answers through its own check, which includes its context.
+        if (row == PALETTE_ROW_CHANNELS && set.channels && !set.channels->IsValid())
             result = 0;
     }
     if (showStatus)
