@@ -11,6 +11,7 @@
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/tools/input_rules.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/tools/tool_options.h"
@@ -259,6 +260,9 @@ void CDocumentWindow::RunKeyAction(KeyCode key)
     const int tool = ToolForKey(key, g_app->GetCurrentTool());
     if (tool >= 0)
     {
+        // The Paths palette's pen buttons follow: pressed for the Pen, released for the rest.
+        if (CPathsPalette* paths = GetPalettes().paths)
+            paths->SyncToolButtons(tool == TOOLNO_PEN ? TOOLNO_PEN : -1);
         g_app->SelectToolByPalette(tool);
         return;
     }

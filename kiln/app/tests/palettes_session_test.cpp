@@ -7,6 +7,7 @@
 
 #include "kiln/document/object_layer.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/palettes/placed_palette.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"
@@ -239,8 +240,17 @@ TEST_F(PalettesSessionTest, CanvasKeysSwapDefaultMaskAndSelectThroughTheToolsPal
             tools->GetColor(COLOR_MODE_RGB, &color);
             EXPECT_EQ(color.GetChannel(0), 5);
 
+            // P: the Pen, with the Paths palette's pen button pressed; B releases it.
+            CPathsPalette* paths = GetPalettes().paths;
+            ASSERT_NE(paths, nullptr);
+            w->OnKey(LetterKey('P'), 0);
+            EXPECT_EQ(g_app->GetCurrentTool(), 4);
+            EXPECT_EQ(tools->GetCurrentButton(), 28);
+            EXPECT_EQ(paths->GetPressedToolButton(), PATHS_PEN_BUTTON);
+
             // B: the Brush, through its button.
             w->OnKey(LetterKey('B'), 0);
+            EXPECT_EQ(paths->GetPressedToolButton(), -1);
             EXPECT_EQ(g_app->GetCurrentTool(), 14);
             EXPECT_EQ(tools->GetCurrentButton(), 35);
             w->OnKey(LetterKey('E'), 0);
