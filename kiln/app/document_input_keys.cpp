@@ -19,6 +19,7 @@
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/paint/tablet.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/tools/input_rules.h"
@@ -210,7 +211,10 @@ void CDocumentWindow::OnKey(KeyCode key, int)
     RefreshCursor(1);
     const int state = KeyHelpState(HeldWithMessage(VK_CONTROL), HeldWithMessage(VK_SHIFT),
                                    HeldWithMessage(VK_MENU));
-    // The tool help in the status bar comes with the Tools palette and the status bar.
+    CToolsPalette* tools = GetPalettes().tools;
+    CStatusBarPalette* bar = GetPalettes().statusBar;
+    if (tools && bar)
+        bar->ShowToolHelp(tools->GetToolHelpId(state) == -1 ? KEY_HELP_PLAIN : state);
     const int size = FunctionKeyBrushSize(key);
     CBrushDescriptor* brush = g_app->GetCurrentBrush();
     if (state == KEY_HELP_PLAIN && size > 0 && brush)
@@ -222,7 +226,9 @@ void CDocumentWindow::OnKey(KeyCode key, int)
 
 void CDocumentWindow::OnKeyUp(KeyCode)
 {
-    // The plain tool help comes back in the status bar once the palettes are there.
+    if (GetPalettes().tools)
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->ShowToolHelp(KEY_HELP_PLAIN);
 }
 
 int CDocumentWindow::RunEditKey(KeyCode key)

@@ -8,6 +8,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/paths_palette.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/placed_palette.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"
@@ -365,6 +366,37 @@ TEST_F(PalettesSessionTest, ShowToolPalettesBringsTheToolsPalettesToTheFront)
         });
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(front, (std::vector<bool>{true, true, false, false, true, true}));
+}
+
+TEST_F(PalettesSessionTest, KeysShowTheCurrentToolsHelpForTheirStateInTheStatusBar)
+{
+    std::vector<std::string> messages;
+    OpenSelected();
+    WhenIdle(
+        [&]
+        {
+            CStatusBarPalette* bar = GetPalettes().statusBar;
+            ASSERT_NE(bar, nullptr);
+            CDocumentWindow* w = g_app->GetActiveDocument()->GetView();
+            Tools()->SelectTool(0);
+            // With Control down the Select tool's Ctrl help; Shift has none: the plain help.
+            w32::HarnessKeyDown(VK_CONTROL);
+            SendMessageA(w->GetHandle(), WM_KEYDOWN, VK_CONTROL, 0);
+            messages.push_back(bar->GetMessage());
+            w32::HarnessKeyUp(VK_CONTROL);
+            SendMessageA(w->GetHandle(), WM_KEYUP, VK_CONTROL, 0);
+            messages.push_back(bar->GetMessage());
+            w32::HarnessKeyDown(VK_SHIFT);
+            SendMessageA(w->GetHandle(), WM_KEYDOWN, VK_SHIFT, 0);
+            messages.push_back(bar->GetMessage());
+            w32::HarnessKeyUp(VK_SHIFT);
+            SendMessageA(w->GetHandle(), WM_KEYUP, VK_SHIFT, 0);
+        });
+    ASSERT_EQ(RunDiscarding(), 0);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Moves only active objects.",
+                            "Click on image area to select. Hit Ctrl or Alt for more options.",
+                            "Click on image area to select. Hit Ctrl or Alt for more options."}));
 }
 
 } // namespace
