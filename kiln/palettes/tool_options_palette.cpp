@@ -14,6 +14,7 @@
 #include "kiln/paint/brush_sets.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/palettes/label_width.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/resources/string_ids.h"
@@ -661,12 +662,47 @@ void CToolOptionsPalette::SaveGradientsToFile()
 
 void CToolOptionsPalette::AddGradient()
 {
-    // The name entry dialog is not there yet; the menu item stays grey.
+    CGradientSet* set = GetGradientSet();
+    if (!set)
+        return;
+    char proposed[64] = "";
+    set->MakeDefaultName(proposed);
+    char name[NAME_ENTRY_BYTES] = "";
+    std::strncpy(name, proposed, sizeof(name) - 1);
+    if (!AskPaletteName(IDS_GRADIENT_ADD, IDS_NAME_PROMPT, name, sizeof(name)))
+        return;
+    // CBaseObject's allocation answers null when memory runs out.
+    auto* gradient = new CGradient;
+    if (!gradient)
+    {
+        ReportSystemError();
+        return;
+    }
+    GetEditedGradient(gradient);
+    gradient->SetName(name);
+    if (!set->AddGradient(gradient))
+    {
+        delete gradient;
+        ReportSystemError();
+        return;
+    }
+    FillGradientList();
 }
 
 void CToolOptionsPalette::RenameGradient()
 {
-    // The name entry dialog is not there yet; the menu item stays grey.
+    CGradientSet* set = GetGradientSet();
+    if (!set)
+        return;
+    CGradient* current = CurrentGradientOrBeep(set);
+    if (!current)
+        return;
+    char name[NAME_ENTRY_BYTES] = "";
+    std::strncpy(name, current->GetName(), sizeof(name) - 1);
+    if (!AskPaletteName(IDS_GRADIENT_NAME, IDS_NAME_PROMPT, name, sizeof(name)))
+        return;
+    current->SetName(name);
+    FillGradientList();
 }
 
 void CToolOptionsPalette::DeleteGradient()
@@ -821,7 +857,9 @@ void CToolOptionsPalette::OnControlNotify(int id)
 
 void CToolOptionsPalette::OnMenuCommand(int command)
 {
-    if (!IsReady())
+    // The group window passes its children's notifications on as commands too: a number
+    // field's focus changes arrive with the field's id, and are no menu's.
+    if (!IsReady() || command < 1000)
         return;
     auto choose = [this](int id, int item) {
         if (auto* button = dynamic_cast<CPopupMenuButton*>(GetControl(id)))

@@ -134,8 +134,12 @@ protected:
         const int y = slider->GetBounds().top + slider->GetSize().y / 2;
         Drag({CIntPoint(slider->ThumbX(slider->GetValue()), y), CIntPoint(slider->ThumbX(value), y)});
     }
+    // A click into the field first: the group window takes the activation and the field keeps
+    // the focus.
     void TypeInto(int id, const char* text)
     {
+        HarnessClickItem(m_group->GetHandle(), id);
+        HarnessPumpUntilIdle();
         HarnessTypeIntoItem(m_group->GetHandle(), id, text);
         HarnessPumpUntilIdle();
     }
