@@ -17,6 +17,7 @@
 #include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/app/stroke_brushes.h"
+#include "kiln/app/tool_options_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/crop_options_dialog.h"
@@ -177,13 +178,12 @@ void InstallServices()
     g_brushStyleKernelsService.Install(GetBrushStyleKernels());
     InstallThumbnailServices();
     InstallGradientServices();
-    // The Tool Options palette takes this over when it is there.
-    g_toolOptionsService.Install(&GetStoredToolOptions());
     g_strokePalettesService.Install(&GetStartToolColors());
     g_textRasterizerService.Install(&GetTextRasterizer());
     InstallPaletteApplication();
     // --- palettes: table and Tools palette ---
     // --- palettes: tool options, shape and gradients ---
+    InstallToolOptionsServices();
     // --- palettes: objects and channels ---
     // --- palettes: paths and mask ---
     // --- palettes: info, status bar, ribbon and preview ---
@@ -195,6 +195,7 @@ void InstallServices()
 void RemoveServices()
 {
     // --- palettes: removals, each owner one line ---
+    RemoveToolOptionsServices();
     g_nameEntryService.Remove();
     RemovePaletteApplication();
     g_textRasterizerService.Remove();

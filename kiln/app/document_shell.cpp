@@ -12,6 +12,8 @@
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/shape_palette.h"
 #include "kiln/ui/window_helpers.h"
 
 #include <cstdint>
@@ -85,8 +87,13 @@ public:
     void NotifyWorkMode(int) override {}
 
     // --- palettes: tool options, shape and gradients ---
+    // The current brush keeps its own size scale; the Shape palette shows it in pixels.
     void SetBrushLevel(int) override {}
-    void UpdateShapeSize() override {}
+    void UpdateShapeSize() override
+    {
+        if (CBrushShapePalette* shape = GetPalettes().shape)
+            shape->ShowSizeInPixels();
+    }
 
     // --- palettes: objects and channels ---
     void RefreshChannelsPalette() override {}

@@ -11,6 +11,8 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/formats/file_dialogs.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/tool_options_palette.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/ui/meter_window.h"
@@ -70,6 +72,15 @@ public:
     {
         if (g_app)
             g_app->RefreshMenus();
+    }
+    // The Tool Options palette shows its current tool's page with that page's child windows.
+    bool ShowToolOptionsPage(CPane* pane) override
+    {
+        CToolOptionsPalette* options = GetPalettes().toolOptions;
+        if (!options || pane != options)
+            return false;
+        options->SelectToolPage(g_app ? g_app->GetCurrentTool() : TOOL_SELECT, 1);
+        return true;
     }
     HWND GetSplashWindow() override { return Shell().m_startupWindow; }
     HWND GetModelessDialog() override { return GetAppModelessDialog(); }

@@ -16,6 +16,7 @@
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/tools/tool_colors.h"
 #include "kiln/tools/tool_options.h"
+#include "kiln/app/tool_options_services.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
-    EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
+    EXPECT_EQ(g_toolOptionsService.Get(), &GetPaletteToolOptions());
     EXPECT_EQ(g_strokePalettesService.Get(), &GetStartToolColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
