@@ -50,7 +50,7 @@ public:
     // --- picker and swatches ---
     // --- brushes and textures ---
     // The brush sets the Brushes palette shows; null when there are none.
-    virtual CBrushSetManager* GetBrushSetManager() = 0;
+    virtual CBrushSetManager* GetBrushSetManager() { return nullptr; }
 
 protected:
     ~IPaletteApplication() = default;

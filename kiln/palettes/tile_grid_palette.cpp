@@ -17,7 +17,6 @@ namespace
 
 constexpr CIntPoint GRID_LARGEST_SIZE(20000, 20000);
 constexpr int GRID_LABEL_HEIGHT = 9;
-constexpr CursorId CURSOR_OPEN_HAND = 39;
 constexpr CursorId CURSOR_GRABBING_HAND = 40;
 constexpr CursorId CURSOR_SIZE_NWSE = 41;
 
@@ -369,10 +368,18 @@ void CTileGridPalette::Paint(const CIntRect& update)
 int CTileGridPalette::GetCursor(CIntPoint point, CIntRect* rect, CursorId* cursor)
 {
     const CIntPoint size = CPaletteBase::GetSize();
+    // The dragged tile is held in the hand wherever it goes.
+    if (DraggedPalette() == this)
+    {
+        *cursor = CURSOR_GRABBING_HAND;
+        if (rect)
+            *rect = CIntRect(0, 0, size.x, size.y);
+        return 1;
+    }
     const int hit = HitTest(point);
     if (hit >= 0)
     {
-        *cursor = CURSOR_OPEN_HAND;
+        *cursor = CURSOR_POINTING_HAND;
         if (rect)
             *rect = GetTileRect(hit);
         return 1;
@@ -443,7 +450,6 @@ void CTileGridPalette::DragTile(int index)
     const CIntPoint outline[] = {{x, y + 37},      {x + 8, y + 37},  {x + 8, y + 5},
                                  {x + 40, y + 5},  {x + 40, y + 37}, {x + 48, y + 37},
                                  {x + 48, y + 48}, {x, y + 48},      {x, y + 37}};
-    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(CURSOR_GRABBING_HAND)));
     m_deleteHover = m_newHover = false;
     SetButtonsEnabled(true);
     m_dropMode = GRID_DROP_NONE;

@@ -3,6 +3,8 @@
 #include "kiln/app/composition_root.h"
 #include "kiln/app/batch_services.h"
 #include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/dialogs/name_dialog.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/ui/ui_shell.h"
 #include "kiln/foundation/color_values.h"
 #include "kiln/app/document_shell.h"
@@ -104,6 +106,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_toolOptionsService.Get(), &GetPaletteToolOptions());
     EXPECT_EQ(g_strokePalettesService.Get(), &GetStartToolColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
+    EXPECT_EQ(g_nameEntryService.Get(), &GetNameDialog());
     EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
@@ -122,6 +125,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "stroke dab renderer", "stroke palettes", "text rasterizer",
                              "thumbnail records", "thumbnails", "tool options"})
         all.emplace_back(name);
+    all.emplace_back("name entry");
     all.insert(all.end(), SHELL_SERVICES.begin(), SHELL_SERVICES.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ListMissingServices(), all) << "shut-down takes out everything it put in";
