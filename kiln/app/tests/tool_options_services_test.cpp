@@ -17,7 +17,10 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/shape_palette.h"
 #include "kiln/palettes/tool_options_palette.h"
+#include "kiln/paint/brush_descriptor.h"
+#include "kiln/paint/brush_nib.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/tools/tool_dispatch.h"
@@ -136,6 +139,43 @@ TEST_F(ToolOptionsServicesTest, TheToolsReadThePagesAndWithoutThePaletteTheStore
             EXPECT_EQ(crop.width, 640);
             DropPalette();
             EXPECT_EQ(options->IsEraseFromUndo(), GetStoredToolOptions().IsEraseFromUndo());
+        });
+}
+
+TEST_F(ToolOptionsServicesTest, ThePalettesShowTheCurrentBrushAndEditItInPlace)
+{
+    RunWith(
+        [&]
+        {
+            CBrushDescriptor* brush = g_app->GetCurrentBrush();
+            ASSERT_NE(brush, nullptr);
+            MakePalette();
+            CBrushShapePalette* shape = CreateBrushShapePalette(11352);
+            ASSERT_NE(shape, nullptr);
+            GetPalettes().shape = shape;
+            brush->SetParam(BRUSH_PARAM_SIZE, 14);
+            brush->SetParam(BRUSH_PARAM_FLOW, 33);
+            brush->SetParam(BRUSH_PARAM_STYLE, 1);
+            g_app->OnCurrentBrushChanged();
+            EXPECT_EQ(m_palette->GetBrush(), brush);
+            EXPECT_EQ(shape->GetBrush(), brush);
+            EXPECT_EQ(shape->GetControl(5)->GetValue(), 14);
+            EXPECT_EQ(m_palette->GetControl(15)->GetValue(), 33);
+            EXPECT_EQ(m_palette->GetControl(9)->GetValue(), 2) << "Fast";
+
+            // Edits through the pages' controls, as their notifications carry them.
+            shape->GetControl(11)->SetValue(22, false);
+            shape->OnControlNotify(11);
+            m_palette->GetControl(16)->SetValue(70, false);
+            m_palette->OnControlNotify(16);
+            EXPECT_EQ(brush->GetParam(BRUSH_PARAM_SIZE), 22);
+            EXPECT_EQ(brush->GetParam(BRUSH_PARAM_FLOW), 70);
+
+            // The stroke's nib copies the current brush at its start (PrepareLiveNib).
+            EXPECT_EQ(g_app->GetCurrentBrush(), brush);
+            GetPalettes().shape = nullptr;
+            delete shape;
+            DropPalette();
         });
 }
 
