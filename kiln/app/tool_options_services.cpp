@@ -13,12 +13,18 @@ namespace
 class CPaletteToolOptions final : public IToolOptions, public ICurrentGradient
 {
 public:
-    void GetRectSettings(CToolSizeSettings* settings) override { Source().GetRectSettings(settings); }
+    void GetRectSettings(CToolSizeSettings* settings) override
+    {
+        Source().GetRectSettings(settings);
+    }
     void GetEllipseSettings(CToolSizeSettings* settings) override
     {
         Source().GetEllipseSettings(settings);
     }
-    void GetCropSettings(CToolSizeSettings* settings) override { Source().GetCropSettings(settings); }
+    void GetCropSettings(CToolSizeSettings* settings) override
+    {
+        Source().GetCropSettings(settings);
+    }
     int IsEraseFromUndo() override { return Source().IsEraseFromUndo(); }
 
     // What the editor shows, saved or not; none while the set is empty.

@@ -15,12 +15,12 @@
 #include "kiln/document/gradient.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/paint/brush_descriptor.h"
+#include "kiln/paint/brush_nib.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/shape_palette.h"
 #include "kiln/palettes/tool_options_palette.h"
-#include "kiln/paint/brush_descriptor.h"
-#include "kiln/paint/brush_nib.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/tools/tool_dispatch.h"
@@ -88,8 +88,8 @@ TEST_F(ToolOptionsServicesTest, TheGradientToolAppliesTheEditorsUnsavedGradient)
                                        MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
             CDocumentWindow* w = OpenComposition(c, CIntPoint(420, 320));
             ASSERT_NE(w, nullptr);
-            auto* object = new CObjectLayer(400, 300, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB),
-                                            3, 3, 0);
+            auto* object =
+                new CObjectLayer(400, 300, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0);
             object->SetFillSource(1);
             ASSERT_EQ(c->AddObject(object, CIntPoint(0, 0)), 1);
             object->SetSelected(1);
@@ -99,10 +99,10 @@ TEST_F(ToolOptionsServicesTest, TheGradientToolAppliesTheEditorsUnsavedGradient)
             g_app->SetCurrentTool(TOOLNO_GRADIENT);
             const CIntPoint from = w->ImagePointToView(CIntPoint(100, 50));
             // The cursor rests at every point, so that the tool's loop reads each one.
-            kiln_test::QueueDrag(w, from,
-                                 {w->ImagePointToView(CIntPoint(120, 52)),
-                                  w->ImagePointToView(CIntPoint(150, 50))},
-                                 4, 5);
+            kiln_test::QueueDrag(
+                w, from,
+                {w->ImagePointToView(CIntPoint(120, 52)), w->ImagePointToView(CIntPoint(150, 50))},
+                4, 5);
             w->OnButtonDown(from);
             w->FlushMouseMessages();
             w32::HarnessPumpUntilIdle();

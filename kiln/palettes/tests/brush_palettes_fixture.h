@@ -132,7 +132,8 @@ protected:
     void DragSlider(CSliderControl* slider, int value)
     {
         const int y = slider->GetBounds().top + slider->GetSize().y / 2;
-        Drag({CIntPoint(slider->ThumbX(slider->GetValue()), y), CIntPoint(slider->ThumbX(value), y)});
+        Drag({CIntPoint(slider->ThumbX(slider->GetValue()), y),
+              CIntPoint(slider->ThumbX(value), y)});
     }
     // A click into the field first: the group window takes the activation and the field keeps
     // the focus.

@@ -19,8 +19,8 @@
 #include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/tests/brush_palettes_fixture.h"
-#include "platform/win32/testing/message_box_script.h"
 #include "kiln/resources/string_ids.h"
+#include "platform/win32/testing/message_box_script.h"
 
 using namespace kiln_test;
 
@@ -367,7 +367,8 @@ TEST_F(GradientEditorTest, TheDefaultSetReplacesTheSetAndKeepsTheIndexWhenItCan)
     m_palette->SelectGradient(1);
     static CGradientSet** s_set = nullptr;
     s_set = &m_set;
-    m_app.m_loadDefault = []() {
+    m_app.m_loadDefault = []()
+    {
         auto* replacement = new CGradientSet;
         replacement->AddGradient(Gradient("Factory A", 1));
         replacement->AddGradient(Gradient("Factory B", 2));

@@ -94,7 +94,7 @@ TEST_F(ToolOptionsPaletteTest, WithoutSettingsThePagesShowTheirDefaults)
     EXPECT_EQ(m_app.m_selectObject, 1);
     EXPECT_EQ(m_app.m_realTime, 0);
     // The fill pages start at the application's values.
-    const int fill[][2] = {{98, 30}, {99, 30}, {101, 90}, {102, 90}, {109, 0},
+    const int fill[][2] = {{98, 30},  {99, 30},  {101, 90}, {102, 90}, {109, 0},
                            {104, 40}, {105, 40}, {107, 80}, {108, 80}, {110, 1}};
     for (const auto& f : fill)
         EXPECT_EQ(Value(f[0]), f[1]) << f[0];
@@ -104,6 +104,10 @@ TEST_F(ToolOptionsPaletteTest, WithoutSettingsThePagesShowTheirDefaults)
     EXPECT_EQ(s.width, 128);
     EXPECT_EQ(m_palette->GetSize(), CIntPoint(210, 150));
     EXPECT_EQ(m_group->GetSize(), CIntPoint(210, 150));
+    // The two etched lines across the palette.
+    EXPECT_EQ(At(CIntPoint(100, 55)), g_uiShadowColor);
+    EXPECT_EQ(At(CIntPoint(100, 56)), g_uiHighlightColor);
+    EXPECT_EQ(At(CIntPoint(30, 150 - 1)), g_uiFaceColor);
 }
 
 TEST_F(ToolOptionsPaletteTest, SelectingTheShownToolChangesNothingNotEvenTheCaption)
@@ -129,12 +133,13 @@ TEST_F(ToolOptionsPaletteTest, EachToolHasItsPageAndTitle)
         int tool;
         const char* title;
         int shownId;
-    } pages[] = {{0, "Arrow Options", 7},    {1, "Resize Options", 92},   {3, "Lasso Options", 51},
-                 {4, "Pen Options", 111},     {5, "Hand Options", 65},     {7, "Eraser Options", 82},
-                 {8, "Rotate Options", 48},   {9, "Skew Options", 49},     {11, "Line Options", 112},
-                 {12, "Eyedropper Options", 84}, {13, "Zoom Options", 50}, {14, "Brush Options", 9},
-                 {15, "Text Options", 64},    {16, "Gradient Options", 68}, {18, "Pen Options", 111},
-                 {19, "Crop Options", 87},    {20, "Bucket Options", 98},  {21, "Wand Options", 104}};
+    } pages[] = {
+        {0, "Arrow Options", 7},        {1, "Resize Options", 92},    {3, "Lasso Options", 51},
+        {4, "Pen Options", 111},        {5, "Hand Options", 65},      {7, "Eraser Options", 82},
+        {8, "Rotate Options", 48},      {9, "Skew Options", 49},      {11, "Line Options", 112},
+        {12, "Eyedropper Options", 84}, {13, "Zoom Options", 50},     {14, "Brush Options", 9},
+        {15, "Text Options", 64},       {16, "Gradient Options", 68}, {18, "Pen Options", 111},
+        {19, "Crop Options", 87},       {20, "Bucket Options", 98},   {21, "Wand Options", 104}};
     for (const auto& p : pages)
     {
         m_palette->SelectToolPage(p.tool, 0);
@@ -372,11 +377,11 @@ TEST_F(ToolOptionsPaletteTest, ThePagesKeysAreWrittenAndReadBack)
     m_palette->SelectToolPage(0, 0);
     Click(CIntPoint(13, 71));
     Close();
-    const int keys[][2] = {{IDS_KEY_ELLIPSE_MODE, 1}, {IDS_KEY_ELLIPSE_WIDTH, 40},
+    const int keys[][2] = {{IDS_KEY_ELLIPSE_MODE, 1},    {IDS_KEY_ELLIPSE_WIDTH, 40},
                            {IDS_KEY_ELLIPSE_HEIGHT, 30}, {IDS_KEY_RECT_MODE, 0},
-                           {IDS_KEY_CROP_MODE, 2}, {IDS_KEY_CROP_WIDTH, 600},
-                           {IDS_KEY_CROP_HEIGHT, 128}, {IDS_KEY_EYEDROPPER_RADIUS, 5},
-                           {IDS_KEY_GRADIENT_LEFT, 0}, {IDS_KEY_GRADIENT_RIGHT, 255}};
+                           {IDS_KEY_CROP_MODE, 2},       {IDS_KEY_CROP_WIDTH, 600},
+                           {IDS_KEY_CROP_HEIGHT, 128},   {IDS_KEY_EYEDROPPER_RADIUS, 5},
+                           {IDS_KEY_GRADIENT_LEFT, 0},   {IDS_KEY_GRADIENT_RIGHT, 255}};
     for (const auto& k : keys)
         EXPECT_EQ(ReadSettingInt(k[0], -1), k[1]) << k[0];
     EXPECT_EQ(ReadSettingBool(IDS_KEY_STAMP_ALIGN, 1), 0);
