@@ -26,6 +26,7 @@
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/tools/tool_options.h"
 #include "kiln/ui/controls.h"
+#include "kiln/ui/palette_group_window.h"
 
 namespace
 {
@@ -176,6 +177,28 @@ TEST_F(ToolOptionsServicesTest, ThePalettesShowTheCurrentBrushAndEditItInPlace)
             GetPalettes().shape = nullptr;
             delete shape;
             DropPalette();
+        });
+}
+
+TEST_F(ToolOptionsServicesTest, AGroupWindowShownWithThePaletteInFrontShowsTheToolsPage)
+{
+    RunWith(
+        [&]
+        {
+            MakePalette();
+            auto* group = new CPaletteGroupWindow(CIntRect(10, 10, 220, 160), true);
+            ASSERT_NE(group->GetHandle(), nullptr);
+            group->AddPalette(m_palette);
+            g_app->SetCurrentTool(TOOLNO_STAMP);
+            EXPECT_EQ(m_palette->GetPageTool(), -1);
+            group->Show();
+            w32::HarnessPumpUntilIdle();
+            EXPECT_EQ(m_palette->GetPageTool(), TOOLNO_STAMP);
+            EXPECT_TRUE(m_palette->GetControl(81)->IsVisible()) << "Aligned";
+            EXPECT_FALSE(m_palette->GetControl(82)->IsVisible());
+            GetPalettes().toolOptions = nullptr;
+            m_palette = nullptr;
+            delete group;
         });
 }
 

@@ -222,6 +222,7 @@ TEST_F(GradientEditorTest, TheRangeSliderSetsBothRampsStopsAndAltPicksIntoThePic
     m_palette->SavePlace();
     EXPECT_EQ(ReadSettingInt(IDS_KEY_GRADIENT_LEFT, -1), left);
     EXPECT_EQ(ReadSettingInt(IDS_KEY_GRADIENT_RIGHT, -1), 255);
+    EXPECT_EQ(ReadSettingInt(IDS_KEY_GRADIENT_CURRENT, -1), 2);
 }
 
 TEST_F(GradientEditorTest, TheModelPopUpConvertsTheColours)
