@@ -6,6 +6,7 @@
 #include <win32_harness.h>
 
 #include <functional>
+#include <vector>
 
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
@@ -19,7 +20,9 @@
 #include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/swatches_palette.h"
 #include "kiln/palettes/tools_palette.h"
+#include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/testing/files.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/tools/tool_dispatch.h"
@@ -195,6 +198,67 @@ TEST_F(ColorPalettesSessionTest, AnIndexedDocumentsTableShowsInTheSwatchesAndThe
             EXPECT_EQ(custom.GetEntry(0)[1], first->GetChannel(1));
             EXPECT_EQ(custom.GetEntry(0)[2], first->GetChannel(2));
         });
+}
+
+TEST_F(ColorPalettesSessionTest, SwatchesAndThePickersModelComeBackAfterARestart)
+{
+    kiln_test::RemoveSettingsFile();
+    std::vector<int> counts;
+    CColor second;
+    int model = -1;
+    WhenIdle(
+        [&]
+        {
+            CSwatchesPalette* swatches = GetPalettes().swatches;
+            ASSERT_NE(swatches, nullptr);
+            swatches->ShowAsFrontTab();
+            w32::HarnessPumpUntilIdle();
+            counts.push_back(swatches->GetOwnList().GetCount());
+            second = *swatches->GetOwnList().GetColor(1);
+            // Ctrl-click on the first swatch deletes it.
+            w32::HarnessKeyDown(VK_CONTROL);
+            w32::HarnessPumpUntilIdle();
+            ClickIn(swatches, CIntPoint(6, 52 + 7));
+            w32::HarnessKeyUp(VK_CONTROL);
+            w32::HarnessPumpUntilIdle();
+            counts.push_back(swatches->GetOwnList().GetCount());
+            GetPalettes().picker->SetModel(PICKER_MODEL_HLS);
+        });
+    ASSERT_EQ(Run(), 0);
+    CColor first;
+    WhenIdle(
+        [&]
+        {
+            counts.push_back(GetPalettes().swatches->GetOwnList().GetCount());
+            first = *GetPalettes().swatches->GetOwnList().GetColor(0);
+            model = GetPalettes().picker->GetModel();
+        });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(counts.size(), 3u);
+    EXPECT_EQ(counts[1], counts[0] - 1);
+    EXPECT_EQ(counts[2], counts[1]) << "Palette.pal was written at the exit";
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(model, PICKER_MODEL_HLS);
+    kiln_test::RemoveSettingsFile();
+}
+
+TEST_F(ColorPalettesSessionTest, ThePickerItemTogglesThePaletteWithItsCheck)
+{
+    std::vector<bool> shown;
+    auto note = [&]
+    {
+        shown.push_back(GetPalettes().picker->IsShown());
+        shown.push_back((GetMenuState(Shell().m_menu, ID_WINDOW_PICKER, MF_BYCOMMAND) &
+                         MF_CHECKED) != 0);
+    };
+    WhenIdle(note);
+    Command(ID_WINDOW_PICKER);
+    WhenIdle(note);
+    Command(ID_WINDOW_PICKER);
+    WhenIdle(note);
+    ASSERT_EQ(Run(), 0);
+    // Behind the Swatches at first; the item brings it forward, then hides its group.
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, true, false, false}));
 }
 
 } // namespace
