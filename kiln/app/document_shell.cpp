@@ -12,7 +12,12 @@
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
+// --- palettes: objects and channels ---
+#include "kiln/palettes/channels_palette.h"
+#include "kiln/palettes/objects_palette.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/swatches_palette.h"
 #include "kiln/palettes/paths_palette.h"
 #include "kiln/palettes/tools_palette.h"
@@ -93,8 +98,16 @@ public:
     void UpdateShapeSize() override {}
 
     // --- palettes: objects and channels ---
-    void RefreshChannelsPalette() override {}
-    void RefreshObjectsPalette() override {}
+    void RefreshChannelsPalette() override
+    {
+        if (CChannelsPalette* palette = GetPalettes().channels)
+            palette->Refresh();
+    }
+    void RefreshObjectsPalette() override
+    {
+        if (CObjectsPalette* palette = GetPalettes().objects)
+            palette->Refresh();
+    }
 
     // --- palettes: paths and mask ---
     void RefreshPathsPalette() override
@@ -116,7 +129,11 @@ public:
     }
 
     // --- palettes: info, status bar, ribbon and preview ---
-    void ClearStatusInfo() override {}
+    void ClearStatusInfo() override
+    {
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->DrawInfoText(nullptr);
+    }
 
     int IsSelectionPathShown() override { return g_app ? g_app->GetShowSelectionPath() : 0; }
     void DrawSelectionPath() override
