@@ -13,6 +13,7 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/refresh_queue.h"
 #include "kiln/app/shell_globals.h"
+#include "kiln/app/window_procs.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/document/composition.h"
@@ -483,7 +484,8 @@ TEST_F(PaletteReadoutsTest, DraggingThePreviewHidesItUntilTheTimerGrabsTheNewPla
             EXPECT_FALSE(group->IsVisible());
             EXPECT_EQ(group->GetPosition(), CIntPoint(before.x + 30, before.y - 20));
             EXPECT_EQ(g_app->IsPreviewRefreshPending(), 1);
-            box->RefreshFromScreen();
+            // The next timer tick with nothing left to refresh grabs the new place.
+            TimerProc(nullptr, 0, 0, 0);
             EXPECT_EQ(g_app->IsPreviewRefreshPending(), 0);
             EXPECT_TRUE(group->IsVisible());
             box->EndPreview();
