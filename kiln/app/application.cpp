@@ -260,6 +260,15 @@ int CApplication::Start(const char* commandLine)
             OnTileMemoryChanged();
             UpdateSwapDisplay();
             OrderPaletteGroups(palettes, groups.data(), count);
+            // The frame lays out the status bar and the documents' area around the palettes
+            // in its WM_SIZE, which came before they existed.
+            if (Shell().m_frame)
+            {
+                RECT client{};
+                GetClientRect(Shell().m_frame, &client);
+                SendMessageA(Shell().m_frame, WM_SIZE, SIZE_RESTORED,
+                             MAKELPARAM(client.right - client.left, client.bottom - client.top));
+            }
         }
     }
     DisableMenus();

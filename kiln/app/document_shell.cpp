@@ -12,6 +12,10 @@
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
+// --- palettes: objects and channels ---
+#include "kiln/palettes/channels_palette.h"
+#include "kiln/palettes/objects_palette.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/swatches_palette.h"
@@ -94,8 +98,16 @@ public:
     void UpdateShapeSize() override {}
 
     // --- palettes: objects and channels ---
-    void RefreshChannelsPalette() override {}
-    void RefreshObjectsPalette() override {}
+    void RefreshChannelsPalette() override
+    {
+        if (CChannelsPalette* palette = GetPalettes().channels)
+            palette->Refresh();
+    }
+    void RefreshObjectsPalette() override
+    {
+        if (CObjectsPalette* palette = GetPalettes().objects)
+            palette->Refresh();
+    }
 
     // --- palettes: paths and mask ---
     void RefreshPathsPalette() override

@@ -7,6 +7,14 @@
 #include "kiln/document/composition.h"
 #include "kiln/ui/window_helpers.h"
 #include "kiln/palettes/palette_application.h"
+// --- objects and channels ---
+#include "kiln/app/cursors.h"
+#include "kiln/app/document_window.h"
+#include "kiln/document/object_palette_commands.h"
+#include "kiln/palettes/channels_context.h"
+#include "kiln/ui/window_helpers.h"
+
+#include <memory>
 
 namespace
 {
@@ -53,6 +61,44 @@ public:
     // --- table and Tools palette ---
     // --- tool options, shape and gradients ---
     // --- objects and channels ---
+    CObjectPaletteCommands* GetObjectsController() override
+    {
+        static const std::unique_ptr<CObjectPaletteCommands> controller(
+            CreateObjectPaletteCommands());
+        return controller.get();
+    }
+    CChannelsContext* GetChannelsContext() override
+    {
+        static const std::unique_ptr<CChannelsContext> context(new (std::nothrow)
+                                                                   CChannelsContext);
+        return context.get();
+    }
+    void SetCursorById(int cursor) override { ::SetCursorById(cursor); }
+    CDocumentWindow* GetDocumentWindowAt(CIntPoint screen) override
+    {
+        CWindow* window = FindDocumentWindowAt(screen);
+        return window && window->IsDocumentWindow() ? static_cast<CDocumentWindow*>(window)
+                                                     : nullptr;
+    }
+    void DrawImageFrame(CDocumentWindow* window) override
+    {
+        if (window)
+            window->DrawImageFrame();
+    }
+    CTileStateStack* GetObjectReferenceTile(CDocumentWindow* window, CObjectLayer* object) override
+    {
+        return window ? window->GetObjectReferenceTile(object) : nullptr;
+    }
+    void SetChannelsRefreshPending(CDocumentWindow* window) override
+    {
+        if (window)
+            window->SetChannelsRefreshPending(1);
+    }
+    void UpdateMenus() override
+    {
+        if (g_app)
+            g_app->RefreshMenus();
+    }
     // --- paths and mask ---
     void RedrawFastMaskWindows() override
     {

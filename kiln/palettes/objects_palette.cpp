@@ -1,7 +1,918 @@
-// Not built yet: the start finds no palette and its Window-menu item stays grey.
-#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/objects_palette.h"
 
-CObjectsPalette* CreateObjectsPalette(int)
+#include <win32.h>
+
+#include <algorithm>
+#include <new>
+
+#include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/document/object_palette_commands.h"
+#include "kiln/foundation/font_measure.h"
+#include "kiln/foundation/point_containers.h"
+#include "kiln/foundation/settings.h"
+#include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/resources/string_ids.h"
+#include "kiln/tiles/rgba_bitmap.h"
+#include "kiln/tiles/tiled_image.h"
+#include "kiln/ui/controls.h"
+#include "kiln/ui/palette_group_window.h"
+#include "kiln/ui/ui_colors.h"
+#include "kiln/ui/window.h"
+#include "kiln/ui/window_helpers.h"
+
+ObjectDragState CObjectsPalette::s_drag;
+CObjectsPalette* CObjectsPalette::s_dragging = nullptr;
+
+namespace
 {
-    return nullptr;
+
+enum ObjectsControl
+{
+    ID_TITLE = 1,
+    ID_TAB = 4,
+    ID_BLEND = 5,
+    ID_SLIDER = 6,
+    ID_NUMBER = 7,
+    ID_OPACITY_LABEL = 8,
+    ID_SCROLL = 9,
+    ID_DELETE = 10,
+    ID_NEW = 11,
+    ID_VIEW_LABEL = 12,
+    ID_LOCK_LABEL = 13,
+    ID_MENU_BUTTON = 14,
+};
+
+constexpr int LIST_TOP = OBJECTS_HEADER_HEIGHT + 1;
+constexpr int CELL_WIDTH = 30;
+constexpr int CELL_HEIGHT = 42;
+constexpr int THUMB_SIDE = 32;
+constexpr int BLEND_MENU_FIRST = IDS_BLEND_MODE_FIRST;
+constexpr int BLEND_MODE_COUNT = 7;
+constexpr CursorId CURSOR_HAND_GRAB = 40;
+constexpr CursorId CURSOR_SIZE_CORNER = 41;
+constexpr COLORREF BLACK = RGB(0, 0, 0);
+
+PalettePlace ObjectsPlace()
+{
+    PalettePlace place;
+    place.firstKeyId = IDS_KEY_LAYERS_BOX_PLACE;
+    place.window = 4;
+    place.visible = true;
+    place.front = true;
+    place.index = 0;
+    place.size = CIntPoint(OBJECTS_WIDTH, OBJECTS_HEIGHT);
+    return place;
+}
+
+int FontHeight()
+{
+    return GetFontHeight(0, 9);
+}
+
+CImageDocument* ActiveDocument()
+{
+    IPaletteApplication* app = g_paletteApplicationService.Get();
+    CImageDocument* document = app ? app->GetActiveDocument() : nullptr;
+    return document && document->GetComposition() ? document : nullptr;
+}
+
+// The object's picture at the level nearest the thumbnail's size, brought up to date first.
+void DrawObjectPicture(CWindow* host, CObjectLayer* object, const CColorTable* table,
+                       CIntPoint at)
+{
+    CRgbaBitmap picture(THUMB_SIDE, THUMB_SIDE);
+    if (!object || !picture.IsValid() || !picture.Fill(255, 255, 255))
+        return;
+    const int level = object->PickLevelForSize(THUMB_SIDE, THUMB_SIDE);
+    int cancelled = 0;
+    if (!object->UpdateLevel(level, 0, &cancelled) || cancelled)
+        return;
+    if (object->GetLevel(level)->RenderToBitmap(&picture, table))
+        host->BlitImage(picture, at);
+}
+
+void DragMoveCallback()
+{
+    if (CObjectsPalette* palette = CObjectsPalette::GetDragPalette())
+    {
+        CIntPoint point = palette->GetContainer()->GetMousePosition();
+        palette->OnDragMove(point, GetCursorPoint());
+    }
+}
+
+} // namespace
+
+CObjectsPalette::CObjectsPalette(int commandId)
+    : CPlacedPalette(commandId, ObjectsPlace(), CIntPoint(OBJECTS_WIDTH, OBJECTS_HEIGHT),
+                     g_uiFaceColor)
+{
+    CControlContainer* c = m_container.get();
+    if (!c)
+        return;
+    const int fh = FontHeight();
+    auto* title = new CPaletteTitleBar(c, ID_TITLE, CIntPoint(OBJECTS_WIDTH, 13), commandId,
+                                       true, true);
+    title->SetFoldedRect(CIntRect(0, 0, OBJECTS_WIDTH, OBJECTS_HEADER_HEIGHT));
+    new CPaletteTab(c, ID_TAB, IDS_OBJECTS_CAPTION, CIntPoint(5, 14), CIntPoint(50, 14),
+                    g_uiFaceColor, BLACK);
+    m_menu = new CPopupMenu(CIntPoint(206, 34));
+    m_menu->SetOwner(this);
+    if (m_menu->AppendMenuString(IDS_OBJECTS_SAVE_AS) && m_menu->AppendMenuString(IDS_OBJECTS_RENDER) &&
+        m_menu->AppendMenuString(IDS_OBJECTS_DROP))
+        new CMenuArrowButton(c, ID_MENU_BUTTON, CIntPoint(195, 28), CIntPoint(16, 24), m_menu);
+    int blendIds[BLEND_MODE_COUNT];
+    for (int i = 0; i < BLEND_MODE_COUNT; ++i)
+        blendIds[i] = BLEND_MENU_FIRST + i;
+    new CPopupMenuButton(c, ID_BLEND, CIntPoint(60, 57), CIntPoint(70, 15), blendIds,
+                         BLEND_MODE_COUNT);
+    new CSliderControl(c, ID_SLIDER, CIntPoint(53, 34), CIntPoint(84, 12), 0, 100, 0, -1);
+    new CNumberField(c, ID_NUMBER, CIntPoint(145, 34), CIntPoint(30, fh), 0, 3, 0, -1);
+    new CLabel(c, ID_OPACITY_LABEL, CIntPoint(10, 34), CIntPoint(35, fh), IDS_OBJECTS_OPACITY);
+    new CLabel(c, ID_VIEW_LABEL, CIntPoint(138, 74 - fh),
+               CIntPoint(GetStringWidth(IDS_OBJECTS_VIEW, 0, 9), fh), IDS_OBJECTS_VIEW);
+    new CLabel(c, ID_LOCK_LABEL, CIntPoint(168, 74 - fh),
+               CIntPoint(GetStringWidth(IDS_OBJECTS_LOCK, 0, 9), fh), IDS_OBJECTS_LOCK);
+    m_scrollBar = new CScrollBarControl(c, ID_SCROLL, CIntPoint(195, OBJECTS_HEADER_HEIGHT),
+                                        CIntPoint(GetSystemMetrics(SM_CXVSCROLL), 62), 0, 0, 0,
+                                        true);
+    auto* bin = new CFrameBox(c, ID_DELETE, CIntPoint(40, 58), CIntPoint(11, 14), 1);
+    bin->SetHelpFromString(IDS_OBJECTS_DELETE_HELP);
+    bin->SetFocusable(false);
+    auto* page = new CFrameBox(c, ID_NEW, CIntPoint(10, 58), CIntPoint(11, 14), 0);
+    page->SetHelpFromString(IDS_OBJECTS_NEW_HELP);
+    if (IPaletteApplication* app = GetPaletteApplication())
+        m_controller = app->GetObjectsController();
+    ShowHeaderControls();
+}
+
+CObjectsPalette::~CObjectsPalette()
+{
+    if (s_dragging == this)
+        s_dragging = nullptr;
+    // The menu button keeps only a pointer to the menu.
+    if (CControl* button = GetControl(ID_MENU_BUTTON))
+        static_cast<CMenuArrowButton*>(button)->SetMenu(nullptr);
+    delete m_menu;
+}
+
+// --- geometry ---
+
+CIntRect CObjectsPalette::GetRowRect(int visibleIndex) const
+{
+    const int w = CPaletteBase::GetSize().x;
+    const int top = LIST_TOP + OBJECTS_ROW_PITCH * visibleIndex;
+    return CIntRect(0, top, w - 16, top + OBJECTS_ROW_HEIGHT);
+}
+
+int CObjectsPalette::GetConsideredRowCount() const
+{
+    if (!m_controller)
+        return 0;
+    const int h = CPaletteBase::GetSize().y;
+    const int rows = std::max(h - OBJECTS_HEADER_HEIGHT, 0) / OBJECTS_ROW_HEIGHT + 2;
+    const int left = m_controller->GetObjectCount() - m_controller->GetFirstVisibleRow();
+    return std::max(std::min(rows, left), 0);
+}
+
+int CObjectsPalette::HitCell(CIntPoint point, int columnLeft) const
+{
+    if (point.x < columnLeft || point.x >= columnLeft + CELL_WIDTH)
+        return -1;
+    const int count = GetConsideredRowCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const int top = GetRowRect(i).top;
+        if (point.y >= top && point.y < top + CELL_HEIGHT)
+            return m_controller->GetFirstVisibleRow() + i;
+    }
+    return -1;
+}
+
+int CObjectsPalette::HitRow(CIntPoint point, int extra) const
+{
+    const int count = GetConsideredRowCount();
+    for (int i = 0; i < count; ++i)
+    {
+        CIntRect r = GetRowRect(i);
+        r.bottom += extra;
+        if (r.ContainsPoint(point))
+            return m_controller->GetFirstVisibleRow() + i;
+    }
+    return -1;
+}
+
+CIntPoint CObjectsPalette::SnapHeight(CIntPoint size)
+{
+    const int above = size.y - OBJECTS_HEADER_HEIGHT;
+    const int rows = above > 0 ? (above + OBJECTS_ROW_PITCH - 1) / OBJECTS_ROW_PITCH : 0;
+    return CIntPoint(size.x, std::max(rows, 2) * OBJECTS_ROW_PITCH + OBJECTS_HEADER_HEIGHT);
+}
+
+CIntPoint CObjectsPalette::GetSize() const
+{
+    const int n = m_controller ? m_controller->GetObjectCount() : 0;
+    if (n == 0)
+        return CIntPoint(OBJECTS_WIDTH, OBJECTS_HEIGHT);
+    return CIntPoint(OBJECTS_WIDTH, std::max(n, 2) * OBJECTS_ROW_PITCH + OBJECTS_HEADER_HEIGHT);
+}
+
+void CObjectsPalette::TakeSavedSize(CIntPoint size)
+{
+    SetSize(SnapHeight(CIntPoint(std::max(size.x, OBJECTS_WIDTH), size.y)));
+}
+
+// The size keys hold the size the user left, not the natural size GetSize answers.
+void CObjectsPalette::SaveFurtherKeys()
+{
+    const CIntPoint size = CPaletteBase::GetSize();
+    WriteSettingLong(IDS_KEY_LAYERS_BOX_PLACE + PLACE_KEY_SIZE_X, size.x);
+    WriteSettingLong(IDS_KEY_LAYERS_BOX_PLACE + PLACE_KEY_SIZE_Y, size.y);
+}
+
+void CObjectsPalette::SetSize(CIntPoint size)
+{
+    if (!m_container)
+        return;
+    const CIntPoint old = CPaletteBase::GetSize();
+    if (m_host)
+        m_host->InvalidateTwoRects(CIntRect(old.x - 76, 0, old.x, old.y),
+                                   CIntRect(size.x - 76, 0, size.x, size.y));
+    const int w = size.x;
+    const int h = size.y;
+    const int fh = FontHeight();
+    if (CControl* button = GetControl(ID_MENU_BUTTON))
+        button->MoveTo(CIntPoint(w - 15, 28));
+    if (m_menu)
+        m_menu->SetPosition(CIntPoint(w - 4, 34));
+    CPlacedPalette::SetSize(size);
+    GetControl(ID_VIEW_LABEL)->MoveTo(CIntPoint(w - 72, 74 - fh));
+    GetControl(ID_LOCK_LABEL)->MoveTo(CIntPoint(w - 42, 74 - fh));
+    if (h < LIST_TOP)
+        m_scrollBar->Hide();
+    else
+    {
+        const int position = m_scrollBar->GetValue();
+        m_scrollBar->MoveTo(CIntPoint(w - 15, OBJECTS_HEADER_HEIGHT));
+        m_scrollBar->SetLength(h - 92);
+        UpdateScrollBar();
+        m_scrollBar->SetValue(position, true);
+    }
+    GetControl(ID_TITLE)->Resize(CIntPoint(w, 13));
+}
+
+// --- refreshing ---
+
+void CObjectsPalette::Refresh()
+{
+    if (!m_container || !m_host || !IsFrontTab())
+        return;
+    UpdateScrollBar();
+    RefreshControls();
+    InvalidateList();
+}
+
+void CObjectsPalette::InvalidateList()
+{
+    if (!m_host)
+        return;
+    const CIntPoint size = CPaletteBase::GetSize();
+    m_host->InvalidateRect(CIntRect(0, PALETTE_CONTENT_TOP, size.x, size.y));
+}
+
+void CObjectsPalette::InvalidateRow(int row)
+{
+    if (!m_host || !m_controller)
+        return;
+    const int i = row - m_controller->GetFirstVisibleRow();
+    if (i >= 0 && i < GetConsideredRowCount())
+        m_host->InvalidateRect(GetRowRect(i));
+}
+
+void CObjectsPalette::InvalidateSelectedRows()
+{
+    if (!m_controller)
+        return;
+    const int first = m_controller->GetFirstVisibleRow();
+    const int count = GetConsideredRowCount();
+    for (int i = 0; i < count; ++i)
+        if (m_controller->IsRowSelected(first + i))
+            InvalidateRow(first + i);
+}
+
+void CObjectsPalette::InvalidateCell(int row, int columnLeft)
+{
+    if (!m_host || !m_controller)
+        return;
+    const int top = GetRowRect(row - m_controller->GetFirstVisibleRow()).top;
+    m_host->InvalidateRect(CIntRect(columnLeft, top, columnLeft + CELL_WIDTH, top + CELL_HEIGHT));
+}
+
+void CObjectsPalette::UpdateScrollBar()
+{
+    if (!m_scrollBar || !m_controller)
+        return;
+    const int h = CPaletteBase::GetSize().y;
+    const int page = std::max(h - OBJECTS_HEADER_HEIGHT, 0) / OBJECTS_ROW_HEIGHT;
+    const bool front = IsFrontTab();
+    if (!m_controller->HasComposition())
+    {
+        m_scrollBar->SetRange(0, 0);
+        if (front)
+            m_scrollBar->Show();
+        return;
+    }
+    const int count = m_controller->GetObjectCount();
+    const int maximum = std::max(count - page, 0);
+    m_scrollBar->SetPage(std::max(page, 1));
+    m_scrollBar->SetRange(0, maximum);
+    const int first = m_controller->GetFirstVisibleRow();
+    if (count - first < page)
+    {
+        if (count - page >= 0)
+            m_controller->SetFirstVisibleRow(count - page);
+        else if (first != 0)
+            m_controller->SetFirstVisibleRow(0);
+        m_scrollBar->SetValue(m_controller->GetFirstVisibleRow(), true);
+        InvalidateList();
+    }
+    else
+        m_scrollBar->SetValue(first, true);
+    if (front && maximum > 0)
+        m_scrollBar->Show();
+}
+
+void CObjectsPalette::ShowHeaderControls()
+{
+    const bool any = m_controller && m_controller->CountSelected() > 0;
+    static const int order[] = {ID_BLEND, ID_OPACITY_LABEL, ID_NUMBER, ID_SLIDER};
+    if (any && !m_headerShown)
+    {
+        for (int id : order)
+            GetControl(id)->Show();
+        m_headerShown = true;
+    }
+    else if (!any && m_headerShown)
+    {
+        for (int id : order)
+            GetControl(id)->Hide();
+        m_headerShown = false;
+    }
+    else if (!any)
+        GetControl(ID_NUMBER)->Hide();
+}
+
+void CObjectsPalette::RefreshControls()
+{
+    if (!m_container)
+        return;
+    const bool front = IsFrontTab();
+    if (m_controller && m_controller->CountSelected() > 0)
+    {
+        CControl* slider = GetControl(ID_SLIDER);
+        GetControl(ID_BLEND)->SetValue(m_controller->GetSelectedBlendMode() + 1, front);
+        slider->SetValue(m_controller->GetSelectedOpacityPercent() + 1, front);
+        GetControl(ID_NUMBER)->SetValue(slider->GetValue(), front);
+    }
+    else if (m_host && front)
+    {
+        const int w = CPaletteBase::GetSize().x;
+        m_host->FillRectColor(CIntRect(0, PALETTE_CONTENT_TOP, w - 16, 52), g_uiFaceColor);
+        m_host->FillRectColor(GetControl(ID_BLEND)->GetBounds(), g_uiFaceColor);
+    }
+    ShowHeaderControls();
+}
+
+// --- painting ---
+
+void CObjectsPalette::DrawCheckMark(CIntPoint at)
+{
+    for (int dy = 0; dy < 2; ++dy)
+    {
+        const CIntPoint a(at.x, at.y + dy);
+        const CIntPoint b(at.x + 2, at.y + 2 + dy);
+        const CIntPoint c(at.x + 8, at.y - 4 + dy);
+        m_host->DrawBlackLine(a, b);
+        m_host->DrawBlackLine(b, c);
+    }
+}
+
+void CObjectsPalette::DrawRows(const CIntRect&)
+{
+    const CIntPoint size = CPaletteBase::GetSize();
+    const int w = size.x;
+    int bottom = LIST_TOP;
+    if (m_controller)
+    {
+        CImageDocument* document = ActiveDocument();
+        const CColorTable* table = document ? document->GetComposition()->GetColorTable()
+                                            : nullptr;
+        const int first = m_controller->GetFirstVisibleRow();
+        const int count = m_controller->GetObjectCount();
+        const int viewLeft = w - 76;
+        const int lockLeft = w - 46;
+        for (int row = first; row < count; ++row)
+        {
+            const CIntRect r = GetRowRect(row - first);
+            if (r.top >= size.y)
+                break;
+            m_host->FillRectColor(r, RGB(255, 255, 255));
+            if (m_controller->IsRowSelected(row))
+                m_host->FillRectColor(r.Inflate(-2, -2), g_uiFaceColor);
+            m_host->DrawXorDottedLine(CIntPoint(viewLeft, r.top + 2),
+                                      CIntPoint(viewLeft, r.top + 38));
+            m_host->DrawXorDottedLine(CIntPoint(lockLeft, r.top + 2),
+                                      CIntPoint(lockLeft, r.top + 38));
+            if (m_controller->IsRowVisible(row))
+                DrawCheckMark(CIntPoint(viewLeft + 10, r.top + 19));
+            if (m_controller->IsRowLocked(row))
+                DrawCheckMark(CIntPoint(lockLeft + 10, r.top + 19));
+            DrawObjectPicture(m_host, m_controller->GetObjectAtRow(row), table,
+                              CIntPoint(8, r.top + 3));
+            m_host->FrameRectBlack(CIntRect(7, r.top + 2, 8 + THUMB_SIDE + 1,
+                                            r.top + 3 + THUMB_SIDE + 1));
+            char name[OBJECT_NAME_CHARS + 1] = "";
+            m_controller->GetObjectName(row, name);
+            m_host->DrawLabelText(name, CIntRect(46, r.top + 6, viewLeft, r.top + 19), BLACK,
+                                  DT_LEFT, false, false, 9);
+            char memory[32] = "";
+            m_controller->GetRowMemoryText(row, memory);
+            m_host->DrawLabelText(memory, CIntRect(46, r.top + 20, viewLeft, r.top + 33), BLACK,
+                                  DT_LEFT, false, false, 9);
+            m_host->DrawBlackLine(CIntPoint(0, r.top + 38), CIntPoint(w - 16, r.top + 38));
+            bottom = r.top + OBJECTS_ROW_PITCH;
+        }
+    }
+    if (bottom < size.y)
+        m_host->FillRectColor(CIntRect(0, bottom, w - 16, size.y), g_uiHighlightColor);
+}
+
+void CObjectsPalette::Paint(const CIntRect& update)
+{
+    if (!m_host || !m_container)
+        return;
+    const CIntPoint size = CPaletteBase::GetSize();
+    const CIntRect clip = CIntRect::Intersect(update, CIntRect(0, 0, size.x, size.y));
+    m_host->BeginDraw();
+    CPlacedPalette::Paint(update);
+    const int pushed = m_host->PushDC();
+    m_host->IntersectClip(clip);
+    m_host->DrawBlackLine(CIntPoint(0, OBJECTS_HEADER_HEIGHT),
+                          CIntPoint(size.x, OBJECTS_HEADER_HEIGHT));
+    if (CIntRect::Intersects(clip, CIntRect(0, LIST_TOP, size.x - 16, size.y)))
+    {
+        DrawRows(clip);
+        RefreshControls();
+    }
+    if (pushed)
+        m_host->PopDC();
+    if (size.y < LIST_TOP)
+        m_scrollBar->Hide();
+    else
+    {
+        m_host->DrawGrowBox(update);
+        m_scrollBar->Show();
+    }
+    m_host->EndDraw();
+}
+
+// --- notifications and menus ---
+
+void CObjectsPalette::OnControlNotify(int id)
+{
+    if (!m_controller)
+        return;
+    switch (id)
+    {
+    case ID_BLEND:
+        m_controller->SetSelectedBlendMode(GetControl(ID_BLEND)->GetValue() - 1);
+        break;
+    case ID_SLIDER:
+        CopyControlValue(ID_SLIDER, ID_NUMBER);
+        m_controller->SetSelectedOpacityPercent(GetControl(ID_SLIDER)->GetValue());
+        break;
+    case ID_NUMBER:
+        CopyControlValue(ID_NUMBER, ID_SLIDER);
+        m_controller->SetSelectedOpacityPercent(GetControl(ID_SLIDER)->GetValue());
+        break;
+    case ID_SCROLL:
+        m_controller->SetFirstVisibleRow(m_scrollBar->GetValue());
+        if (m_host)
+        {
+            const CIntPoint size = CPaletteBase::GetSize();
+            m_host->InvalidateRect(CIntRect(0, LIST_TOP, size.x - 16, size.y));
+        }
+        break;
+    case ID_NEW:
+        m_controller->NewObject();
+        break;
+    default:
+        break;
+    }
+}
+
+void CObjectsPalette::OnMenuCommand(int commandId)
+{
+    if (commandId >= BLEND_MENU_FIRST && commandId < BLEND_MENU_FIRST + BLEND_MODE_COUNT)
+    {
+        static_cast<CPopupMenuButton*>(GetControl(ID_BLEND))
+            ->SelectItem(commandId - BLEND_MENU_FIRST + 1);
+        return;
+    }
+    CImageDocument* document = ActiveDocument();
+    switch (commandId)
+    {
+    case IDS_OBJECTS_SAVE_AS:
+        if (document)
+            document->SaveObjectsAsFiles();
+        break;
+    case IDS_OBJECTS_DROP:
+        if (m_controller && m_controller->DropObjects())
+            InvalidateList();
+        break;
+    default:
+        break;
+    }
+}
+
+void CObjectsPalette::DisableMenuItems()
+{
+    if (!m_menu)
+        return;
+    for (int position = 1; position <= 3; ++position)
+        m_menu->EnableItem(position, false);
+}
+
+void CObjectsPalette::UpdateMenuItems()
+{
+    if (!m_menu || !m_controller)
+        return;
+    const int selected = m_controller->CountSelected();
+    if (selected > 0)
+        m_menu->EnableItem(1, true);
+    CImageDocument* document = ActiveDocument();
+    // Render Objects (item 2) stays grey: the composition does not render selected objects yet.
+    if (document && !document->IsKilnMode() && selected < m_controller->GetObjectCount())
+        m_menu->EnableItem(3, true);
+}
+
+// --- the mouse ---
+
+int CObjectsPalette::GetCursor(CIntPoint point, CIntRect* rect, CursorId* cursor)
+{
+    const CIntPoint size = CPaletteBase::GetSize();
+    const int rows = GetConsideredRowCount();
+    const CIntRect list(0, LIST_TOP, size.x - 16, LIST_TOP + OBJECTS_ROW_PITCH * rows);
+    if (list.ContainsPoint(point))
+    {
+        *cursor = CURSOR_POINTING_HAND;
+        if (rect)
+            *rect = list;
+        return 1;
+    }
+    const CIntRect corner(size.x - 14, size.y - 15, size.x, size.y);
+    if (size.y > OBJECTS_HEADER_HEIGHT && corner.ContainsPoint(point))
+    {
+        *cursor = CURSOR_SIZE_CORNER;
+        if (rect)
+            *rect = corner;
+        return 1;
+    }
+    return CPlacedPalette::GetCursor(point, rect, cursor);
+}
+
+void CObjectsPalette::OnButtonDown(CIntPoint point)
+{
+    if (!m_container || !m_controller)
+        return;
+    const CIntPoint size = CPaletteBase::GetSize();
+    if (m_host && CIntRect(size.x - 14, size.y - 15, size.x, size.y).ContainsPoint(point))
+    {
+        CIntPoint grown = m_host->TrackResize(point, CIntPoint(OBJECTS_WIDTH, OBJECTS_HEIGHT),
+                                              CIntPoint(20000, 20000));
+        SetSize(SnapHeight(grown));
+        m_pressedRow = -1;
+        return;
+    }
+    int row = HitCell(point, size.x - 76);
+    if (row >= 0)
+    {
+        m_pressedRow = -1;
+        if (m_controller->IsRowSelected(row))
+        {
+            // A selected object stays visible.
+            MessageBeep(0);
+            return;
+        }
+        m_controller->SetRowVisible(row, !m_controller->IsRowVisible(row));
+        InvalidateCell(row, size.x - 76);
+        return;
+    }
+    row = HitCell(point, size.x - 46);
+    if (row >= 0)
+    {
+        m_pressedRow = -1;
+        m_controller->SetRowLocked(row, !m_controller->IsRowLocked(row));
+        InvalidateCell(row, size.x - 46);
+        return;
+    }
+    row = m_controller->GetObjectCount() > 0 ? HitRow(point, 0) : -1;
+    if (row < 0)
+    {
+        m_pressedRow = -1;
+        CPlacedPalette::OnButtonDown(point);
+        return;
+    }
+    m_pressedRow = row;
+    const CIntRect pressed = GetRowRect(row - m_controller->GetFirstVisibleRow());
+    // Polling the button moves the input on; a message pump here would swallow the release
+    // that clicks the row.
+    while (m_container->IsLeftButtonDown())
+        if (!pressed.ContainsPoint(m_container->GetMousePosition()))
+        {
+            DragRow();
+            Drop();
+            return;
+        }
+}
+
+void CObjectsPalette::OnButtonUp(CIntPoint)
+{
+    if (!m_controller)
+        return;
+    if (m_controller->GetObjectCount() > 0 && m_pressedRow >= 0)
+    {
+        ClickRow(m_pressedRow);
+        m_pressedRow = -1;
+        if (IPaletteApplication* app = GetPaletteApplication())
+            app->UpdateMenus();
+    }
+    m_pressedRow = -1;
+}
+
+void CObjectsPalette::OnDoubleClick(CIntPoint point)
+{
+    if (!m_controller)
+        return;
+    const int w = CPaletteBase::GetSize().x;
+    if (HitCell(point, w - 76) >= 0 || HitCell(point, w - 46) >= 0)
+    {
+        OnButtonDown(point);
+        return;
+    }
+    if (m_controller->GetObjectCount() > 0 && HitRow(point, 1) >= 0)
+    {
+        // The Object Options dialog is not there yet.
+        MessageBeep(0);
+        return;
+    }
+    CPlacedPalette::OnDoubleClick(point);
+}
+
+// --- selection ---
+
+void CObjectsPalette::ClickRow(int row)
+{
+    if (!m_controller)
+        return;
+    const int count = m_controller->GetObjectCount();
+    if (row < 0 || row >= count)
+        return;
+    m_controller->BeginOutlineDrag();
+    const bool selected = m_controller->IsRowSelected(row) != 0;
+    const bool onlyThis = selected && m_controller->CountSelected() == 1;
+    auto toggle = [&]
+    {
+        if (onlyThis)
+            return;
+        m_controller->SelectObjectAtRow(row, !selected, 1);
+        InvalidateRow(row);
+    };
+    if (IsAltDown())
+        toggle();
+    else if (IsShiftDown())
+    {
+        int other = -1;
+        for (int r = 0; r < count && other < 0; ++r)
+            if (r != row && m_controller->IsRowSelected(r))
+                other = r;
+        if (other > row)
+            for (int r = count - 1; r > row; --r)
+                if (m_controller->IsRowSelected(r))
+                {
+                    other = r;
+                    break;
+                }
+        if (other < 0)
+            toggle();
+        else
+        {
+            InvalidateSelectedRows();
+            m_controller->SelectAll(0);
+            const int from = std::min(other, row);
+            const int to = std::max(other, row);
+            for (int r = from; r <= to; ++r)
+                m_controller->SelectObjectAtRow(r, 1, 1);
+            InvalidateSelectedRows();
+        }
+    }
+    else
+    {
+        InvalidateSelectedRows();
+        m_controller->SelectAll(0);
+        m_controller->SelectObjectAtRow(row, 1, 1);
+        InvalidateRow(row);
+    }
+    RefreshControls();
+    m_controller->EndOutlineDrag();
+}
+
+// --- dragging rows ---
+
+CObjectsPalette* CObjectsPalette::GetDragPalette()
+{
+    return s_dragging;
+}
+
+void CObjectsPalette::ToggleInsertionLine(int row)
+{
+    if (!m_host || row < 0 || !m_controller)
+        return;
+    const int w = CPaletteBase::GetSize().x;
+    const CIntRect r = GetRowRect(row - m_controller->GetFirstVisibleRow());
+    m_host->InvertRectAt(CIntRect(0, r.bottom + 1, w - 16, r.bottom + 3));
+}
+
+void CObjectsPalette::DragRow()
+{
+    if (!m_host || !m_controller || m_pressedRow < 0)
+        return;
+    IPaletteApplication* app = GetPaletteApplication();
+    if (app)
+        app->SetCursorById(CURSOR_HAND_GRAB);
+    s_drag = ObjectDragState();
+    s_dragging = this;
+    CControl* bin = GetControl(ID_DELETE);
+    CControl* page = GetControl(ID_NEW);
+    bin->SetFocusable(true);
+    bin->Repaint();
+    page->Repaint();
+    const CIntRect r = GetRowRect(m_pressedRow - m_controller->GetFirstVisibleRow());
+    const CIntPoint outline[5] = {r.TopLeft(), CIntPoint(r.right, r.top), r.BottomRight(),
+                                  CIntPoint(r.left, r.bottom), r.TopLeft()};
+    const CIntPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    m_host->BeginDraw();
+    const int pushed = m_host->PushDC();
+    m_host->ExcludeClip(bin->GetBounds());
+    m_host->ExcludeClip(page->GetBounds());
+    m_host->TrackRubberBand(centre, outline, 5, DragMoveCallback);
+    if (pushed)
+        m_host->PopDC();
+    m_host->EndDraw();
+    s_dragging = nullptr;
+    bin->SetValue(0, true);
+    page->SetValue(0, true);
+    bin->SetFocusable(false);
+    s_drag.deleteLit = false;
+    s_drag.newLit = false;
+}
+
+void CObjectsPalette::OnDragMove(CIntPoint point, CIntPoint screen)
+{
+    if (!m_controller || !m_host)
+        return;
+    s_drag.dropPoint = screen;
+    const CIntPoint size = CPaletteBase::GetSize();
+    CControl* bin = GetControl(ID_DELETE);
+    CControl* page = GetControl(ID_NEW);
+    const bool onBin = bin->GetBounds().ContainsPoint(point);
+    const bool onPage = !onBin && page->GetBounds().ContainsPoint(point);
+    if (onBin != s_drag.deleteLit)
+    {
+        bin->SetValue(onBin ? 1 : 0, true);
+        s_drag.deleteLit = onBin;
+    }
+    if (onPage != s_drag.newLit)
+    {
+        page->SetValue(onPage ? 1 : 0, true);
+        s_drag.newLit = onPage;
+    }
+    IPaletteApplication* app = GetPaletteApplication();
+    CImageDocument* document = ActiveDocument();
+    if (onBin)
+        s_drag.action = OBJECT_DROP_DELETE;
+    else if (onPage)
+        s_drag.action = OBJECT_DROP_NEW;
+    else if (CIntRect(0, LIST_TOP, size.x - 16, size.y).ContainsPoint(point))
+    {
+        // The gap nearest the pointer: the row holding the point half a row higher.
+        const int target = HitRow(CIntPoint(point.x, point.y - 19), 1);
+        if (target != s_drag.targetRow)
+        {
+            ToggleInsertionLine(s_drag.targetRow);
+            ToggleInsertionLine(target);
+            s_drag.targetRow = target;
+        }
+        s_drag.action = target >= 0 ? OBJECT_DROP_ROW : OBJECT_DROP_NONE;
+    }
+    else if (CDocumentWindow* window = app && document ? app->GetDocumentWindowAt(screen)
+                                                       : nullptr)
+    {
+        const CIntRect palette(m_host->ClientToScreenPoint(CIntPoint()),
+                               m_host->ClientToScreenPoint(size));
+        if (window != document->GetView() && !palette.ContainsPoint(screen))
+        {
+            if (s_drag.windowFramed && s_drag.targetWindow != window)
+            {
+                app->DrawImageFrame(s_drag.targetWindow);
+                s_drag.windowFramed = false;
+            }
+            if (!s_drag.windowFramed)
+            {
+                app->DrawImageFrame(window);
+                s_drag.windowFramed = true;
+                s_drag.targetWindow = window;
+            }
+            s_drag.action = OBJECT_DROP_WINDOW;
+        }
+        else
+            s_drag.action = OBJECT_DROP_NONE;
+    }
+    else
+        s_drag.action = OBJECT_DROP_NONE;
+    ClearDropFeedback();
+}
+
+void CObjectsPalette::ClearDropFeedback()
+{
+    if (s_drag.targetRow >= 0 && s_drag.action != OBJECT_DROP_ROW)
+    {
+        ToggleInsertionLine(s_drag.targetRow);
+        s_drag.targetRow = -1;
+    }
+    if (s_drag.windowFramed && s_drag.action != OBJECT_DROP_WINDOW)
+    {
+        if (IPaletteApplication* app = GetPaletteApplication())
+            app->DrawImageFrame(s_drag.targetWindow);
+        s_drag.windowFramed = false;
+        s_drag.targetWindow = nullptr;
+    }
+}
+
+void CObjectsPalette::Drop()
+{
+    if (!m_controller)
+        return;
+    const int pressed = m_pressedRow;
+    switch (s_drag.action)
+    {
+    case OBJECT_DROP_NEW:
+        ClickRow(pressed);
+        m_controller->DuplicateSelected(pressed);
+        break;
+    case OBJECT_DROP_DELETE:
+        ClickRow(pressed);
+        m_controller->DeleteSelected();
+        m_controller->SelectObjectAtRow(0, 1, 0);
+        break;
+    case OBJECT_DROP_ROW:
+    {
+        const int target = s_drag.targetRow;
+        ToggleInsertionLine(target);
+        s_drag.targetRow = -1;
+        ClickRow(pressed);
+        m_controller->MoveSelectedToRow(target);
+        break;
+    }
+    case OBJECT_DROP_WINDOW:
+    {
+        CDocumentWindow* window = s_drag.targetWindow;
+        if (IPaletteApplication* app = GetPaletteApplication())
+            app->DrawImageFrame(window);
+        s_drag.windowFramed = false;
+        s_drag.targetWindow = nullptr;
+        ClickRow(pressed);
+        m_controller->CopySelectedToWindow(window, s_drag.dropPoint);
+        break;
+    }
+    default:
+        break;
+    }
+    s_drag.action = OBJECT_DROP_NONE;
+    m_pressedRow = -1;
+    Refresh();
+}
+
+// The palette is ready only with its controls and the application's objects controller.
+CObjectsPalette* CreateObjectsPalette(int commandId)
+{
+    auto* palette = new (std::nothrow) CObjectsPalette(commandId);
+    if (palette && (!palette->IsReady() || !palette->GetController()))
+    {
+        delete palette;
+        return nullptr;
+    }
+    return palette;
 }

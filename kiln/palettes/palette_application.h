@@ -8,6 +8,12 @@
 class CBrushDescriptor;
 class CBrushSetManager;
 class CImageDocument;
+// --- objects and channels ---
+class CChannelsContext;
+class CDocumentWindow;
+class CObjectLayer;
+class CObjectPaletteCommands;
+class CTileStateStack;
 class IPathView;
 
 class IPaletteApplication
@@ -47,6 +53,22 @@ public:
     // Replaces the application's gradient set with the one of "Default.grd"; 1 when replaced.
     virtual int LoadDefaultGradientSet() { return 0; }
     // --- objects and channels ---
+    // The application's objects controller and channels context; they live for the run.
+    virtual CObjectPaletteCommands* GetObjectsController() { return nullptr; }
+    virtual CChannelsContext* GetChannelsContext() { return nullptr; }
+    virtual void SetCursorById(int /*cursor*/) {}
+    // The document window whose client area holds the screen point, or null.
+    virtual CDocumentWindow* GetDocumentWindowAt(CIntPoint /*screen*/) { return nullptr; }
+    // The drop-target frame inside a document window; a second call erases it.
+    virtual void DrawImageFrame(CDocumentWindow* /*window*/) {}
+    // The most recent tile state of the object's current level in the window, or null.
+    virtual CTileStateStack* GetObjectReferenceTile(CDocumentWindow* /*window*/,
+                                                    CObjectLayer* /*object*/)
+    {
+        return nullptr;
+    }
+    virtual void SetChannelsRefreshPending(CDocumentWindow* /*window*/) {}
+    virtual void UpdateMenus() {}
     // --- paths and mask ---
     // The windows in fast-mask mode show their masks again in the selection colour.
     virtual void RedrawFastMaskWindows() = 0;

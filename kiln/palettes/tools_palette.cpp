@@ -365,8 +365,16 @@ void CToolsPalette::SetForegroundColor(int mode, const CColor& color)
 void CToolsPalette::ShowForegroundInPicker()
 {
     CColorSwatch* swatch = GetForegroundSwatch();
-    if (swatch)
-        GetUiShell()->SetPickerColor(swatch->GetMode(), swatch->GetColor());
+    if (!swatch)
+        return;
+    const CColor color = swatch->GetColor();
+    const int mode = swatch->GetMode();
+    const int defaults = m_defaultColorsShown;
+    GetUiShell()->SetPickerColor(mode, color);
+    // The Picker hands its colour back as the foreground in its own model; the swatch keeps
+    // the colour and mode it shows, so that a swap or a restore is exact.
+    swatch->SetColor(mode, color);
+    m_defaultColorsShown = defaults;
 }
 
 void CToolsPalette::SwapColors()

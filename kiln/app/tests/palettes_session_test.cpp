@@ -62,8 +62,8 @@ std::map<int, Place> NotePlaces()
         if (!host)
             continue;
         Place place;
-        // The status bar's place follows the frame.
-        if (row != PALETTE_ROW_STATUS_BAR)
+        // The Ribbon docks and the status bar's place follows the frame.
+        if (row != PALETTE_ROW_STATUS_BAR && row != PALETTE_ROW_RIBBON)
         {
             place.x = host->GetPosition().x;
             place.y = host->GetPosition().y;
@@ -136,10 +136,10 @@ TEST_F(PalettesSessionTest, PlacesOfAllPalettesSavedProgramRestartedEveryPalette
                 w->SetPosition(CIntPoint(10 + 37 * i, 20 + 11 * i));
             // One group other than the Tools palette's is left hidden.
             CWindow* toolsHost = Tools()->GetHostWindow();
-            for (CWindow* w = FirstPalette(); w; w = NextPalette(w))
-                if (w != toolsHost && w->IsVisible())
+            for (int row : {PALETTE_ROW_INFO, PALETTE_ROW_BRUSHES, PALETTE_ROW_MASK})
+                if (CPlacedPalette* palette = GetPalettes().placed[row])
                 {
-                    w->Hide();
+                    palette->GetHostWindow()->Hide();
                     break;
                 }
             Tools()->GetBackgroundSwatch()->SetColor(COLOR_MODE_CMYK, CColor(1, 2, 3, 4));
@@ -300,6 +300,61 @@ TEST_F(PalettesSessionTest, TabHidesEveryShownPaletteAndBringsThemBack)
         });
     ASSERT_EQ(RunDiscarding(), 0);
     EXPECT_EQ(shown, (std::vector<bool>{false, false, true, true, true, true}));
+}
+
+TEST_F(PalettesSessionTest, SwapTwiceKeepsBothModesWhileThePickerShowsTheForeground)
+{
+    std::vector<int> modes;
+    std::vector<int> channels;
+    WhenIdle(
+        [&]
+        {
+            CToolsPalette* tools = Tools();
+            tools->SetForegroundColor(COLOR_MODE_CMYK, CColor(10, 20, 30, 40));
+            tools->GetBackgroundSwatch()->SetColor(COLOR_MODE_GRAY, CColor(100, 0, 0, 0));
+            for (int i = 0; i < 2; ++i)
+            {
+                tools->SwapColors();
+                modes.push_back(tools->GetForegroundSwatch()->GetMode());
+                modes.push_back(tools->GetBackgroundSwatch()->GetMode());
+            }
+            for (int c = 0; c < 4; ++c)
+                channels.push_back(tools->GetForegroundSwatch()->GetColor().GetChannel(c));
+            channels.push_back(tools->GetBackgroundSwatch()->GetColor().GetChannel(0));
+        });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(modes, (std::vector<int>{COLOR_MODE_GRAY, COLOR_MODE_CMYK, COLOR_MODE_CMYK,
+                                       COLOR_MODE_GRAY}));
+    EXPECT_EQ(channels, (std::vector<int>{10, 20, 30, 40, 100}));
+}
+
+TEST_F(PalettesSessionTest, ShowToolPalettesBringsTheToolsPalettesToTheFront)
+{
+    std::vector<bool> front;
+    WhenIdle(
+        [&]
+        {
+            CPaletteBase* textures = g_app->GetTexturesPalette();
+            CPaletteBase* brushes = g_app->GetBrushesPalette();
+            CPaletteBase* options = g_app->GetToolOptionsPanel();
+            CPaletteBase* shape = g_app->GetBrushShapePalette();
+            ASSERT_TRUE(textures && brushes && options && shape);
+            textures->ShowAsFrontTab();
+            shape->ShowAsFrontTab();
+            options->GetHostWindow()->Hide();
+            g_app->ShowToolPalettes(14);
+            front.push_back(brushes->IsShown());
+            front.push_back(options->IsShown());
+            front.push_back(textures->IsShown());
+            textures->ShowAsFrontTab();
+            g_app->ShowToolPalettes(12);
+            front.push_back(brushes->IsShown());
+            front.push_back(options->IsShown());
+            g_app->ShowToolPalettes(17);
+            front.push_back(textures->IsShown());
+        });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(front, (std::vector<bool>{true, true, false, false, true, true}));
 }
 
 } // namespace
