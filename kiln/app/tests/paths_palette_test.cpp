@@ -691,4 +691,75 @@ TEST_F(PathsPaletteTest, SelectAutoTakesTheMaskPalettesColoursToleranceAndFeathe
 }
 
 
+TEST_F(PathsPaletteTest, ARowDroppedOnAnotherDocumentsWindowCopiesThePathThere)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* other = Open();
+        ASSERT_NE(other, nullptr);
+        MoveWindow(other->GetHandle(), 0, 420, 300, 200, TRUE);
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(g_app->GetActiveDocument(), w->GetDocument());
+        Pen(w, {{20, 20}, {120, 20}, {120, 90}});
+        GetPathPaletteCommands().RenameCurrentPath("frame");
+        paths->RefreshList();
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint target =
+            paths->GetHostWindow()->ScreenToClientPoint(other->ClientToScreenPoint(CIntPoint(100, 80)));
+        DragAt(paths, RowPoint(paths, 0), target);
+        EXPECT_EQ(g_app->GetActiveDocument(), other->GetDocument()) << "the target is active";
+        CComposition* c = other->GetComposition();
+        ASSERT_EQ(c->GetPathList()->GetCount(), 1);
+        EXPECT_EQ(c->GetCurrentPathIndex(), 0);
+        EXPECT_STREQ(c->GetPathList()->GetAt(0)->GetName(), "frame");
+        EXPECT_EQ(Anchors(c->GetPathList()->GetAt(0)),
+                  (std::vector<CRealPoint>{{20, 20}, {120, 20}, {120, 90}}));
+        EXPECT_EQ(w->GetComposition()->GetPathList()->GetCount(), 1) << "the source keeps its own";
+        EXPECT_EQ(Names(), (std::vector<std::string>{"frame"}));
+    });
+}
+
+TEST_F(PathsPaletteTest, TheBrushPaintsTheMaskByTheMaskColoursInTheFastMaskMode)
+{
+    std::unique_ptr<CTestPalettes> palettes;
+    CObjectLayer* object = nullptr;
+    int maskBefore = 0, maskAfter = 0, colorAfter = 0;
+    WhenIdle(
+        [&]
+        {
+            palettes = std::make_unique<CTestPalettes>();
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            object = AddObject(w->GetComposition());
+            for (int x = 40; x <= 100; ++x)
+                kiln_test::SetLevelPixel(object->GetLevel0(), x, 50, 0, 255);
+            w->GetDocument()->SetMaskMode(1);
+            CMaskPalette* mask = palettes->Mask();
+            mask->GetMaskSwatch(0)->SetColor(COLOR_MODE_RGB, CColor(255, 255, 255, 0));
+            ClickAt(mask, CIntPoint(19, 64));
+            ASSERT_TRUE(mask->HasMaskColors());
+            maskBefore = MaskAt(object, 70, 50);
+            g_app->SetCurrentTool(TOOLNO_BRUSH);
+            Drag(w, At(w, 50, 50), {At(w, 60, 50), At(w, 80, 50), At(w, 90, 50)});
+        });
+    WhenIdle(
+        [&]
+        {
+            maskAfter = MaskAt(object, 70, 50);
+            ASSERT_TRUE(UpdateLevelTiles(object, 0));
+            colorAfter = kiln_test::LevelPixel(object->GetLevel0(), 70, 50, 0);
+            if (Active())
+                Active()->MarkObjectsModified(0);
+            CloseAllDocumentWindows();
+            palettes.reset();
+        });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(maskBefore, -2) << "no mask before";
+    EXPECT_NE(maskAfter, -2) << "the brush made the mask";
+    EXPECT_EQ(colorAfter, 255) << "and left the colours alone";
+}
+
+
 } // namespace
