@@ -12,6 +12,7 @@
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/palettes/mask_palette.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/tools/input_rules.h"
 #include "kiln/tools/tool_dispatch.h"
 #include "kiln/tools/tool_options.h"
@@ -272,6 +273,9 @@ void CDocumentWindow::RunKeyAction(KeyCode key)
     if (tool >= 0)
     {
         g_app->SelectToolByPalette(tool);
+        // A tool chosen by key leaves the Paths palette's pen buttons, but the pen's own.
+        if (CPathsPalette* paths = GetPalettes().paths)
+            paths->SyncToolButtons(tool == TOOLNO_PEN ? TOOLNO_PEN : -1);
         return;
     }
     if (RunEditKey(key))

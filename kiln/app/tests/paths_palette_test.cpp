@@ -504,6 +504,15 @@ TEST_F(PathsPaletteTest, ThePenButtonsSetTheToolAndTheToolsPalettesButton)
         EXPECT_EQ(paths->GetControl(PATHS_SELECT_TOOL_BUTTON)->GetValue(), 0);
         paths->SyncToolButtons(TOOLNO_PEN);
         EXPECT_EQ(paths->GetControl(PATHS_PEN_BUTTON)->GetValue(), 1);
+        // The keys: P chooses the pen with its button, B the brush without any.
+        paths->SyncToolButtons(-1);
+        w->OnKey(LetterKey('P'), 0);
+        EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_PEN);
+        EXPECT_EQ(paths->GetPressedToolButton(), PATHS_PEN_BUTTON);
+        w->OnKey(LetterKey('B'), 0);
+        EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_BRUSH);
+        EXPECT_EQ(paths->GetPressedToolButton(), -1);
+        EXPECT_EQ(paths->GetControl(PATHS_PEN_BUTTON)->GetValue(), 0);
     });
 }
 
