@@ -771,4 +771,65 @@ TEST_F(PathsPaletteTest, TheBrushPaintsTheMaskByTheMaskColoursInTheFastMaskMode)
 }
 
 
+TEST_F(PathsPaletteTest, ThePlaceKeysAndThePressedToolButtonAreWrittenAndReadBack)
+{
+    RunWith([&] {
+        auto* group = new CPaletteGroupWindow(CIntRect(760, 40, 970, 250), true);
+        auto* palette = new CPathsPalette(ID_WINDOW_PATHS);
+        group->AddPalette(palette);
+        palette->SetSize(CIntPoint(230, 199));
+        WriteSettingRaw(IDS_KEY_TOOLBAR_CURRENT, "none");
+        palette->SavePlace();
+        char text[64] = "";
+        ReadSettingRaw(text, IDS_KEY_TOOLBAR_CURRENT, "");
+        EXPECT_STREQ(text, "none") << "no pen button pressed, nothing written";
+        EXPECT_EQ(ReadSettingInt(IDS_KEY_LINE_BOX_PLACE + PLACE_KEY_SIZE_X, 0), 230);
+        EXPECT_EQ(ReadSettingInt(IDS_KEY_LINE_BOX_PLACE + PLACE_KEY_SIZE_Y, 0), 199);
+        EXPECT_EQ(ReadSettingInt(IDS_KEY_LINE_BOX_PLACE + PLACE_KEY_INDEX, -1), 0);
+        palette->SyncToolButtons(TOOLNO_PEN_SELECT);
+        palette->SavePlace();
+        EXPECT_EQ(ReadSettingInt(IDS_KEY_TOOLBAR_CURRENT, 0), PATHS_SELECT_TOOL_BUTTON);
+
+        auto* restored = new CPathsPalette(ID_WINDOW_PATHS);
+        CPaletteGroupWindow* groups[1] = {group};
+        restored->RestorePlace(groups, 1);
+        EXPECT_EQ(restored->GetContainer()->GetSize(), CIntPoint(230, 199));
+        delete group;
+    });
+}
+
+TEST_F(PathsPaletteTest, TheScrollBarMovesTheRowsAndBacksUpWhenPathsGo)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 5; ++i)
+            GetPathPaletteCommands().NewPath();
+        paths->SetSize(CIntPoint(210, 160));
+        paths->Refresh();
+        auto* bar = static_cast<CScrollBarControl*>(paths->GetControl(PATHS_SCROLL_BAR));
+        // (160 - 82) / 38 = 2 rows a page: the first row goes from 0 to 5 - 2.
+        EXPECT_EQ(bar->GetMaximum(), 3);
+        bar->SetValue(2, true);
+        paths->OnControlNotify(PATHS_SCROLL_BAR);
+        EXPECT_EQ(GetPathPaletteCommands().GetFirstVisibleRow(), 2);
+        EXPECT_EQ(paths->GetRowRect(2).top, 83);
+        ClickAt(paths, CIntPoint(100, 100));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 2);
+        // With three paths deleted only two remain below row 2: the list backs up to row 0.
+        for (int i = 0; i < 3; ++i)
+        {
+            GetPathPaletteCommands().SelectPath(4 - i);
+            GetPathPaletteCommands().DeleteCurrentPath();
+        }
+        paths->Refresh();
+        EXPECT_EQ(GetPathPaletteCommands().GetFirstVisibleRow(), 0);
+        EXPECT_EQ(bar->GetMaximum(), 0);
+        GetPathPaletteCommands().SetFirstVisibleRow(0);
+    });
+}
+
+
 } // namespace
