@@ -707,9 +707,12 @@ TEST_F(PathsPaletteTest, ARowDroppedOnAnotherDocumentsWindowCopiesThePathThere)
         CPathsPalette* paths = palettes.Paths();
         CDocumentWindow* other = Open();
         ASSERT_NE(other, nullptr);
-        MoveWindow(other->GetHandle(), 0, 420, 300, 200, TRUE);
+        // Side by side, clear of the palettes.
+        MoveWindow(other->GetHandle(), 0, 0, 300, 300, TRUE);
         CDocumentWindow* w = Open();
         ASSERT_NE(w, nullptr);
+        MoveWindow(w->GetHandle(), 310, 0, 160, 300, TRUE);
+        w32::HarnessPumpUntilIdle();
         ASSERT_EQ(g_app->GetActiveDocument(), w->GetDocument());
         Pen(w, {{20, 20}, {120, 20}, {120, 90}});
         GetPathPaletteCommands().RenameCurrentPath("frame");
