@@ -11,7 +11,6 @@
 #include "kiln/document/object_palette_commands.h"
 #include "kiln/foundation/font_measure.h"
 #include "kiln/foundation/point_containers.h"
-#include "kiln/foundation/settings.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/resources/string_ids.h"
@@ -222,14 +221,6 @@ CIntPoint CObjectsPalette::GetSize() const
 void CObjectsPalette::TakeSavedSize(CIntPoint size)
 {
     SetSize(SnapHeight(CIntPoint(std::max(size.x, OBJECTS_WIDTH), size.y)));
-}
-
-// The size keys hold the size the user left, not the natural size GetSize answers.
-void CObjectsPalette::SaveFurtherKeys()
-{
-    const CIntPoint size = CPaletteBase::GetSize();
-    WriteSettingLong(IDS_KEY_LAYERS_BOX_PLACE + PLACE_KEY_SIZE_X, size.x);
-    WriteSettingLong(IDS_KEY_LAYERS_BOX_PLACE + PLACE_KEY_SIZE_Y, size.y);
 }
 
 void CObjectsPalette::SetSize(CIntPoint size)
