@@ -16,7 +16,13 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/object_palette_commands.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/paint/brush_sets.h"
+#include "kiln/paint/texture_set.h"
+#include "kiln/paint/thumbnail.h"
+#include "kiln/palettes/brushes_palette.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/objects_palette.h"
+#include "kiln/palettes/textures_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
@@ -470,6 +476,77 @@ TEST_F(ObjectsPaletteTest, FortyObjectsPageByFourRowsAndScrollToRow36)
         Click(InRow(0));
         EXPECT_TRUE(Object(w, 3)->IsSelected());
         m_palette->GetController()->SetFirstVisibleRow(0);
+        HidePalette();
+    });
+}
+
+// Names asked for are taken as proposed.
+class CAcceptingNameEntry final : public INameEntry
+{
+public:
+    bool AskName(int, int, char* name, int) override
+    {
+        m_asked.push_back(name);
+        return true;
+    }
+    std::vector<std::string> m_asked;
+};
+
+TEST_F(ObjectsPaletteTest, RowsDroppedOnTheBrushesAndTexturesPalettesGiveThemTheObjectsPicture)
+{
+    RunWith([&] {
+        CBrushesPalette* brushes = GetPalettes().brushes;
+        CTexturesPalette* textures = GetPalettes().textures;
+        if (!brushes || !textures || !brushes->GetManager() || !textures->GetTextureSet())
+            GTEST_SKIP() << "the program has no brush sets or textures here";
+        CDocumentWindow* w = Open(FourObjects(), CIntPoint(420, 320));
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        Object(w, 0)->SetSelected(1);  // Red: the drops take the pressed row, not the selection
+        auto* brushGroup = static_cast<CPaletteGroupWindow*>(brushes->GetHostWindow());
+        ASSERT_NE(brushGroup, nullptr);
+        brushGroup->SetPosition(CIntPoint(300, 400));
+        brushes->ShowAsFrontTab();
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint overBrushes = brushGroup->ClientToScreenPoint(CIntPoint(40, 60));
+        ASSERT_EQ(FindPaletteAt(overBrushes), brushGroup);
+        CBrushSetManager* manager = brushes->GetManager();
+        const int current = manager->GetCurrentSetIndex();
+        DragToScreen(InRow(1), {Screen(CIntPoint(100, Top(0))), overBrushes});  // Blue
+        CThumbnail* picture = manager->GetSetThumbnail(current);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->Lock());
+        EXPECT_EQ(*picture->GetRedPixel(32, 32), 0);
+        EXPECT_EQ(*picture->GetGreenPixel(32, 32), 0);
+        EXPECT_EQ(*picture->GetBluePixel(32, 32), 255);
+        picture->Unlock();
+        EXPECT_FALSE(CObjectsPalette::GetDragState().brushesLit);
+        EXPECT_EQ(Selection(w), "1000");
+
+        // The same row onto the Textures palette: a new texture named after the object.
+        INameEntry* names = g_nameEntryService.Get();
+        CAcceptingNameEntry accepting;
+        g_nameEntryService.Install(&accepting);
+        auto* textureGroup = static_cast<CPaletteGroupWindow*>(textures->GetHostWindow());
+        ASSERT_NE(textureGroup, nullptr);
+        textureGroup->SetPosition(CIntPoint(300, 400));
+        textures->ShowAsFrontTab();
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint overTextures = textureGroup->ClientToScreenPoint(CIntPoint(40, 60));
+        ASSERT_EQ(FindPaletteAt(overTextures), textureGroup);
+        CTextureSet* set = textures->GetTextureSet();
+        const int count = set->GetCount();
+        // Pressed away from the first press, so that it is no double click.
+        DragToScreen(CIntPoint(60, Top(1) + 25), {Screen(CIntPoint(100, Top(0))), overTextures});
+        if (names)
+            g_nameEntryService.Install(names);
+        else
+            g_nameEntryService.Remove();
+        EXPECT_EQ(accepting.m_asked, std::vector<std::string>{"Blue"});
+        ASSERT_EQ(set->GetCount(), count + 1);
+        EXPECT_STREQ(set->EntryName(count), "Blue");
+        EXPECT_FALSE(CObjectsPalette::GetDragState().texturesLit);
+        set->DeleteEntry(count);
         HidePalette();
     });
 }
