@@ -30,11 +30,13 @@
 #include "kiln/paint/brush_sets.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/paint/texture_set.h"
+#include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/placed_palette.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile.h"
 #include "kiln/ui/palette_base.h"
 #include "kiln/ui/palette_group_window.h"
@@ -258,6 +260,15 @@ int CApplication::Start(const char* commandLine)
             OnTileMemoryChanged();
             UpdateSwapDisplay();
             OrderPaletteGroups(palettes, groups.data(), count);
+            // The frame lays out the status bar and the documents' area around the palettes
+            // in its WM_SIZE, which came before they existed.
+            if (Shell().m_frame)
+            {
+                RECT client{};
+                GetClientRect(Shell().m_frame, &client);
+                SendMessageA(Shell().m_frame, WM_SIZE, SIZE_RESTORED,
+                             MAKELPARAM(client.right - client.left, client.bottom - client.top));
+            }
         }
     }
     DisableMenus();
@@ -305,10 +316,27 @@ int CApplication::QueryQuit()
 
 void CApplication::UpdateSwapDisplay()
 {
-    // The free swap shows in the Info palette once it exists.
+    if (!m_swapCheck)
+    {
+        ShowSwapCapacity();
+        return;
+    }
+    CInfoPalette* info = GetPalettes().info;
+    if (!info)
+        return;
+    const long long free = std::max(0LL, static_cast<long long>(GetSwapCapacityTiles()) -
+                                             GetDocumentsMemorySize());
+    // A tile is 16 KB.
+    info->SetFreeDisk(static_cast<int>(free * 16 / 1024));
 }
 
-void CApplication::ShowSwapCapacity() {}
+void CApplication::ShowSwapCapacity()
+{
+    CInfoPalette* info = GetPalettes().info;
+    if (m_swapCheck || !info)
+        return;
+    info->SetFreeDisk(static_cast<int>(GetSwapCapacityTiles() / 64));
+}
 
 long CApplication::GetDocumentsMemorySize()
 {

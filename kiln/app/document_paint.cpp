@@ -19,6 +19,8 @@
 #include "kiln/document/path_collection.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/units.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/tools/crop_frame.h"
 #include "kiln/ui/level_display.h"
@@ -87,11 +89,22 @@ public:
     {
         m_window->SetStatusText(text && *text ? text : nullptr);
     }
-    // The status bar's progress strip comes with the status bar palette.
-    int HasStatusBar() override { return 0; }
-    void BeginProgressBar(int) override {}
-    void StepProgressBar() override {}
-    void RepaintStatusBar() override {}
+    int HasStatusBar() override { return GetPalettes().statusBar != nullptr; }
+    void BeginProgressBar(int total) override
+    {
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->BeginProgress(total);
+    }
+    void StepProgressBar() override
+    {
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->StepProgress();
+    }
+    void RepaintStatusBar() override
+    {
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->Repaint();
+    }
     void RefreshChannelsPalette() override
     {
         if (IDocumentShell* shell = g_documentShellService.Get())

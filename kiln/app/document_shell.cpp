@@ -17,6 +17,7 @@
 #include "kiln/palettes/objects_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/swatches_palette.h"
 #include "kiln/palettes/paths_palette.h"
 #include "kiln/palettes/tools_palette.h"
@@ -128,7 +129,11 @@ public:
     }
 
     // --- palettes: info, status bar, ribbon and preview ---
-    void ClearStatusInfo() override {}
+    void ClearStatusInfo() override
+    {
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->DrawInfoText(nullptr);
+    }
 
     int IsSelectionPathShown() override { return g_app ? g_app->GetShowSelectionPath() : 0; }
     void DrawSelectionPath() override

@@ -20,6 +20,9 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/point_containers.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/palettes/info_palette.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/paint/stroke_sampler.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
@@ -757,29 +760,48 @@ void CDocumentWindow::SetStatusText(const char* text)
 
 void CDocumentWindow::ShowStatusInfo()
 {
-    // The status bar's two fields come with the palettes; the frontmost window owns them.
-    if (FirstDocumentWindow() != this || !g_app || !g_app->GetStatusBar())
+    // The frontmost document window owns the status bar's size and zoom fields.
+    CStatusBarPalette* bar = GetPalettes().statusBar;
+    if (FirstDocumentWindow() != this || !bar)
         return;
-    CWindow* host = g_app->GetStatusBar()->GetHostWindow();
-    if (host)
-        host->InvalidateAll();
+    bar->DrawZoomText(GetStatusText());
+    char size[DOCUMENT_TEXT_SIZE] = "";
+    if (m_document)
+        m_document->FormatMemorySize(size);
+    bar->DrawInfoText(m_document ? size : nullptr);
 }
 
 void CDocumentWindow::UpdateInfoPalette()
 {
     CComposition* c = GetComposition();
-    if (g_app && g_app->GetInfoPalette() && c && c->GetTopSelectedObject() && m_document &&
+    if (GetPalettes().info && c && c->GetTopSelectedObject() && m_document &&
         m_document->IsActive())
         ShowStatusInfo();
 }
 
 void CDocumentWindow::ShowInfoAtPoint(CIntPoint point)
 {
-    // The readout needs the Info palette, which comes with the palettes.
-    if (!g_app || !g_app->GetInfoPalette())
+    CInfoPalette* info = GetPalettes().info;
+    CComposition* c = GetComposition();
+    if (!info || !g_app)
         return;
-    if (!GetViewRect().ContainsPoint(point))
+    const CIntPoint q = ViewPointToImage(point);
+    if (!GetViewRect().ContainsPoint(point) || !c || !c->GetViewLevelRect().ContainsPoint(q))
+    {
+        info->ShowFields(false);
         return;
+    }
+    CColor composite;
+    CColor object;
+    CColor older;
+    if (!c->SampleColorAt(q, &composite, &object, &older, g_app->GetEyedropperRadius()))
+        return;
+    int values[7];
+    ComputeInfoValues(c->GetColorMode(), composite, values);
+    const CIntPoint position = ShiftBy(ImagePointToRuler(q), ViewLevel());
+    info->SetPixelValues(values[0], values[1], values[2], values[3], values[4], values[5],
+                         values[6], position.x, position.y);
+    info->ShowFields(true);
 }
 
 // ---- queries ----

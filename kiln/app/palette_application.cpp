@@ -2,6 +2,7 @@
 #include "kiln/app/palette_application.h"
 
 #include "kiln/app/application.h"
+#include "kiln/app/shell_globals.h"
 #include "kiln/app/document_window.h"
 #include "kiln/document/composition.h"
 #include "kiln/ui/window_helpers.h"
@@ -131,6 +132,20 @@ public:
             window->Activate();
     }
     // --- info, status bar, ribbon and preview ---
+    int GetMdiClientHeight() override
+    {
+        RECT r{};
+        if (!Shell().m_mdiClient || !GetClientRect(Shell().m_mdiClient, &r))
+            return 0;
+        return r.bottom - r.top;
+    }
+    CIntPoint GetScreenSize() override { return CApplicationBase::GetScreenSize(); }
+    bool HasDocumentWindow() override { return FirstDocumentWindow() != nullptr; }
+    void SetPreviewRefreshPending(int flag) override
+    {
+        if (g_app)
+            g_app->SetPreviewRefreshPending(flag);
+    }
     // --- picker and swatches ---
     // --- brushes and textures ---
     CBrushSetManager* GetBrushSetManager() override

@@ -11,7 +11,9 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/formats/file_dialogs.h"
+#include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/picker_palette.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
@@ -73,6 +75,30 @@ public:
         if (g_app)
             g_app->RefreshMenus();
     }
+    // --- palettes: info, status bar, ribbon and preview ---
+    int GetStatusBarHeight() override
+    {
+        CStatusBarPalette* bar = GetPalettes().statusBar;
+        return bar ? bar->GetFrameRect().Height() : 0;
+    }
+    void ShowHelpText(const char* text) override
+    {
+        CStatusBarPalette* bar = GetPalettes().statusBar;
+        if (!bar)
+            return;
+        if (text && *text)
+            bar->SetMessage(text, false);
+        else
+            bar->ShowReady();
+    }
+    // The readout belongs to the image under the pointer; over a palette there is none.
+    void OnPointerOverPalette() override
+    {
+        if (CInfoPalette* info = GetPalettes().info)
+            if (info->AreFieldsShown())
+                info->ShowFields(false);
+    }
+
     // The double-clicked tool button's first click made its tool current.
     void ShowToolPalettes() override
     {

@@ -14,6 +14,10 @@
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/ribbon.h"
+#include "kiln/palettes/status_bar.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/tiles/swap_files.h"
@@ -104,8 +108,8 @@ void OpenDroppedFiles(HDROP drop)
 void OnFrameSysKey(HWND hwnd, UINT message)
 {
     (void)hwnd;
-    (void)message;
-    if (CWindow* document = ActiveDocumentWindow())
+    CWindow* document = ActiveDocumentWindow();
+    if (document)
     {
         if ((GetKeyState(VK_BACK) & 0x8000) || (GetKeyState(VK_DELETE) & 0x8000))
         {
@@ -118,7 +122,18 @@ void OnFrameSysKey(HWND hwnd, UINT message)
             return;
         }
     }
-    // The tool help of the status bar comes with the palettes.
+    CToolsPalette* tools = GetPalettes().tools;
+    CStatusBarPalette* bar = GetPalettes().statusBar;
+    if (!tools || !bar)
+        return;
+    int modifier = message == WM_SYSKEYDOWN ? TOOL_HELP_ALT : TOOL_HELP_NO_KEY;
+    if (tools->GetToolHelpId(modifier) == -1)
+        modifier = TOOL_HELP_NO_KEY;
+    CIntRect rect;
+    CursorId cursor = 0;
+    if (document && document->GetCursor(&rect, &cursor))
+        SetCursorById(cursor);
+    bar->ShowToolHelp(modifier);
 }
 
 LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -150,9 +165,19 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
     {
         const int width = LOWORD(lParam);
-        const int height = HIWORD(lParam) - GetUiShell()->GetStatusBarHeight();
+        if (CStatusBarPalette* bar = GetPalettes().statusBar)
+            bar->FitToFrame(width, HIWORD(lParam));
+        int top = 0;
+        int height = HIWORD(lParam) - GetUiShell()->GetStatusBarHeight();
+        // The documents' area starts below a shown Ribbon.
+        CRibbon* ribbon = GetPalettes().ribbon;
+        if (ribbon && ribbon->GetHostWindow() && ribbon->GetHostWindow()->IsVisible())
+        {
+            top = ribbon->GetOuterRect().Height();
+            height -= top;
+        }
         if (Shell().m_mdiClient)
-            MoveWindow(Shell().m_mdiClient, 0, 0, width, height > 0 ? height : 0, TRUE);
+            MoveWindow(Shell().m_mdiClient, 0, top, width, height > 0 ? height : 0, TRUE);
         return 0;
     }
     case WM_CLOSE:
@@ -651,7 +676,12 @@ void SoundBeep()
 
 void ShowReadyStatus()
 {
-    // The status bar palette shows "Ready" once it exists.
+    CStatusBarPalette* bar = GetPalettes().statusBar;
+    if (!bar)
+        return;
+    char ready[256] = "";
+    LoadResString(5003, ready, sizeof(ready));
+    bar->SetMessage(ready, false);
 }
 
 BOOL CALLBACK CloseWindowWithTitle(HWND window, LPARAM text)

@@ -13,6 +13,10 @@ CListNode* CPointerList::FindNode(int i) const
     {
         return nullptr;
     }
+    if (i == m_count - 1)
+    {
+        return m_tail;
+    }
     CListNode* node = m_head;
     for (; node && i > 0; --i)
     {
@@ -51,6 +55,10 @@ int CPointerList::InsertAt(void* item, int i)
     {
         m_head = node;
     }
+    if (!at)
+    {
+        m_tail = node;
+    }
     ++m_count;
     return 1;
 }
@@ -84,6 +92,10 @@ int CPointerList::RemoveAt(int i, bool deleteItem)
     {
         m_head = node->next;
     }
+    if (node == m_tail)
+    {
+        m_tail = prev;
+    }
     if (deleteItem && node->item)
     {
         delete static_cast<CBaseObject*>(node->item);
@@ -98,6 +110,7 @@ void CPointerList::RemoveAll(bool deleteItems)
     CListNode* node = m_head;
     // Unlink first, so that an item's destructor never sees a half-emptied list.
     m_head = nullptr;
+    m_tail = nullptr;
     m_count = 0;
     while (node)
     {

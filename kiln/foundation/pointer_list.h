@@ -26,7 +26,7 @@ public:
 class CPointerList : public CCountedAllocation
 {
 public:
-    constexpr CPointerList() : m_head(nullptr), m_count(0) {}
+    constexpr CPointerList() : m_head(nullptr), m_tail(nullptr), m_count(0) {}
     CPointerList(const CPointerList&) = delete;
     CPointerList& operator=(const CPointerList&) = delete;
     // Frees the nodes, never the items.
@@ -340,6 +340,8 @@ protected:
     }
 
     CListNode* m_head;
+    // Appending, the common growth of every list, does not walk it.
+    CListNode* m_tail;
     std::int32_t m_count;
 };
 

@@ -70,16 +70,25 @@ public:
     virtual void SetChannelsRefreshPending(CDocumentWindow* /*window*/) {}
     virtual void UpdateMenus() {}
     // --- paths and mask ---
+    // Without the application's windows these draw and find nothing.
     // The windows in fast-mask mode show their masks again in the selection colour.
-    virtual void RedrawFastMaskWindows() = 0;
+    virtual void RedrawFastMaskWindows() {}
     // The path drawing of the document's window, null without one.
-    virtual IPathView* GetDocumentPathView(CImageDocument* document) = 0;
+    virtual IPathView* GetDocumentPathView(CImageDocument* /*document*/) { return nullptr; }
     // The document whose window lies under the screen point, or null.
-    virtual CImageDocument* GetDocumentAtScreenPoint(CIntPoint screen) = 0;
+    virtual CImageDocument* GetDocumentAtScreenPoint(CIntPoint /*screen*/) { return nullptr; }
     // The inverted frame around the document's image (a second call erases it).
-    virtual void DrawDocumentFrame(CImageDocument* document) = 0;
-    virtual void ActivateDocument(CImageDocument* document) = 0;
+    virtual void DrawDocumentFrame(CImageDocument* /*document*/) {}
+    virtual void ActivateDocument(CImageDocument* /*document*/) {}
     // --- info, status bar, ribbon and preview ---
+    // The MDI client window's client height, where the status bar goes.
+    virtual int GetMdiClientHeight() { return 0; }
+    // The screen's size, the docked Ribbon's width.
+    virtual CIntPoint GetScreenSize() { return CIntPoint(); }
+    // Some document window is open.
+    virtual bool HasDocumentWindow() { return false; }
+    // The flag that asks the timer to grab and render the Preview palette again.
+    virtual void SetPreviewRefreshPending(int /*flag*/) {}
     // --- picker and swatches ---
     // --- brushes and textures ---
     // The brush sets the Brushes palette shows; null when there are none.

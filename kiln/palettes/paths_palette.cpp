@@ -15,6 +15,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/foundation/units.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/tool_options_palette.h"
@@ -42,6 +43,8 @@ constexpr int NAME_FONT_SIZE = 9;
 constexpr int THUMBNAIL_SIDE = PATH_THUMBNAIL_SIZE;
 constexpr int MENU_ITEM_COUNT = 7;
 constexpr int CLIPPING_ITEM = 7;
+// The longest path name the rename takes.
+constexpr int PATH_NAME_LIMIT = 32;
 // The Tools palette's pen button.
 constexpr int TOOLS_PEN_BUTTON = 28;
 // Picture ids of the tool buttons.
@@ -902,9 +905,18 @@ void CPathsPalette::OnDoubleClick(CIntPoint point)
         CPaletteBase::OnDoubleClick(point);
         return;
     }
-    // The name entry of the set palettes comes with them; until then a double click only
-    // selects.
-    OnButtonDown(point);
+    if (!m_container)
+        return;
+    const int row = RowAt(point, 1);
+    if (row < 0)
+        return;
+    char name[PATH_NAME_LIMIT + 1] = "";
+    std::snprintf(name, sizeof(name), "%s", m_commands->GetPathName(row).c_str());
+    if (!AskPaletteName(IDS_PATHS_RENAME_CAPTION, IDS_NAME_PROMPT, name, sizeof(name)))
+        return;
+    // The press before the double click made the row current.
+    m_commands->RenameCurrentPath(name);
+    RepaintRow(row);
 }
 
 void CPathsPalette::OnButtonUp(CIntPoint)

@@ -26,6 +26,7 @@ int WholeCells(int length)
     return length <= 0 ? 0 : (length + GRID_TILE - 1) / GRID_TILE;
 }
 
+// In the face DrawLabelText gives the tile labels.
 int MeasureLabel(const char* text)
 {
     HDC dc = GetDC(nullptr);
@@ -45,6 +46,7 @@ int MeasureLabel(const char* text)
     return extent.cx;
 }
 
+// Unscaled: a tile shows only the picture's top-left 32 x 32 pixels.
 void DrawThumbnail(CWindow* host, CThumbnail* thumbnail, CIntPoint at)
 {
     if (!thumbnail || !thumbnail->Lock())

@@ -28,6 +28,7 @@ public:
     int GetStatusBarHeight() override { return 20; }
     void RefreshMenus() override { ++m_refreshes; }
     void ShowHelpText(const char* text) override { m_help = text ? text : ""; }
+    void OnPointerOverPalette() override { ++m_pointerOverPalette; }
     bool GetPickerColor(int mode, CColor* color) override
     {
         m_pickerMode = mode;
@@ -48,6 +49,7 @@ public:
     HWND m_frame = nullptr;
     int m_refreshes = 0;
     std::string m_help;
+    int m_pointerOverPalette = 0;
     std::vector<int> m_commands;
     bool m_hasPicker = true;
     CColor m_picker;

@@ -324,6 +324,7 @@ int CPaletteGroupWindow::QueryClose()
 
 int CPaletteGroupWindow::OnMouseMove(CIntPoint point)
 {
+    GetUiShell()->OnPointerOverPalette();
     return CWindow::OnMouseMove(point);
 }
 

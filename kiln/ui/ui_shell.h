@@ -27,6 +27,8 @@ public:
     virtual void RefreshMenus() {}
     // A control's help text in the status bar (null clears it).
     virtual void ShowHelpText(const char* /*text*/) {}
+    // The pointer moved over a palette group window, off any document.
+    virtual void OnPointerOverPalette() {}
     // The Picker palette's colour in a colour mode; false when there is no Picker.
     virtual bool GetPickerColor(int /*colorMode*/, CColor* /*color*/) { return false; }
     virtual void SetPickerColor(int /*colorMode*/, const CColor& /*color*/) {}

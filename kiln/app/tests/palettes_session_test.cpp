@@ -62,8 +62,8 @@ std::map<int, Place> NotePlaces()
         if (!host)
             continue;
         Place place;
-        // The status bar's place follows the frame.
-        if (row != PALETTE_ROW_STATUS_BAR)
+        // The Ribbon docks and the status bar's place follows the frame.
+        if (row != PALETTE_ROW_STATUS_BAR && row != PALETTE_ROW_RIBBON)
         {
             place.x = host->GetPosition().x;
             place.y = host->GetPosition().y;
@@ -136,10 +136,10 @@ TEST_F(PalettesSessionTest, PlacesOfAllPalettesSavedProgramRestartedEveryPalette
                 w->SetPosition(CIntPoint(10 + 37 * i, 20 + 11 * i));
             // One group other than the Tools palette's is left hidden.
             CWindow* toolsHost = Tools()->GetHostWindow();
-            for (CWindow* w = FirstPalette(); w; w = NextPalette(w))
-                if (w != toolsHost && w->IsVisible())
+            for (int row : {PALETTE_ROW_INFO, PALETTE_ROW_BRUSHES, PALETTE_ROW_MASK})
+                if (CPlacedPalette* palette = GetPalettes().placed[row])
                 {
-                    w->Hide();
+                    palette->GetHostWindow()->Hide();
                     break;
                 }
             Tools()->GetBackgroundSwatch()->SetColor(COLOR_MODE_CMYK, CColor(1, 2, 3, 4));

@@ -7,6 +7,7 @@
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
 #include "kiln/color/color_modes.h"
+#include "kiln/dialogs/name_dialog.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -26,6 +27,7 @@
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -63,7 +65,7 @@ public:
         }
         if (!set.mask)
         {
-            m_maskGroup = new CPaletteGroupWindow(CIntRect(760, 500, 970, 642), true);
+            m_maskGroup = new CPaletteGroupWindow(CIntRect(760, 200, 970, 342), true);
             set.mask = new CMaskPalette(ID_WINDOW_MASK);
             m_maskGroup->AddPalette(set.mask);
         }
@@ -107,14 +109,17 @@ CIntPoint ScreenOf(CPaletteBase* palette, CIntPoint p)
 
 void ClickAt(CPaletteBase* palette, CIntPoint p)
 {
+    w32::HarnessAdvanceClock(GetDoubleClickTime() + 1);
     const CIntPoint s = ScreenOf(palette, p);
     w32::HarnessClick(s.x, s.y);
     w32::HarnessPumpUntilIdle();
 }
 
-// A press at `from`, moves in steps to `to`, the release there.
+// A press at `from`, moves in steps to `to`, the release there; long enough after the last
+// press not to make a double click with it.
 void DragAt(CPaletteBase* palette, CIntPoint from, CIntPoint to)
 {
+    w32::HarnessAdvanceClock(GetDoubleClickTime() + 1);
     const CIntPoint a = ScreenOf(palette, from);
     const CIntPoint b = ScreenOf(palette, to);
     w32::HarnessMouseMove(a.x, a.y);
@@ -131,6 +136,7 @@ void ChooseMenuItem(CPathsPalette* palette, int item)
 {
     const CIntPoint arrow = palette->GetControl(PATHS_MENU_BUTTON)->GetBounds().TopLeft();
     const CIntPoint s = ScreenOf(palette, arrow + CIntPoint(8, 12));
+    w32::HarnessAdvanceClock(GetDoubleClickTime() + 1);
     w32::HarnessClick(s.x, s.y);
     w32::HarnessKeyPress(VK_DOWN, item);
     w32::HarnessKeyPress(VK_RETURN);
@@ -444,5 +450,245 @@ TEST_F(PathsPaletteTest, SavingToOutlinePthNamesThePathAndLoadingReadsItBack)
     EXPECT_EQ(rereadName, "outline.pth");
     EXPECT_EQ(reloaded, (std::vector<CRealPoint>{{416, 416}, {833, 416}, {833, 833}}));
 }
+
+TEST_F(PathsPaletteTest, ADoubleClickedRowIsRenamedThroughTheNameDialog)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        Pen(w, {{20, 20}, {120, 20}});
+        GetPathPaletteCommands().NewPath();
+        paths->RefreshList();
+        std::string caption, proposed;
+        w32::HarnessQueueDialogScript(
+            [&](const w32::HarnessDialog& d)
+            {
+                caption = d.m_caption;
+                proposed = w32::HarnessItemText(d.m_hwnd, NAME_DIALOG_EDIT);
+                w32::HarnessTypeIntoItem(d.m_hwnd, NAME_DIALOG_EDIT, "border");
+                w32::HarnessPressOk(d.m_hwnd);
+            });
+        const CIntPoint s = ScreenOf(paths, RowPoint(paths, 0));
+        w32::HarnessDoubleClick(s.x, s.y);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(caption, "Rename Path");
+        EXPECT_EQ(proposed, "Path 1");
+        EXPECT_EQ(Names(), (std::vector<std::string>{"border", "Path 2"}));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 0);
+    });
+}
+
+TEST_F(PathsPaletteTest, ThePenButtonsSetTheToolAndTheToolsPalettesButton)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        g_app->SetCurrentTool(TOOLNO_SELECT);
+        ClickAt(paths, CIntPoint(20, 45));
+        EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_PEN);
+        EXPECT_EQ(palettes.Tools()->GetCurrentButton(), 28) << "the Tools palette's pen";
+        EXPECT_EQ(paths->GetPressedToolButton(), PATHS_PEN_BUTTON);
+        EXPECT_EQ(paths->GetControl(PATHS_PEN_BUTTON)->GetValue(), 1);
+        ClickAt(paths, CIntPoint(43, 45));
+        EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_PEN_SELECT);
+        EXPECT_EQ(palettes.Tools()->GetCurrentButton(), -1) << "no Tools button pressed";
+        EXPECT_EQ(paths->GetControl(PATHS_PEN_BUTTON)->GetValue(), 0);
+        EXPECT_EQ(paths->GetControl(PATHS_SELECT_TOOL_BUTTON)->GetValue(), 1);
+        // Another tool chosen elsewhere releases both.
+        paths->SyncToolButtons(TOOLNO_BRUSH);
+        EXPECT_EQ(paths->GetPressedToolButton(), -1);
+        EXPECT_EQ(paths->GetControl(PATHS_SELECT_TOOL_BUTTON)->GetValue(), 0);
+        paths->SyncToolButtons(TOOLNO_PEN);
+        EXPECT_EQ(paths->GetControl(PATHS_PEN_BUTTON)->GetValue(), 1);
+    });
+}
+
+TEST_F(PathsPaletteTest, NodeButtonsFollowAndSetTheSelectedAnchorsKind)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        // A pen drag gives the middle anchor handles.
+        g_app->SetCurrentTool(TOOLNO_PEN);
+        Click(w, At(w, 100, 100));
+        const CIntPoint p = At(w, 200, 100);
+        Drag(w, p, {p + CIntPoint(5, 0), p + CIntPoint(30, 20), p + CIntPoint(30, 20)});
+        Click(w, At(w, 300, 100));
+        CPath* path = Active()->GetCurrentPathEntry()->GetPath(0);
+        ASSERT_EQ(path->GetCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            path->GetAnchor(i)->SetSelected(i == 1);
+        CAnchorPoint* anchor = path->GetAnchor(1);
+        ASSERT_EQ(anchor->GetOutHandle(), CRealPoint(30, 20));
+        auto state = [&](int id)
+        { return static_cast<CBitmapButton*>(paths->GetControl(id))->GetState(); };
+
+        anchor->SetKind(ANCHOR_SYMMETRICAL);
+        path->GetAnchor(2)->SetKind(ANCHOR_SYMMETRICAL);
+        ClickAt(paths, CIntPoint(92 + 5, 35 + 5));
+        EXPECT_EQ(anchor->GetKind(), ANCHOR_CUSP);
+        EXPECT_EQ(path->GetAnchor(2)->GetKind(), ANCHOR_SYMMETRICAL) << "not selected";
+        paths->UpdateNodeButtons();
+        EXPECT_EQ(state(PATHS_CUSP_BUTTON), 1);
+        EXPECT_EQ(state(PATHS_SMOOTH_BUTTON), 0);
+        // A cusp's handles move on their own: turn the in-handle away, then make it smooth.
+        anchor->SetInHandle(CRealPoint(10, 50));
+        ClickAt(paths, CIntPoint(69 + 5, 35 + 5));
+        EXPECT_EQ(anchor->GetKind(), ANCHOR_SYMMETRICAL);
+        EXPECT_EQ(state(PATHS_CUSP_BUTTON), 0);
+        paths->UpdateNodeButtons();
+        EXPECT_EQ(state(PATHS_SMOOTH_BUTTON), 1);
+        EXPECT_EQ(state(PATHS_CUSP_BUTTON), 0);
+        // The out-handle turns opposite the in-handle (10, 50) keeping its length sqrt(1300):
+        // -(10, 50) x sqrt(1300) / sqrt(2600) = -(10, 50) / sqrt(2).
+        const CRealPoint out = anchor->GetOutHandle();
+        EXPECT_NEAR(out.x, -10 / std::sqrt(2.0), 1e-9);
+        EXPECT_NEAR(out.y, -50 / std::sqrt(2.0), 1e-9);
+        EXPECT_EQ(anchor->GetInHandle(), CRealPoint(10, 50));
+    });
+}
+
+TEST_F(PathsPaletteTest, TheStoredPlaceSnapsTheHeightAndKeepsTheWidth)
+{
+    RunWith([&] {
+        struct Case
+        {
+            int width, height;
+            CIntPoint restored;
+        };
+        for (const Case c : {Case{150, 100, {210, 160}}, Case{300, 200, {300, 238}},
+                             Case{210, 161, {210, 199}}, Case{210, 40, {210, 160}}})
+        {
+            WriteSettingInt(IDS_KEY_LINE_BOX_PLACE + PLACE_KEY_SIZE_X, c.width);
+            WriteSettingInt(IDS_KEY_LINE_BOX_PLACE + PLACE_KEY_SIZE_Y, c.height);
+            auto* group = new CPaletteGroupWindow(CIntRect(760, 40, 970, 194), true);
+            auto* palette = new CPathsPalette(ID_WINDOW_PATHS);
+            CPaletteGroupWindow* groups[1] = {group};
+            palette->RestorePlace(groups, 1);
+            EXPECT_EQ(palette->GetContainer()->GetSize(), c.restored) << c.height;
+            EXPECT_EQ(palette->GetControl(PATHS_MENU_BUTTON)->GetPosition(),
+                      CIntPoint(c.restored.x - 15, 28));
+            delete group;
+        }
+        EXPECT_EQ(CPathsPalette::SnapHeight(CIntPoint(210, 100)), CIntPoint(210, 160));
+        EXPECT_EQ(CPathsPalette::SnapHeight(CIntPoint(210, 200)), CIntPoint(210, 238));
+        EXPECT_EQ(CPathsPalette::SnapHeight(CIntPoint(210, 238)), CIntPoint(210, 238));
+    });
+}
+
+TEST_F(PathsPaletteTest, SelectFromPathMasksTheObjectInsideTheClosedPathAndUndoes)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        CObjectLayer* object = AddObject(w->GetComposition());
+        Pen(w, {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}});
+        ASSERT_TRUE(Active()->GetCurrentPathEntry()->GetPath(0)->IsClosed());
+        paths->RefreshList();
+        EXPECT_EQ(MaskAt(object, 150, 150), -2) << "no mask yet";
+        ChooseMenuItem(paths, 5);
+        const int inside = MaskAt(object, 150, 150);
+        const int outside = MaskAt(object, 20, 20);
+        EXPECT_NE(inside, -2);
+        EXPECT_NE(inside, outside);
+        EXPECT_EQ(outside, MaskAt(object, 300, 250));
+        EXPECT_EQ(inside, MaskAt(object, 110, 190));
+        g_app->RouteCommand(ID_EDIT_UNDO);
+        EXPECT_EQ(MaskAt(object, 150, 150), -2) << "undone";
+    });
+}
+
+TEST_F(PathsPaletteTest, StrokePathPaintsAlongThePathWithTheCurrentBrushAndUndoes)
+{
+    std::unique_ptr<CTestPalettes> palettes;
+    CObjectLayer* object = nullptr;
+    std::vector<int> onPath, offPath;
+    auto note = [&]
+    {
+        ASSERT_TRUE(object->UpdateLevel(0, 0, nullptr));
+        onPath.push_back(kiln_test::LevelPixel(object->GetLevel0(), 60, 50, 0));
+        offPath.push_back(kiln_test::LevelPixel(object->GetLevel0(), 60, 80, 0));
+    };
+    WhenIdle(
+        [&]
+        {
+            palettes = std::make_unique<CTestPalettes>();
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            object = AddObject(w->GetComposition());
+            kiln_test::SetLevelPixel(object->GetLevel0(), 60, 50, 0, 255);
+            kiln_test::SetLevelPixel(object->GetLevel0(), 60, 80, 0, 255);
+            Pen(w, {{20, 50}, {100, 50}});
+            palettes->Paths()->RefreshList();
+        });
+    WhenIdle(note);
+    WhenIdle([&] { ChooseMenuItem(palettes->Paths(), 6); });
+    WhenIdle(note);
+    WhenIdle([] { g_app->UpdateMenus(); });
+    Command(ID_EDIT_UNDO);
+    WhenIdle(note);
+    WhenIdle(
+        [&]
+        {
+            if (Active())
+                Active()->MarkObjectsModified(0);
+            CloseAllDocumentWindows();
+            palettes.reset();
+        });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(onPath.size(), 3u);
+    EXPECT_EQ(onPath[0], 255);
+    EXPECT_LT(onPath[1], 255) << "the stroke covers the path";
+    EXPECT_EQ(offPath[1], 255) << "and nothing 30 pixels away";
+    EXPECT_EQ(onPath[2], 255) << "undone";
+}
+
+TEST_F(PathsPaletteTest, SelectAutoTakesTheMaskPalettesColoursToleranceAndFeather)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CMaskPalette* mask = palettes.Mask();
+        CDocumentWindow* w = Open(COLOR_MODE_GRAY);
+        ASSERT_NE(w, nullptr);
+        CObjectLayer* object = AddObject(w->GetComposition());
+        kiln_test::SetLevelPixel(object->GetLevel0(), 5, 5, 0, 255);
+        ASSERT_EQ(kiln_test::LevelPixel(object->GetLevel0(), 5, 5, 0), 255);
+        // Mask colour 1 is the RGB grey 245, switched on by its check box.
+        mask->GetMaskSwatch(0)->SetColor(COLOR_MODE_RGB, CColor(245, 245, 245, 0));
+        ClickAt(mask, CIntPoint(19, 64));
+        ASSERT_TRUE(mask->HasMaskColors());
+        g_app->RefreshMenus();
+        EXPECT_FALSE(CApplicationBase::IsCommandGreyed(ID_SELECT_AUTO));
+        struct Case
+        {
+            const char* tolerance;
+            const char* feather;
+            int value;
+        };
+        // |255 - 245| x 50 / tolerance, then x feather / 100.
+        for (const Case c : {Case{"50", "100", 10}, Case{"25", "100", 20}, Case{"25", "50", 10},
+                             Case{"1", "100", 255}})
+        {
+            HWND host = mask->GetHostWindow()->GetHandle();
+            w32::HarnessTypeIntoItem(host, MASK_TOLERANCE_FIELD, c.tolerance);
+            w32::HarnessPumpUntilIdle();
+            w32::HarnessTypeIntoItem(host, MASK_FEATHER_FIELD, c.feather);
+            w32::HarnessPumpUntilIdle();
+            EXPECT_EQ(g_app->RouteCommand(ID_SELECT_AUTO), 1);
+            EXPECT_EQ(MaskAt(object, 5, 5), c.value) << c.tolerance << " " << c.feather;
+        }
+        g_app->RouteCommand(ID_EDIT_UNDO);
+        EXPECT_EQ(MaskAt(object, 5, 5), 10) << "the last Auto undone";
+    });
+}
+
 
 } // namespace

@@ -5,12 +5,26 @@
 
 #include "kiln/app/select_menu.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/tiles/state_stack.h"
 
 namespace
 {
+
+// The program without its Mask palette for a while: Auto has no colour-range settings then.
+class CWithoutMaskPalette
+{
+public:
+    CWithoutMaskPalette() : m_mask(GetPalettes().mask) { GetPalettes().mask = nullptr; }
+    ~CWithoutMaskPalette() { GetPalettes().mask = m_mask; }
+    CWithoutMaskPalette(const CWithoutMaskPalette&) = delete;
+    CWithoutMaskPalette& operator=(const CWithoutMaskPalette&) = delete;
+
+private:
+    CMaskPalette* m_mask;
+};
 
 class CCountingFeatherDialog final : public IFeatherDialog
 {
@@ -186,6 +200,7 @@ TEST_F(SelectMenuTest, EnablingFollowsTheMaskAndTheWorkMode)
     };
     CCountingFeatherDialog feather;
     RunWith([&] {
+        CWithoutMaskPalette withoutMask;
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
@@ -240,6 +255,7 @@ TEST_F(SelectMenuTest, GuardsBeepAndDropObjectsInTheKilnModeWarns)
         EXPECT_EQ(d->GetComposition()->GetObjectCount(), 1);
 
         // Auto without the Mask palette's settings has nothing to select by.
+        CWithoutMaskPalette withoutMask;
         const std::size_t before = w32::HarnessBeepLog().size();
         EXPECT_EQ(GetSelectMenuHandler()->HandleCommand(g_app, ID_SELECT_AUTO), 1);
         EXPECT_EQ(w32::HarnessBeepLog().size(), before + 1);

@@ -106,6 +106,43 @@ TEST_F(PointerListTest, InsertAtPositions)
     }
 }
 
+// The list keeps its last node apart, so that appending does not walk it: every way the end
+// moves must leave the next append and the last item right.
+TEST_F(PointerListTest, TheEndFollowsEveryChangeAtIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> start;
+        void (*change)(CPointerList& list);
+        std::vector<int> after;  // then 9 is appended
+    };
+    const Case cases[] = {
+        {"last removed", {1, 2, 3}, [](CPointerList& l) { l.RemoveAt(2, true); }, {1, 2}},
+        {"only item removed", {1}, [](CPointerList& l) { l.RemoveAt(0, true); }, {}},
+        {"first removed", {1, 2}, [](CPointerList& l) { l.RemoveAt(0, true); }, {2}},
+        {"inserted at the end", {1, 2},
+         [](CPointerList& l) { l.InsertAt(new CCountedItem(7), 2); }, {1, 2, 7}},
+        {"inserted at the front", {1},
+         [](CPointerList& l) { l.InsertAt(new CCountedItem(7), 0); }, {7, 1}},
+        {"all removed", {1, 2}, [](CPointerList& l) { l.RemoveAll(true); }, {}},
+    };
+    for (const Case& c : cases)
+    {
+        m_list.RemoveAll(true);
+        for (int v : c.start)
+        {
+            ASSERT_EQ(1, m_list.Append(new CCountedItem(v)));
+        }
+        c.change(m_list);
+        ASSERT_EQ(1, m_list.Append(new CCountedItem(9))) << c.name;
+        std::vector<int> expected = c.after;
+        expected.push_back(9);
+        EXPECT_EQ(expected, Values()) << c.name;
+        EXPECT_EQ(9, m_list.GetEntryAt<CCountedItem>(m_list.GetCount() - 1)->m_value) << c.name;
+    }
+}
+
 TEST_F(PointerListTest, PositionalAccessOutsideTheListGivesNull)
 {
     Fill({1, 2, 3});

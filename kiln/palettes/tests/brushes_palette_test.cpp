@@ -301,6 +301,13 @@ TEST_F(BrushesPaletteTest, DraggingATileAfterAnotherMovesItThere)
     // Outside the list: nothing.
     DragTile(3, CIntPoint(100, 20));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Flat", "Chalk", "Round", "Pastel"}));
+    // At the left end of the second row: after the last tile of the first row.
+    m_manager->AppendSet(MakeSet("Oil", {{"Thick", 25}}));
+    m_manager->AppendSet(MakeSet("Ink", {{"Fine", 1}}));
+    DragTile(5, CIntPoint(10, GRID_LIST_TOP + GRID_TILE + 24));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Flat", "Chalk", "Round", "Pastel", "Ink", "Oil"}));
+    EXPECT_EQ(m_manager->GetCurrentSetIndex(), 4);
 }
 
 TEST_F(BrushesPaletteTest, DoubleClickRenamesTheVariantOrWithAltTheSet)

@@ -386,6 +386,26 @@ TEST_F(ToolsPaletteTest, BackgroundColourAndModeAreGivenUnconverted)
     EXPECT_TRUE(SameColor(background, CColor(5, 6, 7, 8)));
 }
 
+TEST_F(ToolsPaletteTest, TwoGroovesSeparateTheToolGroups)
+{
+    m_group->InvalidateAll();
+    HarnessPumpUntilIdle();
+    auto at = [this](int x, int y)
+    {
+        CIntPoint s = m_group->ClientToScreenPoint(CIntPoint(x, y));
+        return HarnessScreenPixel(s.x, s.y);
+    };
+    for (int y : {96, 142})
+    {
+        EXPECT_EQ(at(30, y), g_uiHighlightColor) << y;
+        EXPECT_EQ(at(30, y + 1), g_uiFaceColor) << y;
+        EXPECT_EQ(at(30, y + 2), g_uiShadowColor) << y;
+        // The highlight and shadow rows start at x 1.
+        EXPECT_EQ(at(0, y), g_uiFaceColor) << y;
+        EXPECT_EQ(at(0, y + 2), g_uiFaceColor) << y;
+    }
+}
+
 TEST_F(ToolsPaletteTest, FrameRectIsTheGroupWindowsPlaceWithThePalettesSize)
 {
     m_group->SetPosition(CIntPoint(30, 40));

@@ -124,9 +124,12 @@ TEST_F(PaletteGroupWindowTest, ControlsOfTheFrontPaletteGetPressesAndNotify)
     EXPECT_EQ(m_a->m_counter->m_presses, 1);
     m_a->m_counter->Show();
     CIntPoint s = Screen(CIntPoint(30, 50));
+    const int overBefore = m_shell.m_pointerOverPalette;
     HarnessMouseMove(s.x, s.y);
     HarnessPumpUntilIdle();
     EXPECT_EQ(m_shell.m_help, "Counts");
+    // The shell hears of every move over the group.
+    EXPECT_GT(m_shell.m_pointerOverPalette, overBefore);
 }
 
 TEST_F(PaletteGroupWindowTest, ThePaletteIsPaintedWithItsControls)
@@ -277,6 +280,25 @@ TEST_F(PaletteGroupWindowTest, ClosingHidesTheGroupAndKeepsItsPalettes)
     EXPECT_TRUE(IsWindow(m_group->GetHandle()));
     EXPECT_FALSE(m_group->IsVisible());
     EXPECT_EQ(m_group->GetPaneCount(), 2);
+}
+
+// A palette without a tab may give id 4 to a control of its own: the group neither moves nor
+// hides it.
+TEST_F(PaletteGroupWindowTest, AControlFourThatIsNoTabStaysWhereItIs)
+{
+    auto* plain = new CPaletteBase(CIntPoint(120, 40), g_uiFaceColor);
+    auto* control = new CPressCounter(plain->GetContainer(), 4, CIntRect(70, 6, 90, 26));
+    CPaletteGroupWindow bare(CIntRect(0, 300, 120, 340), false);
+    bare.AddPalette(plain);
+    bare.LayoutTabs();
+    plain->ShowAsFrontTab();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(control->GetPosition(), CIntPoint(70, 6));
+    EXPECT_TRUE(control->IsVisible());
+    CIntPoint s = bare.ClientToScreenPoint(CIntPoint(75, 10));
+    HarnessClick(s.x, s.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(control->m_presses, 1);
 }
 
 // A control with a child window of its own: it hears when its palette's window shows it.
