@@ -30,6 +30,7 @@
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
+#include "kiln/ui/window_helpers.h"
 
 namespace
 {
@@ -84,6 +85,10 @@ protected:
         m_group->AddPalette(m_palette);
         m_started = GetPalettes().channels;
         GetPalettes().channels = m_palette;
+        // The program's own group windows step aside, so that clicks land on this one.
+        for (CWindow* other = FirstPalette(); other; other = NextPalette(other))
+            if (other != m_group)
+                other->Hide();
         m_palette->ShowAsFrontTab();
         m_palette->SetSize(CIntPoint(210, 52 + 19 * 8));
         Settle();
