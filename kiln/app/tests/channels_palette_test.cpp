@@ -469,4 +469,39 @@ TEST_F(ChannelsPaletteTest, WithoutAnObjectThePaletteBeepsAndShowsNoRows)
     });
 }
 
+TEST_F(ChannelsPaletteTest, SelectOnlyRowClampsAndDoubleClicksAskForChannelOptions)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(1, COLOR_MODE_RGB, 7);
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        CObjectLayer* o = Top(w);
+        m_palette->SelectOnlyRow(99);  // clamped to the last row, channel 6
+        Settle();
+        EXPECT_EQ(Marks(o), "-- -- -- -- -- -- sv");
+        m_palette->SelectOnlyRow(2);
+        Settle();
+        EXPECT_EQ(Marks(o), "-- sv -- -- -- -- --");
+        // Scrolled by 3 rows, the top visible row is row 3; the Channel Options dialog is not
+        // there yet, so its double click beeps. The composite row opens nothing.
+        m_palette->SetSize(CIntPoint(210, 52 + 19 * 3));
+        Context()->SetFirstVisibleRow(3);
+        m_palette->Refresh();
+        w32::HarnessPumpUntilIdle();
+        const std::size_t beeps = Beeps();
+        const CIntPoint s = Screen(InRow(0));
+        w32::HarnessDoubleClick(s.x, s.y);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(Beeps(), beeps + 1);
+        Context()->SetFirstVisibleRow(0);
+        m_palette->Refresh();
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint s0 = Screen(CIntPoint(30, Top(0) + 8));
+        w32::HarnessDoubleClick(s0.x, s0.y);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(Beeps(), beeps + 1);
+        HidePalette();
+    });
+}
+
 } // namespace

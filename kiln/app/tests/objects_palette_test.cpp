@@ -561,6 +561,25 @@ TEST_F(ObjectsPaletteTest, RowsDroppedOnTheBrushesAndTexturesPalettesGiveThemThe
     });
 }
 
+TEST_F(ObjectsPaletteTest, TheGrowCornerResizesToWholeRows)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(FourObjects(), CIntPoint(420, 320));
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        // From 210 x 234, the corner dragged 30 right and 50 down: 240 x 284 snaps to 312.
+        Drag(CIntPoint(205, 230), {CIntPoint(220, 250), CIntPoint(235, 280)});
+        EXPECT_EQ(m_palette->CPaletteBase::GetSize(), CIntPoint(240, 312));
+        EXPECT_EQ(m_palette->GetControl(13)->GetPosition().x, 240 - 42);
+        EXPECT_EQ(m_palette->GetControl(14)->GetPosition(), CIntPoint(240 - 15, 28));
+        EXPECT_EQ(m_palette->GetPressedRow(), -1);
+        // The lock column moved with the width.
+        Click(CIntPoint(240 - 46 + 15, Top(0) + 10));
+        EXPECT_TRUE(Object(w, 3)->IsLocked());
+        HidePalette();
+    });
+}
+
 bool Greyed(CPopupMenu* menu, int position)
 {
     return (GetMenuState(menu->GetHandle(), static_cast<UINT>(position - 1), MF_BYPOSITION) &
