@@ -28,6 +28,7 @@
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
+#include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/window_helpers.h"
@@ -502,6 +503,54 @@ TEST_F(ChannelsPaletteTest, SelectOnlyRowClampsAndDoubleClicksAskForChannelOptio
         EXPECT_EQ(Beeps(), beeps + 1);
         HidePalette();
     });
+}
+
+// The program's own Channels palette, refreshed by the documents through the shell.
+class ChannelsPaletteSessionTest : public kiln_test::CProgramSessionTest
+{
+};
+
+TEST_F(ChannelsPaletteSessionTest, TheStartedPaletteFollowsTheTopmostSelectedObject)
+{
+    WhenIdle([&] {
+        CChannelsPalette* palette = GetPalettes().channels;
+        ASSERT_NE(palette, nullptr);
+        EXPECT_TRUE(palette->IsValid());
+        EXPECT_EQ(palette->GetContext(), GetPaletteApplication()->GetChannelsContext());
+        palette->ShowAsFrontTab();
+        palette->SetSize(CIntPoint(210, 128));
+        w32::HarnessPumpUntilIdle();
+        auto* c = new CComposition(200, 150, 1, 300.0, 0, COLOR_MODE_RGB,
+                                   MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        EXPECT_TRUE(c->AddObject(new CObjectLayer(16, 16, COLOR_MODE_RGB,
+                                                  MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0),
+                                 CIntPoint(0, 0)));
+        EXPECT_TRUE(c->AddObject(new CObjectLayer(16, 16, COLOR_MODE_RGB,
+                                                  MakeWhiteColor(COLOR_MODE_RGB), 9, 3, 0),
+                                 CIntPoint(20, 20)));
+        c->SetAllSelected(1);
+        CDocumentWindow* w = OpenComposition(c, CIntPoint(300, 200));
+        ASSERT_NE(w, nullptr);
+        auto settle = [] {
+            for (int i = 0; i < 5; ++i)
+            {
+                w32::HarnessAdvanceClock(500);
+                w32::HarnessPumpUntilIdle();
+            }
+        };
+        settle();
+        // Ten rows of the nine-channel object, four a page: the range reaches 6.
+        auto* bar = static_cast<CScrollBarControl*>(palette->GetControl(5));
+        EXPECT_EQ(bar->GetMaximum(), 6);
+        // The document deletes that object; with no object selected there are no rows.
+        c->GetObject(0)->SetSelected(0);
+        w->GetDocument()->DeleteSelectedObjects();
+        settle();
+        ASSERT_EQ(c->GetObjectCount(), 1);
+        EXPECT_EQ(bar->GetMaximum(), 0);
+        CloseAllDocumentWindows();
+    });
+    ASSERT_EQ(Run(), 0);
 }
 
 } // namespace
