@@ -129,9 +129,13 @@ public:
     }
     // The Tool Options palette shows its current tool's page with that page's child windows.
     bool ShowToolOptionsPage(CPane* pane) override
+    {
         CToolOptionsPalette* options = GetPalettes().toolOptions;
         if (!options || pane != options)
+            return false;
         options->SelectToolPage(g_app ? g_app->GetCurrentTool() : TOOL_SELECT, 1);
+        return true;
+    }
     HWND GetSplashWindow() override { return Shell().m_startupWindow; }
     HWND GetModelessDialog() override { return GetAppModelessDialog(); }
     void ForgetModelessDialog() override
