@@ -23,7 +23,9 @@ namespace kiln_test
 
 using namespace w32;
 
-class CRecordingPaletteApplication : public IPaletteApplication
+// All the folder's tests link into one program: two fakes of one name would share one
+// vtable, so each fixture's fake has a name of its own.
+class CBrushPaletteApplication : public IPaletteApplication
 {
 public:
     void SetMenuCheck(int, int) override {}
@@ -155,7 +157,7 @@ protected:
 
     CTileMemory m_tileMemory;
     CScratchFolder m_scratch;
-    CRecordingPaletteApplication m_app;
+    CBrushPaletteApplication m_app;
     CBrushDescriptor m_brush;
     CBrushSetManager m_sets;
     CPaletteGroupWindow* m_group = nullptr;

@@ -18,7 +18,9 @@
 namespace kiln_test
 {
 
-class CRecordingPaletteApplication final : public IPaletteApplication
+// All the folder's tests link into one program: two fakes of one name would share one
+// vtable, so each fixture's fake has a name of its own.
+class CReadoutPaletteApplication final : public IPaletteApplication
 {
 public:
     void SetMenuCheck(int commandId, int flag) override { m_checks.push_back({commandId, flag}); }
@@ -95,7 +97,7 @@ protected:
         return w32::HarnessScreenPixel(s.x, s.y);
     }
 
-    CRecordingPaletteApplication m_app;
+    CReadoutPaletteApplication m_app;
     std::vector<CPaletteGroupWindow*> m_groups;
     std::string m_iniPath;
 };
