@@ -605,6 +605,9 @@ TEST_F(ObjectsPaletteTest, MenuItemsFollowTheSelectionAndTheWorkMode)
         };
         // Direct mode, nothing selected: only Drop Objects.
         EXPECT_EQ(states(), "--3");
+        // A click refreshes the items by itself.
+        Click(InRow(0));
+        EXPECT_FALSE(Greyed(menu, 1));
         Click(InRow(1));
         EXPECT_EQ(states(), "1-3");
         // Every object selected: nothing to drop into.
