@@ -1364,13 +1364,17 @@ void CColorPlane::GetPoint(int mode, int axis, int values[4]) const
 void CColorPlane::DrawMarker()
 {
     CWindow* host = DrawingHost(this);
-    if (!host || !m_withMarker)
+    // The marker moves under a press as well as in a paint, so it opens its own drawing.
+    if (!host || !m_withMarker || !m_container->BeginDraw())
         return;
     CIntPoint c(m_bounds.left + m_marker.x, m_bounds.top + m_marker.y);
-    host->PushDC();
-    host->IntersectClip(m_bounds);
-    host->DrawXorEllipse(CIntRect(c.x - 4, c.y - 4, c.x + 5, c.y + 5));
-    host->PopDC();
+    if (host->PushDC())
+    {
+        host->IntersectClip(m_bounds);
+        host->DrawXorEllipse(CIntRect(c.x - 4, c.y - 4, c.x + 5, c.y + 5));
+        host->PopDC();
+    }
+    m_container->EndDraw();
 }
 
 void CColorPlane::Draw()

@@ -11,6 +11,7 @@
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/controls.h"
 #include "kiln/testing/palette_host.h"
+#include "platform/win32/testing/message_box_script.h"
 
 using namespace w32;
 
@@ -331,6 +332,24 @@ TEST_F(ControlsTest, ColorPlaneRendersItsFieldAndFollowsTheMouse)
     EXPECT_EQ(out[0], 255);
     EXPECT_EQ(out[1], 0);
     EXPECT_GE(Notified().size(), 2u); // the press and the moves while held
+}
+
+// A press moves the marker outside any paint: the plane draws it there itself, with no
+// drawing state left open and no box about one.
+TEST_F(ControlsTest, APressOnTheColorPlaneDrawsItsMarkerWhereItLands)
+{
+    std::vector<std::string> boxes;
+    w32test::ScriptMessageBoxes(&boxes);
+    auto* plane = new CColorPlane(C(), 15, CIntPoint(10, 40), 64, 64, true);
+    ShowPalette();
+    int values[4] = {0, 0, 255, 0};
+    ASSERT_EQ(plane->Render(COLOR_MODE_RGB, 2, values), 1);
+    const CIntPoint ring(10 + 30 + 4, 40 + 30); // the right of the ring about (30, 30)
+    const COLORREF field = At(ring);
+    Drag({CIntPoint(10 + 30, 40 + 30)});
+    EXPECT_EQ(plane->GetMarker(), CIntPoint(30, 30));
+    EXPECT_NE(At(ring), field);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(ControlsTest, ColorPlaneSpansTheFullChannelsOfSixteenBitModes)
