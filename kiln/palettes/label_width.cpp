@@ -5,26 +5,12 @@
 #include <string>
 
 #include "kiln/foundation/messages.h"
+#include "kiln/ui/window.h"
 
 int LabelTextWidth(const char* text)
 {
-    HDC dc = GetDC(nullptr);
-    if (!dc)
-        return 0;
     // The face CLabel draws with.
-    LOGFONTA lf{};
-    GetObjectA(GetStockObject(OEM_FIXED_FONT), sizeof(lf), &lf);
-    lf.lfHeight = -9;
-    lf.lfWidth = 0;
-    HFONT font = CreateFontIndirectA(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    std::string s = text ? text : "";
-    GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &size);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, dc);
-    return size.cx;
+    return CWindow::MeasureLabelText(text, 9);
 }
 
 int LabelStringWidth(int stringId)

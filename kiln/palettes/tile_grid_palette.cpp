@@ -29,21 +29,7 @@ int WholeCells(int length)
 // In the face DrawLabelText gives the tile labels.
 int MeasureLabel(const char* text)
 {
-    HDC dc = GetDC(nullptr);
-    if (!dc)
-        return 0;
-    LOGFONTA lf{};
-    GetObjectA(GetStockObject(OEM_FIXED_FONT), sizeof(lf), &lf);
-    lf.lfHeight = -GRID_LABEL_HEIGHT;
-    lf.lfWidth = 0;
-    HFONT font = CreateFontIndirectA(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE extent{};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, dc);
-    return extent.cx;
+    return CWindow::MeasureLabelText(text, GRID_LABEL_HEIGHT);
 }
 
 // Unscaled: a tile shows only the picture's top-left 32 x 32 pixels.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
@@ -550,6 +551,30 @@ void CLabel::Draw()
 
 // ---- CNumberField ----
 
+namespace
+{
+
+// The label type at a field's inner height, so that its digits fit it; one font a height for
+// the run.
+HFONT FieldFont(int fieldHeight)
+{
+    static std::map<int, HFONT> fonts;
+    const int pixels = std::max(6, fieldHeight - 2);
+    auto found = fonts.find(pixels);
+    if (found != fonts.end())
+        return found->second;
+    LOGFONTA lf{};
+    GetObjectA(GetStockObject(OEM_FIXED_FONT), sizeof(lf), &lf);
+    lf.lfHeight = -pixels;
+    lf.lfWidth = 0;
+    HFONT font = CreateFontIndirectA(&lf);
+    if (font)
+        fonts[pixels] = font;
+    return font;
+}
+
+} // namespace
+
 CNumberField::CNumberField(CControlContainer* container, int id, CIntPoint position, CIntPoint size,
                            int value, int digits, int /*flags*/, int helpId)
     : CControl(container, id, RectAt(position, size)), m_digits(digits)
@@ -578,6 +603,9 @@ void CNumberField::EnsureEdit()
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_id)), nullptr, nullptr);
     if (m_edit && m_digits > 0)
         SendMessageA(m_edit, EM_LIMITTEXT, static_cast<WPARAM>(m_digits), 0);
+    if (m_edit)
+        if (HFONT font = FieldFont(m_bounds.bottom - m_bounds.top))
+            SendMessageA(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     WriteText();
 }
 

@@ -16,6 +16,7 @@ namespace
 
 constexpr int TITLE_BAR_ID = 1;
 constexpr int TAB_ID = 4;
+constexpr int TAB_CAPTION_HEIGHT = 10;
 
 // A palette's tab: id 4 for most, but a palette whose own controls use 4 gives its tab another
 // id, so the tab is the palette's CPaletteTab whatever its id.
@@ -426,6 +427,19 @@ void CPaletteTab::SetCaption(int stringId)
     char text[256] = "";
     LoadResString(static_cast<UINT>(stringId), text, sizeof(text));
     m_caption = text;
+    // A caption wider than the tab (a palette that retitles its tab) widens it, and the tabs
+    // after it move along, so that no caption is cut.
+    const int needed = CWindow::MeasureLabelText(text, TAB_CAPTION_HEIGHT) + 4;
+    if (needed > m_bounds.right - m_bounds.left)
+    {
+        Resize(CIntPoint(needed, m_bounds.bottom - m_bounds.top));
+        if (CPaletteGroupWindow* group = GroupOf(this))
+        {
+            group->LayoutTabs();
+            group->InvalidateRect(CIntRect(0, PALETTE_TITLE_HEIGHT, group->GetSize().x,
+                                           PALETTE_CONTENT_TOP));
+        }
+    }
     Repaint();
 }
 
@@ -445,7 +459,8 @@ void CPaletteTab::Draw()
         host->DrawLine(CIntPoint(r.left, r.bottom - 1), CIntPoint(r.right - 1, r.bottom - 1),
                        RGB(0, 0, 0));
     host->DrawLabelText(m_caption.c_str(), CIntRect(r.left + 2, r.top + 1, r.right - 2, r.bottom - 1),
-                        m_text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, false, false, 10);
+                        m_text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, false, false,
+                        TAB_CAPTION_HEIGHT);
 }
 
 int CPaletteTab::OnButtonDown(CIntPoint)

@@ -1,6 +1,7 @@
 #include "kiln/ui/window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
@@ -769,6 +770,27 @@ void CWindow::DrawLabelText(const char* text, const CIntRect& rect, COLORREF col
     SelectObject(dc, oldFont);
     DeleteObject(font);
     EndDraw();
+}
+
+int CWindow::MeasureLabelText(const char* text, int pixelHeight, bool bold)
+{
+    HDC dc = GetDC(nullptr);
+    if (!dc)
+        return 0;
+    LOGFONTA lf{};
+    GetObjectA(GetStockObject(OEM_FIXED_FONT), sizeof(lf), &lf);
+    lf.lfHeight = -std::max(1, pixelHeight);
+    lf.lfWidth = 0;
+    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    const char* s = text ? text : "";
+    GetTextExtentPoint32A(dc, s, static_cast<int>(std::strlen(s)), &size);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
 }
 
 void CWindow::BlitImage(const CRgbaBitmap& picture, CIntPoint at)

@@ -170,6 +170,8 @@ public:
     // Text in a rectangle: DrawText flags, the stock OEM fixed face at a pixel height.
     void DrawLabelText(const char* text, const CIntRect& rect, COLORREF color, UINT format,
                        bool bold, bool italic, int pixelHeight);
+    // The width DrawLabelText gives a text on one line (0 without a screen).
+    static int MeasureLabelText(const char* text, int pixelHeight, bool bold = false);
     // The picture at a point, or the part of it inside source (picture coordinates), clipped to
     // the client area.
     void BlitImage(const CRgbaBitmap& picture, CIntPoint at);

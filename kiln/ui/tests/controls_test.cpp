@@ -243,6 +243,26 @@ TEST_F(ControlsTest, NumberFieldNotifiesOnTheUsersEditOnly)
     EXPECT_EQ(Notified().back(), 12);
 }
 
+// Palette fields are 9 to 13 pixels high: the edit's type fits inside its border.
+TEST_F(ControlsTest, ANumberFieldsDigitsFitItsHeight)
+{
+    const int heights[] = {11, 13, 16};
+    std::vector<CNumberField*> fields;
+    for (int height : heights)
+        fields.push_back(new CNumberField(C(), 20 + height, CIntPoint(10, 40 + 2 * height),
+                                          CIntPoint(30, height), 100, 3, 0, -1));
+    ShowPalette();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+    {
+        ASSERT_NE(fields[i]->GetEdit(), nullptr) << heights[i];
+        auto font = reinterpret_cast<HFONT>(SendMessageA(fields[i]->GetEdit(), WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr) << heights[i];
+        LOGFONTA lf{};
+        ASSERT_NE(GetObjectA(font, sizeof(lf), &lf), 0) << heights[i];
+        EXPECT_EQ(-lf.lfHeight, heights[i] - 2) << heights[i];
+    }
+}
+
 TEST_F(ControlsTest, PopupMenuButtonSelectsItemsInRangeOnly)
 {
     auto* button = new CPopupMenuButton(C(), 13, CIntPoint(10, 40), CIntPoint(80, 14), nullptr, 0);

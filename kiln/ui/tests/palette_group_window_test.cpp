@@ -380,3 +380,22 @@ TEST_F(PaletteGroupWindowTest, TheGroupTakesAPalettesPresentSizeNotItsNaturalOne
 }
 
 } // namespace
+
+// A palette that retitles its tab with a longer caption: the tab widens to show all of it and
+// the next palette's tab moves along; a caption that fits leaves the tab's width alone.
+TEST_F(PaletteGroupWindowTest, ALongerCaptionWidensItsTabAndMovesTheNextOne)
+{
+    auto* tabA = static_cast<CPaletteTab*>(m_a->GetControl(4));
+    auto* tabB = static_cast<CPaletteTab*>(m_b->GetControl(4));
+    const int width = tabA->GetBounds().Width();
+    const int nextLeft = tabB->GetBounds().left;
+    tabA->SetCaption(IDS_PRODUCT_TITLE);
+    EXPECT_EQ(tabA->GetBounds().Width(), width);
+    EXPECT_EQ(tabB->GetBounds().left, nextLeft);
+
+    tabA->SetCaption(IDS_FILE_NOT_WRITTEN);
+    const int needed = CWindow::MeasureLabelText("The file cannot be written.", 10) + 4;
+    ASSERT_GT(needed, width);
+    EXPECT_EQ(tabA->GetBounds().Width(), needed);
+    EXPECT_EQ(tabB->GetBounds().left, nextLeft + needed - width);
+}
