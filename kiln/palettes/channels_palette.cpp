@@ -7,7 +7,6 @@
 #include <new>
 
 #include "kiln/foundation/font_measure.h"
-#include "kiln/foundation/settings.h"
 #include "kiln/palettes/channels_context.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
@@ -180,14 +179,6 @@ void CChannelsPalette::TakeSavedSize(CIntPoint size)
     if (snapped.y < CHANNELS_HEIGHT)
         snapped.y = CHANNELS_HEADER_HEIGHT;
     SetSize(snapped);
-}
-
-// The size keys hold the size the user left, not the natural size GetSize answers.
-void CChannelsPalette::SaveFurtherKeys()
-{
-    const CIntPoint size = CPaletteBase::GetSize();
-    WriteSettingLong(IDS_KEY_CHANNELS_BOX_PLACE + PLACE_KEY_SIZE_X, size.x);
-    WriteSettingLong(IDS_KEY_CHANNELS_BOX_PLACE + PLACE_KEY_SIZE_Y, size.y);
 }
 
 void CChannelsPalette::SetSize(CIntPoint size)

@@ -56,7 +56,6 @@ public:
 
 protected:
     void TakeSavedSize(CIntPoint size) override;
-    void SaveFurtherKeys() override;
 
 private:
     void DrawRows();

@@ -11,9 +11,11 @@
 #include "kiln/document/object_palette_commands.h"
 #include "kiln/foundation/font_measure.h"
 #include "kiln/foundation/point_containers.h"
-#include "kiln/foundation/settings.h"
+#include "kiln/paint/thumbnail.h"
+#include "kiln/palettes/brushes_palette.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/textures_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/tiles/tiled_image.h"
@@ -92,6 +94,42 @@ void DrawObjectPicture(CWindow* host, CObjectLayer* object, const CColorTable* t
         return;
     if (object->GetLevel(level)->RenderToBitmap(&picture, table))
         host->BlitImage(picture, at);
+}
+
+// The 64 x 64 picture a brush set shows, made from the object; the caller owns it.
+CThumbnail* MakeObjectThumbnail(CObjectLayer* object, const CColorTable* table)
+{
+    // The counted allocation answers null when memory is short.
+    auto* thumbnail = new CThumbnail;
+    if (!thumbnail || !thumbnail->IsValid() || !object)
+    {
+        delete thumbnail;
+        return nullptr;
+    }
+    const int level = object->PickLevelForSize(THUMBNAIL_SIZE, THUMBNAIL_SIZE);
+    int cancelled = 0;
+    if (!object->UpdateLevel(level, 0, &cancelled) || cancelled ||
+        !object->GetLevel(level)->RenderThumbnail(thumbnail, table, THUMBNAIL_SIZE,
+                                                  THUMBNAIL_SIZE))
+    {
+        delete thumbnail;
+        return nullptr;
+    }
+    return thumbnail;
+}
+
+// The group window of a palette that shows it in front and holds the screen point, or null.
+CPaletteGroupWindow* FrontGroupAt(CPaletteBase* palette, CIntPoint screen)
+{
+    if (!palette || !palette->IsFrontTab())
+        return nullptr;
+    auto* group = dynamic_cast<CPaletteGroupWindow*>(palette->GetHostWindow());
+    return group && group->IsVisible() && FindPaletteAt(screen) == group ? group : nullptr;
+}
+
+CPaletteGroupWindow* GroupOf(CPaletteBase* palette)
+{
+    return palette ? dynamic_cast<CPaletteGroupWindow*>(palette->GetHostWindow()) : nullptr;
 }
 
 void DragMoveCallback()
@@ -222,14 +260,6 @@ CIntPoint CObjectsPalette::GetSize() const
 void CObjectsPalette::TakeSavedSize(CIntPoint size)
 {
     SetSize(SnapHeight(CIntPoint(std::max(size.x, OBJECTS_WIDTH), size.y)));
-}
-
-// The size keys hold the size the user left, not the natural size GetSize answers.
-void CObjectsPalette::SaveFurtherKeys()
-{
-    const CIntPoint size = CPaletteBase::GetSize();
-    WriteSettingLong(IDS_KEY_LAYERS_BOX_PLACE + PLACE_KEY_SIZE_X, size.x);
-    WriteSettingLong(IDS_KEY_LAYERS_BOX_PLACE + PLACE_KEY_SIZE_Y, size.y);
 }
 
 void CObjectsPalette::SetSize(CIntPoint size)
@@ -817,6 +847,20 @@ void CObjectsPalette::OnDragMove(CIntPoint point, CIntPoint screen)
         }
         s_drag.action = target >= 0 ? OBJECT_DROP_ROW : OBJECT_DROP_NONE;
     }
+    else if (CPaletteGroupWindow* group = FrontGroupAt(GetPalettes().brushes, screen))
+    {
+        if (!s_drag.brushesLit)
+            group->InvertDropFrame();
+        s_drag.brushesLit = true;
+        s_drag.action = OBJECT_DROP_BRUSHES;
+    }
+    else if (CPaletteGroupWindow* group = FrontGroupAt(GetPalettes().textures, screen))
+    {
+        if (!s_drag.texturesLit)
+            group->InvertDropFrame();
+        s_drag.texturesLit = true;
+        s_drag.action = OBJECT_DROP_TEXTURES;
+    }
     else if (CDocumentWindow* window = app && document ? app->GetDocumentWindowAt(screen)
                                                        : nullptr)
     {
@@ -852,6 +896,18 @@ void CObjectsPalette::ClearDropFeedback()
         ToggleInsertionLine(s_drag.targetRow);
         s_drag.targetRow = -1;
     }
+    if (s_drag.brushesLit && s_drag.action != OBJECT_DROP_BRUSHES)
+    {
+        if (CPaletteGroupWindow* group = GroupOf(GetPalettes().brushes))
+            group->InvertDropFrame();
+        s_drag.brushesLit = false;
+    }
+    if (s_drag.texturesLit && s_drag.action != OBJECT_DROP_TEXTURES)
+    {
+        if (CPaletteGroupWindow* group = GroupOf(GetPalettes().textures))
+            group->InvertDropFrame();
+        s_drag.texturesLit = false;
+    }
     if (s_drag.windowFramed && s_drag.action != OBJECT_DROP_WINDOW)
     {
         if (IPaletteApplication* app = GetPaletteApplication())
@@ -884,6 +940,32 @@ void CObjectsPalette::Drop()
         s_drag.targetRow = -1;
         ClickRow(pressed);
         m_controller->MoveSelectedToRow(target);
+        break;
+    }
+    case OBJECT_DROP_BRUSHES:
+    case OBJECT_DROP_TEXTURES:
+    {
+        // The pressed row's object, whatever the selection.
+        const bool brushes = s_drag.action == OBJECT_DROP_BRUSHES;
+        CPaletteBase* target = brushes ? static_cast<CPaletteBase*>(GetPalettes().brushes)
+                                       : static_cast<CPaletteBase*>(GetPalettes().textures);
+        if (CPaletteGroupWindow* group = GroupOf(target))
+            group->InvertDropFrame();
+        s_drag.brushesLit = false;
+        s_drag.texturesLit = false;
+        CImageDocument* document = ActiveDocument();
+        const CColorTable* table = document ? document->GetComposition()->GetColorTable()
+                                            : nullptr;
+        CObjectLayer* object = m_controller->GetObjectAtRow(pressed);
+        if (brushes)
+        {
+            CThumbnail* thumbnail = MakeObjectThumbnail(object, table);
+            if (thumbnail)
+                GetPalettes().brushes->SetCurrentThumbnail(thumbnail);
+            delete thumbnail;
+        }
+        else if (object)
+            GetPalettes().textures->AddTextureFromObject(object, table);
         break;
     }
     case OBJECT_DROP_WINDOW:

@@ -95,7 +95,6 @@ public:
 
 protected:
     void TakeSavedSize(CIntPoint size) override;
-    void SaveFurtherKeys() override;
 
 private:
     void ShowHeaderControls();

@@ -28,8 +28,10 @@
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
+#include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
+#include "kiln/ui/window_helpers.h"
 
 namespace
 {
@@ -84,6 +86,10 @@ protected:
         m_group->AddPalette(m_palette);
         m_started = GetPalettes().channels;
         GetPalettes().channels = m_palette;
+        // The program's own group windows step aside, so that clicks land on this one.
+        for (CWindow* other = FirstPalette(); other; other = NextPalette(other))
+            if (other != m_group)
+                other->Hide();
         m_palette->ShowAsFrontTab();
         m_palette->SetSize(CIntPoint(210, 52 + 19 * 8));
         Settle();
@@ -462,6 +468,89 @@ TEST_F(ChannelsPaletteTest, WithoutAnObjectThePaletteBeepsAndShowsNoRows)
         delete made;
         HidePalette();
     });
+}
+
+TEST_F(ChannelsPaletteTest, SelectOnlyRowClampsAndDoubleClicksAskForChannelOptions)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(1, COLOR_MODE_RGB, 7);
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        CObjectLayer* o = Top(w);
+        m_palette->SelectOnlyRow(99);  // clamped to the last row, channel 6
+        Settle();
+        EXPECT_EQ(Marks(o), "-- -- -- -- -- -- sv");
+        m_palette->SelectOnlyRow(2);
+        Settle();
+        EXPECT_EQ(Marks(o), "-- sv -- -- -- -- --");
+        // Scrolled by 3 rows, the top visible row is row 3; the Channel Options dialog is not
+        // there yet, so its double click beeps. The composite row opens nothing.
+        m_palette->SetSize(CIntPoint(210, 52 + 19 * 3));
+        Context()->SetFirstVisibleRow(3);
+        m_palette->Refresh();
+        w32::HarnessPumpUntilIdle();
+        const std::size_t beeps = Beeps();
+        const CIntPoint s = Screen(InRow(0));
+        w32::HarnessDoubleClick(s.x, s.y);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(Beeps(), beeps + 1);
+        Context()->SetFirstVisibleRow(0);
+        m_palette->Refresh();
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint s0 = Screen(CIntPoint(30, Top(0) + 8));
+        w32::HarnessDoubleClick(s0.x, s0.y);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(Beeps(), beeps + 1);
+        HidePalette();
+    });
+}
+
+// The program's own Channels palette, refreshed by the documents through the shell.
+class ChannelsPaletteSessionTest : public kiln_test::CProgramSessionTest
+{
+};
+
+TEST_F(ChannelsPaletteSessionTest, TheStartedPaletteFollowsTheTopmostSelectedObject)
+{
+    WhenIdle([&] {
+        CChannelsPalette* palette = GetPalettes().channels;
+        ASSERT_NE(palette, nullptr);
+        EXPECT_TRUE(palette->IsValid());
+        EXPECT_EQ(palette->GetContext(), GetPaletteApplication()->GetChannelsContext());
+        palette->ShowAsFrontTab();
+        palette->SetSize(CIntPoint(210, 128));
+        w32::HarnessPumpUntilIdle();
+        auto* c = new CComposition(200, 150, 1, 300.0, 0, COLOR_MODE_RGB,
+                                   MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        EXPECT_TRUE(c->AddObject(new CObjectLayer(16, 16, COLOR_MODE_RGB,
+                                                  MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0),
+                                 CIntPoint(0, 0)));
+        EXPECT_TRUE(c->AddObject(new CObjectLayer(16, 16, COLOR_MODE_RGB,
+                                                  MakeWhiteColor(COLOR_MODE_RGB), 9, 3, 0),
+                                 CIntPoint(20, 20)));
+        c->SetAllSelected(1);
+        CDocumentWindow* w = OpenComposition(c, CIntPoint(300, 200));
+        ASSERT_NE(w, nullptr);
+        auto settle = [] {
+            for (int i = 0; i < 5; ++i)
+            {
+                w32::HarnessAdvanceClock(500);
+                w32::HarnessPumpUntilIdle();
+            }
+        };
+        settle();
+        // Ten rows of the nine-channel object, four a page: the range reaches 6.
+        auto* bar = static_cast<CScrollBarControl*>(palette->GetControl(5));
+        EXPECT_EQ(bar->GetMaximum(), 6);
+        // The document deletes that object; with no object selected there are no rows.
+        c->GetObject(0)->SetSelected(0);
+        w->GetDocument()->DeleteSelectedObjects();
+        settle();
+        ASSERT_EQ(c->GetObjectCount(), 1);
+        EXPECT_EQ(bar->GetMaximum(), 0);
+        CloseAllDocumentWindows();
+    });
+    ASSERT_EQ(Run(), 0);
 }
 
 } // namespace

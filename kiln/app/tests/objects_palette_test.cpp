@@ -16,7 +16,13 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/object_palette_commands.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/paint/brush_sets.h"
+#include "kiln/paint/texture_set.h"
+#include "kiln/paint/thumbnail.h"
+#include "kiln/palettes/brushes_palette.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/objects_palette.h"
+#include "kiln/palettes/textures_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
@@ -56,11 +62,17 @@ protected:
                                             COLOR_MODE_RGB, spec.fill, 3, 3, kiln);
             EXPECT_TRUE(object->IsValid());
             object->SetName(spec.name);
-            // The pixels themselves, so that the thumbnails have something to show.
-            CRgbaBitmap pixels(spec.rect.Width(), spec.rect.Height());
-            EXPECT_TRUE(pixels.Fill(spec.fill.GetChannel(0) & 255, spec.fill.GetChannel(1) & 255,
-                                    spec.fill.GetChannel(2) & 255));
-            EXPECT_TRUE(object->GetLevel0()->CopyFromBitmap(&pixels));
+            // The pixels themselves at every level, so that the thumbnails have something to
+            // show.
+            for (int level = 0; level < object->GetLevelCount(); ++level)
+            {
+                const CIntPoint size = object->GetLevel(level)->GetPixelSize();
+                CRgbaBitmap pixels(size.x, size.y);
+                EXPECT_TRUE(pixels.Fill(spec.fill.GetChannel(0) & 255,
+                                        spec.fill.GetChannel(1) & 255,
+                                        spec.fill.GetChannel(2) & 255));
+                EXPECT_TRUE(object->GetLevel(level)->CopyFromBitmap(&pixels));
+            }
             EXPECT_TRUE(c->AddObject(object, spec.rect.TopLeft()));
         }
         c->SetAllSelected(0);
@@ -87,6 +99,10 @@ protected:
         m_group->AddPalette(m_palette);
         m_started = GetPalettes().objects;
         GetPalettes().objects = m_palette;
+        // The program's own group windows step aside, so that clicks land on this one.
+        for (CWindow* other = FirstPalette(); other; other = NextPalette(other))
+            if (other != m_group)
+                other->Hide();
         m_palette->ShowAsFrontTab();
         m_palette->SetSize(CIntPoint(210, 234));
         m_palette->Refresh();
@@ -472,6 +488,189 @@ TEST_F(ObjectsPaletteTest, FortyObjectsPageByFourRowsAndScrollToRow36)
         m_palette->GetController()->SetFirstVisibleRow(0);
         HidePalette();
     });
+}
+
+// Names asked for are taken as proposed.
+class CAcceptingNameEntry final : public INameEntry
+{
+public:
+    bool AskName(int, int, char* name, int) override
+    {
+        m_asked.push_back(name);
+        return true;
+    }
+    std::vector<std::string> m_asked;
+};
+
+TEST_F(ObjectsPaletteTest, RowsDroppedOnTheBrushesAndTexturesPalettesGiveThemTheObjectsPicture)
+{
+    RunWith([&] {
+        CBrushesPalette* brushes = GetPalettes().brushes;
+        CTexturesPalette* textures = GetPalettes().textures;
+        if (!brushes || !textures || !brushes->GetManager() || !textures->GetTextureSet())
+            GTEST_SKIP() << "the program has no brush sets or textures here";
+        CDocumentWindow* w = Open(FourObjects(), CIntPoint(420, 320));
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        Object(w, 0)->SetSelected(1);  // Red: the drops take the pressed row, not the selection
+        auto* brushGroup = static_cast<CPaletteGroupWindow*>(brushes->GetHostWindow());
+        ASSERT_NE(brushGroup, nullptr);
+        brushGroup->SetPosition(CIntPoint(300, 400));
+        brushes->ShowAsFrontTab();
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint overBrushes = brushGroup->ClientToScreenPoint(CIntPoint(40, 60));
+        ASSERT_EQ(FindPaletteAt(overBrushes), brushGroup);
+        CBrushSetManager* manager = brushes->GetManager();
+        const int current = manager->GetCurrentSetIndex();
+        DragToScreen(InRow(1), {Screen(CIntPoint(100, Top(0))), overBrushes});  // Blue
+        CThumbnail* picture = manager->GetSetThumbnail(current);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->Lock());
+        EXPECT_EQ(*picture->GetRedPixel(32, 32), 0);
+        EXPECT_EQ(*picture->GetGreenPixel(32, 32), 0);
+        EXPECT_EQ(*picture->GetBluePixel(32, 32), 255);
+        picture->Unlock();
+        EXPECT_FALSE(CObjectsPalette::GetDragState().brushesLit);
+        EXPECT_EQ(Selection(w), "1000");
+
+        // The same row onto the Textures palette: a new texture named after the object.
+        INameEntry* names = g_nameEntryService.Get();
+        CAcceptingNameEntry accepting;
+        g_nameEntryService.Install(&accepting);
+        auto* textureGroup = static_cast<CPaletteGroupWindow*>(textures->GetHostWindow());
+        ASSERT_NE(textureGroup, nullptr);
+        textureGroup->SetPosition(CIntPoint(300, 400));
+        textures->ShowAsFrontTab();
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint overTextures = textureGroup->ClientToScreenPoint(CIntPoint(40, 60));
+        ASSERT_EQ(FindPaletteAt(overTextures), textureGroup);
+        CTextureSet* set = textures->GetTextureSet();
+        const int count = set->GetCount();
+        // Pressed away from the first press, so that it is no double click.
+        DragToScreen(CIntPoint(60, Top(1) + 25), {Screen(CIntPoint(100, Top(0))), overTextures});
+        if (names)
+            g_nameEntryService.Install(names);
+        else
+            g_nameEntryService.Remove();
+        EXPECT_EQ(accepting.m_asked, std::vector<std::string>{"Blue"});
+        ASSERT_EQ(set->GetCount(), count + 1);
+        EXPECT_STREQ(set->EntryName(count), "Blue");
+        EXPECT_FALSE(CObjectsPalette::GetDragState().texturesLit);
+        set->DeleteEntry(count);
+        HidePalette();
+    });
+}
+
+TEST_F(ObjectsPaletteTest, TheGrowCornerResizesToWholeRows)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(FourObjects(), CIntPoint(420, 320));
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        // From 210 x 234, the corner dragged 30 right and 50 down: 240 x 284 snaps to 312.
+        Drag(CIntPoint(205, 230), {CIntPoint(220, 250), CIntPoint(235, 280)});
+        EXPECT_EQ(m_palette->CPaletteBase::GetSize(), CIntPoint(240, 312));
+        EXPECT_EQ(m_palette->GetControl(13)->GetPosition().x, 240 - 42);
+        EXPECT_EQ(m_palette->GetControl(14)->GetPosition(), CIntPoint(240 - 15, 28));
+        EXPECT_EQ(m_palette->GetPressedRow(), -1);
+        // The lock column moved with the width.
+        Click(CIntPoint(240 - 46 + 15, Top(0) + 10));
+        EXPECT_TRUE(Object(w, 3)->IsLocked());
+        HidePalette();
+    });
+}
+
+bool Greyed(CPopupMenu* menu, int position)
+{
+    return (GetMenuState(menu->GetHandle(), static_cast<UINT>(position - 1), MF_BYPOSITION) &
+            MF_GRAYED) != 0;
+}
+
+TEST_F(ObjectsPaletteTest, MenuItemsFollowTheSelectionAndTheWorkMode)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(FourObjects(), CIntPoint(420, 320));
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        CPopupMenu* menu = m_palette->GetMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->GetItemCount(), 3);
+        ASSERT_NE(m_palette->GetControl(14), nullptr);
+        auto states = [&]
+        {
+            m_palette->DisableMenuItems();
+            m_palette->UpdateMenuItems();
+            return std::string(Greyed(menu, 1) ? "-" : "1") + (Greyed(menu, 2) ? "-" : "2") +
+                   (Greyed(menu, 3) ? "-" : "3");
+        };
+        // Direct mode, nothing selected: only Drop Objects.
+        EXPECT_EQ(states(), "--3");
+        Click(InRow(1));
+        EXPECT_EQ(states(), "1-3");
+        // Every object selected: nothing to drop into.
+        w->GetComposition()->SetAllSelected(1);
+        EXPECT_EQ(states(), "1--");
+        HidePalette();
+    });
+}
+
+TEST_F(ObjectsPaletteTest, InTheKilnModeDropObjectsIsGrey)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(FourObjects(), CIntPoint(420, 320), 1);
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        Click(InRow(0));
+        m_palette->DisableMenuItems();
+        m_palette->UpdateMenuItems();
+        EXPECT_FALSE(Greyed(m_palette->GetMenu(), 1));
+        EXPECT_TRUE(Greyed(m_palette->GetMenu(), 3));
+        // Its rows show the Kiln-mode objects' pictures too.
+        EXPECT_EQ(At(CIntPoint(8 + 16, Top(1) + 3 + 16)), RGB(0, 0, 255));
+        HidePalette();
+    });
+}
+
+// The program's own Objects palette, refreshed by the documents through the shell.
+class ObjectsPaletteSessionTest : public kiln_test::CProgramSessionTest
+{
+};
+
+TEST_F(ObjectsPaletteSessionTest, TheStartedPaletteFollowsTheActiveDocumentsObjects)
+{
+    WhenIdle([&] {
+        CObjectsPalette* palette = GetPalettes().objects;
+        ASSERT_NE(palette, nullptr);
+        ASSERT_NE(palette->GetController(), nullptr);
+        palette->ShowAsFrontTab();
+        w32::HarnessPumpUntilIdle();
+        auto* c = new CComposition(200, 150, 1, 300.0, 0, COLOR_MODE_RGB,
+                                   MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_TRUE(c->AddObject(new CObjectLayer(16, 16, COLOR_MODE_RGB,
+                                                      MakeWhiteColor(COLOR_MODE_RGB), 3, 3, 0),
+                                     CIntPoint(i, i)));
+        c->SetAllSelected(0);
+        c->GetObject(11)->SetSelected(1);
+        CDocumentWindow* w = OpenComposition(c, CIntPoint(300, 200));
+        ASSERT_NE(w, nullptr);
+        w32::HarnessPumpUntilIdle();
+        auto* bar = static_cast<CScrollBarControl*>(palette->GetControl(9));
+        const int page = (palette->CPaletteBase::GetSize().y - 78) / 38;
+        EXPECT_EQ(bar->GetMaximum(), 12 - page);
+        // The document deletes the selected object and tells the palette.
+        w->GetDocument()->DeleteSelectedObjects();
+        // The window's pending refreshes run with its render job.
+        for (int i = 0; i < 5; ++i)
+        {
+            w32::HarnessAdvanceClock(500);
+            w32::HarnessPumpUntilIdle();
+        }
+        ASSERT_EQ(c->GetObjectCount(), 11);
+        EXPECT_EQ(bar->GetMaximum(), 11 - page);
+        CloseAllDocumentWindows();
+    });
+    ASSERT_EQ(Run(), 0);
 }
 
 } // namespace
