@@ -257,6 +257,8 @@ public:
     CBrushSetManager* GetBrushSetManager() const { return m_brushSetManager; }
     CPaletteBase* GetMaskPalette() const { return m_maskPalette; }
     CGradientSet* GetGradientSet() const { return m_gradientSet; }
+    // The Default Gradient Set command: "Default.grd" replaces the set; 1 when it did.
+    int LoadDefaultGradientSet();
     CFilterCategoryList* GetFilterRegistry() const { return m_filterRegistry; }
     CPlugInList* GetAcquirePlugIns() const { return m_acquirePlugIns; }
     CRenderOptionList* GetRenderOptions() const { return m_renderOptions; }

@@ -7,6 +7,9 @@
 #include "kiln/paint/brush_nib.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_sets.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/shape_palette.h"
+#include "kiln/palettes/tool_options_palette.h"
 #include "kiln/ui/window_helpers.h"
 
 namespace
@@ -59,9 +62,13 @@ void CApplication::OnCurrentBrushChanged()
 {
     // Each document's nib takes the brush now, so that what is measured with it before the next
     // stroke (stroking a path, the brush outline) is measured with the brush the user chose.
-    // The Tool Options and Shape palettes that show it come with the palettes.
     if (!m_currentBrush)
         return;
+    // The palettes that show the brush edit it in place.
+    if (CToolOptionsPalette* options = GetPalettes().toolOptions)
+        options->SetBrush(m_currentBrush);
+    if (CBrushShapePalette* shape = GetPalettes().shape)
+        shape->SetBrush(m_currentBrush);
     for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
         if (auto* window = dynamic_cast<CDocumentWindow*>(w))
             if (CImageDocument* document = window->GetDocument())

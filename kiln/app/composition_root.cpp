@@ -17,6 +17,7 @@
 #include "kiln/app/select_menu.h"
 #include "kiln/app/shell_services.h"
 #include "kiln/app/stroke_brushes.h"
+#include "kiln/app/tool_options_services.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/crop_options_dialog.h"
@@ -176,13 +177,12 @@ void InstallServices()
     g_brushStyleKernelsService.Install(GetBrushStyleKernels());
     InstallThumbnailServices();
     InstallGradientServices();
-    // The Tool Options palette takes this over when it is there.
-    g_toolOptionsService.Install(&GetStoredToolOptions());
     g_textRasterizerService.Install(&GetTextRasterizer());
     InstallPaletteApplication();
     // --- palettes: table and Tools palette ---
     g_strokePalettesService.Install(&GetToolsPaletteStrokeColors());
     // --- palettes: tool options, shape and gradients ---
+    InstallToolOptionsServices();
     // --- palettes: objects and channels ---
     // --- palettes: paths and mask ---
     // --- palettes: info, status bar, ribbon and preview ---
@@ -196,6 +196,7 @@ void RemoveServices()
 {
     // --- palettes: removals, each owner one line ---
     g_swatchesColorsService.Remove();
+    RemoveToolOptionsServices();
     g_nameEntryService.Remove();
     RemovePaletteApplication();
     g_textRasterizerService.Remove();

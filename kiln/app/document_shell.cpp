@@ -12,14 +12,13 @@
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_nib.h"
-// --- palettes: objects and channels ---
 #include "kiln/palettes/channels_palette.h"
 #include "kiln/palettes/objects_palette.h"
 #include "kiln/palettes/palette_table.h"
-#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/paths_palette.h"
+#include "kiln/palettes/shape_palette.h"
 #include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/swatches_palette.h"
-#include "kiln/palettes/paths_palette.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/ui/window_helpers.h"
 
@@ -94,8 +93,13 @@ public:
     void NotifyWorkMode(int) override {}
 
     // --- palettes: tool options, shape and gradients ---
+    // The current brush keeps its own size scale; the Shape palette shows it in pixels.
     void SetBrushLevel(int) override {}
-    void UpdateShapeSize() override {}
+    void UpdateShapeSize() override
+    {
+        if (CBrushShapePalette* shape = GetPalettes().shape)
+            shape->ShowSizeInPixels();
+    }
 
     // --- palettes: objects and channels ---
     void RefreshChannelsPalette() override

@@ -60,6 +60,59 @@ public:
 
     // --- table and Tools palette ---
     // --- tool options, shape and gradients ---
+    CBrushDescriptor* GetCurrentBrush() override { return g_app ? g_app->GetCurrentBrush() : nullptr; }
+    void SetSelectObject(int flag) override
+    {
+        if (g_app)
+            g_app->SetSelectObjectOnClick(flag);
+    }
+    void SetRealTimeDragging(int flag) override
+    {
+        if (g_app)
+            g_app->SetRealTimeDragging(flag);
+    }
+    int GetBucketTolerance() override { return g_app ? g_app->GetBucketTolerance() : 50; }
+    int GetBucketOpacity() override { return g_app ? g_app->GetBucketOpacity() : 100; }
+    int GetBucketAntiAlias() override { return g_app ? g_app->GetBucketAntiAlias() : 1; }
+    int GetWandTolerance() override { return g_app ? g_app->GetWandTolerance() : 50; }
+    int GetWandOpacity() override { return g_app ? g_app->GetWandOpacity() : 100; }
+    int GetWandAntiAlias() override { return g_app ? g_app->GetWandAntiAlias() : 1; }
+    void SetBucketTolerance(int value) override
+    {
+        if (g_app)
+            g_app->SetBucketTolerance(value);
+    }
+    void SetBucketOpacity(int value) override
+    {
+        if (g_app)
+            g_app->SetBucketOpacity(value);
+    }
+    void SetBucketAntiAlias(int flag) override
+    {
+        if (g_app)
+            g_app->SetBucketAntiAlias(flag);
+    }
+    void SetWandTolerance(int value) override
+    {
+        if (g_app)
+            g_app->SetWandTolerance(value);
+    }
+    void SetWandOpacity(int value) override
+    {
+        if (g_app)
+            g_app->SetWandOpacity(value);
+    }
+    void SetWandAntiAlias(int flag) override
+    {
+        if (g_app)
+            g_app->SetWandAntiAlias(flag);
+    }
+    void SetEyedropperRadius(int radius) override
+    {
+        if (g_app)
+            g_app->SetEyedropperRadius(radius);
+    }
+    int LoadDefaultGradientSet() override { return g_app ? g_app->LoadDefaultGradientSet() : 0; }
     // --- objects and channels ---
     CObjectPaletteCommands* GetObjectsController() override
     {

@@ -15,6 +15,7 @@
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/picker_palette.h"
+#include "kiln/palettes/tool_options_palette.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/ui/meter_window.h"
@@ -125,6 +126,15 @@ public:
     {
         if (CPickerPalette* picker = GetPalettes().picker)
             picker->ShowAsFrontTab();
+    }
+    // The Tool Options palette shows its current tool's page with that page's child windows.
+    bool ShowToolOptionsPage(CPane* pane) override
+    {
+        CToolOptionsPalette* options = GetPalettes().toolOptions;
+        if (!options || pane != options)
+            return false;
+        options->SelectToolPage(g_app ? g_app->GetCurrentTool() : TOOL_SELECT, 1);
+        return true;
     }
     HWND GetSplashWindow() override { return Shell().m_startupWindow; }
     HWND GetModelessDialog() override { return GetAppModelessDialog(); }

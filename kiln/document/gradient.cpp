@@ -29,7 +29,7 @@ void CGradient::SetName(const char* name)
 
 void CGradient::CopyFrom(const CGradient& other)
 {
-    std::memcpy(m_name, other.m_name, sizeof m_name);
+    // The name stays: the editor's Save puts its edits into the gradient the user named.
     std::memcpy(m_colors, other.m_colors, sizeof m_colors);
     std::memcpy(m_opacity, other.m_opacity, sizeof m_opacity);
     m_colorMode = other.m_colorMode;

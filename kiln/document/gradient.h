@@ -25,6 +25,7 @@ public:
     // At most 31 characters; the rest of the field zero.
     void SetName(const char* name);
     const char* GetName() const { return m_name; }
+    // Everything but the name.
     void CopyFrom(const CGradient& other);
 
     // Entry i (0..255) in the gradient's colour mode, four channels.

@@ -22,8 +22,13 @@
 namespace
 {
 
-const PalettePlace SHAPE_PLACE = {IDS_KEY_BRUSH_SHAPE_PLACE, 5, true, false, 1,
-                                  CIntPoint(SHAPE_PALETTE_WIDTH, SHAPE_PALETTE_HEIGHT), true};
+const PalettePlace SHAPE_PLACE = {IDS_KEY_BRUSH_SHAPE_PLACE,
+                                  5,
+                                  true,
+                                  false,
+                                  1,
+                                  CIntPoint(SHAPE_PALETTE_WIDTH, SHAPE_PALETTE_HEIGHT),
+                                  true};
 
 // Control ids. The group window finds every palette's tab at 4, so the preview takes 20.
 enum
@@ -78,7 +83,8 @@ CBrushShapePalette::CBrushShapePalette(int commandId)
                                        true, true);
     title->SetFoldedRect(CIntRect(0, 0, SHAPE_PALETTE_WIDTH, SHAPE_PALETTE_FOLDED_HEIGHT));
     new CPaletteTab(c, ID_TAB, IDS_SHAPE_TAB, CIntPoint(5, 14),
-                    CIntPoint(LabelStringWidth(IDS_SHAPE_TAB), 14), RGB(255, 255, 255), RGB(0, 0, 0));
+                    CIntPoint(LabelStringWidth(IDS_SHAPE_TAB), 14), RGB(255, 255, 255),
+                    RGB(0, 0, 0));
     new CPictureControl(c, ID_PREVIEW, CIntPoint(10, 38), CIntPoint(PREVIEW_SIZE, PREVIEW_SIZE));
     new CLabel(c, ID_REDUCTION, CIntPoint(32, 99), CIntPoint(40, 9), 0, DT_CENTER);
     new CSliderControl(c, ID_SIZE_SLIDER, CIntPoint(90, 53), CIntPoint(100, 12), 1, 100, 1, -1);
@@ -147,7 +153,8 @@ void CBrushShapePalette::SetBrush(CBrushDescriptor* brush)
     const int pixels = brush->GetParam(BRUSH_PARAM_SIZE) << brush->GetSizeScale();
     if (m_pressedPreset >= 0 && pixels != GetControl(ID_SIZE_FIELD)->GetValue())
     {
-        static_cast<CBitmapButton*>(GetControl(ID_PRESET_FIRST + m_pressedPreset))->SetState(0, true);
+        static_cast<CBitmapButton*>(GetControl(ID_PRESET_FIRST + m_pressedPreset))
+            ->SetState(0, true);
         m_pressedPreset = -1;
     }
     const bool repaint = m_container->IsFront();
@@ -160,7 +167,8 @@ void CBrushShapePalette::SetBrush(CBrushDescriptor* brush)
     SetControl(this, ID_ANGLE_SLIDER, brush->GetParam(BRUSH_PARAM_ANGLE), repaint);
     SetControl(this, ID_ANGLE_FIELD, brush->GetParam(BRUSH_PARAM_ANGLE), repaint);
     SetControl(this, ID_SQUARE, brush->GetParam(BRUSH_PARAM_SHAPE) == 1 ? 1 : 0, repaint);
-    SetControl(this, ID_ANTI_ALIAS, brush->GetParam(BRUSH_PARAM_ANTI_ALIASING) != 0 ? 1 : 0, repaint);
+    SetControl(this, ID_ANTI_ALIAS, brush->GetParam(BRUSH_PARAM_ANTI_ALIASING) != 0 ? 1 : 0,
+               repaint);
     if (!RedrawPreview())
         ReportSystemError();
 }
@@ -256,7 +264,8 @@ void CBrushShapePalette::OnControlNotify(int id)
         m_pressedPreset = i;
         return;
     }
-    auto releasePreset = [this]() {
+    auto releasePreset = [this]()
+    {
         if (m_pressedPreset >= 0)
             static_cast<CBitmapButton*>(GetControl(ID_PRESET_FIRST + m_pressedPreset))
                 ->SetState(0, true);
@@ -277,7 +286,7 @@ void CBrushShapePalette::OnControlNotify(int id)
     case ID_ASPECT_SLIDER:
     case ID_ANGLE_SLIDER:
         SetControl(this, id + (ID_SOFT_FIELD - ID_SOFT_SLIDER), value, true);
-        param = id == ID_SOFT_SLIDER    ? BRUSH_PARAM_SOFT_EDGE
+        param = id == ID_SOFT_SLIDER     ? BRUSH_PARAM_SOFT_EDGE
                 : id == ID_ASPECT_SLIDER ? BRUSH_PARAM_ASPECT
                                          : BRUSH_PARAM_ANGLE;
         break;
@@ -291,7 +300,7 @@ void CBrushShapePalette::OnControlNotify(int id)
     case ID_ASPECT_FIELD:
     case ID_ANGLE_FIELD:
         SetControl(this, id - (ID_SOFT_FIELD - ID_SOFT_SLIDER), value, true);
-        param = id == ID_SOFT_FIELD    ? BRUSH_PARAM_SOFT_EDGE
+        param = id == ID_SOFT_FIELD     ? BRUSH_PARAM_SOFT_EDGE
                 : id == ID_ASPECT_FIELD ? BRUSH_PARAM_ASPECT
                                         : BRUSH_PARAM_ANGLE;
         break;

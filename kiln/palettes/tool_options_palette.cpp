@@ -14,6 +14,7 @@
 #include "kiln/paint/brush_sets.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/palettes/label_width.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/resources/string_ids.h"
@@ -25,8 +26,8 @@
 namespace
 {
 
-const PalettePlace TOOL_OPTIONS_PLACE = {IDS_KEY_BRUSH_OPTIONS_PLACE, 5, true, true, 0, CIntPoint(),
-                                         true};
+const PalettePlace TOOL_OPTIONS_PLACE = {
+    IDS_KEY_BRUSH_OPTIONS_PLACE, 5, true, true, 0, CIntPoint(), true};
 
 constexpr int TOOL_COUNT = 22;
 constexpr int TOOL_PEN = 4;
@@ -137,7 +138,7 @@ struct FillIds
 const FillIds BUCKET_IDS = {97, 98, 99, 100, 101, 102, 109};
 const FillIds WAND_IDS = {103, 104, 105, 106, 107, 108, 110};
 
-const int NO_OPTION_LABELS[][2] = {{1, 92}, {3, 51}, {4, 111}, {5, 65}, {8, 48},
+const int NO_OPTION_LABELS[][2] = {{1, 92}, {3, 51},   {4, 111}, {5, 65}, {8, 48},
                                    {9, 49}, {11, 112}, {13, 50}, {15, 64}};
 
 const int STYLE_ITEMS[] = {3505, 3506, 3507, 3508, 3509, 3510, 3511};
@@ -210,7 +211,8 @@ struct CToolOptionsPalette::Impl
     CPopupMenu sensitivityMenu{CIntPoint()};
     CPopupMenu gradientMenu{CIntPoint()};
 
-    template <class T> T* Add(T* control)
+    template <class T>
+    T* Add(T* control)
     {
         if (building >= 0)
             pages[building].push_back(control);
@@ -219,8 +221,8 @@ struct CToolOptionsPalette::Impl
 };
 
 CToolOptionsPalette::CToolOptionsPalette(int commandId)
-    : CPlacedPalette(commandId, TOOL_OPTIONS_PLACE, CIntPoint(TOOL_OPTIONS_WIDTH, TOOL_OPTIONS_HEIGHT),
-                     g_uiFaceColor),
+    : CPlacedPalette(commandId, TOOL_OPTIONS_PLACE,
+                     CIntPoint(TOOL_OPTIONS_WIDTH, TOOL_OPTIONS_HEIGHT), g_uiFaceColor),
       m_impl(new (std::nothrow) Impl)
 {
     CControlContainer* c = m_container.get();
@@ -240,10 +242,13 @@ CToolOptionsPalette::CToolOptionsPalette(int commandId)
                       LoadText(IDS_FEWER_OPTIONS).c_str(), 0);
 
     IPaletteApplication* app = App();
-    auto label = [&](int id, CIntPoint at, int width, int text) {
-        return p.Add(new CLabel(c, id, at, CIntPoint(width > 0 ? width : LabelStringWidth(text), 9), text));
+    auto label = [&](int id, CIntPoint at, int width, int text)
+    {
+        return p.Add(
+            new CLabel(c, id, at, CIntPoint(width > 0 ? width : LabelStringWidth(text), 9), text));
     };
-    auto noOptions = [&](int tool) {
+    auto noOptions = [&](int tool)
+    {
         for (const auto& entry : NO_OPTION_LABELS)
             if (entry[0] == tool)
             {
@@ -251,25 +256,34 @@ CToolOptionsPalette::CToolOptionsPalette(int commandId)
                 label(entry[1], CIntPoint(10, 39), 0, IDS_NO_OPTIONS);
             }
     };
-    auto marquee = [&](int tool, const MarqueeIds& ids) {
+    auto marquee = [&](int tool, const MarqueeIds& ids)
+    {
         p.building = tool;
         label(ids.typeLabel, CIntPoint(10, 38), 0, IDS_MARQUEE_TYPE);
-        p.Add(new CPopupMenuButton(c, ids.type, CIntPoint(50, 38), CIntPoint(140, 15), MARQUEE_ITEMS, 3));
+        p.Add(new CPopupMenuButton(c, ids.type, CIntPoint(50, 38), CIntPoint(140, 15),
+                                   MARQUEE_ITEMS, 3));
         label(ids.widthLabel, CIntPoint(10, 68), 29, IDS_MARQUEE_WIDTH);
         p.Add(new CNumberField(c, ids.width, CIntPoint(42, 66), CIntPoint(36, 12), 128, 5, 0, -1));
         label(ids.heightLabel, CIntPoint(90, 68), 30, IDS_MARQUEE_HEIGHT);
-        p.Add(new CNumberField(c, ids.height, CIntPoint(122, 66), CIntPoint(36, 12), 128, 5, 0, -1));
+        p.Add(
+            new CNumberField(c, ids.height, CIntPoint(122, 66), CIntPoint(36, 12), 128, 5, 0, -1));
         label(ids.pixels, CIntPoint(168, 68), 40, IDS_UNIT_PIXELS_LOWER);
     };
-    auto fill = [&](int tool, const FillIds& ids, int tolerance, int opacity, int antiAlias) {
+    auto fill = [&](int tool, const FillIds& ids, int tolerance, int opacity, int antiAlias)
+    {
         p.building = tool;
         label(ids.toleranceLabel, CIntPoint(13, 34), 44, IDS_TOLERANCE);
-        p.Add(new CSliderControl(c, ids.tolerance, CIntPoint(65, 34), CIntPoint(84, 12), 0, 255, tolerance, -1));
-        p.Add(new CNumberField(c, ids.toleranceField, CIntPoint(157, 34), CIntPoint(30, 12), tolerance, 3, 0, -1));
+        p.Add(new CSliderControl(c, ids.tolerance, CIntPoint(65, 34), CIntPoint(84, 12), 0, 255,
+                                 tolerance, -1));
+        p.Add(new CNumberField(c, ids.toleranceField, CIntPoint(157, 34), CIntPoint(30, 12),
+                               tolerance, 3, 0, -1));
         label(ids.opacityLabel, CIntPoint(13, 70), 44, IDS_OPACITY_LABEL);
-        p.Add(new CSliderControl(c, ids.opacity, CIntPoint(65, 70), CIntPoint(84, 12), 1, 100, opacity, -1));
-        p.Add(new CNumberField(c, ids.opacityField, CIntPoint(157, 70), CIntPoint(30, 12), opacity, 3, 0, -1));
-        p.Add(new CCheckBox(c, ids.antiAlias, CIntPoint(13, 100), IDS_ANTI_ALIASING, antiAlias ? 1 : 0));
+        p.Add(new CSliderControl(c, ids.opacity, CIntPoint(65, 70), CIntPoint(84, 12), 1, 100,
+                                 opacity, -1));
+        p.Add(new CNumberField(c, ids.opacityField, CIntPoint(157, 70), CIntPoint(30, 12), opacity,
+                               3, 0, -1));
+        p.Add(new CCheckBox(c, ids.antiAlias, CIntPoint(13, 100), IDS_ANTI_ALIASING,
+                            antiAlias ? 1 : 0));
     };
 
     // Select
@@ -282,19 +296,22 @@ CToolOptionsPalette::CToolOptionsPalette(int commandId)
     label(ID_STYLE_LABEL, CIntPoint(10, 36), 0, IDS_BRUSH_STYLE);
     p.Add(new CPopupMenuButton(c, ID_STYLE, CIntPoint(90, 36), CIntPoint(70, 15), STYLE_ITEMS, 7));
     for (int i = 0; i < 5; ++i)
-        p.sensitivityMenu.AppendItem(SENSITIVITY_FIRST + i,
-                                     LoadText(i == 0 ? IDS_PRESSURE_SENSITIVITY : SENSITIVITY_FIRST + i).c_str());
+        p.sensitivityMenu.AppendItem(
+            SENSITIVITY_FIRST + i,
+            LoadText(i == 0 ? IDS_PRESSURE_SENSITIVITY : SENSITIVITY_FIRST + i).c_str());
     p.sensitivityMenu.AppendItem(SIZE_SENSITIVITY, LoadText(IDS_SIZE_SENSITIVITY).c_str());
     // The sensitivity dialogs are not there yet: their items stay grey.
     for (int i = 1; i <= 6; ++i)
         p.sensitivityMenu.EnableItem(i, false);
-    p.Add(new CMenuArrowButton(c, ID_SENSITIVITY, CIntPoint(195, 28), CIntPoint(16, 27), &p.sensitivityMenu));
+    p.Add(new CMenuArrowButton(c, ID_SENSITIVITY, CIntPoint(195, 28), CIntPoint(16, 27),
+                               &p.sensitivityMenu));
     for (const BrushRow& row : BRUSH_ROWS)
     {
         label(row.label, CIntPoint(10, row.y), 65, row.text);
-        p.Add(new CSliderControl(c, row.slider, CIntPoint(83, row.y), CIntPoint(84, 12), row.minimum,
-                                 row.maximum, row.minimum, -1));
-        p.Add(new CNumberField(c, row.field, CIntPoint(175, row.y), CIntPoint(30, 12), row.minimum, 3, 0, -1));
+        p.Add(new CSliderControl(c, row.slider, CIntPoint(83, row.y), CIntPoint(84, 12),
+                                 row.minimum, row.maximum, row.minimum, -1));
+        p.Add(new CNumberField(c, row.field, CIntPoint(175, row.y), CIntPoint(30, 12), row.minimum,
+                               3, 0, -1));
     }
     for (const CheckPair& pair : CHECK_PAIRS)
     {
@@ -305,19 +322,25 @@ CToolOptionsPalette::CToolOptionsPalette(int commandId)
     marquee(TOOL_ELLIPSE_MARQUEE, ELLIPSE_IDS);
     // Gradient
     p.building = TOOL_GRADIENT;
-    for (int id : {IDS_GRADIENT_SAVE, IDS_GRADIENT_SAVE_TO_FILE, IDS_GRADIENT_ADD, IDS_GRADIENT_NAME,
-                   IDS_GRADIENT_DELETE, IDS_GRADIENT_DEFAULT_SET})
+    for (int id : {IDS_GRADIENT_SAVE, IDS_GRADIENT_SAVE_TO_FILE, IDS_GRADIENT_ADD,
+                   IDS_GRADIENT_NAME, IDS_GRADIENT_DELETE, IDS_GRADIENT_DEFAULT_SET})
         p.gradientMenu.AppendMenuString(id);
-    p.Add(new CMenuArrowButton(c, ID_GRADIENT_MENU, CIntPoint(193, 28), CIntPoint(18, 27), &p.gradientMenu));
-    p.Add(new CPopupMenuButton(c, ID_GRADIENT_LIST, CIntPoint(10, 37), CIntPoint(105, 15), nullptr, 0));
+    p.Add(new CMenuArrowButton(c, ID_GRADIENT_MENU, CIntPoint(193, 28), CIntPoint(18, 27),
+                               &p.gradientMenu));
+    p.Add(new CPopupMenuButton(c, ID_GRADIENT_LIST, CIntPoint(10, 37), CIntPoint(105, 15), nullptr,
+                               0));
     p.Add(new CPopupMenuButton(c, ID_MODEL, CIntPoint(130, 37), CIntPoint(50, 15), MODEL_ITEMS, 2));
-    p.Add(new CColorRamp(c, ID_COLOR_RAMP, CIntPoint(10, 60), CIntPoint(190, 40), COLOR_MODE_RGB, -1));
+    p.Add(new CColorRamp(c, ID_COLOR_RAMP, CIntPoint(10, 60), CIntPoint(190, 40), COLOR_MODE_RGB,
+                         -1));
     const int left = ReadSettingInt(IDS_KEY_GRADIENT_LEFT, 0);
     const int right = ReadSettingInt(IDS_KEY_GRADIENT_RIGHT, 255);
-    auto* range = p.Add(new CRangeSlider(c, ID_RANGE, CIntPoint(10, 100), CIntPoint(190, 10), 0, 255, left, right));
-    p.Add(new CColorRamp(c, ID_OPACITY_RAMP, CIntPoint(10, 111), CIntPoint(190, 10), COLOR_MODE_GRAY, -1));
+    auto* range = p.Add(
+        new CRangeSlider(c, ID_RANGE, CIntPoint(10, 100), CIntPoint(190, 10), 0, 255, left, right));
+    p.Add(new CColorRamp(c, ID_OPACITY_RAMP, CIntPoint(10, 111), CIntPoint(190, 10),
+                         COLOR_MODE_GRAY, -1));
     p.Add(new CPopupMenuButton(c, ID_SHAPE, CIntPoint(10, 129), CIntPoint(85, 15), SHAPE_ITEMS, 9));
-    p.Add(new CPopupMenuButton(c, ID_BLEND, CIntPoint(110, 129), CIntPoint(85, 15), BLEND_ITEMS, 7));
+    p.Add(
+        new CPopupMenuButton(c, ID_BLEND, CIntPoint(110, 129), CIntPoint(85, 15), BLEND_ITEMS, 7));
     {
         int l = 0, r = 255;
         range->GetValues(&l, &r);
@@ -339,7 +362,8 @@ CToolOptionsPalette::CToolOptionsPalette(int commandId)
     noOptions(TOOL_PEN);
     p.building = TOOL_EYEDROPPER;
     label(ID_RADIUS_LABEL, CIntPoint(13, 34), 40, IDS_EYEDROPPER_RADIUS);
-    p.Add(new CSliderControl(c, ID_RADIUS_SLIDER, CIntPoint(61, 34), CIntPoint(84, 12), 1, 32, 1, -1));
+    p.Add(new CSliderControl(c, ID_RADIUS_SLIDER, CIntPoint(61, 34), CIntPoint(84, 12), 1, 32, 1,
+                             -1));
     p.Add(new CNumberField(c, ID_RADIUS_FIELD, CIntPoint(153, 34), CIntPoint(28, 12), 1, 2, 0, -1));
     fill(TOOL_WAND, WAND_IDS, app ? app->GetWandTolerance() : 50, app ? app->GetWandOpacity() : 100,
          app ? app->GetWandAntiAlias() : 1);
@@ -382,12 +406,13 @@ bool CToolOptionsPalette::IsControlShownOnPage(int tool, int id) const
     }
     if (const MarqueeIds* ids = MarqueeOf(tool))
     {
-        const CToolSizeSettings& s = tool == TOOL_CROP ? m_crop
+        const CToolSizeSettings& s = tool == TOOL_CROP           ? m_crop
                                      : tool == TOOL_RECT_MARQUEE ? m_rect
                                                                  : m_ellipse;
         if (id == ids->pixels)
             return s.mode == 2;
-        if (id == ids->width || id == ids->widthLabel || id == ids->height || id == ids->heightLabel)
+        if (id == ids->width || id == ids->widthLabel || id == ids->height ||
+            id == ids->heightLabel)
             return s.mode != 0;
     }
     return true;
@@ -413,8 +438,8 @@ void CToolOptionsPalette::ShowPage(int tool)
     }
     if (CWindow* host = GetHostWindow())
         if (m_container->IsFront())
-            host->InvalidateRect(CIntRect(0, PALETTE_CONTENT_TOP - 1, TOOL_OPTIONS_WIDTH,
-                                          m_container->GetSize().y));
+            host->InvalidateRect(
+                CIntRect(0, PALETTE_CONTENT_TOP - 1, TOOL_OPTIONS_WIDTH, m_container->GetSize().y));
 }
 
 void CToolOptionsPalette::ClearArea(int top)
@@ -472,7 +497,8 @@ void CToolOptionsPalette::ToggleExpanded()
     {
         if (m_container->IsFront())
             host->SetClientSize(size);
-        host->InvalidateRect(CIntRect(0, TOOL_OPTIONS_HEIGHT, TOOL_OPTIONS_WIDTH, TOOL_OPTIONS_FULL_HEIGHT));
+        host->InvalidateRect(
+            CIntRect(0, TOOL_OPTIONS_HEIGHT, TOOL_OPTIONS_WIDTH, TOOL_OPTIONS_FULL_HEIGHT));
     }
 }
 
@@ -563,7 +589,8 @@ void CToolOptionsPalette::GetEditedGradient(CGradient* gradient) const
     for (int i = 0; i < GRADIENT_ENTRIES; ++i)
     {
         gradient->SetColor(i, colors->GetColor(i).m_values);
-        gradient->SetOpacity(i, static_cast<std::uint8_t>(opacity->GetColor(i).GetChannel(0) & 0xFF));
+        gradient->SetOpacity(i,
+                             static_cast<std::uint8_t>(opacity->GetColor(i).GetChannel(0) & 0xFF));
     }
     gradient->SetColorMode(colors->GetMode());
     gradient->SetShape(m_gradientShape);
@@ -661,12 +688,47 @@ void CToolOptionsPalette::SaveGradientsToFile()
 
 void CToolOptionsPalette::AddGradient()
 {
-    // The name entry dialog is not there yet; the menu item stays grey.
+    CGradientSet* set = GetGradientSet();
+    if (!set)
+        return;
+    char proposed[64] = "";
+    set->MakeDefaultName(proposed);
+    char name[NAME_ENTRY_BYTES] = "";
+    std::strncpy(name, proposed, sizeof(name) - 1);
+    if (!AskPaletteName(IDS_GRADIENT_ADD, IDS_NAME_PROMPT, name, sizeof(name)))
+        return;
+    // CBaseObject's allocation answers null when memory runs out.
+    auto* gradient = new CGradient;
+    if (!gradient)
+    {
+        ReportSystemError();
+        return;
+    }
+    GetEditedGradient(gradient);
+    gradient->SetName(name);
+    if (!set->AddGradient(gradient))
+    {
+        delete gradient;
+        ReportSystemError();
+        return;
+    }
+    FillGradientList();
 }
 
 void CToolOptionsPalette::RenameGradient()
 {
-    // The name entry dialog is not there yet; the menu item stays grey.
+    CGradientSet* set = GetGradientSet();
+    if (!set)
+        return;
+    CGradient* current = CurrentGradientOrBeep(set);
+    if (!current)
+        return;
+    char name[NAME_ENTRY_BYTES] = "";
+    std::strncpy(name, current->GetName(), sizeof(name) - 1);
+    if (!AskPaletteName(IDS_GRADIENT_NAME, IDS_NAME_PROMPT, name, sizeof(name)))
+        return;
+    current->SetName(name);
+    FillGradientList();
 }
 
 void CToolOptionsPalette::DeleteGradient()
@@ -675,7 +737,8 @@ void CToolOptionsPalette::DeleteGradient()
     if (!set || set->GetCount() == 0)
         return;
     const CGradient* current = set->GetGradient(set->GetCurrentIndex());
-    if (!current || !AskOkCancel(IDS_GRADIENT_DELETE, IDS_GRADIENT_DELETE_QUESTION, current->GetName()))
+    if (!current ||
+        !AskOkCancel(IDS_GRADIENT_DELETE, IDS_GRADIENT_DELETE_QUESTION, current->GetName()))
         return;
     set->DeleteGradient(set->GetCurrentIndex());
     FillGradientList();
@@ -712,7 +775,8 @@ void CToolOptionsPalette::OnControlNotify(int id)
         return;
     const int value = control->GetValue();
     IPaletteApplication* app = App();
-    auto partner = [&](int other) {
+    auto partner = [&](int other)
+    {
         if (CControl* c = GetControl(other))
             c->SetValue(value, true);
     };
@@ -821,9 +885,12 @@ void CToolOptionsPalette::OnControlNotify(int id)
 
 void CToolOptionsPalette::OnMenuCommand(int command)
 {
-    if (!IsReady())
+    // The group window passes its children's notifications on as commands too: a number
+    // field's focus changes arrive with the field's id, and are no menu's.
+    if (!IsReady() || command < 1000)
         return;
-    auto choose = [this](int id, int item) {
+    auto choose = [this](int id, int item)
+    {
         if (auto* button = dynamic_cast<CPopupMenuButton*>(GetControl(id)))
             button->SelectItem(item);
     };
@@ -926,7 +993,8 @@ void CToolOptionsPalette::RestoreFurtherKeys()
         GetControl(m.ids->height)->SetValue(m.settings->height, false);
     }
     GetControl(ID_STAMP_ALIGNED)->SetValue(ReadSettingBool(IDS_KEY_STAMP_ALIGN, 1) ? 1 : 0, false);
-    GetControl(ID_ERASE_FROM_UNDO)->SetValue(ReadSettingBool(IDS_KEY_ERASE_FROM_UNDO, 0) ? 1 : 0, false);
+    GetControl(ID_ERASE_FROM_UNDO)
+        ->SetValue(ReadSettingBool(IDS_KEY_ERASE_FROM_UNDO, 0) ? 1 : 0, false);
     if (CGradientSet* set = GetGradientSet(); set && set->GetCount() > 0)
     {
         set->SetCurrentIndex(ReadSettingInt(IDS_KEY_GRADIENT_CURRENT, 0));

@@ -18,6 +18,7 @@
 #include "kiln/paint/stroke_palettes.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/tools/tool_options.h"
+#include "kiln/app/tool_options_services.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_pxdSourceFilesService.Get(), &GetFormatsPxdSourceFiles());
     EXPECT_EQ(g_kilnModeFilesService.Get(), &GetFormatsKilnModeFiles());
     EXPECT_EQ(g_documentShellService.Get(), &GetApplicationDocumentShell());
-    EXPECT_EQ(g_toolOptionsService.Get(), &GetStoredToolOptions());
+    EXPECT_EQ(g_toolOptionsService.Get(), &GetPaletteToolOptions());
     EXPECT_EQ(g_strokePalettesService.Get(), &GetToolsPaletteStrokeColors());
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
     EXPECT_EQ(g_swatchesColorsService.Get(), &GetSwatchesColors());

@@ -132,10 +132,15 @@ protected:
     void DragSlider(CSliderControl* slider, int value)
     {
         const int y = slider->GetBounds().top + slider->GetSize().y / 2;
-        Drag({CIntPoint(slider->ThumbX(slider->GetValue()), y), CIntPoint(slider->ThumbX(value), y)});
+        Drag({CIntPoint(slider->ThumbX(slider->GetValue()), y),
+              CIntPoint(slider->ThumbX(value), y)});
     }
+    // A click into the field first: the group window takes the activation and the field keeps
+    // the focus.
     void TypeInto(int id, const char* text)
     {
+        HarnessClickItem(m_group->GetHandle(), id);
+        HarnessPumpUntilIdle();
         HarnessTypeIntoItem(m_group->GetHandle(), id, text);
         HarnessPumpUntilIdle();
     }

@@ -67,7 +67,10 @@ protected:
         m_host.m_palette = nullptr;
     }
     int Value(int id) { return m_palette->GetControl(id)->GetValue(); }
-    CSliderControl* Slider(int id) { return static_cast<CSliderControl*>(m_palette->GetControl(id)); }
+    CSliderControl* Slider(int id)
+    {
+        return static_cast<CSliderControl*>(m_palette->GetControl(id));
+    }
     CBitmapButton* Preset(int i)
     {
         return static_cast<CBitmapButton*>(m_palette->GetControl(21 + i));
@@ -106,6 +109,10 @@ TEST_F(ShapePaletteTest, WithoutSettingsThePresetsAreOneToTwentyFiveAndShowTheir
         EXPECT_LE(black, expected[i] + 1) << i;
     }
     EXPECT_EQ(m_palette->GetSize(), CIntPoint(210, 205));
+    EXPECT_EQ(At(CIntPoint(100, 111)), g_uiDarkShadowColor);
+    EXPECT_EQ(At(CIntPoint(100, 112)), g_uiHighlightColor);
+    EXPECT_EQ(At(CIntPoint(9, 60)), RGB(0, 0, 0)) << "the preview's frame";
+    EXPECT_EQ(At(CIntPoint(8, 60)), g_uiShadowColor);
 }
 
 TEST_F(ShapePaletteTest, SetBrushLoadsEveryControlAndSizeScaleDoublesTheField)
@@ -118,8 +125,8 @@ TEST_F(ShapePaletteTest, SetBrushLoadsEveryControlAndSizeScaleDoublesTheField)
     m_brush.SetParam(BRUSH_PARAM_SHAPE, 1);
     m_brush.SetParam(BRUSH_PARAM_ANTI_ALIASING, 0);
     Make();
-    const int want[][2] = {{5, 50}, {11, 100}, {6, 30}, {12, 30}, {7, 40},
-                           {13, 40}, {8, 120}, {14, 120}, {17, 1}, {18, 0}};
+    const int want[][2] = {{5, 50},  {11, 100}, {6, 30},   {12, 30}, {7, 40},
+                           {13, 40}, {8, 120},  {14, 120}, {17, 1},  {18, 0}};
     for (const auto& w : want)
         EXPECT_EQ(Value(w[0]), w[1]) << "control " << w[0];
     EXPECT_EQ(HarnessItemText(m_group->GetHandle(), 11), "100");
@@ -275,8 +282,8 @@ TEST_F(ShapePaletteTest, SizeInPixelsFollowsTheSizeScale)
 
 TEST_F(ShapePaletteTest, TheSavedSizeKeepsOnlyTheTwoHeightsAndTheWidth)
 {
-    const int cases[][4] = {{210, 111, 210, 111}, {210, 205, 210, 205}, {210, 150, 210, 205},
-                            {300, 111, 210, 111}};
+    const int cases[][4] = {
+        {210, 111, 210, 111}, {210, 205, 210, 205}, {210, 150, 210, 205}, {300, 111, 210, 111}};
     for (const auto& c : cases)
     {
         WriteSettingLong(IDS_KEY_BRUSH_SHAPE_PLACE + PLACE_KEY_SIZE_X, c[0]);
