@@ -19,6 +19,11 @@ public:
     int GetCurrentTool() override { return m_tool; }
     CImageDocument* GetActiveDocument() override { return m_document; }
     CBrushSetManager* GetBrushSetManager() override { return nullptr; }
+    void RedrawFastMaskWindows() override {}
+    IPathView* GetDocumentPathView(CImageDocument*) override { return nullptr; }
+    CImageDocument* GetDocumentAtScreenPoint(CIntPoint) override { return nullptr; }
+    void DrawDocumentFrame(CImageDocument*) override {}
+    void ActivateDocument(CImageDocument*) override {}
 
     std::map<int, int> m_checks;
     int m_tool = 0;

@@ -333,6 +333,47 @@ TEST_F(ControlsTest, ColorPlaneRendersItsFieldAndFollowsTheMouse)
     EXPECT_GE(Notified().size(), 2u); // the press and the moves while held
 }
 
+TEST_F(ControlsTest, ColorPlaneSpansTheFullChannelsOfSixteenBitModes)
+{
+    auto* plane = new CColorPlane(C(), 15, CIntPoint(10, 40), 64, 32, true);
+    ShowPalette();
+    // HSB with the hue held at 0: saturation runs 0..65535 across, brightness down.
+    int values[4] = {0, 65535, 65535, 0};
+    ASSERT_EQ(plane->Render(COLOR_MODE_HSB, 0, values), 1);
+    EXPECT_EQ(plane->GetMarker(), CIntPoint(63, 31));
+    EXPECT_EQ(At(CIntPoint(10 + 63, 40 + 31)), RGB(255, 0, 0)); // full saturation, brightness
+    EXPECT_EQ(At(CIntPoint(10, 40 + 31)), RGB(255, 255, 255));  // no saturation
+    EXPECT_EQ(At(CIntPoint(10 + 63, 40)), RGB(0, 0, 0));        // no brightness
+    // The marker placed by values gives them back exactly, not rounded to its pixel.
+    int out[4] = {0, 0, 0, 0};
+    values[1] = 40000;
+    values[2] = 1000;
+    plane->MoveMarker(COLOR_MODE_HSB, 0, values);
+    EXPECT_EQ(plane->GetMarker(), CIntPoint(40000 * 63 / 65535, 1000 * 31 / 65535));
+    plane->GetPoint(COLOR_MODE_HSB, 0, out);
+    EXPECT_EQ(out[1], 40000);
+    EXPECT_EQ(out[2], 1000);
+    // Moved by the user, the marker's pixel tells: the right edge is 65535.
+    Drag({CIntPoint(10 + 63, 40 + 15), CIntPoint(10 + 63, 40 + 31)});
+    plane->GetPoint(COLOR_MODE_HSB, 0, out);
+    EXPECT_EQ(out[1], 65535);
+    EXPECT_EQ(out[2], 65535);
+}
+
+TEST_F(ControlsTest, GreyPlaneMarkerSitsOnTheDiagonal)
+{
+    auto* plane = new CColorPlane(C(), 15, CIntPoint(10, 40), 52, 18, true);
+    ShowPalette();
+    int values[4] = {255, 0, 0, 0};
+    ASSERT_EQ(plane->Render(COLOR_MODE_GRAY, 0, values), 1);
+    EXPECT_EQ(plane->GetMarker(), CIntPoint(51, 17));
+    // A press at (26, 9) of the field: (26 x 255 / 51 + 9 x 255 / 17) / 2 = (130 + 135) / 2.
+    Click(CIntPoint(10 + 26, 40 + 9));
+    int out[4] = {0, 0, 0, 0};
+    plane->GetPoint(COLOR_MODE_GRAY, 0, out);
+    EXPECT_EQ(out[0], 132);
+}
+
 TEST_F(ControlsTest, ColorRampPaintsThePenBetweenItsStops)
 {
     CColorRamp ramp(nullptr, 16, CIntPoint(0, 0), CIntPoint(255, 10), COLOR_MODE_RGB, -1);

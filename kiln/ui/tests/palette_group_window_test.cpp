@@ -109,6 +109,32 @@ TEST_F(PaletteGroupWindowTest, ClickOnAnotherTabMakesItCurrentAndFitsTheWindow)
     EXPECT_EQ(m_group->GetSize(), CIntPoint(120, 140));
 }
 
+// A palette whose own control 4 is not its tab gives the tab another id.
+class CTabSeventyPalette : public CPaletteBase
+{
+public:
+    CTabSeventyPalette() : CPaletteBase(CIntPoint(120, 120), g_uiFaceColor)
+    {
+        new CPaletteTitleBar(m_container.get(), 1, CIntPoint(120, PALETTE_TITLE_HEIGHT), 0, false,
+                             false);
+        new CPressCounter(m_container.get(), 4, CIntRect(10, 60, 50, 80));
+        new CPaletteTab(m_container.get(), 70, 0, CIntPoint(5, 14), CIntPoint(30, 14),
+                        g_uiFaceColor, RGB(0, 0, 0));
+    }
+};
+
+TEST_F(PaletteGroupWindowTest, ATabIsFoundWhateverItsId)
+{
+    auto* c = new CTabSeventyPalette;
+    m_group->AddPalette(c);
+    EXPECT_EQ(c->GetControl(70)->GetPosition(), CIntPoint(80, PALETTE_TITLE_HEIGHT));
+    EXPECT_EQ(c->GetControl(4)->GetPosition(), CIntPoint(10, 60)) << "its own control stays";
+    m_a->ShowAsFrontTab();
+    HarnessPumpUntilIdle();
+    Click(CIntPoint(90, PALETTE_TITLE_HEIGHT + 5));
+    EXPECT_TRUE(c->IsFrontTab());
+}
+
 TEST_F(PaletteGroupWindowTest, ControlsOfTheFrontPaletteGetPressesAndNotify)
 {
     m_a->ShowAsFrontTab();
