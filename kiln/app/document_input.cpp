@@ -10,6 +10,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
+#include "kiln/palettes/mask_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/paths_palette.h"
 #include "kiln/tools/input_rules.h"
@@ -22,6 +23,17 @@ namespace
 
 // Background refresh that goes on under a drag, a few entries a pass.
 constexpr int DRAG_REFRESH_ENTRIES = 5;
+
+// The brush paints the mask by the Mask palette's colours in the fast-mask mode once one of
+// them is switched on.
+int BrushPaintMode(const CComposition* composition)
+{
+    const CMaskPalette* mask = GetPalettes().mask;
+    return mask && mask->HasMaskColors() && composition &&
+                   composition->GetMaskMode() == MASK_MODE_QUICK
+               ? PAINT_MASK_BRUSH
+               : PAINT_BRUSH;
+}
 
 } // namespace
 
@@ -105,7 +117,7 @@ void CDocumentWindow::PressTool(CIntPoint point)
             SoundBeep();
             break;
         }
-        PaintStroke(point, press == PRESS_PAINT ? PAINT_BRUSH : PAINT_STAMP);
+        PaintStroke(point, press == PRESS_PAINT ? BrushPaintMode(GetComposition()) : PAINT_STAMP);
         break;
     case PRESS_STAMP_SOURCE:
         SetStampSource(point);
@@ -264,6 +276,9 @@ void CDocumentWindow::RunKeyAction(KeyCode key)
         if (CPathsPalette* paths = GetPalettes().paths)
             paths->SyncToolButtons(tool == TOOLNO_PEN ? TOOLNO_PEN : -1);
         g_app->SelectToolByPalette(tool);
+        // A tool chosen by key leaves the Paths palette's pen buttons, but the pen's own.
+        if (CPathsPalette* paths = GetPalettes().paths)
+            paths->SyncToolButtons(tool == TOOLNO_PEN ? TOOLNO_PEN : -1);
         return;
     }
     if (RunEditKey(key))

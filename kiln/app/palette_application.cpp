@@ -181,8 +181,10 @@ public:
     }
     void ActivateDocument(CImageDocument* document) override
     {
+        // A document window is an MDI child: its client makes it the active one.
         if (CDocumentWindow* window = WindowOf(document))
-            window->Activate();
+            if (HWND hwnd = window->GetHandle())
+                SendMessageA(GetParent(hwnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd), 0);
     }
     // --- info, status bar, ribbon and preview ---
     int GetMdiClientHeight() override

@@ -26,6 +26,8 @@ constexpr int MASK_FOLDED_HEIGHT = 113;
 constexpr int DEFAULT_TOLERANCE = 50;
 constexpr int DEFAULT_FEATHER = 100;
 constexpr int FONT_SIZE = 9;
+// The tab's caption is drawn at 10 pixels inside a margin of 2 each side.
+constexpr int TAB_FONT_SIZE = 10;
 // The slider and number-field help that names the range.
 constexpr int RANGE_HELP = -1;
 
@@ -61,7 +63,7 @@ CMaskPalette::CMaskPalette(int commandId)
                                        true, true);
     title->SetFoldedRect(CIntRect(0, 0, MASK_WIDTH, MASK_FOLDED_HEIGHT));
     new CPaletteTab(c, MASK_TAB, IDS_MASK_CAPTION, CIntPoint(5, 14),
-                    CIntPoint(GetStringWidth(IDS_MASK_CAPTION, 0, FONT_SIZE), 14), g_uiFaceColor,
+                    CIntPoint(GetStringWidth(IDS_MASK_CAPTION, 0, TAB_FONT_SIZE) + 6, 14), g_uiFaceColor,
                     g_uiTextColor);
     for (int i = 0; i < MASK_COLOR_COUNT; ++i)
     {

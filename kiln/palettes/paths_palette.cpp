@@ -946,7 +946,6 @@ void DragStep()
         return;
     const CIntPoint screen = GetCursorPoint();
     g_drag.dropPoint = screen;
-
     const CIntPoint at = host->ScreenToClientPoint(screen);
     auto over = [&](int id)
     {
@@ -971,8 +970,11 @@ void DragStep()
     {
         const CIntPoint size = palette->GetContainer()->GetSize();
         const CIntRect list(0, HEADER_HEIGHT + 1, size.x - SCROLL_BAR_SPACE, size.y);
-        CImageDocument* document = app ? app->GetDocumentAtScreenPoint(screen) : nullptr;
-        if (Inside(list, at) && FindPaletteAt(screen) == host)
+        // A palette over a document window hides it from the drop.
+        CWindow* paletteThere = FindPaletteAt(screen);
+        CImageDocument* document =
+            app && !paletteThere ? app->GetDocumentAtScreenPoint(screen) : nullptr;
+        if (Inside(list, at) && paletteThere == host)
         {
             // The row the outline's upper half is over.
             const int y = at.y - 19 - (HEADER_HEIGHT + 1);

@@ -504,6 +504,15 @@ TEST_F(PathsPaletteTest, ThePenButtonsSetTheToolAndTheToolsPalettesButton)
         EXPECT_EQ(paths->GetControl(PATHS_SELECT_TOOL_BUTTON)->GetValue(), 0);
         paths->SyncToolButtons(TOOLNO_PEN);
         EXPECT_EQ(paths->GetControl(PATHS_PEN_BUTTON)->GetValue(), 1);
+        // The keys: P chooses the pen with its button, B the brush without any.
+        paths->SyncToolButtons(-1);
+        w->OnKey(LetterKey('P'), 0);
+        EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_PEN);
+        EXPECT_EQ(paths->GetPressedToolButton(), PATHS_PEN_BUTTON);
+        w->OnKey(LetterKey('B'), 0);
+        EXPECT_EQ(g_app->GetCurrentTool(), TOOLNO_BRUSH);
+        EXPECT_EQ(paths->GetPressedToolButton(), -1);
+        EXPECT_EQ(paths->GetControl(PATHS_PEN_BUTTON)->GetValue(), 0);
     });
 }
 
@@ -687,6 +696,141 @@ TEST_F(PathsPaletteTest, SelectAutoTakesTheMaskPalettesColoursToleranceAndFeathe
         }
         g_app->RouteCommand(ID_EDIT_UNDO);
         EXPECT_EQ(MaskAt(object, 5, 5), 10) << "the last Auto undone";
+    });
+}
+
+
+TEST_F(PathsPaletteTest, ARowDroppedOnAnotherDocumentsWindowCopiesThePathThere)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* other = Open();
+        ASSERT_NE(other, nullptr);
+        // Side by side, clear of the palettes.
+        MoveWindow(other->GetHandle(), 0, 0, 300, 300, TRUE);
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        MoveWindow(w->GetHandle(), 310, 0, 160, 300, TRUE);
+        w32::HarnessPumpUntilIdle();
+        ASSERT_EQ(g_app->GetActiveDocument(), w->GetDocument());
+        Pen(w, {{20, 20}, {120, 20}, {120, 90}});
+        GetPathPaletteCommands().RenameCurrentPath("frame");
+        paths->RefreshList();
+        w32::HarnessPumpUntilIdle();
+        const CIntPoint target =
+            paths->GetHostWindow()->ScreenToClientPoint(other->ClientToScreenPoint(CIntPoint(100, 80)));
+        DragAt(paths, RowPoint(paths, 0), target);
+        EXPECT_EQ(g_app->GetActiveDocument(), other->GetDocument()) << "the target is active";
+        CComposition* c = other->GetComposition();
+        ASSERT_EQ(c->GetPathList()->GetCount(), 1);
+        EXPECT_EQ(c->GetCurrentPathIndex(), 0);
+        EXPECT_STREQ(c->GetPathList()->GetAt(0)->GetName(), "frame");
+        EXPECT_EQ(Anchors(c->GetPathList()->GetAt(0)),
+                  (std::vector<CRealPoint>{{20, 20}, {120, 20}, {120, 90}}));
+        EXPECT_EQ(w->GetComposition()->GetPathList()->GetCount(), 1) << "the source keeps its own";
+        EXPECT_EQ(Names(), (std::vector<std::string>{"frame"}));
+    });
+}
+
+TEST_F(PathsPaletteTest, TheBrushPaintsTheMaskByTheMaskColoursInTheFastMaskMode)
+{
+    std::unique_ptr<CTestPalettes> palettes;
+    CObjectLayer* object = nullptr;
+    int maskBefore = 0, maskAfter = 0, colorAfter = 0;
+    WhenIdle(
+        [&]
+        {
+            palettes = std::make_unique<CTestPalettes>();
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            object = AddObject(w->GetComposition());
+            for (int x = 40; x <= 100; ++x)
+                kiln_test::SetLevelPixel(object->GetLevel0(), x, 50, 0, 255);
+            w->GetDocument()->SetMaskMode(1);
+            CMaskPalette* mask = palettes->Mask();
+            mask->GetMaskSwatch(0)->SetColor(COLOR_MODE_RGB, CColor(255, 255, 255, 0));
+            ClickAt(mask, CIntPoint(19, 64));
+            ASSERT_TRUE(mask->HasMaskColors());
+            maskBefore = MaskAt(object, 70, 50);
+            g_app->SetCurrentTool(TOOLNO_BRUSH);
+            Drag(w, At(w, 50, 50), {At(w, 60, 50), At(w, 80, 50), At(w, 90, 50)});
+        });
+    WhenIdle(
+        [&]
+        {
+            maskAfter = MaskAt(object, 70, 50);
+            ASSERT_TRUE(UpdateLevelTiles(object, 0));
+            colorAfter = kiln_test::LevelPixel(object->GetLevel0(), 70, 50, 0);
+            if (Active())
+                Active()->MarkObjectsModified(0);
+            CloseAllDocumentWindows();
+            palettes.reset();
+        });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(maskBefore, -2) << "no mask before";
+    EXPECT_NE(maskAfter, -2) << "the brush made the mask";
+    EXPECT_EQ(colorAfter, 255) << "and left the colours alone";
+}
+
+
+TEST_F(PathsPaletteTest, ThePlaceKeysAndThePressedToolButtonAreWrittenAndReadBack)
+{
+    RunWith([&] {
+        auto* group = new CPaletteGroupWindow(CIntRect(760, 40, 970, 250), true);
+        auto* palette = new CPathsPalette(ID_WINDOW_PATHS);
+        group->AddPalette(palette);
+        palette->SetSize(CIntPoint(230, 199));
+        WriteSettingRaw(IDS_KEY_TOOLBAR_CURRENT, "none");
+        palette->SavePlace();
+        char text[64] = "";
+        ReadSettingRaw(text, IDS_KEY_TOOLBAR_CURRENT, "");
+        EXPECT_STREQ(text, "none") << "no pen button pressed, nothing written";
+        EXPECT_EQ(ReadSettingInt(IDS_KEY_LINE_BOX_PLACE + PLACE_KEY_SIZE_X, 0), 230);
+        EXPECT_EQ(ReadSettingInt(IDS_KEY_LINE_BOX_PLACE + PLACE_KEY_SIZE_Y, 0), 199);
+        EXPECT_EQ(ReadSettingInt(IDS_KEY_LINE_BOX_PLACE + PLACE_KEY_INDEX, -1), 0);
+        palette->SyncToolButtons(TOOLNO_PEN_SELECT);
+        palette->SavePlace();
+        EXPECT_EQ(ReadSettingInt(IDS_KEY_TOOLBAR_CURRENT, 0), PATHS_SELECT_TOOL_BUTTON);
+
+        auto* restored = new CPathsPalette(ID_WINDOW_PATHS);
+        CPaletteGroupWindow* groups[1] = {group};
+        restored->RestorePlace(groups, 1);
+        EXPECT_EQ(restored->GetContainer()->GetSize(), CIntPoint(230, 199));
+        delete group;
+    });
+}
+
+TEST_F(PathsPaletteTest, TheScrollBarMovesTheRowsAndBacksUpWhenPathsGo)
+{
+    RunWith([&] {
+        CTestPalettes palettes;
+        CPathsPalette* paths = palettes.Paths();
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 5; ++i)
+            GetPathPaletteCommands().NewPath();
+        paths->SetSize(CIntPoint(210, 160));
+        paths->Refresh();
+        auto* bar = static_cast<CScrollBarControl*>(paths->GetControl(PATHS_SCROLL_BAR));
+        // (160 - 82) / 38 = 2 rows a page: the first row goes from 0 to 5 - 2.
+        EXPECT_EQ(bar->GetMaximum(), 3);
+        bar->SetValue(2, true);
+        paths->OnControlNotify(PATHS_SCROLL_BAR);
+        EXPECT_EQ(GetPathPaletteCommands().GetFirstVisibleRow(), 2);
+        EXPECT_EQ(paths->GetRowRect(2).top, 83);
+        ClickAt(paths, CIntPoint(100, 100));
+        EXPECT_EQ(Active()->GetCurrentPathIndex(), 2);
+        // With three paths deleted only two remain below row 2: the list backs up to row 0.
+        for (int i = 0; i < 3; ++i)
+        {
+            GetPathPaletteCommands().SelectPath(4 - i);
+            GetPathPaletteCommands().DeleteCurrentPath();
+        }
+        paths->Refresh();
+        EXPECT_EQ(GetPathPaletteCommands().GetFirstVisibleRow(), 0);
+        EXPECT_EQ(bar->GetMaximum(), 0);
+        GetPathPaletteCommands().SetFirstVisibleRow(0);
     });
 }
 

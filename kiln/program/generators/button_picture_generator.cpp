@@ -525,6 +525,29 @@ const std::vector<CPicture>& Pictures()
              c.Frame(17, 10, 19, 12, NAVY);
              c.Fill(9, 4, 11, 6, NAVY);
          }},
+        // Paths palette: a smooth node, its two handles on one line, and a cusp
+        {"pathcurv.tga",
+         [](CCanvas& c) {
+             for (int x = 3; x <= 18; ++x)
+             {
+                 const double t = (x - 10.5) / 7.5;
+                 c.Dot(x, 15 - static_cast<int>(std::round(8 * (1 - t * t))), BLACK);
+             }
+             c.Line(3, 7, 18, 7, NAVY);
+             c.Frame(9, 6, 11, 8, NAVY);
+             c.Fill(2, 6, 4, 8, NAVY);
+             c.Fill(17, 6, 19, 8, NAVY);
+         }},
+        {"pathcorn.tga",
+         [](CCanvas& c) {
+             c.Line(3, 17, 10, 5, BLACK);
+             c.Line(10, 5, 18, 17, BLACK);
+             c.Line(10, 5, 4, 8, NAVY);
+             c.Line(10, 5, 17, 9, NAVY);
+             c.Frame(9, 4, 11, 6, NAVY);
+             c.Fill(3, 7, 5, 9, NAVY);
+             c.Fill(16, 8, 18, 10, NAVY);
+         }},
     };
     return pictures;
 }
