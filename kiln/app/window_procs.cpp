@@ -15,6 +15,7 @@
 #include "kiln/app/startup.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/preview_box.h"
 #include "kiln/palettes/ribbon.h"
 #include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/tools_palette.h"
@@ -519,7 +520,10 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
                 break;
             }
         }
-        // The preview box renders its preview here once it exists.
+        // The windows the moved Preview palette uncovered have repainted: grab them now.
+        if (g_app->AreRefreshQueuesIdle() && g_app->IsPreviewRefreshPending())
+            if (CPreviewBox* preview = GetPalettes().preview)
+                preview->RefreshFromScreen();
     }
     catch (...)
     {

@@ -5,7 +5,9 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "kiln/app/application.h"
@@ -13,6 +15,7 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/refresh_queue.h"
 #include "kiln/app/shell_globals.h"
+#include "kiln/app/window_procs.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/document/composition.h"
@@ -172,24 +175,41 @@ TEST_F(PaletteReadoutsTest, FreeSwapIsTheCapacityLessTheOpenDocumentsTiles)
             ASSERT_GT(first, 0);
             ASSERT_GT(second, 0);
             EXPECT_EQ(g_app->GetDocumentsMemorySize(), first + second);
+            // The capacity is the disk's free space, which other programs change meanwhile:
+            // the value shown lies between what the capacity before and after gives.
+            auto expectShown = [&](std::function<void()> show, std::function<long long(long)> mb)
+            {
+                const long before = GetSwapCapacityTiles();
+                show();
+                const long after = GetSwapCapacityTiles();
+                const long long value = info->GetFieldValue(INFO_FIELD_FREE_DISK);
+                EXPECT_GE(value, std::min(mb(before), mb(after)));
+                EXPECT_LE(value, std::max(mb(before), mb(after)));
+            };
             // The swap guards count the same documents.
-            EXPECT_EQ(GetAvailableSwapTiles(), GetSwapCapacityTiles() - (first + second));
+            {
+                const long before = GetSwapCapacityTiles();
+                const long available = GetAvailableSwapTiles();
+                const long after = GetSwapCapacityTiles();
+                EXPECT_GE(available, std::min(before, after) - (first + second));
+                EXPECT_LE(available, std::max(before, after) - (first + second));
+            }
 
             g_app->SetSwapCheck(1);
-            g_app->UpdateSwapDisplay();
-            const long long free = GetSwapCapacityTiles() - (first + second);
-            EXPECT_EQ(info->GetFieldValue(INFO_FIELD_FREE_DISK),
-                      static_cast<int>((free > 0 ? free : 0) * 16 / 1024));
+            expectShown([] { g_app->UpdateSwapDisplay(); },
+                        [&](long capacity)
+                        {
+                            const long long free = capacity - (first + second);
+                            return (free > 0 ? free : 0) * 16 / 1024;
+                        });
             // Without the check the whole capacity shows, 64 tiles a megabyte.
             g_app->SetSwapCheck(0);
             info->SetFreeDisk(-1);
-            g_app->UpdateSwapDisplay();
-            EXPECT_EQ(info->GetFieldValue(INFO_FIELD_FREE_DISK),
-                      static_cast<int>(GetSwapCapacityTiles() / 64));
+            expectShown([] { g_app->UpdateSwapDisplay(); },
+                        [](long capacity) { return static_cast<long long>(capacity / 64); });
             info->SetFreeDisk(-1);
-            g_app->ShowSwapCapacity();
-            EXPECT_EQ(info->GetFieldValue(INFO_FIELD_FREE_DISK),
-                      static_cast<int>(GetSwapCapacityTiles() / 64));
+            expectShown([] { g_app->ShowSwapCapacity(); },
+                        [](long capacity) { return static_cast<long long>(capacity / 64); });
             // With the check on, ShowSwapCapacity leaves the value alone.
             g_app->SetSwapCheck(1);
             info->SetFreeDisk(-1);
@@ -483,7 +503,8 @@ TEST_F(PaletteReadoutsTest, DraggingThePreviewHidesItUntilTheTimerGrabsTheNewPla
             EXPECT_FALSE(group->IsVisible());
             EXPECT_EQ(group->GetPosition(), CIntPoint(before.x + 30, before.y - 20));
             EXPECT_EQ(g_app->IsPreviewRefreshPending(), 1);
-            box->RefreshFromScreen();
+            // The next timer tick with nothing left to refresh grabs the new place.
+            TimerProc(nullptr, 0, 0, 0);
             EXPECT_EQ(g_app->IsPreviewRefreshPending(), 0);
             EXPECT_TRUE(group->IsVisible());
             box->EndPreview();
