@@ -809,6 +809,7 @@ void CApplication::ShowToolPalettes(ToolId tool)
     case TOOL_PEN_SELECT:
         return;
     default:
+        // Up to the Wand, the last tool; the numbers above name no tool.
         if (tool >= 0 && tool <= 21)
             show(m_toolOptionsPalette);
         return;
