@@ -413,6 +413,9 @@ void CObjectsPalette::RefreshControls()
         m_host->FillRectColor(GetControl(ID_BLEND)->GetBounds(), g_uiFaceColor);
     }
     ShowHeaderControls();
+    // The menu opens from the palette's own button, so its items follow every refresh too.
+    DisableMenuItems();
+    UpdateMenuItems();
 }
 
 // --- painting ---

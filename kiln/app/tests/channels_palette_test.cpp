@@ -505,6 +505,60 @@ TEST_F(ChannelsPaletteTest, SelectOnlyRowClampsAndDoubleClicksAskForChannelOptio
     });
 }
 
+TEST_F(ChannelsPaletteTest, TheContextRecordsOpacityColourAndMaskColourFlagAsTheDialogWill)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open(1, COLOR_MODE_RGB, 4);
+        ASSERT_NE(w, nullptr);
+        ShowPalette();
+        CObjectLayer* o = Top(w);
+        CChannelsContext* context = Context();
+        int from = Records(o);
+        ASSERT_TRUE(context->Begin());
+        // 50 percent is the byte 127; on the composite row for every colour channel.
+        context->SetRowOpacity(0, 50);
+        context->SetRowOpacity(4, 100);
+        EXPECT_EQ(context->GetPending(), CHANNELS_RECOMPOSITE | CHANNELS_UPDATE_DISPLAY |
+                                              CHANNELS_REPAINT_NOW);
+        context->End();
+        EXPECT_EQ(Ops(o, from), (std::vector<Op>{{OP_SET_CHANNEL_FLAG, 0, 127},
+                                                 {OP_SET_CHANNEL_FLAG, 1, 127},
+                                                 {OP_SET_CHANNEL_FLAG, 2, 127},
+                                                 {OP_SET_CHANNEL_FLAG, 3, 255}}));
+        Settle();
+        ASSERT_TRUE(context->Begin());
+        EXPECT_EQ(context->GetRowOpacityPercent(1), 49);  // trunc(127 x 100 / 255)
+        EXPECT_EQ(context->GetRowOpacityPercent(4), 100);
+        // The mask colour flag is recorded only when it changes; the composite row's is
+        // channel 0's.
+        from = Records(o);
+        const bool flag = context->GetRowMaskColorFlag(0);
+        context->SetRowMaskColorFlag(0, flag);
+        EXPECT_EQ(Records(o), from);
+        context->SetRowMaskColorFlag(0, !flag);
+        EXPECT_EQ(context->GetPending(), CHANNELS_UPDATE_DISPLAY);
+        context->End();
+        EXPECT_EQ(Ops(o, from), (std::vector<Op>{{OP_SET_CHANNEL_BIT4, 0, !flag ? 1 : 0}}));
+        // A colour equal to the present one records nothing.
+        Settle();
+        ASSERT_TRUE(context->Begin());
+        CColor colour;
+        context->GetRowColor(4, &colour);
+        from = Records(o);
+        context->SetRowColor(4, colour);
+        EXPECT_EQ(Records(o), from);
+        CColor other(colour.GetChannel(0) ^ 255, 1, 2, 0);
+        context->SetRowColor(4, other);
+        context->End();
+        const std::vector<Op> ops = Ops(o, from);
+        ASSERT_EQ(ops.size(), 1u);
+        EXPECT_EQ(ops[0].id, OP_SET_CHANNEL_COLOR);
+        EXPECT_EQ(ops[0].a, 3);
+        EXPECT_EQ(ops[0].b, colour.GetChannel(0) ^ 255);
+        HidePalette();
+    });
+}
+
 // The program's own Channels palette, refreshed by the documents through the shell.
 class ChannelsPaletteSessionTest : public kiln_test::CProgramSessionTest
 {

@@ -40,7 +40,7 @@ namespace
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF BLACK = RGB(0, 0, 0);
 
-struct ObjectSpec
+struct ObjectPlan
 {
     CIntRect rect;
     CColor fill;
@@ -51,29 +51,29 @@ class ObjectsPaletteTest : public kiln_test::CProgramDocumentTest
 {
 protected:
     // A white 400 x 300 RGB image holding the objects, bottom first, none selected.
-    CDocumentWindow* Open(const std::vector<ObjectSpec>& objects, CIntPoint client,
+    CDocumentWindow* Open(const std::vector<ObjectPlan>& objects, CIntPoint client,
                           int kiln = 0)
     {
         auto* c = new CComposition(400, 300, 1, 300.0, 0, COLOR_MODE_RGB,
                                    MakeWhiteColor(COLOR_MODE_RGB), kiln, nullptr);
-        for (const ObjectSpec& spec : objects)
+        for (const ObjectPlan& plan : objects)
         {
-            auto* object = new CObjectLayer(spec.rect.Width(), spec.rect.Height(),
-                                            COLOR_MODE_RGB, spec.fill, 3, 3, kiln);
+            auto* object = new CObjectLayer(plan.rect.Width(), plan.rect.Height(),
+                                            COLOR_MODE_RGB, plan.fill, 3, 3, kiln);
             EXPECT_TRUE(object->IsValid());
-            object->SetName(spec.name);
+            object->SetName(plan.name);
             // The pixels themselves at every level, so that the thumbnails have something to
             // show.
             for (int level = 0; level < object->GetLevelCount(); ++level)
             {
                 const CIntPoint size = object->GetLevel(level)->GetPixelSize();
                 CRgbaBitmap pixels(size.x, size.y);
-                EXPECT_TRUE(pixels.Fill(spec.fill.GetChannel(0) & 255,
-                                        spec.fill.GetChannel(1) & 255,
-                                        spec.fill.GetChannel(2) & 255));
+                EXPECT_TRUE(pixels.Fill(plan.fill.GetChannel(0) & 255,
+                                        plan.fill.GetChannel(1) & 255,
+                                        plan.fill.GetChannel(2) & 255));
                 EXPECT_TRUE(object->GetLevel(level)->CopyFromBitmap(&pixels));
             }
-            EXPECT_TRUE(c->AddObject(object, spec.rect.TopLeft()));
+            EXPECT_TRUE(c->AddObject(object, plan.rect.TopLeft()));
         }
         c->SetAllSelected(0);
         CDocumentWindow* w = OpenComposition(c, client);
@@ -84,7 +84,7 @@ protected:
         }
         return w;
     }
-    std::vector<ObjectSpec> FourObjects()
+    std::vector<ObjectPlan> FourObjects()
     {
         return {{CIntRect(10, 10, 74, 74), CColor(255, 0, 0, 0), "Red"},
                 {CIntRect(40, 40, 104, 104), CColor(0, 255, 0, 0), "Green"},
@@ -246,7 +246,7 @@ TEST_F(ObjectsPaletteTest, RowsShowTheObjectsTopmostFirstWithTheirPixelsAndMarks
 TEST_F(ObjectsPaletteTest, BelowTheLastRowTheListIsHighlightColoured)
 {
     RunWith([&] {
-        std::vector<ObjectSpec> two = FourObjects();
+        std::vector<ObjectPlan> two = FourObjects();
         two.resize(2);
         CDocumentWindow* w = Open(two, CIntPoint(420, 320));
         ASSERT_NE(w, nullptr);
@@ -470,7 +470,7 @@ TEST_F(ObjectsPaletteTest, SizesSnapToWholeRowsAndThePlaceIsReadBack)
 TEST_F(ObjectsPaletteTest, FortyObjectsPageByFourRowsAndScrollToRow36)
 {
     RunWith([&] {
-        std::vector<ObjectSpec> many;
+        std::vector<ObjectPlan> many;
         for (int i = 0; i < 40; ++i)
             many.push_back({CIntRect(i, i, i + 16, i + 16), CColor(i * 6, 0, 0, 0), "Object"});
         CDocumentWindow* w = Open(many, CIntPoint(420, 320));
@@ -605,6 +605,9 @@ TEST_F(ObjectsPaletteTest, MenuItemsFollowTheSelectionAndTheWorkMode)
         };
         // Direct mode, nothing selected: only Drop Objects.
         EXPECT_EQ(states(), "--3");
+        // A click refreshes the items by itself.
+        Click(InRow(0));
+        EXPECT_FALSE(Greyed(menu, 1));
         Click(InRow(1));
         EXPECT_EQ(states(), "1-3");
         // Every object selected: nothing to drop into.
