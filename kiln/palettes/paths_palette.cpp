@@ -121,7 +121,7 @@ const char* FileNamePart(const char* path)
 {
     const char* name = path;
     for (const char* p = path; *p; ++p)
-        if (*p == '/' || *p == '\\' || *p == ':')
+        if (*p == '/')
             name = p + 1;
     return name;
 }

@@ -835,4 +835,44 @@ TEST_F(PathsPaletteTest, TheScrollBarMovesTheRowsAndBacksUpWhenPathsGo)
 }
 
 
+TEST_F(PathsPaletteTest, ADamagedPathFileIsRefusedWithCannotReadFile)
+{
+    const std::string file = m_files / "damaged.pth";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        // A name length of 200 with three bytes after it.
+        const unsigned char bytes[] = {200, 0, 0, 0, 'a', 'b', 'c'};
+        std::fwrite(bytes, 1, sizeof bytes, f);
+        std::fclose(f);
+    }
+    std::unique_ptr<CTestPalettes> palettes;
+    int count = -1;
+    WhenIdle(
+        [&]
+        {
+            palettes = std::make_unique<CTestPalettes>();
+            ASSERT_NE(Open(), nullptr);
+        });
+    AnswerFileDialog(file);
+    WhenIdle(
+        [&]
+        {
+            w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
+                                          { w32::HarnessPressOk(d.m_hwnd); });
+            palettes->Paths()->OnMenuCommand(PATHS_MENU_LOAD);
+        });
+    WhenIdle(
+        [&]
+        {
+            count = GetPathPaletteCommands().GetPathCount();
+            CloseAllDocumentWindows();
+            palettes.reset();
+        });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Cannot read file");
+}
+
 } // namespace
