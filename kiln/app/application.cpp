@@ -397,6 +397,10 @@ void CApplication::DisableMenus()
         if (CMenuHandler* handler = GetMenuHandler(slot))
             handler->DisableMenu(this);
     DisablePaletteMenu();
+    // Every palette greys its own pop-up menu items.
+    for (CWindow* w = FirstPalette(); w; w = NextPalette(w))
+        for (int i = 0; i < w->GetPaneCount(); ++i)
+            w->GetPane(i)->DisableMenuItems();
 }
 
 void CApplication::UpdateMenus()
@@ -407,6 +411,9 @@ void CApplication::UpdateMenus()
         if (CMenuHandler* handler = GetMenuHandler(slot))
             handler->UpdateMenu(this);
     UpdatePaletteMenu();
+    for (CWindow* w = FirstPalette(); w; w = NextPalette(w))
+        for (int i = 0; i < w->GetPaneCount(); ++i)
+            w->GetPane(i)->UpdateMenuItems();
 }
 
 void CApplication::LockMenus(const void* owner)
@@ -809,6 +816,7 @@ void CApplication::ShowToolPalettes(ToolId tool)
     case TOOL_PEN_SELECT:
         return;
     default:
+        // Up to the Wand, the last tool; the numbers above name no tool.
         if (tool >= 0 && tool <= 21)
             show(m_toolOptionsPalette);
         return;

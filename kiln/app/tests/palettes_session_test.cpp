@@ -399,4 +399,32 @@ TEST_F(PalettesSessionTest, KeysShowTheCurrentToolsHelpForTheirStateInTheStatusB
                             "Click on image area to select. Hit Ctrl or Alt for more options."}));
 }
 
+// A palette that counts the greying and enabling of its pop-up menu items.
+class CMenuItemsPalette : public CPaletteBase
+{
+public:
+    CMenuItemsPalette() : CPaletteBase(CIntPoint(60, 40), RGB(192, 192, 192)) {}
+    void DisableMenuItems() override { m_calls.push_back('D'); }
+    void UpdateMenuItems() override { m_calls.push_back('U'); }
+    std::string m_calls;
+};
+
+TEST_F(PalettesSessionTest, TheMenusUpdatesReachEveryPalettesPopUpItems)
+{
+    std::string calls;
+    WhenIdle(
+        [&]
+        {
+            auto* group = new CPaletteGroupWindow(CIntRect(0, 0, 100, 100), true);
+            auto* palette = new CMenuItemsPalette;
+            group->AddPalette(palette);
+            g_app->DisableMenus();
+            g_app->UpdateMenus();
+            calls = palette->m_calls;
+            delete group;
+        });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(calls, "DU");
+}
+
 } // namespace

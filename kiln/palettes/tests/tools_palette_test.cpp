@@ -455,6 +455,18 @@ TEST_F(ToolsPaletteTest, WithoutSettingsTheBackgroundIsWhiteInGroupOne)
         delete g;
 }
 
+TEST_F(ToolsPaletteTest, AStoredModeNoColourModeHasIsTakenAsRgb)
+{
+    WriteSettingInt(IDS_KEY_TOOLBAR_MODE, 12);
+    WriteSettingColor(IDS_KEY_TOOLBAR_COLOR, CColor(1, 2, 3, 4));
+    CPaletteGroupWindow* groups[1] = {new CPaletteGroupWindow(CIntRect(0, 0, 100, 100), true)};
+    auto* palette = new CToolsPalette(TOOLS_PALETTE_COMMAND);
+    palette->RestorePlace(groups, 1);
+    EXPECT_EQ(palette->GetBackgroundSwatch()->GetMode(), COLOR_MODE_RGB);
+    EXPECT_TRUE(SameColor(palette->GetBackgroundSwatch()->GetColor(), CColor(1, 2, 3, 4)));
+    delete groups[0];
+}
+
 TEST_F(ToolsPaletteTest, AnUnhostedPaletteStillWritesItsColourKeysOnly)
 {
     auto* palette = new CToolsPalette(TOOLS_PALETTE_COMMAND);
