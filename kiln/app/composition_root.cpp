@@ -179,22 +179,16 @@ void InstallServices()
     InstallGradientServices();
     g_textRasterizerService.Install(&GetTextRasterizer());
     InstallPaletteApplication();
-    // --- palettes: table and Tools palette ---
+    // What the layers below ask of the palettes; each answer finds its palette in the set the
+    // start makes, and gives the stored or start values until then.
     g_strokePalettesService.Install(&GetToolsPaletteStrokeColors());
-    // --- palettes: tool options, shape and gradients ---
     InstallToolOptionsServices();
-    // --- palettes: objects and channels ---
-    // --- palettes: paths and mask ---
-    // --- palettes: info, status bar, ribbon and preview ---
-    // --- palettes: picker and swatches ---
     g_swatchesColorsService.Install(&GetSwatchesColors());
-    // --- palettes: brushes and textures ---
     g_nameEntryService.Install(&GetNameDialog());
 }
 
 void RemoveServices()
 {
-    // --- palettes: removals, each owner one line ---
     g_swatchesColorsService.Remove();
     RemoveToolOptionsServices();
     g_nameEntryService.Remove();

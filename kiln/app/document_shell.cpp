@@ -92,7 +92,7 @@ public:
     void NotifyColorMode(int) override {}
     void NotifyWorkMode(int) override {}
 
-    // --- palettes: tool options, shape and gradients ---
+    // For Tool Options, Shape and the gradient editor:
     // The current brush keeps its own size scale; the Shape palette shows it in pixels.
     void SetBrushLevel(int) override {}
     void UpdateShapeSize() override
@@ -101,7 +101,7 @@ public:
             shape->ShowSizeInPixels();
     }
 
-    // --- palettes: objects and channels ---
+    // For Objects and Channels:
     void RefreshChannelsPalette() override
     {
         if (CChannelsPalette* palette = GetPalettes().channels)
@@ -113,7 +113,7 @@ public:
             palette->Refresh();
     }
 
-    // --- palettes: paths and mask ---
+    // For Paths and Mask:
     void RefreshPathsPalette() override
     {
         if (CPathsPalette* paths = GetPalettes().paths)
@@ -125,14 +125,14 @@ public:
         }
     }
 
-    // --- palettes: picker and swatches ---
+    // For Picker and Swatches:
     void SetSwatchesColorTable(CColorTable* table, int showTable) override
     {
         if (CSwatchesPalette* swatches = GetPalettes().swatches)
             swatches->SyncWithColorTable(table, showTable);
     }
 
-    // --- palettes: info, status bar, ribbon and preview ---
+    // For Info, the status bar, the Ribbon and Preview:
     void ClearStatusInfo() override
     {
         if (CStatusBarPalette* bar = GetPalettes().statusBar)
@@ -146,7 +146,7 @@ public:
             g_app->DrawSelectionPaths();
     }
 
-    // --- palettes: table and Tools palette ---
+    // For the Tools palette:
     void SetMaskModeButton(int maskMode) override
     {
         if (CToolsPalette* tools = GetPalettes().tools)

@@ -7,7 +7,6 @@
 #include "kiln/document/composition.h"
 #include "kiln/ui/window_helpers.h"
 #include "kiln/palettes/palette_application.h"
-// --- objects and channels ---
 #include "kiln/app/cursors.h"
 #include "kiln/app/document_window.h"
 #include "kiln/document/object_palette_commands.h"
@@ -58,8 +57,7 @@ public:
         return g_app ? g_app->GetActiveDocument() : nullptr;
     }
 
-    // --- table and Tools palette ---
-    // --- tool options, shape and gradients ---
+    // For Tool Options, Shape and the gradient editor:
     CBrushDescriptor* GetCurrentBrush() override { return g_app ? g_app->GetCurrentBrush() : nullptr; }
     void SetSelectObject(int flag) override
     {
@@ -113,7 +111,7 @@ public:
             g_app->SetEyedropperRadius(radius);
     }
     int LoadDefaultGradientSet() override { return g_app ? g_app->LoadDefaultGradientSet() : 0; }
-    // --- objects and channels ---
+    // For Objects and Channels:
     CObjectPaletteCommands* GetObjectsController() override
     {
         static const std::unique_ptr<CObjectPaletteCommands> controller(
@@ -152,7 +150,7 @@ public:
         if (g_app)
             g_app->RefreshMenus();
     }
-    // --- paths and mask ---
+    // For Paths and Mask:
     void RedrawFastMaskWindows() override
     {
         for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
@@ -186,7 +184,7 @@ public:
             if (HWND hwnd = window->GetHandle())
                 SendMessageA(GetParent(hwnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd), 0);
     }
-    // --- info, status bar, ribbon and preview ---
+    // For Info, the status bar, the Ribbon and Preview:
     int GetMdiClientHeight() override
     {
         RECT r{};
@@ -201,8 +199,7 @@ public:
         if (g_app)
             g_app->SetPreviewRefreshPending(flag);
     }
-    // --- picker and swatches ---
-    // --- brushes and textures ---
+    // For Brushes and Textures:
     CBrushSetManager* GetBrushSetManager() override
     {
         return g_app ? g_app->GetBrushSetManager() : nullptr;

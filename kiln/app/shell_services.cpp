@@ -76,7 +76,7 @@ public:
         if (g_app)
             g_app->RefreshMenus();
     }
-    // --- palettes: info, status bar, ribbon and preview ---
+    // For Info, the status bar, the Ribbon and Preview:
     int GetStatusBarHeight() override
     {
         CStatusBarPalette* bar = GetPalettes().statusBar;

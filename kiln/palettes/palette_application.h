@@ -8,7 +8,6 @@
 class CBrushDescriptor;
 class CBrushSetManager;
 class CImageDocument;
-// --- objects and channels ---
 class CChannelsContext;
 class CDocumentWindow;
 class CObjectLayer;
@@ -29,8 +28,7 @@ public:
     virtual int GetCurrentTool() = 0;
     virtual CImageDocument* GetActiveDocument() = 0;
 
-    // --- table and Tools palette ---
-    // --- tool options, shape and gradients ---
+    // For Tool Options, Shape and the gradient editor:
     // The application's current brush (null before the start made it); the brush sets are
     // GetBrushSetManager's below.
     virtual CBrushDescriptor* GetCurrentBrush() { return nullptr; }
@@ -52,7 +50,7 @@ public:
     virtual void SetEyedropperRadius(int /*radius*/) {}
     // Replaces the application's gradient set with the one of "Default.grd"; 1 when replaced.
     virtual int LoadDefaultGradientSet() { return 0; }
-    // --- objects and channels ---
+    // For Objects and Channels:
     // The application's objects controller and channels context; they live for the run.
     virtual CObjectPaletteCommands* GetObjectsController() { return nullptr; }
     virtual CChannelsContext* GetChannelsContext() { return nullptr; }
@@ -69,7 +67,7 @@ public:
     }
     virtual void SetChannelsRefreshPending(CDocumentWindow* /*window*/) {}
     virtual void UpdateMenus() {}
-    // --- paths and mask ---
+    // For Paths and Mask:
     // Without the application's windows these draw and find nothing.
     // The windows in fast-mask mode show their masks again in the selection colour.
     virtual void RedrawFastMaskWindows() {}
@@ -80,7 +78,7 @@ public:
     // The inverted frame around the document's image (a second call erases it).
     virtual void DrawDocumentFrame(CImageDocument* /*document*/) {}
     virtual void ActivateDocument(CImageDocument* /*document*/) {}
-    // --- info, status bar, ribbon and preview ---
+    // For Info, the status bar, the Ribbon and Preview:
     // The MDI client window's client height, where the status bar goes.
     virtual int GetMdiClientHeight() { return 0; }
     // The screen's size, the docked Ribbon's width.
@@ -89,8 +87,7 @@ public:
     virtual bool HasDocumentWindow() { return false; }
     // The flag that asks the timer to grab and render the Preview palette again.
     virtual void SetPreviewRefreshPending(int /*flag*/) {}
-    // --- picker and swatches ---
-    // --- brushes and textures ---
+    // For Brushes and Textures:
     // The brush sets the Brushes palette shows; null when there are none.
     virtual CBrushSetManager* GetBrushSetManager() { return nullptr; }
 
