@@ -13,6 +13,24 @@
 namespace
 {
 
+// The copy an undo keeps of a path: a clone drops the name, which is the user's and must come
+// back with the path.
+CPathCollection* KeptPath(const CPathCollection& path)
+{
+    CPathCollection* copy = path.Clone();
+    if (copy && path.GetName() && !copy->SetName(path.GetName()))
+    {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+} // namespace
+
+namespace
+{
+
 IDocumentShell* Shell()
 {
     return g_documentShellService.Require();
@@ -302,7 +320,7 @@ int CImageDocument::RecordPathUndo()
     CPathCollection* entry = m_composition->GetCurrentPathEntry();
     if (!entry)
         return 0;
-    m_undo.m_savedPath = entry->Clone();
+    m_undo.m_savedPath = KeptPath(*entry);
     m_undo.m_pathIndex = m_composition->GetCurrentPathIndex();
     m_undo.m_pathCount = m_composition->GetPathList()->GetCount();
     return m_undo.m_savedPath ? 1 : 0;
@@ -663,7 +681,7 @@ int CImageDocument::RunUndoStep(int undo)
         if (shown)
             shell->DrawSelectionPath();
         CPathCollection* current = c->GetCurrentPathEntry();
-        CPathCollection* keep = current ? current->Clone() : nullptr;
+        CPathCollection* keep = current ? KeptPath(*current) : nullptr;
         const bool insert = !current || c->GetPathList()->GetCount() != r.m_pathCount;
         ok = c->PutPath(r.m_pathIndex, r.m_savedPath, insert ? 1 : 0);
         if (!insert || !ok)

@@ -1,6 +1,7 @@
 #include "kiln/testing/image_document_fixture.h"
 
 #include "kiln/color/color_table.h"
+#include "kiln/document/path.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/testing/freed_blocks.h"
 #include "kiln/testing/refusing_heap.h"
@@ -662,3 +663,27 @@ TEST_F(DocumentUndoTest, WorkModeUndoExchangesObjectsLevelsAndWindowState)
 }
 
 } // namespace
+
+// A path's name is the user's: undoing an edit of the path gives it back with its name, and the
+// redo keeps it too.
+TEST_F(DocumentUndoTest, APathEditUndoneKeepsThePathsName)
+{
+    DocumentPtr d = MakeDocument(64, 64);
+    AddObject(d.get(), 8, 8);
+    CComposition* c = d->GetComposition();
+    auto* named = new CPathCollection;
+    ASSERT_TRUE(named->SetName("border"));
+    ASSERT_TRUE(named->AddAnchorToLastPath(CRealPoint(10, 10)));
+    ASSERT_EQ(c->PutPath(0, named, 1), 1);
+    ASSERT_EQ(d->RecordPathUndo(), 1);
+    ASSERT_TRUE(c->GetCurrentPathEntry()->AddAnchorToLastPath(CRealPoint(30, 20)));
+    ASSERT_EQ(d->Undo(), 1);
+    ASSERT_NE(c->GetCurrentPathEntry(), nullptr);
+    ASSERT_NE(c->GetCurrentPathEntry()->GetName(), nullptr);
+    EXPECT_STREQ(c->GetCurrentPathEntry()->GetName(), "border");
+    EXPECT_EQ(c->GetCurrentPathEntry()->GetPath(0)->GetCount(), 1);
+    ASSERT_EQ(d->Redo(), 1);
+    ASSERT_NE(c->GetCurrentPathEntry()->GetName(), nullptr);
+    EXPECT_STREQ(c->GetCurrentPathEntry()->GetName(), "border");
+    EXPECT_EQ(c->GetCurrentPathEntry()->GetPath(0)->GetCount(), 2);
+}
