@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
@@ -401,22 +402,33 @@ bool CPathPaletteCommands::SavePath()
     std::snprintf(path, sizeof(path), "%s", GetPathName(c->GetCurrentPathIndex()).c_str());
     if (!ShowSaveAsDialogForType(path, FILE_FORMAT_PATH))
         return false;
-    int file = NO_FILE;
-    if (!FileOpen(&file, path, OPEN_CREATE))
-    {
-        ShowErrorBox(IDS_CANNOT_OPEN, path);
-        return false;
-    }
+    // The path takes the file's name, which the record carries; a failed save gives the old
+    // name back.
+    const std::string oldName = current->GetName() ? current->GetName() : "";
+    const bool hadName = current->GetName() != nullptr;
     const char* name = FileNamePart(path);
     if (!current->GetName() || std::strcmp(current->GetName(), name) != 0)
         current->SetName(name);
     double ppi = 0;
     double ppcm = 0;
     NormalizeResolution(c->GetResolution(), c->GetResolutionUnit(), &ppi, &ppcm);
-    const bool written = current->Write(file, ppi) != 0;
+    // Through a temporary beside the file, so that a write that fails half way leaves the old
+    // file whole.
+    bool opened = false;
+    const bool written = ReplaceFileThrough(path,
+                                            [&](int file)
+                                            {
+                                                opened = true;
+                                                return current->Write(file, ppi);
+                                            }) != 0;
     if (!written)
-        ShowErrorBox(IDS_CANNOT_WRITE_FILE);
-    FileClose(file);
+    {
+        current->SetName(hadName ? oldName.c_str() : nullptr);
+        if (opened)
+            ShowErrorBox(IDS_CANNOT_WRITE_FILE);
+        else
+            ShowErrorBox(IDS_CANNOT_OPEN, path);
+    }
     return written;
 }
 
