@@ -37,7 +37,6 @@ constexpr int CELL_WIDTH = 30;
 constexpr int CELL_HEIGHT = 22;
 constexpr int DRAG_SLACK = 9;
 constexpr CursorId CURSOR_HAND_GRAB = 40;
-constexpr CursorId CURSOR_SIZE_CORNER = 41;
 constexpr COLORREF BLACK = RGB(0, 0, 0);
 
 PalettePlace ChannelsPlace()
@@ -294,22 +293,9 @@ int CChannelsPalette::GetCursor(CIntPoint point, CIntRect* rect, CursorId* curso
             rows = std::min((size.y - CHANNELS_HEADER_HEIGHT) / CHANNELS_ROW_HEIGHT + 1,
                             m_context->GetRowCount());
     }
-    const CIntRect list(0, LIST_TOP, size.x - 16, LIST_TOP + CHANNELS_ROW_PITCH * rows);
-    if (list.ContainsPoint(point))
-    {
-        *cursor = CURSOR_POINTING_HAND;
-        if (rect)
-            *rect = list;
+    if (GetRowListCursor(point, rows, CIntRect(size.x - 15, size.y - 16, size.x, size.y), rect,
+                         cursor))
         return 1;
-    }
-    const CIntRect corner(size.x - 15, size.y - 16, size.x, size.y);
-    if (size.y > CHANNELS_HEADER_HEIGHT && corner.ContainsPoint(point))
-    {
-        *cursor = CURSOR_SIZE_CORNER;
-        if (rect)
-            *rect = corner;
-        return 1;
-    }
     return CPlacedPalette::GetCursor(point, rect, cursor);
 }
 

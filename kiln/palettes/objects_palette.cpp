@@ -54,7 +54,6 @@ constexpr int THUMB_SIDE = 32;
 constexpr int BLEND_MENU_FIRST = IDS_BLEND_MODE_FIRST;
 constexpr int BLEND_MODE_COUNT = 7;
 constexpr CursorId CURSOR_HAND_GRAB = 40;
-constexpr CursorId CURSOR_SIZE_CORNER = 41;
 constexpr COLORREF BLACK = RGB(0, 0, 0);
 
 PalettePlace ObjectsPlace()
@@ -508,23 +507,9 @@ void CObjectsPalette::UpdateMenuItems()
 int CObjectsPalette::GetCursor(CIntPoint point, CIntRect* rect, CursorId* cursor)
 {
     const CIntPoint size = CPaletteBase::GetSize();
-    const int rows = GetConsideredRowCount();
-    const CIntRect list(0, LIST_TOP, size.x - 16, LIST_TOP + OBJECTS_ROW_PITCH * rows);
-    if (list.ContainsPoint(point))
-    {
-        *cursor = CURSOR_POINTING_HAND;
-        if (rect)
-            *rect = list;
+    if (GetRowListCursor(point, GetConsideredRowCount(),
+                         CIntRect(size.x - 14, size.y - 15, size.x, size.y), rect, cursor))
         return 1;
-    }
-    const CIntRect corner(size.x - 14, size.y - 15, size.x, size.y);
-    if (size.y > OBJECTS_HEADER_HEIGHT && corner.ContainsPoint(point))
-    {
-        *cursor = CURSOR_SIZE_CORNER;
-        if (rect)
-            *rect = corner;
-        return 1;
-    }
     return CPlacedPalette::GetCursor(point, rect, cursor);
 }
 

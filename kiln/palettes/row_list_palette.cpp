@@ -6,6 +6,13 @@
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/window.h"
 
+namespace
+{
+
+constexpr CursorId CURSOR_SIZE_CORNER = 41;
+
+} // namespace
+
 CRowListPalette::CRowListPalette(int commandId, const PalettePlace& place, CIntPoint size,
                                  const RowListGeometry& geometry)
     : CPlacedPalette(commandId, place, size, g_uiFaceColor), m_geometry(geometry)
@@ -67,6 +74,28 @@ void CRowListPalette::DrawCheckMark(CIntPoint at)
         m_host->DrawBlackLine(a, b);
         m_host->DrawBlackLine(b, c);
     }
+}
+
+int CRowListPalette::GetRowListCursor(CIntPoint point, int rows, const CIntRect& corner,
+                                      CIntRect* rect, CursorId* cursor) const
+{
+    const CIntPoint size = CPaletteBase::GetSize();
+    const CIntRect list(0, GetListTop(), size.x - 16, GetListTop() + m_geometry.rowPitch * rows);
+    if (list.ContainsPoint(point))
+    {
+        *cursor = CURSOR_POINTING_HAND;
+        if (rect)
+            *rect = list;
+        return 1;
+    }
+    if (size.y > m_geometry.headerHeight && corner.ContainsPoint(point))
+    {
+        *cursor = CURSOR_SIZE_CORNER;
+        if (rect)
+            *rect = corner;
+        return 1;
+    }
+    return 0;
 }
 
 void CRowListPalette::InvalidateMarkColumns(CIntPoint size)

@@ -44,6 +44,10 @@ protected:
     // The row (whole list) whose cell of the column holds the point; -1 for none.
     int HitCell(CIntPoint point, int columnLeft) const;
     void DrawCheckMark(CIntPoint at);
+    // The pointing hand over the first rows rows, the sizing cursor over the grow box's corner;
+    // 0 elsewhere.
+    int GetRowListCursor(CIntPoint point, int rows, const CIntRect& corner, CIntRect* rect,
+                         CursorId* cursor) const;
     // The mark columns at the right edge, at the present width and at the coming one.
     void InvalidateMarkColumns(CIntPoint size);
     // Moves the bar along the right edge and keeps its position; hidden when folded to the
