@@ -37,7 +37,6 @@ constexpr int CELL_WIDTH = 30;
 constexpr int CELL_HEIGHT = 22;
 constexpr int DRAG_SLACK = 9;
 constexpr CursorId CURSOR_HAND_GRAB = 40;
-constexpr CursorId CURSOR_SIZE_CORNER = 41;
 constexpr COLORREF BLACK = RGB(0, 0, 0);
 
 PalettePlace ChannelsPlace()
@@ -82,8 +81,9 @@ private:
 } // namespace
 
 CChannelsPalette::CChannelsPalette(int commandId, CChannelsContext* context)
-    : CPlacedPalette(commandId, ChannelsPlace(), CIntPoint(CHANNELS_WIDTH, CHANNELS_HEIGHT),
-                     g_uiFaceColor),
+    : CRowListPalette(commandId, ChannelsPlace(), CIntPoint(CHANNELS_WIDTH, CHANNELS_HEIGHT),
+                      RowListGeometry{CHANNELS_HEADER_HEIGHT, CHANNELS_ROW_PITCH,
+                                      CHANNELS_ROW_HEIGHT, CELL_WIDTH, CELL_HEIGHT}),
       m_context(context)
 {
     CControlContainer* c = m_container.get();
@@ -124,43 +124,23 @@ bool CChannelsPalette::IsValid()
 
 // --- geometry ---
 
-CIntRect CChannelsPalette::GetRowRect(int visibleIndex) const
-{
-    const int w = CPaletteBase::GetSize().x;
-    const int top = LIST_TOP + CHANNELS_ROW_PITCH * visibleIndex;
-    return CIntRect(0, top, w - 16, top + CHANNELS_ROW_HEIGHT);
-}
-
-// Asked inside an attachment.
-int CChannelsPalette::GetConsideredRowCount() const
+bool CChannelsPalette::GetListRows(int* count, int* first) const
 {
     if (!m_context || !m_context->IsAttached())
-        return 0;
-    const int h = CPaletteBase::GetSize().y;
-    const int rows = std::max(h - CHANNELS_HEADER_HEIGHT, 0) / CHANNELS_ROW_HEIGHT + 2;
-    const int left = m_context->GetRowCount() - m_context->GetFirstVisibleRow();
-    return std::max(std::min(rows, left), 0);
+        return false;
+    *count = m_context->GetRowCount();
+    *first = m_context->GetFirstVisibleRow();
+    return true;
 }
 
-int CChannelsPalette::HitCell(CIntPoint point, int columnLeft) const
+void CChannelsPalette::SetFirstListRow(int row)
 {
-    if (point.x < columnLeft || point.x >= columnLeft + CELL_WIDTH)
-        return -1;
-    const int count = GetConsideredRowCount();
-    for (int i = 0; i < count; ++i)
-    {
-        const int top = GetRowRect(i).top;
-        if (point.y >= top && point.y < top + CELL_HEIGHT)
-            return m_context->GetFirstVisibleRow() + i;
-    }
-    return -1;
+    m_context->SetFirstVisibleRow(row);
 }
 
 CIntPoint CChannelsPalette::SnapHeight(CIntPoint size)
 {
-    const int above = size.y - CHANNELS_HEADER_HEIGHT;
-    const int rows = above > 0 ? (above + CHANNELS_ROW_PITCH - 1) / CHANNELS_ROW_PITCH : 0;
-    return CIntPoint(size.x, std::max(rows, 3) * CHANNELS_ROW_PITCH + CHANNELS_HEADER_HEIGHT);
+    return SnapRowHeight(size, CHANNELS_HEADER_HEIGHT, CHANNELS_ROW_PITCH, 3);
 }
 
 CIntPoint CChannelsPalette::GetSize() const
@@ -185,25 +165,13 @@ void CChannelsPalette::SetSize(CIntPoint size)
 {
     if (!m_container)
         return;
-    const CIntPoint old = CPaletteBase::GetSize();
-    if (m_host)
-        m_host->InvalidateTwoRects(CIntRect(old.x - 76, 0, old.x, old.y),
-                                   CIntRect(size.x - 76, 0, size.x, size.y));
+    InvalidateMarkColumns(size);
     const int w = size.x;
     const int fh = FontHeight();
     CPlacedPalette::SetSize(size);
     GetControl(ID_VIEW_LABEL)->MoveTo(CIntPoint(w - 72, 50 - fh));
     GetControl(ID_MASK_LABEL)->MoveTo(CIntPoint(w - 42, 50 - fh));
-    if (size.y < LIST_TOP)
-        m_scrollBar->Hide();
-    else
-    {
-        const int position = m_scrollBar->GetValue();
-        m_scrollBar->MoveTo(CIntPoint(w - 15, CHANNELS_HEADER_HEIGHT));
-        m_scrollBar->SetLength(size.y - 66);
-        UpdateScrollBar();
-        m_scrollBar->SetValue(position, true);
-    }
+    PlaceScrollBar(size);
     GetControl(ID_TITLE)->Resize(CIntPoint(w, 13));
 }
 
@@ -229,48 +197,16 @@ void CChannelsPalette::UpdateScrollBar()
 {
     if (!m_scrollBar || !m_context)
         return;
-    const int h = CPaletteBase::GetSize().y;
-    const int page = std::max(h - CHANNELS_HEADER_HEIGHT, 0) / CHANNELS_ROW_HEIGHT;
-    const bool front = IsFrontTab();
     if (!m_context->HasComposition())
     {
-        m_scrollBar->SetRange(0, 0);
-        if (front)
-            m_scrollBar->Show();
+        ClearScrollBar();
         return;
     }
     CAttachment attachment(m_context);
-    const int rows = attachment.IsAttached() ? m_context->GetRowCount() : 0;
-    const int maximum = std::max(rows - page, 0);
-    m_scrollBar->SetPage(std::max(page, 1));
-    m_scrollBar->SetRange(0, maximum);
-    const int first = m_context->GetFirstVisibleRow();
-    if (rows - first < page)
-    {
-        if (rows - page >= 0)
-            m_context->SetFirstVisibleRow(rows - page);
-        else if (first != 0)
-            m_context->SetFirstVisibleRow(0);
-        InvalidateList();
-    }
-    m_scrollBar->SetValue(m_context->GetFirstVisibleRow(), true);
-    if (front && maximum > 0)
-        m_scrollBar->Show();
+    FitScrollBar(attachment.IsAttached() ? m_context->GetRowCount() : 0);
 }
 
 // --- painting ---
-
-void CChannelsPalette::DrawCheckMark(CIntPoint at)
-{
-    for (int dy = 0; dy < 2; ++dy)
-    {
-        const CIntPoint a(at.x, at.y + dy);
-        const CIntPoint b(at.x + 2, at.y + 2 + dy);
-        const CIntPoint c(at.x + 8, at.y - 4 + dy);
-        m_host->DrawBlackLine(a, b);
-        m_host->DrawBlackLine(b, c);
-    }
-}
 
 void CChannelsPalette::DrawRows()
 {
@@ -312,30 +248,9 @@ void CChannelsPalette::DrawRows()
         m_host->FillRectColor(CIntRect(0, bottom, w - 16, size.y), g_uiHighlightColor);
 }
 
-void CChannelsPalette::Paint(const CIntRect& update)
+void CChannelsPalette::DrawList(const CIntRect&)
 {
-    if (!m_host || !m_container)
-        return;
-    const CIntPoint size = CPaletteBase::GetSize();
-    const CIntRect clip = CIntRect::Intersect(update, CIntRect(0, 0, size.x, size.y));
-    m_host->BeginDraw();
-    CPlacedPalette::Paint(update);
-    const int pushed = m_host->PushDC();
-    m_host->IntersectClip(clip);
-    m_host->DrawBlackLine(CIntPoint(0, CHANNELS_HEADER_HEIGHT),
-                          CIntPoint(size.x, CHANNELS_HEADER_HEIGHT));
-    if (CIntRect::Intersects(clip, CIntRect(0, LIST_TOP, size.x - 16, size.y)))
-        DrawRows();
-    if (pushed)
-        m_host->PopDC();
-    if (size.y < LIST_TOP)
-        m_scrollBar->Hide();
-    else
-    {
-        m_host->DrawGrowBox(update);
-        m_scrollBar->Show();
-    }
-    m_host->EndDraw();
+    DrawRows();
 }
 
 // --- notifications ---
@@ -378,22 +293,9 @@ int CChannelsPalette::GetCursor(CIntPoint point, CIntRect* rect, CursorId* curso
             rows = std::min((size.y - CHANNELS_HEADER_HEIGHT) / CHANNELS_ROW_HEIGHT + 1,
                             m_context->GetRowCount());
     }
-    const CIntRect list(0, LIST_TOP, size.x - 16, LIST_TOP + CHANNELS_ROW_PITCH * rows);
-    if (list.ContainsPoint(point))
-    {
-        *cursor = CURSOR_POINTING_HAND;
-        if (rect)
-            *rect = list;
+    if (GetRowListCursor(point, rows, CIntRect(size.x - 15, size.y - 16, size.x, size.y), rect,
+                         cursor))
         return 1;
-    }
-    const CIntRect corner(size.x - 15, size.y - 16, size.x, size.y);
-    if (size.y > CHANNELS_HEADER_HEIGHT && corner.ContainsPoint(point))
-    {
-        *cursor = CURSOR_SIZE_CORNER;
-        if (rect)
-            *rect = corner;
-        return 1;
-    }
     return CPlacedPalette::GetCursor(point, rect, cursor);
 }
 

@@ -3,10 +3,9 @@
 // It reads and changes the channels only through the application's CChannelsContext.
 #pragma once
 
-#include "kiln/palettes/placed_palette.h"
+#include "kiln/palettes/row_list_palette.h"
 
 class CChannelsContext;
-class CScrollBarControl;
 
 constexpr int CHANNELS_HEADER_HEIGHT = 52;
 constexpr int CHANNELS_ROW_PITCH = 19;
@@ -23,7 +22,7 @@ enum ChannelDropResult
     CHANNEL_DROP_SELECTION = 3,
 };
 
-class CChannelsPalette final : public CPlacedPalette
+class CChannelsPalette final : public CRowListPalette
 {
 public:
     // The context is the application's (not owned); null gives a palette that is not valid.
@@ -35,7 +34,6 @@ public:
     void OnButtonDown(CIntPoint point) override;
     void OnDoubleClick(CIntPoint point) override;
     void OnButtonUp(CIntPoint point) override;
-    void Paint(const CIntRect& update) override;
     void SetSize(CIntPoint size) override;
     CIntPoint GetSize() const override;
     virtual bool IsValid();
@@ -43,7 +41,7 @@ public:
     void Refresh();
     void SelectOnlyRow(int row);
     void LoadChannelAsSelection(int row);
-    void UpdateScrollBar();
+    void UpdateScrollBar() override;
     static CIntPoint SnapHeight(CIntPoint size);
 
     // The drag of the pressed row; a ChannelDropResult.
@@ -51,25 +49,23 @@ public:
 
     CChannelsContext* GetContext() const { return m_context; }
     int GetPressedRow() const { return m_pressedRow; }
-    CIntRect GetRowRect(int visibleIndex) const;
-    int GetConsideredRowCount() const;
 
 protected:
     void TakeSavedSize(CIntPoint size) override;
+    // Asked inside an attachment: nothing to list outside one.
+    bool GetListRows(int* count, int* first) const override;
+    void SetFirstListRow(int row) override;
+    void DrawList(const CIntRect& clip) override;
+    void InvalidateList() override;
 
 private:
     void DrawRows();
-    void DrawCheckMark(CIntPoint at);
     // Every row loses its selection and view marks, then the row gets both.
     void SelectAndViewOnly(int row);
     void RepaintColumn(int row, int columnLeft);
-    // The row (whole list) whose cell of the column holds the point; -1 for none.
-    int HitCell(CIntPoint point, int columnLeft) const;
     bool ToggleColumn(CIntPoint point);
-    void InvalidateList();
 
     CChannelsContext* m_context;
-    CScrollBarControl* m_scrollBar = nullptr;
     int m_pressedRow = -1;
     CIntRect m_pressedRect;
     CIntPoint m_pressPoint;

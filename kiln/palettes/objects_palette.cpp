@@ -54,7 +54,6 @@ constexpr int THUMB_SIDE = 32;
 constexpr int BLEND_MENU_FIRST = IDS_BLEND_MODE_FIRST;
 constexpr int BLEND_MODE_COUNT = 7;
 constexpr CursorId CURSOR_HAND_GRAB = 40;
-constexpr CursorId CURSOR_SIZE_CORNER = 41;
 constexpr COLORREF BLACK = RGB(0, 0, 0);
 
 PalettePlace ObjectsPlace()
@@ -144,8 +143,9 @@ void DragMoveCallback()
 } // namespace
 
 CObjectsPalette::CObjectsPalette(int commandId)
-    : CPlacedPalette(commandId, ObjectsPlace(), CIntPoint(OBJECTS_WIDTH, OBJECTS_HEIGHT),
-                     g_uiFaceColor)
+    : CRowListPalette(commandId, ObjectsPlace(), CIntPoint(OBJECTS_WIDTH, OBJECTS_HEIGHT),
+                      RowListGeometry{OBJECTS_HEADER_HEIGHT, OBJECTS_ROW_PITCH,
+                                      OBJECTS_ROW_HEIGHT, CELL_WIDTH, CELL_HEIGHT})
 {
     CControlContainer* c = m_container.get();
     if (!c)
@@ -198,35 +198,18 @@ CObjectsPalette::~CObjectsPalette()
 
 // --- geometry ---
 
-CIntRect CObjectsPalette::GetRowRect(int visibleIndex) const
-{
-    const int w = CPaletteBase::GetSize().x;
-    const int top = LIST_TOP + OBJECTS_ROW_PITCH * visibleIndex;
-    return CIntRect(0, top, w - 16, top + OBJECTS_ROW_HEIGHT);
-}
-
-int CObjectsPalette::GetConsideredRowCount() const
+bool CObjectsPalette::GetListRows(int* count, int* first) const
 {
     if (!m_controller)
-        return 0;
-    const int h = CPaletteBase::GetSize().y;
-    const int rows = std::max(h - OBJECTS_HEADER_HEIGHT, 0) / OBJECTS_ROW_HEIGHT + 2;
-    const int left = m_controller->GetObjectCount() - m_controller->GetFirstVisibleRow();
-    return std::max(std::min(rows, left), 0);
+        return false;
+    *count = m_controller->GetObjectCount();
+    *first = m_controller->GetFirstVisibleRow();
+    return true;
 }
 
-int CObjectsPalette::HitCell(CIntPoint point, int columnLeft) const
+void CObjectsPalette::SetFirstListRow(int row)
 {
-    if (point.x < columnLeft || point.x >= columnLeft + CELL_WIDTH)
-        return -1;
-    const int count = GetConsideredRowCount();
-    for (int i = 0; i < count; ++i)
-    {
-        const int top = GetRowRect(i).top;
-        if (point.y >= top && point.y < top + CELL_HEIGHT)
-            return m_controller->GetFirstVisibleRow() + i;
-    }
-    return -1;
+    m_controller->SetFirstVisibleRow(row);
 }
 
 int CObjectsPalette::HitRow(CIntPoint point, int extra) const
@@ -244,9 +227,7 @@ int CObjectsPalette::HitRow(CIntPoint point, int extra) const
 
 CIntPoint CObjectsPalette::SnapHeight(CIntPoint size)
 {
-    const int above = size.y - OBJECTS_HEADER_HEIGHT;
-    const int rows = above > 0 ? (above + OBJECTS_ROW_PITCH - 1) / OBJECTS_ROW_PITCH : 0;
-    return CIntPoint(size.x, std::max(rows, 2) * OBJECTS_ROW_PITCH + OBJECTS_HEADER_HEIGHT);
+    return SnapRowHeight(size, OBJECTS_HEADER_HEIGHT, OBJECTS_ROW_PITCH, 2);
 }
 
 CIntPoint CObjectsPalette::GetSize() const
@@ -266,12 +247,8 @@ void CObjectsPalette::SetSize(CIntPoint size)
 {
     if (!m_container)
         return;
-    const CIntPoint old = CPaletteBase::GetSize();
-    if (m_host)
-        m_host->InvalidateTwoRects(CIntRect(old.x - 76, 0, old.x, old.y),
-                                   CIntRect(size.x - 76, 0, size.x, size.y));
+    InvalidateMarkColumns(size);
     const int w = size.x;
-    const int h = size.y;
     const int fh = FontHeight();
     if (CControl* button = GetControl(ID_MENU_BUTTON))
         button->MoveTo(CIntPoint(w - 15, 28));
@@ -280,16 +257,7 @@ void CObjectsPalette::SetSize(CIntPoint size)
     CPlacedPalette::SetSize(size);
     GetControl(ID_VIEW_LABEL)->MoveTo(CIntPoint(w - 72, 74 - fh));
     GetControl(ID_LOCK_LABEL)->MoveTo(CIntPoint(w - 42, 74 - fh));
-    if (h < LIST_TOP)
-        m_scrollBar->Hide();
-    else
-    {
-        const int position = m_scrollBar->GetValue();
-        m_scrollBar->MoveTo(CIntPoint(w - 15, OBJECTS_HEADER_HEIGHT));
-        m_scrollBar->SetLength(h - 92);
-        UpdateScrollBar();
-        m_scrollBar->SetValue(position, true);
-    }
+    PlaceScrollBar(size);
     GetControl(ID_TITLE)->Resize(CIntPoint(w, 13));
 }
 
@@ -344,34 +312,12 @@ void CObjectsPalette::UpdateScrollBar()
 {
     if (!m_scrollBar || !m_controller)
         return;
-    const int h = CPaletteBase::GetSize().y;
-    const int page = std::max(h - OBJECTS_HEADER_HEIGHT, 0) / OBJECTS_ROW_HEIGHT;
-    const bool front = IsFrontTab();
     if (!m_controller->HasComposition())
     {
-        m_scrollBar->SetRange(0, 0);
-        if (front)
-            m_scrollBar->Show();
+        ClearScrollBar();
         return;
     }
-    const int count = m_controller->GetObjectCount();
-    const int maximum = std::max(count - page, 0);
-    m_scrollBar->SetPage(std::max(page, 1));
-    m_scrollBar->SetRange(0, maximum);
-    const int first = m_controller->GetFirstVisibleRow();
-    if (count - first < page)
-    {
-        if (count - page >= 0)
-            m_controller->SetFirstVisibleRow(count - page);
-        else if (first != 0)
-            m_controller->SetFirstVisibleRow(0);
-        m_scrollBar->SetValue(m_controller->GetFirstVisibleRow(), true);
-        InvalidateList();
-    }
-    else
-        m_scrollBar->SetValue(first, true);
-    if (front && maximum > 0)
-        m_scrollBar->Show();
+    FitScrollBar(m_controller->GetObjectCount());
 }
 
 void CObjectsPalette::ShowHeaderControls()
@@ -419,18 +365,6 @@ void CObjectsPalette::RefreshControls()
 }
 
 // --- painting ---
-
-void CObjectsPalette::DrawCheckMark(CIntPoint at)
-{
-    for (int dy = 0; dy < 2; ++dy)
-    {
-        const CIntPoint a(at.x, at.y + dy);
-        const CIntPoint b(at.x + 2, at.y + 2 + dy);
-        const CIntPoint c(at.x + 8, at.y - 4 + dy);
-        m_host->DrawBlackLine(a, b);
-        m_host->DrawBlackLine(b, c);
-    }
-}
 
 void CObjectsPalette::DrawRows(const CIntRect&)
 {
@@ -482,33 +416,10 @@ void CObjectsPalette::DrawRows(const CIntRect&)
         m_host->FillRectColor(CIntRect(0, bottom, w - 16, size.y), g_uiHighlightColor);
 }
 
-void CObjectsPalette::Paint(const CIntRect& update)
+void CObjectsPalette::DrawList(const CIntRect& clip)
 {
-    if (!m_host || !m_container)
-        return;
-    const CIntPoint size = CPaletteBase::GetSize();
-    const CIntRect clip = CIntRect::Intersect(update, CIntRect(0, 0, size.x, size.y));
-    m_host->BeginDraw();
-    CPlacedPalette::Paint(update);
-    const int pushed = m_host->PushDC();
-    m_host->IntersectClip(clip);
-    m_host->DrawBlackLine(CIntPoint(0, OBJECTS_HEADER_HEIGHT),
-                          CIntPoint(size.x, OBJECTS_HEADER_HEIGHT));
-    if (CIntRect::Intersects(clip, CIntRect(0, LIST_TOP, size.x - 16, size.y)))
-    {
-        DrawRows(clip);
-        RefreshControls();
-    }
-    if (pushed)
-        m_host->PopDC();
-    if (size.y < LIST_TOP)
-        m_scrollBar->Hide();
-    else
-    {
-        m_host->DrawGrowBox(update);
-        m_scrollBar->Show();
-    }
-    m_host->EndDraw();
+    DrawRows(clip);
+    RefreshControls();
 }
 
 // --- notifications and menus ---
@@ -596,23 +507,9 @@ void CObjectsPalette::UpdateMenuItems()
 int CObjectsPalette::GetCursor(CIntPoint point, CIntRect* rect, CursorId* cursor)
 {
     const CIntPoint size = CPaletteBase::GetSize();
-    const int rows = GetConsideredRowCount();
-    const CIntRect list(0, LIST_TOP, size.x - 16, LIST_TOP + OBJECTS_ROW_PITCH * rows);
-    if (list.ContainsPoint(point))
-    {
-        *cursor = CURSOR_POINTING_HAND;
-        if (rect)
-            *rect = list;
+    if (GetRowListCursor(point, GetConsideredRowCount(),
+                         CIntRect(size.x - 14, size.y - 15, size.x, size.y), rect, cursor))
         return 1;
-    }
-    const CIntRect corner(size.x - 14, size.y - 15, size.x, size.y);
-    if (size.y > OBJECTS_HEADER_HEIGHT && corner.ContainsPoint(point))
-    {
-        *cursor = CURSOR_SIZE_CORNER;
-        if (rect)
-            *rect = corner;
-        return 1;
-    }
     return CPlacedPalette::GetCursor(point, rect, cursor);
 }
 

@@ -5,12 +5,11 @@
 // through the application's CObjectPaletteCommands.
 #pragma once
 
-#include "kiln/palettes/placed_palette.h"
+#include "kiln/palettes/row_list_palette.h"
 
 class CDocumentWindow;
 class CObjectPaletteCommands;
 class CPopupMenu;
-class CScrollBarControl;
 
 // What a row dropped at the end of a drag does.
 enum ObjectDropAction
@@ -45,7 +44,7 @@ constexpr int OBJECTS_ROW_HEIGHT = 38;
 constexpr int OBJECTS_WIDTH = 210;
 constexpr int OBJECTS_HEIGHT = 154;
 
-class CObjectsPalette final : public CPlacedPalette
+class CObjectsPalette final : public CRowListPalette
 {
 public:
     explicit CObjectsPalette(int commandId);
@@ -59,16 +58,15 @@ public:
     void OnButtonDown(CIntPoint point) override;
     void OnDoubleClick(CIntPoint point) override;
     void OnButtonUp(CIntPoint point) override;
-    void Paint(const CIntRect& update) override;
     void SetSize(CIntPoint size) override;
     CIntPoint GetSize() const override;
 
     // The active document, its objects or the selection changed.
     void Refresh();
-    void InvalidateList();
+    void InvalidateList() override;
     void RefreshControls();
     void InvalidateSelectedRows();
-    void UpdateScrollBar();
+    void UpdateScrollBar() override;
     static CIntPoint SnapHeight(CIntPoint size);
 
     // A click on row r (counted from the top of the whole list) with the modifier keys held now.
@@ -82,11 +80,6 @@ public:
     // The palette whose row is being dragged, or null.
     static CObjectsPalette* GetDragPalette();
 
-    // Rectangle of row r counted from the first visible row.
-    CIntRect GetRowRect(int visibleIndex) const;
-    // The number of rows considered for drawing and hits.
-    int GetConsideredRowCount() const;
-
     // The drag after a press on a row, its move step with the pointer in palette and screen
     // coordinates, and the drop.
     void DragRow();
@@ -95,13 +88,13 @@ public:
 
 protected:
     void TakeSavedSize(CIntPoint size) override;
+    bool GetListRows(int* count, int* first) const override;
+    void SetFirstListRow(int row) override;
+    void DrawList(const CIntRect& clip) override;
 
 private:
     void ShowHeaderControls();
     void DrawRows(const CIntRect& update);
-    void DrawCheckMark(CIntPoint at);
-    // The row (whole list) whose view or lock cell holds the point, -1 for none.
-    int HitCell(CIntPoint point, int columnLeft) const;
     int HitRow(CIntPoint point, int extra) const;
     void InvalidateCell(int row, int columnLeft);
     void InvalidateRow(int row);
@@ -110,7 +103,6 @@ private:
 
     CObjectPaletteCommands* m_controller = nullptr;
     CPopupMenu* m_menu = nullptr;
-    CScrollBarControl* m_scrollBar = nullptr;
     int m_pressedRow = -1;
     bool m_headerShown = true;
 

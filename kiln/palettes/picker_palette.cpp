@@ -198,10 +198,9 @@ void CPickerPalette::SetAllValues(const int values[4])
     }
 }
 
-void CPickerPalette::SetColor(ColorMode mode, const CColor& color)
+void CPickerPalette::ShowColorOnSliders(ColorMode mode, const CColor& color)
 {
     ColorMode own = GetColorModel();
-    // Channels the target mode does not have keep what the sliders hold.
     CColor converted;
     GetColor(own, &converted);
     ConvertColor(mode, color, own, &converted);
@@ -211,6 +210,11 @@ void CPickerPalette::SetColor(ColorMode mode, const CColor& color)
     ColorToUiUnits(own, values);
     int ints[4] = {values[0], values[1], values[2], values[3]};
     SetAllValues(ints);
+}
+
+void CPickerPalette::SetColor(ColorMode mode, const CColor& color)
+{
+    ShowColorOnSliders(mode, color);
     ApplyColor();
 }
 
@@ -294,16 +298,7 @@ void CPickerPalette::TakeStripColor()
     int hls[4] = {0, 0, 65535, 0};
     m_strip->GetPoint(COLOR_MODE_HLS, 2, hls);
     hls[2] = 65535;
-    ColorMode own = GetColorModel();
-    CColor converted;
-    GetColor(own, &converted);
-    ConvertColor(COLOR_MODE_HLS, ColorOfValues(hls), own, &converted);
-    std::int32_t values[4];
-    for (int i = 0; i < 4; ++i)
-        values[i] = converted.GetChannel(i);
-    ColorToUiUnits(own, values);
-    int ints[4] = {values[0], values[1], values[2], values[3]};
-    SetAllValues(ints);
+    ShowColorOnSliders(COLOR_MODE_HLS, ColorOfValues(hls));
 }
 
 void CPickerPalette::LayoutRows(int rowCount)

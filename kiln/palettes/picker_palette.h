@@ -87,6 +87,9 @@ private:
     void LayoutRows(int rowCount);
     void ApplyColor();
     void SetAllValues(const int values[4]);
+    // The colour converted into the model's mode shown on the sliders; channels the colour's
+    // mode does not have keep what the sliders hold.
+    void ShowColorOnSliders(ColorMode mode, const CColor& color);
     void MoveMarkerOnly();
     void UpdateFieldsFromPlane();
     void TakeStripColor();

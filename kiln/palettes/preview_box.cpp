@@ -7,6 +7,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/palettes/busy_scope.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/resources/string_ids.h"
@@ -27,27 +28,6 @@ constexpr int TITLE_HEIGHT = 13;
 constexpr int PREVIEW_UNDO_DEPTH = 2;
 constexpr CursorId CURSOR_HAND_POINT = 39;
 constexpr CursorId CURSOR_HAND_GRAB = 40;
-
-// The busy cursor around a grab or a render.
-class CBusyScope
-{
-public:
-    CBusyScope() : m_busy(g_busyCursorService.Get())
-    {
-        if (m_busy)
-            m_busy->BeginBusy();
-    }
-    ~CBusyScope()
-    {
-        if (m_busy)
-            m_busy->EndBusy();
-    }
-    CBusyScope(const CBusyScope&) = delete;
-    CBusyScope& operator=(const CBusyScope&) = delete;
-
-private:
-    IBusyCursor* m_busy;
-};
 
 void ShowHost(CPane* pane)
 {

@@ -16,6 +16,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/palettes/busy_scope.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_file.h"
 #include "kiln/palettes/palette_table.h"
@@ -70,26 +71,6 @@ COLORREF ScreenColor(const CColor& color)
 {
     return RGB(color.GetChannel(0) & 255, color.GetChannel(1) & 255, color.GetChannel(2) & 255);
 }
-
-class CBusyScope
-{
-public:
-    CBusyScope() : m_busy(g_busyCursorService.Get())
-    {
-        if (m_busy)
-            m_busy->BeginBusy();
-    }
-    ~CBusyScope()
-    {
-        if (m_busy)
-            m_busy->EndBusy();
-    }
-    CBusyScope(const CBusyScope&) = delete;
-    CBusyScope& operator=(const CBusyScope&) = delete;
-
-private:
-    IBusyCursor* m_busy;
-};
 
 class CPaletteSwatchesColors final : public ISwatchesColors
 {
