@@ -5,7 +5,6 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
-#include "kiln/foundation/units.h"
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
@@ -21,7 +20,6 @@
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
-#include <cstring>
 #include <string>
 
 namespace
