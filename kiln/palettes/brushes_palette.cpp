@@ -5,7 +5,6 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
-#include "kiln/foundation/units.h"
 #include "kiln/formats/dispatch.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
@@ -13,6 +12,7 @@
 #include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/ready_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
@@ -20,23 +20,10 @@
 #include "kiln/ui/window.h"
 #include "kiln/ui/window_helpers.h"
 
-#include <cstring>
 #include <string>
 
 namespace
 {
-
-PalettePlace BrushesPlace()
-{
-    PalettePlace place;
-    place.firstKeyId = IDS_KEY_BRUSH_BOX_PLACE;
-    place.window = 3;
-    place.visible = true;
-    place.front = true;
-    place.index = 0;
-    place.size = GRID_MINIMUM_SIZE;
-    return place;
-}
 
 // The busy cursor around a file's reading.
 class CBusyPeriod
@@ -59,16 +46,6 @@ private:
     IBusyCursor* m_busy;
 };
 
-// A name with " copy" after it, short enough for the name fields.
-void MakeCopyName(const char* name, char* out)
-{
-    char copy[OBJECT_NAME_LENGTH + 1] = "";
-    std::strncpy(copy, name, OBJECT_NAME_LENGTH);
-    AppendCopySuffix(copy);
-    std::strncpy(out, copy, NAME_ENTRY_BYTES - 1);
-    out[NAME_ENTRY_BYTES - 1] = '\0';
-}
-
 bool AskBrushName(char* name)
 {
     return AskPaletteName(IDS_NAME_BRUSH, IDS_NAME_PROMPT, name, NAME_ENTRY_BYTES);
@@ -76,16 +53,14 @@ bool AskBrushName(char* name)
 
 } // namespace
 
-CBrushesPalette::CBrushesPalette(int commandId) : CTileGridPalette(commandId, BrushesPlace())
+CBrushesPalette::CBrushesPalette(int commandId)
+    : CTileGridPalette(commandId, IDS_KEY_BRUSH_BOX_PLACE, true, 0)
 {
     m_newEnabledOutsideDrag = true;
     CControlContainer* c = m_container.get();
     if (!c)
         return;
-    const CIntPoint size = GRID_MINIMUM_SIZE;
-    new CPaletteTitleBar(c, GRID_TITLE_BAR, CIntPoint(size.x, 13), commandId, true, false);
-    new CPaletteTab(c, GRID_TAB, IDS_BRUSHES_TAB, CIntPoint(5, 14), CIntPoint(50, 14),
-                    g_uiFaceColor, g_uiTextColor);
+    AddHeaderControls(IDS_BRUSHES_TAB);
     m_menu = new CPopupMenu(CIntPoint(206, 34));
     if (m_menu)
     {
@@ -98,15 +73,9 @@ CBrushesPalette::CBrushesPalette(int commandId) : CTileGridPalette(commandId, Br
             new CMenuArrowButton(c, BRUSHES_MENU_BUTTON, CIntPoint(195, 28), CIntPoint(16, 25),
                                  m_menu);
     }
-    new CScrollBarControl(c, GRID_SCROLL_BAR, CIntPoint(size.x - 15, 52),
-                          CIntPoint(15, size.y - 66), 0, 0, 0, true);
-    CControl* del = new CFrameBox(c, GRID_DELETE_BUTTON, CIntPoint(40, 35), CIntPoint(11, 14), 1);
-    del->SetHelpFromString(IDS_DELETE_BRUSH_HELP);
-    CControl* add = new CFrameBox(c, GRID_NEW_BUTTON, CIntPoint(10, 35), CIntPoint(11, 14), 0);
-    add->SetHelpFromString(IDS_NEW_BRUSH_HELP);
+    AddListControls(IDS_DELETE_BRUSH_HELP, IDS_NEW_BRUSH_HELP);
     new CPopupMenuButton(c, BRUSHES_VARIANT_BUTTON, CIntPoint(70, 33), CIntPoint(120, 15),
                          nullptr, 0);
-    del->SetFocusable(false);
     if (IPaletteApplication* app = GetPaletteApplication())
         m_manager = app->GetBrushSetManager();
     if (m_manager)
@@ -191,11 +160,21 @@ void CBrushesPalette::SetCurrentThumbnail(const CThumbnail* thumbnail)
     RedrawTile(current);
 }
 
+void CBrushesPalette::SelectEntry(int index)
+{
+    m_manager->SelectSet(index);
+    RefillVariantButton();
+}
+
+void CBrushesPalette::DuplicateEntry(int index, const char* name)
+{
+    m_manager->DuplicateSet(index, name);
+}
+
 void CBrushesPalette::OnPressSelects(int index)
 {
     m_manager->StoreCurrentBrush();
-    m_manager->SelectSet(index);
-    RefillVariantButton();
+    SelectEntry(index);
 }
 
 void CBrushesPalette::OnControlNotify(int id)
@@ -266,14 +245,8 @@ void CBrushesPalette::OnMenuCommand(int commandId)
     }
 }
 
-void CBrushesPalette::OnDoubleClick(CIntPoint point)
+void CBrushesPalette::OnEntryDoubleClick(int hit)
 {
-    const int hit = HitTest(point);
-    if (hit < 0)
-    {
-        CTileGridPalette::OnDoubleClick(point);
-        return;
-    }
     if (!m_manager)
         return;
     char name[NAME_ENTRY_BYTES] = "";
@@ -312,15 +285,7 @@ void CBrushesPalette::OnDrop(int mode, int dragged, int target)
         MakeCopyName(GetEntryName(dragged).c_str(), name);
         if (!AskBrushName(name))
             return;
-        const int before = GetEntryCount();
-        m_manager->DuplicateSet(dragged, name);
-        if (GetEntryCount() == before)
-            return;
-        RedrawTile(dragged);
-        RedrawTile(GetCurrentEntry());
-        m_manager->SelectSet(GetEntryCount() - 1);
-        RefillVariantButton();
-        RedrawTile(GetEntryCount() - 1);
+        AppendDuplicate(dragged, name);
         break;
     }
     case GRID_DROP_DELETE:
@@ -452,12 +417,9 @@ void CBrushesPalette::RestoreFurtherKeys()
 {
     if (!m_manager)
         return;
-    RestoreFirstRow(ReadSettingInt(IDS_KEY_BRUSH_BOX_CURRENT, 0));
-    const int count = GetEntryCount();
-    if (count > 0)
+    const int selected = RestoreRows(IDS_KEY_BRUSH_BOX_CURRENT, IDS_KEY_BRUSH_BOX_SELECTED);
+    if (selected >= 0)
     {
-        int selected = ReadSettingInt(IDS_KEY_BRUSH_BOX_SELECTED, 0);
-        selected = selected < 0 ? 0 : (selected > count - 1 ? count - 1 : selected);
         m_manager->SelectSet(selected);
         m_manager->SelectBrush(ReadSettingInt(IDS_KEY_BRUSH_BOX_VARIENT, 0));
     }
@@ -468,18 +430,12 @@ void CBrushesPalette::SaveFurtherKeys()
 {
     if (!m_manager)
         return;
-    WriteSettingInt(IDS_KEY_BRUSH_BOX_CURRENT, GetScrollValue());
-    WriteSettingInt(IDS_KEY_BRUSH_BOX_SELECTED, m_manager->GetCurrentSetIndex());
+    SaveRows(IDS_KEY_BRUSH_BOX_CURRENT, IDS_KEY_BRUSH_BOX_SELECTED,
+             m_manager->GetCurrentSetIndex());
     WriteSettingInt(IDS_KEY_BRUSH_BOX_VARIENT, m_manager->GetSelectedBrushIndex());
 }
 
 CBrushesPalette* CreateBrushesPalette(int commandId)
 {
-    auto* palette = new CBrushesPalette(commandId);
-    if (palette && !palette->IsReady())
-    {
-        delete palette;
-        return nullptr;
-    }
-    return palette;
+    return MakeReadyPalette<CBrushesPalette>(commandId);
 }

@@ -24,7 +24,6 @@ public:
 
     void OnControlNotify(int id) override;
     void OnMenuCommand(int commandId) override;
-    void OnDoubleClick(CIntPoint point) override;
     void SetSize(CIntPoint size) override;
 
     CBrushSetManager* GetManager() const { return m_manager; }
@@ -40,6 +39,9 @@ protected:
     CThumbnail* GetEntryThumbnail(int index) const override;
     bool HasSet() const override { return m_manager != nullptr; }
     void OnPressSelects(int index) override;
+    void SelectEntry(int index) override;
+    void DuplicateEntry(int index, const char* name) override;
+    void OnEntryDoubleClick(int index) override;
     void OnDrop(int mode, int dragged, int target) override;
     void RestoreFurtherKeys() override;
     void SaveFurtherKeys() override;

@@ -1,7 +1,6 @@
 #include "kiln/palettes/shape_palette.h"
 
 #include <cstdio>
-#include <new>
 
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
@@ -11,6 +10,7 @@
 #include "kiln/palettes/label_width.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/ready_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/controls.h"
@@ -358,11 +358,5 @@ void CBrushShapePalette::TakeSavedSize(CIntPoint size)
 
 CBrushShapePalette* CreateBrushShapePalette(int commandId)
 {
-    auto* palette = new (std::nothrow) CBrushShapePalette(commandId);
-    if (palette && !palette->IsReady())
-    {
-        delete palette;
-        return nullptr;
-    }
-    return palette;
+    return MakeReadyPalette<CBrushShapePalette>(commandId);
 }

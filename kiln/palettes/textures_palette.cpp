@@ -7,51 +7,28 @@
 #include "kiln/paint/texture_set.h"
 #include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/ready_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/window.h"
 
-#include <algorithm>
 #include <cstring>
 
-namespace
-{
-
-PalettePlace TexturesPlace()
-{
-    PalettePlace place;
-    place.firstKeyId = IDS_KEY_TEXTURE_BOX_PLACE;
-    place.window = 3;
-    place.visible = true;
-    place.front = false;
-    place.index = 1;
-    place.size = GRID_MINIMUM_SIZE;
-    return place;
-}
-
-} // namespace
-
-CTexturesPalette::CTexturesPalette(int commandId) : CTileGridPalette(commandId, TexturesPlace())
+CTexturesPalette::CTexturesPalette(int commandId)
+    : CTileGridPalette(commandId, IDS_KEY_TEXTURE_BOX_PLACE, false, 1)
 {
     CControlContainer* c = m_container.get();
     if (!c)
         return;
-    const CIntPoint size = GRID_MINIMUM_SIZE;
-    new CPaletteTitleBar(c, GRID_TITLE_BAR, CIntPoint(size.x, 13), commandId, true, false);
-    new CPaletteTab(c, GRID_TAB, IDS_TEXTURES_TAB, CIntPoint(5, 14), CIntPoint(50, 14),
-                    g_uiFaceColor, g_uiTextColor);
-    new CScrollBarControl(c, GRID_SCROLL_BAR, CIntPoint(size.x - 15, 52),
-                          CIntPoint(15, size.y - 66), 0, 0, 0, true);
-    CControl* del = new CFrameBox(c, GRID_DELETE_BUTTON, CIntPoint(40, 35), CIntPoint(11, 14), 1);
-    del->SetHelpFromString(IDS_DELETE_TEXTURE_HELP);
-    CControl* add = new CFrameBox(c, GRID_NEW_BUTTON, CIntPoint(10, 35), CIntPoint(11, 14), 0);
-    add->SetHelpFromString(IDS_NEW_TEXTURE_HELP);
+    AddHeaderControls(IDS_TEXTURES_TAB);
+    AddListControls(IDS_DELETE_TEXTURE_HELP, IDS_NEW_TEXTURE_HELP);
     new COptionButton(c, TEXTURES_INVERT_BOX, CIntPoint(81, 36), IDS_TEXTURE_INVERT, 0);
     new COptionButton(c, TEXTURES_SCALE_BOX, CIntPoint(131, 36), IDS_TEXTURE_SCALE, 0);
-    del->SetFocusable(false);
-    add->SetFocusable(false);
+    // Here the New box stays out of the focus order too; the Brushes palette's takes it.
+    if (CControl* add = GetControl(GRID_NEW_BUTTON))
+        add->SetFocusable(false);
     m_set = ::GetTextureSet();
     if (m_set)
     {
@@ -136,17 +113,26 @@ int CTexturesPalette::AddTextureFromObject(CObjectLayer* object, const CColorTab
         return 0;
     if (!m_set->AddFromObject(object, name, colors))
         return 0;
-    m_set->SetCurrentIndex(m_set->GetCount() - 1);
-    UpdateCheckBoxes();
+    SelectEntry(m_set->GetCount() - 1);
     RedrawTile(m_set->GetCount() - 1);
     UpdateScrollRange();
     return 1;
 }
 
-void CTexturesPalette::OnPressSelects(int index)
+void CTexturesPalette::SelectEntry(int index)
 {
     m_set->SetCurrentIndex(index);
     UpdateCheckBoxes();
+}
+
+void CTexturesPalette::DuplicateEntry(int index, const char* name)
+{
+    m_set->DuplicateEntry(index, name);
+}
+
+void CTexturesPalette::OnPressSelects(int index)
+{
+    SelectEntry(index);
 }
 
 void CTexturesPalette::OnControlNotify(int id)
@@ -179,14 +165,8 @@ void CTexturesPalette::OnMenuCommand(int)
 {
 }
 
-void CTexturesPalette::OnDoubleClick(CIntPoint point)
+void CTexturesPalette::OnEntryDoubleClick(int hit)
 {
-    const int hit = HitTest(point);
-    if (hit < 0)
-    {
-        CTileGridPalette::OnDoubleClick(point);
-        return;
-    }
     char name[NAME_ENTRY_BYTES];
     if (AskUniqueName(GetEntryName(hit).c_str(), name))
     {
@@ -203,22 +183,12 @@ void CTexturesPalette::OnDrop(int mode, int dragged, int target)
     {
     case GRID_DROP_NEW:
     {
-        char proposed[OBJECT_NAME_LENGTH + 1] = "";
-        std::strncpy(proposed, GetEntryName(dragged).c_str(), OBJECT_NAME_LENGTH);
-        AppendCopySuffix(proposed);
-        proposed[NAME_ENTRY_BYTES - 1] = '\0';
+        char proposed[NAME_ENTRY_BYTES];
+        MakeCopyName(GetEntryName(dragged).c_str(), proposed);
         char name[NAME_ENTRY_BYTES];
         if (!AskUniqueName(proposed, name))
             return;
-        const int before = GetEntryCount();
-        m_set->DuplicateEntry(dragged, name);
-        if (GetEntryCount() == before)
-            return;
-        RedrawTile(dragged);
-        RedrawTile(GetCurrentEntry());
-        m_set->SetCurrentIndex(GetEntryCount() - 1);
-        UpdateCheckBoxes();
-        RedrawTile(GetEntryCount() - 1);
+        AppendDuplicate(dragged, name);
         break;
     }
     case GRID_DROP_DELETE:
@@ -245,11 +215,9 @@ void CTexturesPalette::RestoreFurtherKeys()
 {
     if (!m_set)
         return;
-    RestoreFirstRow(ReadSettingInt(IDS_KEY_TEXTURE_BOX_CURRENT, 0));
-    const int count = GetEntryCount();
-    if (count > 0)
-        m_set->SetCurrentIndex(
-            std::clamp(ReadSettingInt(IDS_KEY_TEXTURE_BOX_SELECTED, 0), 0, count - 1));
+    const int selected = RestoreRows(IDS_KEY_TEXTURE_BOX_CURRENT, IDS_KEY_TEXTURE_BOX_SELECTED);
+    if (selected >= 0)
+        m_set->SetCurrentIndex(selected);
     UpdateCheckBoxes();
 }
 
@@ -257,17 +225,10 @@ void CTexturesPalette::SaveFurtherKeys()
 {
     if (!m_set)
         return;
-    WriteSettingInt(IDS_KEY_TEXTURE_BOX_CURRENT, GetScrollValue());
-    WriteSettingInt(IDS_KEY_TEXTURE_BOX_SELECTED, m_set->GetCurrentIndex());
+    SaveRows(IDS_KEY_TEXTURE_BOX_CURRENT, IDS_KEY_TEXTURE_BOX_SELECTED, m_set->GetCurrentIndex());
 }
 
 CTexturesPalette* CreateTexturesPalette(int commandId)
 {
-    auto* palette = new CTexturesPalette(commandId);
-    if (palette && !palette->IsReady())
-    {
-        delete palette;
-        return nullptr;
-    }
-    return palette;
+    return MakeReadyPalette<CTexturesPalette>(commandId);
 }

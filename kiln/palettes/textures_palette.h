@@ -19,7 +19,6 @@ public:
 
     void OnControlNotify(int id) override;
     void OnMenuCommand(int commandId) override;
-    void OnDoubleClick(CIntPoint point) override;
 
     // An object row dropped here: a texture made from the object under a name asked for
     // (colors serve indexed documents and may be null). 1 when a texture was added.
@@ -38,6 +37,9 @@ protected:
     CThumbnail* GetEntryThumbnail(int index) const override;
     bool HasSet() const override { return m_set != nullptr; }
     void OnPressSelects(int index) override;
+    void SelectEntry(int index) override;
+    void DuplicateEntry(int index, const char* name) override;
+    void OnEntryDoubleClick(int index) override;
     void OnDrop(int mode, int dragged, int target) override;
     void RestoreFurtherKeys() override;
     void SaveFurtherKeys() override;

@@ -1,7 +1,10 @@
 #include "kiln/palettes/tile_grid_palette.h"
 
 #include "kiln/foundation/point_containers.h"
+#include "kiln/foundation/settings.h"
+#include "kiln/foundation/units.h"
 #include "kiln/paint/thumbnail.h"
+#include "kiln/palettes/name_entry.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
@@ -56,11 +59,95 @@ void DrawThumbnail(CWindow* host, CThumbnail* thumbnail, CIntPoint at)
     thumbnail->Unlock();
 }
 
+PalettePlace GridPlace(int firstKeyId, bool front, int index)
+{
+    PalettePlace place;
+    place.firstKeyId = firstKeyId;
+    place.window = 3;
+    place.visible = true;
+    place.front = front;
+    place.index = index;
+    place.size = GRID_MINIMUM_SIZE;
+    return place;
+}
+
 } // namespace
 
-CTileGridPalette::CTileGridPalette(int commandId, const PalettePlace& place)
-    : CPlacedPalette(commandId, place, GRID_MINIMUM_SIZE, g_uiFaceColor)
+CTileGridPalette::CTileGridPalette(int commandId, int firstKeyId, bool front, int index)
+    : CPlacedPalette(commandId, GridPlace(firstKeyId, front, index), GRID_MINIMUM_SIZE,
+                     g_uiFaceColor)
 {
+}
+
+void CTileGridPalette::AddHeaderControls(int tabTextId)
+{
+    CControlContainer* c = m_container.get();
+    if (!c)
+        return;
+    new CPaletteTitleBar(c, GRID_TITLE_BAR, CIntPoint(GRID_MINIMUM_SIZE.x, 13), GetCommandId(),
+                         true, false);
+    new CPaletteTab(c, GRID_TAB, tabTextId, CIntPoint(5, 14), CIntPoint(50, 14), g_uiFaceColor,
+                    g_uiTextColor);
+}
+
+void CTileGridPalette::AddListControls(int deleteHelpId, int newHelpId)
+{
+    CControlContainer* c = m_container.get();
+    if (!c)
+        return;
+    const CIntPoint size = GRID_MINIMUM_SIZE;
+    new CScrollBarControl(c, GRID_SCROLL_BAR, CIntPoint(size.x - 15, 52),
+                          CIntPoint(15, size.y - 66), 0, 0, 0, true);
+    CControl* del = new CFrameBox(c, GRID_DELETE_BUTTON, CIntPoint(40, 35), CIntPoint(11, 14), 1);
+    del->SetHelpFromString(deleteHelpId);
+    del->SetFocusable(false);
+    CControl* add = new CFrameBox(c, GRID_NEW_BUTTON, CIntPoint(10, 35), CIntPoint(11, 14), 0);
+    add->SetHelpFromString(newHelpId);
+}
+
+void CTileGridPalette::MakeCopyName(const char* name, char* out)
+{
+    char copy[OBJECT_NAME_LENGTH + 1] = "";
+    std::strncpy(copy, name, OBJECT_NAME_LENGTH);
+    AppendCopySuffix(copy);
+    std::strncpy(out, copy, NAME_ENTRY_BYTES - 1);
+    out[NAME_ENTRY_BYTES - 1] = '\0';
+}
+
+void CTileGridPalette::AppendDuplicate(int dragged, const char* name)
+{
+    const int before = GetEntryCount();
+    DuplicateEntry(dragged, name);
+    if (GetEntryCount() == before)
+        return;
+    RedrawTile(dragged);
+    RedrawTile(GetCurrentEntry());
+    SelectEntry(GetEntryCount() - 1);
+    RedrawTile(GetEntryCount() - 1);
+}
+
+void CTileGridPalette::OnDoubleClick(CIntPoint point)
+{
+    const int hit = HitTest(point);
+    if (hit < 0)
+        CPlacedPalette::OnDoubleClick(point);
+    else
+        OnEntryDoubleClick(hit);
+}
+
+int CTileGridPalette::RestoreRows(int firstRowKeyId, int selectedKeyId)
+{
+    RestoreFirstRow(ReadSettingInt(firstRowKeyId, 0));
+    const int count = GetEntryCount();
+    if (count <= 0)
+        return -1;
+    return std::clamp(ReadSettingInt(selectedKeyId, 0), 0, count - 1);
+}
+
+void CTileGridPalette::SaveRows(int firstRowKeyId, int selectedKeyId, int selected)
+{
+    WriteSettingInt(firstRowKeyId, GetScrollValue());
+    WriteSettingInt(selectedKeyId, selected);
 }
 
 CTileGridPalette*& CTileGridPalette::DraggedPalette()

@@ -33,11 +33,15 @@ enum GridDropMode
 class CTileGridPalette : public CPlacedPalette
 {
 public:
-    CTileGridPalette(int commandId, const PalettePlace& place);
+    // Both grids sit in the third group window at the smallest size; front and index give
+    // their tab.
+    CTileGridPalette(int commandId, int firstKeyId, bool front, int index);
 
     int GetCursor(CIntPoint point, CIntRect* rect, CursorId* cursor) override;
     void OnButtonDown(CIntPoint point) override;
     void OnButtonUp(CIntPoint point) override;
+    // A double click on a tile goes to OnEntryDoubleClick; elsewhere it is the palette's.
+    void OnDoubleClick(CIntPoint point) override;
     void Paint(const CIntRect& update) override;
     void SetSize(CIntPoint size) override;
     // 210 wide and as tall as every row needs, at least 150. (GetSize stays the size shown:
@@ -50,6 +54,9 @@ public:
     // "name" cut to fit a tile: the longest prefix that fits 48 pixels, its last character
     // replaced by "." and one more "." after it. Names that fit stay whole.
     static std::string FitTileLabel(const char* name, int (*measure)(const char* text));
+    // "name" with " copy" after it, cut to NAME_ENTRY_BYTES - 1 characters for the name
+    // entry.
+    static void MakeCopyName(const char* name, char* out);
 
     int GetColumns() const;
     CIntRect GetListArea() const;
@@ -75,10 +82,22 @@ protected:
     virtual bool HasSet() const = 0;
     // A press chose another entry than the current one; the mark has moved already.
     virtual void OnPressSelects(int index) = 0;
+    // The entry becomes current and the controls that show the current one follow.
+    virtual void SelectEntry(int index) = 0;
+    // Appends a copy of the entry under the name; the count stays when that failed.
+    virtual void DuplicateEntry(int index, const char* name) = 0;
+    virtual void OnEntryDoubleClick(int index) = 0;
     // A dragged entry was let go; the scroll range is brought up to date after it.
     virtual void OnDrop(int mode, int dragged, int target) = 0;
     // The tracking callback finds the palette being dragged through this.
     static CTileGridPalette*& DraggedPalette();
+
+    // The title bar and the tab, then (after any controls of the header) the scroll bar and
+    // the Delete and New boxes with their help texts. Delete never takes the focus.
+    void AddHeaderControls(int tabTextId);
+    void AddListControls(int deleteHelpId, int newHelpId);
+    // A copy of the dragged entry under the name, made current at the end of the list.
+    void AppendDuplicate(int dragged, const char* name);
 
     void DrawSelectionMark(int index);
     void DrawInsertionMark(int target, int side);
@@ -88,6 +107,10 @@ protected:
     void TakeSavedSize(CIntPoint size) override;
     // The first visible row and the scroll bar from a stored row, clamped to count / columns.
     void RestoreFirstRow(int row);
+    // The first visible row from its key, then the stored current entry clamped to the
+    // entries; -1 (and that key unread) when there are none.
+    int RestoreRows(int firstRowKeyId, int selectedKeyId);
+    void SaveRows(int firstRowKeyId, int selectedKeyId, int selected);
     int GetScrollValue() const;
     void SetButtonsEnabled(bool enabled);
 

@@ -17,6 +17,7 @@
 #include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/ready_palette.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/ui/controls.h"
 #include "kiln/ui/palette_group_window.h"
@@ -653,9 +654,12 @@ void CToolOptionsPalette::SelectGradient(int index)
     LoadEditor();
 }
 
-// The commands that act on the current gradient have none in an empty set.
+// The commands that act on the current gradient have none in an empty set; without a set
+// at all they do nothing, and silently.
 static CGradient* CurrentGradientOrBeep(CGradientSet* set)
 {
+    if (!set)
+        return nullptr;
     CGradient* gradient = set->GetCount() > 0 ? set->GetGradient(set->GetCurrentIndex()) : nullptr;
     if (!gradient)
         MessageBeep(0);
@@ -664,10 +668,7 @@ static CGradient* CurrentGradientOrBeep(CGradientSet* set)
 
 void CToolOptionsPalette::SaveGradient()
 {
-    CGradientSet* set = GetGradientSet();
-    if (!set)
-        return;
-    CGradient* current = CurrentGradientOrBeep(set);
+    CGradient* current = CurrentGradientOrBeep(GetGradientSet());
     if (!current)
         return;
     CGradient edited;
@@ -717,10 +718,7 @@ void CToolOptionsPalette::AddGradient()
 
 void CToolOptionsPalette::RenameGradient()
 {
-    CGradientSet* set = GetGradientSet();
-    if (!set)
-        return;
-    CGradient* current = CurrentGradientOrBeep(set);
+    CGradient* current = CurrentGradientOrBeep(GetGradientSet());
     if (!current)
         return;
     char name[NAME_ENTRY_BYTES] = "";
@@ -1044,11 +1042,5 @@ void CToolOptionsPalette::SaveFurtherKeys()
 
 CToolOptionsPalette* CreateToolOptionsPalette(int commandId)
 {
-    auto* palette = new (std::nothrow) CToolOptionsPalette(commandId);
-    if (palette && !palette->IsReady())
-    {
-        delete palette;
-        return nullptr;
-    }
-    return palette;
+    return MakeReadyPalette<CToolOptionsPalette>(commandId);
 }
