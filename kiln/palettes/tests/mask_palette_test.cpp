@@ -15,6 +15,7 @@
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
+#include "kiln/testing/window_input.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/ui/controls.h"
@@ -49,8 +50,7 @@ protected:
     }
     void Click(CIntPoint p)
     {
-        const CIntPoint s = m_group->ClientToScreenPoint(p);
-        HarnessClick(s.x, s.y);
+        kiln_test::ClickInWindow(m_group, p);
         HarnessPumpUntilIdle();
     }
     // Mask colour i (1..7) takes the Picker's colour by a click on its swatch.

@@ -16,6 +16,7 @@
 #include "kiln/palettes/tests/colors_test_application.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
+#include "kiln/testing/window_input.h"
 #include "kiln/ui/controls.h"
 
 using namespace w32;
@@ -80,8 +81,7 @@ protected:
     CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
     void Click(CIntPoint p)
     {
-        CIntPoint s = Screen(p);
-        HarnessClick(s.x, s.y);
+        kiln_test::ClickInWindow(m_group, p);
         HarnessPumpUntilIdle();
     }
     void Drag(CIntPoint from, CIntPoint to)
@@ -94,11 +94,7 @@ protected:
         HarnessMouseUp(b.x, b.y);
         HarnessPumpUntilIdle();
     }
-    COLORREF At(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        return HarnessScreenPixel(s.x, s.y);
-    }
+    COLORREF At(CIntPoint p) { return kiln_test::PixelInWindow(m_group, p); }
     CSliderControl* Slider(int row)
     {
         return static_cast<CSliderControl*>(m_picker->GetControl(PICKER_ID_SLIDER + row));

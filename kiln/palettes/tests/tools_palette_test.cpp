@@ -19,6 +19,7 @@
 #include "kiln/palettes/tests/tools_test_application.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
+#include "kiln/testing/window_input.h"
 #include "kiln/ui/controls.h"
 
 using namespace w32;
@@ -67,8 +68,7 @@ protected:
     }
     void Click(CIntPoint p)
     {
-        CIntPoint s = m_group->ClientToScreenPoint(p);
-        HarnessClick(s.x, s.y);
+        kiln_test::ClickInWindow(m_group, p);
         HarnessPumpUntilIdle();
     }
     void DoubleClick(CIntPoint p)

@@ -11,6 +11,7 @@
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/controls.h"
 #include "kiln/testing/palette_host.h"
+#include "kiln/testing/window_input.h"
 #include "platform/win32/testing/message_box_script.h"
 
 using namespace w32;
@@ -50,28 +51,15 @@ protected:
         HarnessPumpUntilIdle();
     }
     CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    COLORREF At(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        return HarnessScreenPixel(s.x, s.y);
-    }
+    COLORREF At(CIntPoint p) { return kiln_test::PixelInWindow(m_group, p); }
     void Click(CIntPoint p)
     {
-        CIntPoint s = Screen(p);
-        HarnessClick(s.x, s.y);
+        kiln_test::ClickInWindow(m_group, p);
         HarnessPumpUntilIdle();
     }
     void Drag(std::initializer_list<CIntPoint> points)
     {
-        auto it = points.begin();
-        CIntPoint s = Screen(*it);
-        HarnessMouseDown(s.x, s.y);
-        for (++it; it != points.end(); ++it)
-        {
-            s = Screen(*it);
-            HarnessMouseMove(s.x, s.y);
-        }
-        HarnessMouseUp(s.x, s.y);
+        kiln_test::DragInWindow(m_group, points);
         HarnessPumpUntilIdle();
     }
     CControlContainer* C() { return m_palette->C(); }
