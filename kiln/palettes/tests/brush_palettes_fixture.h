@@ -12,8 +12,11 @@
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_sets.h"
 #include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/tool_options_palette.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
+#include "kiln/testing/window_input.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/ui/controls.h"
@@ -106,28 +109,15 @@ protected:
         HarnessPumpUntilIdle();
     }
     CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    COLORREF At(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        return HarnessScreenPixel(s.x, s.y);
-    }
+    COLORREF At(CIntPoint p) { return kiln_test::PixelInWindow(m_group, p); }
     void Click(CIntPoint p)
     {
-        CIntPoint s = Screen(p);
-        HarnessClick(s.x, s.y);
+        kiln_test::ClickInWindow(m_group, p);
         HarnessPumpUntilIdle();
     }
     void Drag(std::initializer_list<CIntPoint> points)
     {
-        auto it = points.begin();
-        CIntPoint s = Screen(*it);
-        HarnessMouseDown(s.x, s.y);
-        for (++it; it != points.end(); ++it)
-        {
-            s = Screen(*it);
-            HarnessMouseMove(s.x, s.y);
-        }
-        HarnessMouseUp(s.x, s.y);
+        kiln_test::DragInWindow(m_group, points);
         HarnessPumpUntilIdle();
     }
     // Drags a slider's thumb from where it is to the value.
@@ -161,6 +151,25 @@ protected:
     CBrushDescriptor m_brush;
     CBrushSetManager m_sets;
     CPaletteGroupWindow* m_group = nullptr;
+};
+
+// The Tool Options palette from its maker, placed from the keys and shown in front.
+class CToolOptionsPaletteTest : public CBrushPaletteTest
+{
+protected:
+    CToolOptionsPalette* Make()
+    {
+        m_palette = CreateToolOptionsPalette(11351);
+        EXPECT_NE(m_palette, nullptr);
+        CPaletteGroupWindow* groups[1] = {m_group};
+        m_palette->RestorePlace(groups, 1);
+        m_group->Show();
+        m_palette->ShowAsFrontTab();
+        HarnessPumpUntilIdle();
+        return m_palette;
+    }
+
+    CToolOptionsPalette* m_palette = nullptr;
 };
 
 } // namespace kiln_test
