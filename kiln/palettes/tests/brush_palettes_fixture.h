@@ -16,7 +16,6 @@
 #include "kiln/palettes/tool_options_palette.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
-#include "kiln/testing/window_input.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/ui/controls.h"
@@ -72,7 +71,7 @@ public:
     int (*m_loadDefault)() = nullptr;
 };
 
-class CBrushPaletteTest : public CPaletteHostTest
+class CBrushPaletteTest : public CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -108,18 +107,6 @@ protected:
         palette->ShowAsFrontTab();
         HarnessPumpUntilIdle();
     }
-    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    COLORREF At(CIntPoint p) { return kiln_test::PixelInWindow(m_group, p); }
-    void Click(CIntPoint p)
-    {
-        kiln_test::ClickInWindow(m_group, p);
-        HarnessPumpUntilIdle();
-    }
-    void Drag(std::initializer_list<CIntPoint> points)
-    {
-        kiln_test::DragInWindow(m_group, points);
-        HarnessPumpUntilIdle();
-    }
     // Drags a slider's thumb from where it is to the value.
     void DragSlider(CSliderControl* slider, int value)
     {
@@ -150,7 +137,6 @@ protected:
     CBrushPaletteApplication m_app;
     CBrushDescriptor m_brush;
     CBrushSetManager m_sets;
-    CPaletteGroupWindow* m_group = nullptr;
 };
 
 // The Tool Options palette from its maker, placed from the keys and shown in front.

@@ -16,7 +16,6 @@
 #include "kiln/palettes/tests/colors_test_application.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
-#include "kiln/testing/window_input.h"
 #include "kiln/ui/controls.h"
 
 using namespace w32;
@@ -46,7 +45,7 @@ void SetLinearSeparation()
         b = 0;
 }
 
-class PickerPaletteTest : public kiln_test::CPaletteHostTest
+class PickerPaletteTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -78,12 +77,6 @@ protected:
         m_picker->ShowAsFrontTab();
         HarnessPumpUntilIdle();
     }
-    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    void Click(CIntPoint p)
-    {
-        kiln_test::ClickInWindow(m_group, p);
-        HarnessPumpUntilIdle();
-    }
     void Drag(CIntPoint from, CIntPoint to)
     {
         CIntPoint a = Screen(from);
@@ -94,7 +87,6 @@ protected:
         HarnessMouseUp(b.x, b.y);
         HarnessPumpUntilIdle();
     }
-    COLORREF At(CIntPoint p) { return kiln_test::PixelInWindow(m_group, p); }
     CSliderControl* Slider(int row)
     {
         return static_cast<CSliderControl*>(m_picker->GetControl(PICKER_ID_SLIDER + row));
@@ -140,7 +132,6 @@ protected:
     std::unique_ptr<CSeparationTables> m_savedSeparation;
     colors_test::CTestPaletteApplication m_application;
     CToolsPalette* m_tools = nullptr;
-    CPaletteGroupWindow* m_group = nullptr;
     CPickerPalette* m_picker = nullptr;
 };
 

@@ -23,7 +23,6 @@
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
-#include "kiln/testing/window_input.h"
 #include "kiln/ui/controls.h"
 
 using namespace w32;
@@ -51,7 +50,7 @@ Bytes TwoRecordFile()
                  0x00, 0x01, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x00}; // skipped
 }
 
-class SwatchesPaletteTest : public kiln_test::CPaletteHostTest
+class SwatchesPaletteTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -108,12 +107,6 @@ protected:
             colors.push_back({i & 255, i >> 8, 7});
         return colors;
     }
-    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    void Click(CIntPoint p)
-    {
-        kiln_test::ClickInWindow(m_group, p);
-        HarnessPumpUntilIdle();
-    }
     void ClickWith(UINT key, CIntPoint p)
     {
         HarnessKeyDown(key);
@@ -144,7 +137,6 @@ protected:
     kiln_test::CScratchFolder m_files;
     colors_test::CTestPaletteApplication m_application;
     CToolsPalette* m_tools = nullptr;
-    CPaletteGroupWindow* m_group = nullptr;
     CPickerPalette* m_picker = nullptr;
     bool m_pickerPlaced = false;
     CSwatchesPalette* m_swatches = nullptr;

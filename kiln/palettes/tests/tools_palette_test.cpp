@@ -19,7 +19,6 @@
 #include "kiln/palettes/tests/tools_test_application.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
-#include "kiln/testing/window_input.h"
 #include "kiln/ui/controls.h"
 
 using namespace w32;
@@ -43,7 +42,7 @@ constexpr CIntPoint FAST_POINT(32, 283);
 constexpr CIntPoint FOREGROUND_POINT(36, 262);
 constexpr CIntPoint BACKGROUND_POINT(8, 238);
 
-class ToolsPaletteTest : public kiln_test::CPaletteHostTest
+class ToolsPaletteTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -65,11 +64,6 @@ protected:
         g_paletteApplicationService.Remove();
         kiln_test::RemoveSettingsFile();
         CPaletteHostTest::TearDown();
-    }
-    void Click(CIntPoint p)
-    {
-        kiln_test::ClickInWindow(m_group, p);
-        HarnessPumpUntilIdle();
     }
     void DoubleClick(CIntPoint p)
     {
@@ -95,7 +89,6 @@ protected:
     int BackgroundMode() const { return m_tools->GetBackgroundSwatch()->GetMode(); }
 
     kiln_test::CToolsTestApplication m_app;
-    CPaletteGroupWindow* m_group = nullptr;
     CToolsPalette* m_tools = nullptr;
 };
 

@@ -11,7 +11,6 @@
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/ui/controls.h"
 #include "kiln/testing/palette_host.h"
-#include "kiln/testing/window_input.h"
 #include "platform/win32/testing/message_box_script.h"
 
 using namespace w32;
@@ -30,7 +29,7 @@ public:
     std::vector<int> m_commands;
 };
 
-class ControlsTest : public kiln_test::CPaletteHostTest
+class ControlsTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -50,22 +49,9 @@ protected:
         m_palette->ShowAsFrontTab();
         HarnessPumpUntilIdle();
     }
-    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    COLORREF At(CIntPoint p) { return kiln_test::PixelInWindow(m_group, p); }
-    void Click(CIntPoint p)
-    {
-        kiln_test::ClickInWindow(m_group, p);
-        HarnessPumpUntilIdle();
-    }
-    void Drag(std::initializer_list<CIntPoint> points)
-    {
-        kiln_test::DragInWindow(m_group, points);
-        HarnessPumpUntilIdle();
-    }
     CControlContainer* C() { return m_palette->C(); }
     std::vector<int>& Notified() { return m_palette->m_notified; }
 
-    CPaletteGroupWindow* m_group = nullptr;
     CControlsPalette* m_palette = nullptr;
 };
 
