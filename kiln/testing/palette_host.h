@@ -13,6 +13,7 @@
 #include "kiln/testing/engine_services.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/headless_screen.h"
+#include "kiln/testing/window_input.h"
 #include "kiln/ui/palette_group_window.h"
 #include "kiln/ui/ui_colors.h"
 #include "kiln/ui/ui_shell.h"
@@ -108,6 +109,27 @@ protected:
     }
 
     CPaletteTestShell m_shell;
+};
+
+// The same with the group window the test makes in m_group (and deletes), driven at its client
+// points; each input is then settled.
+class CPaletteGroupHostTest : public CPaletteHostTest
+{
+protected:
+    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
+    COLORREF At(CIntPoint p) { return PixelInWindow(m_group, p); }
+    void Click(CIntPoint p)
+    {
+        ClickInWindow(m_group, p);
+        w32::HarnessPumpUntilIdle();
+    }
+    void Drag(std::initializer_list<CIntPoint> points)
+    {
+        DragInWindow(m_group, points);
+        w32::HarnessPumpUntilIdle();
+    }
+
+    CPaletteGroupWindow* m_group = nullptr;
 };
 
 } // namespace kiln_test

@@ -20,11 +20,13 @@
 #include "kiln/app/application.h"
 #include "kiln/app/composition_root.h"
 #include "kiln/app/document_window.h"
+#include "kiln/app/refresh_queue.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
 #include "kiln/formats/codecs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/foundation/paths.h"
@@ -207,6 +209,34 @@ protected:
         return exitCode;
     }
 
+    // The image file opened, its first object selected and the menus brought up to date.
+    void OpenSelected(const std::string& path)
+    {
+        AnswerFileDialog(path);
+        Command(ID_FILE_OPEN);
+        WhenIdle(
+            []
+            {
+                CImageDocument* document = g_app->GetActiveDocument();
+                CComposition* c = document ? document->GetComposition() : nullptr;
+                ASSERT_NE(c, nullptr);
+                c->GetObject(0)->SetSelected(1);
+                g_app->UpdateMenus();
+            });
+    }
+    // Runs the steps, then quits without asking to save the changes.
+    int RunDiscarding()
+    {
+        WhenIdle(
+            []
+            {
+                CImageDocument* document = g_app->GetActiveDocument();
+                if (CComposition* c = document ? document->GetComposition() : nullptr)
+                    c->MarkObjectsModified(0);
+            });
+        return Run();
+    }
+
     // What a test installs for its step of RunWith, and takes out after it.
     virtual void InstallStepServices() {}
     virtual void RemoveStepServices() {}
@@ -252,6 +282,42 @@ protected:
             window = GetDocumentWindowsImplementation()->CreateDocumentWindow(document, size, 0);
         EXPECT_NE(window, nullptr);
         return window;
+    }
+    // The same shown at 1:1, its first drawing done.
+    static CDocumentWindow* OpenCompositionAtOneToOne(CComposition* composition, CIntPoint size)
+    {
+        CDocumentWindow* window = OpenComposition(composition, size);
+        if (window)
+        {
+            window->ZoomToStep(0);
+            w32::HarnessPumpUntilIdle();
+        }
+        return window;
+    }
+    // A white 400 x 300 image at 300 dpi in a 500 x 400 window at 1:1.
+    static CDocumentWindow* OpenWhiteImage(int mode)
+    {
+        return OpenCompositionAtOneToOne(
+            new CComposition(400, 300, 1, 300.0, 0, mode, MakeWhiteColor(mode), 0, nullptr),
+            CIntPoint(500, 400));
+    }
+    // A white 400 x 300 document in a 420 x 320 window at 1:1 with one selected white object of
+    // 200 x 100 at (50, 40), its drawing done; *object is set only when the window opened.
+    static CDocumentWindow* OpenWithSelectedObject(int mode, CColorTable* table,
+                                                   CObjectLayer** object)
+    {
+        auto* c = new CComposition(400, 300, 1, 300.0, 0, mode, MakeWhiteColor(mode), 0, table);
+        CDocumentWindow* w = OpenComposition(c, CIntPoint(420, 320));
+        if (!w)
+            return nullptr;
+        *object =
+            new CObjectLayer(200, 100, mode, MakeWhiteColor(mode), GetModeChannelCount(mode), 3, 0);
+        EXPECT_EQ(c->AddObject(*object, CIntPoint(50, 40)), 1);
+        (*object)->SetSelected(1);
+        w->ZoomToStep(0);
+        w32::HarnessPumpUntilIdle();
+        w->GetRefreshQueue()->DrainAll(1);
+        return w;
     }
 
     bool m_standInShell = false;

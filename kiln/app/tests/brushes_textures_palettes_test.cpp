@@ -59,6 +59,14 @@ protected:
         m_palette->RedrawList();
         w32::HarnessPumpUntilIdle();
     }
+    // The test's group window goes with its palette; the sets count as saved, so the exit
+    // asks nothing.
+    void ClosePalette()
+    {
+        delete m_group;
+        m_group = nullptr;
+        g_app->GetBrushSetManager()->SetModified(0);
+    }
     // The screen point of a palette point.
     CIntPoint Screen(CIntPoint p) const
     {
@@ -114,9 +122,7 @@ TEST_F(BrushesPaletteSessionTest, APressedTileBecomesTheBrushTheDocumentPaintsWi
     });
     WhenIdle([&] {
         EXPECT_STREQ(g_app->GetBrushSetManager()->GetSet(1)->GetBrush(0)->GetName(), "Enormous");
-        delete m_group;
-        m_group = nullptr;
-        g_app->GetBrushSetManager()->SetModified(0);
+        ClosePalette();
     });
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(sizeAfterPress, 57);
@@ -182,9 +188,7 @@ TEST_F(BrushesPaletteSessionTest, TheBrushOfAPressedTileIsTheOneThatPaints)
         afterBig = red(140, 95);
         centreBig = red(140, 80);
         CloseAllDocumentWindows();
-        delete m_group;
-        m_group = nullptr;
-        g_app->GetBrushSetManager()->SetModified(0);
+        ClosePalette();
     });
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(beforeSmall, 255);

@@ -6,6 +6,7 @@
 #include <win32_harness.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/program_session.h"
+#include "kiln/testing/window_input.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tiled_image.h"
@@ -122,16 +124,22 @@ protected:
             w32::HarnessPumpUntilIdle();
         }
     }
-    CIntPoint Screen(CIntPoint client) const { return m_group->ClientToScreenPoint(client); }
-    COLORREF At(CIntPoint client) const
+    // The step with a document of `count` objects open and the palette shown, hidden after.
+    void RunWithPalette(int count, const std::function<void(CDocumentWindow*)>& step)
     {
-        const CIntPoint s = Screen(client);
-        return w32::HarnessScreenPixel(s.x, s.y);
+        RunWith([&] {
+            CDocumentWindow* w = Open(count);
+            ASSERT_NE(w, nullptr);
+            ShowPalette();
+            step(w);
+            HidePalette();
+        });
     }
+    CIntPoint Screen(CIntPoint client) const { return m_group->ClientToScreenPoint(client); }
+    COLORREF At(CIntPoint client) const { return kiln_test::PixelInWindow(m_group, client); }
     void Click(CIntPoint client)
     {
-        const CIntPoint s = Screen(client);
-        w32::HarnessClick(s.x, s.y);
+        kiln_test::ClickInWindow(m_group, client);
         Settle();
     }
     void ClickWith(UINT key, CIntPoint client)
@@ -143,17 +151,10 @@ protected:
     }
     void Drag(CIntPoint from, const std::vector<CIntPoint>& to)
     {
-        const CIntPoint s = Screen(from);
-        w32::HarnessMouseMove(s.x, s.y);
-        w32::HarnessMouseDown(s.x, s.y);
-        CIntPoint last = s;
+        std::vector<CIntPoint> screen;
         for (CIntPoint p : to)
-            for (int i = 0; i < 4; ++i)
-            {
-                last = Screen(p);
-                w32::HarnessMouseMove(last.x, last.y);
-            }
-        w32::HarnessMouseUp(last.x, last.y);
+            screen.push_back(Screen(p));
+        kiln_test::DragThroughScreenPoints(Screen(from), screen);
         Settle();
     }
     static int Top(int k) { return 53 + 19 * k; }
@@ -226,10 +227,7 @@ protected:
 
 TEST_F(ChannelsPaletteTest, AnRgbObjectShowsTheCompositeRowAndThreeChannels)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open(1);
-        ASSERT_NE(w, nullptr);
-        ShowPalette();
+    RunWithPalette(1, [&](CDocumentWindow* w) {
         EXPECT_EQ(RowNames(), (std::vector<std::string>{"RGB", "Red", "Green", "Blue"}));
         EXPECT_EQ(Marks(Top(w)), "sv sv sv");
         // Four rows, each with its view mark, then the highlight colour.
@@ -242,7 +240,6 @@ TEST_F(ChannelsPaletteTest, AnRgbObjectShowsTheCompositeRowAndThreeChannels)
         }
         EXPECT_EQ(At(CIntPoint(100, Top(4) + 5)), g_uiHighlightColor);
         EXPECT_EQ(m_palette->GetSize(), CIntPoint(210, 4 * 19 + 52));
-        HidePalette();
     });
 }
 
@@ -266,10 +263,7 @@ TEST_F(ChannelsPaletteTest, AGreyObjectShowsOneRowAndNoCompositeRow)
 
 TEST_F(ChannelsPaletteTest, AClickSelectsAndViewsOneChannelAndShiftAddsAnother)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open(1);
-        ASSERT_NE(w, nullptr);
-        ShowPalette();
+    RunWithPalette(1, [&](CDocumentWindow* w) {
         Click(InRow(2));  // Green
         EXPECT_EQ(Marks(Top(w)), "-- sv --");
         ClickWith(VK_SHIFT, InRow(3));  // Blue
@@ -280,16 +274,12 @@ TEST_F(ChannelsPaletteTest, AClickSelectsAndViewsOneChannelAndShiftAddsAnother)
         // A click on the composite row: every colour channel.
         Click(InRow(0));
         EXPECT_EQ(Marks(Top(w)), "sv sv sv");
-        HidePalette();
     });
 }
 
 TEST_F(ChannelsPaletteTest, TheCompositeViewToggleRecordsOneOperationPerColourChannel)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open(1);
-        ASSERT_NE(w, nullptr);
-        ShowPalette();
+    RunWithPalette(1, [&](CDocumentWindow* w) {
         CObjectLayer* o = Top(w);
         const int from = Records(o);
         Click(ViewCell(0));
@@ -302,22 +292,17 @@ TEST_F(ChannelsPaletteTest, TheCompositeViewToggleRecordsOneOperationPerColourCh
         Click(MaskCell(1));
         EXPECT_EQ(Ops(o, next), (std::vector<Op>{{OP_SET_CHANNEL_BIT0, 0, 1}}));
         EXPECT_TRUE(State(o)->TestChannelBit0(0));
-        HidePalette();
     });
 }
 
 TEST_F(ChannelsPaletteTest, TheNewButtonAddsAChannelAloneSelectedAndViewedUpTo32Rows)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open(1);
-        ASSERT_NE(w, nullptr);
-        ShowPalette();
+    RunWithPalette(1, [&](CDocumentWindow* w) {
         CObjectLayer* o = Top(w);
         Click(CIntPoint(45, 41));  // the new button (40, 35)
         ASSERT_EQ(State(o)->GetChannelCount(), 4);
         EXPECT_EQ(Marks(o), "-- -- -- sv");
         EXPECT_EQ(RowNames().size(), 5u);
-        HidePalette();
     });
 }
 
@@ -398,10 +383,7 @@ TEST_F(ChannelsPaletteTest, OnlyChannelsBeyondTheColourChannelsCanBeDraggedToThe
 
 TEST_F(ChannelsPaletteTest, ARowDroppedOnMakeSelectionWithCtrlSubtractsTheChannel)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open(1);
-        ASSERT_NE(w, nullptr);
-        ShowPalette();
+    RunWithPalette(1, [&](CDocumentWindow* w) {
         CObjectLayer* o = Top(w);
         const int from = Records(o);
         w32::HarnessKeyDown(VK_CONTROL);
@@ -411,7 +393,6 @@ TEST_F(ChannelsPaletteTest, ARowDroppedOnMakeSelectionWithCtrlSubtractsTheChanne
         const std::vector<Op> ops = Ops(o, from);
         ASSERT_FALSE(ops.empty());
         EXPECT_EQ(ops.back(), (Op{OP_CHANNEL_TO_MASK, 1, 2}));
-        HidePalette();
     });
 }
 
@@ -453,10 +434,7 @@ TEST_F(ChannelsPaletteTest, HeightsSnapToWholeRowsAndThePlaceIsReadBack)
 
 TEST_F(ChannelsPaletteTest, WithoutAnObjectThePaletteBeepsAndShowsNoRows)
 {
-    RunWith([&] {
-        CDocumentWindow* w = Open(0);
-        ASSERT_NE(w, nullptr);
-        ShowPalette();
+    RunWithPalette(0, [&](CDocumentWindow*) {
         EXPECT_TRUE(RowNames().empty());
         const std::size_t beeps = Beeps();
         Click(CIntPoint(45, 41));
@@ -466,7 +444,6 @@ TEST_F(ChannelsPaletteTest, WithoutAnObjectThePaletteBeepsAndShowsNoRows)
         CChannelsPalette* made = CreateChannelsPalette(ID_WINDOW_CHANNELS);
         EXPECT_NE(made, nullptr);
         delete made;
-        HidePalette();
     });
 }
 

@@ -42,18 +42,7 @@ protected:
     // (50, 40).
     CDocumentWindow* Open(int mode, CColorTable* table = nullptr)
     {
-        auto* c = new CComposition(400, 300, 1, 300.0, 0, mode, MakeWhiteColor(mode), 0, table);
-        CDocumentWindow* w = OpenComposition(c, CIntPoint(420, 320));
-        if (!w)
-            return nullptr;
-        m_object =
-            new CObjectLayer(200, 100, mode, MakeWhiteColor(mode), GetModeChannelCount(mode), 3, 0);
-        EXPECT_EQ(c->AddObject(m_object, CIntPoint(50, 40)), 1);
-        m_object->SetSelected(1);
-        w->ZoomToStep(0);
-        w32::HarnessPumpUntilIdle();
-        w->GetRefreshQueue()->DrainAll(1);
-        return w;
+        return OpenWithSelectedObject(mode, table, &m_object);
     }
     static CIntPoint View(CDocumentWindow* w, int x, int y)
     {

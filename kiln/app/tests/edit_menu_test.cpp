@@ -40,30 +40,6 @@ class EditMenuTest : public kiln_test::CProgramSessionTest
 {
 protected:
     void SetUpFiles() override { m_tiff = WriteImage("photo.tif", FILE_FORMAT_TIFF); }
-    // The document open, its one object selected and the menus brought up to date.
-    void OpenSelected()
-    {
-        AnswerFileDialog(m_tiff);
-        Command(ID_FILE_OPEN);
-        WhenIdle(
-            []
-            {
-                ASSERT_NE(Active(), nullptr);
-                Active()->GetObject(0)->SetSelected(1);
-                g_app->UpdateMenus();
-            });
-    }
-    // The program then quits without asking to save the changes.
-    int RunDiscarding()
-    {
-        WhenIdle(
-            []
-            {
-                if (Active())
-                    Active()->MarkObjectsModified(0);
-            });
-        return Run();
-    }
     std::string m_tiff;
 };
 
@@ -84,7 +60,7 @@ TEST_F(EditMenuTest, CopyPasteDuplicateAndCutWorkOnTheOpenDocument)
         pasteGrey.push_back(IsGrey(ID_EDIT_PASTE));
         undoGrey.push_back(IsGrey(ID_EDIT_UNDO));
     };
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle([&] { original = Pixel(0, 10, 10); });
     WhenIdle(note);
     Command(ID_EDIT_COPY);
@@ -127,7 +103,7 @@ TEST_F(EditMenuTest, ClearFillsTheSelectionAndIsUndoneAndRedone)
         undoGrey.push_back(IsGrey(ID_EDIT_UNDO));
         redoGrey.push_back(IsGrey(ID_EDIT_REDO));
     };
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle(note);
     Command(ID_EDIT_CLEAR);
     WhenIdle(note);
@@ -150,7 +126,7 @@ TEST_F(EditMenuTest, FillWithoutItsDialogAndStrokeWithoutAPathBeep)
     std::size_t beeps = 0;
     int objects = -1;
     bool fillGrey = false;
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle([&] { beeps = w32::HarnessBeepLog().size(); });
     WhenIdle([&] { fillGrey = IsGrey(ID_EDIT_FILL); });
     Command(ID_EDIT_FILL);
@@ -173,7 +149,7 @@ TEST_F(EditMenuTest, StrokePathStrokesTheCurrentPathWithTheCurrentBrushAndUndoes
         records.push_back(object->GetJournal()->GetCount());
         undoCounts.push_back(object->GetUndoCount());
     };
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle(
         []
         {
@@ -218,7 +194,7 @@ TEST_F(EditMenuTest, APictureFromAnotherProgramIsPastedInsteadOfTheObjectClipboa
     int counts = -1;
     bool pasteGreyBefore = false;
     bool pasteGreyAfter = true;
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle(
         [&]
         {
@@ -270,7 +246,7 @@ TEST_F(EditMenuTest, AGreyCutDoesNothingAndTheClipboardKeepsItsContents)
     int kept = -1;
     int left = -1;
     std::size_t beeps = 0;
-    OpenSelected();
+    OpenSelected(m_tiff);
     Command(ID_EDIT_COPY);
     WhenIdle(
         [&]

@@ -55,17 +55,9 @@ protected:
     // painted (200, 100, 50) and then filled (10, 20, 30) as a step of its history.
     CDocumentWindow* Open(int mode = COLOR_MODE_RGB)
     {
-        auto* c = new CComposition(400, 300, 1, 300.0, 0, mode, MakeWhiteColor(mode), 0, nullptr);
-        CDocumentWindow* w = OpenComposition(c, CIntPoint(420, 320));
+        CDocumentWindow* w = OpenWithSelectedObject(mode, nullptr, &m_object);
         if (!w)
             return nullptr;
-        m_object =
-            new CObjectLayer(200, 100, mode, MakeWhiteColor(mode), GetModeChannelCount(mode), 3, 0);
-        EXPECT_EQ(c->AddObject(m_object, CIntPoint(50, 40)), 1);
-        m_object->SetSelected(1);
-        w->ZoomToStep(0);
-        w32::HarnessPumpUntilIdle();
-        w->GetRefreshQueue()->DrainAll(1);
         g_app->SetCurrentTool(TOOLNO_EYEDROPPER);
         return w;
     }

@@ -65,13 +65,7 @@ protected:
             EXPECT_TRUE(c->AddObject(object, r.TopLeft()));
         }
         c->SetAllSelected(0);
-        CDocumentWindow* w = OpenComposition(c, client);
-        if (w)
-        {
-            w->ZoomToStep(0);
-            w32::HarnessPumpUntilIdle();
-        }
-        return w;
+        return OpenCompositionAtOneToOne(c, client);
     }
     static CObjectLayer* Object(CDocumentWindow* w, int i)
     {

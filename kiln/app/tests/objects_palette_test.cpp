@@ -27,6 +27,7 @@
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/testing/program_session.h"
+#include "kiln/testing/window_input.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/controls.h"
@@ -76,13 +77,7 @@ protected:
             EXPECT_TRUE(c->AddObject(object, plan.rect.TopLeft()));
         }
         c->SetAllSelected(0);
-        CDocumentWindow* w = OpenComposition(c, client);
-        if (w)
-        {
-            w->ZoomToStep(0);
-            w32::HarnessPumpUntilIdle();
-        }
-        return w;
+        return OpenCompositionAtOneToOne(c, client);
     }
     std::vector<ObjectPlan> FourObjects()
     {
@@ -122,15 +117,10 @@ protected:
         w32::HarnessPumpUntilIdle();
     }
     CIntPoint Screen(CIntPoint client) const { return m_group->ClientToScreenPoint(client); }
-    COLORREF At(CIntPoint client) const
-    {
-        const CIntPoint s = Screen(client);
-        return w32::HarnessScreenPixel(s.x, s.y);
-    }
+    COLORREF At(CIntPoint client) const { return kiln_test::PixelInWindow(m_group, client); }
     void Click(CIntPoint client)
     {
-        const CIntPoint s = Screen(client);
-        w32::HarnessClick(s.x, s.y);
+        kiln_test::ClickInWindow(m_group, client);
         w32::HarnessPumpUntilIdle();
     }
     void ClickWith(UINT key, CIntPoint client)
@@ -144,17 +134,7 @@ protected:
     // loops see them), release at the last.
     void DragToScreen(CIntPoint from, const std::vector<CIntPoint>& screen)
     {
-        const CIntPoint s = Screen(from);
-        w32::HarnessMouseMove(s.x, s.y);
-        w32::HarnessMouseDown(s.x, s.y);
-        CIntPoint last = s;
-        for (CIntPoint p : screen)
-            for (int i = 0; i < 4; ++i)
-            {
-                w32::HarnessMouseMove(p.x, p.y);
-                last = p;
-            }
-        w32::HarnessMouseUp(last.x, last.y);
+        kiln_test::DragThroughScreenPoints(Screen(from), screen);
         w32::HarnessPumpUntilIdle();
     }
     void Drag(CIntPoint from, const std::vector<CIntPoint>& to)

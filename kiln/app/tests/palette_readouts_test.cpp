@@ -28,6 +28,7 @@
 #include "kiln/palettes/ribbon.h"
 #include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/tools_palette.h"
+#include "kiln/testing/flat_separation.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/tiles/swap_files.h"
@@ -65,6 +66,17 @@ protected:
         w32::HarnessPumpUntilIdle();
         return group;
     }
+    // The Preview palette in a group window of its own, not shown: it shows itself for a
+    // preview.
+    CPreviewBox* AddPreview(CPaletteGroupWindow** group)
+    {
+        auto* box = new CPreviewBox();
+        *group = new CPaletteGroupWindow(CIntRect(100, 60, 310, 214), true);
+        m_groups.push_back(*group);
+        (*group)->AddPalette(box);
+        GetPalettes().preview = box;
+        return box;
+    }
     CInfoPalette* AddInfo()
     {
         auto* info = new CInfoPalette(INFO_PALETTE_COMMAND);
@@ -86,19 +98,7 @@ protected:
     }
     // Lookups that land exactly: any RGB gives the inks (255, 0, 255) less a third of the black
     // 90 that min(C, M, Y) = 0 takes; any inks give the light (255, 0, 255) times the paper.
-    void UseFlatSeparation()
-    {
-        for (int o = 0; o < GRID_OUTPUTS; ++o)
-            for (int s = 0; s < GRID_POINTS; ++s)
-            {
-                std::memset(g_separationTables.m_rgbToCmy.m_grids[o][s], o == 1 ? 0 : 255,
-                            sizeof(CSeparationGrid));
-                std::memset(g_separationTables.m_cmyToRgb.m_grids[o][s], o == 1 ? 0 : 255,
-                            sizeof(CSeparationGrid));
-            }
-        std::memset(g_separationTables.m_blackTable, 0, sizeof(g_separationTables.m_blackTable));
-        g_separationTables.m_blackTable[0] = 90;
-    }
+    void UseFlatSeparation() { kiln_test::UseFlatSeparation(); }
     static std::vector<int> Readout(CInfoPalette* info)
     {
         std::vector<int> values;
@@ -408,11 +408,8 @@ TEST_F(PaletteReadoutsTest, PreviewGrabsTheScreenUnderItAndShowsItAdjusted)
     RunWith(
         [&]
         {
-            auto* box = new CPreviewBox();
-            CPaletteGroupWindow* group = new CPaletteGroupWindow(CIntRect(100, 60, 310, 214), true);
-            m_groups.push_back(group);
-            group->AddPalette(box);
-            GetPalettes().preview = box;
+            CPaletteGroupWindow* group = nullptr;
+            CPreviewBox* box = AddPreview(&group);
             w32::HarnessPumpUntilIdle();
             EXPECT_FALSE(group->IsVisible());
             // A known picture on the screen under the palette's picture: red = x, green = y.
@@ -476,11 +473,8 @@ TEST_F(PaletteReadoutsTest, DraggingThePreviewHidesItUntilTheTimerGrabsTheNewPla
     RunWith(
         [&]
         {
-            auto* box = new CPreviewBox();
-            CPaletteGroupWindow* group = new CPaletteGroupWindow(CIntRect(100, 60, 310, 214), true);
-            m_groups.push_back(group);
-            group->AddPalette(box);
-            GetPalettes().preview = box;
+            CPaletteGroupWindow* group = nullptr;
+            CPreviewBox* box = AddPreview(&group);
             box->BeginPreview(InvertPreview);
             w32::HarnessPumpUntilIdle();
             ASSERT_TRUE(group->IsVisible());

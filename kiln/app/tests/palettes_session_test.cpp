@@ -95,28 +95,6 @@ protected:
         kiln_test::RemoveSettingsFile();
         CProgramSessionTest::TearDown();
     }
-    void OpenSelected()
-    {
-        AnswerFileDialog(m_tiff);
-        Command(ID_FILE_OPEN);
-        WhenIdle(
-            []
-            {
-                ASSERT_NE(Active(), nullptr);
-                Active()->GetObject(0)->SetSelected(1);
-                g_app->UpdateMenus();
-            });
-    }
-    int RunDiscarding()
-    {
-        WhenIdle(
-            []
-            {
-                if (Active())
-                    Active()->MarkObjectsModified(0);
-            });
-        return Run();
-    }
     static CToolsPalette* Tools() { return GetPalettes().tools; }
     std::string m_tiff;
 };
@@ -185,7 +163,7 @@ TEST_F(PalettesSessionTest, ClearFillsWithTheToolsBackgroundAndIsUndone)
         for (int c = 0; c < 3; ++c)
             seen.push_back(Pixel(10, 10, c));
     };
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle(note);
     WhenIdle(
         [] { Tools()->GetBackgroundSwatch()->SetColor(COLOR_MODE_RGB, CColor(10, 200, 30, 0)); });
@@ -203,7 +181,7 @@ TEST_F(PalettesSessionTest, ClearFillsWithTheToolsBackgroundAndIsUndone)
 
 TEST_F(PalettesSessionTest, CanvasKeysSwapDefaultMaskAndSelectThroughTheToolsPalette)
 {
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle(
         []
         {
@@ -286,7 +264,7 @@ TEST_F(PalettesSessionTest, TheToolsItemTogglesThePaletteWithItsCheck)
 TEST_F(PalettesSessionTest, TabHidesEveryShownPaletteAndBringsThemBack)
 {
     std::vector<bool> shown;
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle(
         [&]
         {
@@ -371,7 +349,7 @@ TEST_F(PalettesSessionTest, ShowToolPalettesBringsTheToolsPalettesToTheFront)
 TEST_F(PalettesSessionTest, KeysShowTheCurrentToolsHelpForTheirStateInTheStatusBar)
 {
     std::vector<std::string> messages;
-    OpenSelected();
+    OpenSelected(m_tiff);
     WhenIdle(
         [&]
         {

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,17 +187,29 @@ std::vector<CRealPoint> Anchors(const CPathCollection* collection)
 class PathsPaletteTest : public kiln_test::CProgramSessionTest
 {
 protected:
-    CDocumentWindow* Open(int mode = COLOR_MODE_RGB)
+    CDocumentWindow* Open(int mode = COLOR_MODE_RGB) { return OpenWhiteImage(mode); }
+    // The palette menu's Load on the file, the path options accepted as they come.
+    void LoadThroughMenu(const std::string& file, const std::unique_ptr<CTestPalettes>& palettes)
     {
-        CDocumentWindow* w = OpenComposition(
-            new CComposition(400, 300, 1, 300.0, 0, mode, MakeWhiteColor(mode), 0, nullptr),
-            CIntPoint(500, 400));
-        if (w)
-        {
-            w->ZoomToStep(0);
-            w32::HarnessPumpUntilIdle();
-        }
-        return w;
+        AnswerFileDialog(file);
+        WhenIdle(
+            [&palettes]
+            {
+                w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
+                                              { w32::HarnessPressOk(d.m_hwnd); });
+                palettes->Paths()->OnMenuCommand(PATHS_MENU_LOAD);
+            });
+    }
+    // The step with the palettes shown and a white RGB image open.
+    void RunWithPaths(const std::function<void(CPathsPalette*, CDocumentWindow*)>& step)
+    {
+        RunWith([&] {
+            CTestPalettes palettes;
+            CPathsPalette* paths = palettes.Paths();
+            CDocumentWindow* w = Open();
+            ASSERT_NE(w, nullptr);
+            step(paths, w);
+        });
     }
     static CIntPoint At(CDocumentWindow* w, int x, int y)
     {
@@ -230,11 +243,7 @@ protected:
 
 TEST_F(PathsPaletteTest, RowsFollowThePathsThePenMakes)
 {
-    RunWith([&] {
-        CTestPalettes palettes;
-        CPathsPalette* paths = palettes.Paths();
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
+    RunWithPaths([&](CPathsPalette* paths, CDocumentWindow* w) {
         paths->RefreshList();
         w32::HarnessPumpUntilIdle();
         EXPECT_TRUE(Names().empty());
@@ -289,11 +298,7 @@ TEST_F(PathsPaletteTest, RowsFollowThePathsThePenMakes)
 
 TEST_F(PathsPaletteTest, DeletingTheFirstOfThreePathsLeavesNoneCurrentAndUndoes)
 {
-    RunWith([&] {
-        CTestPalettes palettes;
-        CPathsPalette* paths = palettes.Paths();
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
+    RunWithPaths([&](CPathsPalette* paths, CDocumentWindow* w) {
         for (int i = 0; i < 3; ++i)
         {
             GetPathPaletteCommands().NewPath();
@@ -322,11 +327,7 @@ TEST_F(PathsPaletteTest, DeletingTheFirstOfThreePathsLeavesNoneCurrentAndUndoes)
 
 TEST_F(PathsPaletteTest, RowDragsDuplicateDeleteAndDoNothingOverAnotherRow)
 {
-    RunWith([&] {
-        CTestPalettes palettes;
-        CPathsPalette* paths = palettes.Paths();
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
+    RunWithPaths([&](CPathsPalette* paths, CDocumentWindow* w) {
         Pen(w, {{20, 20}, {120, 20}});
         GetPathPaletteCommands().RenameCurrentPath("outline");
         GetPathPaletteCommands().NewPath();
@@ -360,11 +361,7 @@ TEST_F(PathsPaletteTest, RowDragsDuplicateDeleteAndDoNothingOverAnotherRow)
 
 TEST_F(PathsPaletteTest, TheClippingItemReadsRemoveOnlyWhileTheClippingPathIsCurrent)
 {
-    RunWith([&] {
-        CTestPalettes palettes;
-        CPathsPalette* paths = palettes.Paths();
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
+    RunWithPaths([&](CPathsPalette* paths, CDocumentWindow* w) {
         Pen(w, {{20, 20}, {120, 20}});
         GetPathPaletteCommands().NewPath();
         Pen(w, {{30, 200}, {90, 250}});
@@ -409,15 +406,8 @@ TEST_F(PathsPaletteTest, SavingToOutlinePthNamesThePathAndLoadingReadsItBack)
     AnswerFileDialog(file);
     WhenIdle([&] { palettes->Paths()->OnMenuCommand(PATHS_MENU_SAVE); });
     WhenIdle([&] { namesAfterSave = Names(); });
-    AnswerFileDialog(file);
-    WhenIdle(
-        [&]
-        {
-            // The path options keep the document's resolution.
-            w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
-                                          { w32::HarnessPressOk(d.m_hwnd); });
-            palettes->Paths()->OnMenuCommand(PATHS_MENU_LOAD);
-        });
+    // The path options keep the document's resolution.
+    LoadThroughMenu(file, palettes);
     WhenIdle(
         [&]
         {
@@ -453,11 +443,7 @@ TEST_F(PathsPaletteTest, SavingToOutlinePthNamesThePathAndLoadingReadsItBack)
 
 TEST_F(PathsPaletteTest, ADoubleClickedRowIsRenamedThroughTheNameDialog)
 {
-    RunWith([&] {
-        CTestPalettes palettes;
-        CPathsPalette* paths = palettes.Paths();
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
+    RunWithPaths([&](CPathsPalette* paths, CDocumentWindow* w) {
         Pen(w, {{20, 20}, {120, 20}});
         GetPathPaletteCommands().NewPath();
         paths->RefreshList();
@@ -518,11 +504,7 @@ TEST_F(PathsPaletteTest, ThePenButtonsSetTheToolAndTheToolsPalettesButton)
 
 TEST_F(PathsPaletteTest, NodeButtonsFollowAndSetTheSelectedAnchorsKind)
 {
-    RunWith([&] {
-        CTestPalettes palettes;
-        CPathsPalette* paths = palettes.Paths();
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
+    RunWithPaths([&](CPathsPalette* paths, CDocumentWindow* w) {
         // A pen drag gives the middle anchor handles.
         g_app->SetCurrentTool(TOOLNO_PEN);
         Click(w, At(w, 100, 100));
@@ -593,11 +575,7 @@ TEST_F(PathsPaletteTest, TheStoredPlaceSnapsTheHeightAndKeepsTheWidth)
 
 TEST_F(PathsPaletteTest, SelectFromPathMasksTheObjectInsideTheClosedPathAndUndoes)
 {
-    RunWith([&] {
-        CTestPalettes palettes;
-        CPathsPalette* paths = palettes.Paths();
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
+    RunWithPaths([&](CPathsPalette* paths, CDocumentWindow* w) {
         CObjectLayer* object = AddObject(w->GetComposition());
         Pen(w, {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}});
         ASSERT_TRUE(Active()->GetCurrentPathEntry()->GetPath(0)->IsClosed());
@@ -803,11 +781,7 @@ TEST_F(PathsPaletteTest, ThePlaceKeysAndThePressedToolButtonAreWrittenAndReadBac
 
 TEST_F(PathsPaletteTest, TheScrollBarMovesTheRowsAndBacksUpWhenPathsGo)
 {
-    RunWith([&] {
-        CTestPalettes palettes;
-        CPathsPalette* paths = palettes.Paths();
-        CDocumentWindow* w = Open();
-        ASSERT_NE(w, nullptr);
+    RunWithPaths([&](CPathsPalette* paths, CDocumentWindow*) {
         for (int i = 0; i < 5; ++i)
             GetPathPaletteCommands().NewPath();
         paths->SetSize(CIntPoint(210, 160));
@@ -854,14 +828,7 @@ TEST_F(PathsPaletteTest, ADamagedPathFileIsRefusedWithCannotReadFile)
             palettes = std::make_unique<CTestPalettes>();
             ASSERT_NE(Open(), nullptr);
         });
-    AnswerFileDialog(file);
-    WhenIdle(
-        [&]
-        {
-            w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
-                                          { w32::HarnessPressOk(d.m_hwnd); });
-            palettes->Paths()->OnMenuCommand(PATHS_MENU_LOAD);
-        });
+    LoadThroughMenu(file, palettes);
     WhenIdle(
         [&]
         {

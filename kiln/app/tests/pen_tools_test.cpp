@@ -25,19 +25,7 @@ constexpr KeyCode BACKSPACE_KEY = 34;
 class PenToolsWindowTest : public kiln_test::CProgramDocumentTest
 {
 protected:
-    CDocumentWindow* Open()
-    {
-        CDocumentWindow* w = OpenComposition(
-            new CComposition(400, 300, 1, 300.0, 0, COLOR_MODE_RGB,
-                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr),
-            CIntPoint(500, 400));
-        if (w)
-        {
-            w->ZoomToStep(0);
-            w32::HarnessPumpUntilIdle();
-        }
-        return w;
-    }
+    CDocumentWindow* Open() { return OpenWhiteImage(COLOR_MODE_RGB); }
     // Image pixel to the client point that shows it.
     static CIntPoint At(CDocumentWindow* w, int x, int y)
     {

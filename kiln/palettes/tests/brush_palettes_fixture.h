@@ -12,6 +12,8 @@
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_sets.h"
 #include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/tool_options_palette.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
 #include "kiln/tiles/product_table.h"
@@ -69,7 +71,7 @@ public:
     int (*m_loadDefault)() = nullptr;
 };
 
-class CBrushPaletteTest : public CPaletteHostTest
+class CBrushPaletteTest : public CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -105,31 +107,6 @@ protected:
         palette->ShowAsFrontTab();
         HarnessPumpUntilIdle();
     }
-    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    COLORREF At(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        return HarnessScreenPixel(s.x, s.y);
-    }
-    void Click(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        HarnessClick(s.x, s.y);
-        HarnessPumpUntilIdle();
-    }
-    void Drag(std::initializer_list<CIntPoint> points)
-    {
-        auto it = points.begin();
-        CIntPoint s = Screen(*it);
-        HarnessMouseDown(s.x, s.y);
-        for (++it; it != points.end(); ++it)
-        {
-            s = Screen(*it);
-            HarnessMouseMove(s.x, s.y);
-        }
-        HarnessMouseUp(s.x, s.y);
-        HarnessPumpUntilIdle();
-    }
     // Drags a slider's thumb from where it is to the value.
     void DragSlider(CSliderControl* slider, int value)
     {
@@ -160,7 +137,25 @@ protected:
     CBrushPaletteApplication m_app;
     CBrushDescriptor m_brush;
     CBrushSetManager m_sets;
-    CPaletteGroupWindow* m_group = nullptr;
+};
+
+// The Tool Options palette from its maker, placed from the keys and shown in front.
+class CToolOptionsPaletteTest : public CBrushPaletteTest
+{
+protected:
+    CToolOptionsPalette* Make()
+    {
+        m_palette = CreateToolOptionsPalette(11351);
+        EXPECT_NE(m_palette, nullptr);
+        CPaletteGroupWindow* groups[1] = {m_group};
+        m_palette->RestorePlace(groups, 1);
+        m_group->Show();
+        m_palette->ShowAsFrontTab();
+        HarnessPumpUntilIdle();
+        return m_palette;
+    }
+
+    CToolOptionsPalette* m_palette = nullptr;
 };
 
 } // namespace kiln_test

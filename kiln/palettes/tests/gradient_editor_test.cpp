@@ -76,12 +76,12 @@ std::vector<std::string> Names(const CGradientSet& set)
 
 CGradientSet* g_defaultSet = nullptr;
 
-class GradientEditorTest : public CBrushPaletteTest
+class GradientEditorTest : public CToolOptionsPaletteTest
 {
 protected:
     void SetUp() override
     {
-        CBrushPaletteTest::SetUp();
+        CToolOptionsPaletteTest::SetUp();
         SetProgramFolderOverride(m_program.Path().c_str());
         m_program.MakeFolder("Resource");
         m_program.MakeFolder("Resource/gradient");
@@ -103,18 +103,7 @@ protected:
         SetGradientSet(nullptr);
         delete m_set;
         SetProgramFolderOverride(nullptr);
-        CBrushPaletteTest::TearDown();
-    }
-    CToolOptionsPalette* Make()
-    {
-        m_palette = CreateToolOptionsPalette(11351);
-        EXPECT_NE(m_palette, nullptr);
-        CPaletteGroupWindow* groups[1] = {m_group};
-        m_palette->RestorePlace(groups, 1);
-        m_group->Show();
-        m_palette->ShowAsFrontTab();
-        HarnessPumpUntilIdle();
-        return m_palette;
+        CToolOptionsPaletteTest::TearDown();
     }
     CControl* C(int id) { return m_palette->GetControl(id); }
     CColorRamp* Ramp() { return static_cast<CColorRamp*>(C(68)); }
@@ -137,7 +126,6 @@ protected:
     CScratchFolder m_program;
     CGradientSet* m_set = nullptr;
     CScriptedNameEntry m_names;
-    CToolOptionsPalette* m_palette = nullptr;
     std::vector<std::string> m_boxes;
     std::vector<int> m_answers;
 };

@@ -11,6 +11,7 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/tests/readout_palette_host.h"
+#include "kiln/testing/flat_separation.h"
 #include "kiln/ui/controls.h"
 
 using namespace w32;
@@ -155,16 +156,7 @@ protected:
     void SetUp() override
     {
         std::memcpy(&m_saved, &g_separationTables, sizeof(m_saved));
-        for (int o = 0; o < GRID_OUTPUTS; ++o)
-            for (int s = 0; s < GRID_POINTS; ++s)
-            {
-                std::memset(g_separationTables.m_rgbToCmy.m_grids[o][s], o == 1 ? 0 : 255,
-                            sizeof(CSeparationGrid));
-                std::memset(g_separationTables.m_cmyToRgb.m_grids[o][s], o == 1 ? 0 : 255,
-                            sizeof(CSeparationGrid));
-            }
-        std::memset(g_separationTables.m_blackTable, 0, sizeof(g_separationTables.m_blackTable));
-        g_separationTables.m_blackTable[0] = 90;
+        kiln_test::UseFlatSeparation();
     }
     void TearDown() override { std::memcpy(&g_separationTables, &m_saved, sizeof(m_saved)); }
 

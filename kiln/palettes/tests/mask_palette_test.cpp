@@ -26,7 +26,7 @@ namespace
 
 constexpr int MASK_COMMAND = 10408;
 
-class MaskPaletteTest : public kiln_test::CPaletteHostTest
+class MaskPaletteTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -46,12 +46,6 @@ protected:
         g_paletteApplicationService.Remove();
         kiln_test::RemoveSettingsFile();
         CPaletteHostTest::TearDown();
-    }
-    void Click(CIntPoint p)
-    {
-        const CIntPoint s = m_group->ClientToScreenPoint(p);
-        HarnessClick(s.x, s.y);
-        HarnessPumpUntilIdle();
     }
     // Mask colour i (1..7) takes the Picker's colour by a click on its swatch.
     void PickMaskColor(int i, const CColor& color)
@@ -80,7 +74,6 @@ protected:
     // The selection colour lives in the current tile memory.
     CTileMemory m_tileMemory;
     CPathsTestApplication m_application;
-    CPaletteGroupWindow* m_group = nullptr;
     CMaskPalette* m_palette = nullptr;
 };
 

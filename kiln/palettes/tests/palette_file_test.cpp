@@ -5,6 +5,7 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/palettes/color_list.h"
+#include "kiln/palettes/tests/color_list_values.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/refusing_heap.h"
 
@@ -20,34 +21,15 @@ namespace
 
 namespace fs = std::filesystem;
 using kiln_test::Bytes;
-using Rgb = std::array<int, 3>;
-
-std::vector<Rgb> Colors(const CColorList& list)
-{
-    std::vector<Rgb> colors;
-    for (int i = 0; i < list.GetCount(); ++i)
-    {
-        const CColor* c = list.GetColor(i);
-        colors.push_back({c->m_values[0], c->m_values[1], c->m_values[2]});
-    }
-    return colors;
-}
+using palettes_test::Colors;
+using palettes_test::kThree;
+using palettes_test::Rgb;
+using palettes_test::ThreeSwatchFile;
 
 void Fill(CColorList& list, const std::vector<Rgb>& colors)
 {
     for (const Rgb& c : colors)
         ASSERT_EQ(list.AppendColor(CColor(c[0], c[1], c[2], 0)), 1);
-}
-
-const std::vector<Rgb> kThree = {{255, 128, 0}, {1, 2, 3}, {254, 0, 171}};
-
-// kThree as the palette writes it.
-Bytes ThreeSwatchFile()
-{
-    return Bytes{0x00, 0x01, 0x00, 0x03,                                      // version 1, 3
-                 0x00, 0x00, 0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x00, 0x00,  // 255, 128, 0
-                 0x00, 0x00, 0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0x00, 0x00,  // 1, 2, 3
-                 0x00, 0x00, 0xFE, 0xFE, 0x00, 0x00, 0xAB, 0xAB, 0x00, 0x00}; // 254, 0, 171
 }
 
 class PaletteFileTest : public ::testing::Test

@@ -45,7 +45,7 @@ void SetLinearSeparation()
         b = 0;
 }
 
-class PickerPaletteTest : public kiln_test::CPaletteHostTest
+class PickerPaletteTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -77,13 +77,6 @@ protected:
         m_picker->ShowAsFrontTab();
         HarnessPumpUntilIdle();
     }
-    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    void Click(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        HarnessClick(s.x, s.y);
-        HarnessPumpUntilIdle();
-    }
     void Drag(CIntPoint from, CIntPoint to)
     {
         CIntPoint a = Screen(from);
@@ -93,11 +86,6 @@ protected:
         HarnessMouseMove(b.x, b.y);
         HarnessMouseUp(b.x, b.y);
         HarnessPumpUntilIdle();
-    }
-    COLORREF At(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        return HarnessScreenPixel(s.x, s.y);
     }
     CSliderControl* Slider(int row)
     {
@@ -144,7 +132,6 @@ protected:
     std::unique_ptr<CSeparationTables> m_savedSeparation;
     colors_test::CTestPaletteApplication m_application;
     CToolsPalette* m_tools = nullptr;
-    CPaletteGroupWindow* m_group = nullptr;
     CPickerPalette* m_picker = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/swatches_palette.h"
+#include "kiln/palettes/tests/color_list_values.h"
 #include "kiln/palettes/tests/colors_test_application.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/testing/files.h"
@@ -31,32 +32,14 @@ namespace
 
 namespace fs = std::filesystem;
 using kiln_test::Bytes;
-using Rgb = std::array<int, 3>;
-
-std::vector<Rgb> Colors(const CColorList& list)
-{
-    std::vector<Rgb> colors;
-    for (int i = 0; i < list.GetCount(); ++i)
-    {
-        const CColor* c = list.GetColor(i);
-        colors.push_back({c->m_values[0], c->m_values[1], c->m_values[2]});
-    }
-    return colors;
-}
+using palettes_test::Colors;
+using palettes_test::kThree;
+using palettes_test::Rgb;
+using palettes_test::ThreeSwatchFile;
 
 Rgb RgbOf(const CColor& c)
 {
     return {c.GetChannel(0), c.GetChannel(1), c.GetChannel(2)};
-}
-
-const std::vector<Rgb> kThree = {{255, 128, 0}, {1, 2, 3}, {254, 0, 171}};
-
-Bytes ThreeSwatchFile()
-{
-    return Bytes{0x00, 0x01, 0x00, 0x03,                                      // version 1, 3
-                 0x00, 0x00, 0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x00, 0x00,  // 255, 128, 0
-                 0x00, 0x00, 0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0x00, 0x00,  // 1, 2, 3
-                 0x00, 0x00, 0xFE, 0xFE, 0x00, 0x00, 0xAB, 0xAB, 0x00, 0x00}; // 254, 0, 171
 }
 
 // Two records: grey 16 and a second colour space record that the reader skips.
@@ -67,7 +50,7 @@ Bytes TwoRecordFile()
                  0x00, 0x01, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x00}; // skipped
 }
 
-class SwatchesPaletteTest : public kiln_test::CPaletteHostTest
+class SwatchesPaletteTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -124,13 +107,6 @@ protected:
             colors.push_back({i & 255, i >> 8, 7});
         return colors;
     }
-    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    void Click(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        HarnessClick(s.x, s.y);
-        HarnessPumpUntilIdle();
-    }
     void ClickWith(UINT key, CIntPoint p)
     {
         HarnessKeyDown(key);
@@ -161,7 +137,6 @@ protected:
     kiln_test::CScratchFolder m_files;
     colors_test::CTestPaletteApplication m_application;
     CToolsPalette* m_tools = nullptr;
-    CPaletteGroupWindow* m_group = nullptr;
     CPickerPalette* m_picker = nullptr;
     bool m_pickerPlaced = false;
     CSwatchesPalette* m_swatches = nullptr;

@@ -17,20 +17,9 @@ using namespace kiln_test;
 namespace kiln_test
 {
 
-class CToolOptionsTest : public CBrushPaletteTest
+class CToolOptionsTest : public CToolOptionsPaletteTest
 {
 protected:
-    CToolOptionsPalette* Make()
-    {
-        m_palette = CreateToolOptionsPalette(11351);
-        EXPECT_NE(m_palette, nullptr);
-        CPaletteGroupWindow* groups[1] = {m_group};
-        m_palette->RestorePlace(groups, 1);
-        m_group->Show();
-        m_palette->ShowAsFrontTab();
-        HarnessPumpUntilIdle();
-        return m_palette;
-    }
     // Saves the keys and deletes the palette with its group window.
     void Close()
     {
@@ -62,7 +51,6 @@ protected:
         HarnessPumpUntilIdle();
     }
 
-    CToolOptionsPalette* m_palette = nullptr;
 };
 
 } // namespace kiln_test

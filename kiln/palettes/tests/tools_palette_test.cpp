@@ -42,7 +42,7 @@ constexpr CIntPoint FAST_POINT(32, 283);
 constexpr CIntPoint FOREGROUND_POINT(36, 262);
 constexpr CIntPoint BACKGROUND_POINT(8, 238);
 
-class ToolsPaletteTest : public kiln_test::CPaletteHostTest
+class ToolsPaletteTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -64,12 +64,6 @@ protected:
         g_paletteApplicationService.Remove();
         kiln_test::RemoveSettingsFile();
         CPaletteHostTest::TearDown();
-    }
-    void Click(CIntPoint p)
-    {
-        CIntPoint s = m_group->ClientToScreenPoint(p);
-        HarnessClick(s.x, s.y);
-        HarnessPumpUntilIdle();
     }
     void DoubleClick(CIntPoint p)
     {
@@ -95,7 +89,6 @@ protected:
     int BackgroundMode() const { return m_tools->GetBackgroundSwatch()->GetMode(); }
 
     kiln_test::CToolsTestApplication m_app;
-    CPaletteGroupWindow* m_group = nullptr;
     CToolsPalette* m_tools = nullptr;
 };
 

@@ -29,7 +29,7 @@ public:
     std::vector<int> m_commands;
 };
 
-class ControlsTest : public kiln_test::CPaletteHostTest
+class ControlsTest : public kiln_test::CPaletteGroupHostTest
 {
 protected:
     void SetUp() override
@@ -49,35 +49,9 @@ protected:
         m_palette->ShowAsFrontTab();
         HarnessPumpUntilIdle();
     }
-    CIntPoint Screen(CIntPoint p) { return m_group->ClientToScreenPoint(p); }
-    COLORREF At(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        return HarnessScreenPixel(s.x, s.y);
-    }
-    void Click(CIntPoint p)
-    {
-        CIntPoint s = Screen(p);
-        HarnessClick(s.x, s.y);
-        HarnessPumpUntilIdle();
-    }
-    void Drag(std::initializer_list<CIntPoint> points)
-    {
-        auto it = points.begin();
-        CIntPoint s = Screen(*it);
-        HarnessMouseDown(s.x, s.y);
-        for (++it; it != points.end(); ++it)
-        {
-            s = Screen(*it);
-            HarnessMouseMove(s.x, s.y);
-        }
-        HarnessMouseUp(s.x, s.y);
-        HarnessPumpUntilIdle();
-    }
     CControlContainer* C() { return m_palette->C(); }
     std::vector<int>& Notified() { return m_palette->m_notified; }
 
-    CPaletteGroupWindow* m_group = nullptr;
     CControlsPalette* m_palette = nullptr;
 };
 
