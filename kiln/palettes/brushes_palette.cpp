@@ -9,6 +9,7 @@
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/paint/brush_sets.h"
+#include "kiln/palettes/busy_scope.h"
 #include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_table.h"
@@ -24,27 +25,6 @@
 
 namespace
 {
-
-// The busy cursor around a file's reading.
-class CBusyPeriod
-{
-public:
-    CBusyPeriod() : m_busy(g_busyCursorService.Get())
-    {
-        if (m_busy)
-            m_busy->BeginBusy();
-    }
-    ~CBusyPeriod()
-    {
-        if (m_busy)
-            m_busy->EndBusy();
-    }
-    CBusyPeriod(const CBusyPeriod&) = delete;
-    CBusyPeriod& operator=(const CBusyPeriod&) = delete;
-
-private:
-    IBusyCursor* m_busy;
-};
 
 bool AskBrushName(char* name)
 {
@@ -361,7 +341,7 @@ void CBrushesPalette::LoadSets(bool replace)
         m_host->InvalidateAll();
     int read = 0;
     {
-        CBusyPeriod busy;
+        CBusyScope busy;
         int file = NO_FILE;
         if (FileOpen(&file, path, OPEN_READ))
         {
@@ -399,7 +379,7 @@ void CBrushesPalette::LoadDefaultSets()
     const std::string path = std::string(folder) + name;
     bool failed = false;
     {
-        CBusyPeriod busy;
+        CBusyScope busy;
         int file = NO_FILE;
         if (FileOpen(&file, path.c_str(), OPEN_READ))
         {
