@@ -202,7 +202,9 @@ TEST_F(ObjectsPaletteTest, RowsShowTheObjectsTopmostFirstWithTheirPixelsAndMarks
             EXPECT_EQ(At(CIntPoint(8 + 31, Top(k) + 3 + 31)), fills[k]);
             EXPECT_EQ(At(CIntPoint(7, Top(k) + 10)), BLACK);  // the thumbnail's frame
             if (k < 3)  // the last row's separator lies on the palette's bottom edge
+            {
                 EXPECT_EQ(At(CIntPoint(100, Top(k) + 38)), BLACK);
+            }
         }
         // The selected row (Blue) is face-coloured inside a 2-pixel white rim.
         EXPECT_EQ(At(CIntPoint(44, Top(1) + 35)), g_uiFaceColor);

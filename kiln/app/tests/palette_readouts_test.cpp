@@ -125,9 +125,9 @@ TEST_F(PaletteReadoutsTest, InfoReadsThePixelUnderThePointerInTheDocumentsMode)
     // (225, 0, 225, 90): 88%, 0%, 88%, 35%. CMYK (255, 128, 3, 51) is 100%, 50%, 1%, 20% and
     // shows the light (255, 0, 255) on paper 204.
     const Case cases[] = {
-        {COLOR_MODE_RGB, CColor(std::uint16_t(200), 100, 50, 0), {200, 100, 50, 88, 0, 88, 35, 30, 20}},
-        {COLOR_MODE_GRAY, CColor(std::uint16_t(77), 0, 0, 0), {77, 77, 77, 88, 0, 88, 35, 30, 20}},
-        {COLOR_MODE_CMYK, CColor(std::uint16_t(255), 128, 3, 51), {204, 0, 204, 100, 50, 1, 20, 30, 20}},
+        {COLOR_MODE_RGB, CColor(200, 100, 50, 0), {200, 100, 50, 88, 0, 88, 35, 30, 20}},
+        {COLOR_MODE_GRAY, CColor(77, 0, 0, 0), {77, 77, 77, 88, 0, 88, 35, 30, 20}},
+        {COLOR_MODE_CMYK, CColor(255, 128, 3, 51), {204, 0, 204, 100, 50, 1, 20, 30, 20}},
     };
     for (const Case& c : cases)
         RunWith(

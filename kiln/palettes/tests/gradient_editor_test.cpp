@@ -74,7 +74,6 @@ std::vector<std::string> Names(const CGradientSet& set)
     return names;
 }
 
-CGradientSet* g_defaultSet = nullptr;
 
 class GradientEditorTest : public CToolOptionsPaletteTest
 {

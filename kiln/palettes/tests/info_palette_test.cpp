@@ -175,10 +175,10 @@ TEST_F(InfoReadoutTest, EachModeReadsItsOwnChannelsAndConvertsTheOthers)
     // (225 x 100 / 255 = 88, 90 x 100 / 255 = 35). CMYK: the sample's inks in percent, and
     // the light (255, 0, 255) through paper 255 - 51 = 204.
     const Case cases[] = {
-        {COLOR_MODE_RGB, CColor(std::uint16_t(12), 34, 56, 0), {12, 34, 56, 88, 0, 88, 35}},
-        {COLOR_MODE_INDEXED, CColor(std::uint16_t(200), 100, 0, 0), {200, 100, 0, 88, 0, 88, 35}},
-        {COLOR_MODE_GRAY, CColor(std::uint16_t(77), 0, 0, 0), {77, 77, 77, 88, 0, 88, 35}},
-        {COLOR_MODE_CMYK, CColor(std::uint16_t(255), 128, 3, 51), {204, 0, 204, 100, 50, 1, 20}},
+        {COLOR_MODE_RGB, CColor(12, 34, 56, 0), {12, 34, 56, 88, 0, 88, 35}},
+        {COLOR_MODE_INDEXED, CColor(200, 100, 0, 0), {200, 100, 0, 88, 0, 88, 35}},
+        {COLOR_MODE_GRAY, CColor(77, 0, 0, 0), {77, 77, 77, 88, 0, 88, 35}},
+        {COLOR_MODE_CMYK, CColor(255, 128, 3, 51), {204, 0, 204, 100, 50, 1, 20}},
     };
     for (const Case& c : cases)
     {
