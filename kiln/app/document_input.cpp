@@ -10,6 +10,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/paint/dab_core.h"
 #include "kiln/paint/stroke_palettes.h"
+#include "kiln/palettes/channels_palette.h"
 #include "kiln/palettes/mask_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/paths_palette.h"
@@ -255,6 +256,18 @@ void CDocumentWindow::SetStampSource(CIntPoint point)
     DrawStampAnchors();
 }
 
+int CDocumentWindow::RunChannelKey(KeyCode key)
+{
+    // 1-9 come as 41-49 and 0 as 50; the palette clamps the row to the channels there are.
+    constexpr int KEY_DIGIT_1 = 41;
+    constexpr int KEY_DIGIT_0 = 50;
+    if (key < KEY_DIGIT_1 || key > KEY_DIGIT_0 || !IsControlDown())
+        return 0;
+    if (CChannelsPalette* channels = GetPalettes().channels)
+        channels->SelectOnlyRow(key == KEY_DIGIT_0 ? 0 : key - KEY_DIGIT_1 + 1);
+    return 1;
+}
+
 void CDocumentWindow::RunKeyAction(KeyCode key)
 {
     CIntPoint nudge;
@@ -282,6 +295,8 @@ void CDocumentWindow::RunKeyAction(KeyCode key)
         return;
     }
     if (RunEditKey(key))
+        return;
+    if (RunChannelKey(key))
         return;
     CComposition* c = GetComposition();
     int step = 0;

@@ -169,26 +169,35 @@ int CDocumentWindow::OnMouseMove(CIntPoint point)
     const int tool = g_app ? EffectiveTool(g_app->GetCurrentTool(), g_stylusEraser) : TOOLNO_SELECT;
     ShowInfoAtPoint(point);
     UpdateRulerMarks(point);
+    RunMoveTool(tool, point);
+    // A modifier's help stays until its key goes up.
+    if (CStatusBarPalette* bar = GetPalettes().statusBar)
+        if (!IsControlDown() && !IsShiftDown() && !IsAltDown())
+            bar->ShowToolHelp(KEY_HELP_PLAIN);
+    return 1;
+}
+
+void CDocumentWindow::RunMoveTool(int tool, CIntPoint point)
+{
     if (tool == TOOLNO_EYEDROPPER)
     {
         EyedropperHover(point);
-        return 1;
+        return;
     }
     if (tool != TOOLNO_BRUSH || !g_app)
-        return 1;
+        return;
     if (IsAltDown())
     {
         // Nothing while the button is up: the routine would drop the mouse messages queued.
         if (IsLeftButtonDownNow())
             EyedropperTool(point);
-        return 1;
+        return;
     }
     // A pen pressed onto the tablet paints without a button message. The stroke's colour is the
     // Tools palette's: without the palettes no stroke starts.
     if (IsTabletActive() && g_strokePalettesService.IsInstalled() &&
         GetTabletPressure() > g_app->GetMinTabletPressure() && GetViewRect().ContainsPoint(point))
         PaintStroke(point, PAINT_BRUSH);
-    return 1;
 }
 
 void CDocumentWindow::OnKey(KeyCode key, int)

@@ -350,6 +350,10 @@ public:
     // The commit of a transform tool's matrix on the object and the window's refresh after it;
     // a resize sets a text object of the Kiln mode again at its new size.
     void FinishObjectTransform(CObjectLayer* object, const CMatrix2x2& matrix, int resize);
+    // The Info palette during a transform drag: the new size (Resize) or the angle since the
+    // press (Rotate).
+    void ShowTransformReadout(const CObjectLayer* object, int kind, CRealPoint center,
+                              CRealPoint pressCorner, CIntPoint cursor);
 
     // the pen tools
     // Each press edits the current path collection and tracks the mouse until release.
@@ -375,6 +379,8 @@ public:
     // eraser); nothing outside the shown image. After a key the modifiers are those of the key's
     // message and the pointer is where that message found it.
     void RefreshCursor(int afterKey = 0);
+    // Step 3 of a mouse move: the Eyedropper's hover, the Brush's Alt pick or pressure stroke.
+    void RunMoveTool(int tool, CIntPoint point);
     // The cursor operation at a client point; messageKeys reads the modifiers that came with the
     // message being handled instead of the live ones.
     int PickCursor(CIntPoint mouse, int messageKeys, CIntRect* rect, CursorId* cursor);
@@ -382,6 +388,8 @@ public:
     void RunKeyAction(KeyCode key);
     // Delete, Backspace, F, D, X and Q; 1 when the key was one of them.
     int RunEditKey(KeyCode key);
+    // Control with a digit: that channel alone in the Channels palette; 1 when the key was one.
+    int RunChannelKey(KeyCode key);
     // The selected objects filled with the Tools palette's background colour at full opacity.
     void FillSelectedWithBackground();
     // D, X and Q: the Tools palette's default colours, colour swap and mask mode.

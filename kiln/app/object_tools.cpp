@@ -14,6 +14,8 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/swap_guards.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/palettes/info_palette.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/tools/object_tools.h"
 #include "kiln/ui/window_helpers.h"
@@ -405,6 +407,7 @@ void CDocumentWindow::TransformToolDrag(CIntPoint point, int kind)
                 total = step;
                 object->SetOutline(TransformOutlineAboutCenter(pressOutline, total));
                 DrawObjectOutlines();
+                ShowTransformReadout(object, kind, center, pressCorner, image);
             }
         }
         DrainUnderDrag(m_refreshQueue);
@@ -413,6 +416,29 @@ void CDocumentWindow::TransformToolDrag(CIntPoint point, int kind)
     ReleaseCursor();
     c->SetTransformOutlines(0);
     FinishObjectTransform(object, total, kind == TRANSFORM_RESIZE);
+}
+
+void CDocumentWindow::ShowTransformReadout(const CObjectLayer* object, int kind,
+                                           CRealPoint center, CRealPoint pressCorner,
+                                           CIntPoint cursor)
+{
+    CInfoPalette* info = GetPalettes().info;
+    CComposition* c = GetComposition();
+    if (!info || !c)
+        return;
+    if (kind == TRANSFORM_RESIZE)
+    {
+        const CRealPoint size = CObjectLayer::ScalePointFromLevel(
+            OutlineSize(object->GetOutline()), c->GetViewLevel());
+        info->SetDelta(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+    else if (kind == TRANSFORM_ROTATE)
+    {
+        // The whole turn since the press, not the last step.
+        double angle = 0;
+        if (RotateStepAngle(center, pressCorner, cursor, &angle))
+            info->SetAngle(angle);
+    }
 }
 
 void CDocumentWindow::FinishObjectTransform(CObjectLayer* object, const CMatrix2x2& matrix,

@@ -12,11 +12,15 @@
 #include "kiln/document/swap_guards.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/point_containers.h"
+#include "kiln/palettes/info_palette.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/tools/drag_feedback.h"
 #include "kiln/tools/selection_tools.h"
 #include "kiln/tools/tool_options.h"
 #include "kiln/ui/window_helpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -50,14 +54,26 @@ void AutoScroll(CDocumentWindow* w, CIntPoint cursor, TDraw draw)
     clipped();
 }
 
+// The Info palette's extent of a drag: a rectangle of the view level in the target object's
+// full-resolution pixels.
+void ShowDragExtent(const CObjectLayer* target, const CIntRect& rect, int level)
+{
+    CInfoPalette* info = GetPalettes().info;
+    if (!info)
+        return;
+    const CRealRect local = MarqueeRectToLocal(target, rect, level);
+    info->SetDelta(static_cast<int>(local.Width()), static_cast<int>(local.Height()));
+}
+
 // The marquee's rectangle or ellipse, in image pixels of the view level.
 class CMarqueeFeedback final : public IToolDragFeedback
 {
 public:
-    CMarqueeFeedback(CDocumentWindow* window, const CMarqueeConstraint& constraint, int level,
-                     int ellipse, CIntPoint anchor)
-        : m_window(window), m_constraint(constraint), m_level(level), m_ellipse(ellipse),
-          m_anchor(anchor), m_shown(anchor, anchor), m_next(m_shown)
+    CMarqueeFeedback(CDocumentWindow* window, const CObjectLayer* target,
+                     const CMarqueeConstraint& constraint, int level, int ellipse,
+                     CIntPoint anchor)
+        : m_window(window), m_target(target), m_constraint(constraint), m_level(level),
+          m_ellipse(ellipse), m_anchor(anchor), m_shown(anchor, anchor), m_next(m_shown)
     {
     }
     int Track(CIntPoint cursor) override
@@ -70,6 +86,7 @@ public:
         if (m_tracked && CIntRect::Equals(m_next, m_shown))
             return DRAG_SAME;
         m_tracked = true;
+        ShowDragExtent(m_target, m_next, m_level);
         AutoScroll(m_window, cursor, [this] { Draw(); });
         return DRAG_CHANGED;
     }
@@ -88,6 +105,7 @@ public:
 
 private:
     CDocumentWindow* m_window;
+    const CObjectLayer* m_target;
     CMarqueeConstraint m_constraint;
     int m_level;
     int m_ellipse;
@@ -101,8 +119,9 @@ private:
 class CLineFeedback final : public IToolDragFeedback
 {
 public:
-    CLineFeedback(CDocumentWindow* window, CIntPoint start)
-        : m_window(window), m_start(start), m_shown(start), m_next(start)
+    CLineFeedback(CDocumentWindow* window, const CObjectLayer* target, int level, CIntPoint start)
+        : m_window(window), m_target(target), m_level(level), m_start(start), m_shown(start),
+          m_next(start)
     {
     }
     int Track(CIntPoint cursor) override
@@ -110,6 +129,7 @@ public:
         m_next = m_window->ViewPointToImage(cursor);
         if (m_next == m_shown)
             return DRAG_SAME;
+        ShowDragExtent(m_target, MarqueeRect(m_start, m_next, 0), m_level);
         AutoScroll(m_window, cursor, [this] { Draw(); });
         return DRAG_CHANGED;
     }
@@ -124,6 +144,8 @@ public:
 
 private:
     CDocumentWindow* m_window;
+    const CObjectLayer* m_target;
+    int m_level;
     CIntPoint m_start;
     CIntPoint m_shown;
     CIntPoint m_next;
@@ -182,7 +204,7 @@ void CDocumentWindow::MarqueeTool(CIntPoint press, int ellipse)
     }
     const CMarqueeConstraint constraint =
         MakeMarqueeConstraint(settings, shift, settings.mode == 2 && IsAltDown(), combine);
-    CMarqueeFeedback feedback(this, constraint, level, ellipse, anchor);
+    CMarqueeFeedback feedback(this, target, constraint, level, ellipse, anchor);
     RunToolDrag(&feedback);
     if (combine != SELECTION_REPLACE)
         RemoveShownOutlines();
@@ -256,6 +278,20 @@ void CDocumentWindow::LassoTool(CIntPoint press)
         if (rubberShown)
             DrawXorLine(toView(last), toView(rubberEnd));
     };
+    // The Info palette's box of the points, in whole object pixels at full resolution.
+    auto wholePixel = [](CIntPoint fixed)
+    {
+        const CRealPoint p = FixedToRealPoint(fixed);
+        return CIntPoint(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+    };
+    CIntPoint boxMin = wholePixel(last);
+    CIntPoint boxMax = boxMin;
+    auto extendBox = [&](CIntPoint fixed)
+    {
+        const CIntPoint p = wholePixel(fixed);
+        boxMin = CIntPoint(std::min(boxMin.x, p.x), std::min(boxMin.y, p.y));
+        boxMax = CIntPoint(std::max(boxMax.x, p.x), std::max(boxMax.y, p.y));
+    };
     int failed = 0;
     auto append = [&](CIntPoint fixed)
     {
@@ -292,6 +328,7 @@ void CDocumentWindow::LassoTool(CIntPoint press)
                     // The rubber line up to the new vertex stays as the polygon's edge.
                     if (!append(fixed))
                         break;
+                    extendBox(fixed);
                     last = fixed;
                     appended = fixed;
                     rubberShown = false;
@@ -316,6 +353,9 @@ void CDocumentWindow::LassoTool(CIntPoint press)
                 break;
             clipped([&] { DrawXorLine(toView(last), toView(fixed)); });
             last = fixed;
+            extendBox(fixed);
+            if (CInfoPalette* info = GetPalettes().info)
+                info->SetDelta(boxMax.x - boxMin.x, boxMax.y - boxMin.y);
             AutoScroll(this, cursor, drawPolygon);
         }
         if (m_refreshQueue && !m_refreshQueue->IsEmpty())
@@ -377,7 +417,7 @@ void CDocumentWindow::LineTool(CIntPoint press)
         return;
     }
     const CIntPoint start = ViewPointToImage(press);
-    CLineFeedback feedback(this, start);
+    CLineFeedback feedback(this, target, c->GetViewLevel(), start);
     RunToolDrag(&feedback);
     const CIntPoint end = feedback.Shown();
     if (end == start)
