@@ -17,6 +17,8 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/palettes/info_palette.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tiled_image.h"
@@ -67,6 +69,12 @@ public:
         CRefreshQueue* queue = m_window->GetRefreshQueue();
         for (int i = 0; i < DRAG_REFRESH_ENTRIES && queue && !queue->IsEmpty(); ++i)
             queue->DrainStep();
+    }
+    // The frame is in full-resolution image pixels, which are the target object's pixels too.
+    void ShowFrameSize(const CRealRect& rect) override
+    {
+        if (CInfoPalette* info = GetPalettes().info)
+            info->SetDelta(static_cast<int>(rect.Width()), static_cast<int>(rect.Height()));
     }
 
 private:

@@ -204,6 +204,7 @@ void CCropFrame::DragNew(ICropFrameWindow* window, CIntPoint press)
                 m_rect = CRealRect(topLeft.x, topLeft.y, topLeft.x + m_settings.width,
                                    topLeft.y + m_settings.height);
                 Draw(window);
+                window->ShowFrameSize(m_rect);
             }
         }
         else
@@ -218,6 +219,7 @@ void CCropFrame::DragNew(ICropFrameWindow* window, CIntPoint press)
                 Draw(window);
                 m_rect = ViewRectToImage(window, NormalizedRect(from, point));
                 Draw(window);
+                window->ShowFrameSize(m_rect);
             }
         }
         window->RefreshSomeEntries();
@@ -245,6 +247,7 @@ int CCropFrame::DragHandle(ICropFrameWindow* window, CIntPoint press)
             Draw(window);
             MoveHandle(point, handle, window);
             Draw(window);
+            window->ShowFrameSize(m_rect);
         }
         window->RefreshSomeEntries();
     }

@@ -38,6 +38,8 @@ public:
     // A few entries of the window's background refresh; what they repaint gets the window's
     // overlays, this frame among them, drawn again.
     virtual void RefreshSomeEntries() = 0;
+    // A drag changed the frame (full-resolution image coordinates): its size for the readout.
+    virtual void ShowFrameSize(const CRealRect& rect) = 0;
 
 protected:
     ~ICropFrameWindow() = default;

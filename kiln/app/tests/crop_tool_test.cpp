@@ -20,6 +20,8 @@
 #include "kiln/formats/source_files.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/testing/level_pixels.h"
+#include "kiln/palettes/info_palette.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/testing/refusing_heap.h"
 #include "kiln/tools/crop_frame.h"
@@ -194,6 +196,10 @@ TEST_F(CropToolTest, TheFirstDragLeavesAFrameWithHandlesAndChangesNothing)
             EXPECT_EQ(frame->AreHandlesShown(), 1);
             EXPECT_EQ(CompositeSize(w), CIntPoint(WIDTH, HEIGHT));
             EXPECT_FALSE(w->GetDocument()->CanUndo());
+            // The Info palette kept the frame's last size.
+            ASSERT_NE(GetPalettes().info, nullptr);
+            EXPECT_EQ(GetPalettes().info->GetFieldValue(INFO_FIELD_DELTA_X), 100);
+            EXPECT_EQ(GetPalettes().info->GetFieldValue(INFO_FIELD_DELTA_Y), 60);
 
             // The frame is on the screen: its edge inverts the image's pixels there.
             const CIntPoint edge = V(w, 70, 30);
@@ -368,10 +374,15 @@ TEST_F(CropToolTest, AHandleDragMovesItsCornerAndStopsOnePixelShort)
             ASSERT_EQ(Frame(w), frame);
             EXPECT_EQ(frame->GetRect().right, 160);
             EXPECT_EQ(frame->GetRect().bottom, 130);
+            ASSERT_NE(GetPalettes().info, nullptr);
+            EXPECT_EQ(GetPalettes().info->GetFieldValue(INFO_FIELD_DELTA_X), 140);
+            EXPECT_EQ(GetPalettes().info->GetFieldValue(INFO_FIELD_DELTA_Y), 100);
             // Handle 1 past the opposite corner.
             Drag(w, V(w, 21, 31), {V(w, 250, 180)});
             EXPECT_EQ(frame->GetRect().left, 159);
             EXPECT_EQ(frame->GetRect().top, 129);
+            EXPECT_EQ(GetPalettes().info->GetFieldValue(INFO_FIELD_DELTA_X), 1);
+            EXPECT_EQ(GetPalettes().info->GetFieldValue(INFO_FIELD_DELTA_Y), 1);
             EXPECT_EQ(CompositeSize(w), CIntPoint(WIDTH, HEIGHT));
         });
 }

@@ -73,6 +73,11 @@ public:
     }
     void ReleaseCursor() override { confined = 0; }
     void RefreshSomeEntries() override { ++refreshes; }
+    void ShowFrameSize(const CRealRect& r) override
+    {
+        sizes.push_back(std::to_string(static_cast<int>(r.Width())) + "x" +
+                        std::to_string(static_cast<int>(r.Height())));
+    }
 
     void Toggle(char kind, const CIntRect& r)
     {
@@ -128,6 +133,8 @@ public:
     int confined = 0;
     CIntRect confinedTo;
     int refreshes = 0;
+    // The frame sizes shown, as "WxH" in whole image pixels.
+    std::vector<std::string> sizes;
     int draws = 0;
     std::map<std::tuple<char, int, int, int, int>, int> shown;
 };
@@ -314,6 +321,8 @@ TEST(CropFrameTest, AFreeDragLeavesTheFrameAndItsHandlesAndReleasesTheCursor)
     EXPECT_EQ(w.confined, 0);
     EXPECT_EQ(w.confinedTo, w.client);
     EXPECT_EQ(w.refreshes, 4);
+    // At twice the view's scale: 10 x 20 view pixels, then 40 x 5.
+    EXPECT_EQ(w.sizes, (std::vector<std::string>{"20x40", "80x10"}));
     // Drawn at the press, then removed and drawn for each of the two changes, then the handles.
     EXPECT_EQ(w.draws, 1 + 2 * 2 + 4);
     EXPECT_EQ(w.depth, 0);
@@ -416,8 +425,10 @@ TEST(CropFrameTest, AHandleDragMovesOnlyThatCornerWithinTheView)
     // Handle 3 beyond the view's corner: the cursor is held inside the view.
     w.passes = {{CIntPoint(150, 120)}, {CIntPoint(500, 500)}};
     w.next = 0;
+    w.sizes.clear();
     EXPECT_EQ(frame.DragHandle(&w, CIntPoint(119, 99)), 1);
     ExpectRect(frame.GetRect(), 50, 40, 199, 149);
+    EXPECT_EQ(w.sizes, (std::vector<std::string>{"100x80", "149x109"}));
     EXPECT_EQ(w.Shown(), CFakeFrameWindow::FrameWithHandles(CIntRect(50, 40, 199, 149)));
 
     // Handle 1 with Shift: on the diagonal through the press.
