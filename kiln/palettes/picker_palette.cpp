@@ -433,8 +433,9 @@ void CPickerPalette::OnMenuCommand(int commandId)
         MessageBeep(0);
         return;
     }
-    if (commandId >= IDS_MODE_RGB && commandId <= IDS_MODE_GRAY)
-        m_modelButton->SelectItem(commandId - (IDS_MODE_RGB - 1));
+    const int first = static_cast<int>(IDS_MODE_RGB);
+    if (commandId >= first && commandId <= static_cast<int>(IDS_MODE_GRAY))
+        m_modelButton->SelectItem(commandId - (first - 1));
 }
 
 void CPickerPalette::Paint(const CIntRect& update)

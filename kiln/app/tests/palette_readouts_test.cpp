@@ -177,22 +177,31 @@ TEST_F(PaletteReadoutsTest, FreeSwapIsTheCapacityLessTheOpenDocumentsTiles)
             EXPECT_EQ(g_app->GetDocumentsMemorySize(), first + second);
             // The capacity is the disk's free space, which other programs change meanwhile:
             // the value shown lies between what the capacity before and after gives.
+            // Tests running beside this one write and delete files, so the free space can move
+            // up and down during one reading: a reading counts once the capacity stood still
+            // around it.
+            auto steadily = [](const std::function<void()>& read)
+            {
+                for (int attempt = 0; attempt < 50; ++attempt)
+                {
+                    const long before = GetSwapCapacityTiles();
+                    read();
+                    if (GetSwapCapacityTiles() == before)
+                        return before;
+                }
+                ADD_FAILURE() << "the free disk space never stood still";
+                return GetSwapCapacityTiles();
+            };
             auto expectShown = [&](std::function<void()> show, std::function<long long(long)> mb)
             {
-                const long before = GetSwapCapacityTiles();
-                show();
-                const long after = GetSwapCapacityTiles();
-                const long long value = info->GetFieldValue(INFO_FIELD_FREE_DISK);
-                EXPECT_GE(value, std::min(mb(before), mb(after)));
-                EXPECT_LE(value, std::max(mb(before), mb(after)));
+                const long capacity = steadily(show);
+                EXPECT_EQ(info->GetFieldValue(INFO_FIELD_FREE_DISK), mb(capacity));
             };
             // The swap guards count the same documents.
             {
-                const long before = GetSwapCapacityTiles();
-                const long available = GetAvailableSwapTiles();
-                const long after = GetSwapCapacityTiles();
-                EXPECT_GE(available, std::min(before, after) - (first + second));
-                EXPECT_LE(available, std::max(before, after) - (first + second));
+                long available = 0;
+                const long capacity = steadily([&] { available = GetAvailableSwapTiles(); });
+                EXPECT_EQ(available, capacity - (first + second));
             }
 
             g_app->SetSwapCheck(1);
