@@ -31,65 +31,61 @@ public:
     // For Tool Options, Shape and the gradient editor:
     // The application's current brush (null before the start made it); the brush sets are
     // GetBrushSetManager's below.
-    virtual CBrushDescriptor* GetCurrentBrush() { return nullptr; }
+    virtual CBrushDescriptor* GetCurrentBrush() = 0;
     // The settings the Arrow, Bucket, Wand and Eyedropper pages edit.
-    virtual void SetSelectObject(int /*flag*/) {}
-    virtual void SetRealTimeDragging(int /*flag*/) {}
-    virtual int GetBucketTolerance() { return 50; }
-    virtual int GetBucketOpacity() { return 100; }
-    virtual int GetBucketAntiAlias() { return 1; }
-    virtual int GetWandTolerance() { return 50; }
-    virtual int GetWandOpacity() { return 100; }
-    virtual int GetWandAntiAlias() { return 1; }
-    virtual void SetBucketTolerance(int /*value*/) {}
-    virtual void SetBucketOpacity(int /*value*/) {}
-    virtual void SetBucketAntiAlias(int /*flag*/) {}
-    virtual void SetWandTolerance(int /*value*/) {}
-    virtual void SetWandOpacity(int /*value*/) {}
-    virtual void SetWandAntiAlias(int /*flag*/) {}
-    virtual void SetEyedropperRadius(int /*radius*/) {}
+    virtual void SetSelectObject(int flag) = 0;
+    virtual void SetRealTimeDragging(int flag) = 0;
+    virtual int GetBucketTolerance() = 0;
+    virtual int GetBucketOpacity() = 0;
+    virtual int GetBucketAntiAlias() = 0;
+    virtual int GetWandTolerance() = 0;
+    virtual int GetWandOpacity() = 0;
+    virtual int GetWandAntiAlias() = 0;
+    virtual void SetBucketTolerance(int value) = 0;
+    virtual void SetBucketOpacity(int value) = 0;
+    virtual void SetBucketAntiAlias(int flag) = 0;
+    virtual void SetWandTolerance(int value) = 0;
+    virtual void SetWandOpacity(int value) = 0;
+    virtual void SetWandAntiAlias(int flag) = 0;
+    virtual void SetEyedropperRadius(int radius) = 0;
     // Replaces the application's gradient set with the one of "Default.grd"; 1 when replaced.
-    virtual int LoadDefaultGradientSet() { return 0; }
+    virtual int LoadDefaultGradientSet() = 0;
     // For Objects and Channels:
     // The application's objects controller and channels context; they live for the run.
-    virtual CObjectPaletteCommands* GetObjectsController() { return nullptr; }
-    virtual CChannelsContext* GetChannelsContext() { return nullptr; }
-    virtual void SetCursorById(int /*cursor*/) {}
+    virtual CObjectPaletteCommands* GetObjectsController() = 0;
+    virtual CChannelsContext* GetChannelsContext() = 0;
+    virtual void SetCursorById(int cursor) = 0;
     // The document window whose client area holds the screen point, or null.
-    virtual CDocumentWindow* GetDocumentWindowAt(CIntPoint /*screen*/) { return nullptr; }
+    virtual CDocumentWindow* GetDocumentWindowAt(CIntPoint screen) = 0;
     // The drop-target frame inside a document window; a second call erases it.
-    virtual void DrawImageFrame(CDocumentWindow* /*window*/) {}
+    virtual void DrawImageFrame(CDocumentWindow* window) = 0;
     // The most recent tile state of the object's current level in the window, or null.
-    virtual CTileStateStack* GetObjectReferenceTile(CDocumentWindow* /*window*/,
-                                                    CObjectLayer* /*object*/)
-    {
-        return nullptr;
-    }
-    virtual void SetChannelsRefreshPending(CDocumentWindow* /*window*/) {}
-    virtual void UpdateMenus() {}
+    virtual CTileStateStack* GetObjectReferenceTile(CDocumentWindow* window,
+                                                    CObjectLayer* object) = 0;
+    virtual void SetChannelsRefreshPending(CDocumentWindow* window) = 0;
+    virtual void UpdateMenus() = 0;
     // For Paths and Mask:
-    // Without the application's windows these draw and find nothing.
     // The windows in fast-mask mode show their masks again in the selection colour.
-    virtual void RedrawFastMaskWindows() {}
+    virtual void RedrawFastMaskWindows() = 0;
     // The path drawing of the document's window, null without one.
-    virtual IPathView* GetDocumentPathView(CImageDocument* /*document*/) { return nullptr; }
+    virtual IPathView* GetDocumentPathView(CImageDocument* document) = 0;
     // The document whose window lies under the screen point, or null.
-    virtual CImageDocument* GetDocumentAtScreenPoint(CIntPoint /*screen*/) { return nullptr; }
+    virtual CImageDocument* GetDocumentAtScreenPoint(CIntPoint screen) = 0;
     // The inverted frame around the document's image (a second call erases it).
-    virtual void DrawDocumentFrame(CImageDocument* /*document*/) {}
-    virtual void ActivateDocument(CImageDocument* /*document*/) {}
+    virtual void DrawDocumentFrame(CImageDocument* document) = 0;
+    virtual void ActivateDocument(CImageDocument* document) = 0;
     // For Info, the status bar, the Ribbon and Preview:
     // The MDI client window's client height, where the status bar goes.
-    virtual int GetMdiClientHeight() { return 0; }
+    virtual int GetMdiClientHeight() = 0;
     // The screen's size, the docked Ribbon's width.
-    virtual CIntPoint GetScreenSize() { return CIntPoint(); }
+    virtual CIntPoint GetScreenSize() = 0;
     // Some document window is open.
-    virtual bool HasDocumentWindow() { return false; }
+    virtual bool HasDocumentWindow() = 0;
     // The flag that asks the timer to grab and render the Preview palette again.
-    virtual void SetPreviewRefreshPending(int /*flag*/) {}
+    virtual void SetPreviewRefreshPending(int flag) = 0;
     // For Brushes and Textures:
     // The brush sets the Brushes palette shows; null when there are none.
-    virtual CBrushSetManager* GetBrushSetManager() { return nullptr; }
+    virtual CBrushSetManager* GetBrushSetManager() = 0;
 
 protected:
     ~IPaletteApplication() = default;

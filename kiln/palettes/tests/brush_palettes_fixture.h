@@ -11,7 +11,7 @@
 #include "kiln/foundation/settings.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_sets.h"
-#include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/tests/palette_application_stand_in.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/tool_options_palette.h"
 #include "kiln/testing/files.h"
@@ -27,7 +27,7 @@ using namespace w32;
 
 // All the folder's tests link into one program: two fakes of one name would share one
 // vtable, so each fixture's fake has a name of its own.
-class CBrushPaletteApplication : public IPaletteApplication
+class CBrushPaletteApplication : public CPaletteApplicationStandIn
 {
 public:
     void SetMenuCheck(int, int) override {}

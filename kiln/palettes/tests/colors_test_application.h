@@ -4,12 +4,12 @@
 
 #include <map>
 
-#include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/tests/palette_application_stand_in.h"
 
 namespace colors_test
 {
 
-class CTestPaletteApplication : public IPaletteApplication
+class CTestPaletteApplication : public kiln_test::CPaletteApplicationStandIn
 {
 public:
     void SetMenuCheck(int commandId, int flag) override { m_checks[commandId] = flag; }

@@ -9,7 +9,7 @@
 #include "kiln/paint/brush_sets.h"
 #include "kiln/paint/thumbnail.h"
 #include "kiln/palettes/name_entry.h"
-#include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/tests/palette_application_stand_in.h"
 #include "kiln/palettes/tile_grid_palette.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/palette_host.h"
@@ -43,7 +43,7 @@ public:
     int m_changes = 0;
 };
 
-class CGridFakeApplication final : public IPaletteApplication
+class CGridFakeApplication final : public CPaletteApplicationStandIn
 {
 public:
     void SetMenuCheck(int commandId, int flag) override { m_checks.emplace_back(commandId, flag); }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/tests/palette_application_stand_in.h"
 
-class CPathsTestApplication final : public IPaletteApplication
+class CPathsTestApplication final : public kiln_test::CPaletteApplicationStandIn
 {
 public:
     void SetMenuCheck(int commandId, int flag) override

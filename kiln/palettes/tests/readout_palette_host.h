@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/tests/palette_application_stand_in.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/placed_palette.h"
 #include "kiln/testing/palette_host.h"
@@ -20,7 +20,7 @@ namespace kiln_test
 
 // All the folder's tests link into one program: two fakes of one name would share one
 // vtable, so each fixture's fake has a name of its own.
-class CReadoutPaletteApplication final : public IPaletteApplication
+class CReadoutPaletteApplication final : public CPaletteApplicationStandIn
 {
 public:
     void SetMenuCheck(int commandId, int flag) override { m_checks.push_back({commandId, flag}); }

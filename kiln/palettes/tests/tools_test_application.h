@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/tests/palette_application_stand_in.h"
 
 namespace kiln_test
 {
 
-class CToolsTestApplication : public IPaletteApplication
+class CToolsTestApplication : public CPaletteApplicationStandIn
 {
 public:
     void SetMenuCheck(int commandId, int flag) override
