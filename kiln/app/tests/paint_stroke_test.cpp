@@ -254,6 +254,17 @@ protected:
     }
     // The client point of a document point.
     CIntPoint View(int x, int y) const { return m_window->ImagePointToView(CIntPoint(x, y)); }
+    // The scripted stroke, its points given in image pixels.
+    void StartInView(std::vector<CScriptedStroke::CStep> steps)
+    {
+        for (CScriptedStroke::CStep& s : steps)
+        {
+            const CIntPoint v = View(s.x, s.y);
+            s.x = v.x;
+            s.y = v.y;
+        }
+        m_input.Start(steps);
+    }
     COLORREF Pixel(int x, int y) const
     {
         const CIntPoint v = View(x, y);
@@ -614,13 +625,7 @@ TEST_F(PaintStrokeTest, BrushClickPaintsTheObjectAndUndoTakesItBack)
     const int undo = m_object->GetUndoCount();
     std::vector<CScriptedStroke::CStep> steps = {
         {0, 100, 80, 1, 0}, {20, 120, 80, 1, 0}, {30, 120, 80, 0, 0}};
-    for (CScriptedStroke::CStep& s : steps)
-    {
-        const CIntPoint v = View(s.x, s.y);
-        s.x = v.x;
-        s.y = v.y;
-    }
-    m_input.Start(steps);
+    StartInView(steps);
     m_window->OnButtonDown(View(100, 80));
     EXPECT_TRUE(m_errors.m_texts.empty());
     EXPECT_EQ(m_object->GetUndoCount(), undo + 1);
@@ -653,13 +658,7 @@ TEST_F(PaintStrokeTest, TheEraserPaintsWithTheBackgroundAndTheNextPressClearsThe
     m_palettes.m_background = CColor(40, 80, 120, 0);
     g_app->SetCurrentTool(TOOLNO_ERASER);
     std::vector<CScriptedStroke::CStep> steps = {{0, 100, 80, 1, 0}, {30, 100, 80, 0, 0}};
-    for (CScriptedStroke::CStep& s : steps)
-    {
-        const CIntPoint v = View(s.x, s.y);
-        s.x = v.x;
-        s.y = v.y;
-    }
-    m_input.Start(steps);
+    StartInView(steps);
     m_window->OnButtonDown(View(100, 80));
     EXPECT_TRUE(m_errors.m_texts.empty());
     EXPECT_EQ(m_palettes.m_paintWithBackground, 1);
@@ -670,13 +669,7 @@ TEST_F(PaintStrokeTest, TheEraserPaintsWithTheBackgroundAndTheNextPressClearsThe
     // The Brush's press clears the flag before it paints: the foreground again.
     g_app->SetCurrentTool(TOOLNO_BRUSH);
     steps = {{0, 130, 80, 1, 0}, {30, 130, 80, 0, 0}};
-    for (CScriptedStroke::CStep& s : steps)
-    {
-        const CIntPoint v = View(s.x, s.y);
-        s.x = v.x;
-        s.y = v.y;
-    }
-    m_input.Start(steps);
+    StartInView(steps);
     m_window->OnButtonDown(View(130, 80));
     EXPECT_EQ(m_palettes.m_paintWithBackground, 0);
     EXPECT_EQ(LevelPixel(level, 130 - 75, 80 - 50, 0), 0);
