@@ -6,6 +6,7 @@
 #include "kiln/app/dab_stroke_shell.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/edit_menu.h"
+#include "kiln/app/editor_dialog_services.h"
 
 #include <algorithm>
 
@@ -167,7 +168,7 @@ void InstallServices()
     g_documentShellService.Install(&GetApplicationDocumentShell());
     g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
     g_selectionShellService.Install(&GetApplicationSelectionShell());
-    g_modifyDialogsService.Install(&GetAbsentModifyDialogs());
+    InstallEditorDialogServices();
     g_immediateExitService.Install(&GetProcessImmediateExit());
     g_dabStrokeShellService.Install(&GetApplicationDabStrokeShell());
     g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
@@ -205,7 +206,7 @@ void RemoveServices()
     g_brushEngineService.Remove();
     g_brushStyleKernelsService.Remove();
     g_selectionShellService.Remove();
-    g_modifyDialogsService.Remove();
+    RemoveEditorDialogServices();
     g_immediateExitService.Remove();
     g_loadFlagService.Remove();
     g_documentSaveDialogsService.Remove();
