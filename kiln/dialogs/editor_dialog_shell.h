@@ -70,6 +70,23 @@ public:
     // ---- the channel operations, Rotate, Fill and Feather ----
 
     // ---- the preference and sensitivity dialogs ----
+    // The application's preferences that General Preferences hands over on OK.
+    virtual void SetBilinear(int flag) = 0;
+    virtual void SetLockImage(int flag) = 0;
+    virtual void SetAtmFontsOnly(int flag) = 0;
+    virtual void SetRulerUnit(int unit) = 0;
+    // The live-preview preference, which the application writes as UsePreviewBox at exit.
+    virtual void SetUsePreviewBox(int flag) = 0;
+    // Bits per pixel of the screen the desktop is on.
+    virtual int GetScreenBitsPerPixel() = 0;
+    // Every open document window, in window order, re-composites every object of its
+    // composition, is redrawn whole and redraws its rulers.
+    virtual void RecompositeDocumentWindows() = 0;
+    // Nothing for an unchanged or non-positive count; else every object of every open document
+    // keeps levels + 1 states from now on and the menus follow.
+    virtual void SetUndoLevels(int levels) = 0;
+    // The brush sets are marked changed, so that they are written at exit.
+    virtual void MarkBrushSetsModified() = 0;
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
 

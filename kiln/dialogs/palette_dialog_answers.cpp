@@ -1,5 +1,6 @@
 #include "kiln/dialogs/palette_dialog_answers.h"
 
+#include "kiln/dialogs/sensitivity_dialogs.h"
 #include "kiln/palettes/palette_dialogs.h"
 
 namespace
@@ -13,6 +14,14 @@ public:
     // ---- Channel Options (Channels palette) ----
 
     // ---- the sensitivity dialogs (Tool Options palette) ----
+    bool ShowSizeSensitivityDialog(CBrushDescriptor* brush) override
+    {
+        return ::ShowSizeSensitivityDialog(brush);
+    }
+    bool ShowSensitivityDialog(CBrushDescriptor* brush, int column) override
+    {
+        return ::ShowSensitivityDialog(brush, column);
+    }
 
     // ---- Custom Colors (Picker palette) ----
 };

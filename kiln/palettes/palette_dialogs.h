@@ -13,6 +13,11 @@ public:
     // ---- Channel Options (Channels palette) ----
 
     // ---- the sensitivity dialogs (Tool Options palette) ----
+    // Size Sensitivity: the brush's Minimum Size and Num Sizes. Sensitivity: which dynamics
+    // targets input column 0-4 of the brush drives, and by how much. Each edits the brush in
+    // place on OK; false when the dialog could not be made.
+    virtual bool ShowSizeSensitivityDialog(class CBrushDescriptor* brush) = 0;
+    virtual bool ShowSensitivityDialog(class CBrushDescriptor* brush, int column) = 0;
 
     // ---- Custom Colors (Picker palette) ----
 

@@ -84,6 +84,25 @@ public:
     // ---- the channel operations, Rotate, Fill and Feather ----
 
     // ---- the preference and sensitivity dialogs ----
+    void SetBilinear(int flag) override { m_bilinear = flag; }
+    void SetLockImage(int flag) override { m_lockImage = flag; }
+    void SetAtmFontsOnly(int flag) override { m_atmFontsOnly = flag; }
+    void SetRulerUnit(int unit) override { m_rulerUnit = unit; }
+    void SetUsePreviewBox(int flag) override { m_usePreviewBox = flag; }
+    int GetScreenBitsPerPixel() override { return m_screenBits; }
+    void RecompositeDocumentWindows() override { ++m_recomposites; }
+    void SetUndoLevels(int levels) override { m_undoLevelCalls.push_back(levels); }
+    void MarkBrushSetsModified() override { ++m_brushSetsMarked; }
+    // Set by the test; -1 until the dialog hands a preference over.
+    int m_screenBits = 32;
+    int m_bilinear = -1;
+    int m_lockImage = -1;
+    int m_atmFontsOnly = -1;
+    int m_rulerUnit = -1;
+    int m_usePreviewBox = -1;
+    int m_recomposites = 0;
+    std::vector<int> m_undoLevelCalls;
+    int m_brushSetsMarked = 0;
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
 

@@ -1,0 +1,372 @@
+#include "kiln/dialogs/sensitivity_dialogs.h"
+
+#include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/foundation/frame_window.h"
+#include "kiln/paint/brush_descriptor.h"
+#include "kiln/resources/string_ids.h"
+#include "kiln/ui/dialog_items.h"
+#include "kiln/ui/dialog_slider.h"
+
+#include <win32.h>
+
+#include <iterator>
+#include <memory>
+
+using namespace w32;
+
+namespace
+{
+
+constexpr int STATIC_LINE = -1;
+// The brush style whose dabs carry colour: only it takes the colour and blackness dynamics.
+constexpr int ARTISTIC_STYLE = 0;
+
+// ---- templates -------------------------------------------------------------------------------
+
+enum SizeItem
+{
+    SIZE_MINIMUM_LABEL = 3,
+    SIZE_MINIMUM = 4,
+    SIZE_COUNT_LABEL = 5,
+    SIZE_COUNT = 6,
+};
+
+const DialogItem SIZE_ITEMS[] = {
+    DlgLText("Minimum Size:", SIZE_MINIMUM_LABEL, 5, 12, 50, 8),
+    DlgEditText(SIZE_MINIMUM, 87, 11, 23, 12, ES_AUTOHSCROLL),
+    DlgLText("Num Sizes:", SIZE_COUNT_LABEL, 5, 44, 44, 8),
+    DlgEditText(SIZE_COUNT, 87, 43, 23, 12, ES_AUTOHSCROLL),
+    DlgControl("static", "", STATIC_LINE, WS_VISIBLE | SS_BLACKRECT, 123, 7, 1, 57),
+    DlgDefPushButton("OK", IDOK, 136, 6, 40, 14),
+    DlgPushButton("Cancel", IDCANCEL, 136, 24, 40, 14),
+};
+const DialogTemplate SIZE_TEMPLATE{"",
+                                   DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                   0,
+                                   0,
+                                   184,
+                                   76,
+                                   "MS Sans Serif",
+                                   8,
+                                   SIZE_ITEMS,
+                                   std::size(SIZE_ITEMS)};
+
+enum SensitivityItem
+{
+    SENSITIVITY_LABEL = 3,
+    SENSITIVITY_AMOUNT = 4,
+};
+
+const DialogItem SENSITIVITY_ITEMS[] = {
+    DlgLText(" ..", SENSITIVITY_LABEL, 6, 14, 60, 8),
+    DlgEditText(SENSITIVITY_AMOUNT, 94, 11, 25, 13, ES_AUTOHSCROLL),
+    DlgAutoCheckBox("Size", 6, 6, 41, 60, 12),
+    DlgAutoCheckBox("Concentration", 7, 6, 57, 60, 12),
+    DlgAutoCheckBox("Blackness", 8, 6, 73, 60, 12),
+    DlgAutoCheckBox("Angle", 9, 5, 89, 60, 12),
+    DlgAutoCheckBox("Hue", 10, 83, 41, 33, 12),
+    DlgAutoCheckBox("Lightness", 11, 83, 57, 43, 12),
+    DlgAutoCheckBox("Saturation", 12, 82, 73, 46, 12),
+    DlgAutoCheckBox("Scatter", 13, 82, 89, 42, 12),
+    DlgControl("static", "", STATIC_LINE, WS_VISIBLE | SS_BLACKRECT, 136, 7, 1, 91),
+    DlgDefPushButton("OK", IDOK, 150, 7, 40, 14),
+    DlgPushButton("Cancel", IDCANCEL, 150, 26, 40, 14),
+};
+const DialogTemplate SENSITIVITY_TEMPLATE{"",
+                                          DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                          0,
+                                          0,
+                                          199,
+                                          106,
+                                          "MS Sans Serif",
+                                          8,
+                                          SENSITIVITY_ITEMS,
+                                          std::size(SENSITIVITY_ITEMS)};
+
+// The check box of each dynamics target row, and whether only the Artistic style offers it.
+struct CTargetBox
+{
+    int m_box;
+    bool m_artisticOnly;
+};
+const CTargetBox TARGET_BOXES[DYN_TARGET_COUNT] = {
+    {6, false},  // Size
+    {9, false},  // Angle
+    {7, false},  // Concentration
+    {8, true},   // Blackness
+    {13, false}, // Scatter
+    {10, true},  // Hue
+    {11, true},  // Lightness
+    {12, true},  // Saturation
+};
+// The rows whose entry the amount shows: the first that is not 0 in this order.
+const int AMOUNT_ROW_ORDER[DYN_TARGET_COUNT] = {
+    DYN_TARGET_SIZE,      DYN_TARGET_CONCENTRATION, DYN_TARGET_BLACKNESS,
+    DYN_TARGET_ANGLE,     DYN_TARGET_HUE,           DYN_TARGET_LIGHTNESS,
+    DYN_TARGET_SATURATION, DYN_TARGET_SCATTER};
+// The caption and the input's name of each column.
+const int COLUMN_TITLES[DYN_SOURCE_COUNT] = {IDS_PRESSURE_SENSITIVITY, IDS_SPEED_SENSITIVITY,
+                                             IDS_SPEED_SENSITIVITY + 1, IDS_SPEED_SENSITIVITY + 2,
+                                             IDS_SPEED_SENSITIVITY + 3};
+const int COLUMN_NAMES[DYN_SOURCE_COUNT] = {
+    IDS_SENSITIVITY_INPUT_PRESSURE, IDS_SENSITIVITY_INPUT_PRESSURE + 1,
+    IDS_SENSITIVITY_INPUT_PRESSURE + 2, IDS_SENSITIVITY_INPUT_PRESSURE + 3,
+    IDS_SENSITIVITY_INPUT_RANDOM};
+
+void RegisterSensitivityDialogs()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    RegisterDialogTemplate(module, "BRSHSHAPE_DIALOG", &SIZE_TEMPLATE);
+    RegisterDialogTemplate(module, "SENSTY_DIALOG", &SENSITIVITY_TEMPLATE);
+}
+
+bool RunDialog(const char* name, DLGPROC procedure)
+{
+    RegisterSensitivityDialogs();
+    const INT_PTR result =
+        DialogBoxParamA(GetModuleHandleA(nullptr), name, GetFrameWindow(), procedure, 0);
+    return result != -1;
+}
+
+INT_PTR Unhandled(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR result = 0;
+    HandleDialogCtlColor(wParam, lParam, &result, message);
+    return result;
+}
+
+// A slider under a label and its edit; null when it could not be made.
+CDialogSlider* MakeSliderUnder(HWND dialog, int labelId, int editId, double minimum,
+                               double maximum, double start)
+{
+    int x = 0, y = 0, width = 0;
+    GetSliderPlacement(dialog, labelId, editId, &x, &y, &width);
+    return new CDialogSlider(dialog, x, y, width, minimum, maximum, -1, editId, 0, start);
+}
+
+POINT PressPoint(LPARAM lParam)
+{
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// The edit's number handed to its slider; the text stays as typed.
+void FollowEdit(HWND dialog, WPARAM wParam, CDialogSlider* slider)
+{
+    if (slider && HIWORD(wParam) == EN_CHANGE)
+        slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, LOWORD(wParam))), 0);
+}
+
+// ---- Size Sensitivity ------------------------------------------------------------------------
+
+struct CSizeState
+{
+    bool initialising = false;
+    CBrushDescriptor* brush = nullptr;
+    std::unique_ptr<CDialogSlider> minimum;
+    std::unique_ptr<CDialogSlider> count;
+};
+CSizeState g_size;
+
+INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CSizeState& s = g_size;
+    switch (message)
+    {
+    case WM_INITDIALOG:
+        s.initialising = true;
+        SetWindowTextFromString(dialog, IDS_SIZE_SENSITIVITY);
+        s.minimum.reset(MakeSliderUnder(dialog, SIZE_MINIMUM_LABEL, SIZE_MINIMUM, 1, 100,
+                                        s.brush->GetParam(BRUSH_PARAM_MIN_SIZE)));
+        s.count.reset(MakeSliderUnder(dialog, SIZE_COUNT_LABEL, SIZE_COUNT, 1, 64,
+                                      s.brush->GetParam(BRUSH_PARAM_NUM_SIZES)));
+        CenterWindowOnScreen(dialog);
+        s.initialising = false;
+        return FALSE;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dialog, &ps);
+        for (CDialogSlider* slider : {s.minimum.get(), s.count.get()})
+            if (slider)
+                slider->Draw(dc, 1);
+        EndPaint(dialog, &ps);
+        DrawDialogItemFrame(dialog, SIZE_MINIMUM);
+        DrawDialogItemFrame(dialog, SIZE_COUNT);
+        return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+        if (!s.minimum || !s.minimum->OnButtonDown(PressPoint(lParam)))
+            if (s.count)
+                s.count->OnButtonDown(PressPoint(lParam));
+        return TRUE;
+    case WM_COMMAND:
+    {
+        if (s.initialising)
+            return TRUE;
+        const int id = LOWORD(wParam);
+        // Typed sizes reach the sliders, so that OK keeps what the boxes show.
+        if (id == SIZE_MINIMUM || id == SIZE_COUNT)
+        {
+            FollowEdit(dialog, wParam, id == SIZE_MINIMUM ? s.minimum.get() : s.count.get());
+            return TRUE;
+        }
+        if (id == IDOK)
+        {
+            FocusWindow(dialog);
+            if (s.minimum)
+                s.brush->SetParam(BRUSH_PARAM_MIN_SIZE,
+                                  static_cast<std::int32_t>(s.minimum->GetValue()));
+            if (s.count)
+                s.brush->SetParam(BRUSH_PARAM_NUM_SIZES,
+                                  static_cast<std::int32_t>(s.count->GetValue()));
+            // The brush sets keep the change at exit, as after the Sensitivity dialog.
+            if (IEditorDialogShell* shell = GetEditorDialogShell())
+                shell->MarkBrushSetsModified();
+        }
+        if (id == IDOK || id == IDCANCEL)
+        {
+            EndDialog(dialog, id);
+            s.minimum.reset();
+            s.count.reset();
+        }
+        return TRUE;
+    }
+    default:
+        return Unhandled(message, wParam, lParam);
+    }
+}
+
+// ---- Sensitivity -----------------------------------------------------------------------------
+
+struct CSensitivityState
+{
+    bool initialising = false;
+    CBrushDescriptor* brush = nullptr;
+    int column = 0;
+    std::unique_ptr<CDialogSlider> amount;
+};
+CSensitivityState g_sensitivity;
+
+void FillSensitivity(HWND dialog)
+{
+    CSensitivityState& s = g_sensitivity;
+    SetWindowTextFromString(dialog, static_cast<UINT>(COLUMN_TITLES[s.column]));
+    SetWindowTextFromString(GetDlgItem(dialog, SENSITIVITY_LABEL),
+                            static_cast<UINT>(COLUMN_NAMES[s.column]));
+    int amount = 100;
+    for (int row : AMOUNT_ROW_ORDER)
+        if (const int entry = s.brush->GetDynamics(row, s.column); entry != 0)
+        {
+            amount = entry;
+            break;
+        }
+    s.amount.reset(MakeSliderUnder(dialog, SENSITIVITY_LABEL, SENSITIVITY_AMOUNT, 1, 100, amount));
+    const bool artistic = s.brush->GetParam(BRUSH_PARAM_STYLE) == ARTISTIC_STYLE;
+    for (int row = 0; row < DYN_TARGET_COUNT; ++row)
+    {
+        const CTargetBox& box = TARGET_BOXES[row];
+        const bool offered = !box.m_artisticOnly || artistic;
+        EnableDialogItem(dialog, box.m_box, offered);
+        const bool checked = offered && s.brush->GetDynamics(row, s.column) > 0;
+        CheckDlgButton(dialog, box.m_box, checked ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+void ApplySensitivity(HWND dialog)
+{
+    CSensitivityState& s = g_sensitivity;
+    // Without a slider there is no amount to store.
+    if (!s.amount)
+        return;
+    const auto amount = static_cast<std::int32_t>(s.amount->GetValue());
+    for (int row = 0; row < DYN_TARGET_COUNT; ++row)
+    {
+        // A box the style does not offer was shown clear, and clears its row.
+        const bool checked = IsDlgButtonChecked(dialog, TARGET_BOXES[row].m_box) == BST_CHECKED &&
+                             IsWindowEnabled(GetDlgItem(dialog, TARGET_BOXES[row].m_box));
+        s.brush->SetDynamics(row, s.column, checked ? amount : 0);
+    }
+    if (IEditorDialogShell* shell = GetEditorDialogShell())
+        shell->MarkBrushSetsModified();
+}
+
+INT_PTR CALLBACK SensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CSensitivityState& s = g_sensitivity;
+    switch (message)
+    {
+    case WM_INITDIALOG:
+        s.initialising = true;
+        FillSensitivity(dialog);
+        CenterWindowOnScreen(dialog);
+        s.initialising = false;
+        return FALSE;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dialog, &ps);
+        if (s.amount)
+            s.amount->Draw(dc, 1);
+        EndPaint(dialog, &ps);
+        return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+        if (s.amount)
+            s.amount->OnButtonDown(PressPoint(lParam));
+        return TRUE;
+    case WM_COMMAND:
+    {
+        if (s.initialising)
+            return TRUE;
+        const int id = LOWORD(wParam);
+        if (id == SENSITIVITY_AMOUNT)
+        {
+            FollowEdit(dialog, wParam, s.amount.get());
+            return TRUE;
+        }
+        if (id == IDOK)
+        {
+            FocusWindow(dialog);
+            ApplySensitivity(dialog);
+        }
+        if (id == IDOK || id == IDCANCEL)
+        {
+            EndDialog(dialog, id);
+            s.amount.reset();
+        }
+        return TRUE;
+    }
+    default:
+        return Unhandled(message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+bool ShowSizeSensitivityDialog(CBrushDescriptor* brush)
+{
+    if (!brush)
+        return false;
+    g_size.brush = brush;
+    const bool shown = RunDialog("BRSHSHAPE_DIALOG", SizeSensitivityProc);
+    g_size.minimum.reset();
+    g_size.count.reset();
+    g_size.brush = nullptr;
+    return shown;
+}
+
+bool ShowSensitivityDialog(CBrushDescriptor* brush, int column)
+{
+    if (!brush || column < 0 || column >= DYN_SOURCE_COUNT)
+        return false;
+    g_sensitivity.brush = brush;
+    g_sensitivity.column = column;
+    const bool shown = RunDialog("SENSTY_DIALOG", SensitivityProc);
+    g_sensitivity.amount.reset();
+    g_sensitivity.brush = nullptr;
+    return shown;
+}
