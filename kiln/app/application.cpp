@@ -24,6 +24,7 @@
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/open_file_registry.h"
+#include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/paint/brush_descriptor.h"
@@ -656,7 +657,17 @@ void CApplication::SetUndoLevels(int levels)
     if (levels == m_undoLevels || levels <= 0)
         return;
     m_undoLevels = levels;
-    // Each document takes the new depth once documents have windows.
+    // Every object keeps one state more than the levels: the present one.
+    for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+    {
+        auto* window = dynamic_cast<CDocumentWindow*>(w);
+        CImageDocument* document = window ? window->GetDocument() : nullptr;
+        if (document && !document->SetUndoDepth(levels + 1))
+        {
+            ReportSystemError();
+            break;
+        }
+    }
     RefreshMenus();
 }
 

@@ -5,9 +5,12 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/paint/brush_sets.h"
 #include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/preview_box.h"
+#include "kiln/ui/window_helpers.h"
 
 namespace
 {
@@ -102,6 +105,71 @@ public:
     // ---- the channel operations, Rotate, Fill and Feather ----
 
     // ---- the preference and sensitivity dialogs ----
+    // The preferences belong to the application, which outlives every dialog.
+    static CApplication* RequireApp()
+    {
+        if (!g_app)
+            ReportMissingService("application");
+        return g_app;
+    }
+    void SetBilinear(int flag) override
+    {
+        if (CApplication* app = RequireApp())
+            app->SetBilinear(flag);
+    }
+    void SetLockImage(int flag) override
+    {
+        if (CApplication* app = RequireApp())
+            app->SetLockImage(flag);
+    }
+    void SetAtmFontsOnly(int flag) override
+    {
+        if (CApplication* app = RequireApp())
+            app->SetAtmFontsOnly(flag);
+    }
+    void SetRulerUnit(int unit) override
+    {
+        if (CApplication* app = RequireApp())
+            app->SetRulerUnit(unit);
+    }
+    void SetUsePreviewBox(int flag) override
+    {
+        if (CApplication* app = RequireApp())
+            app->SetUsePreviewBox(flag);
+    }
+    int GetScreenBitsPerPixel() override
+    {
+        HWND desktop = GetDesktopWindow();
+        HDC dc = GetDC(desktop);
+        const int bits = dc ? GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) : 0;
+        if (dc)
+            ReleaseDC(desktop, dc);
+        return bits;
+    }
+    void RecompositeDocumentWindows() override
+    {
+        for (CWindow* w = FirstDocumentWindow(); w; w = NextDocumentWindow(w))
+        {
+            auto* window = dynamic_cast<CDocumentWindow*>(w);
+            CComposition* composition = window ? window->GetComposition() : nullptr;
+            if (!composition)
+                continue;
+            composition->UpdateCompositeForAllObjects(1);
+            window->InvalidateAll();
+            window->DrawRulers(window->GetClientArea());
+        }
+    }
+    void SetUndoLevels(int levels) override
+    {
+        if (CApplication* app = RequireApp())
+            app->SetUndoLevels(levels);
+    }
+    void MarkBrushSetsModified() override
+    {
+        CApplication* app = RequireApp();
+        if (CBrushSetManager* sets = app ? app->GetBrushSetManager() : nullptr)
+            sets->SetModified(1);
+    }
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
 };

@@ -10,6 +10,7 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/color_settings_dialogs.h"
+#include "kiln/dialogs/preference_dialogs.h"
 #include "kiln/dialogs/printing_inks_dialog.h"
 #include "kiln/dialogs/separation_table_dialogs.h"
 #include "kiln/document/composition.h"
@@ -23,6 +24,7 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
+#include "kiln/foundation/settings.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
@@ -188,6 +190,18 @@ void RunPlugInDirectory(CApplication& app, int)
 {
     app.SetPlugInDirectory();
 }
+void RunGeneralPreferences(CApplication&, int)
+{
+    ShowGeneralPreferencesDialog();
+}
+void RunMemoryPreferences(CApplication&, int)
+{
+    ShowMemoryPreferencesDialog();
+}
+void RunTabletPressure(CApplication&, int)
+{
+    ShowTabletPressureDialog();
+}
 void RunMonitorGamma(CApplication&, int)
 {
     RegisterColorSettingsDialogs();
@@ -213,7 +227,7 @@ void RunPrintingInks(CApplication&, int)
     RegisterPrintingInksDialog();
     ShowPrintingInksDialog();
 }
-// Taken, but nothing to do: the preferences dialogs come with their subsystem.
+// Taken, but nothing to do.
 void RunNothing(CApplication&, int)
 {
 }
@@ -278,10 +292,10 @@ const CFileCommandRow FILE_ROWS[] = {
     {ID_FILE_EXPORT_PNG, RunExport, FormatFits, true},
     {ID_FILE_PRINT_SETUP, RunPrintSetup, HasWindow, true},
     {ID_FILE_PRINT, RunPrint, HasWindow, true},
-    {ID_FILE_GENERAL_PREFERENCES, RunNothing, NOT_BUILT, true},
-    {ID_FILE_MEMORY_PREFERENCES, RunNothing, NOT_BUILT, true},
-    {ID_FILE_PLUG_IN_DIRECTORY, RunPlugInDirectory, NOT_BUILT, true},
-    {ID_FILE_TABLET_PRESSURE, RunNothing, NOT_BUILT, true},
+    {ID_FILE_GENERAL_PREFERENCES, RunGeneralPreferences, ALWAYS, true},
+    {ID_FILE_MEMORY_PREFERENCES, RunMemoryPreferences, ALWAYS, true},
+    {ID_FILE_PLUG_IN_DIRECTORY, RunPlugInDirectory, ALWAYS, true},
+    {ID_FILE_TABLET_PRESSURE, RunTabletPressure, ALWAYS, true},
     {ID_FILE_MONITOR_GAMMA, RunMonitorGamma, ALWAYS, true},
     {ID_FILE_EXIT, RunExit, ALWAYS, true},
     // Greyed and enabled with the menu, but not taken.
@@ -506,7 +520,13 @@ void CApplication::PrintDocument()
 
 void CApplication::SetPlugInDirectory()
 {
-    // The plug-in folder comes with the plug-in hosting.
+    // The plug-in lists are built at start only: the folder chosen is kept for the next run.
+    char folder[SETTING_VALUE_LENGTH + 1] = "";
+    ReadSettingString(IDS_KEY_PLUGIN_DIRECTORY, folder);
+    if (!ChooseFolder(IDS_SELECT_PLUGIN_FOLDER, 0, folder))
+        return;
+    ReportError(IDS_RESTART_FOR_CHANGES);
+    WriteSettingString(IDS_KEY_PLUGIN_DIRECTORY, folder);
 }
 
 void CApplication::RunAcquirePlugIn(int /*index*/)

@@ -16,6 +16,7 @@
 #include "kiln/palettes/label_width.h"
 #include "kiln/palettes/name_entry.h"
 #include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/ready_palette.h"
 #include "kiln/resources/string_ids.h"
@@ -301,9 +302,6 @@ CToolOptionsPalette::CToolOptionsPalette(int commandId)
             SENSITIVITY_FIRST + i,
             LoadText(i == 0 ? IDS_PRESSURE_SENSITIVITY : SENSITIVITY_FIRST + i).c_str());
     p.sensitivityMenu.AppendItem(SIZE_SENSITIVITY, LoadText(IDS_SIZE_SENSITIVITY).c_str());
-    // The sensitivity dialogs are not there yet: their items stay grey.
-    for (int i = 1; i <= 6; ++i)
-        p.sensitivityMenu.EnableItem(i, false);
     p.Add(new CMenuArrowButton(c, ID_SENSITIVITY, CIntPoint(195, 28), CIntPoint(16, 27),
                                &p.sensitivityMenu));
     for (const BrushRow& row : BRUSH_ROWS)
@@ -895,6 +893,17 @@ void CToolOptionsPalette::OnMenuCommand(int command)
     CGradientSet* set = GetGradientSet();
     if (command >= 3505 && command <= 3511)
         choose(ID_STYLE, command - 3504);
+    else if (command >= SENSITIVITY_FIRST && command < SENSITIVITY_FIRST + DYN_SOURCE_COUNT)
+    {
+        // The dialogs edit the brush in place; the page shows none of the dynamics table.
+        if (IPaletteDialogs* dialogs = m_brush ? GetPaletteDialogs() : nullptr)
+            dialogs->ShowSensitivityDialog(m_brush, command - SENSITIVITY_FIRST);
+    }
+    else if (command == SIZE_SENSITIVITY)
+    {
+        if (IPaletteDialogs* dialogs = m_brush ? GetPaletteDialogs() : nullptr)
+            dialogs->ShowSizeSensitivityDialog(m_brush);
+    }
     else if (command == 3553 || command == 3554 || command == 3532)
     {
         const int item = command == 3553 ? 1 : command == 3554 ? 2 : 3;
