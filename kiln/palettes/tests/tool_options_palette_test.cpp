@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/tests/brush_palettes_fixture.h"
 #include "kiln/resources/string_ids.h"
@@ -407,6 +410,54 @@ TEST_F(ToolOptionsPaletteTest, KeysAreWrittenAlsoOutsideAGroupWindow)
     EXPECT_EQ(ReadSettingBool(IDS_KEY_ERASE_FROM_UNDO, 0), 1);
     EXPECT_EQ(ReadSettingInt(IDS_KEY_BRUSH_OPTIONS_PLACE + PLACE_KEY_WINDOW, -1), -1);
     delete palette;
+}
+
+} // namespace
+
+namespace
+{
+
+// The sensitivity dialogs as the palette reaches them: each call recorded.
+class CRecordingSensitivityDialogs final : public IPaletteDialogs
+{
+public:
+    bool ShowSizeSensitivityDialog(CBrushDescriptor* brush) override
+    {
+        m_calls.push_back({brush, -1});
+        return true;
+    }
+    bool ShowSensitivityDialog(CBrushDescriptor* brush, int column) override
+    {
+        m_calls.push_back({brush, column});
+        return true;
+    }
+    std::vector<std::pair<CBrushDescriptor*, int>> m_calls;
+};
+
+TEST_F(ToolOptionsPaletteTest, TheSensitivityMenuOpensTheDialogsOnThePalettesBrush)
+{
+    CRecordingSensitivityDialogs dialogs;
+    g_paletteDialogsService.Install(&dialogs);
+    m_app.m_tool = 14;
+    Make();
+    m_palette->SetBrush(&m_brush);
+    // The menu's items in order: Pressure, Speed, Horizontal, Vertical, Random, Size.
+    for (int downs = 1; downs <= 6; ++downs)
+        Choose(10, downs);
+    using Call = std::pair<CBrushDescriptor*, int>;
+    EXPECT_EQ(dialogs.m_calls, (std::vector<Call>{{&m_brush, 0},
+                                                  {&m_brush, 1},
+                                                  {&m_brush, 2},
+                                                  {&m_brush, 3},
+                                                  {&m_brush, 4},
+                                                  {&m_brush, -1}}));
+    // Without a brush there is nothing to edit.
+    dialogs.m_calls.clear();
+    m_palette->SetBrush(nullptr);
+    m_palette->OnMenuCommand(3030);
+    m_palette->OnMenuCommand(3266);
+    EXPECT_TRUE(dialogs.m_calls.empty());
+    g_paletteDialogsService.Remove();
 }
 
 } // namespace
