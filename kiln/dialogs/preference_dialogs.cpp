@@ -182,7 +182,9 @@ void FillGeneralPreferences(HWND dialog, IEditorDialogShell* shell)
     SetComboSelection(dialog, GENERAL_RULER_UNIT, unit + 1);
     Check(dialog, GENERAL_GRAY_PRIMARY, ReadSettingBool(IDS_KEY_GRAY_PRIMARY, 1));
     Check(dialog, GENERAL_BILINEAR, ReadSettingBool(IDS_KEY_BILINEAR, 1));
-    Check(dialog, GENERAL_LOCK_IMAGE, ReadSettingBool(IDS_KEY_LOCK_IMAGE, 0));
+    // With the application's own default, so that the box shows what new images get and OK
+    // with no change keeps it.
+    Check(dialog, GENERAL_LOCK_IMAGE, ReadSettingBool(IDS_KEY_LOCK_IMAGE, 1));
     Check(dialog, GENERAL_SUPPORT_PLUGINS, ReadSettingBool(IDS_KEY_SUPPORT_PLUGINS, 1));
     Check(dialog, GENERAL_ATM_FONTS, ReadSettingBool(IDS_KEY_ATM_FONTS_ONLY, 0));
     Check(dialog, GENERAL_SAVE_BRUSHES, ReadSettingBool(IDS_KEY_SAVE_BRUSHES_ON_EXIT, 1));

@@ -92,7 +92,7 @@ TEST_F(PreferenceCommandsTest, EachPreferencesCommandOpensItsDialogAndOkStoresIt
          "40.000000"},
     };
     std::vector<std::string> opened;
-    int bilinear = -1, undoLevels = -1;
+    int bilinear = -1, undoLevels = -1, lockImage = -1;
     RunWith([&] {
         for (const CCase& c : cases)
         {
@@ -107,11 +107,13 @@ TEST_F(PreferenceCommandsTest, EachPreferencesCommandOpensItsDialogAndOkStoresIt
             EXPECT_EQ(Stored(c.key), c.stored);
         }
         bilinear = g_app->GetBilinear();
+        lockImage = g_app->GetLockImage();
         undoLevels = g_app->GetUndoLevels();
     });
     EXPECT_EQ(opened, (std::vector<std::string>{"GENPREF_DIALOG", "MEMPREF_DIALOG",
                                                 "TABLET_DIALOG"}));
     EXPECT_EQ(bilinear, 0);
+    EXPECT_EQ(lockImage, 1) << "the box showed the application's own setting";
     EXPECT_EQ(undoLevels, 7);
 }
 

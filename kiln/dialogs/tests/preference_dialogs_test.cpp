@@ -146,7 +146,8 @@ TEST_F(PreferenceDialogsTest, GeneralShowsItsDefaultsWithoutSettingsAndCancelSto
     EXPECT_EQ(units, (std::vector<std::string>{"Pixels", "Inches", "Centimeters"}));
     EXPECT_EQ(unit, "Pixels");
     // 5 grey, 6 ATM, 7 bilinear, 8 plug-ins, 9 locked, 10 brushes, 11 textures, 12 preview.
-    EXPECT_EQ(checks, (std::vector<int>{1, 0, 1, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(checks, (std::vector<int>{1, 0, 1, 1, 1, 1, 1, 0}))
+        << "objects start locked as the application has it without a key";
     EXPECT_EQ(m_shell.m_bilinear, -1) << "Cancel hands nothing over";
     EXPECT_EQ(m_shell.m_recomposites, 0);
     for (int key : {IDS_KEY_GRAY_PRIMARY, IDS_KEY_BILINEAR, IDS_KEY_LOCK_IMAGE,
@@ -171,7 +172,7 @@ TEST_F(PreferenceDialogsTest, GeneralOkHandsOverRecompositesAndWritesEveryKey)
     EXPECT_EQ(previewShown, 1);
     EXPECT_EQ(m_shell.m_rulerUnit, 2);
     EXPECT_EQ(m_shell.m_bilinear, 0);
-    EXPECT_EQ(m_shell.m_lockImage, 1);
+    EXPECT_EQ(m_shell.m_lockImage, 0);
     EXPECT_EQ(m_shell.m_atmFontsOnly, 1);
     EXPECT_EQ(m_shell.m_usePreviewBox, 1);
     EXPECT_EQ(m_shell.m_recomposites, 1) << "every window shows the change at once";
@@ -180,7 +181,7 @@ TEST_F(PreferenceDialogsTest, GeneralOkHandsOverRecompositesAndWritesEveryKey)
     EXPECT_EQ(ReadSettingInt(IDS_KEY_RULER_UNIT, -1), 2);
     EXPECT_EQ(StoredText(IDS_KEY_GRAY_PRIMARY), "false");
     EXPECT_EQ(StoredText(IDS_KEY_BILINEAR), "false");
-    EXPECT_EQ(StoredText(IDS_KEY_LOCK_IMAGE), "true");
+    EXPECT_EQ(StoredText(IDS_KEY_LOCK_IMAGE), "false");
     EXPECT_EQ(StoredText(IDS_KEY_SUPPORT_PLUGINS), "true");
     EXPECT_EQ(StoredText(IDS_KEY_ATM_FONTS_ONLY), "true");
     EXPECT_EQ(StoredText(IDS_KEY_SAVE_BRUSHES_ON_EXIT), "false");
@@ -197,7 +198,7 @@ TEST_F(PreferenceDialogsTest, GeneralOkHandsOverRecompositesAndWritesEveryKey)
     });
     EXPECT_TRUE(ShowGeneralPreferencesDialog());
     EXPECT_EQ(unit, "Centimeters");
-    EXPECT_EQ(checks, (std::vector<int>{0, 1, 0, 1, 1, 0, 1}));
+    EXPECT_EQ(checks, (std::vector<int>{0, 1, 0, 1, 0, 0, 1}));
     EXPECT_EQ(m_shell.m_recomposites, 2);
     SetGrayPrimary(1);
 }
