@@ -13,6 +13,7 @@
 
 #include <win32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -44,16 +45,16 @@ enum GeneralItem
 const DialogItem GENERAL_ITEMS[] = {
     DlgDefPushButton("OK", IDOK, 135, 11, 36, 14),
     DlgPushButton("Cancel", IDCANCEL, 135, 32, 36, 14),
-    DlgLText("Ruler Units:", STATIC_LINE, 10, 12, 40, 8),
-    DlgComboBox(GENERAL_RULER_UNIT, 53, 11, 55, 89, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-    DlgAutoCheckBox("Single Channels in Gray", GENERAL_GRAY_PRIMARY, 10, 33, 91, 12),
-    DlgAutoCheckBox("Bilinear Interpolation", GENERAL_BILINEAR, 10, 44, 96, 12),
-    DlgAutoCheckBox("Objects Initially Locked", GENERAL_LOCK_IMAGE, 10, 55, 96, 12),
-    DlgAutoCheckBox("Support Plug-ins", GENERAL_SUPPORT_PLUGINS, 10, 66, 96, 12),
-    DlgAutoCheckBox("Use ATM (TM) Fonts Only", GENERAL_ATM_FONTS, 10, 77, 96, 12),
-    DlgAutoCheckBox("Save Textures on Exit", GENERAL_SAVE_TEXTURES, 10, 88, 96, 12),
-    DlgAutoCheckBox("Save Brushes on Exit", GENERAL_SAVE_BRUSHES, 10, 99, 91, 12),
-    DlgAutoCheckBox("Use Preview Box", GENERAL_PREVIEW_BOX, 10, 110, 81, 12),
+    DlgRText("Ruler Units:", STATIC_LINE, 2, 12, 48, 8),
+    DlgComboBox(GENERAL_RULER_UNIT, 53, 11, 55, 89, CBS_DROPDOWNLIST | WS_TABSTOP),
+    DlgAutoCheckBox("Single Channels in Gray", GENERAL_GRAY_PRIMARY, 10, 33, 106, 12),
+    DlgAutoCheckBox("Bilinear Interpolation", GENERAL_BILINEAR, 10, 44, 106, 12),
+    DlgAutoCheckBox("Objects Initially Locked", GENERAL_LOCK_IMAGE, 10, 55, 106, 12),
+    DlgAutoCheckBox("Support Plug-ins", GENERAL_SUPPORT_PLUGINS, 10, 66, 106, 12),
+    DlgAutoCheckBox("Use ATM (TM) Fonts Only", GENERAL_ATM_FONTS, 10, 77, 106, 12),
+    DlgAutoCheckBox("Save Textures on Exit", GENERAL_SAVE_TEXTURES, 10, 88, 106, 12),
+    DlgAutoCheckBox("Save Brushes on Exit", GENERAL_SAVE_BRUSHES, 10, 99, 106, 12),
+    DlgAutoCheckBox("Use Preview Box", GENERAL_PREVIEW_BOX, 10, 110, 106, 12),
     DlgControl("static", "", STATIC_LINE, WS_VISIBLE | SS_BLACKRECT, 120, 11, 1, 109),
 };
 const DialogTemplate GENERAL_TEMPLATE{"General Preferences",
@@ -75,11 +76,11 @@ enum MemoryItem
 };
 
 const DialogItem MEMORY_ITEMS[] = {
-    DlgLText("Primary Swap Disk:", STATIC_LINE, 18, 10, 64, 8),
-    DlgComboBox(MEMORY_PRIMARY, 87, 9, 85, 51, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-    DlgLText("Secondary Swap Disk:", STATIC_LINE, 8, 31, 74, 8),
-    DlgComboBox(MEMORY_SECONDARY, 87, 30, 85, 51, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-    DlgLText("Undo Levels:", STATIC_LINE, 39, 54, 44, 9),
+    DlgLText("Primary Swap Disk:", STATIC_LINE, 2, 10, 84, 8, SS_LEFTNOWORDWRAP),
+    DlgComboBox(MEMORY_PRIMARY, 87, 9, 85, 51, CBS_DROPDOWNLIST | WS_TABSTOP),
+    DlgLText("Secondary Swap Disk:", STATIC_LINE, 2, 31, 84, 8, SS_LEFTNOWORDWRAP),
+    DlgComboBox(MEMORY_SECONDARY, 87, 30, 85, 51, CBS_DROPDOWNLIST | WS_TABSTOP),
+    DlgLText("Undo Levels:", STATIC_LINE, 2, 54, 84, 9, SS_LEFTNOWORDWRAP),
     DlgEditText(MEMORY_UNDO_LEVELS, 87, 52, 20, 13, ES_AUTOHSCROLL),
     DlgControl("static", "", STATIC_LINE, WS_VISIBLE | SS_BLACKRECT, 187, 9, 1, 55),
     DlgDefPushButton("OK", IDOK, 202, 9, 36, 14),
@@ -103,7 +104,7 @@ enum TabletItem
 };
 
 const DialogItem TABLET_ITEMS[] = {
-    DlgLText("Tablet Pressure:", TABLET_LABEL, 6, 18, 55, 10),
+    DlgLText("Tablet Pressure:", TABLET_LABEL, 6, 18, 76, 10, SS_LEFTNOWORDWRAP),
     DlgEditText(TABLET_PRESSURE, 84, 17, 17, 12, ES_AUTOHSCROLL),
     DlgControl("static", "", STATIC_LINE, WS_VISIBLE | SS_BLACKRECT, 114, 10, 1, 35),
     DlgDefPushButton("OK", IDOK, 129, 10, 40, 14),
@@ -317,6 +318,31 @@ int IndexOfFolder(const std::vector<CSwapFolder>& folders, const std::string& fo
     return -1;
 }
 
+// The dropped lists are as wide as their longest entry: the folders with their free space
+// are wider than the boxes.
+void WidenDroppedList(HWND dialog, int id, const std::vector<std::string>& entries)
+{
+    HWND list = GetDlgItem(dialog, id);
+    HDC dc = list ? GetDC(list) : nullptr;
+    if (!dc)
+        return;
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    RECT box{};
+    GetWindowRect(list, &box);
+    int width = box.right - box.left;
+    for (const std::string& entry : entries)
+    {
+        SIZE extent{};
+        if (GetTextExtentPoint32A(dc, entry.c_str(), static_cast<int>(entry.size()), &extent))
+            width = std::max(width, static_cast<int>(extent.cx) + 12);
+    }
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    SendMessageA(list, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+}
+
 void FillMemoryPreferences(HWND dialog)
 {
     CMemoryState& s = g_memory;
@@ -337,13 +363,16 @@ void FillMemoryPreferences(HWND dialog)
             folders.push_back(kept);
         }
     s.folders.clear();
+    std::vector<std::string> texts;
     for (const CSwapFolder& folder : folders)
     {
         s.folders.push_back(folder.m_folder);
-        const std::string text = EntryText(folder);
-        AddComboString(dialog, MEMORY_PRIMARY, text.c_str());
-        AddComboString(dialog, MEMORY_SECONDARY, text.c_str());
+        texts.push_back(EntryText(folder));
+        AddComboString(dialog, MEMORY_PRIMARY, texts.back().c_str());
+        AddComboString(dialog, MEMORY_SECONDARY, texts.back().c_str());
     }
+    WidenDroppedList(dialog, MEMORY_PRIMARY, texts);
+    WidenDroppedList(dialog, MEMORY_SECONDARY, texts);
     // With nothing stored, the swap's default is chosen: the temporary folder, else the first.
     const int first = folders.empty() ? -1 : 0;
     const int p = IndexOfFolder(folders, primary);

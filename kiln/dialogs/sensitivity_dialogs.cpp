@@ -32,9 +32,9 @@ enum SizeItem
 };
 
 const DialogItem SIZE_ITEMS[] = {
-    DlgLText("Minimum Size:", SIZE_MINIMUM_LABEL, 5, 12, 50, 8),
+    DlgLText("Minimum Size:", SIZE_MINIMUM_LABEL, 5, 12, 80, 8, SS_LEFTNOWORDWRAP),
     DlgEditText(SIZE_MINIMUM, 87, 11, 23, 12, ES_AUTOHSCROLL),
-    DlgLText("Num Sizes:", SIZE_COUNT_LABEL, 5, 44, 44, 8),
+    DlgLText("Num Sizes:", SIZE_COUNT_LABEL, 5, 44, 80, 8, SS_LEFTNOWORDWRAP),
     DlgEditText(SIZE_COUNT, 87, 43, 23, 12, ES_AUTOHSCROLL),
     DlgControl("static", "", STATIC_LINE, WS_VISIBLE | SS_BLACKRECT, 123, 7, 1, 57),
     DlgDefPushButton("OK", IDOK, 136, 6, 40, 14),
@@ -58,16 +58,16 @@ enum SensitivityItem
 };
 
 const DialogItem SENSITIVITY_ITEMS[] = {
-    DlgLText(" ..", SENSITIVITY_LABEL, 6, 14, 60, 8),
+    DlgLText(" ..", SENSITIVITY_LABEL, 6, 14, 86, 8, SS_LEFTNOWORDWRAP),
     DlgEditText(SENSITIVITY_AMOUNT, 94, 11, 25, 13, ES_AUTOHSCROLL),
-    DlgAutoCheckBox("Size", 6, 6, 41, 60, 12),
-    DlgAutoCheckBox("Concentration", 7, 6, 57, 60, 12),
-    DlgAutoCheckBox("Blackness", 8, 6, 73, 60, 12),
-    DlgAutoCheckBox("Angle", 9, 5, 89, 60, 12),
-    DlgAutoCheckBox("Hue", 10, 83, 41, 33, 12),
-    DlgAutoCheckBox("Lightness", 11, 83, 57, 43, 12),
-    DlgAutoCheckBox("Saturation", 12, 82, 73, 46, 12),
-    DlgAutoCheckBox("Scatter", 13, 82, 89, 42, 12),
+    DlgAutoCheckBox("Size", 6, 6, 41, 74, 12),
+    DlgAutoCheckBox("Concentration", 7, 6, 57, 74, 12),
+    DlgAutoCheckBox("Blackness", 8, 6, 73, 74, 12),
+    DlgAutoCheckBox("Angle", 9, 5, 89, 75, 12),
+    DlgAutoCheckBox("Hue", 10, 83, 41, 51, 12),
+    DlgAutoCheckBox("Lightness", 11, 83, 57, 51, 12),
+    DlgAutoCheckBox("Saturation", 12, 82, 73, 52, 12),
+    DlgAutoCheckBox("Scatter", 13, 82, 89, 52, 12),
     DlgControl("static", "", STATIC_LINE, WS_VISIBLE | SS_BLACKRECT, 136, 7, 1, 91),
     DlgDefPushButton("OK", IDOK, 150, 7, 40, 14),
     DlgPushButton("Cancel", IDCANCEL, 150, 26, 40, 14),

@@ -301,15 +301,21 @@ TEST_F(MemoryPreferencesTest, TheListsOfferTheTemporaryFolderFirstThenHomeWithFr
 {
     std::vector<std::string> primary, secondary;
     std::string chosen;
+    int boxWidth = 0, droppedWidth = 0;
     HarnessQueueDialogScript([&](const HarnessDialog& d) {
         EXPECT_EQ(d.m_caption, "Memory Preferences");
         EXPECT_EQ(d.m_templateName, "MEMPREF_DIALOG");
         primary = kiln_test::ComboEntriesOf(d.m_hwnd, 4);
         secondary = kiln_test::ComboEntriesOf(d.m_hwnd, 6);
         chosen = kiln_test::ComboTextOf(d.m_hwnd, 4);
+        RECT box{};
+        GetWindowRect(GetDlgItem(d.m_hwnd, 4), &box);
+        boxWidth = box.right - box.left;
+        droppedWidth = static_cast<int>(SendDlgItemMessageA(d.m_hwnd, 4, CB_GETDROPPEDWIDTH, 0, 0));
         Click(d, IDCANCEL);
     });
     EXPECT_TRUE(ShowMemoryPreferencesDialog());
+    EXPECT_GT(droppedWidth, boxWidth) << "the long folder texts are shown whole when dropped";
     ASSERT_GE(primary.size(), 2u);
     EXPECT_EQ(primary, secondary);
     EXPECT_EQ(primary[0].rfind(m_temporary.Path() + "/   (", 0), 0u) << primary[0];
