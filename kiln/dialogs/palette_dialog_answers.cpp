@@ -2,6 +2,8 @@
 
 #include "kiln/palettes/palette_dialogs.h"
 
+#include "kiln/dialogs/custom_colors_dialog.h"
+
 namespace
 {
 
@@ -15,6 +17,10 @@ public:
     // ---- the sensitivity dialogs (Tool Options palette) ----
 
     // ---- Custom Colors (Picker palette) ----
+    int ShowCustomColorsDialog(CPickerPalette* picker, const CColor& rgb) override
+    {
+        return ::ShowCustomColorsDialog(picker, rgb);
+    }
 };
 
 CPaletteDialogAnswers g_answers;

@@ -5,6 +5,9 @@
 
 #include "kiln/foundation/service_slot.h"
 
+class CColor;
+class CPickerPalette;
+
 class IPaletteDialogs
 {
 public:
@@ -15,6 +18,9 @@ public:
     // ---- the sensitivity dialogs (Tool Options palette) ----
 
     // ---- Custom Colors (Picker palette) ----
+    // The Custom Colors dialog, opened with the Picker's colour in RGB; its OK sets the Picker's
+    // colour. 1, or 0 when it could not be shown.
+    virtual int ShowCustomColorsDialog(CPickerPalette* picker, const CColor& rgb) = 0;
 
 protected:
     ~IPaletteDialogs() = default;

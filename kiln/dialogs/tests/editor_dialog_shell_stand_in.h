@@ -86,6 +86,11 @@ public:
     // ---- the preference and sensitivity dialogs ----
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
+    void RedrawAfterColorTableChange(CImageDocument* document) override
+    {
+        m_colorTableRedraws.push_back(document);
+    }
+    std::vector<CImageDocument*> m_colorTableRedraws;
 
     // What the test sets.
     CImageDocument* m_document = nullptr;
