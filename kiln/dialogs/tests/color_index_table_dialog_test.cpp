@@ -20,6 +20,7 @@
 #include "kiln/document/image_document.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/image_document_fixture.h"
+#include "kiln/ui/dialog_items.h"
 #include "kiln/ui/ui_colors.h"
 
 using namespace w32;
@@ -288,6 +289,31 @@ TEST_F(ColorIndexTableDialogTest, OkWritesTheTableWithAnUndoRecordThatUndoTakesB
     EXPECT_EQ(m_document->Undo(), 1);
     EXPECT_EQ(Entry(DocumentTable(), 255), (std::vector<int>{255, 255, 255}));
     EXPECT_EQ(DocumentTable().GetVoidIndex(), 255);
+}
+
+TEST_F(ColorIndexTableDialogTest, DraggingASliderRecoloursTheSelectedEntry)
+{
+    HWND d = Open();
+    ASSERT_NE(d, nullptr);
+    ClickCell(d, 3);
+    int x = 0, y = 0, width = 0;
+    GetSliderPlacement(d, INDEX_BLUE_LABEL, INDEX_BLUE, &x, &y, &width);
+    POINT from{x + 1, y + 2};
+    POINT to{x + width + 20, y + 2};
+    ClientToScreen(d, &from);
+    ClientToScreen(d, &to);
+    HarnessMouseMove(from.x, from.y);
+    HarnessMouseDown(from.x, from.y);
+    for (int i = 0; i < 4; ++i)
+        HarnessMouseMove(to.x, to.y);
+    HarnessMouseUp(to.x, to.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(HarnessItemText(d, INDEX_BLUE), "255");
+    EXPECT_EQ(Entry(*GetColorIndexWorkingTable(), 3), (std::vector<int>{3, 3, 255}));
+    EXPECT_EQ(GetColorIndexSelection(), 3) << "a press on a slider selects no cell";
+    Type(d, INDEX_GREEN, "300");
+    EXPECT_EQ(Entry(*GetColorIndexWorkingTable(), 3), (std::vector<int>{3, 255, 255}))
+        << "held to the slider's range";
 }
 
 TEST_F(ColorIndexTableDialogTest, TheEyedropperSelectsTheLowerOfEqualEntries)
