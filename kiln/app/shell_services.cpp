@@ -15,17 +15,17 @@
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/formats/file_dialogs.h"
-#include "kiln/palettes/shape_palette.h"
 #include "kiln/palettes/brushes_palette.h"
 #include "kiln/palettes/info_palette.h"
+#include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/paths_palette.h"
+#include "kiln/palettes/picker_palette.h"
+#include "kiln/palettes/shape_palette.h"
+#include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/swatches_palette.h"
 #include "kiln/palettes/textures_palette.h"
-#include "kiln/palettes/tools_palette.h"
-#include "kiln/palettes/palette_table.h"
-#include "kiln/palettes/status_bar.h"
-#include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/tool_options_palette.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
@@ -182,7 +182,7 @@ public:
         if (document->GetComposition()->CountSelectedObjects() < 1)
             return;
         if (!document->ApplyGcrUcr(gcr, blackLimit, maxCoverage, start, percent))
-            ShowSystemErrorDialog();
+            ReportSystemError();
     }
     void RedrawAfterGammaChange() override
     {
@@ -263,8 +263,8 @@ void InstallShellServices()
     g_fileChangeService.Install(s);
     g_currentToolService.Install(s);
     g_uiShellService.Install(s);
-    // The colour dialogs' questions have their no-document answers until documents have
-    // windows.
+    // The colour dialogs' questions: the active document, the current tool and colour-pick
+    // callback, the palettes that show colours.
     g_colorDialogShellService.Install(s);
 }
 
