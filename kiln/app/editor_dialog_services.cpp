@@ -3,6 +3,7 @@
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/modify_menu.h"
+#include "kiln/dialogs/color_index_table_dialog.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
 #include "kiln/document/composition.h"
@@ -172,6 +173,14 @@ public:
     }
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
+    void RedrawAfterColorTableChange(CImageDocument* document) override
+    {
+        if (CDocumentWindow* window = document ? document->GetView() : nullptr)
+        {
+            window->RedrawAll();
+            window->MarkAllRefreshes(1);
+        }
+    }
 };
 
 CEditorDialogShell g_editorDialogShell;
@@ -207,8 +216,9 @@ public:
             return Absent().HasDialog(commandId);
 
         // Custom Colors, the Color Index Table and Palette Options
-        case ID_MODIFY_INDEXED:
         case ID_MODIFY_COLOR_INDEX_TABLE:
+            return 1;
+        case ID_MODIFY_INDEXED:
             return Absent().HasDialog(commandId);
 
         default:
@@ -266,7 +276,7 @@ public:
 
     void ShowColorIndexTableDialog(CImageDocument* document) override
     {
-        Absent().ShowColorIndexTableDialog(document);
+        ::ShowColorIndexTableDialog(document);
     }
 
     // ---- the colour dialogs ----

@@ -2,20 +2,31 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/cursors.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/window_procs.h"
+#include "kiln/color/color_modes.h"
 #include "kiln/dialogs/color_dialog_shell.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/formats/file_dialogs.h"
+#include "kiln/palettes/brushes_palette.h"
 #include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/palette_table.h"
-#include "kiln/palettes/status_bar.h"
+#include "kiln/palettes/paths_palette.h"
 #include "kiln/palettes/picker_palette.h"
+#include "kiln/palettes/shape_palette.h"
+#include "kiln/palettes/status_bar.h"
+#include "kiln/palettes/swatches_palette.h"
+#include "kiln/palettes/textures_palette.h"
 #include "kiln/palettes/tool_options_palette.h"
+#include "kiln/palettes/tools_palette.h"
+#include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/swap_files.h"
 #include "kiln/tiles/tile_services.h"
 #include "kiln/ui/meter_window.h"
@@ -160,6 +171,82 @@ public:
         std::memcpy(path, chosen, length + 1);
         return true;
     }
+
+    // ---- the colour dialogs' document work ----
+    void ApplyGcrUcr(int gcr, int blackLimit, int maxCoverage, int start, int percent) override
+    {
+        CImageDocument* document = g_app ? g_app->GetActiveDocument() : nullptr;
+        if (!document || document->GetColorMode() != COLOR_MODE_CMYK)
+            return;
+        // Without a selected object there is nothing to record: the undo stays as it was.
+        if (document->GetComposition()->CountSelectedObjects() < 1)
+            return;
+        if (!document->ApplyGcrUcr(gcr, blackLimit, maxCoverage, start, percent))
+            ReportSystemError();
+    }
+    void RedrawAfterGammaChange() override
+    {
+        CPaletteSet& palettes = GetPalettes();
+        CPane* shown[] = {palettes.tools,  palettes.picker,  palettes.toolOptions,
+                          palettes.paths,  palettes.shape,   palettes.brushes,
+                          palettes.textures, palettes.swatches};
+        for (CPane* pane : shown)
+            if (CWindow* host = pane ? pane->GetHostWindow() : nullptr)
+                host->InvalidateAll();
+        if (CDocumentWindow* window = ActiveDocumentWindow())
+            window->MarkAllRefreshes(1);
+    }
+    bool GetChannelSelection(CWindow* window, CChannelSelection* selection) override
+    {
+        auto* documentWindow = dynamic_cast<CDocumentWindow*>(window);
+        CComposition* c = documentWindow ? documentWindow->GetComposition() : nullptr;
+        if (!c || !selection)
+            return false;
+        *selection = CChannelSelection();
+        selection->m_mode = c->GetColorMode();
+        selection->m_selectedObjects = c->CountSelectedObjects();
+        CObjectLayer* top = c->GetTopSelectedObject();
+        if (!top)
+            return true;
+        selection->m_channelCount = top->GetChannelCount();
+        const CTileStateStack* tile = documentWindow->GetObjectReferenceTile(top);
+        for (int i = 0; i < selection->m_channelCount && i < 32; ++i)
+            // An object with no tile yet has every channel selected.
+            if (!tile || tile->IsChannelSelected(i))
+                selection->m_selectedChannels |= 1u << i;
+        return true;
+    }
+    void SetCurrentTool(int tool) override
+    {
+        if (g_app)
+            g_app->SelectToolByPalette(tool);
+    }
+    ColorPickCallback GetColorPickCallback() override
+    {
+        return g_app ? g_app->GetColorSampleHook() : nullptr;
+    }
+    void SetColorPickCallback(ColorPickCallback callback) override
+    {
+        if (g_app)
+            g_app->SetColorSampleHook(callback);
+    }
+    bool IsActiveDocumentCmyk() override
+    {
+        CImageDocument* document = g_app ? g_app->GetActiveDocument() : nullptr;
+        return document && document->GetColorMode() == COLOR_MODE_CMYK;
+    }
+    void RedrawActiveDocument() override
+    {
+        if (CDocumentWindow* window = ActiveDocumentWindow())
+            window->InvalidateAll();
+    }
+
+private:
+    static CDocumentWindow* ActiveDocumentWindow()
+    {
+        CImageDocument* document = g_app ? g_app->GetActiveDocument() : nullptr;
+        return document ? document->GetView() : nullptr;
+    }
 };
 
 CShellServices g_shellServices;
@@ -176,8 +263,8 @@ void InstallShellServices()
     g_fileChangeService.Install(s);
     g_currentToolService.Install(s);
     g_uiShellService.Install(s);
-    // The colour dialogs' questions have their no-document answers until documents have
-    // windows.
+    // The colour dialogs' questions: the active document, the current tool and colour-pick
+    // callback, the palettes that show colours.
     g_colorDialogShellService.Install(s);
 }
 

@@ -89,6 +89,9 @@ public:
     virtual void MarkBrushSetsModified() = 0;
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
+    // The document's colour table changed: its window is redrawn whole and marks all its
+    // refreshes.
+    virtual void RedrawAfterColorTableChange(CImageDocument* document) = 0;
 
 protected:
     ~IEditorDialogShell() = default;

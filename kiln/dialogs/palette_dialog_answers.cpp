@@ -3,6 +3,8 @@
 #include "kiln/dialogs/sensitivity_dialogs.h"
 #include "kiln/palettes/palette_dialogs.h"
 
+#include "kiln/dialogs/custom_colors_dialog.h"
+
 namespace
 {
 
@@ -24,6 +26,10 @@ public:
     }
 
     // ---- Custom Colors (Picker palette) ----
+    int ShowCustomColorsDialog(CPickerPalette* picker, const CColor& rgb) override
+    {
+        return ::ShowCustomColorsDialog(picker, rgb);
+    }
 };
 
 CPaletteDialogAnswers g_answers;

@@ -5,6 +5,9 @@
 
 #include "kiln/foundation/service_slot.h"
 
+class CColor;
+class CPickerPalette;
+
 class IPaletteDialogs
 {
 public:
@@ -20,6 +23,9 @@ public:
     virtual bool ShowSensitivityDialog(class CBrushDescriptor* brush, int column) = 0;
 
     // ---- Custom Colors (Picker palette) ----
+    // The Custom Colors dialog, opened with the Picker's colour in RGB; its OK sets the Picker's
+    // colour. 1, or 0 when it could not be shown.
+    virtual int ShowCustomColorsDialog(CPickerPalette* picker, const CColor& rgb) = 0;
 
 protected:
     ~IPaletteDialogs() = default;

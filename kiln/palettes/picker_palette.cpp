@@ -7,6 +7,7 @@
 #include "kiln/color/color_conversion.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/string_ids.h"
@@ -429,8 +430,10 @@ void CPickerPalette::OnMenuCommand(int commandId)
     if (commandId == IDS_CUSTOM_COLORS)
     {
         m_modelButton->SetValue(m_model + 1, true);
-        // The Custom Colors dialog is not there yet.
-        MessageBeep(0);
+        CColor rgb;
+        GetColor(COLOR_MODE_RGB, &rgb);
+        if (IPaletteDialogs* dialogs = GetPaletteDialogs())
+            dialogs->ShowCustomColorsDialog(this, rgb);
         return;
     }
     const int first = static_cast<int>(IDS_MODE_RGB);

@@ -105,6 +105,11 @@ public:
     int m_brushSetsMarked = 0;
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
+    void RedrawAfterColorTableChange(CImageDocument* document) override
+    {
+        m_colorTableRedraws.push_back(document);
+    }
+    std::vector<CImageDocument*> m_colorTableRedraws;
 
     // What the test sets.
     CImageDocument* m_document = nullptr;

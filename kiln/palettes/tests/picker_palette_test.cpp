@@ -5,11 +5,13 @@
 #include <win32_harness.h>
 
 #include <memory>
+#include <vector>
 
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/color/separation_tables.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/tools_palette.h"
@@ -44,6 +46,20 @@ void SetLinearSeparation()
     for (std::uint8_t& b : g_separationTables.m_blackTable)
         b = 0;
 }
+
+// The dialogs the palettes open: the Custom Colors dialog's openings, recorded.
+class CCustomColorsRecorder final : public IPaletteDialogs
+{
+public:
+    int ShowCustomColorsDialog(CPickerPalette* picker, const CColor& rgb) override
+    {
+        m_pickers.push_back(picker);
+        m_colors.push_back(rgb);
+        return 1;
+    }
+    std::vector<CPickerPalette*> m_pickers;
+    std::vector<CColor> m_colors;
+};
 
 class PickerPaletteTest : public kiln_test::CPaletteGroupHostTest
 {
@@ -296,12 +312,18 @@ TEST_F(PickerPaletteTest, ModelMenuCommandsSelectTheModelAndCustomColorsKeepsIt)
     EXPECT_EQ(m_picker->GetControl(PICKER_ID_MODEL_BUTTON)->GetValue(), 4);
     EXPECT_EQ(Labels(), (std::vector<std::string>{"H", "L", "S", ""}));
     EXPECT_EQ(Slider(0)->GetMaximum(), 359);
-    size_t beeps = HarnessBeepLog().size();
+    CCustomColorsRecorder dialogs;
+    g_paletteDialogsService.Install(&dialogs);
     m_picker->GetControl(PICKER_ID_MODEL_BUTTON)->SetValue(7, false);
     m_picker->OnMenuCommand(IDS_CUSTOM_COLORS);
+    g_paletteDialogsService.Remove();
     EXPECT_EQ(m_picker->GetControl(PICKER_ID_MODEL_BUTTON)->GetValue(), 4);
     EXPECT_EQ(m_picker->GetModel(), PICKER_MODEL_HLS);
-    EXPECT_EQ(HarnessBeepLog().size(), beeps + 1); // the dialog is not there yet
+    ASSERT_EQ(dialogs.m_pickers.size(), 1u) << "the Custom Colors dialog opens";
+    EXPECT_EQ(dialogs.m_pickers[0], m_picker);
+    CColor rgb;
+    m_picker->GetColor(COLOR_MODE_RGB, &rgb);
+    EXPECT_EQ(Rgb(dialogs.m_colors[0]), Rgb(rgb)) << "with the Picker's colour in RGB";
 }
 
 TEST_F(PickerPaletteTest, AModelChangedWhileHiddenChecksTheFirstAxis)
