@@ -5,6 +5,7 @@
 
 #include "kiln/foundation/service_slot.h"
 
+class CBrushDescriptor;
 class CColor;
 class CPickerPalette;
 
@@ -19,8 +20,8 @@ public:
     // Size Sensitivity: the brush's Minimum Size and Num Sizes. Sensitivity: which dynamics
     // targets input column 0-4 of the brush drives, and by how much. Each edits the brush in
     // place on OK; false when the dialog could not be made.
-    virtual bool ShowSizeSensitivityDialog(class CBrushDescriptor* brush) = 0;
-    virtual bool ShowSensitivityDialog(class CBrushDescriptor* brush, int column) = 0;
+    virtual bool ShowSizeSensitivityDialog(CBrushDescriptor* brush) = 0;
+    virtual bool ShowSensitivityDialog(CBrushDescriptor* brush, int column) = 0;
 
     // ---- Custom Colors (Picker palette) ----
     // The Custom Colors dialog, opened with the Picker's colour in RGB; its OK sets the Picker's

@@ -12,6 +12,7 @@
 #include "kiln/color/separation_tables.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/palettes/palette_dialogs.h"
+#include "kiln/palettes/tests/palette_dialogs_stand_in.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/tools_palette.h"
@@ -48,7 +49,7 @@ void SetLinearSeparation()
 }
 
 // The dialogs the palettes open: the Custom Colors dialog's openings, recorded.
-class CCustomColorsRecorder final : public IPaletteDialogs
+class CCustomColorsRecorder final : public kiln_test::CPaletteDialogsStandIn
 {
 public:
     int ShowCustomColorsDialog(CPickerPalette* picker, const CColor& rgb) override

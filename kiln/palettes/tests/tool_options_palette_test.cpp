@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kiln/palettes/palette_dialogs.h"
+#include "kiln/palettes/tests/palette_dialogs_stand_in.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/tests/brush_palettes_fixture.h"
 #include "kiln/resources/string_ids.h"
@@ -418,7 +419,7 @@ namespace
 {
 
 // The sensitivity dialogs as the palette reaches them: each call recorded.
-class CRecordingSensitivityDialogs final : public IPaletteDialogs
+class CRecordingSensitivityDialogs final : public kiln_test::CPaletteDialogsStandIn
 {
 public:
     bool ShowSizeSensitivityDialog(CBrushDescriptor* brush) override
