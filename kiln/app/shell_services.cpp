@@ -65,6 +65,21 @@ public:
             g_app->UpdateSwapDisplay();
     }
     int GetCurrentTool() override { return g_app ? g_app->GetCurrentTool() : TOOL_SELECT; }
+    // The colour dialogs' eyedropper pickers take the tool and its pick hook.
+    void SetCurrentTool(int tool) override
+    {
+        if (g_app)
+            g_app->SetCurrentTool(tool);
+    }
+    ColorPickCallback GetColorPickCallback() override
+    {
+        return g_app ? g_app->GetEyedropperPickHook() : nullptr;
+    }
+    void SetColorPickCallback(ColorPickCallback callback) override
+    {
+        if (g_app)
+            g_app->SetEyedropperPickHook(callback);
+    }
 
     bool IsFullScreen() override { return g_app && g_app->GetFullScreenState().m_on != 0; }
     HWND GetActiveDocumentWindow() override
