@@ -17,6 +17,9 @@
 #include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/palettes/preview_box.h"
+#include "kiln/ui/controls.h"
+#include "kiln/tiles/rgba_bitmap.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
@@ -160,5 +163,54 @@ TEST_F(CurvesCommandTest, ACancelAfterPreviewsLeavesTheDocumentItsUndoAndItsModi
         ASSERT_TRUE(document->CanUndo());
         g_app->UndoDocument();
         EXPECT_EQ(Pixel(object, 0, 0, 0), 0);
+    });
+}
+
+TEST_F(CurvesCommandTest, WithThePreviewPaletteTheDocumentChangesOnlyOnOk)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        CObjectLayer* object = w->GetComposition()->GetObject(0);
+        const Pixels before = AllPixels(object);
+        const int usePreview = g_app->GetUsePreviewBox();
+        g_app->SetUsePreviewBox(1);
+        ASSERT_EQ(g_app->IsLivePreviewEnabled(), 1);
+        auto* box = static_cast<CPreviewBox*>(g_app->GetPreviewBox());
+        ASSERT_NE(box, nullptr);
+        // The palette grabs a screen of grey 64 when the dialog opens.
+        HDC screen = GetDC(nullptr);
+        RECT all{0, 0, 4000, 4000};
+        HBRUSH grey = CreateSolidBrush(RGB(64, 64, 64));
+        FillRect(screen, &all, grey);
+        DeleteObject(grey);
+        ReleaseDC(nullptr, screen);
+        g_app->DisableMenus();
+        g_app->UpdateMenus();
+        g_app->RouteCommand(ID_MODIFY_CURVES);
+        HWND d = GetCurvesDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(GetCurvesEditor()->IsPaletteMode()) << "an RGB document with its composite";
+        EXPECT_NE(box->GetRenderCallback(), nullptr);
+        CRgbaBitmap* picture = box->GetPicture()->GetBitmap();
+        auto shown = [picture] {
+            EXPECT_TRUE(picture->Lock());
+            const std::uint8_t* p = picture->PixelAddress(CIntPoint(100, 50));
+            std::vector<int> rgb{p[2], p[1], p[0]};
+            picture->Unlock();
+            return rgb;
+        };
+        EXPECT_EQ(shown(), (std::vector<int>{64, 64, 64}));
+        DragInGraph(d, CIntPoint(80, 80), CIntPoint(80, 40));
+        EXPECT_EQ(shown(), (std::vector<int>{107, 107, 107})) << "the curve in the palette";
+        EXPECT_EQ(AllPixels(object), before) << "and not in the document";
+        Press(d, IDOK);
+        EXPECT_EQ(box->GetRenderCallback(), nullptr);
+        EXPECT_EQ(Pixel(object, 64, 0, 0), 107);
+        EXPECT_EQ(Pixel(object, 128, 0, 0), 192);
+        EXPECT_EQ(Pixel(object, 191, 0, 1), 107);
+        g_app->UndoDocument();
+        EXPECT_EQ(AllPixels(object), before);
+        g_app->SetUsePreviewBox(usePreview);
     });
 }
