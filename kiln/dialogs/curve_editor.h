@@ -31,8 +31,9 @@ constexpr int CURVE_PICK_BLACK = 1;
 constexpr int CURVE_PICK_WHITE = 3;
 
 constexpr int CURVE_GRAPH_SIZE = 160;
-// The most curves a file or an editor holds: one per table of a recorded table block.
-constexpr int CURVE_MAX_ENTRIES = 32;
+// The most curves a file or an editor holds: a composite entry and one per table of a
+// recorded table block.
+constexpr int CURVE_MAX_ENTRIES = 33;
 // The whole-curve modes move nodes past the graph's top and bottom (the tables clip them); this
 // far and no further, so that what the editor writes a file can hold and read back.
 constexpr int CURVE_HEIGHT_SLACK = 16 * CURVE_GRAPH_SIZE;

@@ -214,3 +214,49 @@ TEST_F(CurvesCommandTest, WithThePreviewPaletteTheDocumentChangesOnlyOnOk)
         g_app->SetUsePreviewBox(usePreview);
     });
 }
+
+TEST_F(CurvesCommandTest, TheBlackPointEyedropperPicksFromTheDocumentAndGivesTheToolBack)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->ZoomToStep(0);
+        w32::HarnessPumpUntilIdle();
+        CObjectLayer* object = w->GetComposition()->GetObject(0);
+        g_app->SetEyedropperRadius(0);
+        const int tool = g_app->GetCurrentTool();
+        Command(ID_MODIFY_CURVES);
+        HWND d = GetCurvesDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(g_app->GetCurrentTool(), CURVES_EYEDROPPER_TOOL);
+        EXPECT_EQ(g_app->GetEyedropperPickHook(), &CurvesEyedropperCallback);
+        CCurvesDialogLayout layout;
+        ASSERT_TRUE(GetCurvesDialogLayout(&layout));
+        POINT button{(layout.m_blackPoint.left + layout.m_blackPoint.right) / 2,
+                     (layout.m_blackPoint.top + layout.m_blackPoint.bottom) / 2};
+        ClientToScreen(d, &button);
+        w32::HarnessMouseMove(button.x, button.y);
+        w32::HarnessClick(button.x, button.y);
+        w32::HarnessPumpUntilIdle();
+        ASSERT_EQ(GetCurvesEditor()->GetPickMode(), CURVE_PICK_BLACK);
+
+        // A click on red 51 (green 204, blue 0) sets each channel's black point.
+        const CIntPoint at = w->ImagePointToView(CIntPoint(51, 0));
+        kiln_test::QueueDrag(w, at, {}, 3);
+        w->OnButtonDown(at);
+        w->FlushMouseMessages();
+        w32::HarnessPumpUntilIdle();
+        const CCurveNode* first = GetCurvesEditor()->GetCurve(1).First();
+        EXPECT_EQ(first->x, 32.0);
+        EXPECT_EQ(first->y, 160.0);
+        Press(d, IDOK);
+        EXPECT_EQ(g_app->GetCurrentTool(), tool);
+        EXPECT_NE(g_app->GetEyedropperPickHook(), &CurvesEyedropperCallback);
+        EXPECT_EQ(Pixel(object, 51, 0, 0), 0);
+        EXPECT_EQ(Pixel(object, 52, 0, 0), 1);
+        EXPECT_EQ(Pixel(object, 128, 0, 0), 96);
+        EXPECT_EQ(Pixel(object, 255, 0, 0), 255);
+        EXPECT_EQ(Pixel(object, 51, 0, 1), 0) << "green 204 is its black point";
+        EXPECT_EQ(Pixel(object, 0, 0, 1), 255);
+    });
+}

@@ -306,7 +306,7 @@ TEST_F(CurveEditorTest, ADamagedFileChangesNothing)
         {"mode -1", CurveFile(-1, {DIAGONAL})},
         {"no curves", CurveFile(1, std::vector<Curve>{})},
         {"negative count", kiln_test::WithInt32At(good, 4, -1)},
-        {"33 curves", CurveFile(1, std::vector<std::vector<std::pair<int, int>>>(33, DIAGONAL))},
+        {"34 curves", CurveFile(1, std::vector<Curve>(34, DIAGONAL))},
         {"huge count", [] {
              Bytes b = CurveFile(1, {DIAGONAL});
              b[4] = 0x7f;
