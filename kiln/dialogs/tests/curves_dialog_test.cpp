@@ -272,6 +272,38 @@ TEST_F(CurvesDialogTest, AShiftDragFarUpMapsEveryInputToWhite)
     EXPECT_EQ(Nodes(0)[0].second, 160 - 250);
 }
 
+TEST_F(CurvesDialogTest, TheWholeCurveModesFollowTheDragsDifference)
+{
+    struct Case
+    {
+        int mode;
+        CIntPoint from, to;
+        std::vector<std::pair<int, int>> nodes;
+        int at255;
+    };
+    const std::vector<Case> cases = {
+        // Shift: every node by dy.
+        {CURVE_MODE_SHIFT, {80, 80}, {80, 100}, {{0, 180}, {160, 20}}, 223},
+        // Slope: the last node by dx + dy; (160 - 40) x 255 / 160 = 191.
+        {CURVE_MODE_SLOPE, {80, 80}, {90, 110}, {{0, 160}, {160, 40}}, 191},
+        // S-curve: the second node up by dy, the fourth down by it.
+        {CURVE_MODE_S_CURVE, {80, 80}, {80, 100},
+         {{0, 160}, {40, 100}, {80, 80}, {120, 60}, {160, 0}}, 255},
+    };
+    HWND d = Open();
+    ASSERT_NE(d, nullptr);
+    for (const Case& c : cases)
+    {
+        Click(d, Centre(Layout().m_modeButtons[c.mode - 1]));
+        ASSERT_EQ(GetCurvesEditor()->GetMode(), c.mode);
+        DragInGraph(d, c.from, c.to);
+        EXPECT_EQ(Nodes(0), c.nodes) << c.mode;
+        EXPECT_EQ(Table(0, 255), c.at255) << c.mode;
+        EXPECT_EQ(Table(0, 0), 0) << c.mode;
+        EXPECT_EQ(Nodes(1).size(), c.nodes.size()) << "every entry reset for the mode";
+    }
+}
+
 TEST_F(CurvesDialogTest, TheBlackPointButtonMovesTheChannelCurvesToThePickedColour)
 {
     HWND d = Open();

@@ -81,16 +81,14 @@ public:
     void SetDialogCursor(int cursor) override { m_cursors.push_back(cursor); }
     CursorHook GetEyedropperCursorHook() override { return m_cursorHook; }
     void SetEyedropperCursorHook(CursorHook hook) override { m_cursorHook = hook; }
-    int RecordPreviewChannelTables(CObjectLayer*, const CChannelLutSet& tables) override
+    int RecordPreviewChannelTables(CObjectLayer*, const CChannelLutSet&) override
     {
         ++m_previewTableRecords;
-        m_previewTables = &tables;
         return 1;
     }
     std::vector<int> m_cursors;
     CursorHook m_cursorHook = nullptr;
     int m_previewTableRecords = 0;
-    const CChannelLutSet* m_previewTables = nullptr;
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
