@@ -56,6 +56,26 @@ int GreyValue(int colorMode, const CColor& color)
 
 // ---- the curve file ------------------------------------------------------------------------
 
+bool IsCurveSoundForMode(int mode, const std::vector<CIntPoint>& nodes)
+{
+    // Modes 1 and 2 keep every node inside the graph; the whole-curve modes move them past it.
+    const int slack = mode <= CURVE_MODE_THREE_POINT ? 0 : CURVE_HEIGHT_SLACK;
+    const std::size_t n = nodes.size();
+    if (n < 2 || n > static_cast<std::size_t>(CURVE_MAX_NODES))
+        return false;
+    if (IsBoxMode(mode) && n != static_cast<std::size_t>(CURVE_BOX_NODES))
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const CIntPoint p = nodes[i];
+        if (p.x < 0 || p.x > CURVE_GRAPH_SIZE || p.y < -slack || p.y > CURVE_GRAPH_SIZE + slack)
+            return false;
+        if (i > 0 && p.x <= nodes[i - 1].x)
+            return false;
+    }
+    return true;
+}
+
 bool IsCurveFileContentsSound(const CCurveFileContents& contents)
 {
     const int mode = contents.m_mode;
@@ -64,25 +84,9 @@ bool IsCurveFileContentsSound(const CCurveFileContents& contents)
     const std::size_t count = contents.m_curves.size();
     if (count < 1 || count > static_cast<std::size_t>(CURVE_MAX_ENTRIES))
         return false;
-    // Modes 1 and 2 keep every node inside the graph; the whole-curve modes move them past it.
-    const int slack = mode <= CURVE_MODE_THREE_POINT ? 0 : CURVE_HEIGHT_SLACK;
     for (const std::vector<CIntPoint>& nodes : contents.m_curves)
-    {
-        const std::size_t n = nodes.size();
-        if (n < 2 || n > static_cast<std::size_t>(CURVE_MAX_NODES))
+        if (!IsCurveSoundForMode(mode, nodes))
             return false;
-        if (IsBoxMode(mode) && n != static_cast<std::size_t>(CURVE_BOX_NODES))
-            return false;
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const CIntPoint p = nodes[i];
-            if (p.x < 0 || p.x > CURVE_GRAPH_SIZE || p.y < -slack ||
-                p.y > CURVE_GRAPH_SIZE + slack)
-                return false;
-            if (i > 0 && p.x <= nodes[i - 1].x)
-                return false;
-        }
-    }
     return true;
 }
 
@@ -447,20 +451,32 @@ void CCurveEditor::DragWholeCurve(CIntPoint p)
     }
 }
 
+void CCurveEditor::ResetCurve(CCurvePointList& curve) const
+{
+    curve.ResetEnds();
+    if (IsBoxMode(m_mode))
+    {
+        curve.SetCurrent(curve.First());
+        curve.Insert(new CCurveNode(40, 120), false);
+        curve.Insert(new CCurveNode(80, 80), false);
+        curve.Insert(new CCurveNode(120, 40), false);
+    }
+    curve.Smooth();
+}
+
 void CCurveEditor::ResetCurves()
 {
     for (auto& curve : m_curves)
-    {
-        curve->ResetEnds();
-        if (IsBoxMode(m_mode))
-        {
-            curve->SetCurrent(curve->First());
-            curve->Insert(new CCurveNode(40, 120), false);
-            curve->Insert(new CCurveNode(80, 80), false);
-            curve->Insert(new CCurveNode(120, 40), false);
-        }
-        curve->Smooth();
-    }
+        ResetCurve(*curve);
+}
+
+std::vector<CIntPoint> CCurveEditor::NodesOf(const CCurvePointList& curve)
+{
+    std::vector<CIntPoint> nodes;
+    for (const CCurveNode* node = curve.First(); node; node = node->next)
+        nodes.emplace_back(static_cast<int>(std::trunc(node->x)),
+                           static_cast<int>(std::trunc(node->y)));
+    return nodes;
 }
 
 void CCurveEditor::ChangeMode(int mode)
@@ -726,6 +742,15 @@ bool CCurveEditor::Read(int file)
     }
     m_mode = contents.m_mode;
     m_selected = nullptr;
+    // An entry the file does not reach keeps its curve unless the loaded mode cannot edit it
+    // (modes 2 and 5 address five nodes, modes 1 and 2 keep them inside the graph); such a
+    // curve would also make a file that is refused. It starts again as the mode starts.
+    for (int k = read; k < GetEntryCount(); ++k)
+        if (!IsCurveSoundForMode(m_mode, NodesOf(*m_curves[k])))
+        {
+            ResetCurve(*m_curves[k]);
+            RebuildTable(k);
+        }
     Redraw();
     for (int k = 0; k < read; ++k)
         RebuildTable(k);
@@ -742,13 +767,7 @@ bool CCurveEditor::Write(int file) const
     CCurveFileContents contents;
     contents.m_mode = m_mode;
     for (const auto& curve : m_curves)
-    {
-        std::vector<CIntPoint> nodes;
-        for (const CCurveNode* node = curve->First(); node; node = node->next)
-            nodes.emplace_back(static_cast<int>(std::trunc(node->x)),
-                               static_cast<int>(std::trunc(node->y)));
-        contents.m_curves.push_back(std::move(nodes));
-    }
+        contents.m_curves.push_back(NodesOf(*curve));
     return WriteCurveFileContents(file, contents) != 0;
 }
 

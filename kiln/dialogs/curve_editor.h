@@ -61,6 +61,8 @@ int ReadCurveFileContents(int file, CCurveFileContents* contents);
 int WriteCurveFileContents(int file, const CCurveFileContents& contents);
 // Whether the contents are what ReadCurveFileContents accepts.
 bool IsCurveFileContentsSound(const CCurveFileContents& contents);
+// Whether one curve's nodes are sound for a mode's file.
+bool IsCurveSoundForMode(int mode, const std::vector<CIntPoint>& nodes);
 
 class CCurveEditor
 {
@@ -135,6 +137,9 @@ private:
     void DrawCurve();
     void DrawMark();
     void ResetCurves();
+    // The mode's starting curve.
+    void ResetCurve(CCurvePointList& curve) const;
+    static std::vector<CIntPoint> NodesOf(const CCurvePointList& curve);
     void RebuildTable(int entry);
     void MoveNode(CCurveNode* node, CIntPoint p);
     void KeepHeights(CCurvePointList& curve);

@@ -258,6 +258,15 @@ TEST_F(CurveEditorTest, AFileOfTwoCurvesReplacesTheFirstTwoEntriesOnly)
     EXPECT_EQ(Nodes(*editor, 2), DIAGONAL);
     EXPECT_EQ(Nodes(*editor, 3), kept);
 
+    // A two-curve file of mode 2 leaves entries 2 and 3, which mode 2 cannot edit with two
+    // nodes, at its starting curve; what the editor then writes it reads again.
+    const std::string path = m_folder.File("mixed.crv");
+    ASSERT_TRUE(ReadFrom(*editor, CurveFile(2, {FIVE, FIVE})));
+    EXPECT_EQ(Nodes(*editor, 3), FIVE);
+    EXPECT_EQ(Table(*editor, 3, 60), 63) << "its table from that curve";
+    ASSERT_TRUE(WriteTo(*editor, path));
+    ASSERT_TRUE(ReadFrom(*editor, kiln_test::ReadFileBytes(path)));
+
     // Four curves into a grey document: its one entry from the first record.
     auto grey = Editor(1, COLOR_MODE_GRAY, false);
     ASSERT_TRUE(ReadFrom(*grey, CurveFile(2, {FIVE, FIVE, FIVE, FIVE})));
