@@ -1,14 +1,23 @@
 #include "kiln/app/editor_dialog_services.h"
 
+#include <cstring>
+
 #include "kiln/app/application.h"
+#include "kiln/app/cursors.h"
 #include "kiln/app/document_window.h"
+#include "kiln/app/live_preview.h"
 #include "kiln/app/modify_menu.h"
 #include "kiln/dialogs/color_index_table_dialog.h"
+#include "kiln/dialogs/curves_dialog.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/paint/brush_sets.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/kernels/lut_set.h"
+#include "kiln/operations/lookup_table_store.h"
+#include "kiln/operations/operation_ids.h"
 #include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/preview_box.h"
 #include "kiln/ui/window_helpers.h"
@@ -100,6 +109,29 @@ public:
     // ---- Levels ----
 
     // ---- the curve editor and Curves ----
+    void SetDialogCursor(int cursor) override { SetCursorById(cursor); }
+    CursorHook GetEyedropperCursorHook() override
+    {
+        return g_app ? g_app->GetEyedropperCursorHook() : nullptr;
+    }
+    void SetEyedropperCursorHook(CursorHook hook) override
+    {
+        if (g_app)
+            g_app->SetEyedropperCursorHook(hook);
+    }
+    int RecordPreviewChannelTables(CObjectLayer* preview, const CChannelLutSet& tables) override
+    {
+        CLookupTableStore* store = preview ? preview->GetLookupTables() : nullptr;
+        if (!store || tables.GetCount() > LUT_BLOCK_INDICES)
+            return 0;
+        CLookupTableBlock block;
+        std::memset(&block, 0, sizeof block);
+        block.m_count = static_cast<std::int16_t>(tables.GetCount());
+        if (!store->InternTables(tables, block.m_indices))
+            return 0;
+        return preview->RecordOperation(OP_APPLY_CHANNEL_TABLES, &block,
+                                        static_cast<int>(sizeof block)) ? 1 : 0;
+    }
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
@@ -205,7 +237,7 @@ public:
 
         // the curve editor and Curves
         case ID_MODIFY_CURVES:
-            return Absent().HasDialog(commandId);
+            return 1;
 
         // the parameter dialog, Selective Color and Channel Options
         case ID_MODIFY_SELECTIVE_COLOR:
@@ -246,10 +278,7 @@ public:
     }
 
     // ---- the curve editor and Curves ----
-    void ShowCurvesDialog(CDocumentWindow* window) override
-    {
-        Absent().ShowCurvesDialog(window);
-    }
+    void ShowCurvesDialog(CDocumentWindow* window) override { ::ShowCurvesDialog(window); }
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
     void ShowSelectiveColorDialog(CDocumentWindow* window) override

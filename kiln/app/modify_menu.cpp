@@ -539,7 +539,8 @@ void CApplication::ShowCurves()
         SoundBeep();
         return;
     }
-    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+    // The dialog begins the edit when it is confirmed: a cancelled one leaves the undo record.
+    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED))
         GetModifyDialogs().ShowCurvesDialog(document->GetView());
 }
 

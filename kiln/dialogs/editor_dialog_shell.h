@@ -64,6 +64,16 @@ public:
     // ---- Levels ----
 
     // ---- the curve editor and Curves ----
+    // The Eyedropper's cursor choice while a dialog picks points with it.
+    using CursorHook = void (*)(int* cursor);
+    // Shows the program's cursor of that number.
+    virtual void SetDialogCursor(int cursor) = 0;
+    virtual CursorHook GetEyedropperCursorHook() = 0;
+    virtual void SetEyedropperCursorHook(CursorHook hook) = 0;
+    // Records the table set (the three RGB tables and one more) on the Preview palette's
+    // object, which has just taken a checkpoint; 1 on success.
+    virtual int RecordPreviewChannelTables(class CObjectLayer* preview,
+                                           const CChannelLutSet& tables) = 0;
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
 

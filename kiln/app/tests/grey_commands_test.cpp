@@ -12,6 +12,7 @@
 #include "kiln/app/application.h"
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/shell_globals.h"
+#include "kiln/dialogs/curves_dialog.h"
 #include "kiln/formats/file_types.h"
 #include "kiln/resources/command_ids.h"
 
@@ -32,8 +33,8 @@ protected:
 TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
 {
     // Ctrl+F1..F11 toggle the palettes (Ctrl+F6 is the MDI window switch's first); Ctrl+F12 is
-    // the Paths palette's, which has no item; Ctrl+L opens Levels and Ctrl+M Curves, whose
-    // dialogs are not there. A palette's toggle is grey while its palette is not there.
+    // the Paths palette's, which has no item; Ctrl+L opens Levels, whose dialog is not there,
+    // and Ctrl+M opens Curves. A palette's toggle is grey while its palette is not there.
     struct Shortcut
     {
         UINT key;
@@ -89,15 +90,25 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
         WhenIdle([s] { w32::HarnessKeyChord({VK_CONTROL}, s.key); });
     }
     WhenIdle([&beeps] { beeps.push_back(static_cast<int>(w32::HarnessBeepLog().size())); });
+    bool curvesOpened = false;
+    WhenIdle(
+        [&curvesOpened]
+        {
+            HWND curves = GetCurvesDialog();
+            curvesOpened = curves != nullptr;
+            if (curves)
+                SendMessageA(curves, WM_COMMAND, IDCANCEL, 0);
+        });
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(grey, absent);
     ASSERT_EQ(beeps.size(), keys.size() + 1);
     ASSERT_EQ(greyBeforeKey.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(beeps[i + 1] - beeps[i], greyBeforeKey[i] ? 1 : 0) << "key " << i;
-    // Levels and Curves have no dialog yet.
+    // Levels has no dialog yet; Curves opens its own.
     EXPECT_TRUE(greyBeforeKey[10]);
-    EXPECT_TRUE(greyBeforeKey[11]);
+    EXPECT_FALSE(greyBeforeKey[11]);
+    EXPECT_TRUE(curvesOpened);
     EXPECT_TRUE(m_boxes.empty());
 }
 

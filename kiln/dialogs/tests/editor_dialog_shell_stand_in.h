@@ -78,6 +78,17 @@ public:
     // ---- Levels ----
 
     // ---- the curve editor and Curves ----
+    void SetDialogCursor(int cursor) override { m_cursors.push_back(cursor); }
+    CursorHook GetEyedropperCursorHook() override { return m_cursorHook; }
+    void SetEyedropperCursorHook(CursorHook hook) override { m_cursorHook = hook; }
+    int RecordPreviewChannelTables(CObjectLayer*, const CChannelLutSet&) override
+    {
+        ++m_previewTableRecords;
+        return 1;
+    }
+    std::vector<int> m_cursors;
+    CursorHook m_cursorHook = nullptr;
+    int m_previewTableRecords = 0;
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
