@@ -192,15 +192,29 @@ TEST_F(PaletteReadoutsTest, FreeSwapIsTheCapacityLessTheOpenDocumentsTiles)
                 ADD_FAILURE() << "the free disk space never stood still";
                 return GetSwapCapacityTiles();
             };
+            // The free space can also move and come back within one reading, so a reading
+            // counts only when it agrees with a capacity that stood still around it.
             auto expectShown = [&](std::function<void()> show, std::function<long long(long)> mb)
             {
-                const long capacity = steadily(show);
+                long capacity = 0;
+                for (int attempt = 0; attempt < 50; ++attempt)
+                {
+                    capacity = steadily(show);
+                    if (info->GetFieldValue(INFO_FIELD_FREE_DISK) == mb(capacity))
+                        return;
+                }
                 EXPECT_EQ(info->GetFieldValue(INFO_FIELD_FREE_DISK), mb(capacity));
             };
             // The swap guards count the same documents.
             {
                 long available = 0;
-                const long capacity = steadily([&] { available = GetAvailableSwapTiles(); });
+                long capacity = 0;
+                for (int attempt = 0; attempt < 50; ++attempt)
+                {
+                    capacity = steadily([&] { available = GetAvailableSwapTiles(); });
+                    if (available == capacity - (first + second))
+                        break;
+                }
                 EXPECT_EQ(available, capacity - (first + second));
             }
 
