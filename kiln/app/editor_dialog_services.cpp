@@ -2,12 +2,26 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
+#include "kiln/app/edit_menu.h"
 #include "kiln/app/modify_menu.h"
+#include "kiln/app/select_menu.h"
+#include "kiln/color/color_conversion.h"
+#include "kiln/color/color_modes.h"
+#include "kiln/dialogs/channel_ops_dialog.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/feather_dialog.h"
+#include "kiln/dialogs/fill_dialog.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
+#include "kiln/dialogs/rotate_dialog.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/foundation/messages.h"
 #include "kiln/palettes/palette_dialogs.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/preview_box.h"
+#include "kiln/palettes/tools_palette.h"
+#include "kiln/tiles/state_stack.h"
 
 namespace
 {
@@ -100,6 +114,37 @@ public:
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
     // ---- the channel operations, Rotate, Fill and Feather ----
+    void GetChannelOpsSource(CDocumentWindow* window, int* colorMode, int* channels) override
+    {
+        *colorMode = 0;
+        *channels = 0;
+        CComposition* c = window ? window->GetComposition() : nullptr;
+        if (!c)
+            return;
+        *colorMode = c->GetColorMode();
+        if (c->CountSelectedObjects() != 1)
+            return;
+        CTileStateStack* reference = window->GetObjectReferenceTile(c->GetTopSelectedObject());
+        *channels = reference ? reference->GetChannelCount(0) : 0;
+    }
+    void SetChannelsRefreshPending(CDocumentWindow* window) override
+    {
+        window->SetChannelsRefreshPending(1);
+    }
+    // Without the palettes, the colours every start begins with: black and white.
+    void GetFillColor(int fillMode, int colorMode, const CColorTable* table,
+                      CColor* color) override
+    {
+        const CPaletteSet& palettes = GetPalettes();
+        if (fillMode == 0 && palettes.picker)
+            palettes.picker->GetColorForMode(static_cast<ColorMode>(colorMode), color, table);
+        else if (fillMode != 0 && palettes.tools)
+            palettes.tools->GetColorForMode(colorMode, color, table);
+        else
+            RgbColorForMode(fillMode == 0 ? MakeBlackColor(COLOR_MODE_RGB)
+                                          : MakeWhiteColor(COLOR_MODE_RGB),
+                            colorMode, table, color);
+    }
 
     // ---- the preference and sensitivity dialogs ----
 
@@ -136,7 +181,7 @@ public:
 
         // the channel operations, Rotate, Fill and Feather
         case ID_MODIFY_ROTATE_ARBITRARY:
-            return Absent().HasDialog(commandId);
+            return 1;
 
         // Custom Colors, the Color Index Table and Palette Options
         case ID_MODIFY_INDEXED:
@@ -145,7 +190,7 @@ public:
 
         default:
             if (commandId >= ID_MODIFY_CHANNEL_FIRST && commandId <= ID_MODIFY_CHANNEL_LAST)
-                return Absent().HasDialog(commandId);
+                return 1;
             return Absent().HasDialog(commandId);
         }
     }
@@ -182,12 +227,14 @@ public:
     // ---- the channel operations, Rotate, Fill and Feather ----
     void ShowChannelOpsDialog(CDocumentWindow* window, int title, int operation) override
     {
-        Absent().ShowChannelOpsDialog(window, title, operation);
+        if (!::ShowChannelOpsDialog(window, title, operation))
+            ReportSystemError();
     }
 
     void ShowRotateDialog(CImageDocument* document, CObjectLayer* object) override
     {
-        Absent().ShowRotateDialog(document, object);
+        if (!::ShowRotateDialog(document, object))
+            ReportSystemError();
     }
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
@@ -210,6 +257,29 @@ private:
 
 CEditorModifyDialogs g_editorModifyDialogs;
 
+// ---- the channel operations, Rotate, Fill and Feather ----
+class CEditorFillDialog final : public IFillDialog
+{
+public:
+    void ShowFillDialog(CImageDocument* document) override
+    {
+        if (!::ShowFillDialog(document))
+            ReportSystemError();
+    }
+};
+CEditorFillDialog g_editorFillDialog;
+
+class CEditorFeatherDialog final : public IFeatherDialog
+{
+public:
+    void ShowFeatherDialog() override
+    {
+        if (!::ShowFeatherDialog())
+            ReportSystemError();
+    }
+};
+CEditorFeatherDialog g_editorFeatherDialog;
+
 } // namespace
 
 void InstallEditorDialogServices()
@@ -226,6 +296,8 @@ void InstallEditorDialogServices()
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
     // ---- the channel operations, Rotate, Fill and Feather ----
+    g_fillDialogService.Install(&g_editorFillDialog);
+    g_featherDialogService.Install(&g_editorFeatherDialog);
 
     // ---- the preference and sensitivity dialogs ----
 
@@ -243,6 +315,8 @@ void RemoveEditorDialogServices()
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
     // ---- the channel operations, Rotate, Fill and Feather ----
+    g_featherDialogService.Remove();
+    g_fillDialogService.Remove();
 
     // ---- the preference and sensitivity dialogs ----
 
