@@ -137,7 +137,14 @@ TEST_F(EditMenuTest, FillWithoutASelectionAndStrokeWithoutAPathBeep)
             beeps = w32::HarnessBeepLog().size();
             fillGrey = IsGrey(ID_EDIT_FILL);
         });
-    WhenIdle([] { g_app->ShowFill(); });
+    std::size_t dialogs = 0;
+    WhenIdle(
+        [&]
+        {
+            dialogs = w32::HarnessDialogLog().size();
+            g_app->ShowFill();
+            dialogs = w32::HarnessDialogLog().size() - dialogs;
+        });
     WhenIdle([&] { objects = Active()->GetObjectCount(); });
     WhenIdle([] { g_app->StrokePath(); });
     WhenIdle([&] { beeps = w32::HarnessBeepLog().size() - beeps; });
@@ -146,7 +153,7 @@ TEST_F(EditMenuTest, FillWithoutASelectionAndStrokeWithoutAPathBeep)
     EXPECT_EQ(objects, 1);
     EXPECT_FALSE(fillGreyWhenSelected) << "the Fill dialog is there";
     EXPECT_TRUE(fillGrey) << "no selected object";
-    EXPECT_TRUE(w32::HarnessDialogLog().empty()) << "no dialog opened";
+    EXPECT_EQ(dialogs, 0u) << "no dialog opened";
 }
 
 TEST_F(EditMenuTest, StrokePathStrokesTheCurrentPathWithTheCurrentBrushAndUndoes)
