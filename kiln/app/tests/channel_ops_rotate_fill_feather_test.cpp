@@ -19,12 +19,14 @@
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/foundation/settings.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/picker_palette.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/dialog_choices.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/engine_test_support.h"
@@ -260,6 +262,21 @@ TEST_F(ChannelOpsRotateFillFeatherTest, RotateTurnsTheObjectByTheTypedAngleAndDi
             ASSERT_EQ(Object()->GetSize(), CIntPoint(WIDTH, HEIGHT));
             EXPECT_EQ(Pixel(30, 40, 0), Pattern(30, 40, 0));
         }
+        // An angle of 0 turns nothing and leaves the undo record; the settings take it.
+        GiveUndoRecord();
+        const int kind = m_document->GetUndoRecord()->m_kind;
+        const int step = Object()->GetHistoryStep();
+        w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
+            SetDlgItemTextA(d.m_hwnd, ROTATE_ANGLE, "");
+            kiln_test::TypeIntoField(d.m_hwnd, ROTATE_ANGLE, "0");
+            w32::HarnessClickItem(d.m_hwnd, IDOK);
+        });
+        Command(ID_MODIFY_ROTATE_ARBITRARY);
+        EXPECT_EQ(Object()->GetSize(), CIntPoint(WIDTH, HEIGHT));
+        EXPECT_EQ(Object()->GetHistoryStep(), step);
+        EXPECT_EQ(m_document->GetUndoRecord()->m_kind, kind);
+        EXPECT_EQ(m_document->GetComposition()->IsModified(), 0);
+        EXPECT_EQ(ReadSettingDouble(IDS_KEY_ROTATE_ANGLE, -1), 0.0);
         EXPECT_EQ(m_errors.m_runs, 0);
     });
 }
