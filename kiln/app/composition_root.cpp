@@ -5,7 +5,6 @@
 
 #include "kiln/app/dab_stroke_shell.h"
 #include "kiln/app/document_window.h"
-#include "kiln/app/edit_menu.h"
 #include "kiln/app/editor_dialog_services.h"
 
 #include <algorithm>
@@ -100,10 +99,8 @@ CEngine g_engine;
 
 // The services whose implementations come with later subsystems; each one's start-up installs
 // it here. Until then a step that needs one stops with the missing-service error.
-CServiceSlotBase* const LATER_SERVICES[] = {
-    // Dialogs: the Fill dialog.
-    &g_fillDialogService,
-};
+// None is left.
+const std::vector<CServiceSlotBase*> LATER_SERVICES;
 
 void StopStartedParts()
 {

@@ -36,8 +36,6 @@ bool CanUndo(const CEditMenuState& s, int) { return s.m_canUndo; }
 bool CanRedo(const CEditMenuState& s, int) { return s.m_canRedo; }
 bool HasSelection(const CEditMenuState& s, int) { return s.m_selected; }
 bool CanPaste(const CEditMenuState& s, int) { return s.m_pasteable; }
-// Until the dialogs bring the Fill dialog, Fill is grey.
-bool CanFill(const CEditMenuState& s, int) { return s.m_selected && s.m_fillDialog; }
 bool HasCurrentPath(const CEditMenuState& s, int) { return s.m_currentPath; }
 
 // In the menu's order; Stroke Path has no item: the Paths palette sends it.
@@ -49,7 +47,7 @@ const CEditCommandRow EDIT_ROWS[] = {
     {ID_EDIT_PASTE, RunPaste, CanPaste, true},
     {ID_EDIT_CLEAR, RunClear, HasSelection, true},
     {ID_EDIT_DUPLICATE, RunDuplicate, HasSelection, true},
-    {ID_EDIT_FILL, RunFill, CanFill, true},
+    {ID_EDIT_FILL, RunFill, HasSelection, true},
     {ID_EDIT_STROKE_PATH, RunStrokePath, HasCurrentPath, true},
 };
 
@@ -111,7 +109,6 @@ void CEditMenuHandler::UpdateMenu(CApplication* app)
     state.m_canRedo = document->CanRedo();
     state.m_selected = c->CountSelectedObjects() > 0;
     state.m_pasteable = (clipboard && clipboard->GetCount() > 0) || ClipboardHasImage();
-    state.m_fillDialog = g_fillDialogService.IsInstalled();
     state.m_currentPath = c->GetCurrentPathEntry() != nullptr;
     EnableCommandRows(EDIT_ROWS, std::size(EDIT_ROWS), state);
 }
@@ -215,11 +212,8 @@ void CApplication::ShowFill()
         SoundBeep();
         return;
     }
-    // Until the dialogs bring the Fill dialog, the command is refused like a grey one.
-    if (IFillDialog* dialog = g_fillDialogService.Get())
+    if (IFillDialog* dialog = g_fillDialogService.Require())
         dialog->ShowFillDialog(document);
-    else
-        SoundBeep();
 }
 
 void CApplication::StrokePath()

@@ -28,7 +28,6 @@ struct CEditMenuState
     bool m_canRedo = false;
     bool m_selected = false;
     bool m_pasteable = false;
-    bool m_fillDialog = false;
     bool m_currentPath = false;
 };
 
@@ -36,7 +35,8 @@ struct CEditMenuState
 using CEditCommandRow = CCommandRow<CEditMenuState>;
 const CEditCommandRow* GetEditMenuRows(std::size_t* count);
 
-// The Fill dialog: asks for the fill and applies it to the document's selected objects.
+// The Fill dialog: asks for the fill and applies it to the document's selected objects (the
+// editor dialogs install it).
 class IFillDialog
 {
 public:

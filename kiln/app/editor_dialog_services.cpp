@@ -5,21 +5,34 @@
 #include "kiln/app/application.h"
 #include "kiln/app/cursors.h"
 #include "kiln/app/document_window.h"
+#include "kiln/app/edit_menu.h"
 #include "kiln/app/live_preview.h"
 #include "kiln/app/modify_menu.h"
+#include "kiln/app/select_menu.h"
+#include "kiln/color/color_conversion.h"
+#include "kiln/color/color_modes.h"
+#include "kiln/dialogs/channel_ops_dialog.h"
 #include "kiln/dialogs/color_index_table_dialog.h"
 #include "kiln/dialogs/curves_dialog.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/feather_dialog.h"
+#include "kiln/dialogs/fill_dialog.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
+#include "kiln/dialogs/rotate_dialog.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
-#include "kiln/paint/brush_sets.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/foundation/messages.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_ids.h"
+#include "kiln/paint/brush_sets.h"
 #include "kiln/palettes/palette_dialogs.h"
+#include "kiln/palettes/palette_table.h"
+#include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/preview_box.h"
+#include "kiln/palettes/tools_palette.h"
+#include "kiln/tiles/state_stack.h"
 #include "kiln/ui/window_helpers.h"
 
 namespace
@@ -136,6 +149,37 @@ public:
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
     // ---- the channel operations, Rotate, Fill and Feather ----
+    void GetChannelOpsSource(CDocumentWindow* window, int* colorMode, int* channels) override
+    {
+        *colorMode = 0;
+        *channels = 0;
+        CComposition* c = window ? window->GetComposition() : nullptr;
+        if (!c)
+            return;
+        *colorMode = c->GetColorMode();
+        if (c->CountSelectedObjects() != 1)
+            return;
+        CTileStateStack* reference = window->GetObjectReferenceTile(c->GetTopSelectedObject());
+        *channels = reference ? reference->GetChannelCount(0) : 0;
+    }
+    void SetChannelsRefreshPending(CDocumentWindow* window) override
+    {
+        window->SetChannelsRefreshPending(1);
+    }
+    // Without the palettes, the colours every start begins with: black and white.
+    void GetFillColor(int fillMode, int colorMode, const CColorTable* table,
+                      CColor* color) override
+    {
+        const CPaletteSet& palettes = GetPalettes();
+        if (fillMode == 0 && palettes.picker)
+            palettes.picker->GetColorForMode(static_cast<ColorMode>(colorMode), color, table);
+        else if (fillMode != 0 && palettes.tools)
+            palettes.tools->GetColorForMode(colorMode, color, table);
+        else
+            RgbColorForMode(fillMode == 0 ? MakeBlackColor(COLOR_MODE_RGB)
+                                          : MakeWhiteColor(COLOR_MODE_RGB),
+                            colorMode, table, color);
+    }
 
     // ---- the preference and sensitivity dialogs ----
     // The preferences belong to the application, which outlives every dialog.
@@ -245,7 +289,7 @@ public:
 
         // the channel operations, Rotate, Fill and Feather
         case ID_MODIFY_ROTATE_ARBITRARY:
-            return Absent().HasDialog(commandId);
+            return 1;
 
         // Custom Colors, the Color Index Table and Palette Options
         case ID_MODIFY_COLOR_INDEX_TABLE:
@@ -255,7 +299,7 @@ public:
 
         default:
             if (commandId >= ID_MODIFY_CHANNEL_FIRST && commandId <= ID_MODIFY_CHANNEL_LAST)
-                return Absent().HasDialog(commandId);
+                return 1;
             return Absent().HasDialog(commandId);
         }
     }
@@ -289,12 +333,14 @@ public:
     // ---- the channel operations, Rotate, Fill and Feather ----
     void ShowChannelOpsDialog(CDocumentWindow* window, int title, int operation) override
     {
-        Absent().ShowChannelOpsDialog(window, title, operation);
+        if (!::ShowChannelOpsDialog(window, title, operation))
+            ReportSystemError();
     }
 
     void ShowRotateDialog(CImageDocument* document, CObjectLayer* object) override
     {
-        Absent().ShowRotateDialog(document, object);
+        if (!::ShowRotateDialog(document, object))
+            ReportSystemError();
     }
 
     // ---- Custom Colors, the Color Index Table and Palette Options ----
@@ -317,6 +363,29 @@ private:
 
 CEditorModifyDialogs g_editorModifyDialogs;
 
+// ---- the channel operations, Rotate, Fill and Feather ----
+class CEditorFillDialog final : public IFillDialog
+{
+public:
+    void ShowFillDialog(CImageDocument* document) override
+    {
+        if (!::ShowFillDialog(document))
+            ReportSystemError();
+    }
+};
+CEditorFillDialog g_editorFillDialog;
+
+class CEditorFeatherDialog final : public IFeatherDialog
+{
+public:
+    void ShowFeatherDialog() override
+    {
+        if (!::ShowFeatherDialog())
+            ReportSystemError();
+    }
+};
+CEditorFeatherDialog g_editorFeatherDialog;
+
 } // namespace
 
 void InstallEditorDialogServices()
@@ -333,6 +402,8 @@ void InstallEditorDialogServices()
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
     // ---- the channel operations, Rotate, Fill and Feather ----
+    g_fillDialogService.Install(&g_editorFillDialog);
+    g_featherDialogService.Install(&g_editorFeatherDialog);
 
     // ---- the preference and sensitivity dialogs ----
 
@@ -350,6 +421,8 @@ void RemoveEditorDialogServices()
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
     // ---- the channel operations, Rotate, Fill and Feather ----
+    g_featherDialogService.Remove();
+    g_fillDialogService.Remove();
 
     // ---- the preference and sensitivity dialogs ----
 

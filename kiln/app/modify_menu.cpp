@@ -635,7 +635,9 @@ void CApplication::ChannelOperation(int title, int operation)
     }
     if (SelectedCount(document) < 1)
         return;
-    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_FILTER | BEGIN_EDIT))
+    // The dialog's OK begins the object edit: a cancelled one leaves the undo record and the
+    // modified flag as they were.
+    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_FILTER))
         GetModifyDialogs().ShowChannelOpsDialog(document->GetView(), title, operation);
 }
 

@@ -19,6 +19,8 @@
 
 #include <iterator>
 
+CServiceSlot<IFeatherDialog> g_featherDialogService("feather dialog");
+
 namespace
 {
 
@@ -68,11 +70,8 @@ void RunInverse(CApplication& app, int)
 }
 void RunFeather(CApplication& app, int)
 {
-    if (IFeatherDialog* dialog = g_selectMenu.GetFeatherDialog())
+    if (IFeatherDialog* dialog = g_featherDialogService.Require())
         dialog->ShowFeatherDialog();
-    else
-        // The editor dialogs bring the Feather dialog.
-        SoundBeep();
     app.RefreshMenus();
 }
 void RunAuto(CApplication& app, int)
@@ -97,11 +96,7 @@ bool CanFloat(const CSelectMenuState& s, int)
 bool CanDropObjects(const CSelectMenuState& s, int) { return s.m_selected && !s.m_kilnMode; }
 bool HasSelected(const CSelectMenuState& s, int) { return s.m_selected; }
 bool HasMask(const CSelectMenuState& s, int) { return s.m_selected && s.m_hasMask; }
-// Feather and Auto stay grey while what they ask is not there.
-bool CanFeather(const CSelectMenuState& s, int)
-{
-    return s.m_selected && s.m_hasMask && s.m_featherDialog;
-}
+// Auto stays grey while the Mask palette's settings are not there.
 bool CanAuto(const CSelectMenuState& s, int) { return s.m_selected && s.m_maskSettings; }
 bool HasPath(const CSelectMenuState& s, int) { return s.m_selected && s.m_currentPath; }
 
@@ -113,7 +108,7 @@ const CSelectCommandRow SELECT_ROWS[] = {
     {ID_SELECT_ALL, RunSelectAll, HasSelected, true},
     {ID_SELECT_NONE, RunSelectNone, HasMask, true},
     {ID_SELECT_INVERSE, RunInverse, HasMask, true},
-    {ID_SELECT_FEATHER, RunFeather, CanFeather, true},
+    {ID_SELECT_FEATHER, RunFeather, HasMask, true},
     {ID_SELECT_AUTO, RunAuto, CanAuto, true},
     {ID_SELECT_FROM_PATH, RunFromPath, HasPath, true},
 };
@@ -219,7 +214,6 @@ void CSelectMenuHandler::EnableSelectMenu(CApplication* app)
         c->AnySelectedMaskInRect(window->ViewRectToImage(window->GetVisibleImageArea()));
     state.m_maskMode = c->GetMaskMode();
     state.m_kilnMode = document->IsKilnMode();
-    state.m_featherDialog = m_featherDialog != nullptr;
     state.m_maskSettings = HasMaskSettings(app);
     state.m_currentPath = c->GetCurrentPathEntry() != nullptr;
     EnableAllowedCommandRows(SELECT_ROWS, std::size(SELECT_ROWS), state);

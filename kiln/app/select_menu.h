@@ -8,6 +8,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/command_rows.h"
+#include "kiln/foundation/service_slot.h"
 #include "kiln/resources/command_ids.h"
 
 class ISelectionShell;
@@ -15,7 +16,7 @@ class ISelectionShell;
 constexpr int SELECTION_SLOTS = 32;
 
 // The modal Feather dialog of the editor dialogs: it asks for the radius (the FeatherRadius
-// setting) and feathers the active document's selection.
+// setting) and feathers the active document's selection. The editor dialogs install it.
 class IFeatherDialog
 {
 public:
@@ -24,6 +25,8 @@ public:
 protected:
     ~IFeatherDialog() = default;
 };
+
+extern CServiceSlot<IFeatherDialog> g_featherDialogService;
 
 class CSelectMenuHandler final : public CMenuHandler
 {
@@ -43,14 +46,10 @@ public:
 
     HMENU GetLoadMenu() const { return m_loadMenu; }
     HMENU GetStoreMenu() const { return m_storeMenu; }
-    // The dialog is not owned; without one Feather is grey and beeps.
-    void SetFeatherDialog(IFeatherDialog* dialog) { m_featherDialog = dialog; }
-    IFeatherDialog* GetFeatherDialog() const { return m_featherDialog; }
 
 private:
     HMENU m_loadMenu = nullptr;
     HMENU m_storeMenu = nullptr;
-    IFeatherDialog* m_featherDialog = nullptr;
 };
 
 // The handler the application starts with.
@@ -64,7 +63,6 @@ struct CSelectMenuState
     bool m_maskInView = false;
     int m_maskMode = 0;
     bool m_kilnMode = false;
-    bool m_featherDialog = false;
     bool m_maskSettings = false;
     bool m_currentPath = false;
 };

@@ -78,6 +78,17 @@ public:
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
     // ---- the channel operations, Rotate, Fill and Feather ----
+    // What the channel operations list: the window composition's colour mode, and the channel
+    // count of state 0 of the topmost selected object's reference tile when exactly one object
+    // is selected (else 0).
+    virtual void GetChannelOpsSource(CDocumentWindow* window, int* colorMode, int* channels) = 0;
+    // After a channel operation: the Channels palette is brought up to date once the refresh
+    // queue empties.
+    virtual void SetChannelsRefreshPending(CDocumentWindow* window) = 0;
+    // The colour Fill fills with in a colour mode (for an indexed mode the nearest entry of the
+    // table): fill mode 0 the Picker palette's colour, 1 the Tools palette's background colour.
+    virtual void GetFillColor(int fillMode, int colorMode, const class CColorTable* table,
+                              class CColor* color) = 0;
 
     // ---- the preference and sensitivity dialogs ----
     // The application's preferences that General Preferences hands over on OK.

@@ -55,9 +55,7 @@ namespace
 namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
-const std::vector<std::string> LATER_SERVICES = {
-    "fill dialog",
-};
+const std::vector<std::string> LATER_SERVICES = {};
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
     "busy cursor",          "colour dialog shell", "current tool",       "file change listener",
@@ -118,7 +116,8 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "brush set host", "brush style kernels", "crop options question",
                              "current gradient", "dab stroke shell", "document application",
                              "document save dialogs", "document shell", "document windows",
-                             "editor dialog shell", "immediate exit", "kiln mode files", "level fill",
+                             "editor dialog shell", "feather dialog", "fill dialog",
+                             "immediate exit", "kiln mode files", "level fill",
                              "level file source", "memory reclaimer", "modify dialogs",
                              "object file dialog", "outline source", "palette application",
                              "palette dialogs",
@@ -140,9 +139,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     PlaceResourceFolder();
     // The test set-up stands in for the shell's services; what is left, the services of the
     // later subsystems, only work this start does not do asks for (else it would stop here).
-    const std::vector<std::string> leftOut = {
-        "fill dialog",
-    };
+    const std::vector<std::string> leftOut = {};
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
     std::string secondary = SwapPath("secondary.swp");

@@ -121,22 +121,39 @@ TEST_F(EditMenuTest, ClearFillsTheSelectionAndIsUndoneAndRedone)
     EXPECT_EQ(redoGrey, (std::vector<bool>{true, true, false, true}));
 }
 
-TEST_F(EditMenuTest, FillWithoutItsDialogAndStrokeWithoutAPathBeep)
+TEST_F(EditMenuTest, FillWithoutASelectionAndStrokeWithoutAPathBeep)
 {
     std::size_t beeps = 0;
     int objects = -1;
     bool fillGrey = false;
+    bool fillGreyWhenSelected = true;
     OpenSelected(m_tiff);
-    WhenIdle([&] { beeps = w32::HarnessBeepLog().size(); });
-    WhenIdle([&] { fillGrey = IsGrey(ID_EDIT_FILL); });
-    Command(ID_EDIT_FILL);
+    WhenIdle([&] { fillGreyWhenSelected = IsGrey(ID_EDIT_FILL); });
+    WhenIdle(
+        [&]
+        {
+            Active()->GetObject(0)->SetSelected(0);
+            g_app->RefreshMenus();
+            beeps = w32::HarnessBeepLog().size();
+            fillGrey = IsGrey(ID_EDIT_FILL);
+        });
+    std::size_t dialogs = 0;
+    WhenIdle(
+        [&]
+        {
+            dialogs = w32::HarnessDialogLog().size();
+            g_app->ShowFill();
+            dialogs = w32::HarnessDialogLog().size() - dialogs;
+        });
     WhenIdle([&] { objects = Active()->GetObjectCount(); });
     WhenIdle([] { g_app->StrokePath(); });
     WhenIdle([&] { beeps = w32::HarnessBeepLog().size() - beeps; });
     ASSERT_EQ(RunDiscarding(), 0);
     EXPECT_EQ(beeps, 2u);
     EXPECT_EQ(objects, 1);
-    EXPECT_TRUE(fillGrey) << "a selected object, but no Fill dialog";
+    EXPECT_FALSE(fillGreyWhenSelected) << "the Fill dialog is there";
+    EXPECT_TRUE(fillGrey) << "no selected object";
+    EXPECT_EQ(dialogs, 0u) << "no dialog opened";
 }
 
 TEST_F(EditMenuTest, StrokePathStrokesTheCurrentPathWithTheCurrentBrushAndUndoes)

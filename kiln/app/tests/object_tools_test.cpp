@@ -11,6 +11,7 @@
 #include "kiln/app/cursors.h"
 #include "kiln/app/document_window.h"
 #include "kiln/color/color_conversion.h"
+#include "kiln/dialogs/rotate_dialog.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
@@ -691,7 +692,7 @@ TEST_F(ObjectToolsTest, DoubleClicksWithoutTheirDialogsAreRefused)
         CDocumentWindow* w = Open({CIntRect(50, 40, 250, 140)});
         ASSERT_NE(w, nullptr);
         CObjectLayer* a = Object(w, 0);
-        for (int tool : {TOOLNO_SELECT, TOOLNO_RESIZE, TOOLNO_ROTATE})
+        for (int tool : {TOOLNO_SELECT, TOOLNO_RESIZE})
         {
             g_app->SetCurrentTool(tool);
             a->SetSelected(1);
@@ -710,6 +711,30 @@ TEST_F(ObjectToolsTest, DoubleClicksWithoutTheirDialogsAreRefused)
         w->OnDoubleClick(At(w, CIntPoint(100, 100)));
         EXPECT_EQ(Beeps(), beeps);
     });
+}
+
+TEST_F(ObjectToolsTest, ARotateDoubleClickTurnsTheObjectUnderItThroughTheRotateDialog)
+{
+    std::vector<std::string> opened;
+    RunWith([&] {
+        CDocumentWindow* w = Open({CIntRect(50, 40, 250, 140)});
+        ASSERT_NE(w, nullptr);
+        g_app->SetCurrentTool(TOOLNO_ROTATE);
+        const std::size_t beeps = Beeps();
+        // Over no object nothing opens.
+        w->OnDoubleClick(At(w, CIntPoint(300, 250)));
+        w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
+            opened.push_back(d.m_caption);
+            SetDlgItemTextA(d.m_hwnd, ROTATE_ANGLE, "90");
+            w32::HarnessClickItem(d.m_hwnd, ROTATE_CW);
+            w32::HarnessPumpUntilIdle();
+            w32::HarnessClickItem(d.m_hwnd, IDOK);
+        });
+        w->OnDoubleClick(At(w, CIntPoint(100, 100)));
+        EXPECT_EQ(Beeps(), beeps);
+        EXPECT_EQ(Object(w, 0)->GetSize(), CIntPoint(100, 200)) << "a quarter turn";
+    });
+    EXPECT_EQ(opened, std::vector<std::string>{"Rotate"});
 }
 
 } // namespace

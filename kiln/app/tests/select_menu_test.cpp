@@ -38,9 +38,18 @@ class SelectMenuTest : public kiln_test::CProgramSessionTest
 protected:
     void TearDown() override
     {
-        GetSelectMenuHandler()->SetFeatherDialog(nullptr);
+        if (m_previousFeather)
+            g_featherDialogService.Install(m_previousFeather);
         CProgramSessionTest::TearDown();
     }
+    // The counting dialog in place of the program's.
+    void CountFeather(CCountingFeatherDialog* feather)
+    {
+        if (!m_previousFeather)
+            m_previousFeather = g_featherDialogService.Get();
+        g_featherDialogService.Install(feather);
+    }
+    IFeatherDialog* m_previousFeather = nullptr;
 
     // An active document; its window owns it.
     CImageDocument* Open(int kiln = 0)
@@ -183,28 +192,23 @@ TEST_F(SelectMenuTest, EnablingFollowsTheMaskAndTheWorkMode)
         bool mask;
         std::vector<int> enabled;
         std::vector<int> greyed;
-        bool feather;
     } cases[] = {
         // Without the Mask palette's settings Auto is grey.
         {"direct with a mask", 0, true,
          {ID_SELECT_FLOAT, ID_SELECT_DROP_OBJECTS, ID_SELECT_DROP_SELECTION, ID_SELECT_ALL,
           ID_SELECT_NONE, ID_SELECT_INVERSE, ID_SELECT_FEATHER},
-         {ID_SELECT_FROM_PATH, ID_SELECT_AUTO}, true},
-        {"direct with a mask, without the Feather dialog", 0, true,
-         {ID_SELECT_NONE, ID_SELECT_INVERSE}, {ID_SELECT_FEATHER, ID_SELECT_AUTO}, false},
+         {ID_SELECT_FROM_PATH, ID_SELECT_AUTO}},
         {"direct without a mask", 0, false, {ID_SELECT_DROP_OBJECTS, ID_SELECT_ALL},
          {ID_SELECT_FLOAT, ID_SELECT_DROP_SELECTION, ID_SELECT_NONE, ID_SELECT_INVERSE,
-          ID_SELECT_FEATHER, ID_SELECT_AUTO}, true},
+          ID_SELECT_FEATHER, ID_SELECT_AUTO}},
         {"kiln with a mask", 1, true, {ID_SELECT_FLOAT, ID_SELECT_ALL, ID_SELECT_NONE},
-         {ID_SELECT_DROP_OBJECTS}, true},
+         {ID_SELECT_DROP_OBJECTS}},
     };
-    CCountingFeatherDialog feather;
     RunWith([&] {
         CWithoutMaskPalette withoutMask;
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
-            GetSelectMenuHandler()->SetFeatherDialog(c.feather ? &feather : nullptr);
             CImageDocument* d = Open(c.kiln);
             CObjectLayer* object = AddObject(d);
             if (c.mask)
@@ -222,7 +226,6 @@ TEST_F(SelectMenuTest, EnablingFollowsTheMaskAndTheWorkMode)
         g_app->SetActiveDocument(nullptr);
         g_app->RefreshMenus();
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(ID_SELECT_AUTO));
-        GetSelectMenuHandler()->SetFeatherDialog(nullptr);
     });
 }
 
@@ -242,7 +245,7 @@ TEST_F(SelectMenuTest, GuardsBeepAndDropObjectsInTheKilnModeWarns)
         EXPECT_EQ(GetSelectMenuHandler()->HandleCommand(g_app, ID_SELECT_ALL), 1);
         EXPECT_EQ(w32::HarnessBeepLog().size(), beeps + 2) << "no objects";
         CCountingFeatherDialog feather;
-        GetSelectMenuHandler()->SetFeatherDialog(&feather);
+        CountFeather(&feather);
         EXPECT_EQ(GetSelectMenuHandler()->HandleCommand(g_app, ID_SELECT_FEATHER), 1);
         EXPECT_EQ(feather.m_shown, 1) << "Feather needs only a document";
 
@@ -259,7 +262,7 @@ TEST_F(SelectMenuTest, GuardsBeepAndDropObjectsInTheKilnModeWarns)
         const std::size_t before = w32::HarnessBeepLog().size();
         EXPECT_EQ(GetSelectMenuHandler()->HandleCommand(g_app, ID_SELECT_AUTO), 1);
         EXPECT_EQ(w32::HarnessBeepLog().size(), before + 1);
-        GetSelectMenuHandler()->SetFeatherDialog(nullptr);
+        g_featherDialogService.Install(m_previousFeather);
     });
 }
 

@@ -93,6 +93,24 @@ public:
     // ---- the parameter dialog, Selective Color and Channel Options ----
 
     // ---- the channel operations, Rotate, Fill and Feather ----
+    void GetChannelOpsSource(CDocumentWindow*, int* colorMode, int* channels) override
+    {
+        *colorMode = m_channelOpsColorMode;
+        *channels = m_channelOpsChannels;
+    }
+    void SetChannelsRefreshPending(CDocumentWindow*) override { ++m_channelsRefreshes; }
+    void GetFillColor(int fillMode, int colorMode, const class CColorTable*,
+                      class CColor*) override
+    {
+        m_fillModesAsked.push_back(fillMode);
+        m_fillColorModesAsked.push_back(colorMode);
+    }
+    // What the test sets and what the dialogs asked.
+    int m_channelOpsColorMode = 0;
+    int m_channelOpsChannels = 3;
+    int m_channelsRefreshes = 0;
+    std::vector<int> m_fillModesAsked;
+    std::vector<int> m_fillColorModesAsked;
 
     // ---- the preference and sensitivity dialogs ----
     void SetBilinear(int flag) override { m_bilinear = flag; }
