@@ -5,8 +5,11 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
+#include "kiln/dialogs/selective_color_dialog.h"
 #include "kiln/document/image_document.h"
+#include "kiln/foundation/color_values.h"
 #include "kiln/palettes/palette_dialogs.h"
+#include "kiln/palettes/picker_palette.h"
 #include "kiln/palettes/preview_box.h"
 
 namespace
@@ -98,6 +101,19 @@ public:
     // ---- the curve editor and Curves ----
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
+    void RedrawDocumentWindow(CDocumentWindow* window) override
+    {
+        if (window)
+            window->RedrawAll();
+    }
+    void GetPickerColor(int colorMode, CColor* color) override
+    {
+        *color = CColor();
+        const auto* picker =
+            g_app ? static_cast<const CPickerPalette*>(g_app->GetPickerPalette()) : nullptr;
+        if (picker)
+            picker->GetColor(static_cast<ColorMode>(colorMode), color);
+    }
 
     // ---- the channel operations, Rotate, Fill and Feather ----
 
@@ -132,7 +148,7 @@ public:
 
         // the parameter dialog, Selective Color and Channel Options
         case ID_MODIFY_SELECTIVE_COLOR:
-            return Absent().HasDialog(commandId);
+            return 1;
 
         // the channel operations, Rotate, Fill and Feather
         case ID_MODIFY_ROTATE_ARBITRARY:
@@ -176,7 +192,7 @@ public:
     // ---- the parameter dialog, Selective Color and Channel Options ----
     void ShowSelectiveColorDialog(CDocumentWindow* window) override
     {
-        Absent().ShowSelectiveColorDialog(window);
+        ::ShowSelectiveColorDialog(window);
     }
 
     // ---- the channel operations, Rotate, Fill and Feather ----

@@ -1,5 +1,6 @@
 #include "kiln/dialogs/palette_dialog_answers.h"
 
+#include "kiln/dialogs/channel_options_dialog.h"
 #include "kiln/palettes/palette_dialogs.h"
 
 namespace
@@ -11,6 +12,10 @@ public:
     // ---- the object dialogs (Objects palette) ----
 
     // ---- Channel Options (Channels palette) ----
+    int ShowChannelOptionsDialog(CChannelsContext* context, int row) override
+    {
+        return ShowChannelOptionsForRow(context, row);
+    }
 
     // ---- the sensitivity dialogs (Tool Options palette) ----
 
