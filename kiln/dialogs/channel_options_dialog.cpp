@@ -143,7 +143,7 @@ INT_PTR CALLBACK OpacityDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         if (state->m_initialising)
             return TRUE;
         const int id = LOWORD(wParam);
-            if (id == OPACITY_BOX && state->m_slider)
+        if (id == OPACITY_BOX && state->m_slider)
             state->m_slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, OPACITY_BOX)),
                                       0);
         else if (id == IDOK)
