@@ -24,9 +24,11 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/dialogs/channel_options_dialog.h"
+#include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/parameter_dialog.h"
 #include "kiln/dialogs/selective_color_dialog.h"
 #include "kiln/document/composition.h"
+#include "kiln/foundation/color_values.h"
 #include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -491,6 +493,34 @@ TEST_F(ParameterDialogsTest, ChannelOptionsRecordsTheRowsOpacityAndMaskFlagOnlyO
             << "0 is held to the slider's minimum, 1 percent";
         ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(shown[0], "Channel Options 100");
+
+        // A click on the swatch takes the Picker palette's colour; only OK records it.
+        CColor picker;
+        GetEditorDialogShell()->GetPickerColor(COLOR_MODE_RGB, &picker);
+        auto takePicker = [&](bool ok)
+        {
+            w32::HarnessQueueDialogScript(
+                [ok](const w32::HarnessDialog& d)
+                {
+                    int x = 20, y = 60, cx = 35, cy = 25;
+                    MapDialogPoint(d.m_hwnd, &x, &y);
+                    MapDialogPoint(d.m_hwnd, &cx, &cy);
+                    POINT p{x + cx / 2, y + cy / 2};
+                    ClientToScreen(d.m_hwnd, &p);
+                    w32::HarnessClick(p.x, p.y);
+                    w32::HarnessClickItem(d.m_hwnd, ok ? IDOK : IDCANCEL);
+                });
+            EXPECT_EQ(GetPaletteDialogs()->ShowChannelOptionsDialog(context, 2), 1);
+            w32::HarnessPumpUntilIdle();
+        };
+        const std::size_t colours = Records(object, OP_SET_CHANNEL_COLOR).size();
+        takePicker(false);
+        EXPECT_EQ(Records(object, OP_SET_CHANNEL_COLOR).size(), colours) << "Cancel";
+        takePicker(true);
+        const std::vector<Values> recorded = Records(object, OP_SET_CHANNEL_COLOR);
+        ASSERT_EQ(recorded.size(), colours + 1) << "the green row's colour differs";
+        EXPECT_EQ(recorded.back()[0], 1) << "the green channel";
+        EXPECT_EQ(recorded.back()[1], picker.GetChannel(0));
     });
 }
 
