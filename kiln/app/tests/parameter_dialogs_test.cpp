@@ -175,37 +175,47 @@ protected:
     }
 };
 
+// In the document and in the Preview palette.
 TEST_F(ParameterDialogsTest, ThresholdThroughTheDialogGivesThePixelsOfTheFilterRunDirectly)
 {
     RunWith([&] {
-        Open();
-        CObjectLayer* object = Object();
-        ASSERT_EQ(Document()->FlipHorizontal(), 1);
-        const Pixels before = AllPixels(object);
-        EXPECT_EQ(OnFilterThreshold(), 1);
-        HWND dialog = Dialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog, GetParameterDialog());
-        EXPECT_EQ(Text(dialog, ParameterBoxId(0)), "128") << "the description's start value";
-        Type(dialog, ParameterBoxId(0), "100");
-        Press(dialog, IDOK);
-        EXPECT_EQ(Dialog(), nullptr) << "closed";
-        EXPECT_EQ(Records(object, OP_THRESHOLD), (std::vector<Values>{{100}}))
-            << "one record: the preview's step was taken back";
-        EXPECT_EQ(Document()->GetUndoRecord()->m_kind, UNDO_NONE) << "the object edit began";
-        EXPECT_EQ(Document()->GetComposition()->IsModified(), 1);
-        const Pixels filtered = AllPixels(object);
-        EXPECT_NE(filtered, before);
+        for (int palette : {0, 1})
+        {
+            CloseAllDocumentWindows();
+            Open();
+            g_app->SetUsePreviewBox(palette);
+            CObjectLayer* object = Object();
+            ASSERT_EQ(Document()->FlipHorizontal(), 1);
+            const Pixels before = AllPixels(object);
+            EXPECT_EQ(OnFilterThreshold(), 1);
+            HWND dialog = Dialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog, GetParameterDialog());
+            EXPECT_EQ(Text(dialog, ParameterBoxId(0)), palette ? "100" : "128")
+                << "the description's start value, then the kept one";
+            Type(dialog, ParameterBoxId(0), "100");
+            EXPECT_EQ(Records(object, OP_THRESHOLD).size(), palette ? 0u : 1u)
+                << "the preview in the document or in the palette";
+            Press(dialog, IDOK);
+            EXPECT_EQ(Dialog(), nullptr) << "closed";
+            EXPECT_EQ(Records(object, OP_THRESHOLD), (std::vector<Values>{{100}}))
+                << "one record: the preview's step was taken back";
+            EXPECT_EQ(Document()->GetUndoRecord()->m_kind, UNDO_NONE) << "the object edit began";
+            EXPECT_EQ(Document()->GetComposition()->IsModified(), 1);
+            const Pixels filtered = AllPixels(object);
+            EXPECT_NE(filtered, before);
 
-        Command(ID_EDIT_UNDO);
-        EXPECT_EQ(AllPixels(object), before);
+            Command(ID_EDIT_UNDO);
+            EXPECT_EQ(AllPixels(object), before);
 
-        // The same operation recorded straight on the object.
-        CComposition* c = Document()->GetComposition();
-        c->CheckpointSelectedObjects(0);
-        const std::int32_t value = 100;
-        ASSERT_EQ(c->ApplyToSelectedObjects(OP_THRESHOLD, &value, 1), 1);
-        EXPECT_EQ(AllPixels(object), filtered);
+            // The same operation recorded straight on the object.
+            CComposition* c = Document()->GetComposition();
+            c->CheckpointSelectedObjects(0);
+            const std::int32_t value = 100;
+            ASSERT_EQ(c->ApplyToSelectedObjects(OP_THRESHOLD, &value, 1), 1);
+            EXPECT_EQ(AllPixels(object), filtered);
+        }
+        g_app->SetUsePreviewBox(0);
     });
 }
 
