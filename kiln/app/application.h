@@ -172,6 +172,8 @@ public:
     // ---- the Effects menu (effects_menu.cpp) ----
     void RunEffectsCommand(int category, int index) override;
     void RepeatLastEffect() override;
+    // The Effects entry that ran last (a CEffectEntry), or null.
+    const void* GetLastEffect() const { return m_lastEffect; }
 
     // ---- the Modify menu (modify_menu.cpp) ----
     // 1 for every Modify command id (whatever the command did), 0 for any other.

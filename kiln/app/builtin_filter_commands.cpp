@@ -4,7 +4,7 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/app/window_procs.h"
-#include "kiln/color/color_modes.h"
+#include "kiln/dialogs/parameter_dialog.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/gradient.h"
 #include "kiln/document/image_document.h"
@@ -143,7 +143,7 @@ int RunBuiltinFilter(int title, const int* labels, const double* minimums, const
     CImageDocument* document = DocumentReadyForFilter();
     if (!document)
         return 0;
-    // The undo is prepared by the dialog once it records: a cancelled dialog leaves it.
+    // The dialog prepares the undo once it is confirmed: a cancelled dialog leaves it.
     int selected = document->GetComposition()->CountSelectedObjects();
     if (selected <= 0)
     {
@@ -162,15 +162,7 @@ int RunBuiltinFilter(int title, const int* labels, const double* minimums, const
         spec.m_tenths[i] = tenths[i];
         spec.m_keys[i] = keys[i];
     }
-    return ShowFilterParameterDialog(document, spec);
-}
-
-void BeginFilterEdit(CImageDocument* document)
-{
-    if (document->GetColorMode() == COLOR_MODE_INDEXED)
-        document->RecordColorTableUndo();
-    else
-        document->BeginObjectEdit();
+    return ShowParameterDialog(document->GetView(), spec);
 }
 
 int IsBuiltinFilterAvailable(BuiltinFilterCallback callback)

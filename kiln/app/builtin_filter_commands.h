@@ -17,16 +17,12 @@ int RegisterBuiltinFilters(CApplication* application);
 // The callback of a built-in filter (BuiltinFilter), or null.
 BuiltinFilterCallback GetBuiltinFilterCallback(int filter);
 
-// What a filter's dialog does before it first records on the document: the colour table's undo
-// for an indexed document, otherwise BeginObjectEdit (the undo record cleared, the objects
-// marked modified).
-void BeginFilterEdit(CImageDocument* document);
-
 // The document window's refresh after a filter recorded: outlines of the selected objects, the
 // render job, the menus and, with the flag, the whole document.
 void RefreshAfterFilter(CImageDocument* document, int documentRefresh);
 
-// The common path of the filters with parameters.
+// The common path of the filters with parameters: the pending transforms committed, then the
+// modeless parameter dialog of the active document's window (a beep without a selected object).
 int RunBuiltinFilter(int title, const int* labels, const double* minimums, const double* maximums,
                      const double* defaults, const int* tenths, const int* keys, int operation);
 

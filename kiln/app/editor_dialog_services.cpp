@@ -19,9 +19,11 @@
 #include "kiln/dialogs/fill_dialog.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
 #include "kiln/dialogs/rotate_dialog.h"
+#include "kiln/dialogs/selective_color_dialog.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/foundation/color_values.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/kernels/lut_set.h"
 #include "kiln/operations/lookup_table_store.h"
@@ -147,6 +149,19 @@ public:
     }
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
+    void RedrawDocumentWindow(CDocumentWindow* window) override
+    {
+        if (window)
+            window->RedrawAll();
+    }
+    void GetPickerColor(int colorMode, CColor* color) override
+    {
+        *color = CColor();
+        const auto* picker =
+            g_app ? static_cast<const CPickerPalette*>(g_app->GetPickerPalette()) : nullptr;
+        if (picker)
+            picker->GetColor(static_cast<ColorMode>(colorMode), color);
+    }
 
     // ---- the channel operations, Rotate, Fill and Feather ----
     void GetChannelOpsSource(CDocumentWindow* window, int* colorMode, int* channels) override
@@ -285,7 +300,7 @@ public:
 
         // the parameter dialog, Selective Color and Channel Options
         case ID_MODIFY_SELECTIVE_COLOR:
-            return Absent().HasDialog(commandId);
+            return 1;
 
         // the channel operations, Rotate, Fill and Feather
         case ID_MODIFY_ROTATE_ARBITRARY:
@@ -327,7 +342,7 @@ public:
     // ---- the parameter dialog, Selective Color and Channel Options ----
     void ShowSelectiveColorDialog(CDocumentWindow* window) override
     {
-        Absent().ShowSelectiveColorDialog(window);
+        ::ShowSelectiveColorDialog(window);
     }
 
     // ---- the channel operations, Rotate, Fill and Feather ----

@@ -95,142 +95,7 @@ const CEffectsCommandRow* RowAtPosition(int position)
     return FindCommandRow(rows, count, entry->m_commandId);
 }
 
-// ---- the parameter dialog: one labelled field a parameter, no preview ----
-
-constexpr int FIELD_LABEL_FIRST = 10;
-constexpr int FIELD_EDIT_FIRST = 20;
-
-const DialogItem PARAMETER_ITEMS[] = {
-    DlgLText("", FIELD_LABEL_FIRST + 0, 8, 10, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 0, 102, 8, 40, 12),
-    DlgLText("", FIELD_LABEL_FIRST + 1, 8, 28, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 1, 102, 26, 40, 12),
-    DlgLText("", FIELD_LABEL_FIRST + 2, 8, 46, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 2, 102, 44, 40, 12),
-    DlgLText("", FIELD_LABEL_FIRST + 3, 8, 64, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 3, 102, 62, 40, 12),
-    DlgLText("", FIELD_LABEL_FIRST + 4, 8, 82, 90, 8),   DlgEditText(FIELD_EDIT_FIRST + 4, 102, 80, 40, 12),
-    DlgDefPushButton("OK", IDOK, 150, 8, 40, 14),        DlgPushButton("Cancel", IDCANCEL, 150, 26, 40, 14),
-};
-const DialogTemplate PARAMETER_TEMPLATE{"",
-                                        DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                        0,
-                                        0,
-                                        200,
-                                        102,
-                                        "MS Sans Serif",
-                                        8,
-                                        PARAMETER_ITEMS,
-                                        std::size(PARAMETER_ITEMS)};
-
-struct CParameterRun
-{
-    const CFilterParamSpec* m_spec = nullptr;
-    std::int32_t m_values[FILTER_PARAM_FIELDS] = {};
-};
-
-CParameterRun* g_run = nullptr;
-
-void FormatValue(char* out, std::size_t size, const CFilterParamSpec& spec, int field,
-                 double value)
-{
-    std::snprintf(out, size, spec.m_tenths[field] ? "%.1f" : "%.0f", value);
-}
-
-// Reads every field; false after the range message, with the wrong field selected.
-bool ReadFields(HWND dialog, CParameterRun* run)
-{
-    const CFilterParamSpec& spec = *run->m_spec;
-    double values[FILTER_PARAM_FIELDS] = {};
-    for (int i = 0; i < spec.GetFieldCount(); ++i)
-    {
-        char text[64] = "";
-        GetDlgItemTextA(dialog, FIELD_EDIT_FIRST + i, text, sizeof text);
-        char* end = nullptr;
-        const double v = std::strtod(text, &end);
-        if (end == text || !std::isfinite(v) || v < spec.m_minimums[i] || v > spec.m_maximums[i])
-        {
-            ShowErrorBox(IDS_NUMBER_BETWEEN, spec.m_minimums[i], spec.m_maximums[i]);
-            SetFocus(GetDlgItem(dialog, FIELD_EDIT_FIRST + i));
-            SendDlgItemMessageA(dialog, FIELD_EDIT_FIRST + i, EM_SETSEL, 0, -1);
-            return false;
-        }
-        values[i] = v;
-    }
-    for (int i = 0; i < spec.GetFieldCount(); ++i)
-    {
-        run->m_values[i] = FilterFieldRecordValue(spec, i, values[i]);
-        if (spec.m_keys[i])
-            WriteSettingDouble(spec.m_keys[i], values[i]);
-    }
-    return true;
-}
-
-INT_PTR CALLBACK ParameterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
-    CParameterRun* run = g_run;
-    switch (message)
-    {
-    case WM_INITDIALOG:
-    {
-        const CFilterParamSpec& spec = *run->m_spec;
-        char text[256] = "";
-        LoadResString(static_cast<UINT>(spec.m_title), text, sizeof text);
-        SetWindowTextA(dialog, text);
-        for (int i = 0; i < FILTER_PARAM_FIELDS; ++i)
-        {
-            if (i >= spec.GetFieldCount())
-            {
-                ShowWindow(GetDlgItem(dialog, FIELD_LABEL_FIRST + i), SW_HIDE);
-                ShowWindow(GetDlgItem(dialog, FIELD_EDIT_FIRST + i), SW_HIDE);
-                continue;
-            }
-            LoadResString(static_cast<UINT>(spec.m_labels[i]), text, sizeof text);
-            SetDlgItemTextA(dialog, FIELD_LABEL_FIRST + i, text);
-            const bool stored = spec.m_keys[i] != 0;
-            const double start = FilterFieldStartValue(
-                spec, i, stored,
-                stored ? ReadSettingDouble(spec.m_keys[i], spec.m_defaults[i]) : 0.0);
-            FormatValue(text, sizeof text, spec, i, start);
-            SetDlgItemTextA(dialog, FIELD_EDIT_FIRST + i, text);
-        }
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK && ReadFields(dialog, run))
-            EndDialog(dialog, IDOK);
-        else if (LOWORD(wParam) == IDCANCEL)
-            EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
 } // namespace
-
-int ShowFilterParameterDialog(CImageDocument* document, const CFilterParamSpec& spec)
-{
-    static bool registered = false;
-    if (!registered)
-    {
-        RegisterDialogTemplate(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
-                               &PARAMETER_TEMPLATE);
-        registered = true;
-    }
-    CParameterRun run;
-    run.m_spec = &spec;
-    CParameterRun* outer = g_run;
-    g_run = &run;
-    const INT_PTR answer = DialogBoxParamA(GetModuleHandleA(nullptr), "FILTER_PARAMETERS_DIALOG",
-                                           Shell().m_frame, ParameterDialogProc, 0);
-    g_run = outer;
-    if (answer != IDOK)
-        return 0;
-    BeginFilterEdit(document);
-    CComposition* composition = document->GetComposition();
-    composition->CheckpointSelectedObjects(0);
-    const int result = composition->ApplyToSelectedObjects(spec.m_operation, run.m_values,
-                                                           spec.GetFieldCount());
-    RefreshAfterFilter(document, 0);
-    return result;
-}
 
 int GetEffectsFilterCount()
 {
@@ -422,11 +287,15 @@ void UpdateEffectsMenu(CApplication* app)
     s.selectedObjects = document->GetComposition()->CountSelectedObjects();
     s.kilnMode = document->IsKilnMode();
     s.itemCount = GetMenuItemCount(popup);
-    // The filter categories and the last-run filter come with the plug-in hosting; until
-    // then every category is a built-in one and no filter has run.
+    // The plug-in categories come with the plug-in hosting; until then every category is a
+    // built-in one.
     s.categoryCount = s.itemCount > 0 ? s.itemCount - 1 : 0;
     s.builtInCount = s.categoryCount;
     s.lastFilterCommand = static_cast<int>(GetMenuItemID(popup, 0));
+    // The first item repeats the entry that ran last.
+    const auto* last = static_cast<const CEffectEntry*>(app->GetLastEffect());
+    s.hasLastFilter = last != nullptr;
+    s.lastFilterBuiltIn = last && last->m_callback;
     for (int i = 0; i < s.itemCount; ++i)
     {
         if (i == 0 && !s.hasLastFilter)

@@ -1,6 +1,6 @@
 // The Effects menu over the filters the program has: the filter lists the built-in filters
-// register into, the menu made of them (command ids from 12000 up, one sub-menu per category),
-// and the parameter dialog the filters open.
+// register into and the menu made of them (command ids from 12000 up, one sub-menu per
+// category); the filters with parameters open the parameter dialog of kiln/dialogs.
 #pragma once
 
 #include <win32.h>
@@ -36,11 +36,6 @@ int GetEffectsFilterCount();
 // text.
 int AddEffectsFilter(const char* category, const char* menuText, const char* modulePath,
                      int index, EffectCallback callback, const char* entryName);
-
-// The parameter dialog of a filter: one labelled field a parameter, no preview. On OK the
-// undo is prepared (BeginFilterEdit) and the operation recorded with the values on the
-// selected objects; 0 when cancelled.
-int ShowFilterParameterDialog(CImageDocument* document, const CFilterParamSpec& spec);
 
 // Forgets every entry (the application's end, and tests).
 void ClearEffectsEntries();

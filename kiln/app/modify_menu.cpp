@@ -610,7 +610,8 @@ void CApplication::ShowSelectiveColor()
     CImageDocument* document = GetActiveDocument();
     if (!document || SelectedCount(document) < 1)
         return;
-    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+    // The dialog begins the edit once it is confirmed: a cancelled one leaves the undo.
+    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED))
         GetModifyDialogs().ShowSelectiveColorDialog(document->GetView());
 }
 

@@ -10,6 +10,7 @@
 #include "kiln/foundation/service_slot.h"
 
 class CChannelLutSet;
+class CColor;
 class CDocumentWindow;
 class CImageDocument;
 class CPreviewBox;
@@ -76,6 +77,10 @@ public:
                                            const CChannelLutSet& tables) = 0;
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
+    // The whole window drawn again (after the document's colour table changed).
+    virtual void RedrawDocumentWindow(CDocumentWindow* window) = 0;
+    // The Picker palette's colour in the colour mode; every channel 0 without the palette.
+    virtual void GetPickerColor(int colorMode, CColor* color) = 0;
 
     // ---- the channel operations, Rotate, Fill and Feather ----
     // What the channel operations list: the window composition's colour mode, and the channel

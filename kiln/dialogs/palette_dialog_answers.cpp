@@ -1,9 +1,9 @@
 #include "kiln/dialogs/palette_dialog_answers.h"
 
+#include "kiln/dialogs/channel_options_dialog.h"
+#include "kiln/dialogs/custom_colors_dialog.h"
 #include "kiln/dialogs/sensitivity_dialogs.h"
 #include "kiln/palettes/palette_dialogs.h"
-
-#include "kiln/dialogs/custom_colors_dialog.h"
 
 namespace
 {
@@ -14,6 +14,10 @@ public:
     // ---- the object dialogs (Objects palette) ----
 
     // ---- Channel Options (Channels palette) ----
+    int ShowChannelOptionsDialog(CChannelsContext* context, int row) override
+    {
+        return ShowChannelOptionsForRow(context, row);
+    }
 
     // ---- the sensitivity dialogs (Tool Options palette) ----
     bool ShowSizeSensitivityDialog(CBrushDescriptor* brush) override

@@ -9,6 +9,7 @@
 #include "kiln/foundation/font_measure.h"
 #include "kiln/palettes/channels_context.h"
 #include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/ui/controls.h"
@@ -549,9 +550,10 @@ void CChannelsPalette::OnDoubleClick(CIntPoint point)
         r.bottom += 1;
         if (!r.ContainsPoint(point))
             continue;
-        // The Channel Options dialog is not there yet.
-        if (m_context->GetFirstVisibleRow() + i != 0)
-            MessageBeep(0);
+        const int row = m_context->GetFirstVisibleRow() + i;
+        if (row != 0 || !m_context->HasCompositeRow())
+            if (IPaletteDialogs* dialogs = GetPaletteDialogs())
+                dialogs->ShowChannelOptionsDialog(m_context, row);
         return;
     }
 }

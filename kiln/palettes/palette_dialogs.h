@@ -6,6 +6,7 @@
 #include "kiln/foundation/service_slot.h"
 
 class CBrushDescriptor;
+class CChannelsContext;
 class CColor;
 class CPickerPalette;
 
@@ -15,6 +16,9 @@ public:
     // ---- the object dialogs (Objects palette) ----
 
     // ---- Channel Options (Channels palette) ----
+    // The modal Channel Options dialog of a row other than the composite one, read and
+    // recorded through the context; 0 when it could not be shown.
+    virtual int ShowChannelOptionsDialog(CChannelsContext* context, int row) = 0;
 
     // ---- the sensitivity dialogs (Tool Options palette) ----
     // Size Sensitivity: the brush's Minimum Size and Num Sizes. Sensitivity: which dynamics

@@ -14,6 +14,7 @@
 #include "kiln/app/builtin_filter_commands.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/effects_menu.h"
+#include "kiln/dialogs/parameter_dialog.h"
 #include "kiln/testing/program_session.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
@@ -35,9 +36,8 @@
 namespace
 {
 
-// The parameter dialog's first label and first number field.
-constexpr int FIRST_LABEL = 10;
-constexpr int FIRST_FIELD = 20;
+// The parameter dialog's first label.
+constexpr int FIRST_LABEL = ParameterLabelId(0);
 constexpr unsigned long long TILE_ROOM = 16 * 1024;
 
 std::string Text(int id)
@@ -168,12 +168,19 @@ protected:
     static std::vector<int> Added(CObjectLayer* object, BuiltinFilterCallback filter)
     {
         const std::vector<int> before = Ids(object);
-        filter();
+        Call(filter);
         const std::vector<int> after = Ids(object);
         EXPECT_GE(after.size(), before.size());
         std::vector<int> added(after.begin() + static_cast<long>(before.size()), after.end());
         added.erase(std::remove(added.begin(), added.end(), OP_GROUP_BEGIN), added.end());
         return added;
+    }
+    // The filter run and the modeless dialog it opened answered.
+    static int Call(BuiltinFilterCallback filter)
+    {
+        const int result = filter();
+        w32::HarnessPumpUntilIdle();
+        return result;
     }
     // The next parameter dialog: its caption, first label and the fields as it showed them
     // noted, then OK (with the values typed first, when given) or Cancel.
@@ -183,12 +190,13 @@ protected:
             [this, ok, values](const w32::HarnessDialog& d)
             {
                 std::string seen = d.m_caption + ": " + w32::HarnessItemText(d.m_hwnd, FIRST_LABEL);
-                for (int i = 0; i < FILTER_PARAM_FIELDS; ++i)
-                    if (IsWindowVisible(GetDlgItem(d.m_hwnd, FIRST_FIELD + i)))
-                        seen += " " + w32::HarnessItemText(d.m_hwnd, FIRST_FIELD + i);
+                for (int i = 0; i < PARAMETER_DIALOG_MAX; ++i)
+                    if (IsWindowVisible(GetDlgItem(d.m_hwnd, ParameterBoxId(i))))
+                        seen += " " + w32::HarnessItemText(d.m_hwnd, ParameterBoxId(i));
                 m_dialogs.push_back(seen);
                 for (std::size_t i = 0; i < values.size(); ++i)
-                    SetDlgItemTextA(d.m_hwnd, FIRST_FIELD + static_cast<int>(i), values[i].c_str());
+                    SetDlgItemTextA(d.m_hwnd, ParameterBoxId(static_cast<int>(i)),
+                                    values[i].c_str());
                 if (ok)
                     w32::HarnessPressOk(d.m_hwnd);
                 else
@@ -253,15 +261,16 @@ TEST_F(BuiltinFilterDocumentTest, TheDialogDescribesTheFilterAndPreparesTheUndoO
 
             // Tint asks per colour mode.
             AnswerParameterDialog(false);
-            OnFilterTint();
+            Call(OnFilterTint);
             CloseAllDocumentWindows();
             Open(COLOR_MODE_CMYK);
             AnswerParameterDialog(false);
-            OnFilterTint();
+            Call(OnFilterTint);
         });
-    EXPECT_EQ(m_dialogs, (std::vector<std::string>{Text(3351) + ": " + Text(9020) + " 1 45 100",
-                                                   Text(3355) + ": " + Text(9002) + " 255 0 0",
-                                                   Text(3355) + ": " + Text(9005) + " 100 0 0"}));
+    EXPECT_EQ(m_dialogs,
+              (std::vector<std::string>{Text(3351) + ": " + Text(9020) + ": 1 +45 100",
+                                        Text(3355) + ": " + Text(9002) + ": 255 0 0",
+                                        Text(3355) + ": " + Text(9005) + ": 100 0 0"}));
 }
 
 TEST_F(BuiltinFilterDocumentTest, PosterizeAndTintAskTheSelectedObjectsGuardTheOthersTheFilterRun)
@@ -278,10 +287,12 @@ TEST_F(BuiltinFilterDocumentTest, PosterizeAndTintAskTheSelectedObjectsGuardTheO
             for (BuiltinFilterCallback filter :
                  {OnFilterPosterize, OnFilterTint, OnFilterEmboss, OnFilterGaussianBlur})
             {
+                // A cancelled preview leaves its tiles in the swap count: the room is set again.
+                LeaveSwapTiles(push);
                 const std::size_t dialogs = m_dialogs.size();
                 const std::size_t boxes = m_boxes.size();
                 AnswerParameterDialog(false);
-                filter();
+                Call(filter);
                 const bool selectedGuard = filter == OnFilterPosterize || filter == OnFilterTint;
                 EXPECT_EQ(m_dialogs.size() - dialogs, selectedGuard ? 1u : 0u);
                 EXPECT_EQ(m_boxes.size() - boxes, selectedGuard ? 0u : 1u);
@@ -365,7 +376,7 @@ TEST_F(BuiltinFilterDocumentTest, AnIndexedDocumentKeepsItsColourTableForTheUndo
             Open(COLOR_MODE_INDEXED);
             ASSERT_EQ(Document()->FlipHorizontal(), 1);
             AnswerParameterDialog(true);
-            OnFilterAddNoise();
+            Call(OnFilterAddNoise);
             ASSERT_EQ(m_dialogs.size(), 1u);
             EXPECT_EQ(Document()->GetUndoRecord()->m_kind, UNDO_COLOR_TABLE)
                 << "the colour table's undo in place of the object edit";
@@ -398,7 +409,7 @@ TEST_F(BuiltinFilterDocumentTest, EntriesRecordTheCompoundOperationsTheyName)
             }
             EXPECT_EQ(m_dialogs.size(), 4u) << "Find Edge has no dialog";
             ASSERT_FALSE(m_dialogs.empty());
-            EXPECT_EQ(m_dialogs[0], Text(3336) + ": " + Text(9011) + " 3");
+            EXPECT_EQ(m_dialogs[0], Text(3336) + ": " + Text(9011) + ": 3");
             EXPECT_EQ(FirstParameter(object, OP_GAUSSIAN_PASS_2), 3) << "the default radius";
 
             // A value typed into the field is the value recorded.

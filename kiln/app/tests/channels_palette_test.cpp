@@ -460,24 +460,37 @@ TEST_F(ChannelsPaletteTest, SelectOnlyRowClampsAndDoubleClicksAskForChannelOptio
         m_palette->SelectOnlyRow(2);
         Settle();
         EXPECT_EQ(Marks(o), "-- sv -- -- -- -- --");
-        // Scrolled by 3 rows, the top visible row is row 3; the Channel Options dialog is not
-        // there yet, so its double click beeps. The composite row opens nothing.
+        // Scrolled by 3 rows, the top visible row is row 3, whose double click opens the
+        // Channel Options dialog. The composite row opens nothing.
+        std::vector<std::string> dialogs;
+        auto cancelNext = [&dialogs]
+        {
+            w32::HarnessQueueDialogScript(
+                [&dialogs](const w32::HarnessDialog& d)
+                {
+                    dialogs.push_back(d.m_caption + " " + w32::HarnessItemText(d.m_hwnd, 4));
+                    w32::HarnessClickItem(d.m_hwnd, IDCANCEL);
+                });
+        };
         m_palette->SetSize(CIntPoint(210, 52 + 19 * 3));
         Context()->SetFirstVisibleRow(3);
         m_palette->Refresh();
         w32::HarnessPumpUntilIdle();
         const std::size_t beeps = Beeps();
+        cancelNext();
         const CIntPoint s = Screen(InRow(0));
         w32::HarnessDoubleClick(s.x, s.y);
         w32::HarnessPumpUntilIdle();
-        EXPECT_EQ(Beeps(), beeps + 1);
+        EXPECT_EQ(dialogs, std::vector<std::string>{"Channel Options 100"});
         Context()->SetFirstVisibleRow(0);
         m_palette->Refresh();
         w32::HarnessPumpUntilIdle();
         const CIntPoint s0 = Screen(CIntPoint(30, Top(0) + 8));
         w32::HarnessDoubleClick(s0.x, s0.y);
         w32::HarnessPumpUntilIdle();
-        EXPECT_EQ(Beeps(), beeps + 1);
+        EXPECT_EQ(dialogs.size(), 1u) << "the composite row";
+        EXPECT_EQ(Beeps(), beeps);
+        w32::HarnessResetDialogs();
         HidePalette();
     });
 }

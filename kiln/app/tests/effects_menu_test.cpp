@@ -218,6 +218,8 @@ TEST_F(EffectsDocumentTest, AFilterThatRecordsNothingLeavesTheUndoRecordAndTheDo
         w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
                                       { w32::HarnessPressCancel(d.m_hwnd); });
         Run(OnFilterGaussianBlur);
+        w32::HarnessPumpUntilIdle();
+        EXPECT_EQ(g_app->GetModelessDialog(), nullptr) << "closed";
         EXPECT_EQ(document->GetUndoRecord()->m_kind, kind);
         EXPECT_EQ(composition->IsModified(), 0);
     });
@@ -327,6 +329,7 @@ TEST_F(EffectsDocumentTest, TheFrameRunsAnEntryByItsRowAndTheUpdateEnablesTheCat
         w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d)
                                       { ++dialogs; w32::HarnessPressCancel(d.m_hwnd); });
         SendMessageA(Shell().m_frame, WM_COMMAND, static_cast<WPARAM>(blur), 0);
+        w32::HarnessPumpUntilIdle();
         EXPECT_EQ(dialogs, 1) << "the parameter dialog of the filter";
         EXPECT_EQ(g_app->IsAcquireBusy(), 0);
     });

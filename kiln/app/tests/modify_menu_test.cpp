@@ -18,6 +18,7 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/live_preview.h"
 #include "kiln/app/modify_menu.h"
+#include "kiln/dialogs/parameter_dialog.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/color/color_table.h"
@@ -434,20 +435,26 @@ protected:
         g_app->RouteCommand(id);
     }
     static std::size_t Beeps() { return w32::HarnessBeepLog().size(); }
-    // The next parameter dialog confirmed with the first values typed in; its caption and
-    // labels are noted.
+    // The next parameter dialog confirmed with the first values typed in (the press reaches the
+    // modeless dialog from the queue); its caption and labels are noted.
     void ConfirmParameterDialog(std::vector<std::string> values)
     {
         w32::HarnessQueueDialogScript(
             [this, values](const w32::HarnessDialog& d)
             {
                 std::string seen = d.m_caption + ":";
-                for (int i = 0; i < FILTER_PARAM_FIELDS; ++i)
-                    if (IsWindowVisible(GetDlgItem(d.m_hwnd, 10 + i)))
-                        seen += " " + w32::HarnessItemText(d.m_hwnd, 10 + i);
+                for (int i = 0; i < PARAMETER_DIALOG_MAX; ++i)
+                    if (IsWindowVisible(GetDlgItem(d.m_hwnd, ParameterLabelId(i))))
+                    {
+                        std::string label = w32::HarnessItemText(d.m_hwnd, ParameterLabelId(i));
+                        if (!label.empty() && label.back() == ':')
+                            label.pop_back();
+                        seen += " " + label;
+                    }
                 m_parameterDialogs.push_back(seen);
                 for (std::size_t i = 0; i < values.size(); ++i)
-                    SetDlgItemTextA(d.m_hwnd, 20 + static_cast<int>(i), values[i].c_str());
+                    SetDlgItemTextA(d.m_hwnd, ParameterBoxId(static_cast<int>(i)),
+                                    values[i].c_str());
                 w32::HarnessPressOk(d.m_hwnd);
             });
     }
@@ -633,18 +640,20 @@ TEST_F(ModifyDocumentTest, TheAdjustmentDialogsAreTitledAndACancelLeavesTheUndoR
                 [&seen](const w32::HarnessDialog& d)
                 {
                     char label[64] = "";
-                    GetDlgItemTextA(d.m_hwnd, 10, label, sizeof label);
+                    GetDlgItemTextA(d.m_hwnd, 3, label, sizeof label);
                     seen.push_back(d.m_caption + ": " + label);
                     w32::HarnessPressCancel(d.m_hwnd);
                 });
             Command(id);
+            // The dialog is modeless: the press reaches it from the queue.
+            w32::HarnessPumpUntilIdle();
         }
         EXPECT_EQ(document->GetUndoRecord()->m_kind, kind) << "the undo record stays";
         EXPECT_EQ(document->GetComposition()->IsModified(), 0);
         EXPECT_EQ(Object(w)->GetHistoryStep(), step);
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"Brightness/Contrast: Brightness",
-                                              "Hue/Saturation: Hue", "Color Balance: Red"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Brightness/Contrast: Brightness:",
+                                              "Hue/Saturation: Hue:", "Color Balance: Red:"}));
 }
 
 TEST_F(ModifyDocumentTest, AFailedDocumentResizeOpensTheSystemErrorDialog)
@@ -667,6 +676,7 @@ TEST_F(ModifyDocumentTest, BrightnessContrastRecordsItsParametersWithUndo)
         const Pixels before = AllPixels(object);
         ConfirmParameterDialog({"40"});
         Command(ID_MODIFY_BRIGHTNESS_CONTRAST);
+        w32::HarnessPumpUntilIdle();
         ASSERT_EQ(m_parameterDialogs.size(), 1u);
         EXPECT_EQ(m_parameterDialogs[0], "Brightness/Contrast: Brightness Contrast");
         EXPECT_EQ(LastRecordId(object), OP_CONTRAST_CURVE);
@@ -682,6 +692,7 @@ TEST_F(ModifyDocumentTest, BrightnessContrastRecordsItsParametersWithUndo)
         Open(COLOR_MODE_CMYK);
         ConfirmParameterDialog({});
         Command(ID_MODIFY_COLOR_BALANCE);
+        w32::HarnessPumpUntilIdle();
         ASSERT_EQ(m_parameterDialogs.size(), 2u);
         char labels[3][64] = {};
         for (int i = 0; i < 3; ++i)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/foundation/color_values.h"
 
 namespace kiln_test
 {
@@ -91,6 +92,15 @@ public:
     int m_previewTableRecords = 0;
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
+    void RedrawDocumentWindow(CDocumentWindow*) override { ++m_documentRedraws; }
+    void GetPickerColor(int colorMode, CColor* color) override
+    {
+        m_pickerModes.push_back(colorMode);
+        *color = m_pickerColor;
+    }
+    CColor m_pickerColor;
+    int m_documentRedraws = 0;
+    std::vector<int> m_pickerModes;
 
     // ---- the channel operations, Rotate, Fill and Feather ----
     void GetChannelOpsSource(CDocumentWindow*, int* colorMode, int* channels) override

@@ -15,6 +15,7 @@ public:
     // ---- the object dialogs (Objects palette) ----
 
     // ---- Channel Options (Channels palette) ----
+    int ShowChannelOptionsDialog(CChannelsContext*, int) override { return Unexpected(); }
 
     // ---- the sensitivity dialogs (Tool Options palette) ----
     bool ShowSizeSensitivityDialog(CBrushDescriptor*) override { return Unexpected(); }
