@@ -263,32 +263,23 @@ void CloseParameterDialog()
         DestroyWindow(dialog);
 }
 
-// Every box holds a number in its range; else the range message, the box selected, false.
-bool CheckParameterBoxes(HWND dialog)
+// Each box's number goes to its slider, which limits it to the range; text that is not a
+// number counts as 0, as it does while typing.
+void TakeParameterBoxes(HWND dialog)
 {
     for (int i = 0; i < g_state.m_count; ++i)
     {
         bool read = false;
         const double v = ReadParameterBox(dialog, ParameterBoxId(i), &read);
-        const double minimum = std::trunc(g_state.m_spec.m_minimums[i]);
-        const double maximum = std::trunc(g_state.m_spec.m_maximums[i]);
-        if (!read || v < minimum || v > maximum)
-        {
-            ShowErrorBox(IDS_NUMBER_BETWEEN, minimum, maximum);
-            SelectDialogItemText(dialog, ParameterBoxId(i));
-            return false;
-        }
-        g_state.m_sliders[i]->SetValue(v, 1);
+        g_state.m_sliders[i]->SetValue(read ? v : 0.0, 1);
     }
-    return true;
 }
 
 void OnOk(HWND dialog)
 {
     // A box whose change is still to be shown refreshes as it loses the focus.
     SetFocus(dialog);
-    if (!CheckParameterBoxes(dialog))
-        return;
+    TakeParameterBoxes(dialog);
     std::int32_t values[PARAMETER_DIALOG_MAX] = {};
     const int n = CollectParameters(values);
     CComposition* c = g_state.m_document->GetComposition();

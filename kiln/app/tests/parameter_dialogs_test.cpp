@@ -270,36 +270,32 @@ TEST_F(ParameterDialogsTest, TheKeptValueOpensNextTimeAndRepeatLastFilterRunsThe
     });
 }
 
-TEST_F(ParameterDialogsTest, AValueOutOfRangeIsRefusedWithTheMessageAndTheDialogStays)
+TEST_F(ParameterDialogsTest, AValueOutOfRangeIsTakenAtTheLimitWithoutAMessage)
 {
-    RunWith([&] {
-        Open();
-        CObjectLayer* object = Object();
-        EXPECT_EQ(OnFilterGaussianBlur(), 1);
-        HWND dialog = Dialog();
-        ASSERT_NE(dialog, nullptr);
-        Type(dialog, ParameterBoxId(0), "200");
-        // The preview shows the slider's limit.
-        EXPECT_EQ(Records(object, OP_GAUSSIAN_PASS_2).back()[0], 128);
-        const std::size_t boxes = m_boxes.size();
-        Press(dialog, IDOK);
-        ASSERT_EQ(m_boxes.size(), boxes + 1);
-        EXPECT_NE(m_boxes.back().find("A number between '1' and '128' must be entered."),
-                  std::string::npos)
-            << m_boxes.back();
-        EXPECT_EQ(Dialog(), dialog) << "still open";
-        for (const char* text : {"", "abc"})
-        {
-            Type(dialog, ParameterBoxId(0), text);
+    // Typed text goes through the slider, which limits it; text that is not a number counts
+    // as 0 and so as the range's low end.
+    const struct
+    {
+        const char* text;
+        std::int32_t recorded;
+    } cases[] = {{"200", 128}, {"abc", 1}, {"-4", 1}, {"7", 7}};
+    for (const auto& c : cases)
+        RunWith([&] {
+            Open();
+            CObjectLayer* object = Object();
+            EXPECT_EQ(OnFilterGaussianBlur(), 1);
+            HWND dialog = Dialog();
+            ASSERT_NE(dialog, nullptr);
+            Type(dialog, ParameterBoxId(0), c.text);
+            // The preview already shows the slider's value while the box keeps the text.
+            EXPECT_EQ(Records(object, OP_GAUSSIAN_PASS_2).back()[0], c.recorded) << c.text;
+            const std::size_t boxes = m_boxes.size();
             Press(dialog, IDOK);
-            EXPECT_EQ(Dialog(), dialog) << "'" << text << "' refused";
-        }
-        EXPECT_EQ(m_boxes.size(), boxes + 3);
-        Type(dialog, ParameterBoxId(0), "7");
-        Press(dialog, IDOK);
-        EXPECT_EQ(Dialog(), nullptr);
-        EXPECT_EQ(Records(object, OP_GAUSSIAN_PASS_2), (std::vector<Values>{{7}}));
-    });
+            EXPECT_EQ(m_boxes.size(), boxes) << "no message for '" << c.text << "'";
+            EXPECT_EQ(Dialog(), nullptr);
+            EXPECT_EQ(Records(object, OP_GAUSSIAN_PASS_2), (std::vector<Values>{{c.recorded}}))
+                << c.text;
+        });
 }
 
 TEST_F(ParameterDialogsTest, AnOkRightAfterASliderDragRecordsTheDraggedValue)

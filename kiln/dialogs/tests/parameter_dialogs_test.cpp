@@ -1,6 +1,6 @@
 // The parameter dialog and Selective Color driven headless through their boxes, sliders and
 // buttons with the stand-in shell, over a document of the engine: the records the previews and
-// OK leave, the decimal and keyed parameters, a refused value, a slider drag followed by OK,
+// OK leave, the decimal and keyed parameters, a value beyond the range, a slider drag followed by OK,
 // the indexed colour table, and Cancel giving back the objects' modified flags.
 #include <gtest/gtest.h>
 
@@ -182,7 +182,7 @@ TEST_F(ParameterDialogTest, DecimalValuesRecordTenthsAndOkRecordsOnceTheEditHasB
     EXPECT_DOUBLE_EQ(ReadSettingDouble(2410, 0.0), 2.5) << "the key keeps the value";
 }
 
-TEST_F(ParameterDialogTest, AValueOutsideTheRangeIsPreviewedAtTheLimitAndRefusedOnOk)
+TEST_F(ParameterDialogTest, AValueOutsideTheRangeIsPreviewedAndRecordedAtTheLimit)
 {
     CObjectLayer* object = Open();
     HWND dialog = OpenFilter(BUILTIN_FILTER_GAUSSIAN_BLUR);
@@ -192,14 +192,9 @@ TEST_F(ParameterDialogTest, AValueOutsideTheRangeIsPreviewedAtTheLimitAndRefused
     EXPECT_EQ(LastRecord(object, OP_GAUSSIAN_PASS_2)[0], 128);
     const std::size_t boxes = m_boxes.size();
     Press(dialog, IDOK);
-    ASSERT_EQ(m_boxes.size(), boxes + 1);
-    EXPECT_EQ(m_boxes.back().m_text, "A number between '1' and '128' must be entered.");
-    EXPECT_EQ(m_shell.m_dialog, dialog) << "the dialog stays";
-    EXPECT_TRUE(m_shell.m_previewEnds.empty());
-    Type(dialog, ParameterBoxId(0), "12");
-    Press(dialog, IDOK);
+    EXPECT_EQ(m_boxes.size(), boxes) << "nothing is reported";
     EXPECT_EQ(m_shell.m_dialog, nullptr);
-    EXPECT_EQ(LastRecord(object, OP_GAUSSIAN_PASS_2)[0], 12);
+    EXPECT_EQ(LastRecord(object, OP_GAUSSIAN_PASS_2)[0], 128);
 }
 
 TEST_F(ParameterDialogTest, AnOkRightAfterASliderDragRecordsTheDraggedValue)
