@@ -3,11 +3,17 @@
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/modify_menu.h"
+#include "kiln/app/render_job.h"
+#include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/levels_dialog.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
+#include "kiln/document/object_layer.h"
 #include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/preview_box.h"
+#include "kiln/tiles/state_stack.h"
 
 namespace
 {
@@ -94,6 +100,55 @@ public:
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
 
     // ---- Levels ----
+    bool GetLevelsChannelSelection(CDocumentWindow* window, CChannelSelection* selection) override
+    {
+        CComposition* c = window ? window->GetComposition() : nullptr;
+        CObjectLayer* top = c ? c->GetTopSelectedObject() : nullptr;
+        if (!top)
+            return false;
+        *selection = CChannelSelection();
+        selection->m_mode = c->GetColorMode();
+        selection->m_selectedObjects = c->CountSelectedObjects();
+        selection->m_channelCount = top->GetChannelCount();
+        // An object with no tile yet has every channel selected.
+        const CTileStateStack* tile = window->GetObjectReferenceTile(top);
+        for (int i = 0; i < selection->m_channelCount && i < 32; ++i)
+            if (!tile || tile->IsChannelSelected(i))
+                selection->m_selectedChannels |= 1u << i;
+        return true;
+    }
+    int ComputeLevelsHistograms(CDocumentWindow* window, const int* channels, int count,
+                                long* const* histograms, int* cancelled) override
+    {
+        *cancelled = 0;
+        CRenderJob* job = window->GetRenderJob();
+        const bool progress = !window->IsKilnMode() && job;
+        if (progress)
+        {
+            const long tiles = window->CountSelectedObjectTiles() * count;
+            job->SetTotal(tiles > 0x7fffffffL ? 0x7fffffff : static_cast<int>(tiles));
+        }
+        int result = 1;
+        for (int k = 0; result && !*cancelled && k < count; ++k)
+            result = window->ComputeHistogram(histograms[k], channels[k], cancelled);
+        if (progress)
+            job->End();
+        return result;
+    }
+    void (*GetEyedropperCursorHook())(int* cursor) override
+    {
+        return g_app ? g_app->GetEyedropperCursorHook() : nullptr;
+    }
+    void SetEyedropperCursorHook(void (*hook)(int* cursor)) override
+    {
+        if (g_app)
+            g_app->SetEyedropperCursorHook(hook);
+    }
+    void BeginAdjustmentEdit(CDocumentWindow* window) override
+    {
+        if (CImageDocument* document = window ? window->GetDocument() : nullptr)
+            document->BeginObjectEdit();
+    }
 
     // ---- the curve editor and Curves ----
 
@@ -124,7 +179,7 @@ public:
 
         // Levels
         case ID_MODIFY_LEVELS:
-            return Absent().HasDialog(commandId);
+            return 1;
 
         // the curve editor and Curves
         case ID_MODIFY_CURVES:
@@ -162,10 +217,7 @@ public:
     }
 
     // ---- Levels ----
-    void ShowLevelsDialog(CDocumentWindow* window) override
-    {
-        Absent().ShowLevelsDialog(window);
-    }
+    void ShowLevelsDialog(CDocumentWindow* window) override { ::ShowLevelsDialog(window); }
 
     // ---- the curve editor and Curves ----
     void ShowCurvesDialog(CDocumentWindow* window) override

@@ -65,6 +65,22 @@ public:
             g_app->UpdateSwapDisplay();
     }
     int GetCurrentTool() override { return g_app ? g_app->GetCurrentTool() : TOOL_SELECT; }
+    // The point pickers of the colour and tone dialogs make the Eyedropper current and take
+    // its samples while they are open.
+    void SetCurrentTool(int tool) override
+    {
+        if (g_app)
+            g_app->SetCurrentTool(tool);
+    }
+    ColorPickCallback GetColorPickCallback() override
+    {
+        return g_app ? g_app->GetColorSampleHook() : nullptr;
+    }
+    void SetColorPickCallback(ColorPickCallback callback) override
+    {
+        if (g_app)
+            g_app->SetColorSampleHook(callback);
+    }
 
     bool IsFullScreen() override { return g_app && g_app->GetFullScreenState().m_on != 0; }
     HWND GetActiveDocumentWindow() override

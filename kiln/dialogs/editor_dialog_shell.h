@@ -62,6 +62,21 @@ public:
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
 
     // ---- Levels ----
+    // The window's composition's channels as the channel list names them (mode, selected
+    // objects, the topmost selected object's channels); false without a selected object.
+    virtual bool GetLevelsChannelSelection(CDocumentWindow* window,
+                                           struct CChannelSelection* selection) = 0;
+    // The selected objects' counts of each channel into its 256 counts, the render job showing
+    // the progress in the Direct mode; 0 when an object fails, *cancelled on Escape or Stop.
+    virtual int ComputeLevelsHistograms(CDocumentWindow* window, const int* channels, int count,
+                                        long* const* histograms, int* cancelled) = 0;
+    // The cursor the document windows show for the Eyedropper while a point picker is active:
+    // the hook sets it (null: the Eyedropper's own).
+    virtual void (*GetEyedropperCursorHook())(int* cursor) = 0;
+    virtual void SetEyedropperCursorHook(void (*hook)(int* cursor)) = 0;
+    // The window's document is about to keep an adjustment: its undo record is cleared and its
+    // objects are marked changed.
+    virtual void BeginAdjustmentEdit(CDocumentWindow* window) = 0;
 
     // ---- the curve editor and Curves ----
 
