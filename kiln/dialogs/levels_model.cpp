@@ -41,8 +41,9 @@ int GammaMarkerFor(int black, int white, double gamma)
 {
     const double g = LimitLevelsGamma(gamma);
     const double m = std::trunc(black + (white - black) * 0.5 / g);
-    const int low = black + 1;
-    const int high = std::max(low, white - 1);
+    // Points a pick or Auto left less than 2 apart still give a place on the 256-pixel line.
+    const int low = std::min(black + 1, 255);
+    const int high = std::clamp(white - 1, low, 255);
     if (!(m > low))
         return low;
     if (m >= high)

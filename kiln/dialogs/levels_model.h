@@ -39,7 +39,7 @@ struct CLevelsEntry
 // The gamma limited to LEVELS_MIN_GAMMA .. LEVELS_MAX_GAMMA; not a number gives 1.
 double LimitLevelsGamma(double gamma);
 // Where the input slider's gamma marker stands for the gamma: trunc(b + (w - b) * 0.5 / g),
-// kept between b + 1 and w - 1 (the gamma limited first).
+// kept between b + 1 and w - 1 (the gamma limited first) and on the line 0..255.
 int GammaMarkerFor(int black, int white, double gamma);
 // The gamma a marker stands for: 0.5 / ((m - b) / (w - b)), limited.
 double GammaOfMarker(int black, int marker, int white);

@@ -369,6 +369,8 @@ TEST_F(LevelsFileTest, DamagedFilesChangeNothingAndWildValuesAreLimited)
         {"huge gamma", EntryBytes(0, 255, 0x7fffffff, 0, 255), {0, 255, 128.0, 0, 255}},
         {"extreme points", EntryBytes(INT32_MIN, INT32_MAX, 256, INT32_MAX, INT32_MIN),
          {0, 255, 1.0, 255, 0}},
+        // As a black point picked at 255 leaves them; kept, as the dialog can save them.
+        {"crossed points", EntryBytes(255, 0, 256, 0, 255), {255, 0, 1.0, 0, 255}},
     };
     for (const Limited& l : limited)
     {
@@ -383,8 +385,8 @@ TEST_F(LevelsFileTest, DamagedFilesChangeNothingAndWildValuesAreLimited)
         const int marker = GammaMarkerFor(model.GetEntry(0).m_inputBlack,
                                           model.GetEntry(0).m_inputWhite,
                                           model.GetEntry(0).m_gamma);
-        EXPECT_GE(marker, 1) << l.name;
-        EXPECT_LE(marker, 254) << l.name;
+        EXPECT_GE(marker, 0) << l.name;
+        EXPECT_LE(marker, 255) << l.name;
     }
     int count = -1;
     CLevelsEntry entries[2];
