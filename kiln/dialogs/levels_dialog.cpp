@@ -880,13 +880,15 @@ int ShowLevelsDialog(CDocumentWindow* window)
         return 1;
     std::unique_ptr<CLevelsDialog> d(new CLevelsDialog);
     d->m_window = window;
-    if (!SetUpEntries(*d))
-        return 1;
-    if (d->m_selection.m_mode == COLOR_MODE_INDEXED)
+    CChannelSelection selection;
+    if (shell->GetLevelsChannelSelection(window, &selection) &&
+        selection.m_mode == COLOR_MODE_INDEXED)
     {
         MessageBeep(0);
         return 1;
     }
+    if (!SetUpEntries(*d))
+        return 1;
     // The histograms of the channel entries, before anything is shown.
     const int composite = d->m_model.HasComposite();
     const int channelEntries = d->m_model.GetEntryCount() - composite;

@@ -32,8 +32,9 @@ protected:
 TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
 {
     // Ctrl+F1..F11 toggle the palettes (Ctrl+F6 is the MDI window switch's first); Ctrl+F12 is
-    // the Paths palette's, which has no item; Ctrl+L opens Levels and Ctrl+M Curves, whose
-    // dialogs are not there. A palette's toggle is grey while its palette is not there.
+    // the Paths palette's, which has no item; Ctrl+M opens Curves, whose dialog is not there
+    // (Ctrl+L opens Levels, whose dialog is). A palette's toggle is grey while its palette is
+    // not there.
     struct Shortcut
     {
         UINT key;
@@ -43,7 +44,7 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
         {VK_F1, ID_WINDOW_TOOLS},    {VK_F2, ID_WINDOW_BRUSHES}, {VK_F3, ID_WINDOW_TEXTURES},
         {VK_F5, ID_WINDOW_PICKER},   {VK_F7, ID_WINDOW_SHAPE},   {VK_F8, ID_WINDOW_INFO},
         {VK_F9, ID_WINDOW_OBJECTS},  {VK_F10, ID_WINDOW_CHANNELS}, {VK_F11, ID_WINDOW_MASK},
-        {VK_F12, ID_WINDOW_PATHS},   {'L', ID_MODIFY_LEVELS},    {'M', ID_MODIFY_CURVES},
+        {VK_F12, ID_WINDOW_PATHS},   {'M', ID_MODIFY_CURVES},
     };
     std::vector<int> beeps;
     std::vector<bool> greyBeforeKey;
@@ -55,7 +56,8 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
         [&]
         {
             g_app->UpdateMenus();
-            // The palette toggles, View > Toolbar (the Ribbon's) and Levels.
+            // The palette toggles, View > Toolbar (the Ribbon's) and Levels, whose dialog is
+            // there.
             const std::pair<int, CPaletteBase*> items[] = {
                 {ID_WINDOW_TOOLS, g_app->GetToolbar()},
                 {ID_WINDOW_BRUSHES, g_app->GetBrushesPalette()},
@@ -75,7 +77,7 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
                 grey.push_back(IsGrey(id));
                 absent.push_back(palette == nullptr);
             }
-            EXPECT_TRUE(IsGrey(ID_MODIFY_LEVELS));
+            EXPECT_FALSE(IsGrey(ID_MODIFY_LEVELS));
             EXPECT_FALSE(IsGrey(ID_WINDOW_ARRANGE_PANELS)) << "Arrange Panels has its group windows";
         });
     for (const Shortcut& s : keys)
@@ -95,9 +97,8 @@ TEST_F(GreyCommandsTest, ShortcutsOfGreyCommandsBeep)
     ASSERT_EQ(greyBeforeKey.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(beeps[i + 1] - beeps[i], greyBeforeKey[i] ? 1 : 0) << "key " << i;
-    // Levels and Curves have no dialog yet.
+    // Curves has no dialog yet.
     EXPECT_TRUE(greyBeforeKey[10]);
-    EXPECT_TRUE(greyBeforeKey[11]);
     EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -17,6 +17,7 @@
 #include "kiln/document/document_undo.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
+#include "kiln/palettes/preview_box.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/testing/composition_fixture.h"
 #include "kiln/testing/engine_test_support.h"
@@ -195,5 +196,48 @@ TEST_F(LevelsSessionTest, TheEyedropperPicksTheBlackPointFromTheDocument)
         Press(d, IDOK);
         EXPECT_EQ(AllPixels(object)[10 * 120 + 40], 0) << "red at the picked point is black";
         g_app->GetActiveDocument()->GetComposition()->MarkObjectsModified(0);
+    });
+}
+
+TEST_F(LevelsSessionTest, WithThePreviewPaletteTheDocumentChangesOnlyOnOk)
+{
+    RunWith([&] {
+        ASSERT_NE(g_app->GetPreviewBox(), nullptr);
+        g_app->SetUsePreviewBox(1);
+        ASSERT_EQ(g_app->IsLivePreviewEnabled(), 1) << "a deep enough screen";
+        CDocumentWindow* w = Open();
+        CObjectLayer* object = Object(w);
+        CImageDocument* document = g_app->GetActiveDocument();
+        auto* box = static_cast<CPreviewBox*>(g_app->GetPreviewBox());
+        const Pixels before = AllPixels(object);
+        const int step = object->GetHistoryStep();
+
+        // Cancelled: the palette showed it, the document never did.
+        Command(ID_MODIFY_LEVELS);
+        HWND d = GetLevelsDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_NE(box->GetRenderCallback(), nullptr);
+        Type(d, LEVELS_INPUT_WHITE, "200");
+        EXPECT_EQ(AllPixels(object), before);
+        EXPECT_EQ(object->GetHistoryStep(), step);
+        Press(d, IDCANCEL);
+        EXPECT_EQ(box->GetRenderCallback(), nullptr);
+        EXPECT_EQ(AllPixels(object), before);
+        EXPECT_EQ(document->GetComposition()->IsModified(), 0);
+
+        // Confirmed: one step on the document with the palette's settings.
+        Command(ID_MODIFY_LEVELS);
+        d = GetLevelsDialog();
+        ASSERT_NE(d, nullptr);
+        Type(d, LEVELS_INPUT_WHITE, "200");
+        Press(d, IDOK);
+        EXPECT_EQ(box->GetRenderCallback(), nullptr);
+        const Pixels after = AllPixels(object);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            ASSERT_EQ(after[i], before[i] >= 200 ? 255 : before[i] * 255 / 200) << i;
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(AllPixels(object), before);
+        g_app->SetUsePreviewBox(0);
+        document->GetComposition()->MarkObjectsModified(0);
     });
 }

@@ -420,3 +420,30 @@ TEST_F(LevelsDialogTest, SeveralObjectsNameEveryChannelOfTheMode)
     EXPECT_EQ(kiln_test::ComboEntriesOf(d, LEVELS_CHANNEL), std::vector<std::string>{"Green"});
     EXPECT_EQ(m_shell.m_histogramChannels, std::vector<int>{1});
 }
+
+TEST_F(LevelsDialogTest, TheHistogramDrawsEachBinsShareUpToOneAndAHalfPercentAtFullHeight)
+{
+    // Red: 2 % of the pixels at 10, 0.75 % at 20 (half height), the rest spread thinly.
+    m_shell.m_channelHistograms[0][10] = 200;
+    m_shell.m_channelHistograms[0][20] = 75;
+    for (int v = 100; v < 245; ++v)
+        m_shell.m_channelHistograms[0][v] = 5;
+    m_shell.m_channelHistograms[0][250] = 10000 - 200 - 75 - 145 * 5;
+    HWND d = Open();
+    ASSERT_NE(d, nullptr);
+    ChooseEntry(d, 1);
+    HarnessPumpUntilIdle();
+    auto pixel = [d](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(d, &p);
+        return HarnessScreenPixel(p.x, p.y);
+    };
+    const int left = LEVELS_HISTOGRAM_LEFT;
+    EXPECT_EQ(pixel(left + 10, LEVELS_HISTOGRAM_TOP), RGB(0, 0, 0)) << "full height";
+    EXPECT_EQ(pixel(left + 20, LEVELS_HISTOGRAM_BOTTOM - 40), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(left + 20, LEVELS_HISTOGRAM_BOTTOM - 60), RGB(255, 255, 255)) << "half";
+    EXPECT_EQ(pixel(left + 30, LEVELS_HISTOGRAM_BOTTOM - 1), RGB(255, 255, 255)) << "empty";
+    EXPECT_EQ(pixel(left + 250, LEVELS_HISTOGRAM_TOP), RGB(0, 0, 0));
+    // The grey ramp under the output slider.
+    EXPECT_EQ(pixel(left + 128, LEVELS_OUTPUT_SLIDER.y - 8), RGB(128, 128, 128));
+}
