@@ -8,15 +8,18 @@
 #include "kiln/app/edit_menu.h"
 #include "kiln/app/live_preview.h"
 #include "kiln/app/modify_menu.h"
+#include "kiln/app/render_job.h"
 #include "kiln/app/select_menu.h"
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/channel_ops_dialog.h"
+#include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/color_index_table_dialog.h"
 #include "kiln/dialogs/curves_dialog.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/feather_dialog.h"
 #include "kiln/dialogs/fill_dialog.h"
+#include "kiln/dialogs/levels_dialog.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
 #include "kiln/dialogs/rotate_dialog.h"
 #include "kiln/dialogs/selective_color_dialog.h"
@@ -119,12 +122,7 @@ public:
             g_app->UpdateMenus();
     }
 
-    // ---- the image size model, New Image, Resize Image and the object dialogs ----
-
-    // ---- Levels ----
-
-    // ---- the curve editor and Curves ----
-    void SetDialogCursor(int cursor) override { SetCursorById(cursor); }
+    // ---- the point pickers ----
     CursorHook GetEyedropperCursorHook() override
     {
         return g_app ? g_app->GetEyedropperCursorHook() : nullptr;
@@ -134,6 +132,53 @@ public:
         if (g_app)
             g_app->SetEyedropperCursorHook(hook);
     }
+
+    // ---- the image size model, New Image, Resize Image and the object dialogs ----
+
+    // ---- Levels ----
+    bool GetLevelsChannelSelection(CDocumentWindow* window, CChannelSelection* selection) override
+    {
+        CComposition* c = window ? window->GetComposition() : nullptr;
+        CObjectLayer* top = c ? c->GetTopSelectedObject() : nullptr;
+        if (!top)
+            return false;
+        *selection = CChannelSelection();
+        selection->m_mode = c->GetColorMode();
+        selection->m_selectedObjects = c->CountSelectedObjects();
+        selection->m_channelCount = top->GetChannelCount();
+        // An object with no tile yet has every channel selected.
+        const CTileStateStack* tile = window->GetObjectReferenceTile(top);
+        for (int i = 0; i < selection->m_channelCount && i < 32; ++i)
+            if (!tile || tile->IsChannelSelected(i))
+                selection->m_selectedChannels |= 1u << i;
+        return true;
+    }
+    int ComputeLevelsHistograms(CDocumentWindow* window, const int* channels, int count,
+                                long* const* histograms, int* cancelled) override
+    {
+        *cancelled = 0;
+        CRenderJob* job = window->GetRenderJob();
+        const bool progress = !window->IsKilnMode() && job;
+        if (progress)
+        {
+            const long tiles = window->CountSelectedObjectTiles() * count;
+            job->SetTotal(tiles > 0x7fffffffL ? 0x7fffffff : static_cast<int>(tiles));
+        }
+        int result = 1;
+        for (int k = 0; result && !*cancelled && k < count; ++k)
+            result = window->ComputeHistogram(histograms[k], channels[k], cancelled);
+        if (progress)
+            job->End();
+        return result;
+    }
+    void BeginAdjustmentEdit(CDocumentWindow* window) override
+    {
+        if (CImageDocument* document = window ? window->GetDocument() : nullptr)
+            document->BeginObjectEdit();
+    }
+
+    // ---- the curve editor and Curves ----
+    void SetDialogCursor(int cursor) override { SetCursorById(cursor); }
     int RecordPreviewChannelTables(CObjectLayer* preview, const CChannelLutSet& tables) override
     {
         CLookupTableStore* store = preview ? preview->GetLookupTables() : nullptr;
@@ -292,7 +337,7 @@ public:
 
         // Levels
         case ID_MODIFY_LEVELS:
-            return Absent().HasDialog(commandId);
+            return 1;
 
         // the curve editor and Curves
         case ID_MODIFY_CURVES:
@@ -331,10 +376,7 @@ public:
     }
 
     // ---- Levels ----
-    void ShowLevelsDialog(CDocumentWindow* window) override
-    {
-        Absent().ShowLevelsDialog(window);
-    }
+    void ShowLevelsDialog(CDocumentWindow* window) override { ::ShowLevelsDialog(window); }
 
     // ---- the curve editor and Curves ----
     void ShowCurvesDialog(CDocumentWindow* window) override { ::ShowCurvesDialog(window); }

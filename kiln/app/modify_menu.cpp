@@ -523,7 +523,8 @@ void CApplication::ShowLevels()
         SoundBeep();
         return;
     }
-    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED | BEGIN_EDIT))
+    // The dialog begins the edit when it is confirmed: a cancelled one keeps the undo.
+    if (Prepare(document, COMMIT_TRANSFORMS | SWAP_FOR_SELECTED))
         GetModifyDialogs().ShowLevelsDialog(document->GetView());
 }
 

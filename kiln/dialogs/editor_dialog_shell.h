@@ -60,17 +60,31 @@ public:
     // Disables and then enables the commands, so that the menus show the present state.
     virtual void UpdateMenus() = 0;
 
+    // ---- the point pickers ----
+    // The cursor the document windows show for the Eyedropper while a dialog picks points with
+    // it: the hook sets it (null: the Eyedropper's own).
+    using CursorHook = void (*)(int* cursor);
+    virtual CursorHook GetEyedropperCursorHook() = 0;
+    virtual void SetEyedropperCursorHook(CursorHook hook) = 0;
+
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
 
     // ---- Levels ----
+    // The window's composition's channels as the channel list names them (mode, selected
+    // objects, the topmost selected object's channels); false without a selected object.
+    virtual bool GetLevelsChannelSelection(CDocumentWindow* window,
+                                           struct CChannelSelection* selection) = 0;
+    // The selected objects' counts of each channel into its 256 counts, the render job showing
+    // the progress in the Direct mode; 0 when an object fails, *cancelled on Escape or Stop.
+    virtual int ComputeLevelsHistograms(CDocumentWindow* window, const int* channels, int count,
+                                        long* const* histograms, int* cancelled) = 0;
+    // The window's document is about to keep an adjustment: its undo record is cleared and its
+    // objects are marked changed.
+    virtual void BeginAdjustmentEdit(CDocumentWindow* window) = 0;
 
     // ---- the curve editor and Curves ----
-    // The Eyedropper's cursor choice while a dialog picks points with it.
-    using CursorHook = void (*)(int* cursor);
     // Shows the program's cursor of that number.
     virtual void SetDialogCursor(int cursor) = 0;
-    virtual CursorHook GetEyedropperCursorHook() = 0;
-    virtual void SetEyedropperCursorHook(CursorHook hook) = 0;
     // Records the table set (the three RGB tables and one more) on the Preview palette's
     // object, which has just taken a checkpoint; 1 on success.
     virtual int RecordPreviewChannelTables(class CObjectLayer* preview,

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/foundation/color_values.h"
 
@@ -74,21 +75,45 @@ public:
     }
     void UpdateMenus() override { ++m_menuUpdates; }
 
+    // ---- the point pickers ----
+    CursorHook GetEyedropperCursorHook() override { return m_cursorHook; }
+    void SetEyedropperCursorHook(CursorHook hook) override { m_cursorHook = hook; }
+    CursorHook m_cursorHook = nullptr;
+
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
 
     // ---- Levels ----
+    bool GetLevelsChannelSelection(CDocumentWindow*, CChannelSelection* selection) override
+    {
+        *selection = m_channelSelection;
+        return m_channelSelection.m_selectedObjects > 0;
+    }
+    int ComputeLevelsHistograms(CDocumentWindow*, const int* channels, int count,
+                                long* const* histograms, int* cancelled) override
+    {
+        *cancelled = m_histogramCancelled;
+        for (int k = 0; k < count; ++k)
+        {
+            m_histogramChannels.push_back(channels[k]);
+            for (int i = 0; i < 256; ++i)
+                histograms[k][i] += m_channelHistograms[channels[k] & 3][i];
+        }
+        return m_histogramResult;
+    }
+    void BeginAdjustmentEdit(CDocumentWindow*) override { ++m_adjustmentEdits; }
+    CChannelSelection m_channelSelection{0, 1, 3, 7};
+    long m_channelHistograms[4][256] = {};
+    int m_histogramCancelled = 0;
+    int m_adjustmentEdits = 0;
 
     // ---- the curve editor and Curves ----
     void SetDialogCursor(int cursor) override { m_cursors.push_back(cursor); }
-    CursorHook GetEyedropperCursorHook() override { return m_cursorHook; }
-    void SetEyedropperCursorHook(CursorHook hook) override { m_cursorHook = hook; }
     int RecordPreviewChannelTables(CObjectLayer*, const CChannelLutSet&) override
     {
         ++m_previewTableRecords;
         return 1;
     }
     std::vector<int> m_cursors;
-    CursorHook m_cursorHook = nullptr;
     int m_previewTableRecords = 0;
 
     // ---- the parameter dialog, Selective Color and Channel Options ----
