@@ -3,6 +3,7 @@
 #include "kiln/app/application.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/modify_menu.h"
+#include "kiln/app/size_dialog_services.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/palette_dialog_answers.h"
 #include "kiln/document/image_document.h"
@@ -92,6 +93,57 @@ public:
     }
 
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
+    void GetBackgroundColor(int colorMode, const CColorTable* table, CColor* color) override
+    {
+        size_dialog_services::GetBackgroundColor(colorMode, table, color);
+    }
+    int BuildSwatchesColorTable(CColorTable* table) override
+    {
+        return size_dialog_services::BuildSwatchesColorTable(table);
+    }
+    int GetUndoLevels() override { return g_app ? g_app->GetUndoLevels() : 0; }
+    int GetLockImage() override { return g_app ? g_app->GetLockImage() : 0; }
+    int OpenNewDocument(CComposition* composition) override
+    {
+        return size_dialog_services::OpenNewDocument(composition);
+    }
+    CIntPoint GetRulerOrigin(CDocumentWindow* window) override
+    {
+        return window ? window->GetRulerOrigin() : CIntPoint();
+    }
+    void ResizeObjectTo(CDocumentWindow* window, CIntPoint size, CObjectLayer* object) override
+    {
+        window->ResizeObjectTo(size, object);
+    }
+    void DrawObjectOutlines(CDocumentWindow* window) override
+    {
+        if (window)
+            window->DrawObjectOutlines();
+    }
+    void ResetObjectOutlines(CDocumentWindow* window) override
+    {
+        if (window)
+            window->ResetObjectOutlines();
+    }
+    void InvalidateImageRect(CDocumentWindow* window, const CIntRect& rect) override
+    {
+        if (window)
+            window->InvalidateRect(window->ImageRectToView(rect));
+    }
+    void InvalidateAllAndRefresh(CDocumentWindow* window) override
+    {
+        if (!window)
+            return;
+        window->InvalidateObjects(0);
+        window->RestartRenderJob();
+        window->MarkAllRefreshes(1);
+    }
+    void DrawRulers(CDocumentWindow* window) override
+    {
+        if (window)
+            window->DrawRulers(window->GetClientArea());
+    }
+    void InvalidateObjectsList() override { size_dialog_services::InvalidateObjectsList(); }
 
     // ---- Levels ----
 
@@ -120,7 +172,7 @@ public:
         // the image size model, New Image, Resize Image and the object dialogs
         case ID_MODIFY_RESIZE_DOCUMENT:
         case ID_MODIFY_RESIZE_OBJECT:
-            return Absent().HasDialog(commandId);
+            return 1;
 
         // Levels
         case ID_MODIFY_LEVELS:
@@ -140,6 +192,7 @@ public:
 
         // Custom Colors, the Color Index Table and Palette Options
         case ID_MODIFY_INDEXED:
+            return 1;
         case ID_MODIFY_COLOR_INDEX_TABLE:
             return Absent().HasDialog(commandId);
 
@@ -153,12 +206,13 @@ public:
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
     int ShowResizeImageDialog(CImageDocument* document) override
     {
-        return Absent().ShowResizeImageDialog(document);
+        return ::ShowResizeImageDialog(document);
     }
 
     void ShowResizeObjectDialog(CDocumentWindow* window, CObjectLayer* object) override
     {
-        Absent().ShowResizeObjectDialog(window, object);
+        if (!::ShowResizeObjectDialog(window, object))
+            ReportSystemError();
     }
 
     // ---- Levels ----
@@ -193,7 +247,7 @@ public:
     // ---- Custom Colors, the Color Index Table and Palette Options ----
     int ShowPaletteOptionsDialog(int* choice) override
     {
-        return Absent().ShowPaletteOptionsDialog(choice);
+        return ::ShowPaletteOptionsDialog(choice, 0);
     }
 
     void ShowColorIndexTableDialog(CImageDocument* document) override

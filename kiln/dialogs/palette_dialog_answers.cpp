@@ -2,6 +2,9 @@
 
 #include "kiln/palettes/palette_dialogs.h"
 
+#include "kiln/dialogs/object_dialogs.h"
+#include "kiln/foundation/messages.h"
+
 namespace
 {
 
@@ -9,6 +12,11 @@ class CPaletteDialogAnswers final : public IPaletteDialogs
 {
 public:
     // ---- the object dialogs (Objects palette) ----
+    void ShowObjectOptionsDialog(CObjectLayer* object) override
+    {
+        if (!::ShowObjectOptionsDialog(object))
+            ReportSystemError();
+    }
 
     // ---- Channel Options (Channels palette) ----
 

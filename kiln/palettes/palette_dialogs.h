@@ -5,10 +5,15 @@
 
 #include "kiln/foundation/service_slot.h"
 
+class CObjectLayer;
+
 class IPaletteDialogs
 {
 public:
     // ---- the object dialogs (Objects palette) ----
+    // The Object Properties dialog for an object of the active document (a double click on its
+    // row).
+    virtual void ShowObjectOptionsDialog(CObjectLayer* object) = 0;
 
     // ---- Channel Options (Channels palette) ----
 
