@@ -309,6 +309,19 @@ int CImageSizeModel::SetResolution(double resolution)
         }
         return 1;
     }
+    if (m_unit == UNIT_PERCENT)
+    {
+        // A percentage of the document does not depend on the resolution: the pixels stay and
+        // the lengths follow.
+        for (int i = UNIT_INCHES; i <= UNIT_POINTS; ++i)
+        {
+            m_widths[i] = Trunc3(
+                ConvertUnits(UNIT_PIXELS, i, m_resolution, m_resolutionUnit, m_widths[0]));
+            m_heights[i] = Trunc3(
+                ConvertUnits(UNIT_PIXELS, i, m_resolution, m_resolutionUnit, m_heights[0]));
+        }
+        return 1;
+    }
     if (m_unit != UNIT_PIXELS)
     {
         m_widths[0] = Trunc3(
