@@ -691,7 +691,8 @@ TEST_F(ObjectToolsTest, DoubleClicksWithoutTheirDialogsAreRefused)
         CDocumentWindow* w = Open({CIntRect(50, 40, 250, 140)});
         ASSERT_NE(w, nullptr);
         CObjectLayer* a = Object(w, 0);
-        for (int tool : {TOOLNO_SELECT, TOOLNO_RESIZE, TOOLNO_ROTATE})
+        // Select and Resize open their dialogs (size_dialogs_test.cpp).
+        for (int tool : {TOOLNO_ROTATE})
         {
             g_app->SetCurrentTool(tool);
             a->SetSelected(1);
