@@ -22,6 +22,7 @@
 #include "kiln/palettes/ribbon.h"
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
 #include "kiln/testing/program_session.h"
@@ -351,6 +352,29 @@ TEST_F(SizeDialogsPaletteTest, TheSelectToolsDoubleClickOpensObjectPropertiesAnd
         EXPECT_EQ(Object()->GetPosition(), CIntPoint(60, 0));
         Command(ID_EDIT_UNDO);
         EXPECT_EQ(Object()->GetPosition(), CIntPoint(0, 0));
+    });
+}
+
+TEST_F(SizeDialogsPaletteTest, TheObjectMenusPropertiesOpensObjectPropertiesForItsTarget)
+{
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        // The menu opened over the object and closed again: the object is its target.
+        w32::HarnessKeyPress(VK_ESCAPE);
+        w->ShowObjectMenu(w->ImagePointToView(CIntPoint(100, 100)));
+        w32::HarnessPumpUntilIdle();
+        ASSERT_EQ(w->GetObjectMenuTarget(), Object());
+        w32::HarnessQueueDialogScript([this](const HarnessDialog& d) {
+            m_captions.push_back(d.m_caption);
+            Type(d.m_hwnd, OBJOPT_NAME, "From the menu");
+            Click(d.m_hwnd, IDOK);
+        });
+        EXPECT_EQ(w->OnObjectMenuCommand(IDS_OBJECT_MENU_PROPERTIES), 1);
+        EXPECT_EQ(m_captions, (std::vector<std::string>{"Object Properties"}));
+        EXPECT_EQ(w->GetObjectMenuTarget(), nullptr);
+        char name[OBJECT_NAME_CHARS + 1] = "";
+        Object()->GetName(name);
+        EXPECT_STREQ(name, "From the menu");
     });
 }
 
