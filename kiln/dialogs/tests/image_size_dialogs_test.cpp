@@ -279,6 +279,22 @@ TEST_F(ImageSizeDialogsTest, NewImageStoredValuesOutsideTheListsCountAsTheFirstE
     EXPECT_EQ(seen, (std::vector<std::string>{"Pixels", "Pixels/Inch", "RGB"}));
 }
 
+TEST_F(ImageSizeDialogsTest, TheKilnWorkModeMakesAKilnModeComposition)
+{
+    HarnessQueueDialogScript([&](const HarnessDialog& d) {
+        Type(d.m_hwnd, NEWIMAGE_WIDTH, "64");
+        Type(d.m_hwnd, NEWIMAGE_HEIGHT, "48");
+        Choose(d.m_hwnd, NEWIMAGE_WORK_MODE, 1);
+        Click(d.m_hwnd, IDOK);
+    });
+    EXPECT_EQ(ShowNewImageDialog(), 1);
+    ASSERT_EQ(m_dialogShell.m_newCompositions.size(), 1u);
+    CComposition* c = m_dialogShell.m_newCompositions[0].get();
+    EXPECT_EQ(c->IsKilnMode(), 1);
+    EXPECT_EQ(c->GetObject(0)->GetSize(), CIntPoint(64, 48));
+    EXPECT_EQ(ReadSettingBool(IDS_KEY_NEW_IMAGE_WORK_MODE, 0), 1);
+}
+
 // ---- Resize Document ----
 
 class ResizeImageDialogTest : public kiln_test::CSizeDialogTest
