@@ -80,8 +80,8 @@ public:
     virtual CIntPoint GetRulerOrigin(CDocumentWindow* window) = 0;
     // Resizes the object to the full-resolution size with the document's undo.
     virtual void ResizeObjectTo(CDocumentWindow* window, CIntPoint size, CObjectLayer* object) = 0;
-    // The selected objects' XOR outlines: a second call takes them off; the reset rebuilds them
-    // for the objects' present places.
+    // The selected objects' XOR outlines: a second call takes them off. The reset forgets the
+    // objects' mask outlines, which are built again for their present places.
     virtual void DrawObjectOutlines(CDocumentWindow* window) = 0;
     virtual void ResetObjectOutlines(CDocumentWindow* window) = 0;
     // Invalidates a view-level image rectangle in the window.
