@@ -9,6 +9,7 @@
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/startup.h"
 #include "kiln/app/window_procs.h"
+#include "kiln/dialogs/object_dialogs.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -436,7 +437,13 @@ int CDocumentWindow::OnObjectMenuCommand(int id)
             active->RefreshMemorySize();
         }
     }
-    // The object options of the target come with the editor dialogs.
+    if (route == OBJECT_MENU_PROPERTIES && m_objectMenuTarget)
+    {
+        CObjectLayer* target = m_objectMenuTarget;
+        m_objectMenuTarget = nullptr;
+        if (!ShowObjectOptionsDialog(target))
+            ReportSystemError();
+    }
     m_objectMenuTarget = nullptr;
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/render_job.h"
 #include "kiln/app/select_menu.h"
+#include "kiln/app/size_dialog_services.h"
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/channel_ops_dialog.h"
@@ -134,6 +135,57 @@ public:
     }
 
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
+    void GetBackgroundColor(int colorMode, const CColorTable* table, CColor* color) override
+    {
+        size_dialog_services::GetBackgroundColor(colorMode, table, color);
+    }
+    int BuildSwatchesColorTable(CColorTable* table) override
+    {
+        return size_dialog_services::BuildSwatchesColorTable(table);
+    }
+    int GetUndoLevels() override { return g_app ? g_app->GetUndoLevels() : 0; }
+    int GetLockImage() override { return g_app ? g_app->GetLockImage() : 0; }
+    int OpenNewDocument(CComposition* composition) override
+    {
+        return size_dialog_services::OpenNewDocument(composition);
+    }
+    CIntPoint GetRulerOrigin(CDocumentWindow* window) override
+    {
+        return window ? window->GetRulerOrigin() : CIntPoint();
+    }
+    void ResizeObjectTo(CDocumentWindow* window, CIntPoint size, CObjectLayer* object) override
+    {
+        window->ResizeObjectTo(size, object);
+    }
+    void DrawObjectOutlines(CDocumentWindow* window) override
+    {
+        if (window)
+            window->DrawObjectOutlines();
+    }
+    void ResetObjectOutlines(CDocumentWindow* window) override
+    {
+        if (window)
+            window->ResetObjectOutlines();
+    }
+    void InvalidateImageRect(CDocumentWindow* window, const CIntRect& rect) override
+    {
+        if (window)
+            window->InvalidateRect(window->ImageRectToView(rect));
+    }
+    void InvalidateAllAndRefresh(CDocumentWindow* window) override
+    {
+        if (!window)
+            return;
+        window->InvalidateObjects(0);
+        window->RestartRenderJob();
+        window->MarkAllRefreshes(1);
+    }
+    void DrawRulers(CDocumentWindow* window) override
+    {
+        if (window)
+            window->DrawRulers(window->GetClientArea());
+    }
+    void InvalidateObjectsList() override { size_dialog_services::InvalidateObjectsList(); }
 
     // ---- Levels ----
     bool GetLevelsChannelSelection(CDocumentWindow* window, CChannelSelection* selection) override
@@ -321,58 +373,22 @@ public:
 
 CEditorDialogShell g_editorDialogShell;
 
-// The Modify menu's dialogs. Each group's entries answer as a dialog that is not there until
-// the group's dialogs are built.
+// The Modify menu's dialogs, every one of which is there.
 class CEditorModifyDialogs final : public IModifyDialogs
 {
 public:
-    int HasDialog(int commandId) override
-    {
-        switch (commandId)
-        {
-        // the image size model, New Image, Resize Image and the object dialogs
-        case ID_MODIFY_RESIZE_DOCUMENT:
-        case ID_MODIFY_RESIZE_OBJECT:
-            return Absent().HasDialog(commandId);
-
-        // Levels
-        case ID_MODIFY_LEVELS:
-            return 1;
-
-        // the curve editor and Curves
-        case ID_MODIFY_CURVES:
-            return 1;
-
-        // the parameter dialog, Selective Color and Channel Options
-        case ID_MODIFY_SELECTIVE_COLOR:
-            return 1;
-
-        // the channel operations, Rotate, Fill and Feather
-        case ID_MODIFY_ROTATE_ARBITRARY:
-            return 1;
-
-        // Custom Colors, the Color Index Table and Palette Options
-        case ID_MODIFY_COLOR_INDEX_TABLE:
-            return 1;
-        case ID_MODIFY_INDEXED:
-            return Absent().HasDialog(commandId);
-
-        default:
-            if (commandId >= ID_MODIFY_CHANNEL_FIRST && commandId <= ID_MODIFY_CHANNEL_LAST)
-                return 1;
-            return Absent().HasDialog(commandId);
-        }
-    }
+    int HasDialog(int) override { return 1; }
 
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
     int ShowResizeImageDialog(CImageDocument* document) override
     {
-        return Absent().ShowResizeImageDialog(document);
+        return ::ShowResizeImageDialog(document);
     }
 
     void ShowResizeObjectDialog(CDocumentWindow* window, CObjectLayer* object) override
     {
-        Absent().ShowResizeObjectDialog(window, object);
+        if (!::ShowResizeObjectDialog(window, object))
+            ReportSystemError();
     }
 
     // ---- Levels ----
@@ -403,7 +419,7 @@ public:
     // ---- Custom Colors, the Color Index Table and Palette Options ----
     int ShowPaletteOptionsDialog(int* choice) override
     {
-        return Absent().ShowPaletteOptionsDialog(choice);
+        return ::ShowPaletteOptionsDialog(choice, 0);
     }
 
     void ShowColorIndexTableDialog(CImageDocument* document) override

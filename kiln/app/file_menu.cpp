@@ -10,6 +10,7 @@
 #include "kiln/app/window_procs.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/color_settings_dialogs.h"
+#include "kiln/dialogs/image_size_dialogs.h"
 #include "kiln/dialogs/preference_dialogs.h"
 #include "kiln/dialogs/printing_inks_dialog.h"
 #include "kiln/dialogs/separation_table_dialogs.h"
@@ -268,7 +269,7 @@ constexpr auto NOT_BUILT = NotBuiltYet<CFileMenuState>;
 
 // In the menu's order, then the ids without an item; the acquire items are a run of their own.
 const CFileCommandRow FILE_ROWS[] = {
-    {ID_FILE_NEW, RunNew, NOT_BUILT, true},
+    {ID_FILE_NEW, RunNew, ALWAYS, true},
     {ID_FILE_OPEN, RunOpen, ALWAYS, true},
     {ID_FILE_OPEN_AS_LRG, RunOpenAsLrg, ALWAYS, true},
     {ID_FILE_CLOSE, RunClose, HasWindow, true},
@@ -357,7 +358,8 @@ int CApplication::HandleFileCommand(int commandId)
 
 void CApplication::NewImage()
 {
-    // The New dialog comes with the editor dialogs.
+    if (!ShowNewImageDialog())
+        ReportSystemError();
 }
 
 void CApplication::OpenImage()

@@ -9,6 +9,7 @@
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/refresh_queue.h"
 #include "kiln/app/window_procs.h"
+#include "kiln/dialogs/object_dialogs.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -488,10 +489,11 @@ void CDocumentWindow::RotateByArrow(int degrees)
 void CDocumentWindow::ObjectOptionsAt(CIntPoint point)
 {
     CComposition* c = GetComposition();
-    if (!c || !c->HitTestSelectedObject(ViewPointToImage(point)))
+    CObjectLayer* object = c ? c->HitTestSelectedObject(ViewPointToImage(point)) : nullptr;
+    if (!object)
         return;
-    // The object options dialog is not there yet: refused.
-    SoundBeep();
+    if (!ShowObjectOptionsDialog(object))
+        ReportSystemError();
 }
 
 void CDocumentWindow::ResizeDialogAt(CIntPoint point)

@@ -5,6 +5,7 @@
 #include "kiln/app/document_window.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/app/window_procs.h"
+#include "kiln/dialogs/object_dialogs.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -334,8 +335,11 @@ public:
     {
         return window->GetDocument();
     }
-    // The editor dialogs bring the New Object dialog.
-    void ShowNewObjectDialog(int*, double, int) override { SoundBeep(); }
+    void ShowNewObjectDialog(int* colorMode, double resolution, int resolutionUnit) override
+    {
+        if (!::ShowNewObjectDialog(*colorMode, resolution, resolutionUnit))
+            ReportSystemError();
+    }
 };
 
 CApplicationSelectionShell g_selectionShell;

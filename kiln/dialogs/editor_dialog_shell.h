@@ -7,12 +7,16 @@
 
 #include <win32.h>
 
+#include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/service_slot.h"
 
 class CChannelLutSet;
 class CColor;
+class CColorTable;
+class CComposition;
 class CDocumentWindow;
 class CImageDocument;
+class CObjectLayer;
 class CPreviewBox;
 
 // Records the previewed adjustment on the window's selected objects, which have just taken a
@@ -68,6 +72,33 @@ public:
     virtual void SetEyedropperCursorHook(CursorHook hook) = 0;
 
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
+    // The Tools palette's background colour in the colour mode; for Indexed 256 the nearest
+    // entry of the table.
+    virtual void GetBackgroundColor(int colorMode, const CColorTable* table, CColor* color) = 0;
+    // The Swatches palette's colours into the RGB table; 0 without the palette.
+    virtual int BuildSwatchesColorTable(CColorTable* table) = 0;
+    // The UndoLevels and LockImage preferences.
+    virtual int GetUndoLevels() = 0;
+    virtual int GetLockImage() = 0;
+    // A new untitled document over the composition, which it takes: 1 once its window is open,
+    // 0 after the failure was reported (the composition is deleted).
+    virtual int OpenNewDocument(CComposition* composition) = 0;
+    // The rulers' zero point in image pixels: new objects and typed positions count from it.
+    virtual CIntPoint GetRulerOrigin(CDocumentWindow* window) = 0;
+    // Resizes the object to the full-resolution size with the document's undo.
+    virtual void ResizeObjectTo(CDocumentWindow* window, CIntPoint size, CObjectLayer* object) = 0;
+    // The selected objects' XOR outlines: a second call takes them off. The reset forgets the
+    // objects' mask outlines, which are built again for their present places.
+    virtual void DrawObjectOutlines(CDocumentWindow* window) = 0;
+    virtual void ResetObjectOutlines(CDocumentWindow* window) = 0;
+    // Invalidates a view-level image rectangle in the window.
+    virtual void InvalidateImageRect(CDocumentWindow* window, const CIntRect& rect) = 0;
+    // Invalidates the whole window and marks every refresh.
+    virtual void InvalidateAllAndRefresh(CDocumentWindow* window) = 0;
+    // Redraws the rulers over the client area.
+    virtual void DrawRulers(CDocumentWindow* window) = 0;
+    // The Objects palette's list is drawn again (nothing without the palette).
+    virtual void InvalidateObjectsList() = 0;
 
     // ---- Levels ----
     // The window's composition's channels as the channel list names them (mode, selected

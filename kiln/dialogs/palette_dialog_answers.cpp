@@ -5,6 +5,9 @@
 #include "kiln/dialogs/sensitivity_dialogs.h"
 #include "kiln/palettes/palette_dialogs.h"
 
+#include "kiln/dialogs/object_dialogs.h"
+#include "kiln/foundation/messages.h"
+
 namespace
 {
 
@@ -12,6 +15,11 @@ class CPaletteDialogAnswers final : public IPaletteDialogs
 {
 public:
     // ---- the object dialogs (Objects palette) ----
+    void ShowObjectOptionsDialog(CObjectLayer* object) override
+    {
+        if (!::ShowObjectOptionsDialog(object))
+            ReportSystemError();
+    }
 
     // ---- Channel Options (Channels palette) ----
     int ShowChannelOptionsDialog(CChannelsContext* context, int row) override

@@ -14,6 +14,7 @@
 #include "kiln/paint/thumbnail.h"
 #include "kiln/palettes/brushes_palette.h"
 #include "kiln/palettes/palette_application.h"
+#include "kiln/palettes/palette_dialogs.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/textures_palette.h"
 #include "kiln/resources/string_ids.h"
@@ -592,10 +593,12 @@ void CObjectsPalette::OnDoubleClick(CIntPoint point)
         OnButtonDown(point);
         return;
     }
-    if (m_controller->GetObjectCount() > 0 && HitRow(point, 1) >= 0)
+    const int row = m_controller->GetObjectCount() > 0 ? HitRow(point, 1) : -1;
+    if (row >= 0)
     {
-        // The Object Options dialog is not there yet.
-        MessageBeep(0);
+        if (CObjectLayer* object = m_controller->GetObjectAtRow(row))
+            if (IPaletteDialogs* dialogs = GetPaletteDialogs())
+                dialogs->ShowObjectOptionsDialog(object);
         return;
     }
     CPlacedPalette::OnDoubleClick(point);

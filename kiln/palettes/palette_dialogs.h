@@ -8,12 +8,16 @@
 class CBrushDescriptor;
 class CChannelsContext;
 class CColor;
+class CObjectLayer;
 class CPickerPalette;
 
 class IPaletteDialogs
 {
 public:
     // ---- the object dialogs (Objects palette) ----
+    // The Object Properties dialog for an object of the active document (a double click on its
+    // row).
+    virtual void ShowObjectOptionsDialog(CObjectLayer* object) = 0;
 
     // ---- Channel Options (Channels palette) ----
     // The modal Channel Options dialog of a row other than the composite one, read and

@@ -585,6 +585,10 @@ TEST_F(DocumentInputKeysTest, EveryObjectMenuCommandGoesToItsMenuAndClearsTheTar
             modifyLog.m_ids.clear();
             OpenAndCancelMenu(w, CIntPoint(30, 50));
             ASSERT_EQ(w->GetObjectMenuTarget(), m_object) << k.id;
+            // Properties opens the target's Object Properties, cancelled here.
+            if (k.id == 3808)
+                w32::HarnessQueueDialogScript(
+                    [](const w32::HarnessDialog& d) { w32::HarnessPressCancel(d.m_hwnd); });
             EXPECT_EQ(w->OnObjectMenuCommand(k.id), 1);
             EXPECT_EQ(w->GetObjectMenuTarget(), nullptr) << k.id;
             EXPECT_EQ(editLog.m_ids, k.edit ? std::vector<int>{k.edit} : std::vector<int>{})

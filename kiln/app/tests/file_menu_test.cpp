@@ -20,7 +20,8 @@ namespace
 using Ids = std::set<int>;
 
 // Built commands that need no document.
-const Ids NO_DOCUMENT = {ID_FILE_OPEN,          ID_FILE_OPEN_AS_LRG,      ID_FILE_UNUSED_10111,
+const Ids NO_DOCUMENT = {ID_FILE_NEW,
+                         ID_FILE_OPEN,          ID_FILE_OPEN_AS_LRG,      ID_FILE_UNUSED_10111,
                          ID_FILE_TWAIN_SCAN,    ID_FILE_PREFERENCES_MENU, ID_FILE_MONITOR_GAMMA,
                          ID_FILE_BLACK_CURVE,   ID_FILE_CMY_TO_RGB,       ID_FILE_RGB_TO_CMY,
                          ID_FILE_PRINTING_INKS, ID_FILE_TAKEN_10611,      ID_FILE_EXIT,
@@ -57,9 +58,8 @@ TEST(FileMenuTest, WithoutADocumentOnlyTheCommandsThatNeedNoneAreEnabled)
         const bool expected = NO_DOCUMENT.count(id) || id == ID_FILE_TWAIN_SELECT;
         EXPECT_EQ(!CApplicationBase::IsCommandGreyed(id), expected) << id;
     }
-    // Commands whose dialogs are not built stay grey, with their accelerators; so do Print and
-    // Print Setup, which need a document window.
-    for (int id : {ID_FILE_NEW, ID_FILE_PRINT_SETUP, ID_FILE_PRINT})
+    // Print and Print Setup need a document window.
+    for (int id : {ID_FILE_PRINT_SETUP, ID_FILE_PRINT})
         EXPECT_TRUE(CApplicationBase::IsCommandGreyed(id)) << id;
 
     // An enabled TWAIN source greys Scan; the source item is never greyed.

@@ -686,22 +686,21 @@ TEST_F(ObjectToolsTest, ResizingATextObjectInTheKilnModeSetsItsTextAgain)
 
 // ---- double clicks ----
 
-TEST_F(ObjectToolsTest, DoubleClicksWithoutTheirDialogsAreRefused)
+TEST_F(ObjectToolsTest, ADoubleClickOverNoObjectOrAnUnselectedOneOpensNothing)
 {
     RunWith([&] {
         CDocumentWindow* w = Open({CIntRect(50, 40, 250, 140)});
         ASSERT_NE(w, nullptr);
         CObjectLayer* a = Object(w, 0);
-        for (int tool : {TOOLNO_SELECT, TOOLNO_RESIZE})
+        // Each tool's dialog opens only over an object (size_dialogs_test.cpp and the Rotate
+        // test below open them).
+        for (int tool : {TOOLNO_SELECT, TOOLNO_RESIZE, TOOLNO_ROTATE})
         {
             g_app->SetCurrentTool(tool);
             a->SetSelected(1);
-            std::size_t beeps = Beeps();
-            // Over no object: nothing at all.
+            const std::size_t beeps = Beeps();
             w->OnDoubleClick(At(w, CIntPoint(300, 250)));
             EXPECT_EQ(Beeps(), beeps) << tool;
-            w->OnDoubleClick(At(w, CIntPoint(100, 100)));
-            EXPECT_EQ(Beeps(), beeps + 1) << tool;
             EXPECT_EQ(a->GetSize(), CIntPoint(200, 100));
         }
         // The options dialog looks only at selected objects.

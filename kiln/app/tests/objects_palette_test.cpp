@@ -118,8 +118,11 @@ protected:
     }
     CIntPoint Screen(CIntPoint client) const { return m_group->ClientToScreenPoint(client); }
     COLORREF At(CIntPoint client) const { return kiln_test::PixelInWindow(m_group, client); }
+    // A click of its own: two on one row in a row would be a double click, which opens the
+    // row's Object Properties.
     void Click(CIntPoint client)
     {
+        w32::HarnessAdvanceClock(GetDoubleClickTime() + 1);
         kiln_test::ClickInWindow(m_group, client);
         w32::HarnessPumpUntilIdle();
     }

@@ -160,7 +160,7 @@ TEST_F(ShellStartupTest, StartsInOrderShowsTheFrameAndExitsThroughTheFileMenu)
     EXPECT_NE(tree.find("MDICLIENT"), std::string::npos) << tree;
     EXPECT_EQ(tree.find("Kiln:Front"), std::string::npos) << "the start-up window is gone";
     EXPECT_TRUE(exitEnabled);
-    EXPECT_TRUE(newGreyed) << "commands that do not exist yet stay grey";
+    EXPECT_FALSE(newGreyed) << "New needs no document";
 
     const std::vector<std::string> expected = {
         "resource folder", "single instance", "window classes", "display palette",

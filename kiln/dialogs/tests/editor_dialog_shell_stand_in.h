@@ -3,10 +3,15 @@
 // and runs a preview callback once a preview begins or updates, as the window would.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/color/color_table.h"
+#include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/document/composition.h"
 #include "kiln/foundation/color_values.h"
 
 namespace kiln_test
@@ -81,6 +86,56 @@ public:
     CursorHook m_cursorHook = nullptr;
 
     // ---- the image size model, New Image, Resize Image and the object dialogs ----
+    void GetBackgroundColor(int colorMode, const CColorTable*, CColor* color) override
+    {
+        m_backgroundModes.push_back(colorMode);
+        *color = m_background;
+    }
+    int BuildSwatchesColorTable(CColorTable* table) override
+    {
+        for (int i = 0; i < 256; ++i)
+            table->SetEntry(i, static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i));
+        return 1;
+    }
+    int GetUndoLevels() override { return m_undoLevels; }
+    int GetLockImage() override { return m_lockImage; }
+    // Keeps the composition, as the document would.
+    int OpenNewDocument(CComposition* composition) override
+    {
+        m_newCompositions.emplace_back(composition);
+        return m_openResult;
+    }
+    CIntPoint GetRulerOrigin(CDocumentWindow*) override { return m_rulerOrigin; }
+    void ResizeObjectTo(CDocumentWindow*, CIntPoint size, CObjectLayer* object) override
+    {
+        m_resizedTo.push_back(size);
+        m_resizedObject = object;
+    }
+    void DrawObjectOutlines(CDocumentWindow*) override { ++m_outlineDraws; }
+    void ResetObjectOutlines(CDocumentWindow*) override { ++m_outlineResets; }
+    void InvalidateImageRect(CDocumentWindow*, const CIntRect& rect) override
+    {
+        m_invalidated.push_back(rect);
+    }
+    void InvalidateAllAndRefresh(CDocumentWindow*) override { ++m_allRefreshes; }
+    void DrawRulers(CDocumentWindow*) override { ++m_rulerDraws; }
+    void InvalidateObjectsList() override { ++m_objectListInvalidations; }
+
+    CColor m_background;
+    int m_undoLevels = 4;
+    int m_lockImage = 0;
+    int m_openResult = 1;
+    CIntPoint m_rulerOrigin;
+    std::vector<int> m_backgroundModes;
+    std::vector<std::unique_ptr<CComposition>> m_newCompositions;
+    std::vector<CIntPoint> m_resizedTo;
+    CObjectLayer* m_resizedObject = nullptr;
+    int m_outlineDraws = 0;
+    int m_outlineResets = 0;
+    std::vector<CIntRect> m_invalidated;
+    int m_allRefreshes = 0;
+    int m_rulerDraws = 0;
+    int m_objectListInvalidations = 0;
 
     // ---- Levels ----
     bool GetLevelsChannelSelection(CDocumentWindow*, CChannelSelection* selection) override
@@ -149,7 +204,7 @@ public:
 
     // ---- the preference and sensitivity dialogs ----
     void SetBilinear(int flag) override { m_bilinear = flag; }
-    void SetLockImage(int flag) override { m_lockImage = flag; }
+    void SetLockImage(int flag) override { m_storedLockImage = flag; }
     void SetAtmFontsOnly(int flag) override { m_atmFontsOnly = flag; }
     void SetRulerUnit(int unit) override { m_rulerUnit = unit; }
     void SetUsePreviewBox(int flag) override { m_usePreviewBox = flag; }
@@ -160,7 +215,7 @@ public:
     // Set by the test; -1 until the dialog hands a preference over.
     int m_screenBits = 32;
     int m_bilinear = -1;
-    int m_lockImage = -1;
+    int m_storedLockImage = -1;
     int m_atmFontsOnly = -1;
     int m_rulerUnit = -1;
     int m_usePreviewBox = -1;

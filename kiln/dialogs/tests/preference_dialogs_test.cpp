@@ -172,7 +172,7 @@ TEST_F(PreferenceDialogsTest, GeneralOkHandsOverRecompositesAndWritesEveryKey)
     EXPECT_EQ(previewShown, 1);
     EXPECT_EQ(m_shell.m_rulerUnit, 2);
     EXPECT_EQ(m_shell.m_bilinear, 0);
-    EXPECT_EQ(m_shell.m_lockImage, 0);
+    EXPECT_EQ(m_shell.m_storedLockImage, 0);
     EXPECT_EQ(m_shell.m_atmFontsOnly, 1);
     EXPECT_EQ(m_shell.m_usePreviewBox, 1);
     EXPECT_EQ(m_shell.m_recomposites, 1) << "every window shows the change at once";

@@ -13,6 +13,7 @@ class CPaletteDialogsStandIn : public IPaletteDialogs
 {
 public:
     // ---- the object dialogs (Objects palette) ----
+    void ShowObjectOptionsDialog(CObjectLayer*) override { Unexpected(); }
 
     // ---- Channel Options (Channels palette) ----
     int ShowChannelOptionsDialog(CChannelsContext*, int) override { return Unexpected(); }
