@@ -490,7 +490,14 @@ bool HandleKey(HWND hwnd, CCombo* c, UINT vk, bool alt)
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
+    {
         Store().Make(hwnd);
+        // The scroll-bar styles are the list's (it always has its bar); on the combo itself
+        // they would frame a scroll bar beside the field.
+        const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+        if (style & (WS_VSCROLL | WS_HSCROLL))
+            SetWindowLongA(hwnd, GWL_STYLE, style & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
+    }
     CCombo* c = Store().Find(hwnd);
     if (!c)
         return DefWindowProcA(hwnd, message, wParam, lParam);

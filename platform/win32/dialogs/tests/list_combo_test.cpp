@@ -386,6 +386,32 @@ TEST_F(ComboTest, TheDropDownListWorksFromTheKeyboard)
     EXPECT_EQ(Text(c), "red");
 }
 
+TEST_F(ComboTest, ScrollBarStylesGoToTheListNotBesideTheField)
+{
+    for (DWORD scroll : {DWORD(WS_VSCROLL), DWORD(WS_HSCROLL), DWORD(WS_VSCROLL | WS_HSCROLL)})
+    {
+        HWND c = Combo(CBS_DROPDOWNLIST | scroll);
+        EXPECT_EQ(GetWindowLongA(c, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0) << scroll;
+        // The field fills the whole window: no scroll bar takes a part of it.
+        RECT window, client;
+        GetWindowRect(c, &window);
+        GetClientRect(c, &client);
+        EXPECT_EQ(client.right, window.right - window.left) << scroll;
+        EXPECT_EQ(client.bottom, window.bottom - window.top) << scroll;
+        // With more items than it shows, the dropped list scrolls with its own bar.
+        for (int i = 0; i < 20; ++i)
+            Add(c, {"more"}, CB_ADDSTRING);
+        SendMessageA(c, CB_SHOWDROPDOWN, TRUE, 0);
+        HarnessPumpUntilIdle();
+        HWND list = DroppedList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_NE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL, 0) << "the list keeps its bar";
+        SendMessageA(c, CB_SHOWDROPDOWN, FALSE, 0);
+        HarnessPumpUntilIdle();
+        DestroyWindow(c);
+    }
+}
+
 TEST_F(ComboTest, ShowDropDownOpensAndClosesTheListForEachDroppingKind)
 {
     struct Case
