@@ -68,9 +68,11 @@ xdotool key --window "$window" Down Down Return
 sleep 2
 shot_until_changed opened zoomed 60 || { echo "zooming in changed nothing"; exit 1; }
 
-# Scroll: ten clicks on the down arrow of the document window's vertical scroll bar (the
-# first window sits at the frame's cascade origin, so the arrow is at a known place).
-xdotool mousemove 513 427 click --repeat 10 1
+# Scroll: ten clicks on the right arrow of the document window's horizontal scroll bar (the
+# first window sits at the frame's cascade origin, so the arrow is at a known place; the
+# vertical bar lies under the palettes, and a double click on the image opens the object's
+# properties).
+xdotool mousemove 545 443 click --repeat 10 1
 sleep 2
 shot_until_changed zoomed scrolled 60 || { echo "scrolling changed nothing"; exit 1; }
 echo "screenshots: $scratch/opened.xwd zoomed.xwd scrolled.xwd"
