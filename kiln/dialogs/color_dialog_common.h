@@ -1,5 +1,6 @@
-// Small pieces the colour dialogs share: the modal run, the kcb folder's files, the typed
-// numbers of slider boxes and the control colours.
+// Small routines the colour dialogs share: the modal run, the kcb folder's files, the typed
+// numbers of slider boxes and the control colours. The preference and sensitivity dialogs run
+// and answer the same way, so they call the modal run and the default answer too.
 #pragma once
 
 #include <win32.h>

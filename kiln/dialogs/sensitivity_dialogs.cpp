@@ -1,5 +1,6 @@
 #include "kiln/dialogs/sensitivity_dialogs.h"
 
+#include "kiln/dialogs/color_dialog_common.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/foundation/frame_window.h"
 #include "kiln/paint/brush_descriptor.h"
@@ -127,16 +128,7 @@ void RegisterSensitivityDialogs()
 bool RunDialog(const char* name, DLGPROC procedure)
 {
     RegisterSensitivityDialogs();
-    const INT_PTR result =
-        DialogBoxParamA(GetModuleHandleA(nullptr), name, GetFrameWindow(), procedure, 0);
-    return result != -1;
-}
-
-INT_PTR Unhandled(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = 0;
-    HandleDialogCtlColor(wParam, lParam, &result, message);
-    return result;
+    return RunColorDialog(name, procedure) != 0;
 }
 
 // A slider under a label and its edit; null when it could not be made.
@@ -236,7 +228,7 @@ INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, L
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
@@ -341,7 +333,7 @@ INT_PTR CALLBACK SensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
