@@ -404,8 +404,7 @@ INT_PTR CALLBACK GcrUcrDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         for (int i = 0; i < 4; ++i)
             if (id == fields[i])
             {
-                if (HIWORD(wParam) == EN_CHANGE)
-                    s.sliders[i]->SetValue(static_cast<double>(GetDialogItemLong(dialog, id)), 0);
+                FollowSliderEdit(dialog, wParam, s.sliders[i]);
                 return TRUE;
             }
         if (id == IDOK)

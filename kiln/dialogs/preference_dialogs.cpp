@@ -481,9 +481,7 @@ INT_PTR CALLBACK TabletPressureProc(HWND dialog, UINT message, WPARAM wParam, LP
         const int id = LOWORD(wParam);
         if (id == TABLET_PRESSURE)
         {
-            // The text stays as typed; the slider holds the number to its range.
-            if (s.slider && HIWORD(wParam) == EN_CHANGE)
-                s.slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, id)), 0);
+            FollowSliderEdit(dialog, wParam, s.slider.get());
             return TRUE;
         }
         if (id == IDOK)

@@ -145,13 +145,6 @@ POINT PressPoint(LPARAM lParam)
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-// The edit's number handed to its slider; the text stays as typed.
-void FollowEdit(HWND dialog, WPARAM wParam, CDialogSlider* slider)
-{
-    if (slider && HIWORD(wParam) == EN_CHANGE)
-        slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, LOWORD(wParam))), 0);
-}
-
 // ---- Size Sensitivity ------------------------------------------------------------------------
 
 struct CSizeState
@@ -203,7 +196,7 @@ INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, L
         // Typed sizes reach the sliders, so that OK keeps what the boxes show.
         if (id == SIZE_MINIMUM || id == SIZE_COUNT)
         {
-            FollowEdit(dialog, wParam, id == SIZE_MINIMUM ? s.minimum.get() : s.count.get());
+            FollowSliderEdit(dialog, wParam, id == SIZE_MINIMUM ? s.minimum.get() : s.count.get());
             return TRUE;
         }
         if (id == IDOK)
@@ -317,7 +310,7 @@ INT_PTR CALLBACK SensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         const int id = LOWORD(wParam);
         if (id == SENSITIVITY_AMOUNT)
         {
-            FollowEdit(dialog, wParam, s.amount.get());
+            FollowSliderEdit(dialog, wParam, s.amount.get());
             return TRUE;
         }
         if (id == IDOK)
