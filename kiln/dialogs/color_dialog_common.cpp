@@ -31,6 +31,12 @@ bool TakeTypedSliderValue(HWND dialog, int id, CDialogSlider& slider)
     return true;
 }
 
+void FollowSliderEdit(HWND dialog, WPARAM wParam, CDialogSlider* slider)
+{
+    if (slider && HIWORD(wParam) == EN_CHANGE)
+        slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, LOWORD(wParam))), 0);
+}
+
 INT_PTR DefaultColorDialogMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR result = 0;

@@ -1,6 +1,7 @@
 #include "kiln/dialogs/color_settings_dialogs.h"
 
 #include "kiln/color/separation_tables.h"
+#include "kiln/dialogs/color_dialog_common.h"
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/ui/dialog_slider.h"
@@ -124,8 +125,7 @@ const DialogTemplate GAMMA_TEMPLATE{"Gamma", DS_MODALFRAME | WS_POPUP | WS_CAPTI
 int RunDialog(const char* name, DLGPROC proc)
 {
     RegisterColorSettingsDialogs();
-    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), name, GetFrameWindow(), proc, 0);
-    return result == -1 ? 0 : 1;
+    return RunColorDialog(name, proc);
 }
 
 CDialogSlider* SliderUnder(HWND dialog, int labelId, int fieldId, double minimum, double maximum, int key,
@@ -160,13 +160,6 @@ bool OfferPress(HWND, LPARAM lParam, const std::vector<CDialogSlider*>& sliders)
         if (slider && slider->OnButtonDown(p))
             return true;
     return false;
-}
-
-INT_PTR Unhandled(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = 0;
-    HandleDialogCtlColor(wParam, lParam, &result, message);
-    return result;
 }
 
 // ---- black curve ------------------------------------------------------------------------------
@@ -357,7 +350,7 @@ INT_PTR CALLBACK BlackDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
@@ -411,8 +404,7 @@ INT_PTR CALLBACK GcrUcrDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         for (int i = 0; i < 4; ++i)
             if (id == fields[i])
             {
-                if (HIWORD(wParam) == EN_CHANGE)
-                    s.sliders[i]->SetValue(static_cast<double>(GetDialogItemLong(dialog, id)), 0);
+                FollowSliderEdit(dialog, wParam, s.sliders[i]);
                 return TRUE;
             }
         if (id == IDOK)
@@ -435,7 +427,7 @@ INT_PTR CALLBACK GcrUcrDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
@@ -482,6 +474,6 @@ INT_PTR CALLBACK GammaDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }

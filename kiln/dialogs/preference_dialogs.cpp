@@ -1,5 +1,6 @@
 #include "kiln/dialogs/preference_dialogs.h"
 
+#include "kiln/dialogs/color_dialog_common.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/swap_folders.h"
 #include "kiln/foundation/frame_window.h"
@@ -136,16 +137,7 @@ void RegisterPreferenceDialogs()
 bool RunDialog(const char* name, DLGPROC procedure)
 {
     RegisterPreferenceDialogs();
-    const INT_PTR result =
-        DialogBoxParamA(GetModuleHandleA(nullptr), name, GetFrameWindow(), procedure, 0);
-    return result != -1;
-}
-
-INT_PTR Unhandled(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = 0;
-    HandleDialogCtlColor(wParam, lParam, &result, message);
-    return result;
+    return RunColorDialog(name, procedure) != 0;
 }
 
 int Checked(HWND dialog, int id)
@@ -255,7 +247,7 @@ INT_PTR CALLBACK GeneralPreferencesProc(HWND dialog, UINT message, WPARAM wParam
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
@@ -439,7 +431,7 @@ INT_PTR CALLBACK MemoryPreferencesProc(HWND dialog, UINT message, WPARAM wParam,
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
@@ -489,9 +481,7 @@ INT_PTR CALLBACK TabletPressureProc(HWND dialog, UINT message, WPARAM wParam, LP
         const int id = LOWORD(wParam);
         if (id == TABLET_PRESSURE)
         {
-            // The text stays as typed; the slider holds the number to its range.
-            if (s.slider && HIWORD(wParam) == EN_CHANGE)
-                s.slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, id)), 0);
+            FollowSliderEdit(dialog, wParam, s.slider.get());
             return TRUE;
         }
         if (id == IDOK)
@@ -508,7 +498,7 @@ INT_PTR CALLBACK TabletPressureProc(HWND dialog, UINT message, WPARAM wParam, LP
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "kiln/dialogs/sensitivity_dialogs.h"
 
+#include "kiln/dialogs/color_dialog_common.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/foundation/frame_window.h"
 #include "kiln/paint/brush_descriptor.h"
@@ -127,16 +128,7 @@ void RegisterSensitivityDialogs()
 bool RunDialog(const char* name, DLGPROC procedure)
 {
     RegisterSensitivityDialogs();
-    const INT_PTR result =
-        DialogBoxParamA(GetModuleHandleA(nullptr), name, GetFrameWindow(), procedure, 0);
-    return result != -1;
-}
-
-INT_PTR Unhandled(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = 0;
-    HandleDialogCtlColor(wParam, lParam, &result, message);
-    return result;
+    return RunColorDialog(name, procedure) != 0;
 }
 
 // A slider under a label and its edit; null when it could not be made.
@@ -151,13 +143,6 @@ CDialogSlider* MakeSliderUnder(HWND dialog, int labelId, int editId, double mini
 POINT PressPoint(LPARAM lParam)
 {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
-
-// The edit's number handed to its slider; the text stays as typed.
-void FollowEdit(HWND dialog, WPARAM wParam, CDialogSlider* slider)
-{
-    if (slider && HIWORD(wParam) == EN_CHANGE)
-        slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, LOWORD(wParam))), 0);
 }
 
 // ---- Size Sensitivity ------------------------------------------------------------------------
@@ -211,7 +196,7 @@ INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, L
         // Typed sizes reach the sliders, so that OK keeps what the boxes show.
         if (id == SIZE_MINIMUM || id == SIZE_COUNT)
         {
-            FollowEdit(dialog, wParam, id == SIZE_MINIMUM ? s.minimum.get() : s.count.get());
+            FollowSliderEdit(dialog, wParam, id == SIZE_MINIMUM ? s.minimum.get() : s.count.get());
             return TRUE;
         }
         if (id == IDOK)
@@ -236,7 +221,7 @@ INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, L
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
@@ -325,7 +310,7 @@ INT_PTR CALLBACK SensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         const int id = LOWORD(wParam);
         if (id == SENSITIVITY_AMOUNT)
         {
-            FollowEdit(dialog, wParam, s.amount.get());
+            FollowSliderEdit(dialog, wParam, s.amount.get());
             return TRUE;
         }
         if (id == IDOK)
@@ -341,7 +326,7 @@ INT_PTR CALLBACK SensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return TRUE;
     }
     default:
-        return Unhandled(message, wParam, lParam);
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
