@@ -40,6 +40,7 @@
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_dialogs.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/testing/dialog_choices.h"
 #include "kiln/testing/engine_test_support.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
@@ -130,14 +131,9 @@ protected:
     static HWND Dialog() { return g_app->GetModelessDialog(); }
     static void Type(HWND dialog, int id, const char* text)
     {
-        w32::HarnessTypeIntoItem(dialog, id, text);
-        w32::HarnessPumpUntilIdle();
+        kiln_test::TypeIntoField(dialog, id, text);
     }
-    static void Press(HWND dialog, int id)
-    {
-        w32::HarnessClickItem(dialog, id);
-        w32::HarnessPumpUntilIdle();
-    }
+    static void Press(HWND dialog, int id) { kiln_test::PressItem(dialog, id); }
     static std::string Text(HWND dialog, int id) { return w32::HarnessItemText(dialog, id); }
     // Presses on the slider under a label and its box and drags it by the offsets.
     static void DragSlider(HWND dialog, int labelId, int boxId, int fromOffset, int toOffset)
