@@ -1,5 +1,6 @@
 // A user's choices in an open dialog, each taken by the dialog before the next: an entry of a
-// drop-down list picked with the keys, a field's text typed over, a dialog slider dragged.
+// drop-down list picked with the keys, a field's text typed over, an item pressed, a dialog
+// slider dragged.
 #pragma once
 
 #include <win32.h>
@@ -24,6 +25,13 @@ inline void ChooseComboEntry(HWND dialog, int id, int position)
 inline void TypeIntoField(HWND dialog, int id, const char* text)
 {
     w32::HarnessTypeIntoItem(dialog, id, text);
+    w32::HarnessPumpUntilIdle();
+}
+
+// The item (a button, a box, a radio button) clicked with the mouse.
+inline void PressItem(HWND dialog, int id)
+{
+    w32::HarnessClickItem(dialog, id);
     w32::HarnessPumpUntilIdle();
 }
 

@@ -35,6 +35,8 @@
 #include "kiln/testing/composition_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/files.h"
+#include "kiln/testing/level_pixels.h"
+#include "kiln/testing/object_engine_fixture.h"
 #include "kiln/tiles/swap_files.h"
 #include "platform/win32/testing/message_box_script.h"
 
@@ -382,6 +384,27 @@ inline void Drag(CDocumentWindow* w, CIntPoint from, const std::vector<CIntPoint
     w->OnButtonDown(from);
     w->FlushMouseMessages();
     w32::HarnessPumpUntilIdle();
+}
+
+// Every channel of every pixel of the object's level 0, brought up to date, in channel, row and
+// column order: what the session tests compare before and after a command.
+inline std::vector<int> AllPixels(CObjectLayer* object)
+{
+    EXPECT_TRUE(UpdateLevelTiles(object, 0));
+    std::vector<int> pixels;
+    CTiledImage* level = object->GetLevel(0);
+    for (int c = 0; c < object->GetChannelCount(); ++c)
+        for (int y = 0; y < level->GetHeight(); ++y)
+            for (int x = 0; x < level->GetWidth(); ++x)
+                pixels.push_back(LevelPixel(level, x, y, c));
+    return pixels;
+}
+
+// One channel of one pixel of the object's level 0, brought up to date.
+inline int Pixel(CObjectLayer* object, int x, int y, int c)
+{
+    EXPECT_TRUE(UpdateLevelTiles(object, 0));
+    return LevelPixel(object->GetLevel(0), x, y, c);
 }
 
 } // namespace kiln_test

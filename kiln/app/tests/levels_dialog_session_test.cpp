@@ -29,17 +29,7 @@ namespace
 
 using Pixels = std::vector<int>;
 
-Pixels AllPixels(CObjectLayer* object)
-{
-    EXPECT_TRUE(UpdateLevelTiles(object, 0));
-    Pixels pixels;
-    CTiledImage* level = object->GetLevel(0);
-    for (int c = 0; c < object->GetChannelCount(); ++c)
-        for (int y = 0; y < level->GetHeight(); ++y)
-            for (int x = 0; x < level->GetWidth(); ++x)
-                pixels.push_back(kiln_test::LevelPixel(level, x, y, c));
-    return pixels;
-}
+using kiln_test::AllPixels;
 
 int Painted(int x, int y, int c)
 {

@@ -360,24 +360,8 @@ long Sum(const std::vector<int>& values)
     return sum;
 }
 
-// Every channel of every pixel of the object's level 0, brought up to date.
-Pixels AllPixels(CObjectLayer* object)
-{
-    EXPECT_TRUE(UpdateLevelTiles(object, 0));
-    Pixels pixels;
-    CTiledImage* level = object->GetLevel(0);
-    for (int c = 0; c < object->GetChannelCount(); ++c)
-        for (int y = 0; y < level->GetHeight(); ++y)
-            for (int x = 0; x < level->GetWidth(); ++x)
-                pixels.push_back(kiln_test::LevelPixel(level, x, y, c));
-    return pixels;
-}
-
-int Pixel(CObjectLayer* object, int x, int y, int c)
-{
-    EXPECT_TRUE(UpdateLevelTiles(object, 0));
-    return kiln_test::LevelPixel(object->GetLevel(0), x, y, c);
-}
+using kiln_test::AllPixels;
+using kiln_test::Pixel;
 
 class ModifyDocumentTest : public kiln_test::CProgramDocumentTest
 {

@@ -40,6 +40,7 @@
 #include "kiln/palettes/palette_application.h"
 #include "kiln/palettes/palette_dialogs.h"
 #include "kiln/resources/command_ids.h"
+#include "kiln/testing/dialog_choices.h"
 #include "kiln/testing/engine_test_support.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/object_engine_fixture.h"
@@ -53,17 +54,7 @@ namespace
 using Pixels = std::vector<int>;
 using Values = std::vector<std::int32_t>;
 
-Pixels AllPixels(CObjectLayer* object)
-{
-    EXPECT_TRUE(UpdateLevelTiles(object, 0));
-    Pixels pixels;
-    CTiledImage* level = object->GetLevel(0);
-    for (int c = 0; c < object->GetChannelCount(); ++c)
-        for (int y = 0; y < level->GetHeight(); ++y)
-            for (int x = 0; x < level->GetWidth(); ++x)
-                pixels.push_back(kiln_test::LevelPixel(level, x, y, c));
-    return pixels;
-}
+using kiln_test::AllPixels;
 
 std::vector<int> JournalIds(CObjectLayer* object)
 {
@@ -140,14 +131,9 @@ protected:
     static HWND Dialog() { return g_app->GetModelessDialog(); }
     static void Type(HWND dialog, int id, const char* text)
     {
-        w32::HarnessTypeIntoItem(dialog, id, text);
-        w32::HarnessPumpUntilIdle();
+        kiln_test::TypeIntoField(dialog, id, text);
     }
-    static void Press(HWND dialog, int id)
-    {
-        w32::HarnessClickItem(dialog, id);
-        w32::HarnessPumpUntilIdle();
-    }
+    static void Press(HWND dialog, int id) { kiln_test::PressItem(dialog, id); }
     static std::string Text(HWND dialog, int id) { return w32::HarnessItemText(dialog, id); }
     // Presses on the slider under a label and its box and drags it by the offsets.
     static void DragSlider(HWND dialog, int labelId, int boxId, int fromOffset, int toOffset)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "color_pick_shell_stand_in.h"
 #include "editor_dialog_shell_stand_in.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/color_dialog_shell.h"
@@ -27,25 +28,16 @@ using namespace w32;
 namespace
 {
 
-class CPickerShell final : public IColorDialogShell
+class CPickerShell final : public kiln_test::CColorPickShellStandIn
 {
 public:
-    int GetCurrentTool() override { return m_tool; }
-    void SetCurrentTool(int tool) override { m_tool = tool; }
-    ColorPickCallback GetColorPickCallback() override { return m_pick; }
-    void SetColorPickCallback(ColorPickCallback callback) override { m_pick = callback; }
-    bool ChooseFileOfType(int type, int save, char* path, int size) override
+    std::vector<std::string> m_asked;
+
+protected:
+    void RecordFileAsked(int type, int save) override
     {
         m_asked.push_back(std::to_string(type) + (save ? " save" : " load"));
-        if (m_choice.empty())
-            return false;
-        std::snprintf(path, static_cast<size_t>(size), "%s", m_choice.c_str());
-        return true;
     }
-    int m_tool = 4;
-    ColorPickCallback m_pick = nullptr;
-    std::string m_choice;
-    std::vector<std::string> m_asked;
 };
 
 void ThePickBefore(int, const CColor&, const CColor&, int) {}

@@ -31,6 +31,7 @@
 #include "kiln/operations/operation_journal.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/operations/tile_operation.h"
+#include "kiln/testing/dialog_choices.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/image_document_fixture.h"
 #include "kiln/ui/dialog_items.h"
@@ -141,14 +142,9 @@ protected:
     }
     static void Type(HWND dialog, int id, const char* text)
     {
-        w32::HarnessTypeIntoItem(dialog, id, text);
-        w32::HarnessPumpUntilIdle();
+        kiln_test::TypeIntoField(dialog, id, text);
     }
-    static void Press(HWND dialog, int id)
-    {
-        w32::HarnessClickItem(dialog, id);
-        w32::HarnessPumpUntilIdle();
-    }
+    static void Press(HWND dialog, int id) { kiln_test::PressItem(dialog, id); }
     static std::string Text(HWND dialog, int id) { return w32::HarnessItemText(dialog, id); }
 
     CPreviewingShell m_shell;

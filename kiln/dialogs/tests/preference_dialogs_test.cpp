@@ -17,6 +17,7 @@
 #include "kiln/dialogs/tests/editor_dialog_shell_stand_in.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/resources/string_ids.h"
+#include "kiln/testing/dialog_choices.h"
 #include "kiln/testing/files.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/tiles/tile_memory.h"
@@ -76,14 +77,9 @@ protected:
     }
     static void Type(const HarnessDialog& d, int id, const char* text)
     {
-        HarnessTypeIntoItem(d.m_hwnd, id, text);
-        HarnessPumpUntilIdle();
+        kiln_test::TypeIntoField(d.m_hwnd, id, text);
     }
-    static void Click(const HarnessDialog& d, int id)
-    {
-        HarnessClickItem(d.m_hwnd, id);
-        HarnessPumpUntilIdle();
-    }
+    static void Click(const HarnessDialog& d, int id) { kiln_test::PressItem(d.m_hwnd, id); }
     // Moves a drop-down list's selection with the arrow keys, as the keyboard would.
     static void StepList(const HarnessDialog& d, int id, int downs)
     {

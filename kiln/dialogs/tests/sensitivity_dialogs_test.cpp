@@ -13,6 +13,7 @@
 
 #include "kiln/dialogs/tests/editor_dialog_shell_stand_in.h"
 #include "kiln/paint/brush_descriptor.h"
+#include "kiln/testing/dialog_choices.h"
 #include "kiln/testing/headless_screen.h"
 #include "kiln/ui/dialog_items.h"
 
@@ -41,14 +42,9 @@ protected:
     }
     static void Type(const HarnessDialog& d, int id, const char* text)
     {
-        HarnessTypeIntoItem(d.m_hwnd, id, text);
-        HarnessPumpUntilIdle();
+        kiln_test::TypeIntoField(d.m_hwnd, id, text);
     }
-    static void Click(const HarnessDialog& d, int id)
-    {
-        HarnessClickItem(d.m_hwnd, id);
-        HarnessPumpUntilIdle();
-    }
+    static void Click(const HarnessDialog& d, int id) { kiln_test::PressItem(d.m_hwnd, id); }
     // A press on the slider under two items at `offset` from its left end, dragged to `to`.
     static void DragSlider(const HarnessDialog& d, int labelId, int editId, int offset, int to)
     {

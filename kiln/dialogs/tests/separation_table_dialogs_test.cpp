@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "color_dialog_fixture.h"
+#include "color_pick_shell_stand_in.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/ink_model.h"
 #include "kiln/color/separation_tables.h"
@@ -25,25 +26,13 @@ using namespace w32;
 namespace
 {
 
-class CTableShell final : public IColorDialogShell
+class CTableShell final : public kiln_test::CColorPickShellStandIn
 {
 public:
-    int GetCurrentTool() override { return m_tool; }
-    void SetCurrentTool(int tool) override { m_tool = tool; }
-    ColorPickCallback GetColorPickCallback() override { return m_pick; }
-    void SetColorPickCallback(ColorPickCallback callback) override { m_pick = callback; }
-    bool ChooseFileOfType(int, int save, char* path, int size) override
-    {
-        m_asked.push_back(save);
-        if (m_choice.empty())
-            return false;
-        std::snprintf(path, static_cast<size_t>(size), "%s", m_choice.c_str());
-        return true;
-    }
-    int m_tool = 4;
-    ColorPickCallback m_pick = nullptr;
-    std::string m_choice;
     std::vector<int> m_asked;
+
+protected:
+    void RecordFileAsked(int, int save) override { m_asked.push_back(save); }
 };
 
 class SeparationTableDialogsTest : public CColorDialogScreenTest
