@@ -387,7 +387,9 @@ TEST_F(DocumentSaveTest, AWriteTheDiskRefusesIsSaidOnceWithTheFileAndTheCause)
         const std::string path = Previous("picture" + Extension(format));
         CComposition* c = MakePatterned();
         if (format == FILE_FORMAT_PXD)
+        {
             ASSERT_TRUE(c->AddObject(NewObject(20, 10), CIntPoint(5, 5)));
+        }
         CImageDocument* document = Open(c, "", FILE_FORMAT_PXD);
         m_dialogs.m_answers.push_back({path, format});
         m_boxes.clear();
@@ -1221,7 +1223,9 @@ TEST_F(DocumentUndoTest, RevertUndoExchangesTheCompositions)
     EXPECT_EQ(d->GetComposition(), reverted);
     d->ClearUndo();
     if (CAN_SEE_FREES)
+    {
         EXPECT_TRUE(IsFreed(saved)) << "the composition before Revert goes with the record";
+    }
     EXPECT_FALSE(IsFreed(reverted));
 }
 

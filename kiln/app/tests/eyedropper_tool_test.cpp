@@ -84,8 +84,10 @@ protected:
         w->OnButtonDown(from);
         MSG msg;
         if (loops)
+        {
             EXPECT_FALSE(
                 PeekMessageA(&msg, w->GetHandle(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+        }
         w->FlushMouseMessages();
         w32::HarnessPumpUntilIdle();
     }
