@@ -11,6 +11,7 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/object_modified_flags.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -421,28 +422,6 @@ void RegisterTemplates()
 }
 
 } // namespace
-
-void CObjectModifiedFlags::Keep(const CComposition* composition)
-{
-    m_flags.clear();
-    if (!composition)
-        return;
-    for (int i = 0; i < composition->GetObjectCount(); ++i)
-    {
-        CObjectLayer* object = composition->GetObject(i);
-        m_flags.push_back(CEntry{object, object->IsModified()});
-    }
-}
-
-void CObjectModifiedFlags::Restore(CComposition* composition) const
-{
-    if (!composition)
-        return;
-    for (const CEntry& entry : m_flags)
-        for (int i = 0; i < composition->GetObjectCount(); ++i)
-            if (composition->GetObject(i) == entry.m_object)
-                entry.m_object->SetModified(entry.m_flag);
-}
 
 int ShowParameterDialog(CDocumentWindow* window, const CFilterParamSpec& spec)
 {

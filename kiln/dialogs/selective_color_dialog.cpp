@@ -8,7 +8,7 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
-#include "kiln/dialogs/parameter_dialog.h"
+#include "kiln/dialogs/object_modified_flags.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
