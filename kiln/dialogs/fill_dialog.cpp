@@ -99,14 +99,8 @@ INT_PTR CALLBACK FillProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
     }
     case WM_PAINT:
-    {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        if (g_state.m_slider)
-            g_state.m_slider->Draw(dc, 1);
-        EndPaint(dialog, &ps);
+        PaintDialogSliders(dialog, {&g_state.m_slider, 1});
         return TRUE;
-    }
     default:
         return HandleSliderDialogMessage(dialog, message, wParam, lParam, g_state.m_slider,
                                          g_state.m_opening, FILL_OPACITY, Confirm);

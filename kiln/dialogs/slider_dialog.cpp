@@ -17,6 +17,25 @@ void CloseSliderDialog(HWND dialog, int result, CDialogSlider*& slider)
 
 } // namespace
 
+void PaintDialogSliders(HWND dialog, std::span<CDialogSlider* const> sliders)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dialog, &ps);
+    for (CDialogSlider* slider : sliders)
+        if (slider)
+            slider->Draw(dc, 1);
+    EndPaint(dialog, &ps);
+}
+
+void FreeDialogSliders(std::span<CDialogSlider*> sliders)
+{
+    for (CDialogSlider*& slider : sliders)
+    {
+        delete slider;
+        slider = nullptr;
+    }
+}
+
 INT_PTR HandleSliderDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                                   CDialogSlider*& slider, bool opening, int boxId,
                                   void (*confirm)(HWND dialog))
