@@ -15,6 +15,7 @@
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/curve_editor.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/object_modified_flags.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -177,7 +178,7 @@ struct CCurvesDialog
     bool m_paletteMode = false;
     bool m_previewing = false;
     // Each object's modified flag when the dialog opened, given back by Cancel.
-    std::vector<std::pair<CObjectLayer*, int>> m_modified;
+    CObjectModifiedFlags m_modified;
     CCurvesDialogLayout m_layout;
     CIntPoint m_inputLabel;
     CIntPoint m_outputLabel;
@@ -382,8 +383,7 @@ void OnOk(CCurvesDialog& d)
 void OnCancel(CCurvesDialog& d)
 {
     EndPreview(d, true);
-    for (const auto& [object, flag] : d.m_modified)
-        object->SetModified(flag);
+    d.m_modified.Restore(d.m_document ? d.m_document->GetComposition() : nullptr);
     Close(d);
 }
 
@@ -600,8 +600,7 @@ bool Initialise(CCurvesDialog& d)
         return false;
     FillEntries(d, colorMode, n, composite);
     SetComboSelection(d.m_dialog, CURVES_CHANNEL, 1);
-    for (int i = 0; i < c->GetObjectCount(); ++i)
-        d.m_modified.emplace_back(c->GetObject(i), c->GetObject(i)->IsModified());
+    d.m_modified.Keep(c);
     CPreviewBox* box = shell->GetPreviewBox();
     d.m_paletteMode =
         shell->IsLivePreviewEnabled() && colorMode == COLOR_MODE_RGB && n == 4 && box;

@@ -1,6 +1,7 @@
 #include "kiln/dialogs/feather_dialog.h"
 
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/slider_dialog.h"
 #include "kiln/document/image_document.h"
 #include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
@@ -42,13 +43,6 @@ struct CFeatherState
     bool m_opening = false;
 } g_state;
 
-void Close(HWND dialog, int result)
-{
-    EndDialog(dialog, result);
-    delete g_state.m_slider;
-    g_state.m_slider = nullptr;
-}
-
 void Confirm(HWND dialog)
 {
     FocusWindow(dialog);
@@ -81,41 +75,9 @@ INT_PTR CALLBACK FeatherProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         if (g_state.m_slider)
             g_state.m_slider->PaintUpdate();
         return FALSE;
-    case WM_LBUTTONDOWN:
-        if (g_state.m_slider)
-        {
-            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            g_state.m_slider->OnButtonDown(p);
-        }
-        return TRUE;
-    case WM_COMMAND:
-    {
-        if (g_state.m_opening || !g_state.m_slider)
-            return TRUE;
-        const int id = LOWORD(wParam);
-        if (id == FEATHER_RADIUS)
-        {
-            g_state.m_slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, id)), 0);
-            return TRUE;
-        }
-        if (id == IDOK)
-        {
-            Confirm(dialog);
-            Close(dialog, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL)
-        {
-            Close(dialog, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
-    }
     default:
-    {
-        INT_PTR result = 0;
-        return HandleDialogCtlColor(wParam, lParam, &result, message);
-    }
+        return HandleSliderDialogMessage(dialog, message, wParam, lParam, g_state.m_slider,
+                                         g_state.m_opening, FEATHER_RADIUS, Confirm);
     }
 }
 

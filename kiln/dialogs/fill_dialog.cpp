@@ -2,6 +2,7 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/slider_dialog.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/foundation/color_values.h"
@@ -48,13 +49,6 @@ struct CFillState
     CDialogSlider* m_slider = nullptr;
     bool m_opening = false;
 } g_state;
-
-void Close(HWND dialog, int result)
-{
-    EndDialog(dialog, result);
-    delete g_state.m_slider;
-    g_state.m_slider = nullptr;
-}
 
 void Confirm(HWND dialog)
 {
@@ -105,49 +99,11 @@ INT_PTR CALLBACK FillProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
     }
     case WM_PAINT:
-    {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        if (g_state.m_slider)
-            g_state.m_slider->Draw(dc, 1);
-        EndPaint(dialog, &ps);
+        PaintDialogSliders(dialog, {&g_state.m_slider, 1});
         return TRUE;
-    }
-    case WM_LBUTTONDOWN:
-        if (g_state.m_slider)
-        {
-            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            g_state.m_slider->OnButtonDown(p);
-        }
-        return TRUE;
-    case WM_COMMAND:
-    {
-        if (g_state.m_opening || !g_state.m_slider)
-            return TRUE;
-        const int id = LOWORD(wParam);
-        if (id == FILL_OPACITY)
-        {
-            g_state.m_slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, id)), 0);
-            return TRUE;
-        }
-        if (id == IDOK)
-        {
-            Confirm(dialog);
-            Close(dialog, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL)
-        {
-            Close(dialog, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
-    }
     default:
-    {
-        INT_PTR result = 0;
-        return HandleDialogCtlColor(wParam, lParam, &result, message);
-    }
+        return HandleSliderDialogMessage(dialog, message, wParam, lParam, g_state.m_slider,
+                                         g_state.m_opening, FILL_OPACITY, Confirm);
     }
 }
 

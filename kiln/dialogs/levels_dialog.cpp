@@ -13,6 +13,7 @@
 #include "kiln/dialogs/color_dialog_shell.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/levels_model.h"
+#include "kiln/dialogs/object_modified_flags.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -174,7 +175,7 @@ struct CLevelsDialog
     ColorPickCallback m_savedPick = nullptr;
     void (*m_savedCursor)(int*) = nullptr;
     // Each object's changed flag when the dialog opened, given back on Cancel.
-    std::vector<int> m_modified;
+    CObjectModifiedFlags m_modified;
 };
 
 std::unique_ptr<CLevelsDialog> g_levels;
@@ -496,9 +497,7 @@ bool InitDialog(CLevelsDialog& d, HWND dialog)
     shell->SetEyedropperCursorHook(LevelsCursor);
     CenterWindowOnScreen(dialog);
 
-    if (CComposition* c = CompositionOf(d.m_window))
-        for (int i = 0; i < c->GetObjectCount(); ++i)
-            d.m_modified.push_back(c->GetObject(i)->IsModified());
+    d.m_modified.Keep(CompositionOf(d.m_window));
     d.m_previewing = true;
     if (d.m_palette)
         shell->GetPreviewBox()->BeginPreview(PalettePreview);
@@ -557,10 +556,7 @@ void Cancel(CLevelsDialog& d)
     {
         shell->EndLivePreview(d.m_window, 1);
         // The preview's steps marked the objects changed; taken back, they are as they were.
-        if (CComposition* c = CompositionOf(d.m_window))
-            for (int i = 0; i < c->GetObjectCount() && i < static_cast<int>(d.m_modified.size());
-                 ++i)
-                c->GetObject(i)->SetModified(d.m_modified[static_cast<std::size_t>(i)]);
+        d.m_modified.Restore(CompositionOf(d.m_window));
     }
     CloseDialog(false);
 }

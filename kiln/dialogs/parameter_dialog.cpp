@@ -11,6 +11,8 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/object_modified_flags.h"
+#include "kiln/dialogs/slider_dialog.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -239,19 +241,10 @@ void InitParameterDialog(HWND dialog)
         Shell()->BeginLivePreview(g_state.m_window, DocumentPreviewCallback);
 }
 
-void FreeParameterSliders()
-{
-    for (CDialogSlider*& slider : g_state.m_sliders)
-    {
-        delete slider;
-        slider = nullptr;
-    }
-}
-
 void CloseParameterDialog()
 {
     HWND dialog = g_state.m_dialog;
-    FreeParameterSliders();
+    FreeDialogSliders(g_state.m_sliders);
     delete g_state.m_savedTable;
     g_state.m_savedTable = nullptr;
     g_state.m_modified.Clear();
@@ -354,15 +347,8 @@ INT_PTR CALLBACK ParameterDialogProc(HWND dialog, UINT message, WPARAM wParam, L
         g_state.m_initialising = false;
         return TRUE;
     case WM_PAINT:
-    {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        for (CDialogSlider* slider : g_state.m_sliders)
-            if (slider)
-                slider->Draw(dc, 1);
-        EndPaint(dialog, &ps);
+        PaintDialogSliders(dialog, g_state.m_sliders);
         return TRUE;
-    }
     case WM_LBUTTONDOWN:
     {
         POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -382,7 +368,7 @@ INT_PTR CALLBACK ParameterDialogProc(HWND dialog, UINT message, WPARAM wParam, L
         // Destroyed from outside (the application's end): nothing more is previewed or kept.
         if (dialog == g_state.m_dialog)
         {
-            FreeParameterSliders();
+            FreeDialogSliders(g_state.m_sliders);
             delete g_state.m_savedTable;
             g_state = CParameterState();
         }
@@ -421,28 +407,6 @@ void RegisterTemplates()
 }
 
 } // namespace
-
-void CObjectModifiedFlags::Keep(const CComposition* composition)
-{
-    m_flags.clear();
-    if (!composition)
-        return;
-    for (int i = 0; i < composition->GetObjectCount(); ++i)
-    {
-        CObjectLayer* object = composition->GetObject(i);
-        m_flags.push_back(CEntry{object, object->IsModified()});
-    }
-}
-
-void CObjectModifiedFlags::Restore(CComposition* composition) const
-{
-    if (!composition)
-        return;
-    for (const CEntry& entry : m_flags)
-        for (int i = 0; i < composition->GetObjectCount(); ++i)
-            if (composition->GetObject(i) == entry.m_object)
-                entry.m_object->SetModified(entry.m_flag);
-}
 
 int ShowParameterDialog(CDocumentWindow* window, const CFilterParamSpec& spec)
 {
@@ -485,7 +449,7 @@ int ShowParameterDialog(CDocumentWindow* window, const CFilterParamSpec& spec)
                                      ParameterDialogProc, 0);
     if (!dialog)
     {
-        FreeParameterSliders();
+        FreeDialogSliders(g_state.m_sliders);
         delete g_state.m_savedTable;
         g_state = CParameterState();
         ReportSystemError();

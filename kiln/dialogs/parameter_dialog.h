@@ -9,11 +9,8 @@
 #include <win32.h>
 
 #include <cstdint>
-#include <vector>
 
-class CComposition;
 class CDocumentWindow;
-class CObjectLayer;
 struct CFilterParamSpec;
 
 // Template names and control ids; parameter i has the label 3i + 3 and the box 3i + 4.
@@ -36,22 +33,3 @@ constexpr int ParameterBoxId(int i)
 int ShowParameterDialog(CDocumentWindow* window, const CFilterParamSpec& spec);
 // The open parameter dialog, or null.
 HWND GetParameterDialog();
-
-// The modified flag of every object of a composition, kept when a dialog opens so that a
-// cancelled preview can give each object its flag back (the preview's checkpoints mark them).
-class CObjectModifiedFlags
-{
-public:
-    void Keep(const CComposition* composition);
-    // Objects no longer in the composition are skipped.
-    void Restore(CComposition* composition) const;
-    void Clear() { m_flags.clear(); }
-
-private:
-    struct CEntry
-    {
-        CObjectLayer* m_object;
-        int m_flag;
-    };
-    std::vector<CEntry> m_flags;
-};

@@ -8,7 +8,8 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
-#include "kiln/dialogs/parameter_dialog.h"
+#include "kiln/dialogs/object_modified_flags.h"
+#include "kiln/dialogs/slider_dialog.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
@@ -110,19 +111,10 @@ void RefreshPreview()
         Shell()->UpdateLivePreview(g_state.m_window);
 }
 
-void FreeSliders()
-{
-    for (CDialogSlider*& slider : g_state.m_sliders)
-    {
-        delete slider;
-        slider = nullptr;
-    }
-}
-
 void CloseSelectiveColorDialog()
 {
     HWND dialog = g_state.m_dialog;
-    FreeSliders();
+    FreeDialogSliders(g_state.m_sliders);
     g_state.m_modified.Clear();
     g_state.m_dialog = nullptr;
     g_state.m_window = nullptr;
@@ -208,15 +200,8 @@ INT_PTR CALLBACK SelectiveColorDialogProc(HWND dialog, UINT message, WPARAM wPar
         g_state.m_initialising = false;
         return TRUE;
     case WM_PAINT:
-    {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        for (CDialogSlider* slider : g_state.m_sliders)
-            if (slider)
-                slider->Draw(dc, 1);
-        EndPaint(dialog, &ps);
+        PaintDialogSliders(dialog, g_state.m_sliders);
         return TRUE;
-    }
     case WM_LBUTTONDOWN:
     {
         POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -237,7 +222,7 @@ INT_PTR CALLBACK SelectiveColorDialogProc(HWND dialog, UINT message, WPARAM wPar
         // Destroyed from outside (the application's end): nothing more is previewed.
         if (dialog == g_state.m_dialog)
         {
-            FreeSliders();
+            FreeDialogSliders(g_state.m_sliders);
             g_state = CSelectiveColorState();
         }
         return FALSE;
@@ -303,7 +288,7 @@ int ShowSelectiveColorDialog(CDocumentWindow* window)
                                      GetFrameWindow(), SelectiveColorDialogProc, 0);
     if (!dialog)
     {
-        FreeSliders();
+        FreeDialogSliders(g_state.m_sliders);
         g_state = CSelectiveColorState();
         ReportSystemError();
         return 0;

@@ -1,0 +1,81 @@
+#include "kiln/dialogs/slider_dialog.h"
+
+#include "kiln/ui/dialog_items.h"
+#include "kiln/ui/dialog_slider.h"
+
+using namespace w32;
+
+namespace
+{
+
+void CloseSliderDialog(HWND dialog, int result, CDialogSlider*& slider)
+{
+    EndDialog(dialog, result);
+    delete slider;
+    slider = nullptr;
+}
+
+} // namespace
+
+void PaintDialogSliders(HWND dialog, std::span<CDialogSlider* const> sliders)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dialog, &ps);
+    for (CDialogSlider* slider : sliders)
+        if (slider)
+            slider->Draw(dc, 1);
+    EndPaint(dialog, &ps);
+}
+
+void FreeDialogSliders(std::span<CDialogSlider*> sliders)
+{
+    for (CDialogSlider*& slider : sliders)
+    {
+        delete slider;
+        slider = nullptr;
+    }
+}
+
+INT_PTR HandleSliderDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                  CDialogSlider*& slider, bool opening, int boxId,
+                                  void (*confirm)(HWND dialog))
+{
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        if (slider)
+        {
+            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            slider->OnButtonDown(p);
+        }
+        return TRUE;
+    case WM_COMMAND:
+    {
+        if (opening || !slider)
+            return TRUE;
+        const int id = LOWORD(wParam);
+        if (id == boxId)
+        {
+            slider->SetValue(static_cast<double>(GetDialogItemLong(dialog, id)), 0);
+            return TRUE;
+        }
+        if (id == IDOK)
+        {
+            confirm(dialog);
+            CloseSliderDialog(dialog, IDOK, slider);
+            return TRUE;
+        }
+        if (id == IDCANCEL)
+        {
+            CloseSliderDialog(dialog, IDCANCEL, slider);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    default:
+    {
+        INT_PTR result = 0;
+        return HandleDialogCtlColor(wParam, lParam, &result, message);
+    }
+    }
+}
