@@ -2,12 +2,12 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/size_fields.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/swap_guards.h"
 #include "kiln/foundation/color_values.h"
-#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/foundation/units.h"
@@ -36,57 +36,6 @@ constexpr int TEXT_SIZE = 256;
 constexpr int UNIT_COUNT = 6;
 // New Object and Object Properties offer no Percent.
 constexpr int LENGTH_UNIT_COUNT = 5;
-
-INT_PTR OtherMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = 0;
-    return HandleDialogCtlColor(wParam, lParam, &result, message);
-}
-
-void FillUnitList(HWND dialog, int id, int count)
-{
-    for (int unit = 0; unit < count; ++unit)
-    {
-        char name[TEXT_SIZE] = "";
-        GetUnitName(unit, name);
-        AddComboString(dialog, id, name);
-    }
-    EndComboFill(dialog, id);
-}
-
-void Register(const char* name, const DialogTemplate* dialogTemplate, bool* registered)
-{
-    if (!*registered)
-    {
-        RegisterDialogTemplate(GetModuleHandleA(NULL), name, dialogTemplate);
-        *registered = true;
-    }
-}
-
-HWND DialogOwner()
-{
-    HWND frame = GetFrameWindow();
-    return frame ? frame : GetActiveWindow();
-}
-
-// "%3.1f" and the letter of kilobytes or megabytes; kilo is the divisor of kilobytes.
-void FormatBytes(std::int64_t bytes, double kilo, UINT kiloLetter, bool localeSeparator,
-                 char* text)
-{
-    char letter[16] = "";
-    if (bytes < 1048576)
-    {
-        LoadResString(kiloLetter, letter, sizeof letter);
-        std::snprintf(text, TEXT_SIZE, "%3.1f%s", static_cast<double>(bytes) / kilo, letter);
-    }
-    else
-    {
-        LoadResString(IDS_UNIT_MEGABYTES, letter, sizeof letter);
-        std::snprintf(text, TEXT_SIZE, "%3.1f%s", static_cast<double>(bytes) / 1048576.0, letter);
-    }
-    if (localeSeparator)
-        DotToDecimal(text);
-}
 
 // ---- Resize Object ----
 
@@ -247,7 +196,7 @@ void ShowResizeMemory(HWND dialog)
             std::trunc(GetModeChannelCount(g_resizeObject.m_colorMode) *
                        g_resizeObject.m_widths[UNIT_PIXELS] *
                        g_resizeObject.m_heights[UNIT_PIXELS]));
-        FormatBytes(bytes, 1024.0, IDS_OBJECT_UNIT_KILOBYTES, true, text);
+        FormatSizeBytes(bytes, 1024.0, IDS_OBJECT_UNIT_KILOBYTES, true, text);
     }
     SetDialogItemTextIfChanged(dialog, RESIZEOBJECT_MEMORY, text);
 }
@@ -326,7 +275,7 @@ void InitResizeObjectDialog(HWND dialog)
         s.m_colorMode = c->GetColorMode();
     }
     s.m_fixedAspect = ReadSettingBool(IDS_KEY_RESIZE_ASPECT, 1) ? 1 : 0;
-    FillUnitList(dialog, RESIZEOBJECT_UNIT, UNIT_COUNT);
+    FillSizeUnitList(dialog, RESIZEOBJECT_UNIT, UNIT_COUNT);
     s.m_unit = UNIT_PIXELS;
     SetComboSelection(dialog, RESIZEOBJECT_UNIT, UNIT_PIXELS + 1);
     SetResizeWidth(s.m_initialWidth);
@@ -350,7 +299,7 @@ INT_PTR CALLBACK ResizeObjectProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         return FALSE;
     }
     if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
+        return SizeDialogOtherMessage(message, wParam, lParam);
     if (s.m_opening)
         return TRUE;
     switch (LOWORD(wParam))
@@ -467,7 +416,7 @@ void ShowNewObjectMemory(HWND dialog)
             static_cast<double>(GetModeChannelCount(s.m_colorMode)) * NewObjectPixels(w) *
             NewObjectPixels(h)));
         // Kilobytes of a thousand bytes here.
-        FormatBytes(bytes, 1000.0, IDS_UNIT_KILOBYTES, false, text);
+        FormatSizeBytes(bytes, 1000.0, IDS_UNIT_KILOBYTES, false, text);
     }
     SetDialogItemTextIfChanged(dialog, NEWOBJECT_MEMORY, text);
 }
@@ -544,7 +493,7 @@ void InitNewObjectDialog(HWND dialog)
         s.m_unit = UNIT_PIXELS;
         CheckDlgButton(dialog, NEWOBJECT_TRANSPARENCY, BST_CHECKED);
     }
-    FillUnitList(dialog, NEWOBJECT_UNIT, LENGTH_UNIT_COUNT);
+    FillSizeUnitList(dialog, NEWOBJECT_UNIT, LENGTH_UNIT_COUNT);
     SetComboSelection(dialog, NEWOBJECT_UNIT, s.m_unit + 1);
     ShowNewObjectSide(dialog, NEWOBJECT_WIDTH, &s.m_width);
     ShowNewObjectSide(dialog, NEWOBJECT_HEIGHT, &s.m_height);
@@ -594,7 +543,7 @@ INT_PTR CALLBACK NewObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return FALSE;
     }
     if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
+        return SizeDialogOtherMessage(message, wParam, lParam);
     if (s.m_opening)
         return TRUE;
     switch (LOWORD(wParam))
@@ -699,7 +648,7 @@ void InitObjectOptionsDialog(HWND dialog)
     ObjectOptionsState& s = g_objectOptions;
     const CActiveDocument a = GetActive();
     CComposition* c = a.m_composition;
-    FillUnitList(dialog, OBJOPT_UNIT, LENGTH_UNIT_COUNT);
+    FillSizeUnitList(dialog, OBJOPT_UNIT, LENGTH_UNIT_COUNT);
     int unit = c ? c->GetDocumentUnit() : UNIT_PIXELS;
     if (unit < 0 || unit >= LENGTH_UNIT_COUNT)
         unit = UNIT_PIXELS;
@@ -787,7 +736,7 @@ INT_PTR CALLBACK ObjectOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPA
         return FALSE;
     }
     if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
+        return SizeDialogOtherMessage(message, wParam, lParam);
     if (s.m_opening)
         return TRUE;
     switch (LOWORD(wParam))
@@ -808,40 +757,34 @@ INT_PTR CALLBACK ObjectOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPA
     }
 }
 
-int RunDialog(const char* name, DLGPROC procedure)
-{
-    const INT_PTR result =
-        DialogBoxParamA(GetModuleHandleA(NULL), name, DialogOwner(), procedure, 0);
-    return result == -1 ? 0 : 1;
-}
-
 } // namespace
 
 int ShowResizeObjectDialog(CDocumentWindow* window, CObjectLayer* object)
 {
     if (!window || !object)
         return 0;
-    Register(RESIZEOBJECT_TEMPLATE_NAME, &RESIZEOBJECT_TEMPLATE, &g_resizeObjectRegistered);
+    RegisterSizeDialog(RESIZEOBJECT_TEMPLATE_NAME, &RESIZEOBJECT_TEMPLATE,
+                       &g_resizeObjectRegistered);
     g_resizeObject = ResizeObjectState{};
     g_resizeObject.m_window = window;
     g_resizeObject.m_object = object;
-    return RunDialog(RESIZEOBJECT_TEMPLATE_NAME, ResizeObjectProc);
+    return RunSizeDialog(RESIZEOBJECT_TEMPLATE_NAME, ResizeObjectProc);
 }
 
 int ShowNewObjectDialog(int colorMode, double resolution, int resolutionUnit)
 {
-    Register(NEWOBJECT_TEMPLATE_NAME, &NEWOBJECT_TEMPLATE, &g_newObjectRegistered);
+    RegisterSizeDialog(NEWOBJECT_TEMPLATE_NAME, &NEWOBJECT_TEMPLATE, &g_newObjectRegistered);
     g_newObject.m_colorMode = colorMode;
     g_newObject.m_resolution = resolution;
     g_newObject.m_resolutionUnit = resolutionUnit;
-    return RunDialog(NEWOBJECT_TEMPLATE_NAME, NewObjectProc);
+    return RunSizeDialog(NEWOBJECT_TEMPLATE_NAME, NewObjectProc);
 }
 
 int ShowObjectOptionsDialog(CObjectLayer* object)
 {
     if (!object)
         return 0;
-    Register(OBJOPT_TEMPLATE_NAME, &OBJOPT_TEMPLATE, &g_objectOptionsRegistered);
+    RegisterSizeDialog(OBJOPT_TEMPLATE_NAME, &OBJOPT_TEMPLATE, &g_objectOptionsRegistered);
     g_objectOptions.m_object = object;
-    return RunDialog(OBJOPT_TEMPLATE_NAME, ObjectOptionsProc);
+    return RunSizeDialog(OBJOPT_TEMPLATE_NAME, ObjectOptionsProc);
 }
