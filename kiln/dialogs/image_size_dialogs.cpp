@@ -474,17 +474,10 @@ int CreateNewImageDocument(HWND dialog)
 
 INT_PTR CALLBACK NewImageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-    {
-        g_newImage.m_opening = true;
-        InitNewImageDialog(dialog);
-        g_newImage.m_opening = false;
-        return FALSE;
-    }
-    if (message != WM_COMMAND)
-        return SizeDialogOtherMessage(message, wParam, lParam);
-    if (g_newImage.m_opening)
-        return TRUE;
+    INT_PTR answer = 0;
+    if (AnswerSizeDialogOpening(dialog, message, wParam, lParam, &g_newImage.m_opening,
+                                InitNewImageDialog, &answer))
+        return answer;
     switch (LOWORD(wParam))
     {
     case IDOK:

@@ -291,17 +291,10 @@ void InitResizeObjectDialog(HWND dialog)
 INT_PTR CALLBACK ResizeObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ResizeObjectState& s = g_resizeObject;
-    if (message == WM_INITDIALOG)
-    {
-        s.m_opening = true;
-        InitResizeObjectDialog(dialog);
-        s.m_opening = false;
-        return FALSE;
-    }
-    if (message != WM_COMMAND)
-        return SizeDialogOtherMessage(message, wParam, lParam);
-    if (s.m_opening)
-        return TRUE;
+    INT_PTR answer = 0;
+    if (AnswerSizeDialogOpening(dialog, message, wParam, lParam, &s.m_opening,
+                                InitResizeObjectDialog, &answer))
+        return answer;
     switch (LOWORD(wParam))
     {
     case RESIZEOBJECT_WIDTH:
@@ -535,17 +528,10 @@ void OnNewObjectOk(HWND dialog)
 INT_PTR CALLBACK NewObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     NewObjectState& s = g_newObject;
-    if (message == WM_INITDIALOG)
-    {
-        s.m_opening = true;
-        InitNewObjectDialog(dialog);
-        s.m_opening = false;
-        return FALSE;
-    }
-    if (message != WM_COMMAND)
-        return SizeDialogOtherMessage(message, wParam, lParam);
-    if (s.m_opening)
-        return TRUE;
+    INT_PTR answer = 0;
+    if (AnswerSizeDialogOpening(dialog, message, wParam, lParam, &s.m_opening,
+                                InitNewObjectDialog, &answer))
+        return answer;
     switch (LOWORD(wParam))
     {
     case NEWOBJECT_WIDTH:
@@ -728,17 +714,10 @@ void ApplyObjectOptions(HWND dialog)
 INT_PTR CALLBACK ObjectOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ObjectOptionsState& s = g_objectOptions;
-    if (message == WM_INITDIALOG)
-    {
-        s.m_opening = true;
-        InitObjectOptionsDialog(dialog);
-        s.m_opening = false;
-        return FALSE;
-    }
-    if (message != WM_COMMAND)
-        return SizeDialogOtherMessage(message, wParam, lParam);
-    if (s.m_opening)
-        return TRUE;
+    INT_PTR answer = 0;
+    if (AnswerSizeDialogOpening(dialog, message, wParam, lParam, &s.m_opening,
+                                InitObjectOptionsDialog, &answer))
+        return answer;
     switch (LOWORD(wParam))
     {
     case OBJOPT_UNIT:

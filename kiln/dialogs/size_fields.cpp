@@ -15,6 +15,30 @@ INT_PTR SizeDialogOtherMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return HandleDialogCtlColor(wParam, lParam, &result, message);
 }
 
+bool AnswerSizeDialogOpening(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool* opening,
+                             void (*init)(HWND), INT_PTR* answer)
+{
+    if (message == WM_INITDIALOG)
+    {
+        *opening = true;
+        init(dialog);
+        *opening = false;
+        *answer = FALSE;
+        return true;
+    }
+    if (message != WM_COMMAND)
+    {
+        *answer = SizeDialogOtherMessage(message, wParam, lParam);
+        return true;
+    }
+    if (*opening)
+    {
+        *answer = TRUE;
+        return true;
+    }
+    return false;
+}
+
 void FillSizeUnitList(HWND dialog, int id, int count)
 {
     for (int unit = 0; unit < count; ++unit)

@@ -1,5 +1,5 @@
-// What the image size and object dialogs share: the registration and modal run of their
-// templates, the length unit lists, the memory size text and the control colours.
+// What the image size and object dialogs share: the registration, opening and modal run of
+// their templates, the length unit lists, the memory size text and the control colours.
 #pragma once
 
 #include <win32.h>
@@ -10,6 +10,12 @@
 INT_PTR SizeDialogOtherMessage(UINT message, WPARAM wParam, LPARAM lParam);
 // The names of the first count length units, in unit order, and the list closed.
 void FillSizeUnitList(HWND dialog, int id, int count);
+// The start of a size dialog's procedure. WM_INITDIALOG runs init with *opening set, so that
+// the notices of its own writes into the boxes are taken and dropped, and answers FALSE (init
+// sets the focus); a message other than WM_COMMAND gets the control colours. True when the
+// message is answered so, with the answer in *answer.
+bool AnswerSizeDialogOpening(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool* opening,
+                             void (*init)(HWND), INT_PTR* answer);
 // Registers the template under the name the first time only.
 void RegisterSizeDialog(const char* name, const w32::DialogTemplate* dialogTemplate,
                         bool* registered);
