@@ -37,6 +37,26 @@ constexpr int UNIT_COUNT = 6;
 // New Object and Object Properties offer no Percent.
 constexpr int LENGTH_UNIT_COUNT = 5;
 
+// The editor shell, its active document window, that window's document and its composition;
+// each is null without the one before.
+struct CActiveDocument
+{
+    IEditorDialogShell* m_shell = nullptr;
+    CDocumentWindow* m_window = nullptr;
+    CImageDocument* m_document = nullptr;
+    CComposition* m_composition = nullptr;
+};
+
+CActiveDocument GetActive()
+{
+    CActiveDocument a;
+    a.m_shell = GetEditorDialogShell();
+    a.m_window = a.m_shell ? a.m_shell->GetActiveDocumentWindow() : nullptr;
+    a.m_document = a.m_window ? a.m_shell->GetWindowDocument(a.m_window) : nullptr;
+    a.m_composition = a.m_document ? a.m_document->GetComposition() : nullptr;
+    return a;
+}
+
 // ---- Resize Object ----
 
 const char* const RESIZEOBJECT_TEMPLATE_NAME = "RESIZEOBJECT_DIALOG";
@@ -417,10 +437,11 @@ void ShowNewObjectMemory(HWND dialog)
 int CreateNewObject(double width, double height, int transparency)
 {
     NewObjectState& s = g_newObject;
-    IEditorDialogShell* shell = GetEditorDialogShell();
-    CDocumentWindow* window = shell ? shell->GetActiveDocumentWindow() : nullptr;
-    CImageDocument* document = window ? shell->GetWindowDocument(window) : nullptr;
-    CComposition* c = document ? document->GetComposition() : nullptr;
+    const CActiveDocument a = GetActive();
+    IEditorDialogShell* shell = a.m_shell;
+    CDocumentWindow* window = a.m_window;
+    CImageDocument* document = a.m_document;
+    CComposition* c = a.m_composition;
     if (!c)
         return 0;
     const int pixelWidth = static_cast<int>(NewObjectPixels(width));
@@ -474,10 +495,7 @@ int CreateNewObject(double width, double height, int transparency)
 void InitNewObjectDialog(HWND dialog)
 {
     NewObjectState& s = g_newObject;
-    IEditorDialogShell* shell = GetEditorDialogShell();
-    CDocumentWindow* window = shell ? shell->GetActiveDocumentWindow() : nullptr;
-    CImageDocument* document = window ? shell->GetWindowDocument(window) : nullptr;
-    CComposition* c = document ? document->GetComposition() : nullptr;
+    CComposition* c = GetActive().m_composition;
     if (c && c->GetCompositeImage())
     {
         const CIntPoint size = c->GetCompositeImage()->GetLevelSize(0);
@@ -602,24 +620,6 @@ struct ObjectOptionsState
     int m_unit = UNIT_PIXELS;
     bool m_opening = false;
 } g_objectOptions;
-
-struct CActiveDocument
-{
-    IEditorDialogShell* m_shell = nullptr;
-    CDocumentWindow* m_window = nullptr;
-    CImageDocument* m_document = nullptr;
-    CComposition* m_composition = nullptr;
-};
-
-CActiveDocument GetActive()
-{
-    CActiveDocument a;
-    a.m_shell = GetEditorDialogShell();
-    a.m_window = a.m_shell ? a.m_shell->GetActiveDocumentWindow() : nullptr;
-    a.m_document = a.m_window ? a.m_shell->GetWindowDocument(a.m_window) : nullptr;
-    a.m_composition = a.m_document ? a.m_document->GetComposition() : nullptr;
-    return a;
-}
 
 void ShowPosition(HWND dialog, int id, double value, int unit)
 {
