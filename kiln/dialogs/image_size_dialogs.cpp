@@ -4,12 +4,12 @@
 #include "kiln/color/color_table.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/image_size_model.h"
+#include "kiln/dialogs/size_fields.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/swap_guards.h"
 #include "kiln/foundation/color_values.h"
-#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/foundation/units.h"
@@ -33,13 +33,6 @@ constexpr DWORD MODAL_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
 constexpr DWORD DROP_LIST = CBS_DROPDOWNLIST | WS_VSCROLL;
 constexpr DWORD NUMBER_EDIT = ES_AUTOHSCROLL;
 
-// The dialog's answer to a message it does not handle itself: the shared control colours.
-INT_PTR OtherMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = 0;
-    return HandleDialogCtlColor(wParam, lParam, &result, message);
-}
-
 void AddStringEntry(HWND dialog, int id, UINT stringId)
 {
     char text[256] = "";
@@ -47,38 +40,11 @@ void AddStringEntry(HWND dialog, int id, UINT stringId)
     AddComboString(dialog, id, text);
 }
 
-void FillUnitList(HWND dialog, int id, int count)
-{
-    for (int unit = 0; unit < count; ++unit)
-    {
-        char name[256] = "";
-        GetUnitName(unit, name);
-        AddComboString(dialog, id, name);
-    }
-    EndComboFill(dialog, id);
-}
-
 void FillResolutionUnitList(HWND dialog, int id)
 {
     AddStringEntry(dialog, id, IDS_RES_PER_INCH);
     AddStringEntry(dialog, id, IDS_RES_PER_CM);
     EndComboFill(dialog, id);
-}
-
-bool IsRegistered(const char* name, const DialogTemplate* dialogTemplate, bool* registered)
-{
-    if (!*registered)
-    {
-        RegisterDialogTemplate(GetModuleHandleA(NULL), name, dialogTemplate);
-        *registered = true;
-    }
-    return true;
-}
-
-HWND DialogOwner()
-{
-    HWND frame = GetFrameWindow();
-    return frame ? frame : GetActiveWindow();
 }
 
 // ---- Palette Options ----
@@ -116,7 +82,7 @@ INT_PTR CALLBACK PaletteOptionsProc(HWND dialog, UINT message, WPARAM wParam, LP
         return TRUE;
     }
     if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
+        return SizeDialogOtherMessage(message, wParam, lParam);
     const int id = LOWORD(wParam);
     if (id >= PALETTE_ADAPTIVE && id <= PALETTE_CUSTOM)
     {
@@ -316,20 +282,7 @@ void FormatNewImageMemory(const NewImageParams& p, char* text)
     const int perPixel =
         p.m_colorMode == COLOR_MODE_RGB ? 3 : (p.m_colorMode == COLOR_MODE_CMYK ? 4 : 1);
     const std::int64_t bytes = static_cast<std::int64_t>(area * perPixel);
-    char letter[16] = "";
-    if (bytes < 1048576)
-    {
-        LoadResString(IDS_UNIT_KILOBYTES, letter, sizeof letter);
-        std::snprintf(text, SIZE_TEXT_SIZE, "%3.1f%s", static_cast<double>(bytes) / 1024.0,
-                      letter);
-    }
-    else
-    {
-        LoadResString(IDS_UNIT_MEGABYTES, letter, sizeof letter);
-        std::snprintf(text, SIZE_TEXT_SIZE, "%3.1f%s", static_cast<double>(bytes) / 1048576.0,
-                      letter);
-    }
-    DotToDecimal(text);
+    FormatSizeBytes(bytes, 1024.0, IDS_UNIT_KILOBYTES, true, text);
 }
 
 void ShowNewImageMemory(HWND dialog)
@@ -361,7 +314,7 @@ void InitNewImageDialog(HWND dialog)
     FillResolutionUnitList(dialog, NEWIMAGE_RESOLUTION_UNIT);
     g_newImage.m_params = LoadNewImageParams();
     const NewImageParams& p = g_newImage.m_params;
-    FillUnitList(dialog, NEWIMAGE_UNIT, NEW_IMAGE_UNIT_COUNT);
+    FillSizeUnitList(dialog, NEWIMAGE_UNIT, NEW_IMAGE_UNIT_COUNT);
     for (UINT name : NEW_IMAGE_MODE_NAMES)
         AddStringEntry(dialog, NEWIMAGE_COLOR_MODE, name);
     EndComboFill(dialog, NEWIMAGE_COLOR_MODE);
@@ -521,17 +474,10 @@ int CreateNewImageDocument(HWND dialog)
 
 INT_PTR CALLBACK NewImageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-    {
-        g_newImage.m_opening = true;
-        InitNewImageDialog(dialog);
-        g_newImage.m_opening = false;
-        return FALSE;
-    }
-    if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
-    if (g_newImage.m_opening)
-        return TRUE;
+    INT_PTR answer = 0;
+    if (AnswerSizeDialogOpening(dialog, message, wParam, lParam, &g_newImage.m_opening,
+                                InitNewImageDialog, &answer))
+        return answer;
     switch (LOWORD(wParam))
     {
     case IDOK:
@@ -626,7 +572,7 @@ void ShowResizeMemory(HWND dialog)
 
 void InitResizeImageDialog(HWND dialog)
 {
-    FillUnitList(dialog, RESIZEIMAGE_UNIT, SIZE_UNIT_COUNT);
+    FillSizeUnitList(dialog, RESIZEIMAGE_UNIT, SIZE_UNIT_COUNT);
     FillResolutionUnitList(dialog, RESIZEIMAGE_RESOLUTION_UNIT);
     CComposition* c = g_resize.m_document->GetComposition();
     const CIntPoint size = c->GetCompositeImage()->GetLevelSize(0);
@@ -705,7 +651,7 @@ INT_PTR CALLBACK ResizeImageProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return FALSE;
     }
     if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
+        return SizeDialogOtherMessage(message, wParam, lParam);
     if (g_resize.m_opening || !g_resize.m_model)
         return TRUE;
     CImageSizeModel* m = g_resize.m_model;
@@ -798,14 +744,14 @@ INT_PTR CALLBACK ResizeImageProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 int ShowPaletteOptionsDialog(int* kind, int grayscale)
 {
-    IsRegistered(PALETTE_TEMPLATE_NAME, &PALETTE_TEMPLATE, &g_paletteRegistered);
+    RegisterSizeDialog(PALETTE_TEMPLATE_NAME, &PALETTE_TEMPLATE, &g_paletteRegistered);
     int stored = ReadSettingInt(IDS_KEY_INDEX256_MODE, 0);
     if (stored < 0 || stored > 3)
         stored = 0;
     g_palette.m_choice = stored;
     g_palette.m_grayscale = grayscale;
     const INT_PTR result = DialogBoxParamA(GetModuleHandleA(NULL), PALETTE_TEMPLATE_NAME,
-                                           DialogOwner(), PaletteOptionsProc, 0);
+                                           SizeDialogOwner(), PaletteOptionsProc, 0);
     if (result != 1)
     {
         if (kind)
@@ -820,10 +766,8 @@ int ShowPaletteOptionsDialog(int* kind, int grayscale)
 
 int ShowNewImageDialog()
 {
-    IsRegistered(NEWIMAGE_TEMPLATE_NAME, &NEWIMAGE_TEMPLATE, &g_newImageRegistered);
-    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(NULL), NEWIMAGE_TEMPLATE_NAME,
-                                           DialogOwner(), NewImageProc, 0);
-    return result == -1 ? 0 : 1;
+    RegisterSizeDialog(NEWIMAGE_TEMPLATE_NAME, &NEWIMAGE_TEMPLATE, &g_newImageRegistered);
+    return RunSizeDialog(NEWIMAGE_TEMPLATE_NAME, NewImageProc);
 }
 
 int ShowResizeImageDialog(CImageDocument* document)
@@ -831,12 +775,11 @@ int ShowResizeImageDialog(CImageDocument* document)
     if (!document || !document->GetComposition() ||
         !document->GetComposition()->GetCompositeImage())
         return 0;
-    IsRegistered(RESIZEIMAGE_TEMPLATE_NAME, &RESIZEIMAGE_TEMPLATE, &g_resizeImageRegistered);
+    RegisterSizeDialog(RESIZEIMAGE_TEMPLATE_NAME, &RESIZEIMAGE_TEMPLATE, &g_resizeImageRegistered);
     g_resize = ResizeImageState{};
     g_resize.m_document = document;
-    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(NULL), RESIZEIMAGE_TEMPLATE_NAME,
-                                           DialogOwner(), ResizeImageProc, 0);
+    const int shown = RunSizeDialog(RESIZEIMAGE_TEMPLATE_NAME, ResizeImageProc);
     delete g_resize.m_model;
     g_resize = ResizeImageState{};
-    return result == -1 ? 0 : 1;
+    return shown;
 }

@@ -2,12 +2,12 @@
 
 #include "kiln/color/color_modes.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
+#include "kiln/dialogs/size_fields.h"
 #include "kiln/document/composition.h"
 #include "kiln/document/image_document.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/document/swap_guards.h"
 #include "kiln/foundation/color_values.h"
-#include "kiln/foundation/frame_window.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/foundation/units.h"
@@ -37,55 +37,24 @@ constexpr int UNIT_COUNT = 6;
 // New Object and Object Properties offer no Percent.
 constexpr int LENGTH_UNIT_COUNT = 5;
 
-INT_PTR OtherMessage(UINT message, WPARAM wParam, LPARAM lParam)
+// The editor shell, its active document window, that window's document and its composition;
+// each is null without the one before.
+struct CActiveDocument
 {
-    INT_PTR result = 0;
-    return HandleDialogCtlColor(wParam, lParam, &result, message);
-}
+    IEditorDialogShell* m_shell = nullptr;
+    CDocumentWindow* m_window = nullptr;
+    CImageDocument* m_document = nullptr;
+    CComposition* m_composition = nullptr;
+};
 
-void FillUnitList(HWND dialog, int id, int count)
+CActiveDocument GetActive()
 {
-    for (int unit = 0; unit < count; ++unit)
-    {
-        char name[TEXT_SIZE] = "";
-        GetUnitName(unit, name);
-        AddComboString(dialog, id, name);
-    }
-    EndComboFill(dialog, id);
-}
-
-void Register(const char* name, const DialogTemplate* dialogTemplate, bool* registered)
-{
-    if (!*registered)
-    {
-        RegisterDialogTemplate(GetModuleHandleA(NULL), name, dialogTemplate);
-        *registered = true;
-    }
-}
-
-HWND DialogOwner()
-{
-    HWND frame = GetFrameWindow();
-    return frame ? frame : GetActiveWindow();
-}
-
-// "%3.1f" and the letter of kilobytes or megabytes; kilo is the divisor of kilobytes.
-void FormatBytes(std::int64_t bytes, double kilo, UINT kiloLetter, bool localeSeparator,
-                 char* text)
-{
-    char letter[16] = "";
-    if (bytes < 1048576)
-    {
-        LoadResString(kiloLetter, letter, sizeof letter);
-        std::snprintf(text, TEXT_SIZE, "%3.1f%s", static_cast<double>(bytes) / kilo, letter);
-    }
-    else
-    {
-        LoadResString(IDS_UNIT_MEGABYTES, letter, sizeof letter);
-        std::snprintf(text, TEXT_SIZE, "%3.1f%s", static_cast<double>(bytes) / 1048576.0, letter);
-    }
-    if (localeSeparator)
-        DotToDecimal(text);
+    CActiveDocument a;
+    a.m_shell = GetEditorDialogShell();
+    a.m_window = a.m_shell ? a.m_shell->GetActiveDocumentWindow() : nullptr;
+    a.m_document = a.m_window ? a.m_shell->GetWindowDocument(a.m_window) : nullptr;
+    a.m_composition = a.m_document ? a.m_document->GetComposition() : nullptr;
+    return a;
 }
 
 // ---- Resize Object ----
@@ -247,7 +216,7 @@ void ShowResizeMemory(HWND dialog)
             std::trunc(GetModeChannelCount(g_resizeObject.m_colorMode) *
                        g_resizeObject.m_widths[UNIT_PIXELS] *
                        g_resizeObject.m_heights[UNIT_PIXELS]));
-        FormatBytes(bytes, 1024.0, IDS_OBJECT_UNIT_KILOBYTES, true, text);
+        FormatSizeBytes(bytes, 1024.0, IDS_OBJECT_UNIT_KILOBYTES, true, text);
     }
     SetDialogItemTextIfChanged(dialog, RESIZEOBJECT_MEMORY, text);
 }
@@ -326,7 +295,7 @@ void InitResizeObjectDialog(HWND dialog)
         s.m_colorMode = c->GetColorMode();
     }
     s.m_fixedAspect = ReadSettingBool(IDS_KEY_RESIZE_ASPECT, 1) ? 1 : 0;
-    FillUnitList(dialog, RESIZEOBJECT_UNIT, UNIT_COUNT);
+    FillSizeUnitList(dialog, RESIZEOBJECT_UNIT, UNIT_COUNT);
     s.m_unit = UNIT_PIXELS;
     SetComboSelection(dialog, RESIZEOBJECT_UNIT, UNIT_PIXELS + 1);
     SetResizeWidth(s.m_initialWidth);
@@ -342,17 +311,10 @@ void InitResizeObjectDialog(HWND dialog)
 INT_PTR CALLBACK ResizeObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ResizeObjectState& s = g_resizeObject;
-    if (message == WM_INITDIALOG)
-    {
-        s.m_opening = true;
-        InitResizeObjectDialog(dialog);
-        s.m_opening = false;
-        return FALSE;
-    }
-    if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
-    if (s.m_opening)
-        return TRUE;
+    INT_PTR answer = 0;
+    if (AnswerSizeDialogOpening(dialog, message, wParam, lParam, &s.m_opening,
+                                InitResizeObjectDialog, &answer))
+        return answer;
     switch (LOWORD(wParam))
     {
     case RESIZEOBJECT_WIDTH:
@@ -467,7 +429,7 @@ void ShowNewObjectMemory(HWND dialog)
             static_cast<double>(GetModeChannelCount(s.m_colorMode)) * NewObjectPixels(w) *
             NewObjectPixels(h)));
         // Kilobytes of a thousand bytes here.
-        FormatBytes(bytes, 1000.0, IDS_UNIT_KILOBYTES, false, text);
+        FormatSizeBytes(bytes, 1000.0, IDS_UNIT_KILOBYTES, false, text);
     }
     SetDialogItemTextIfChanged(dialog, NEWOBJECT_MEMORY, text);
 }
@@ -475,10 +437,11 @@ void ShowNewObjectMemory(HWND dialog)
 int CreateNewObject(double width, double height, int transparency)
 {
     NewObjectState& s = g_newObject;
-    IEditorDialogShell* shell = GetEditorDialogShell();
-    CDocumentWindow* window = shell ? shell->GetActiveDocumentWindow() : nullptr;
-    CImageDocument* document = window ? shell->GetWindowDocument(window) : nullptr;
-    CComposition* c = document ? document->GetComposition() : nullptr;
+    const CActiveDocument a = GetActive();
+    IEditorDialogShell* shell = a.m_shell;
+    CDocumentWindow* window = a.m_window;
+    CImageDocument* document = a.m_document;
+    CComposition* c = a.m_composition;
     if (!c)
         return 0;
     const int pixelWidth = static_cast<int>(NewObjectPixels(width));
@@ -532,10 +495,7 @@ int CreateNewObject(double width, double height, int transparency)
 void InitNewObjectDialog(HWND dialog)
 {
     NewObjectState& s = g_newObject;
-    IEditorDialogShell* shell = GetEditorDialogShell();
-    CDocumentWindow* window = shell ? shell->GetActiveDocumentWindow() : nullptr;
-    CImageDocument* document = window ? shell->GetWindowDocument(window) : nullptr;
-    CComposition* c = document ? document->GetComposition() : nullptr;
+    CComposition* c = GetActive().m_composition;
     if (c && c->GetCompositeImage())
     {
         const CIntPoint size = c->GetCompositeImage()->GetLevelSize(0);
@@ -544,7 +504,7 @@ void InitNewObjectDialog(HWND dialog)
         s.m_unit = UNIT_PIXELS;
         CheckDlgButton(dialog, NEWOBJECT_TRANSPARENCY, BST_CHECKED);
     }
-    FillUnitList(dialog, NEWOBJECT_UNIT, LENGTH_UNIT_COUNT);
+    FillSizeUnitList(dialog, NEWOBJECT_UNIT, LENGTH_UNIT_COUNT);
     SetComboSelection(dialog, NEWOBJECT_UNIT, s.m_unit + 1);
     ShowNewObjectSide(dialog, NEWOBJECT_WIDTH, &s.m_width);
     ShowNewObjectSide(dialog, NEWOBJECT_HEIGHT, &s.m_height);
@@ -586,17 +546,10 @@ void OnNewObjectOk(HWND dialog)
 INT_PTR CALLBACK NewObjectProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     NewObjectState& s = g_newObject;
-    if (message == WM_INITDIALOG)
-    {
-        s.m_opening = true;
-        InitNewObjectDialog(dialog);
-        s.m_opening = false;
-        return FALSE;
-    }
-    if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
-    if (s.m_opening)
-        return TRUE;
+    INT_PTR answer = 0;
+    if (AnswerSizeDialogOpening(dialog, message, wParam, lParam, &s.m_opening,
+                                InitNewObjectDialog, &answer))
+        return answer;
     switch (LOWORD(wParam))
     {
     case NEWOBJECT_WIDTH:
@@ -668,24 +621,6 @@ struct ObjectOptionsState
     bool m_opening = false;
 } g_objectOptions;
 
-struct CActiveDocument
-{
-    IEditorDialogShell* m_shell = nullptr;
-    CDocumentWindow* m_window = nullptr;
-    CImageDocument* m_document = nullptr;
-    CComposition* m_composition = nullptr;
-};
-
-CActiveDocument GetActive()
-{
-    CActiveDocument a;
-    a.m_shell = GetEditorDialogShell();
-    a.m_window = a.m_shell ? a.m_shell->GetActiveDocumentWindow() : nullptr;
-    a.m_document = a.m_window ? a.m_shell->GetWindowDocument(a.m_window) : nullptr;
-    a.m_composition = a.m_document ? a.m_document->GetComposition() : nullptr;
-    return a;
-}
-
 void ShowPosition(HWND dialog, int id, double value, int unit)
 {
     if (unit == UNIT_PIXELS)
@@ -699,7 +634,7 @@ void InitObjectOptionsDialog(HWND dialog)
     ObjectOptionsState& s = g_objectOptions;
     const CActiveDocument a = GetActive();
     CComposition* c = a.m_composition;
-    FillUnitList(dialog, OBJOPT_UNIT, LENGTH_UNIT_COUNT);
+    FillSizeUnitList(dialog, OBJOPT_UNIT, LENGTH_UNIT_COUNT);
     int unit = c ? c->GetDocumentUnit() : UNIT_PIXELS;
     if (unit < 0 || unit >= LENGTH_UNIT_COUNT)
         unit = UNIT_PIXELS;
@@ -779,17 +714,10 @@ void ApplyObjectOptions(HWND dialog)
 INT_PTR CALLBACK ObjectOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ObjectOptionsState& s = g_objectOptions;
-    if (message == WM_INITDIALOG)
-    {
-        s.m_opening = true;
-        InitObjectOptionsDialog(dialog);
-        s.m_opening = false;
-        return FALSE;
-    }
-    if (message != WM_COMMAND)
-        return OtherMessage(message, wParam, lParam);
-    if (s.m_opening)
-        return TRUE;
+    INT_PTR answer = 0;
+    if (AnswerSizeDialogOpening(dialog, message, wParam, lParam, &s.m_opening,
+                                InitObjectOptionsDialog, &answer))
+        return answer;
     switch (LOWORD(wParam))
     {
     case OBJOPT_UNIT:
@@ -808,40 +736,34 @@ INT_PTR CALLBACK ObjectOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPA
     }
 }
 
-int RunDialog(const char* name, DLGPROC procedure)
-{
-    const INT_PTR result =
-        DialogBoxParamA(GetModuleHandleA(NULL), name, DialogOwner(), procedure, 0);
-    return result == -1 ? 0 : 1;
-}
-
 } // namespace
 
 int ShowResizeObjectDialog(CDocumentWindow* window, CObjectLayer* object)
 {
     if (!window || !object)
         return 0;
-    Register(RESIZEOBJECT_TEMPLATE_NAME, &RESIZEOBJECT_TEMPLATE, &g_resizeObjectRegistered);
+    RegisterSizeDialog(RESIZEOBJECT_TEMPLATE_NAME, &RESIZEOBJECT_TEMPLATE,
+                       &g_resizeObjectRegistered);
     g_resizeObject = ResizeObjectState{};
     g_resizeObject.m_window = window;
     g_resizeObject.m_object = object;
-    return RunDialog(RESIZEOBJECT_TEMPLATE_NAME, ResizeObjectProc);
+    return RunSizeDialog(RESIZEOBJECT_TEMPLATE_NAME, ResizeObjectProc);
 }
 
 int ShowNewObjectDialog(int colorMode, double resolution, int resolutionUnit)
 {
-    Register(NEWOBJECT_TEMPLATE_NAME, &NEWOBJECT_TEMPLATE, &g_newObjectRegistered);
+    RegisterSizeDialog(NEWOBJECT_TEMPLATE_NAME, &NEWOBJECT_TEMPLATE, &g_newObjectRegistered);
     g_newObject.m_colorMode = colorMode;
     g_newObject.m_resolution = resolution;
     g_newObject.m_resolutionUnit = resolutionUnit;
-    return RunDialog(NEWOBJECT_TEMPLATE_NAME, NewObjectProc);
+    return RunSizeDialog(NEWOBJECT_TEMPLATE_NAME, NewObjectProc);
 }
 
 int ShowObjectOptionsDialog(CObjectLayer* object)
 {
     if (!object)
         return 0;
-    Register(OBJOPT_TEMPLATE_NAME, &OBJOPT_TEMPLATE, &g_objectOptionsRegistered);
+    RegisterSizeDialog(OBJOPT_TEMPLATE_NAME, &OBJOPT_TEMPLATE, &g_objectOptionsRegistered);
     g_objectOptions.m_object = object;
-    return RunDialog(OBJOPT_TEMPLATE_NAME, ObjectOptionsProc);
+    return RunSizeDialog(OBJOPT_TEMPLATE_NAME, ObjectOptionsProc);
 }

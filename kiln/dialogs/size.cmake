@@ -2,6 +2,7 @@
 # (Resize Object, New Object, Object Properties).
 list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/image_size_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/size_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_size_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/object_dialogs.cpp)
 list(APPEND FOLDER_DEPS win32 kiln_foundation kiln_color kiln_operations kiln_document kiln_ui
