@@ -527,19 +527,18 @@ void Confirm(CLevelsDialog& d)
     SetFocus(d.m_dialog);
     IEditorDialogShell* shell = Shell();
     d.m_previewing = false;
+    // The edit begins only now, so that a cancelled dialog keeps the document's undo. Beginning
+    // it clears the document's undo record, which can take the objects' steps with it (a mode
+    // change's does), so the previewed step is taken back first and the tables recorded after.
     if (d.m_palette)
     {
         if (CPreviewBox* box = shell->GetPreviewBox())
             box->EndPreview();
-        // The edit begins only now, so that a cancelled dialog keeps the document's undo.
-        shell->BeginAdjustmentEdit(d.m_window);
-        shell->ApplyChannelTables(d.m_window, d.m_model.GetTables());
     }
     else
-    {
-        shell->EndLivePreview(d.m_window, 0);
-        shell->BeginAdjustmentEdit(d.m_window);
-    }
+        shell->EndLivePreview(d.m_window, 1);
+    shell->BeginAdjustmentEdit(d.m_window);
+    shell->ApplyChannelTables(d.m_window, d.m_model.GetTables());
     CloseDialog(true);
 }
 

@@ -120,6 +120,36 @@ TEST_F(LevelsSessionTest, OkGivesThePixelsWorkedByHandAndUndoTakesThemBack)
     });
 }
 
+TEST_F(LevelsSessionTest, AfterAModeChangeTheConfirmedLevelsAreStillUndone)
+{
+    // The document's undo record of a mode change keeps the objects' steps; beginning the edit
+    // clears it, and must not take the Levels step's history with it.
+    RunWith([&] {
+        CDocumentWindow* w = Open();
+        CImageDocument* document = g_app->GetActiveDocument();
+        Command(ID_MODIFY_GRAY);
+        ASSERT_EQ(document->GetColorMode(), COLOR_MODE_GRAY);
+        ASSERT_EQ(document->GetUndoRecord()->m_kind, UNDO_IMAGE_MODE);
+        CObjectLayer* object = Object(w);
+        const Pixels before = AllPixels(object);
+
+        Command(ID_MODIFY_LEVELS);
+        HWND d = GetLevelsDialog();
+        ASSERT_NE(d, nullptr);
+        Type(d, LEVELS_INPUT_WHITE, "200");
+        Press(d, IDOK);
+        ASSERT_EQ(GetLevelsDialog(), nullptr);
+        const Pixels after = AllPixels(object);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i)
+            ASSERT_EQ(after[i], before[i] >= 200 ? 255 : before[i] * 255 / 200) << i;
+
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(AllPixels(object), before);
+        document->GetComposition()->MarkObjectsModified(0);
+    });
+}
+
 TEST_F(LevelsSessionTest, APreviewChangedAndCancelledLeavesTheDocumentAsItWas)
 {
     RunWith([&] {

@@ -208,10 +208,13 @@ TEST_F(LevelsDialogTest, TypedBoxesSetTheEntryAndTheGammaPlacesTheMarker)
 
     ChooseEntry(d, 0);
     EXPECT_EQ(HarnessItemText(d, LEVELS_INPUT_WHITE), "200") << "the composite again";
+    const int applies = m_shell.m_channelTableApplies;
     Click(d, IDOK);
     EXPECT_EQ(GetLevelsDialog(), nullptr);
-    EXPECT_EQ(m_shell.m_previewEnds, std::vector<int>{0}) << "the previewed step stays";
+    // The previewed step is taken back and the tables recorded once the edit has begun.
+    EXPECT_EQ(m_shell.m_previewEnds, std::vector<int>{1});
     EXPECT_EQ(m_shell.m_adjustmentEdits, 1);
+    EXPECT_EQ(m_shell.m_channelTableApplies, applies + 1);
 }
 
 TEST_F(LevelsDialogTest, SliderDragsMoveThePointsAndTheGamma)
