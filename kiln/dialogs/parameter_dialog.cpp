@@ -350,18 +350,11 @@ INT_PTR CALLBACK ParameterDialogProc(HWND dialog, UINT message, WPARAM wParam, L
         PaintDialogSliders(dialog, g_state.m_sliders);
         return TRUE;
     case WM_LBUTTONDOWN:
-    {
-        POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        for (CDialogSlider* slider : g_state.m_sliders)
-            if (slider && slider->OnButtonDown(point))
-            {
-                // The preview follows the drag once the button is up.
-                if (g_state.m_refreshPending && g_state.m_dialog)
-                    RefreshPreview();
-                break;
-            }
+        // The preview follows the drag once the button is up.
+        if (PressDialogSliders(lParam, g_state.m_sliders) && g_state.m_refreshPending &&
+            g_state.m_dialog)
+            RefreshPreview();
         return TRUE;
-    }
     case WM_LBUTTONUP:
         return TRUE;
     case WM_DESTROY:

@@ -1,6 +1,7 @@
 #include "kiln/dialogs/preference_dialogs.h"
 
 #include "kiln/dialogs/color_dialog_common.h"
+#include "kiln/dialogs/slider_dialog.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/dialogs/swap_folders.h"
 #include "kiln/foundation/frame_window.h"
@@ -462,18 +463,16 @@ INT_PTR CALLBACK TabletPressureProc(HWND dialog, UINT message, WPARAM wParam, LP
     }
     case WM_PAINT:
     {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        if (s.slider)
-            s.slider->Draw(dc, 1);
-        EndPaint(dialog, &ps);
+        CDialogSlider* const sliders[] = {s.slider.get()};
+        PaintDialogSliders(dialog, sliders);
         return TRUE;
     }
     case WM_LBUTTONDOWN:
-        if (s.slider)
-            s.slider->OnButtonDown(
-                POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+    {
+        CDialogSlider* const sliders[] = {s.slider.get()};
+        PressDialogSliders(lParam, sliders);
         return TRUE;
+    }
     case WM_COMMAND:
     {
         if (s.initialising)

@@ -1,6 +1,7 @@
 #include "kiln/dialogs/sensitivity_dialogs.h"
 
 #include "kiln/dialogs/color_dialog_common.h"
+#include "kiln/dialogs/slider_dialog.h"
 #include "kiln/dialogs/editor_dialog_shell.h"
 #include "kiln/foundation/frame_window.h"
 #include "kiln/paint/brush_descriptor.h"
@@ -140,11 +141,6 @@ CDialogSlider* MakeSliderUnder(HWND dialog, int labelId, int editId, double mini
     return new CDialogSlider(dialog, x, y, width, minimum, maximum, -1, editId, 0, start);
 }
 
-POINT PressPoint(LPARAM lParam)
-{
-    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
-
 // ---- Size Sensitivity ------------------------------------------------------------------------
 
 struct CSizeState
@@ -173,21 +169,18 @@ INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, L
         return FALSE;
     case WM_PAINT:
     {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        for (CDialogSlider* slider : {s.minimum.get(), s.count.get()})
-            if (slider)
-                slider->Draw(dc, 1);
-        EndPaint(dialog, &ps);
+        CDialogSlider* const sliders[] = {s.minimum.get(), s.count.get()};
+        PaintDialogSliders(dialog, sliders);
         DrawDialogItemFrame(dialog, SIZE_MINIMUM);
         DrawDialogItemFrame(dialog, SIZE_COUNT);
         return TRUE;
     }
     case WM_LBUTTONDOWN:
-        if (!s.minimum || !s.minimum->OnButtonDown(PressPoint(lParam)))
-            if (s.count)
-                s.count->OnButtonDown(PressPoint(lParam));
+    {
+        CDialogSlider* const sliders[] = {s.minimum.get(), s.count.get()};
+        PressDialogSliders(lParam, sliders);
         return TRUE;
+    }
     case WM_COMMAND:
     {
         if (s.initialising)
@@ -292,17 +285,16 @@ INT_PTR CALLBACK SensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return FALSE;
     case WM_PAINT:
     {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        if (s.amount)
-            s.amount->Draw(dc, 1);
-        EndPaint(dialog, &ps);
+        CDialogSlider* const sliders[] = {s.amount.get()};
+        PaintDialogSliders(dialog, sliders);
         return TRUE;
     }
     case WM_LBUTTONDOWN:
-        if (s.amount)
-            s.amount->OnButtonDown(PressPoint(lParam));
+    {
+        CDialogSlider* const sliders[] = {s.amount.get()};
+        PressDialogSliders(lParam, sliders);
         return TRUE;
+    }
     case WM_COMMAND:
     {
         if (s.initialising)

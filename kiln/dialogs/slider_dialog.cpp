@@ -27,6 +27,15 @@ void PaintDialogSliders(HWND dialog, std::span<CDialogSlider* const> sliders)
     EndPaint(dialog, &ps);
 }
 
+CDialogSlider* PressDialogSliders(LPARAM lParam, std::span<CDialogSlider* const> sliders)
+{
+    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    for (CDialogSlider* slider : sliders)
+        if (slider && slider->OnButtonDown(point))
+            return slider;
+    return nullptr;
+}
+
 void FreeDialogSliders(std::span<CDialogSlider*> sliders)
 {
     for (CDialogSlider*& slider : sliders)
@@ -43,11 +52,7 @@ INT_PTR HandleSliderDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
     switch (message)
     {
     case WM_LBUTTONDOWN:
-        if (slider)
-        {
-            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            slider->OnButtonDown(p);
-        }
+        PressDialogSliders(lParam, std::span<CDialogSlider* const>(&slider, 1));
         return TRUE;
     case WM_COMMAND:
     {

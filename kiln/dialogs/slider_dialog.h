@@ -12,6 +12,9 @@ class CDialogSlider;
 
 // Draws each slider (null ones are skipped) between BeginPaint and EndPaint.
 void PaintDialogSliders(HWND dialog, std::span<CDialogSlider* const> sliders);
+// Offers a WM_LBUTTONDOWN's point to each slider in turn (null ones are skipped); the one that
+// took the press and followed its drag, or null.
+CDialogSlider* PressDialogSliders(LPARAM lParam, std::span<CDialogSlider* const> sliders);
 // Deletes each slider and leaves its place null.
 void FreeDialogSliders(std::span<CDialogSlider*> sliders);
 
