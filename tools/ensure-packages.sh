@@ -4,7 +4,7 @@
 PROJECT_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 libx11-dev googletest
   libgtest-dev libgmock-dev libbenchmark-dev ccache xvfb xauth libcups2-dev libtiff-dev
-  libxi-dev)
+  libxi-dev libsane-dev)
 # Only ./test needs these: the print tests read printed PDF pages back with pdftoppm, the GIF
 # tests check kiln's files against giflib's tools, and the program's X smoke test types into its
 # window with xdotool and takes a screenshot with xwd; the EPS tests render kiln's EPS files with

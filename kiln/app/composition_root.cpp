@@ -6,6 +6,7 @@
 #include "kiln/app/dab_stroke_shell.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/editor_dialog_services.h"
+#include "kiln/app/plugin_host_services.h"
 
 #include <algorithm>
 
@@ -166,6 +167,7 @@ void InstallServices()
     g_documentApplicationService.Install(&GetApplicationDocumentPreferences());
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     InstallEditorDialogServices();
+    InstallPlugInHostServices();
     g_immediateExitService.Install(&GetProcessImmediateExit());
     g_dabStrokeShellService.Install(&GetApplicationDabStrokeShell());
     g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
@@ -203,6 +205,7 @@ void RemoveServices()
     g_brushEngineService.Remove();
     g_brushStyleKernelsService.Remove();
     g_selectionShellService.Remove();
+    RemovePlugInHostServices();
     RemoveEditorDialogServices();
     g_immediateExitService.Remove();
     g_loadFlagService.Remove();

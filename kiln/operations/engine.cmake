@@ -4,6 +4,7 @@
 list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/channel_operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compound_operations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/filter_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/filter_run_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gathered_kernel_work.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lookup_table_store.cpp

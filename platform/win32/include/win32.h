@@ -13,3 +13,4 @@
 #include "win32_commdlg.h"
 #include "win32_shell.h"
 #include "win32_wintab.h"
+#include "win32_twain.h"

@@ -33,6 +33,25 @@ DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
 HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID WINAPI LockResource(HGLOBAL hResData);
 
+// The resources of a native module (a shared object loaded by LoadLibraryA) are one table the
+// module exports under the name "PlugInResourceTable"; FindResourceA, SizeofResource,
+// LoadResource and LockResource read it for such a module. `type` and `name` are strings or
+// MAKEINTRESOURCEA ids, compared as the registered resources are.
+extern "C" {
+struct PlugInResource
+{
+    const char* type;
+    const char* name;
+    const void* data;
+    unsigned long size;
+};
+struct PlugInResourceTable
+{
+    unsigned long count;
+    const PlugInResource* resources;
+};
+}
+
 namespace w32
 {
 

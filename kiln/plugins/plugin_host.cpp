@@ -1,0 +1,3 @@
+#include "kiln/plugins/plugin_host.h"
+
+CServiceSlot<IPlugInHost> g_plugInHost("plug-in host");

@@ -1,0 +1,235 @@
+// TWAIN: the source manager's one entry, DSM_Entry, with the structures of the published
+// interface (packed on 2-byte boundaries). The layer's source manager is a built-in module,
+// "TWAIN_32.DLL", that LoadLibraryA finds once w32::RegisterTwainSourceManager has run; its
+// sources are the scanners SANE offers, plus the synthetic sources a test adds.
+#pragma once
+
+#include "win32_types.h"
+
+#include <cstdint>
+
+typedef std::uint8_t TW_UINT8;
+typedef std::int16_t TW_INT16;
+typedef std::uint16_t TW_UINT16;
+typedef std::int32_t TW_INT32;
+typedef std::uint32_t TW_UINT32;
+typedef TW_UINT16 TW_BOOL;
+typedef void* TW_MEMREF;
+typedef void* TW_HANDLE;
+typedef char TW_STR32[34];
+
+#pragma pack(push, 2)
+
+struct TW_FIX32
+{
+    TW_INT16 Whole;
+    TW_UINT16 Frac;
+};
+
+struct TW_VERSION
+{
+    TW_UINT16 MajorNum;
+    TW_UINT16 MinorNum;
+    TW_UINT16 Language;
+    TW_UINT16 Country;
+    TW_STR32 Info;
+};
+
+struct TW_IDENTITY
+{
+    TW_UINT32 Id;
+    TW_VERSION Version;
+    TW_UINT16 ProtocolMajor;
+    TW_UINT16 ProtocolMinor;
+    TW_UINT32 SupportedGroups;
+    TW_STR32 Manufacturer;
+    TW_STR32 ProductFamily;
+    TW_STR32 ProductName;
+};
+typedef TW_IDENTITY* pTW_IDENTITY;
+
+struct TW_USERINTERFACE
+{
+    TW_BOOL ShowUI;
+    TW_BOOL ModalUI;
+    TW_HANDLE hParent;
+};
+
+struct TW_EVENT
+{
+    TW_MEMREF pEvent; // a MSG
+    TW_UINT16 TWMessage;
+};
+
+struct TW_PENDINGXFERS
+{
+    TW_UINT16 Count;
+    TW_UINT32 EOJ;
+};
+
+struct TW_SETUPMEMXFER
+{
+    TW_UINT32 MinBufSize;
+    TW_UINT32 MaxBufSize;
+    TW_UINT32 Preferred;
+};
+
+struct TW_IMAGEINFO
+{
+    TW_FIX32 XResolution;
+    TW_FIX32 YResolution;
+    TW_INT32 ImageWidth;
+    TW_INT32 ImageLength;
+    TW_INT16 SamplesPerPixel;
+    TW_INT16 BitsPerSample[8];
+    TW_INT16 BitsPerPixel;
+    TW_BOOL Planar;
+    TW_INT16 PixelType;
+    TW_UINT16 Compression;
+};
+
+struct TW_MEMORY
+{
+    TW_UINT32 Flags;
+    TW_UINT32 Length;
+    TW_MEMREF TheMem;
+};
+
+struct TW_IMAGEMEMXFER
+{
+    TW_UINT16 Compression;
+    TW_UINT32 BytesPerRow;
+    TW_UINT32 Columns;
+    TW_UINT32 Rows;
+    TW_UINT32 XOffset;
+    TW_UINT32 YOffset;
+    TW_UINT32 BytesWritten;
+    TW_MEMORY Memory;
+};
+
+struct TW_CAPABILITY
+{
+    TW_UINT16 Cap;
+    TW_UINT16 ConType;
+    TW_HANDLE hContainer; // a global memory handle
+};
+
+struct TW_ONEVALUE
+{
+    TW_UINT16 ItemType;
+    TW_UINT32 Item;
+};
+
+struct TW_STATUS
+{
+    TW_UINT16 ConditionCode;
+    TW_UINT16 Reserved;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TW_IDENTITY) == 156);
+static_assert(sizeof(TW_ONEVALUE) == 6);
+
+// Data groups.
+#define DG_CONTROL 0x0001
+#define DG_IMAGE 0x0002
+// Data argument types.
+#define DAT_CAPABILITY 0x0001
+#define DAT_EVENT 0x0002
+#define DAT_IDENTITY 0x0003
+#define DAT_PARENT 0x0004
+#define DAT_PENDINGXFERS 0x0005
+#define DAT_SETUPMEMXFER 0x0006
+#define DAT_STATUS 0x0008
+#define DAT_USERINTERFACE 0x0009
+#define DAT_IMAGEINFO 0x0101
+#define DAT_IMAGEMEMXFER 0x0103
+// Messages.
+#define MSG_NULL 0x0000
+#define MSG_GET 0x0001
+#define MSG_GETDEFAULT 0x0003
+#define MSG_SET 0x0006
+#define MSG_RESET 0x0007
+#define MSG_OPENDSM 0x0301
+#define MSG_CLOSEDSM 0x0302
+#define MSG_OPENDS 0x0401
+#define MSG_CLOSEDS 0x0402
+#define MSG_USERSELECT 0x0403
+#define MSG_DISABLEDS 0x0501
+#define MSG_ENABLEDS 0x0502
+#define MSG_PROCESSEVENT 0x0601
+#define MSG_ENDXFER 0x0701
+// Source messages, in TW_EVENT.TWMessage.
+#define MSG_XFERREADY 0x0101
+#define MSG_CLOSEDSREQ 0x0102
+// Return codes.
+#define TWRC_SUCCESS 0
+#define TWRC_FAILURE 1
+#define TWRC_CANCEL 3
+#define TWRC_DSEVENT 4
+#define TWRC_NOTDSEVENT 5
+#define TWRC_XFERDONE 6
+// Condition codes.
+#define TWCC_SUCCESS 0
+#define TWCC_BUMMER 1
+#define TWCC_LOWMEMORY 2
+#define TWCC_NODS 3
+#define TWCC_OPERATIONERROR 5
+#define TWCC_BADCAP 6
+#define TWCC_BADPROTOCOL 9
+#define TWCC_BADVALUE 10
+#define TWCC_SEQERROR 11
+#define TWCC_BADDEST 12
+// Capabilities, containers, item types.
+#define CAP_XFERCOUNT 0x0001
+#define TWON_ONEVALUE 5
+#define TWTY_INT16 0x0001
+// Pixel types.
+#define TWPT_BW 0
+#define TWPT_GRAY 1
+#define TWPT_RGB 2
+#define TWPT_PALETTE 3
+#define TWPT_CMY 4
+#define TWPT_CMYK 5
+#define TWPT_YUV 6
+#define TWPT_YUVK 7
+#define TWPT_CIEXYZ 8
+// Memory flags.
+#define TWMF_APPOWNS 0x0001
+#define TWMF_POINTER 0x0008
+
+typedef TW_UINT16(WINAPI* DSMENTRYPROC)(pTW_IDENTITY pOrigin, pTW_IDENTITY pDest, TW_UINT32 DG,
+                                        TW_UINT16 DAT, TW_UINT16 MSG, TW_MEMREF pData);
+
+extern "C" TW_UINT16 WINAPI DSM_Entry(pTW_IDENTITY pOrigin, pTW_IDENTITY pDest, TW_UINT32 DG,
+                                      TW_UINT16 DAT, TW_UINT16 MSG, TW_MEMREF pData);
+
+namespace w32
+{
+
+// Makes "TWAIN_32.DLL" known to LoadLibraryA with its entry "DSM_Entry".
+void RegisterTwainSourceManager();
+
+// ---- synthetic sources (tests) ----
+// An image a synthetic source delivers: its pixels are made from the pattern, the size and the
+// pixel type, chunky or planar, in blocks of at most `rowsPerBlock` rows.
+struct TwainSyntheticImage
+{
+    const char* productName;
+    int pixelType = TWPT_RGB; // TWPT_BW, TWPT_GRAY, TWPT_RGB, TWPT_CMY, TWPT_CMYK or others
+    int width = 64;
+    int height = 48;
+    bool planar = false;
+    int rowsPerBlock = 16;
+    TW_FIX32 xResolution = {300, 0};
+    // The preferred buffer size the source asks for (0: a block of rowsPerBlock rows).
+    TW_UINT32 preferredSize = 0;
+    // The pixel value at (x, y) of sample s (a bit for TWPT_BW).
+    int (*sample)(int x, int y, int s) = nullptr;
+};
+// Adds a source offered with the SANE ones; its user interface is scripted (TwainPressScan).
+void AddTwainSyntheticSource(const TwainSyntheticImage& image);
+void ClearTwainSyntheticSources();
+
+} // namespace w32
