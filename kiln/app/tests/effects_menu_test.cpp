@@ -5,12 +5,14 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kiln/app/application.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/operations/filter_registry.h"
 #include "kiln/app/tests/effects_menu_bar.h"
@@ -346,6 +348,38 @@ TEST_F(EffectsDocumentTest, TheFrameRunsAnEntryByItsRowAndTheUpdateEnablesTheCat
         w32::HarnessPumpUntilIdle();
         EXPECT_EQ(dialogs, 1) << "the parameter dialog of the filter";
         EXPECT_EQ(g_app->IsAcquireBusy(), 0);
+    });
+}
+
+TEST_F(EffectsDocumentTest, UnderAMaximisedDocumentTheLastFilterStillNamesTheEffectsPopUp)
+{
+    RunWith([&] {
+        auto* composition = new CComposition(200, 100, 1, 300.0, 0, COLOR_MODE_RGB,
+                                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        auto* object = new CObjectLayer(60, 40, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB),
+                                        3, 3, 0);
+        ASSERT_EQ(composition->AddObject(object, CIntPoint(0, 0)), 1);
+        object->SetSelected(1);
+        CDocumentWindow* window = OpenComposition(composition, CIntPoint(400, 300));
+        SendMessageA(Shell().m_mdiClient, WM_MDIMAXIMIZE,
+                     reinterpret_cast<WPARAM>(window->GetHandle()), 0);
+        w32::HarnessPumpUntilIdle();
+        HMENU bar = Shell().m_menu;
+        ASSERT_GE(GetMenuItemCount(bar), 10) << "the document's system menu and buttons";
+        HMENU effects = FindEffectsMenu(bar);
+        ASSERT_EQ(GetSubMenu(bar, 6), effects);
+        HMENU modify = GetSubMenu(bar, 5);
+        char modifyFirst[128] = "";
+        GetMenuStringA(modify, 0, modifyFirst, sizeof modifyFirst, MF_BYPOSITION);
+
+        Run(OnFilterFindEdge);
+        const auto* last = g_app->GetLastEffect();
+        ASSERT_NE(last, nullptr);
+        std::string name = last->GetName();
+        name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+        EXPECT_EQ(ItemText(effects, 0), name);
+        EXPECT_EQ(static_cast<int>(GetMenuItemID(effects, 0)), last->GetCommandId());
+        EXPECT_EQ(ItemText(modify, 0), modifyFirst) << "the Modify menu is left alone";
     });
 }
 
