@@ -145,6 +145,23 @@ TEST_F(FilterScanTest, FilesThatAreNoModulesAreSkippedAndExtensionsMatchWithoutC
     EXPECT_EQ(ScanFilterFolder((path + "missing/").c_str(), true), 1) << "nothing scanned";
 }
 
+// A failed add ends the "_8BFM" loops of the later modules of the same folder; their property
+// lists are still read.
+TEST_F(FilterScanTest, AFailedAddEndsTheLaterResourceLoopsOfItsFolder)
+{
+    kiln_test::CScratchFolder folder("failing");
+    fs::copy_file(MODULES + "scan_legacy.8BF", folder / "a.8BF");
+    fs::copy_file(MODULES + "scan_legacy.8BF", folder / "b.8BF");
+    fs::copy_file(MODULES + "scan_pipl.8BF", folder / "c.8BF");
+    const std::string path = folder.Path() + "/";
+    kiln_test::CRefusingHeap::Install();
+    kiln_test::CRefusingHeap::RefuseAfter(0, 1);
+    const int result = ScanFilterFolder(path.c_str(), false);
+    kiln_test::CRefusingHeap::Remove();
+    EXPECT_EQ(result, 1) << "the last add's result";
+    EXPECT_EQ(Listing(path), std::vector<std::string>{"Blur|Soft Focus|0|SoftFocusEntry|c.8BF"});
+}
+
 TEST_F(FilterScanTest, TheStartUpScanCountsTheBuiltInCategoriesAndMergesSameNamedOnes)
 {
     ASSERT_EQ(m_registry.AddFilter("Blur", "Gaussian Blur...", NO_MODULE_PATH, 0, BuiltIn, nullptr), 1);
