@@ -150,12 +150,16 @@ CApplication::~CApplication()
     std::free(m_lastEffectData);
     m_lastEffectData = nullptr;
     m_lastEffect = nullptr;
-    // A start that did not reach the shut-down leaves the registry installed.
-    if (g_filterRegistry.Get() == m_filterRegistry)
-        g_filterRegistry.Remove();
-    FreeEffectsCommandMap();
-    delete m_filterRegistry;
-    m_filterRegistry = nullptr;
+    // A start that did not reach the shut-down leaves the registry installed and its menu's
+    // command map made.
+    if (m_filterRegistry)
+    {
+        if (g_filterRegistry.Get() == m_filterRegistry)
+            g_filterRegistry.Remove();
+        FreeEffectsCommandMap();
+        delete m_filterRegistry;
+        m_filterRegistry = nullptr;
+    }
 }
 
 void CApplication::TakePalettesFromSet()
@@ -319,9 +323,12 @@ void CApplication::Shutdown()
     WriteSettingBool(IDS_KEY_BUCKET_ANTI_ALIAS, m_bucketAntiAlias);
     WriteSettingBool(IDS_KEY_REAL_TIME_DRAGGING, m_realTimeDragging);
     SavePalettePlaces(GetPalettes());
-    FreeEffectsCommandMap();
-    if (g_filterRegistry.Get() == m_filterRegistry)
-        g_filterRegistry.Remove();
+    if (m_filterRegistry)
+    {
+        FreeEffectsCommandMap();
+        if (g_filterRegistry.Get() == m_filterRegistry)
+            g_filterRegistry.Remove();
+    }
 }
 
 int CApplication::QueryQuit()
