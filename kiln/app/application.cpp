@@ -26,6 +26,7 @@
 #include "kiln/document/open_file_registry.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/operations/filter_registry.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/paint/brush_descriptor.h"
 #include "kiln/paint/brush_sets.h"
@@ -148,6 +149,17 @@ CApplication::~CApplication()
     }
     std::free(m_lastEffectData);
     m_lastEffectData = nullptr;
+    m_lastEffect = nullptr;
+    // A start that did not reach the shut-down leaves the registry installed and its menu's
+    // command map made.
+    if (m_filterRegistry)
+    {
+        if (g_filterRegistry.Get() == m_filterRegistry)
+            g_filterRegistry.Remove();
+        FreeEffectsCommandMap();
+        delete m_filterRegistry;
+        m_filterRegistry = nullptr;
+    }
 }
 
 void CApplication::TakePalettesFromSet()
@@ -180,9 +192,17 @@ int CApplication::Start(const char* commandLine)
         m_starting = 0;
         return 0;
     }
-    // The built-in filters fill the Effects menu; the filter and acquire plug-ins and TWAIN
-    // come with the plug-in hosting.
-    StartEffectsMenu(this);
+    // The filter registry: the built-in filters, then the filter modules, then the Effects
+    // menu made of them.
+    m_filterRegistry = new CFilterCategoryList;
+    if (m_filterRegistry)
+    {
+        g_filterRegistry.Install(m_filterRegistry);
+        if (!StartEffectsMenu(this, Shell().m_menu))
+            result = 0;
+    }
+    else
+        result = 0;
     SetMenuCheck(ID_VIEW_SELECTION, 1);
     m_openFiles = ::GetOpenFileRegistry();
     if (!m_openFiles)
@@ -303,6 +323,12 @@ void CApplication::Shutdown()
     WriteSettingBool(IDS_KEY_BUCKET_ANTI_ALIAS, m_bucketAntiAlias);
     WriteSettingBool(IDS_KEY_REAL_TIME_DRAGGING, m_realTimeDragging);
     SavePalettePlaces(GetPalettes());
+    if (m_filterRegistry)
+    {
+        FreeEffectsCommandMap();
+        if (g_filterRegistry.Get() == m_filterRegistry)
+            g_filterRegistry.Remove();
+    }
 }
 
 int CApplication::QueryQuit()

@@ -10,6 +10,7 @@
 #include "kiln/app/print_commands.h"
 
 class CApplication;
+class CPlugInEntry;
 
 struct CFullScreenState
 {
@@ -172,8 +173,8 @@ public:
     // ---- the Effects menu (effects_menu.cpp) ----
     void RunEffectsCommand(int category, int index) override;
     void RepeatLastEffect() override;
-    // The Effects entry that ran last (a CEffectEntry), or null.
-    const void* GetLastEffect() const { return m_lastEffect; }
+    // The Effects entry that ran last, or null.
+    const CPlugInEntry* GetLastEffect() const { return m_lastEffect; }
 
     // ---- the Modify menu (modify_menu.cpp) ----
     // 1 for every Modify command id (whatever the command did), 0 for any other.
@@ -248,7 +249,7 @@ private:
     std::uint32_t m_suspendedPalettes = 0;
     int m_palettesHidden = 0;
     void* m_lastEffectData = nullptr;
-    const void* m_lastEffect = nullptr;
+    const CPlugInEntry* m_lastEffect = nullptr;
     int m_lastEffectCategory = 0;
     int m_lastEffectIndex = 0;
     CMenuHandler* m_handlers[static_cast<int>(MenuHandlerSlot::Count)] = {};

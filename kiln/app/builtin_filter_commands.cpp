@@ -11,6 +11,7 @@
 #include "kiln/document/swap_guards.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/kernels/builtin_filters.h"
+#include "kiln/operations/filter_registry.h"
 #include "kiln/operations/operation_ids.h"
 #include "kiln/tiles/swap_files.h"
 
@@ -104,7 +105,10 @@ CImageDocument* DocumentReadyForFilter()
 
 int RegisterBuiltinFilters(CApplication*)
 {
-    int index = GetEffectsFilterCount();
+    CFilterCategoryList* registry = g_filterRegistry.Require();
+    if (!registry)
+        return 0;
+    const int index = registry->GetFilterCount();
     int result = 1;
     for (int i = 0; i < BUILTIN_FILTER_COUNT; ++i)
     {
@@ -113,8 +117,8 @@ int RegisterBuiltinFilters(CApplication*)
         char menuText[256] = "";
         LoadResString(static_cast<UINT>(entry.m_categoryId), category, sizeof(category));
         LoadResString(static_cast<UINT>(entry.m_menuTextId), menuText, sizeof(menuText));
-        if (!AddEffectsFilter(category, menuText, BUILTIN_FILTER_MODULE, index, g_callbacks[i],
-                              nullptr))
+        if (!registry->AddFilter(category, menuText, BUILTIN_FILTER_MODULE, index, g_callbacks[i],
+                                 nullptr))
             result = 0;
     }
     return result;

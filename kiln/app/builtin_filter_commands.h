@@ -1,6 +1,6 @@
-// The menu commands of kiln's own filters: their registration in the Effects menu's filter
-// lists, and the callbacks that check the active document and open the parameter dialog (or,
-// for the three filters without parameters, record at once).
+// The menu commands of kiln's own filters: their registration in the filter registry, and the
+// callbacks that check the active document and open the parameter dialog (or, for the three
+// filters without parameters, record at once).
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,9 @@ class CImageDocument;
 
 using BuiltinFilterCallback = int (*)();
 
-// Adds the 28 entries in order, all with the index the lists held when registration began.
-// 0 when an entry cannot be added (the rest are still tried).
+// Adds the 28 entries in order to the registry installed in g_filterRegistry, all with the
+// number of entries it held when registration began. 0 when an entry cannot be added (the rest
+// are still tried).
 int RegisterBuiltinFilters(CApplication* application);
 
 // The callback of a built-in filter (BuiltinFilter), or null.

@@ -211,10 +211,17 @@ LRESULT FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessageA(Shell().m_mdiClient, WM_MDITILE, 0, 0);
         else if (id == ID_WINDOW_ARRANGE_ICONS)
             SendMessageA(Shell().m_mdiClient, WM_MDIICONARRANGE, 0, 0);
-        // The Effects rows run ahead of the routing: a filter's item is only chosen while its
-        // category is enabled, so the routing's grey check has nothing to add.
-        else if (g_app && !RunEffectsMenuCommand(g_app, id))
-            g_app->RouteCommand(id);
+        // The Effects entries run ahead of the routing: a filter's item is only chosen while
+        // its category is enabled, so the routing's grey check has nothing to add.
+        else if (g_app)
+        {
+            int category = 0;
+            int index = 0;
+            if (MapEffectsCommand(id, &category, &index))
+                g_app->RunEffectsCommand(category, index);
+            else
+                g_app->RouteCommand(id);
+        }
         break;
     }
     case WM_INITMENU:

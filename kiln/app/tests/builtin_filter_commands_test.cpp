@@ -12,6 +12,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/builtin_filter_commands.h"
+#include "kiln/operations/filter_registry.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/effects_menu.h"
 #include "kiln/dialogs/parameter_dialog.h"
@@ -53,32 +54,33 @@ protected:
     void SetUp() override
     {
         CHeadlessScreenTest::SetUp();
-        ClearEffectsEntries();
+        g_filterRegistry.Install(&m_registry);
     }
     void TearDown() override
     {
-        ClearEffectsEntries();
+        g_filterRegistry.Remove();
         CHeadlessScreenTest::TearDown();
     }
+    CFilterCategoryList m_registry;
 };
 
 TEST_F(BuiltinFilterListsTest, RegistersTwentyEightEntriesWithOneIndex)
 {
     for (int i = 0; i < 7; ++i)
-        ASSERT_EQ(AddEffectsFilter("&Plug-ins", "Plug-in", "plug.8bf", i, nullptr, "entry"), 1);
+        ASSERT_EQ(m_registry.AddFilter("&Plug-ins", "Plug-in", "plug.8bf", i, nullptr, "entry"), 1);
     ASSERT_EQ(RegisterBuiltinFilters(nullptr), 1);
-    EXPECT_EQ(GetEffectsFilterCount(), 7 + BUILTIN_FILTER_COUNT);
+    EXPECT_EQ(m_registry.GetFilterCount(), 7 + BUILTIN_FILTER_COUNT);
 
     std::vector<std::string> texts;
     std::vector<BuiltinFilterCallback> callbacks;
-    for (int c = 0; c < GetEffectsCategoryCount(); ++c)
-        for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
-            if (entry->m_callback)
+    for (int c = 0; c < m_registry.GetCategoryCount(); ++c)
+        for (int i = 0; const CPlugInEntry* entry = m_registry.GetFilter(c, i); ++i)
+            if (entry->GetCallback())
             {
-                texts.push_back(std::string(GetEffectsCategoryName(c)) + "|" + entry->m_menuText +
-                                "|" + entry->m_modulePath);
-                callbacks.push_back(entry->m_callback);
-                EXPECT_EQ(entry->m_index, 7) << "the count when registration began";
+                texts.push_back(std::string(m_registry.GetCategory(c)->GetName()) + "|" +
+                                entry->GetName() + "|" + entry->GetModulePath());
+                callbacks.push_back(entry->GetCallback());
+                EXPECT_EQ(entry->GetEntryIndex(), 7) << "the count when registration began";
             }
     ASSERT_EQ(texts.size(), static_cast<std::size_t>(BUILTIN_FILTER_COUNT));
     EXPECT_EQ(texts[0], "&Sharpen|&Basic...|Test");

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "kiln/app/builtin_filter_commands.h"
 #include "kiln/app/edit_menu.h"
 #include "kiln/app/effects_menu.h"
+#include "kiln/app/tests/effects_menu_bar.h"
 #include "kiln/app/file_menu.h"
 #include "kiln/app/modify_menu.h"
 #include "kiln/app/select_menu.h"
@@ -70,19 +72,16 @@ protected:
     void SetUp() override
     {
         CHeadlessScreenTest::SetUp();
-        ClearEffectsEntries();
-        ASSERT_EQ(RegisterBuiltinFilters(&m_app), 1);
-        m_effects = CreatePopupMenu();
-        ASSERT_EQ(BuildEffectsMenu(m_effects), 1);
+        m_effects = std::make_unique<kiln_test::CTestEffectsMenu>(&m_app);
+        ASSERT_EQ(m_effects->Started(), 1);
     }
     void TearDown() override
     {
-        DestroyMenu(m_effects);
-        ClearEffectsEntries();
+        m_effects.reset();
         CHeadlessScreenTest::TearDown();
     }
     CApplication m_app;
-    HMENU m_effects = nullptr;
+    std::unique_ptr<kiln_test::CTestEffectsMenu> m_effects;
 };
 
 TEST_F(CommandRowsTest, EveryItemAndShortcutHasOneRowAndEveryRowANamedId)
@@ -115,7 +114,7 @@ TEST_F(CommandRowsTest, EveryItemAndShortcutHasOneRowAndEveryRowANamedId)
         // An Effects id is numbered at the start, so it must keep clear of the named ones.
         if (tables.count("Effects"))
         {
-            EXPECT_GE(id, FIRST_EFFECTS_COMMAND);
+            EXPECT_GE(id, EFFECTS_FIRST_COMMAND_ID);
             EXPECT_FALSE(named.count(id)) << "the Effects row " << id << " takes a named id";
         }
         else
@@ -136,25 +135,26 @@ TEST_F(CommandRowsTest, TheEffectsMenuHasOneRowPerRegisteredFilter)
 {
     std::size_t count = 0;
     const CEffectsCommandRow* rows = GetEffectsMenuRows(&count);
-    EXPECT_EQ(count, static_cast<std::size_t>(GetEffectsFilterCount()));
+    CFilterCategoryList& registry = m_effects->Registry();
+    EXPECT_EQ(count, static_cast<std::size_t>(registry.GetFilterCount()));
     std::set<int> ids;
-    for (int c = 0; c < GetEffectsCategoryCount(); ++c)
-        for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
+    for (int c = 0; c < registry.GetCategoryCount(); ++c)
+        for (int i = 0; const CPlugInEntry* entry = registry.GetFilter(c, i); ++i)
         {
-            const CEffectsCommandRow* row = FindCommandRow(rows, count, entry->m_commandId);
-            ASSERT_NE(row, nullptr) << entry->m_menuText << " has no row";
-            EXPECT_NE(row->m_run, nullptr) << entry->m_menuText;
-            EXPECT_NE(row->m_enabled, nullptr) << entry->m_menuText;
-            EXPECT_TRUE(row->m_greyed) << entry->m_menuText;
-            EXPECT_TRUE(ids.insert(entry->m_commandId).second) << entry->m_commandId << " twice";
+            const CEffectsCommandRow* row = FindCommandRow(rows, count, entry->GetCommandId());
+            ASSERT_NE(row, nullptr) << entry->GetName() << " has no row";
+            EXPECT_NE(row->m_run, nullptr) << entry->GetName();
+            EXPECT_NE(row->m_enabled, nullptr) << entry->GetName();
+            EXPECT_TRUE(row->m_greyed) << entry->GetName();
+            EXPECT_TRUE(ids.insert(entry->GetCommandId()).second) << entry->GetCommandId() << " twice";
         }
     EXPECT_EQ(ids.size(), count);
 
     // Building the menu again numbers the same filters again, without rows left over.
-    ASSERT_EQ(BuildEffectsMenu(m_effects), 1);
+    MakeEffectsMenu(m_effects->Bar());
     GetEffectsMenuRows(&count);
     EXPECT_EQ(count, ids.size());
-    ClearEffectsEntries();
+    registry.Clear();
     GetEffectsMenuRows(&count);
     EXPECT_EQ(count, 0u) << "forgotten with their entries";
 }

@@ -56,6 +56,8 @@ namespace fs = std::filesystem;
 
 // The services whose subsystems are not built yet: what the root leaves out.
 const std::vector<std::string> LATER_SERVICES = {};
+// Installed by the application's start, which owns what they hold.
+const std::vector<std::string> APPLICATION_SERVICES = {"filter registry"};
 // The application shell's own, installed with the rest.
 const std::vector<std::string> SHELL_SERVICES = {
     "busy cursor",          "colour dialog shell", "current tool",       "file change listener",
@@ -107,11 +109,12 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
     EXPECT_EQ(g_textRasterizerService.Get(), &GetTextRasterizer());
     EXPECT_EQ(g_swatchesColorsService.Get(), &GetSwatchesColors());
     EXPECT_EQ(g_nameEntryService.Get(), &GetNameDialog());
-    EXPECT_EQ(ListMissingServices(), LATER_SERVICES);
+    EXPECT_EQ(ListMissingServices(), APPLICATION_SERVICES);
     EXPECT_EQ(ListLaterServices(), LATER_SERVICES);
 
     RemoveServices();
     std::vector<std::string> all = LATER_SERVICES;
+    all.insert(all.end(), APPLICATION_SERVICES.begin(), APPLICATION_SERVICES.end());
     for (const char* name : {"application load flag", "brush engine", "brush footprints",
                              "brush set host", "brush style kernels", "crop options question",
                              "current gradient", "dab stroke shell", "document application",
@@ -120,7 +123,7 @@ TEST_F(CompositionRootTest, InstallsWhatExistsAndLeavesOnlyTheLaterSubsystems)
                              "immediate exit", "kiln mode files", "level fill",
                              "level file source", "memory reclaimer", "modify dialogs",
                              "object file dialog", "outline source", "palette application",
-                             "palette dialogs",
+                             "palette dialogs", "plug-in host",
                              "progress", "progress meter",
                              "pxd source files", "rendered row release", "source file question",
                              "splash status", "selection shell", "stroke brushes",
@@ -139,7 +142,7 @@ TEST_F(CompositionRootTest, EngineStartsAndStopsWithNoServiceMissing)
     PlaceResourceFolder();
     // The test set-up stands in for the shell's services; what is left, the services of the
     // later subsystems, only work this start does not do asks for (else it would stop here).
-    const std::vector<std::string> leftOut = {};
+    const std::vector<std::string> leftOut = APPLICATION_SERVICES;
     EXPECT_EQ(ListMissingServices(), leftOut);
     std::string primary = SwapPath("primary.swp");
     std::string secondary = SwapPath("secondary.swp");

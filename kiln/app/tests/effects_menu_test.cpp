@@ -5,12 +5,17 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kiln/app/application.h"
+#include "kiln/app/document_window.h"
 #include "kiln/app/effects_menu.h"
+#include "kiln/operations/filter_registry.h"
+#include "kiln/app/tests/effects_menu_bar.h"
 #include "kiln/app/builtin_filter_commands.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/color/color_modes.h"
@@ -43,68 +48,72 @@ protected:
     void SetUp() override
     {
         CHeadlessScreenTest::SetUp();
-        ClearEffectsEntries();
-        ASSERT_EQ(RegisterBuiltinFilters(&m_app), 1);
-        m_menu = CreatePopupMenu();
-        ASSERT_EQ(BuildEffectsMenu(m_menu), 1);
+        m_effects = std::make_unique<kiln_test::CTestEffectsMenu>(&m_app);
+        ASSERT_EQ(m_effects->Started(), 1);
+        m_menu = m_effects->Effects();
+        ASSERT_NE(m_menu, nullptr);
     }
     void TearDown() override
     {
-        DestroyMenu(m_menu);
-        ClearEffectsEntries();
+        m_effects.reset();
         CHeadlessScreenTest::TearDown();
     }
+    CFilterCategoryList& Registry() { return m_effects->Registry(); }
     CApplication m_app;
+    std::unique_ptr<kiln_test::CTestEffectsMenu> m_effects;
     HMENU m_menu = nullptr;
 };
 
 TEST_F(EffectsMenuTest, EveryBuiltInFilterHasAnItemThatLeadsBackToIt)
 {
-    ASSERT_GE(GetEffectsCategoryCount(), 1);
+    const int categories = Registry().GetCategoryCount();
+    ASSERT_GE(categories, 1);
+    EXPECT_EQ(Registry().GetBuiltInCount(), categories) << "no module beside the test";
+    EXPECT_EQ(GetSubMenu(m_effects->Bar(), 5), m_menu) << "in the resource pop-up's place";
+    EXPECT_EQ(GetMenuItemCount(m_effects->Bar()), 8);
     EXPECT_EQ(ItemText(m_menu, 0), "Last Plug-in");
     EXPECT_TRUE(GetMenuState(m_menu, 0, MF_BYPOSITION) & MF_GRAYED);
-    EXPECT_EQ(GetMenuItemCount(m_menu), 2 + GetEffectsCategoryCount());
+    EXPECT_EQ(GetMenuItemCount(m_menu), 2 + categories);
 
     int seen = 0;
-    for (int c = 0; c < GetEffectsCategoryCount(); ++c)
+    for (int c = 0; c < categories; ++c)
     {
         HMENU popup = GetSubMenu(m_menu, 2 + c);
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(ItemText(m_menu, 2 + c), GetEffectsCategoryName(c));
+        EXPECT_EQ(ItemText(m_menu, 2 + c), Registry().GetCategory(c)->GetName());
         for (int i = 0; i < GetMenuItemCount(popup); ++i, ++seen)
         {
             const int id = static_cast<int>(GetMenuItemID(popup, i));
-            EXPECT_EQ(id, FIRST_EFFECTS_COMMAND + seen) << "ids in menu order";
+            EXPECT_EQ(id, EFFECTS_FIRST_COMMAND_ID + seen) << "ids in menu order";
             int category = -1;
             int index = -1;
-            ASSERT_EQ(LookupEffectsCommand(id, &category, &index), 1);
+            ASSERT_EQ(MapEffectsCommand(id, &category, &index), 1);
             EXPECT_EQ(category, c);
             EXPECT_EQ(index, i);
-            const CEffectEntry* entry = GetEffectsEntry(c, i);
+            const CPlugInEntry* entry = Registry().GetFilter(c, i);
             ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(ItemText(popup, i), entry->m_menuText);
-            EXPECT_NE(entry->m_callback, nullptr);
+            EXPECT_EQ(ItemText(popup, i), entry->GetName());
+            EXPECT_NE(entry->GetCallback(), nullptr);
             // Colorize has no current gradient to apply.
             EXPECT_EQ((GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0,
-                      entry->m_callback == &OnFilterColorize)
-                << entry->m_menuText;
+                      entry->GetCallback() == &OnFilterColorize)
+                << entry->GetName();
         }
     }
     EXPECT_EQ(seen, BUILTIN_FILTER_COUNT);
     int category = 0;
     int index = 0;
-    EXPECT_EQ(LookupEffectsCommand(FIRST_EFFECTS_COMMAND + seen, &category, &index), 0);
-    EXPECT_EQ(LookupEffectsCommand(FIRST_EFFECTS_COMMAND - 1, &category, &index), 0);
+    EXPECT_EQ(MapEffectsCommand(EFFECTS_FIRST_COMMAND_ID + seen, &category, &index), 0);
+    EXPECT_EQ(MapEffectsCommand(EFFECTS_FIRST_COMMAND_ID - 1, &category, &index), 0);
 }
 
 TEST_F(EffectsMenuTest, TheLastFilterRunNamesTheFirstItemWithoutItsAmpersands)
 {
-    CEffectEntry entry;
-    std::snprintf(entry.m_menuText, sizeof entry.m_menuText, "%s", "&Gaussian Blur...");
-    entry.m_commandId = FIRST_EFFECTS_COMMAND + 4;
-    SetLastEffectMenuItem(m_menu, entry);
+    CPlugInEntry entry(NO_MODULE_PATH, "&Gaussian Blur...", nullptr, 0, nullptr);
+    entry.SetCommandId(EFFECTS_FIRST_COMMAND_ID + 4);
+    SetLastFilterMenuItem(m_effects->Bar(), entry);
     EXPECT_EQ(ItemText(m_menu, 0), "Gaussian Blur...");
-    EXPECT_EQ(static_cast<int>(GetMenuItemID(m_menu, 0)), FIRST_EFFECTS_COMMAND + 4);
+    EXPECT_EQ(static_cast<int>(GetMenuItemID(m_menu, 0)), EFFECTS_FIRST_COMMAND_ID + 4);
     EXPECT_TRUE(GetMenuState(m_menu, 0, MF_BYPOSITION) & MF_GRAYED);
 }
 
@@ -149,7 +158,7 @@ TEST_F(EffectsMenuTest, AnEntrysRowFollowsTheRuleOfItsCategorysItem)
         {
             int category = -1;
             int index = -1;
-            ASSERT_EQ(LookupEffectsCommand(rows[r].m_id, &category, &index), 1);
+            ASSERT_EQ(MapEffectsCommand(rows[r].m_id, &category, &index), 1);
             EXPECT_EQ(rows[r].m_enabled(c.state, rows[r].m_id),
                       EffectsItemState(c.state, 2 + category) != 0)
                 << c.name << ", row " << rows[r].m_id;
@@ -160,13 +169,13 @@ TEST_F(EffectsMenuTest, OnlyTheIdsOfRowsRunAheadOfTheRouting)
 {
     std::size_t count = 0;
     GetEffectsMenuRows(&count);
-    const int last = FIRST_EFFECTS_COMMAND + static_cast<int>(count) - 1;
-    EXPECT_EQ(RunEffectsMenuCommand(&m_app, FIRST_EFFECTS_COMMAND - 1), 0);
+    const int last = EFFECTS_FIRST_COMMAND_ID + static_cast<int>(count) - 1;
+    EXPECT_EQ(RunEffectsMenuCommand(&m_app, EFFECTS_FIRST_COMMAND_ID - 1), 0);
     EXPECT_EQ(RunEffectsMenuCommand(&m_app, last + 1), 0);
     EXPECT_EQ(RunEffectsMenuCommand(&m_app, ID_FILE_CLOSE), 0);
-    EXPECT_EQ(RunEffectsMenuCommand(nullptr, FIRST_EFFECTS_COMMAND), 0);
+    EXPECT_EQ(RunEffectsMenuCommand(nullptr, EFFECTS_FIRST_COMMAND_ID), 0);
     // Without a document the entry's run does nothing, but the id is taken.
-    EXPECT_EQ(RunEffectsMenuCommand(&m_app, FIRST_EFFECTS_COMMAND), 1);
+    EXPECT_EQ(RunEffectsMenuCommand(&m_app, EFFECTS_FIRST_COMMAND_ID), 1);
     EXPECT_EQ(RunEffectsMenuCommand(&m_app, last), 1);
     EXPECT_EQ(m_app.IsAcquireBusy(), 0);
 }
@@ -179,9 +188,10 @@ protected:
     // The entry of the callback, as the frame finds it for its command id.
     static void Run(BuiltinFilterCallback callback)
     {
-        for (int c = 0; c < GetEffectsCategoryCount(); ++c)
-            for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
-                if (entry->m_callback == callback)
+        const CFilterCategoryList* registry = g_app->GetFilterRegistry();
+        for (int c = 0; c < registry->GetCategoryCount(); ++c)
+            for (int i = 0; const CPlugInEntry* entry = registry->GetFilter(c, i); ++i)
+                if (entry->GetCallback() == callback)
                 {
                     g_app->RunEffectsCommand(c, i);
                     return;
@@ -241,13 +251,14 @@ TEST_F(EffectsDocumentTest, ColorizeMapsThePixelsThroughTheStarterSetsCurrentGra
         // The menu follows the gradient set, which is made after the menu.
         auto colorizeGreyed = []
         {
-            for (int c = 0; c < GetEffectsCategoryCount(); ++c)
-                for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
-                    if (entry->m_callback == &OnFilterColorize)
+            const CFilterCategoryList* registry = g_app->GetFilterRegistry();
+            for (int c = 0; c < registry->GetCategoryCount(); ++c)
+                for (int i = 0; const CPlugInEntry* entry = registry->GetFilter(c, i); ++i)
+                    if (entry->GetCallback() == &OnFilterColorize)
                     {
                         HMENU effects = FindEffectsMenu(Shell().m_menu);
                         HMENU popup = GetSubMenu(effects, 2 + c);
-                        return (GetMenuState(popup, static_cast<UINT>(entry->m_commandId),
+                        return (GetMenuState(popup, static_cast<UINT>(entry->GetCommandId()),
                                              MF_BYCOMMAND) &
                                 MF_GRAYED) != 0;
                     }
@@ -296,11 +307,16 @@ TEST_F(EffectsDocumentTest, TheFrameRunsAnEntryByItsRowAndTheUpdateEnablesTheCat
         ASSERT_EQ(composition->AddObject(object, CIntPoint(0, 0)), 1);
         object->SetSelected(1);
         OpenComposition(composition, CIntPoint(400, 300));
+        // The application's registry, installed for the run; no module lies beside the test.
+        const CFilterCategoryList* registry = g_app->GetFilterRegistry();
+        ASSERT_NE(registry, nullptr);
+        EXPECT_EQ(g_filterRegistry.Get(), registry);
+        EXPECT_EQ(registry->GetBuiltInCount(), registry->GetCategoryCount());
         HMENU effects = FindEffectsMenu(Shell().m_menu);
         ASSERT_NE(effects, nullptr);
         ASSERT_EQ(GetSubMenu(Shell().m_menu, GetEffectsMenuPosition()), effects);
         const int items = GetMenuItemCount(effects);
-        ASSERT_EQ(items, 2 + GetEffectsCategoryCount());
+        ASSERT_EQ(items, 2 + g_app->GetFilterRegistry()->GetCategoryCount());
         auto grey = [&](int position)
         { return (GetMenuState(effects, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) != 0; };
 
@@ -320,11 +336,11 @@ TEST_F(EffectsDocumentTest, TheFrameRunsAnEntryByItsRowAndTheUpdateEnablesTheCat
         g_app->UpdateMenus();
 
         int blur = 0;
-        for (int c = 0; c < GetEffectsCategoryCount(); ++c)
-            for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
-                if (entry->m_callback == &OnFilterGaussianBlur)
-                    blur = entry->m_commandId;
-        ASSERT_GE(blur, FIRST_EFFECTS_COMMAND);
+        for (int c = 0; c < registry->GetCategoryCount(); ++c)
+            for (int i = 0; const CPlugInEntry* entry = registry->GetFilter(c, i); ++i)
+                if (entry->GetCallback() == &OnFilterGaussianBlur)
+                    blur = entry->GetCommandId();
+        ASSERT_GE(blur, EFFECTS_FIRST_COMMAND_ID);
         int dialogs = 0;
         w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d)
                                       { ++dialogs; w32::HarnessPressCancel(d.m_hwnd); });
@@ -332,6 +348,38 @@ TEST_F(EffectsDocumentTest, TheFrameRunsAnEntryByItsRowAndTheUpdateEnablesTheCat
         w32::HarnessPumpUntilIdle();
         EXPECT_EQ(dialogs, 1) << "the parameter dialog of the filter";
         EXPECT_EQ(g_app->IsAcquireBusy(), 0);
+    });
+}
+
+TEST_F(EffectsDocumentTest, UnderAMaximisedDocumentTheLastFilterStillNamesTheEffectsPopUp)
+{
+    RunWith([&] {
+        auto* composition = new CComposition(200, 100, 1, 300.0, 0, COLOR_MODE_RGB,
+                                             MakeWhiteColor(COLOR_MODE_RGB), 0, nullptr);
+        auto* object = new CObjectLayer(60, 40, COLOR_MODE_RGB, MakeWhiteColor(COLOR_MODE_RGB),
+                                        3, 3, 0);
+        ASSERT_EQ(composition->AddObject(object, CIntPoint(0, 0)), 1);
+        object->SetSelected(1);
+        CDocumentWindow* window = OpenComposition(composition, CIntPoint(400, 300));
+        SendMessageA(Shell().m_mdiClient, WM_MDIMAXIMIZE,
+                     reinterpret_cast<WPARAM>(window->GetHandle()), 0);
+        w32::HarnessPumpUntilIdle();
+        HMENU bar = Shell().m_menu;
+        ASSERT_GE(GetMenuItemCount(bar), 10) << "the document's system menu and buttons";
+        HMENU effects = FindEffectsMenu(bar);
+        ASSERT_EQ(GetSubMenu(bar, 6), effects);
+        HMENU modify = GetSubMenu(bar, 5);
+        char modifyFirst[128] = "";
+        GetMenuStringA(modify, 0, modifyFirst, sizeof modifyFirst, MF_BYPOSITION);
+
+        Run(OnFilterFindEdge);
+        const auto* last = g_app->GetLastEffect();
+        ASSERT_NE(last, nullptr);
+        std::string name = last->GetName();
+        name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+        EXPECT_EQ(ItemText(effects, 0), name);
+        EXPECT_EQ(static_cast<int>(GetMenuItemID(effects, 0)), last->GetCommandId());
+        EXPECT_EQ(ItemText(modify, 0), modifyFirst) << "the Modify menu is left alone";
     });
 }
 

@@ -20,6 +20,7 @@
 #include "kiln/app/builtin_filter_commands.h"
 #include "kiln/app/document_window.h"
 #include "kiln/app/effects_menu.h"
+#include "kiln/operations/filter_registry.h"
 #include "kiln/app/shell_globals.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
@@ -118,9 +119,10 @@ protected:
     // The Effects entry of the callback run as its menu item runs it.
     static void RunEntry(BuiltinFilterCallback callback)
     {
-        for (int c = 0; c < GetEffectsCategoryCount(); ++c)
-            for (int i = 0; const CEffectEntry* entry = GetEffectsEntry(c, i); ++i)
-                if (entry->m_callback == callback)
+        const CFilterCategoryList* registry = g_app->GetFilterRegistry();
+        for (int c = 0; c < registry->GetCategoryCount(); ++c)
+            for (int i = 0; const CPlugInEntry* entry = registry->GetFilter(c, i); ++i)
+                if (entry->GetCallback() == callback)
                 {
                     g_app->RunEffectsCommand(c, i);
                     w32::HarnessPumpUntilIdle();

@@ -77,7 +77,7 @@ TEST(EffectsMenu, LastFilterItem)
         {"built-in filter ran", 1, true, true, 12001, 1},
         {"plug-in in Kiln mode", 1, true, false, 12001, 0},
         {"plug-in in Direct mode", 0, true, false, 12001, 1},
-        {"no command yet", 0, true, true, ID_LAST_PLUG_IN_UNSET, 0},
+        {"no command yet", 0, true, true, EFFECTS_LAST_PLUG_IN_UNSET, 0},
         {"nothing ran", 0, false, false, 12001, 0},
     };
     for (const Case& c : cases)

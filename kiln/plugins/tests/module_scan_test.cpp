@@ -122,6 +122,9 @@ TEST(ReadPiPL, MalformedListsStopAtTheResourcesEnd)
         PiPLBuilder().Property(PIPL_KEY_NAME, {200, 'a', 'b', 'c'}).Bytes();
     auto cut = good;
     cut.resize(cut.size() - 4);
+    // "Unpadded" is 9 bytes with its length: the list may end before the padding.
+    auto unpadded = PiPLBuilder().Pascal(PIPL_KEY_NAME, "Unpadded").Bytes();
+    unpadded.resize(unpadded.size() - 3);
     const std::vector<MalformedCase> cases = {
         {"empty", {}, false, ""},
         {"header only in part", {0, 0, 1, 0, 0}, false, ""},
@@ -129,6 +132,7 @@ TEST(ReadPiPL, MalformedListsStopAtTheResourcesEnd)
         {"a length past the end", lengthPastEnd, true, "Kept"},
         {"a Pascal length beyond its data", pascalLongerThanData, true, "abc"},
         {"cut inside the last property", cut, true, ""},
+        {"the last property without its padding", unpadded, true, "Unpadded"},
     };
     for (const MalformedCase& c : cases)
     {
