@@ -459,6 +459,51 @@ TEST_F(PlixTest, ScanFolderOverAnUnregisteredFileEndsWith0x80040006)
     EXPECT_EQ(registry->ScanFolder((folder + "/").c_str(), 0, visit, &visits), OVO_E_NOT_REGISTERED);
 }
 
+TEST_F(PlixTest, LoadControlAndAlwaysCallRegisterTakeEffectInTheLoadPass)
+{
+    ASSERT_EQ(registry->BuildPathLookup(), OVO_OK);
+    OvoDict* file = nullptr;
+    ASSERT_EQ(registry->AddFile("/m/a.p32", 1, 0, 0, &file), OVO_OK);
+    PlixModule* module = Module();
+    OvoDict* plix = nullptr;
+    ASSERT_EQ(registry->AddPlix(file, module, &plix), OVO_OK);
+    OvoDict* control = nullptr;
+    ASSERT_EQ(registry->AddRegistration(plix, SAMPLE_CLASS_ID, OVO_ID_LOAD_CONTROL, &control),
+              OVO_OK);
+    const std::int32_t options = PlixModule::FLAG_NEVER_UNLOAD;
+    control->Put(OVO_TYPE_INT32, &options, 0, PLIX_KEY_LOAD_CONTROL_OPTIONS);
+    EXPECT_EQ(registry->ApplyLoadControl(), OVO_OK);
+    EXPECT_EQ(module->GetFlags(), PlixModule::FLAG_NEVER_UNLOAD);
+
+    ASSERT_EQ(registry->LoadPass(session), OVO_OK);
+    EXPECT_EQ(Flag(plix, PLIX_KEY_NEEDS_REGISTRATION), 0);
+    ASSERT_EQ(registry->SetAlwaysCallRegister(plix), OVO_OK);
+    ASSERT_EQ(registry->LoadPass(session), OVO_OK);
+    EXPECT_EQ(CountOf(plix, PLIX_KEY_REG_DICT_LIST), 0);
+    EXPECT_EQ(Flag(plix, PLIX_KEY_NEEDS_REGISTRATION), 1);
+    EXPECT_EQ(registry->CallRegister(nullptr, SAMPLE_REGISTER_CLASS_ID), OVO_OK);
+    // No class table entry makes the registering object.
+    EXPECT_EQ(registry->CallRegister(plix, SAMPLE_REGISTER_CLASS_ID), OVO_E_NO_CLASS);
+}
+
+TEST_F(PlixTest, AClassFormSmallerThanTheInstanceHeaderIsRefused)
+{
+    PlixModule* module = Module();
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(OvoInstance::CreateFromForm(module, 8, nullptr, nullptr, &SAMPLE_CLASS_ID,
+                                          IID_IUnknown, nullptr, session->allocator, &out),
+              OVO_E_BAD_LENGTH);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(OvoInstance::CreateFromForm(module, sizeof(OvoInstance), nullptr, nullptr,
+                                          &SAMPLE_CLASS_ID, IID_IUnknown, nullptr,
+                                          session->allocator, &out),
+              OVO_OK);
+    auto* instance = static_cast<OvoInstance*>(out);
+    EXPECT_EQ(instance->GetModule(), module);
+    EXPECT_EQ(instance->QueryInterface(SAMPLE_INTERFACE_ID, &out), OVO_E_NO_INTERFACE);
+    EXPECT_EQ(instance->Release(), 0u);
+}
+
 struct Registered
 {
     std::string path;

@@ -96,6 +96,23 @@ TEST_F(FileStreamTest, ReadAndWriteModeWritesWhereReadingStopped)
     EXPECT_EQ(ReadBytes(scratch.File("update")), (Bytes{1, 2, 9, 4, 5}));
 }
 
+TEST_F(FileStreamTest, AFlushThatCannotWriteSaysSo)
+{
+    OvoFileStream* stream = OvoFileStream::Create(pool, "/dev/full");
+    ASSERT_NE(stream, nullptr);
+    if (stream->Open(OvoFileStream::MODE_WRITE) != OVO_OK)
+    {
+        stream->Release();
+        GTEST_SKIP() << "no /dev/full";
+    }
+    EXPECT_EQ(stream->Write("abc", 3), OVO_OK); // waits in the buffer
+    EXPECT_EQ(stream->Flush(), OVO_E_READ_WRITE);
+    EXPECT_EQ(stream->Write("abc", 3), OVO_OK);
+    EXPECT_EQ(stream->Close(), OVO_E_READ_WRITE);
+    EXPECT_FALSE(stream->IsOpen());
+    stream->Release();
+}
+
 TEST_F(FileStreamTest, ReleaseClosesAnOpenStream)
 {
     OvoFileStream* stream = OpenStream("closing", OvoFileStream::MODE_WRITE);
