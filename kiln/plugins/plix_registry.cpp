@@ -368,6 +368,8 @@ void OvoRegistry::RemoveAllDirectories()
 
 OvoResult OvoRegistry::Reset()
 {
+    // The lookup names file dictionaries that are about to go.
+    DropPathLookup();
     RemoveAllDirectories();
     m_directories = OvoList::Create(m_pool);
     return m_directories ? OVO_OK : OVO_E_OUT_OF_MEMORY;

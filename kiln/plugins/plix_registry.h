@@ -137,7 +137,8 @@ public:
     void DropPathLookup();
     // The file dictionary registered under a path (compared without case), or none.
     OvoDict* FindFile(const char* path) const;
-    // Every directory removed and a new, empty directory list made; 0x80040002 without memory.
+    // Every directory removed (and the path lookup dropped) and a new, empty directory list
+    // made; 0x80040002 without memory.
     OvoResult Reset();
     OvoKeyTable* GetKeyTable() const { return m_keys; }
 

@@ -250,6 +250,7 @@ TEST_F(PlixTest, LoadPassAfterReadCacheWithoutAddFileRemovesEveryFile)
     const std::string cache = scratch.File(PLIX_CACHE_FILE_NAME);
     ASSERT_EQ(registry->WriteCache(cache.c_str(), session->keys), OVO_OK);
     ASSERT_EQ(registry->ReadCache(cache.c_str(), session->keys), OVO_OK);
+    EXPECT_FALSE(registry->HasPathLookup()); // it named the dictionaries the read replaced
     EXPECT_EQ(Files(), (std::vector<std::string>{"/m/a.p32", "/n/b.p32"}));
     ASSERT_EQ(registry->LoadPass(session), OVO_OK);
     EXPECT_TRUE(Files().empty());
