@@ -115,7 +115,8 @@ int FileCount(OvoRegistry* registry)
 {
     int n = 0;
     registry->EnumerateFiles(
-        [](OvoDict*, const char*, std::uint32_t, std::uint32_t, std::int32_t, void* user) {
+        [](OvoDict*, const char*, std::uint32_t, std::uint32_t, std::int32_t, void* user)
+        {
             ++*static_cast<int*>(user);
             return OVO_OK;
         },
@@ -145,7 +146,8 @@ int FileCount(OvoRegistry* registry)
         std::vector<Found> found;
         registry->EnumerateFiles(
             [](OvoDict*, const char* path, std::uint32_t low, std::uint32_t high,
-               std::int32_t osType, void* user) {
+               std::int32_t osType, void* user)
+            {
                 if (path)
                     static_cast<std::vector<Found>*>(user)->push_back({path, low, high, osType});
                 return OVO_OK;

@@ -15,7 +15,10 @@ namespace
 constexpr std::uint32_t SAVED_ENTRY_BYTES = 12;
 constexpr std::uint32_t MAX_VALUE_LENGTH = 0xFFFF;
 
-bool IsObjectType(int type) { return type == OVO_TYPE_DICT || type == OVO_TYPE_OBJECT; }
+bool IsObjectType(int type)
+{
+    return type == OVO_TYPE_DICT || type == OVO_TYPE_OBJECT;
+}
 
 // The fixed length of a type; 0 for the types whose length comes with the value.
 std::uint32_t FixedLength(int type)
@@ -42,7 +45,10 @@ std::uint32_t FixedLength(int type)
     }
 }
 
-bool KeyLess(const char* a, const char* b) { return std::less<const char*>()(a, b); }
+bool KeyLess(const char* a, const char* b)
+{
+    return std::less<const char*>()(a, b);
+}
 
 } // namespace
 
@@ -90,7 +96,10 @@ OvoResult OvoDict::QueryInterface(const OvoGuid& iid, void** out)
     return OVO_E_NO_INTERFACE;
 }
 
-std::uint32_t OvoDict::AddRef() { return ++m_count; }
+std::uint32_t OvoDict::AddRef()
+{
+    return ++m_count;
+}
 
 std::uint32_t OvoDict::Release()
 {
@@ -375,7 +384,10 @@ OvoResult OvoDict::GetInfo(int* type, std::uint32_t* length, const char* key)
     return GetEntryAt(at, type, length, nullptr);
 }
 
-const char* OvoDict::InternKey(const char* text) { return m_keys->InternText(text); }
+const char* OvoDict::InternKey(const char* text)
+{
+    return m_keys->InternText(text);
+}
 
 OvoResult OvoDict::GetCopy(const char* key, void** copy, std::uint32_t* length)
 {
@@ -539,7 +551,8 @@ OvoResult OvoDict::LoadAt(OvoFileStream* stream, OvoPool* pool, OvoKeyTable* key
         std::uint16_t length = 0;
         std::uint8_t type = 0;
         std::uint8_t useCount = 0;
-        if ((r = OvoReadInt32(stream, &index)) != OVO_OK || (r = stream->Read(value, 4)) != OVO_OK ||
+        if ((r = OvoReadInt32(stream, &index)) != OVO_OK ||
+            (r = stream->Read(value, 4)) != OVO_OK ||
             (r = OvoReadUInt16(stream, &length)) != OVO_OK ||
             (r = OvoReadUInt8(stream, &type)) != OVO_OK ||
             (r = OvoReadUInt8(stream, &useCount)) != OVO_OK)

@@ -22,16 +22,16 @@ class OvoList;
 
 enum OvoValueType : std::uint8_t
 {
-    OVO_TYPE_DICT = 1,    // nested OvoDict, held; saved recursively
-    OVO_TYPE_OBJECT = 2,  // any object, held; never saved
-    OVO_TYPE_INT32 = 3,   // 4 bytes
-    OVO_TYPE_UINT32 = 4,  // 4 bytes
-    OVO_TYPE_INT64 = 5,   // 8 bytes
-    OVO_TYPE_FLAG = 6,    // 1 byte
-    OVO_TYPE_ID = 7,      // 16 bytes
-    OVO_TYPE_BYTES = 8,   // as given, at least 1
-    OVO_TYPE_TEXT = 9,    // text length + 1, with its zero
-    OVO_TYPE_VALUE8 = 10, // 8 bytes
+    OVO_TYPE_DICT = 1,     // nested OvoDict, held; saved recursively
+    OVO_TYPE_OBJECT = 2,   // any object, held; never saved
+    OVO_TYPE_INT32 = 3,    // 4 bytes
+    OVO_TYPE_UINT32 = 4,   // 4 bytes
+    OVO_TYPE_INT64 = 5,    // 8 bytes
+    OVO_TYPE_FLAG = 6,     // 1 byte
+    OVO_TYPE_ID = 7,       // 16 bytes
+    OVO_TYPE_BYTES = 8,    // as given, at least 1
+    OVO_TYPE_TEXT = 9,     // text length + 1, with its zero
+    OVO_TYPE_VALUE8 = 10,  // 8 bytes
     OVO_TYPE_VALUE8B = 11, // 8 bytes
     OVO_TYPE_VALUE16 = 12, // 16 bytes
 };
@@ -142,8 +142,8 @@ private:
     OvoList* m_list = nullptr;     // that list
     OvoKeyTable* m_keys;
     std::uint32_t m_count = 1;
-    std::int32_t m_capacity = 0;   // as the dictionary reports and saves it
+    std::int32_t m_capacity = 0; // as the dictionary reports and saves it
     std::int32_t m_entryCount = 0;
-    std::int32_t m_allocated = 0;  // entries the array has room for (at most the capacity)
+    std::int32_t m_allocated = 0; // entries the array has room for (at most the capacity)
     OvoDictEntry* m_entries = nullptr;
 };

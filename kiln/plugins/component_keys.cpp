@@ -122,13 +122,31 @@ const char* OvoKeyTable::InternText(const char* text)
     return length > MAX_KEY_BYTES ? nullptr : Intern(text, static_cast<std::uint32_t>(length));
 }
 
-bool OvoKeyTable::Owns(const void* key) const { return key && m_pool->Owns(key); }
+bool OvoKeyTable::Owns(const void* key) const
+{
+    return key && m_pool->Owns(key);
+}
 
-std::uint32_t OvoKeyTable::LengthOf(const char* key) { return NodeOf(key)->length; }
-std::int32_t OvoKeyTable::IndexOf(const char* key) { return NodeOf(key)->index; }
-void OvoKeyTable::SetIndex(const char* key, std::int32_t index) { NodeOf(key)->index = index; }
-void* OvoKeyTable::ValueOf(const char* key) { return NodeOf(key)->value; }
-void OvoKeyTable::SetValue(const char* key, void* value) { NodeOf(key)->value = value; }
+std::uint32_t OvoKeyTable::LengthOf(const char* key)
+{
+    return NodeOf(key)->length;
+}
+std::int32_t OvoKeyTable::IndexOf(const char* key)
+{
+    return NodeOf(key)->index;
+}
+void OvoKeyTable::SetIndex(const char* key, std::int32_t index)
+{
+    NodeOf(key)->index = index;
+}
+void* OvoKeyTable::ValueOf(const char* key)
+{
+    return NodeOf(key)->value;
+}
+void OvoKeyTable::SetValue(const char* key, void* value)
+{
+    NodeOf(key)->value = value;
+}
 
 std::int32_t OvoKeyTable::NumberForSaving()
 {

@@ -13,9 +13,15 @@ OvoList* OvoList::Create(OvoPool* pool)
     return memory ? new (memory) OvoList(pool) : nullptr;
 }
 
-OvoList::OvoList(OvoPool* pool) : m_pool(pool) { pool->AddRef(); }
+OvoList::OvoList(OvoPool* pool) : m_pool(pool)
+{
+    pool->AddRef();
+}
 
-OvoList::~OvoList() { Clear(); }
+OvoList::~OvoList()
+{
+    Clear();
+}
 
 OvoResult OvoList::QueryInterface(const OvoGuid&, void** out)
 {
@@ -24,7 +30,10 @@ OvoResult OvoList::QueryInterface(const OvoGuid&, void** out)
     return OVO_E_NO_INTERFACE;
 }
 
-std::uint32_t OvoList::AddRef() { return ++m_count; }
+std::uint32_t OvoList::AddRef()
+{
+    return ++m_count;
+}
 
 std::uint32_t OvoList::Release()
 {

@@ -9,30 +9,33 @@
 
 typedef std::int32_t OvoResult;
 
-constexpr OvoResult OvoCode(std::uint32_t code) { return static_cast<OvoResult>(code); }
+constexpr OvoResult OvoCode(std::uint32_t code)
+{
+    return static_cast<OvoResult>(code);
+}
 
 constexpr OvoResult OVO_OK = 0;
 // Answers to a yes/no operation that mean no.
 constexpr OvoResult OVO_NO = -1;
-constexpr OvoResult OVO_E_NO_CONTAINER = OvoCode(0x80040001u);   // no list, dictionary, module
-constexpr OvoResult OVO_E_OUT_OF_MEMORY = OvoCode(0x80040002u);  // also: key not internable
+constexpr OvoResult OVO_E_NO_CONTAINER = OvoCode(0x80040001u);  // no list, dictionary, module
+constexpr OvoResult OVO_E_OUT_OF_MEMORY = OvoCode(0x80040002u); // also: key not internable
 constexpr OvoResult OVO_E_CANNOT_UNLOAD = OvoCode(0x80040003u);
 constexpr OvoResult OVO_E_NO_INTERFACE = OvoCode(0x80040004u);
 constexpr OvoResult OVO_E_NO_CLASS = OvoCode(0x80040005u);
 constexpr OvoResult OVO_E_NOT_REGISTERED = OvoCode(0x80040006u); // also: no library
 constexpr OvoResult OVO_E_NO_ENTRY_POINT = OvoCode(0x80040008u);
 constexpr OvoResult OVO_E_LOAD_FAILED = OvoCode(0x80040009u);
-constexpr OvoResult OVO_E_NOT_LOADED = OvoCode(0x8004000Au);     // also: entry point missing
-constexpr OvoResult OVO_E_NO_TABLE = OvoCode(0x80040014u);       // also: unknown key index
+constexpr OvoResult OVO_E_NOT_LOADED = OvoCode(0x8004000Au); // also: entry point missing
+constexpr OvoResult OVO_E_NO_TABLE = OvoCode(0x80040014u);   // also: unknown key index
 constexpr OvoResult OVO_E_RELEASED = OvoCode(0x80040017u);
-constexpr OvoResult OVO_E_NOT_FOUND = OvoCode(0x8004002Au);      // also: index out of range
+constexpr OvoResult OVO_E_NOT_FOUND = OvoCode(0x8004002Au); // also: index out of range
 constexpr OvoResult OVO_E_WRONG_TYPE = OvoCode(0x8004002Bu);
-constexpr OvoResult OVO_E_BAD_LENGTH = OvoCode(0x8004002Du);     // also: buffer too small
+constexpr OvoResult OVO_E_BAD_LENGTH = OvoCode(0x8004002Du); // also: buffer too small
 constexpr OvoResult OVO_E_NOT_OPEN = OvoCode(0x80040050u);
 constexpr OvoResult OVO_E_ALREADY_OPEN = OvoCode(0x80040051u);
-constexpr OvoResult OVO_E_READ_WRITE = OvoCode(0x80040053u);     // also: bad signature, bad data
+constexpr OvoResult OVO_E_READ_WRITE = OvoCode(0x80040053u); // also: bad signature, bad data
 constexpr OvoResult OVO_E_END_OF_FILE = OvoCode(0x80040054u);
-constexpr OvoResult OVO_E_ACCESS = OvoCode(0x80040055u);         // wrong direction, denied
+constexpr OvoResult OVO_E_ACCESS = OvoCode(0x80040055u); // wrong direction, denied
 constexpr OvoResult OVO_E_SEEK_RANGE = OvoCode(0x80040056u);
 
 // A 128-bit id in the usual GUID shape; ids are equal when their four 32-bit words are.
@@ -57,7 +60,10 @@ inline bool operator==(const OvoGuid& a, const OvoGuid& b)
     return a.Word(0) == b.Word(0) && a.Word(1) == b.Word(1) && a.Word(2) == b.Word(2) &&
            a.Word(3) == b.Word(3);
 }
-inline bool operator!=(const OvoGuid& a, const OvoGuid& b) { return !(a == b); }
+inline bool operator!=(const OvoGuid& a, const OvoGuid& b)
+{
+    return !(a == b);
+}
 
 // The fixed ids the run-time, the host's classes and every module share.
 extern const OvoGuid IID_IUnknown;

@@ -22,15 +22,24 @@ std::int32_t Header(const unsigned char* run)
     std::memcpy(&h, run, 4);
     return h;
 }
-void SetHeader(unsigned char* run, std::int32_t h) { std::memcpy(run, &h, 4); }
+void SetHeader(unsigned char* run, std::int32_t h)
+{
+    std::memcpy(run, &h, 4);
+}
 
 void* SystemAlloc(std::size_t bytes)
 {
     return reinterpret_cast<void*>(GlobalAlloc(GPTR, bytes));
 }
-void SystemFree(void* block) { GlobalFree(reinterpret_cast<HGLOBAL>(block)); }
+void SystemFree(void* block)
+{
+    GlobalFree(reinterpret_cast<HGLOBAL>(block));
+}
 
-std::uint32_t RoundUp8(std::uint32_t n) { return (n + 7u) & ~7u; }
+std::uint32_t RoundUp8(std::uint32_t n)
+{
+    return (n + 7u) & ~7u;
+}
 
 } // namespace
 
@@ -86,7 +95,10 @@ OvoResult OvoPool::QueryInterface(const OvoGuid&, void** out)
     return OVO_E_NO_INTERFACE;
 }
 
-std::uint32_t OvoPool::AddRef() { return ++m_count; }
+std::uint32_t OvoPool::AddRef()
+{
+    return ++m_count;
+}
 
 std::uint32_t OvoPool::Release()
 {
@@ -232,8 +244,8 @@ void OvoPool::Free(void* address)
     }
     if (h == 0)
     {
-        auto* separate = reinterpret_cast<Separate*>(static_cast<unsigned char*>(address) -
-                                                     SEPARATE_OFFSET);
+        auto* separate =
+            reinterpret_cast<Separate*>(static_cast<unsigned char*>(address) - SEPARATE_OFFSET);
         if (separate->previous)
             separate->previous->next = separate->next;
         else

@@ -61,7 +61,10 @@ OvoFileStream* OvoFileStream::Create(OvoPool* pool, const char* path, std::uint3
     return stream;
 }
 
-OvoFileStream::OvoFileStream(OvoPool* pool) : m_pool(pool) { pool->AddRef(); }
+OvoFileStream::OvoFileStream(OvoPool* pool) : m_pool(pool)
+{
+    pool->AddRef();
+}
 
 OvoFileStream::~OvoFileStream()
 {
@@ -77,7 +80,10 @@ OvoResult OvoFileStream::QueryInterface(const OvoGuid&, void** out)
     return OVO_E_NO_INTERFACE;
 }
 
-std::uint32_t OvoFileStream::AddRef() { return ++m_count; }
+std::uint32_t OvoFileStream::AddRef()
+{
+    return ++m_count;
+}
 
 std::uint32_t OvoFileStream::Release()
 {
@@ -118,7 +124,8 @@ OvoResult OvoFileStream::Open(int mode)
         m_readBuffer = static_cast<unsigned char*>(AllocBuffer(&m_readSize));
     if (writes)
         m_writeBuffer = static_cast<unsigned char*>(AllocBuffer(&m_writeSize));
-    auto dropBuffers = [this]() {
+    auto dropBuffers = [this]()
+    {
         m_pool->Free(m_readBuffer);
         m_pool->Free(m_writeBuffer);
         m_readBuffer = m_writeBuffer = nullptr;
@@ -132,7 +139,7 @@ OvoResult OvoFileStream::Open(int mode)
     m_writeWaiting = m_readFilled = m_readPosition = 0;
     std::string native;
     w32::ResolvePath(m_path, &native);
-    const int flags = mode == MODE_READ ? O_RDONLY
+    const int flags = mode == MODE_READ    ? O_RDONLY
                       : mode == MODE_WRITE ? (O_WRONLY | O_CREAT)
                                            : (O_RDWR | O_CREAT);
     int fd;

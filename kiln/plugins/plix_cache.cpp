@@ -93,18 +93,23 @@ OvoResult OvoRegistry::ReadBlocks(OvoFileStream* stream)
 {
     OvoPool* pool = m_pool;
     OvoKeyTable* keys = m_keys;
-    return ReadLevel(stream, pool, keys, m_directories, nullptr, nullptr, [&](OvoDict* directory) {
-        return ReadLevel(stream, pool, keys, nullptr, directory, PLIX_KEY_FILE_DICT_LIST,
-                         [&](OvoDict* file) {
-                             return ReadLevel(
-                                 stream, pool, keys, nullptr, file, PLIX_KEY_PLIX_DICT_LIST,
-                                 [&](OvoDict* plix) {
-                                     return ReadLevel(stream, pool, keys, nullptr, plix,
-                                                      PLIX_KEY_REG_DICT_LIST,
-                                                      [](OvoDict*) { return OVO_OK; });
-                                 });
-                         });
-    });
+    return ReadLevel(stream, pool, keys, m_directories, nullptr, nullptr,
+                     [&](OvoDict* directory)
+                     {
+                         return ReadLevel(
+                             stream, pool, keys, nullptr, directory, PLIX_KEY_FILE_DICT_LIST,
+                             [&](OvoDict* file)
+                             {
+                                 return ReadLevel(
+                                     stream, pool, keys, nullptr, file, PLIX_KEY_PLIX_DICT_LIST,
+                                     [&](OvoDict* plix)
+                                     {
+                                         return ReadLevel(stream, pool, keys, nullptr, plix,
+                                                          PLIX_KEY_REG_DICT_LIST,
+                                                          [](OvoDict*) { return OVO_OK; });
+                                     });
+                             });
+                     });
 }
 
 OvoResult OvoRegistry::WriteBlocks(OvoFileStream* stream)
@@ -118,22 +123,25 @@ OvoResult OvoRegistry::WriteBlocks(OvoFileStream* stream)
             continue;
         OvoResult r = OvoDict::Save(d.item, stream);
         if (r == OVO_OK)
-            r = WriteLevel(stream, A::ListOf(d.item, PLIX_KEY_FILE_DICT_LIST), [&](OvoDict* file) {
-                OvoResult q = OvoDict::Save(file, stream);
-                if (q != OVO_OK)
-                    return q;
-                return WriteLevel(stream, A::ListOf(file, PLIX_KEY_PLIX_DICT_LIST),
-                                  [&](OvoDict* plix) {
-                                      OvoResult p = OvoDict::Save(plix, stream);
-                                      if (p != OVO_OK)
-                                          return p;
-                                      return WriteLevel(
-                                          stream, A::ListOf(plix, PLIX_KEY_REG_DICT_LIST),
-                                          [&](OvoDict* registration) {
-                                              return OvoDict::Save(registration, stream);
-                                          });
-                                  });
-            });
+            r = WriteLevel(stream, A::ListOf(d.item, PLIX_KEY_FILE_DICT_LIST),
+                           [&](OvoDict* file)
+                           {
+                               OvoResult q = OvoDict::Save(file, stream);
+                               if (q != OVO_OK)
+                                   return q;
+                               return WriteLevel(
+                                   stream, A::ListOf(file, PLIX_KEY_PLIX_DICT_LIST),
+                                   [&](OvoDict* plix)
+                                   {
+                                       OvoResult p = OvoDict::Save(plix, stream);
+                                       if (p != OVO_OK)
+                                           return p;
+                                       return WriteLevel(
+                                           stream, A::ListOf(plix, PLIX_KEY_REG_DICT_LIST),
+                                           [&](OvoDict* registration)
+                                           { return OvoDict::Save(registration, stream); });
+                                   });
+                           });
         if (r != OVO_OK)
             return r;
     }
@@ -179,7 +187,8 @@ OvoResult OvoRegistry::WriteCache(const char* path, OvoKeyTable* keys)
         return OVO_E_NO_TABLE;
     OvoRegistryAccess::ForEachPlix(
         this,
-        [](OvoDict*, OvoDict* plix, void*) -> OvoResult {
+        [](OvoDict*, OvoDict* plix, void*) -> OvoResult
+        {
             if (PlixModule* module = OvoRegistryAccess::ModuleOf(plix))
                 module->SaveClassInfo(plix); // a module without class information is passed over
             return OVO_OK;

@@ -9,9 +9,9 @@
 #include <new>
 #include <string>
 
-const char* const PLIX_ENTRY_NAMES[PLIX_ENTRY_COUNT] = {
-    "DllGetClassObject", "DllGetInterface", "DllGetClassForm", "DllCanUnloadNow",
-    "DllGetClassInfo"};
+const char* const PLIX_ENTRY_NAMES[PLIX_ENTRY_COUNT] = {"DllGetClassObject", "DllGetInterface",
+                                                        "DllGetClassForm", "DllCanUnloadNow",
+                                                        "DllGetClassInfo"};
 
 namespace
 {
@@ -25,7 +25,10 @@ std::uint32_t ClassInfoRecords(const OvoClassInfo* info)
     return n + 1;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 } // namespace
 
@@ -50,8 +53,8 @@ OvoResult OvoSession::Create(IOvoUnknown* provider, IOvoUnknown* hostObject, Ovo
     {
         session->factory = OvoFactory::Create(session, nullptr);
         if (session->factory)
-            session->registry = OvoRegistry::Create(session->allocator, session->factory,
-                                                    session->keys);
+            session->registry =
+                OvoRegistry::Create(session->allocator, session->factory, session->keys);
     }
     if (!session->registry)
     {
@@ -158,7 +161,10 @@ OvoResult PlixModule::QueryInterface(const OvoGuid&, void** out)
     return OVO_E_NO_INTERFACE;
 }
 
-std::uint32_t PlixModule::AddRef() { return ++m_count; }
+std::uint32_t PlixModule::AddRef()
+{
+    return ++m_count;
+}
 
 std::uint32_t PlixModule::Release()
 {
@@ -269,7 +275,10 @@ OvoResult PlixModule::GetInterface(OvoInstance* instance, const OvoGuid& classId
     return m_getInterface(instance, classId, iid, out);
 }
 
-std::int32_t PlixModule::Lock() { return ++m_lockCount; }
+std::int32_t PlixModule::Lock()
+{
+    return ++m_lockCount;
+}
 
 std::int32_t PlixModule::Unlock()
 {
@@ -332,7 +341,10 @@ OvoResult PlixModule::SaveClassInfo(OvoDict* plixDict)
                          PLIX_KEY_CLASS_INFO);
 }
 
-OvoClassTable* PlixModule::GetClassTable() { return m_session ? m_session->classTable : nullptr; }
+OvoClassTable* PlixModule::GetClassTable()
+{
+    return m_session ? m_session->classTable : nullptr;
+}
 
 OvoResult PlixModule::GetLibraryInfo(HMODULE* library, std::int32_t* constant, std::int32_t* zero)
 {
@@ -355,7 +367,10 @@ OvoResult PlixModule::ReleaseLibraryInfo(std::int32_t)
     return HasLibrary() ? OVO_OK : OVO_E_NOT_REGISTERED;
 }
 
-OvoDict* PlixModule::GetPlixDict() { return m_plixDict; }
+OvoDict* PlixModule::GetPlixDict()
+{
+    return m_plixDict;
+}
 
 OvoResult PlixModule::SetPlixDict(OvoDict* plixDict)
 {
@@ -363,7 +378,10 @@ OvoResult PlixModule::SetPlixDict(OvoDict* plixDict)
     return OVO_OK;
 }
 
-PlixModule* PlixModule::GetNext() { return m_next; }
+PlixModule* PlixModule::GetNext()
+{
+    return m_next;
+}
 
 OvoResult PlixModule::SetFlags(std::uint32_t flags)
 {
@@ -479,9 +497,8 @@ bool OvoClassTable::Lookup(const OvoGuid& classId, const OvoGuid& iid, PlixModul
 // ---- instances ----
 
 OvoResult OvoInstance::CreateFromForm(PlixModule* module, std::uint32_t size, PlixInitProc init,
-                                      PlixTermProc term, const OvoGuid* classId,
-                                      const OvoGuid& iid, IOvoUnknown* provider,
-                                      OvoPool* allocator, void** out)
+                                      PlixTermProc term, const OvoGuid* classId, const OvoGuid& iid,
+                                      IOvoUnknown* provider, OvoPool* allocator, void** out)
 {
     *out = nullptr;
     module->AddRef();
@@ -545,7 +562,10 @@ OvoResult OvoInstance::QueryInterface(const OvoGuid& iid, void** out)
     return supplier->GetInterface(this, *m_classId, iid, out);
 }
 
-std::uint32_t OvoInstance::AddRef() { return ++m_count; }
+std::uint32_t OvoInstance::AddRef()
+{
+    return ++m_count;
+}
 
 std::uint32_t OvoInstance::Release()
 {
@@ -587,7 +607,10 @@ OvoFactory::OvoFactory(OvoSession* session, IOvoUnknown* inner) : m_session(sess
         inner->AddRef();
 }
 
-OvoFactory::~OvoFactory() { OvoReleaseAndClear(m_inner); }
+OvoFactory::~OvoFactory()
+{
+    OvoReleaseAndClear(m_inner);
+}
 
 OvoResult OvoFactory::QueryInterface(const OvoGuid& iid, void** out)
 {
@@ -612,7 +635,10 @@ OvoResult OvoFactory::QueryInterface(const OvoGuid& iid, void** out)
     return r;
 }
 
-std::uint32_t OvoFactory::AddRef() { return ++m_count; }
+std::uint32_t OvoFactory::AddRef()
+{
+    return ++m_count;
+}
 
 std::uint32_t OvoFactory::Release()
 {
@@ -690,4 +716,7 @@ OvoResult OvoFactory::ClearOnFailure(OvoResult status, void** out)
     return status;
 }
 
-OvoResult OvoFactory::Reserved() { return OVO_OK; }
+OvoResult OvoFactory::Reserved()
+{
+    return OVO_OK;
+}

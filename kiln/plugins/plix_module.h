@@ -33,19 +33,20 @@ struct OvoClassInfo
 static_assert(sizeof(OvoClassInfo) == 40, "class information records are 40 bytes");
 
 // The entry points every module exports under the names PLIX_ENTRY_NAMES gives, in that order.
-extern "C" {
-typedef OvoResult (*PlixInitProc)(OvoInstance* instance);
-typedef void (*PlixTermProc)(OvoInstance* instance);
-typedef OvoResult (*PlixGetClassObjectProc)(const OvoGuid& classId, const OvoGuid& iid,
-                                            void** out);
-typedef OvoResult (*PlixGetInterfaceProc)(OvoInstance* instance, const OvoGuid& classId,
-                                          const OvoGuid& iid, void** out);
-// size counts the whole instance, the OvoInstance header included.
-typedef OvoResult (*PlixGetClassFormProc)(const OvoGuid& classId, std::uint32_t* size,
-                                          PlixInitProc* init, PlixTermProc* term);
-typedef OvoResult (*PlixCanUnloadNowProc)();
-// The array comes from the allocator; the run-time gives it back there.
-typedef OvoResult (*PlixGetClassInfoProc)(OvoPool* allocator, OvoClassInfo** out);
+extern "C"
+{
+    typedef OvoResult (*PlixInitProc)(OvoInstance* instance);
+    typedef void (*PlixTermProc)(OvoInstance* instance);
+    typedef OvoResult (*PlixGetClassObjectProc)(const OvoGuid& classId, const OvoGuid& iid,
+                                                void** out);
+    typedef OvoResult (*PlixGetInterfaceProc)(OvoInstance* instance, const OvoGuid& classId,
+                                              const OvoGuid& iid, void** out);
+    // size counts the whole instance, the OvoInstance header included.
+    typedef OvoResult (*PlixGetClassFormProc)(const OvoGuid& classId, std::uint32_t* size,
+                                              PlixInitProc* init, PlixTermProc* term);
+    typedef OvoResult (*PlixCanUnloadNowProc)();
+    // The array comes from the allocator; the run-time gives it back there.
+    typedef OvoResult (*PlixGetClassInfoProc)(OvoPool* allocator, OvoClassInfo** out);
 }
 constexpr int PLIX_ENTRY_COUNT = 5;
 extern const char* const PLIX_ENTRY_NAMES[PLIX_ENTRY_COUNT]; // "DllGetClassObject", ...
@@ -65,8 +66,8 @@ protected:
 class IOvoClassFactory2 : public IOvoClassFactory
 {
 public:
-    virtual OvoResult CreateInstanceWithProvider(IOvoUnknown* outer, const OvoGuid& iid,
-                                                 void** out, IOvoUnknown* provider) = 0;
+    virtual OvoResult CreateInstanceWithProvider(IOvoUnknown* outer, const OvoGuid& iid, void** out,
+                                                 IOvoUnknown* provider) = 0;
 
 protected:
     ~IOvoClassFactory2() = default;
@@ -98,12 +99,12 @@ protected:
 // makes one; its owner (a test) calls Create and, at the end, Destroy.
 struct OvoSession
 {
-    OvoPool* allocator = nullptr;     // first: the session's allocator
-    IOvoUnknown* provider = nullptr;  // second: given to every instance (held)
+    OvoPool* allocator = nullptr;      // first: the session's allocator
+    IOvoUnknown* provider = nullptr;   // second: given to every instance (held)
     IOvoUnknown* hostObject = nullptr; // third: OvoFactory::GetHostObject's answer (held)
     OvoClassTable* classTable = nullptr;
-    PlixModule* modules = nullptr;    // newest first
-    OvoKeyTable* keys = nullptr;      // the registry's keys
+    PlixModule* modules = nullptr; // newest first
+    OvoKeyTable* keys = nullptr;   // the registry's keys
     OvoRegistry* registry = nullptr;
     OvoFactory* factory = nullptr;
 
@@ -167,8 +168,7 @@ public:
     virtual OvoClassTable* GetClassTable();
     // The library handle (loaded without resolving entry points when needed), the constant
     // 128 and 0; 0x80040006 without a library (or 0x80040009 when it does not load).
-    virtual OvoResult GetLibraryInfo(HMODULE* library, std::int32_t* constant,
-                                     std::int32_t* zero);
+    virtual OvoResult GetLibraryInfo(HMODULE* library, std::int32_t* constant, std::int32_t* zero);
     virtual OvoResult ReleaseLibraryInfo(std::int32_t value);
     virtual OvoDict* GetPlixDict();
     // The module does not hold the dictionary (the dictionary holds the module).

@@ -21,7 +21,10 @@ namespace
 
 constexpr std::uint64_t EPOCH_DIFFERENCE_SECONDS = 11644473600ull;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 // The path lookup's form of a path: upper case, '/' for either separator.
 std::string LookupKey(const char* path)
@@ -306,7 +309,10 @@ OvoResult OvoRegistry::QueryInterface(const OvoGuid& iid, void** out)
     return OVO_E_NO_INTERFACE;
 }
 
-std::uint32_t OvoRegistry::AddRef() { return ++m_count; }
+std::uint32_t OvoRegistry::AddRef()
+{
+    return ++m_count;
+}
 
 std::uint32_t OvoRegistry::Release()
 {
@@ -403,7 +409,8 @@ OvoResult OvoRegistryAccess::ForEachPlix(OvoRegistry* registry, PlixStep step, v
     } context{step, user};
     return ForEachFile(
         registry,
-        [](OvoDict*, OvoList*, OvoDict* file, void* u) -> OvoResult {
+        [](OvoDict*, OvoList*, OvoDict* file, void* u) -> OvoResult
+        {
             auto* c = static_cast<Context*>(u);
             OvoList* plixes = ListOf(file, PLIX_KEY_PLIX_DICT_LIST);
             if (!plixes)
@@ -427,7 +434,8 @@ OvoResult OvoRegistryAccess::ForEachRegistration(OvoRegistry* registry, Registra
     } context{step, user};
     return ForEachPlix(
         registry,
-        [](OvoDict*, OvoDict* plix, void* u) -> OvoResult {
+        [](OvoDict*, OvoDict* plix, void* u) -> OvoResult
+        {
             auto* c = static_cast<Context*>(u);
             OvoList* registrations = ListOf(plix, PLIX_KEY_REG_DICT_LIST);
             if (!registrations)
@@ -466,7 +474,8 @@ OvoResult OvoRegistry::EnumerateFiles(OvoFileVisit visit, void* user)
     } context{visit, user};
     return OvoRegistryAccess::ForEachFile(
         this,
-        [](OvoDict* directory, OvoList*, OvoDict* file, void* u) -> OvoResult {
+        [](OvoDict* directory, OvoList*, OvoDict* file, void* u) -> OvoResult
+        {
             auto* c = static_cast<Context*>(u);
             char path[PLIX_MAX_PATH];
             const std::int32_t osType = OvoRegistryAccess::Int32Of(file, PLIX_KEY_OS_TYPE);
@@ -490,7 +499,8 @@ OvoResult OvoRegistry::EnumeratePlixes(OvoPlixVisit visit, void* user)
     } context{visit, user};
     return OvoRegistryAccess::ForEachPlix(
         this,
-        [](OvoDict*, OvoDict* plix, void* u) -> OvoResult {
+        [](OvoDict*, OvoDict* plix, void* u) -> OvoResult
+        {
             auto* c = static_cast<Context*>(u);
             return c->visit(plix, c->user);
         },
@@ -506,7 +516,8 @@ OvoResult OvoRegistry::EnumerateRegistrations(OvoRegistrationVisit visit, void* 
     } context{visit, user};
     return OvoRegistryAccess::ForEachRegistration(
         this,
-        [](OvoDict*, OvoDict* registration, void* u) -> OvoResult {
+        [](OvoDict*, OvoDict* registration, void* u) -> OvoResult
+        {
             auto* c = static_cast<Context*>(u);
             const OvoGuid classId = OvoRegistryAccess::IdOf(registration, PLIX_KEY_CLASS_ID);
             const OvoGuid iid = OvoRegistryAccess::IdOf(registration, PLIX_KEY_INTERFACE_ID);
@@ -575,8 +586,7 @@ OvoResult OvoRegistry::CreateInstance(OvoDict* registration, const OvoGuid* iid,
     return r;
 }
 
-OvoResult OvoRegistry::CreateFromRegistration(OvoDict* registration, const OvoGuid* iid,
-                                              void** out)
+OvoResult OvoRegistry::CreateFromRegistration(OvoDict* registration, const OvoGuid* iid, void** out)
 {
     *out = nullptr;
     if (!registration)
@@ -619,7 +629,8 @@ OvoResult OvoRegistry::ScanFolder(const char* path, int depth, OvoScanVisit visi
     r = OvoWalkFolder(
         path, depth,
         [](const char* found, std::uint32_t low, std::uint32_t high, std::int32_t,
-           void* u) -> OvoResult {
+           void* u) -> OvoResult
+        {
             auto* c = static_cast<Context*>(u);
             OvoDict* file = c->registry->FindFile(found);
             if (!file)
@@ -636,8 +647,8 @@ OvoResult OvoRegistry::ScanFolder(const char* path, int depth, OvoScanVisit visi
                 {
                     const OvoGuid classId = OvoRegistryAccess::IdOf(g.item, PLIX_KEY_CLASS_ID);
                     const OvoGuid iid = OvoRegistryAccess::IdOf(g.item, PLIX_KEY_INTERFACE_ID);
-                    if (const OvoResult result = c->visit(file, found, low, high, 0, p.item,
-                                                          g.item, &classId, &iid, c->user))
+                    if (const OvoResult result = c->visit(file, found, low, high, 0, p.item, g.item,
+                                                          &classId, &iid, c->user))
                         return result;
                 }
             }
@@ -671,7 +682,8 @@ OvoResult OvoRegistry::BuildPathLookup()
         return OVO_E_OUT_OF_MEMORY;
     return OvoRegistryAccess::ForEachFile(
         this,
-        [](OvoDict* directory, OvoList*, OvoDict* file, void* u) -> OvoResult {
+        [](OvoDict* directory, OvoList*, OvoDict* file, void* u) -> OvoResult
+        {
             auto* registry = static_cast<OvoRegistry*>(u);
             char path[PLIX_MAX_PATH];
             if (OvoRegistryAccess::FullPath(directory, file, path, sizeof(path)) != OVO_OK)
@@ -708,14 +720,15 @@ OvoResult OvoRegistry::AddFile(const char* path, std::uint32_t dateLow, std::uin
         return OVO_E_BAD_LENGTH;
     const std::string given = path;
     const std::size_t slash = given.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
     if (folder.size() > PLIX_MAX_DIR_SPEC || name.size() > PLIX_MAX_FILE_NAME || name.empty())
         return OVO_E_BAD_LENGTH;
-    const std::int64_t date =
-        static_cast<std::int64_t>((std::uint64_t(dateHigh) << 32) | dateLow);
+    const std::int64_t date = static_cast<std::int64_t>((std::uint64_t(dateHigh) << 32) | dateLow);
 
-    auto storeFileKeys = [&](OvoDict* file) {
+    auto storeFileKeys = [&](OvoDict* file)
+    {
         OvoResult r = file->Put(OVO_TYPE_TEXT, name.c_str(), 0, PLIX_KEY_FILE_NAME);
         if (r == OVO_OK)
             r = file->Put(OVO_TYPE_INT64, &date, 0, PLIX_KEY_DATE);
@@ -723,7 +736,8 @@ OvoResult OvoRegistry::AddFile(const char* path, std::uint32_t dateLow, std::uin
             r = file->Put(OVO_TYPE_INT32, &osType, 0, PLIX_KEY_OS_TYPE);
         return r;
     };
-    auto enter = [&](OvoDict* file) {
+    auto enter = [&](OvoDict* file)
+    {
         const char* key = m_pathLookup->InternText(lookupKey.c_str());
         if (!key)
             return OVO_E_OUT_OF_MEMORY;
@@ -837,7 +851,8 @@ OvoResult OvoRegistry::LoadPass(OvoSession* session)
     } context{this, session};
     return A::ForEachFile(
         this,
-        [](OvoDict*, OvoList* files, OvoDict* file, void* u) -> OvoResult {
+        [](OvoDict*, OvoList* files, OvoDict* file, void* u) -> OvoResult
+        {
             auto* c = static_cast<Context*>(u);
             if (!A::FlagOf(file, PLIX_KEY_KEEP_IN_CACHE))
             {
@@ -936,7 +951,8 @@ OvoResult OvoRegistry::ApplyLoadControl()
 {
     OvoRegistryAccess::ForEachRegistration(
         this,
-        [](OvoDict* plix, OvoDict* registration, void*) -> OvoResult {
+        [](OvoDict* plix, OvoDict* registration, void*) -> OvoResult
+        {
             if (OvoRegistryAccess::IdOf(registration, PLIX_KEY_INTERFACE_ID) != OVO_ID_LOAD_CONTROL)
                 return OVO_OK;
             if (PlixModule* module = OvoRegistryAccess::ModuleOf(plix))

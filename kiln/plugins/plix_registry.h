@@ -74,8 +74,8 @@ typedef OvoResult (*OvoRegistrationVisit)(OvoDict* registration, const OvoGuid* 
                                           const OvoGuid* iid, void* user);
 typedef OvoResult (*OvoScanVisit)(OvoDict* file, const char* path, std::uint32_t dateLow,
                                   std::uint32_t dateHigh, std::int32_t zero, OvoDict* plix,
-                                  OvoDict* registration, const OvoGuid* classId,
-                                  const OvoGuid* iid, void* user);
+                                  OvoDict* registration, const OvoGuid* classId, const OvoGuid* iid,
+                                  void* user);
 
 class OvoRegistry : public IOvoUnknown
 {

@@ -373,15 +373,17 @@ TEST_F(DictionaryTest, DamagedDictionariesAreRefused)
     keys->NumberForSaving();
     const std::int32_t a = OvoKeyTable::IndexOf(keys->FindText("a"));
     const std::int32_t t = OvoKeyTable::IndexOf(keys->FindText("_rt_x"));
-    auto form = [](std::int32_t count, std::int32_t capacity, Bytes records) {
+    auto form = [](std::int32_t count, std::int32_t capacity, Bytes records)
+    {
         Bytes b;
         PutInt32(b, count);
         PutInt32(b, capacity);
         b.insert(b.end(), records.begin(), records.end());
         return b;
     };
-    auto record = [](std::int32_t key, std::uint16_t length, std::uint8_t type,
-                     std::int32_t value = 0) {
+    auto record =
+        [](std::int32_t key, std::uint16_t length, std::uint8_t type, std::int32_t value = 0)
+    {
         Bytes b;
         PutInt32(b, key);
         PutInt32(b, value);

@@ -35,7 +35,10 @@ std::string RealPath(const std::string& path)
     return out;
 }
 
-void MakeFolder(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
+void MakeFolder(const std::string& path)
+{
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path;
+}
 
 struct PlixTest : ::testing::Test
 {
@@ -60,7 +63,8 @@ struct PlixTest : ::testing::Test
         std::vector<std::string> paths;
         registry->EnumerateFiles(
             [](OvoDict*, const char* path, std::uint32_t, std::uint32_t, std::int32_t,
-               void* user) -> OvoResult {
+               void* user) -> OvoResult
+            {
                 static_cast<std::vector<std::string>*>(user)->push_back(path ? path : "(none)");
                 return OVO_OK;
             },
@@ -102,9 +106,9 @@ TEST(PlixFileNames, AFileEndingP32InEitherCaseIsAPlixModule)
     {
         const char* path;
         int entries;
-    } cases[] = {{"/x/filter.p32", 1}, {"/x/filter.P32", 1}, {".p32", 1},     {".P32", 1},
-                 {"filter.p3", 0},     {"p32", 0},           {"filter.q32", 0}, {"filter.pp32", 0},
-                 {"filter.p32.old", 0}, {"filter.8BF", 0},  {"", 0},          {"filter.p33", 0}};
+    } cases[] = {{"/x/filter.p32", 1},  {"/x/filter.P32", 1}, {".p32", 1},       {".P32", 1},
+                 {"filter.p3", 0},      {"p32", 0},           {"filter.q32", 0}, {"filter.pp32", 0},
+                 {"filter.p32.old", 0}, {"filter.8BF", 0},    {"", 0},           {"filter.p33", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(CountPlixEntries(c.path), c.entries) << c.path;
     EXPECT_EQ(CountPlixEntries(nullptr), 0);
@@ -126,12 +130,14 @@ TEST(PlixFolderWalk, LinksToFoldersAreWalkedAndUnresolvableLinksReportedAsThemse
     ASSERT_EQ(symlink(scratch.File("target.p32").c_str(), (root + "/alias.p32").c_str()), 0);
     ASSERT_EQ(symlink(scratch.File("nothing").c_str(), (root + "/dangling").c_str()), 0);
 
-    auto walk = [](const std::string& path, int depth) {
+    auto walk = [](const std::string& path, int depth)
+    {
         std::vector<std::string> found;
         EXPECT_EQ(OvoWalkFolder(
                       path.c_str(), depth,
                       [](const char* p, std::uint32_t, std::uint32_t, std::int32_t zero,
-                         void* user) -> OvoResult {
+                         void* user) -> OvoResult
+                      {
                           EXPECT_EQ(zero, 0);
                           static_cast<std::vector<std::string>*>(user)->push_back(p);
                           return OVO_OK;
@@ -141,8 +147,10 @@ TEST(PlixFolderWalk, LinksToFoldersAreWalkedAndUnresolvableLinksReportedAsThemse
         std::sort(found.begin(), found.end());
         return found;
     };
-    std::vector<std::string> deep = {root + "/a.p32",        root + "/dangling",
-                                     root + "/shortcut.lnk", root + "/sub/b.p32",
+    std::vector<std::string> deep = {root + "/a.p32",
+                                     root + "/dangling",
+                                     root + "/shortcut.lnk",
+                                     root + "/sub/b.p32",
                                      RealPath(scratch.File("elsewhere")) + "/c.p32",
                                      RealPath(scratch.File("target.p32"))};
     std::sort(deep.begin(), deep.end());
@@ -167,13 +175,14 @@ TEST(PlixFolderWalk, LinksToFoldersAreWalkedAndUnresolvableLinksReportedAsThemse
     EXPECT_NE(date, 0u);
     // A visit's result ends the walk with it.
     int visits = 0;
-    EXPECT_EQ(OvoWalkFolder(
-                  (root + "/").c_str(), 1,
-                  [](const char*, std::uint32_t, std::uint32_t, std::int32_t, void* user) -> OvoResult {
-                      ++*static_cast<int*>(user);
-                      return 77;
-                  },
-                  &visits),
+    EXPECT_EQ(OvoWalkFolder((root + "/").c_str(), 1,
+                            [](const char*, std::uint32_t, std::uint32_t, std::int32_t,
+                               void* user) -> OvoResult
+                            {
+                                ++*static_cast<int*>(user);
+                                return 77;
+                            },
+                            &visits),
               77);
     EXPECT_EQ(visits, 1);
 }
@@ -271,7 +280,8 @@ TEST_F(PlixTest, LoadPassMakesPlixEntriesAndModulesForConfirmedFiles)
     EXPECT_EQ(Flag(otherFile, PLIX_KEY_PLIX_ENTRIES_ADDED), 1);
     int plixes = 0;
     registry->EnumeratePlixes(
-        [](OvoDict* plix, void* user) -> OvoResult {
+        [](OvoDict* plix, void* user) -> OvoResult
+        {
             IOvoUnknown* module = nullptr;
             EXPECT_EQ(plix->Get(OVO_TYPE_OBJECT, &module, sizeof(module), PLIX_KEY_PLIX_REF),
                       OVO_OK);
@@ -445,7 +455,8 @@ TEST_F(PlixTest, ScanFolderOverAnUnregisteredFileEndsWith0x80040006)
     ASSERT_EQ(registry->AddRegistration(plix, SAMPLE_CLASS_ID, SAMPLE_INTERFACE_ID, nullptr),
               OVO_OK);
     auto visit = [](OvoDict*, const char*, std::uint32_t, std::uint32_t, std::int32_t, OvoDict*,
-                    OvoDict*, const OvoGuid* classId, const OvoGuid*, void* user) -> OvoResult {
+                    OvoDict*, const OvoGuid* classId, const OvoGuid*, void* user) -> OvoResult
+    {
         EXPECT_EQ(*classId, SAMPLE_CLASS_ID);
         ++*static_cast<int*>(user);
         return OVO_OK;
@@ -457,7 +468,8 @@ TEST_F(PlixTest, ScanFolderOverAnUnregisteredFileEndsWith0x80040006)
 
     WriteBytes(folder + "/stranger.p32", {2});
     visits = 0;
-    EXPECT_EQ(registry->ScanFolder((folder + "/").c_str(), 0, visit, &visits), OVO_E_NOT_REGISTERED);
+    EXPECT_EQ(registry->ScanFolder((folder + "/").c_str(), 0, visit, &visits),
+              OVO_E_NOT_REGISTERED);
 }
 
 TEST_F(PlixTest, LoadControlAndAlwaysCallRegisterTakeEffectInTheLoadPass)
@@ -522,7 +534,8 @@ TEST_F(PlixTest, TheCacheFileRoundTrips)
         std::uint32_t low, high;
         std::int32_t osType;
         int plixes, registrations;
-    } files[] = {{"/m/a.p32", 10, 1, 3, 1, 2}, {"/m/b.p32", 11, 0, 4, 2, 1}, {"/n/c.p32", 12, 0, 5, 0, 0}};
+    } files[] = {
+        {"/m/a.p32", 10, 1, 3, 1, 2}, {"/m/b.p32", 11, 0, 4, 2, 1}, {"/n/c.p32", 12, 0, 5, 0, 0}};
     for (const auto& f : files)
     {
         OvoDict* file = nullptr;
@@ -537,21 +550,23 @@ TEST_F(PlixTest, TheCacheFileRoundTrips)
                 OvoDict* registration = nullptr;
                 OvoGuid classId = SAMPLE_CLASS_ID;
                 classId.data2 = static_cast<std::uint16_t>(100 * p + g);
-                ASSERT_EQ(registry->AddRegistration(plix, classId, OVO_ID_PIXEL_FILTER,
-                                                    &registration),
-                          OVO_OK);
-                const std::string name = std::string(f.path) + "#" + std::to_string(p) + "." +
-                                         std::to_string(g);
+                ASSERT_EQ(
+                    registry->AddRegistration(plix, classId, OVO_ID_PIXEL_FILTER, &registration),
+                    OVO_OK);
+                const std::string name =
+                    std::string(f.path) + "#" + std::to_string(p) + "." + std::to_string(g);
                 ASSERT_EQ(registration->Put(OVO_TYPE_TEXT, name.c_str(), 0, "IOvoPixelFilter_Name"),
                           OVO_OK);
             }
         }
     }
-    auto snapshot = [this]() {
+    auto snapshot = [this]()
+    {
         std::vector<std::string> lines;
         registry->EnumerateFiles(
             [](OvoDict* file, const char* path, std::uint32_t low, std::uint32_t high,
-               std::int32_t osType, void* user) -> OvoResult {
+               std::int32_t osType, void* user) -> OvoResult
+            {
                 auto* out = static_cast<std::vector<std::string>*>(user);
                 out->push_back(std::string(path) + " " + std::to_string(low) + " " +
                                std::to_string(high) + " " + std::to_string(osType));
@@ -561,7 +576,8 @@ TEST_F(PlixTest, TheCacheFileRoundTrips)
             &lines);
         registry->EnumerateRegistrations(
             [](OvoDict* registration, const OvoGuid* classId, const OvoGuid* iid,
-               void* user) -> OvoResult {
+               void* user) -> OvoResult
+            {
                 char name[256] = "";
                 registration->Get(OVO_TYPE_TEXT, name, sizeof(name), "IOvoPixelFilter_Name");
                 static_cast<std::vector<std::string>*>(user)->push_back(
@@ -571,7 +587,8 @@ TEST_F(PlixTest, TheCacheFileRoundTrips)
             },
             &lines);
         registry->EnumeratePlixes(
-            [](OvoDict* plix, void* user) -> OvoResult {
+            [](OvoDict* plix, void* user) -> OvoResult
+            {
                 std::uint8_t always = 0;
                 plix->Get(OVO_TYPE_FLAG, &always, 1, PLIX_KEY_ALWAYS_CALL_REGISTER);
                 static_cast<std::vector<std::string>*>(user)->push_back("plix " +
@@ -598,13 +615,15 @@ TEST_F(PlixTest, TheCacheFileRoundTrips)
     // Values that hold for one run only are gone.
     registry->EnumerateFiles(
         [](OvoDict* file, const char*, std::uint32_t, std::uint32_t, std::int32_t,
-           void*) -> OvoResult {
+           void*) -> OvoResult
+        {
             int type = 0;
             EXPECT_EQ(file->GetInfo(&type, nullptr, PLIX_KEY_KEEP_IN_CACHE), OVO_E_NOT_FOUND);
             return OVO_OK;
         },
         nullptr);
-    EXPECT_EQ(registry->WriteCache(scratch.File("no/such/folder/cache").c_str(), nullptr) > 0, true);
+    EXPECT_EQ(registry->WriteCache(scratch.File("no/such/folder/cache").c_str(), nullptr) > 0,
+              true);
 }
 
 TEST_F(PlixTest, ASampleModuleRegistersAndMakesItsInstances)
@@ -619,7 +638,8 @@ TEST_F(PlixTest, ASampleModuleRegistersAndMakesItsInstances)
     ASSERT_EQ(registry->LoadPass(session), OVO_OK);
     OvoDict* plix = nullptr;
     registry->EnumeratePlixes(
-        [](OvoDict* p, void* user) -> OvoResult {
+        [](OvoDict* p, void* user) -> OvoResult
+        {
             *static_cast<OvoDict**>(user) = p;
             return OVO_OK;
         },
@@ -635,7 +655,8 @@ TEST_F(PlixTest, ASampleModuleRegistersAndMakesItsInstances)
     EXPECT_EQ(Flag(plix, PLIX_KEY_CALLED_REGISTER), 1);
     OvoDict* registration = nullptr;
     registry->EnumerateRegistrations(
-        [](OvoDict* g, const OvoGuid* classId, const OvoGuid* iid, void* user) -> OvoResult {
+        [](OvoDict* g, const OvoGuid* classId, const OvoGuid* iid, void* user) -> OvoResult
+        {
             EXPECT_EQ(*classId, SAMPLE_CLASS_ID);
             EXPECT_EQ(*iid, SAMPLE_INTERFACE_ID);
             *static_cast<OvoDict**>(user) = g;
@@ -679,7 +700,8 @@ TEST_F(PlixTest, ASampleModuleRegistersAndMakesItsInstances)
     ASSERT_EQ(registry->LoadPass(session), OVO_OK);
     plix = nullptr;
     registry->EnumeratePlixes(
-        [](OvoDict* p, void* user) -> OvoResult {
+        [](OvoDict* p, void* user) -> OvoResult
+        {
             *static_cast<OvoDict**>(user) = p;
             return OVO_OK;
         },
@@ -690,7 +712,8 @@ TEST_F(PlixTest, ASampleModuleRegistersAndMakesItsInstances)
     EXPECT_EQ(session->modules->IsLoaded(), OVO_E_NOT_LOADED);
     registration = nullptr;
     registry->EnumerateRegistrations(
-        [](OvoDict* g, const OvoGuid*, const OvoGuid*, void* user) -> OvoResult {
+        [](OvoDict* g, const OvoGuid*, const OvoGuid*, void* user) -> OvoResult
+        {
             *static_cast<OvoDict**>(user) = g;
             return OVO_OK;
         },

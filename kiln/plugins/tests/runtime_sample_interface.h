@@ -7,8 +7,8 @@
 constexpr OvoGuid SAMPLE_CLASS_ID = {0x5A4D0001u, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr OvoGuid SAMPLE_INTERFACE_ID = {0x5A4D0002u, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
 // A class made by a class object, that registers the module.
-constexpr OvoGuid SAMPLE_REGISTER_CLASS_ID = {0x5A4D0003u, 0x1111, 0x2222,
-                                              {1, 2, 3, 4, 5, 6, 7, 8}};
+constexpr OvoGuid SAMPLE_REGISTER_CLASS_ID = {
+    0x5A4D0003u, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 class ISampleValue : public IOvoUnknown
 {

@@ -136,7 +136,10 @@ OvoResult InitSample(OvoInstance* instance)
     return OVO_OK;
 }
 
-void TermSample(OvoInstance* instance) { static_cast<SampleData*>(instance->Data())->counter = 0; }
+void TermSample(OvoInstance* instance)
+{
+    static_cast<SampleData*>(instance->Data())->counter = 0;
+}
 
 } // namespace
 
@@ -177,7 +180,10 @@ SAMPLE_EXPORT OvoResult DllGetClassForm(const OvoGuid& classId, std::uint32_t* s
     return OVO_OK;
 }
 
-SAMPLE_EXPORT OvoResult DllCanUnloadNow() { return g_live == 0 ? OVO_OK : OVO_E_CANNOT_UNLOAD; }
+SAMPLE_EXPORT OvoResult DllCanUnloadNow()
+{
+    return g_live == 0 ? OVO_OK : OVO_E_CANNOT_UNLOAD;
+}
 
 #ifndef SAMPLE_WITHOUT_CLASS_INFO
 SAMPLE_EXPORT OvoResult DllGetClassInfo(OvoPool* allocator, OvoClassInfo** out)
