@@ -9,7 +9,7 @@
 
 class OvoPool;
 
-class OvoFileStream : public IOvoUnknown
+class OvoFileStream final : public IOvoUnknown
 {
 public:
     static constexpr std::uint32_t DEFAULT_BUFFER_SIZE = 0x8000;
@@ -48,7 +48,8 @@ public:
     virtual OvoResult Seek(std::int64_t position);
     // To the end of the file; *position is the end.
     virtual OvoResult SeekEnd(std::int64_t* position);
-    // Writes what waits; 0.
+    // Writes what waits: 0, or 0x80040053 when that write failed (the caller of a save must
+    // know that the file is short).
     virtual OvoResult Flush();
 
     // Outside the operation table: the bytes a reader can still get (from the read position to
@@ -78,3 +79,16 @@ private:
     std::uint32_t m_readPosition = 0;
     int m_handle = -1;
 };
+
+// Little-endian values through a stream, as the run-time's binary forms store them.
+OvoResult OvoReadInt32(OvoFileStream* stream, std::int32_t* value);
+OvoResult OvoReadInt16(OvoFileStream* stream, std::int16_t* value);
+OvoResult OvoReadUInt16(OvoFileStream* stream, std::uint16_t* value);
+OvoResult OvoReadUInt8(OvoFileStream* stream, std::uint8_t* value);
+OvoResult OvoWriteInt32(OvoFileStream* stream, std::int32_t value);
+OvoResult OvoWriteInt16(OvoFileStream* stream, std::int16_t value);
+OvoResult OvoWriteUInt16(OvoFileStream* stream, std::uint16_t value);
+OvoResult OvoWriteUInt8(OvoFileStream* stream, std::uint8_t value);
+// OVO_OK when the stream still holds at least count bytes, else 0x80040053 (a stored count
+// that the file cannot hold).
+OvoResult OvoCheckRemaining(OvoFileStream* stream, std::uint64_t count);
