@@ -228,9 +228,9 @@ public:
         return OVO_OK;
     }
 
-    OvoResult ReadRect(std::int32_t left, std::int32_t top, std::int32_t right,
-                       std::int32_t bottom, std::int32_t firstPlane, std::int32_t lastPlane,
-                       std::int32_t* rowBytes, OvoHandle* handle) override
+    OvoResult ReadRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                       std::int32_t firstPlane, std::int32_t lastPlane, std::int32_t* rowBytes,
+                       OvoHandle* handle) override
     {
         *handle = nullptr;
         *rowBytes = 0;
@@ -262,9 +262,9 @@ public:
         return result;
     }
 
-    OvoResult WriteRect(OvoHandle handle, std::int32_t left, std::int32_t top,
-                        std::int32_t right, std::int32_t bottom, std::int32_t firstPlane,
-                        std::int32_t lastPlane, std::int32_t rowBytes) override
+    OvoResult WriteRect(OvoHandle handle, std::int32_t left, std::int32_t top, std::int32_t right,
+                        std::int32_t bottom, std::int32_t firstPlane, std::int32_t lastPlane,
+                        std::int32_t rowBytes) override
     {
         const HostImageFields& fields = FieldsOf(m_instance);
         if (!fields.level)
@@ -308,9 +308,8 @@ private:
             // The block must hold every row the rectangle writes.
             if (!handle || need < 0 || service->GetHandleSize(handle) < need)
                 result = OVO_E_BAD_LENGTH;
-            auto* bytes = result == OVO_OK
-                              ? static_cast<std::uint8_t*>(service->LockHandle(handle))
-                              : nullptr;
+            auto* bytes = result == OVO_OK ? static_cast<std::uint8_t*>(service->LockHandle(handle))
+                                           : nullptr;
             if (result == OVO_OK && !bytes)
                 result = OVO_E_OUT_OF_MEMORY;
             if (bytes)
@@ -376,8 +375,8 @@ public:
                         std::int32_t historyPosition, std::int32_t colorMode,
                         std::int32_t planeOffset, std::int32_t resolution) override
     {
-        SetHostImageFields(&FieldsOf(m_instance), level, maskFlag, rect, historyPosition,
-                           colorMode, planeOffset, resolution);
+        SetHostImageFields(&FieldsOf(m_instance), level, maskFlag, rect, historyPosition, colorMode,
+                           planeOffset, resolution);
         return OVO_OK;
     }
 };
@@ -389,7 +388,9 @@ OvoResult InitHostInstance(OvoInstance*)
     return OVO_OK;
 }
 
-void TermHostInstance(OvoInstance*) {}
+void TermHostInstance(OvoInstance*)
+{
+}
 
 struct HostInterfaceRow
 {
@@ -526,8 +527,8 @@ OvoResult HostGetInterface(OvoInstance* instance, const OvoGuid& classId,
     return search.found ? search.result : OVO_E_NO_INTERFACE;
 }
 
-OvoResult HostGetClassForm(const OvoGuid& classId, std::uint32_t* instanceSize,
-                           PlixInitProc* init, PlixTermProc* term)
+OvoResult HostGetClassForm(const OvoGuid& classId, std::uint32_t* instanceSize, PlixInitProc* init,
+                           PlixTermProc* term)
 {
     for (const HostClassRow& row : HOST_CLASSES)
     {

@@ -75,9 +75,8 @@ public:
     // The rectangle is clipped to the filter rectangle (host_component_pixels.h); the handle
     // holds the clipped part and belongs to the caller.
     virtual OvoResult ReadRect(std::int32_t left, std::int32_t top, std::int32_t right,
-                               std::int32_t bottom, std::int32_t firstPlane,
-                               std::int32_t lastPlane, std::int32_t* rowBytes,
-                               OvoHandle* handle) = 0;
+                               std::int32_t bottom, std::int32_t firstPlane, std::int32_t lastPlane,
+                               std::int32_t* rowBytes, OvoHandle* handle) = 0;
     // The handle holds the clipped part, rows rowBytes apart; it stays the caller's.
     virtual OvoResult WriteRect(OvoHandle handle, std::int32_t left, std::int32_t top,
                                 std::int32_t right, std::int32_t bottom, std::int32_t firstPlane,
@@ -137,8 +136,8 @@ OvoResult HostGetClassObject(const OvoGuid& classId, const OvoGuid& interfaceId,
 OvoResult HostGetInterface(OvoInstance* instance, const OvoGuid& classId,
                            const OvoGuid& interfaceId, void** out);
 // The instance size (header included) and routines of a host class; else 0x80040005.
-OvoResult HostGetClassForm(const OvoGuid& classId, std::uint32_t* instanceSize,
-                           PlixInitProc* init, PlixTermProc* term);
+OvoResult HostGetClassForm(const OvoGuid& classId, std::uint32_t* instanceSize, PlixInitProc* init,
+                           PlixTermProc* term);
 // 0x80040003 while an interface object of the host exists, else 0.
 OvoResult HostCanUnloadNow();
 // The records of both classes and the zero record, from the allocator (the caller gives them

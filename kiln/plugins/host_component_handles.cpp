@@ -44,8 +44,7 @@ std::int32_t HostSetHandleSize(HGLOBAL handle, std::int64_t size)
 {
     if (!handle || size < 0)
         return 0;
-    return GlobalReAlloc(handle, static_cast<SIZE_T>(size), GMEM_MOVEABLE | GMEM_ZEROINIT) ? 1
-                                                                                          : 0;
+    return GlobalReAlloc(handle, static_cast<SIZE_T>(size), GMEM_MOVEABLE | GMEM_ZEROINIT) ? 1 : 0;
 }
 
 void* HostLockHandle(HGLOBAL handle)

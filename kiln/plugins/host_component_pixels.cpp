@@ -34,9 +34,8 @@ std::int16_t InfoChannels(std::int32_t colorMode)
 } // namespace
 
 void SetHostImageFields(HostImageFields* fields, CTiledImage* level, std::int32_t maskFlag,
-                        const CIntRect& rect, std::int32_t historyPosition,
-                        std::int32_t colorMode, std::int32_t planeOffset,
-                        std::int32_t resolution)
+                        const CIntRect& rect, std::int32_t historyPosition, std::int32_t colorMode,
+                        std::int32_t planeOffset, std::int32_t resolution)
 {
     fields->level = level;
     fields->maskFlag = maskFlag;
@@ -62,8 +61,8 @@ CIntRect ClipHostRect(const HostImageFields& fields, std::int32_t left, std::int
     return CIntRect(ClampTo32(l), ClampTo32(t), ClampTo32(r), ClampTo32(b));
 }
 
-bool HostPlanesValid(const HostImageFields& fields, std::int32_t firstPlane,
-                     std::int32_t lastPlane, std::int32_t* planes)
+bool HostPlanesValid(const HostImageFields& fields, std::int32_t firstPlane, std::int32_t lastPlane,
+                     std::int32_t* planes)
 {
     if (!fields.level || firstPlane < 0 || lastPlane < firstPlane)
         return false;
@@ -92,9 +91,8 @@ int ReadHostPixelRows(const HostImageFields& fields, const CIntRect& clipped,
     for (int y = clipped.top; y < clipped.bottom; ++y)
     {
         std::uint8_t* row = block + (y - clipped.top) * rowBytes;
-        if (!fields.level->GetInterleavedRowSegment(CIntPoint(clipped.left, y), width,
-                                                    firstPlane + fields.planeOffset, planes, row,
-                                                    0))
+        if (!fields.level->GetInterleavedRowSegment(
+                CIntPoint(clipped.left, y), width, firstPlane + fields.planeOffset, planes, row, 0))
             return 0;
     }
     return 1;
@@ -109,15 +107,14 @@ int WriteHostPixelRows(const HostImageFields& fields, const CIntRect& clipped,
     {
         const std::uint8_t* row = block + (y - clipped.top) * rowBytes;
         if (!fields.level->PutInterleavedRowSegment(CIntPoint(clipped.left, y), width,
-                                                    firstPlane + fields.planeOffset, planes, row,
-                                                    0, 0, 0))
+                                                    firstPlane + fields.planeOffset, planes, row, 0,
+                                                    0, 0))
             return 0;
     }
     return 1;
 }
 
-int ReadHostMaskRows(const HostImageFields& fields, const CIntRect& clipped,
-                     std::uint8_t* block)
+int ReadHostMaskRows(const HostImageFields& fields, const CIntRect& clipped, std::uint8_t* block)
 {
     const int width = clipped.Width();
     for (int y = clipped.top; y < clipped.bottom; ++y)

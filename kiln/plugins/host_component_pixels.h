@@ -43,9 +43,8 @@ static_assert(sizeof(HostImageInfo) == 28, "the image-info record is 28 bytes");
 
 // Stores what SetParams receives; the rectangle is clipped to the level's pixel rectangle.
 void SetHostImageFields(HostImageFields* fields, CTiledImage* level, std::int32_t maskFlag,
-                        const CIntRect& rect, std::int32_t historyPosition,
-                        std::int32_t colorMode, std::int32_t planeOffset,
-                        std::int32_t resolution);
+                        const CIntRect& rect, std::int32_t historyPosition, std::int32_t colorMode,
+                        std::int32_t planeOffset, std::int32_t resolution);
 
 // The asked rectangle in level coordinates, clipped to the filter rectangle (see the rule
 // above); empty (all zero) when nothing of it is left. Edges that would pass 32 bits when moved
@@ -54,8 +53,8 @@ CIntRect ClipHostRect(const HostImageFields& fields, std::int32_t left, std::int
                       std::int32_t right, std::int32_t bottom);
 
 // Planes first..last (before the plane offset) all lie in the level; the count in *planes.
-bool HostPlanesValid(const HostImageFields& fields, std::int32_t firstPlane,
-                     std::int32_t lastPlane, std::int32_t* planes);
+bool HostPlanesValid(const HostImageFields& fields, std::int32_t firstPlane, std::int32_t lastPlane,
+                     std::int32_t* planes);
 
 // Bytes of a block of `rows` rows, row-bytes apart, whose last row holds rowLength bytes; -1
 // when a size is negative.
@@ -72,8 +71,7 @@ int WriteHostPixelRows(const HostImageFields& fields, const CIntRect& clipped,
                        std::int64_t rowBytes);
 // One mask byte per pixel of the clipped rectangle, rows (width) apart; 0 when a row cannot be
 // read.
-int ReadHostMaskRows(const HostImageFields& fields, const CIntRect& clipped,
-                     std::uint8_t* block);
+int ReadHostMaskRows(const HostImageFields& fields, const CIntRect& clipped, std::uint8_t* block);
 
 // Every tile the (clipped, level-coordinate) rectangle touches gets the stamp history position
 // + 1; an empty rectangle touches none.

@@ -78,8 +78,8 @@ TEST_F(HostComponentTest, RectanglesAreMovedAndClippedToTheFilterRectangle)
     };
     const Case cases[] = {
         {0, CIntRect(10, 10, 20, 12), CIntRect(10, 10, 20, 12)},
-        {0, CIntRect(0, 0, 20, 12), CIntRect(10, 5, 20, 12)},     // clipped, not moved
-        {1, CIntRect(0, 0, 20, 12), CIntRect(10, 5, 30, 17)},     // relative to the filter rect
+        {0, CIntRect(0, 0, 20, 12), CIntRect(10, 5, 20, 12)}, // clipped, not moved
+        {1, CIntRect(0, 0, 20, 12), CIntRect(10, 5, 30, 17)}, // relative to the filter rect
         {1, CIntRect(-5, -5, 500, 500), CIntRect(10, 5, 110, 105)},
         {0, CIntRect(200, 150, 250, 180), CIntRect()},            // outside: nothing
         {0, CIntRect(20, 20, 10, 30), CIntRect()},                // reversed
@@ -124,8 +124,8 @@ TEST_F(HostComponentTest, RowsGoBothWaysAndStampTheTilesTheyTouch)
     const std::int64_t rowBytes = 40; // wider than the 30 bytes a row needs
     std::vector<std::uint8_t> block(static_cast<std::size_t>(HostBlockBytes(2, rowBytes, 30)));
     ASSERT_TRUE(ReadHostPixelRows(fields, clipped, 1, 2, block.data(), rowBytes));
-    EXPECT_EQ(block[0], (125 + 1020 + 50) & 255);       // (125, 102) plane 1
-    EXPECT_EQ(block[1], (125 + 1020 + 100) & 255);      // plane 2
+    EXPECT_EQ(block[0], (125 + 1020 + 50) & 255);          // (125, 102) plane 1
+    EXPECT_EQ(block[1], (125 + 1020 + 100) & 255);         // plane 2
     EXPECT_EQ(block[40 + 2 * 9], (134 + 1030 + 50) & 255); // (134, 103) plane 1
 
     for (std::uint8_t& b : block)
@@ -191,8 +191,8 @@ TEST_F(HostComponentTest, ImageInfoDescribesTheModesItKnows)
     };
     for (const Case& c : cases)
     {
-        HostImageFields fields = Fields(level.get(), c.maskFlag, CIntRect(10, 20, 100, 100),
-                                        c.mode);
+        HostImageFields fields =
+            Fields(level.get(), c.maskFlag, CIntRect(10, 20, 100, 100), c.mode);
         HostImageInfo info;
         std::memset(&info, 0xAB, sizeof(info));
         FillHostImageInfo(fields, &info);
@@ -317,8 +317,10 @@ protected:
         HostComponentTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_pool = OvoPool::Create();
-        ASSERT_NE(m_pool, nullptr);
+        // The instances' module stands for the host; it has no library.
+        ASSERT_EQ(OvoSession::Create(nullptr, nullptr, &m_session), OVO_OK);
+        ASSERT_EQ(PlixModule::Create(m_session, nullptr, 0, &m_module), OVO_OK);
+        m_pool = m_session->allocator;
         m_services = MakeInstance(HOST_CLSID_SERVICES);
         ASSERT_NE(m_services, nullptr);
         m_provider.m_services = m_services;
@@ -332,7 +334,9 @@ protected:
         if (m_services)
             m_services->Release();
         EXPECT_EQ(HostCanUnloadNow(), OVO_OK) << "an interface object was left";
-        OvoReleaseAndClear(m_pool);
+        OvoReleaseAndClear(m_module);
+        if (m_session)
+            m_session->Destroy();
         HostComponentTest::TearDown();
     }
 
@@ -343,7 +347,7 @@ protected:
         PlixTermProc term = nullptr;
         EXPECT_EQ(HostGetClassForm(classId, &size, &init, &term), OVO_OK);
         void* out = nullptr;
-        EXPECT_EQ(OvoInstance::CreateFromForm(nullptr, size, init, term, &classId, IID_IUnknown,
+        EXPECT_EQ(OvoInstance::CreateFromForm(m_module, size, init, term, &classId, IID_IUnknown,
                                               &m_provider, m_pool, &out),
                   OVO_OK);
         return static_cast<OvoInstance*>(static_cast<IOvoUnknown*>(out));
@@ -355,8 +359,14 @@ protected:
         EXPECT_EQ(HostGetInterface(instance, classId, iid, &out), OVO_OK);
         return static_cast<Interface*>(static_cast<IOvoUnknown*>(out));
     }
-    IOvoPixelAccess* Pixels() { return Get<IOvoPixelAccess>(m_image, HOST_CLSID_IMAGE_ACCESS, IID_IOvoPixelAccess); }
-    IOvoMaskAccess* Mask() { return Get<IOvoMaskAccess>(m_image, HOST_CLSID_IMAGE_ACCESS, IID_IOvoMaskAccess); }
+    IOvoPixelAccess* Pixels()
+    {
+        return Get<IOvoPixelAccess>(m_image, HOST_CLSID_IMAGE_ACCESS, IID_IOvoPixelAccess);
+    }
+    IOvoMaskAccess* Mask()
+    {
+        return Get<IOvoMaskAccess>(m_image, HOST_CLSID_IMAGE_ACCESS, IID_IOvoMaskAccess);
+    }
     void SetParams(CTiledImage* level, int maskFlag, const CIntRect& rect, int mode)
     {
         IOvoFilterParams* params =
@@ -377,6 +387,8 @@ protected:
         return bytes;
     }
 
+    OvoSession* m_session = nullptr;
+    PlixModule* m_module = nullptr;
     OvoPool* m_pool = nullptr;
     CTestProvider m_provider;
     OvoInstance* m_services = nullptr;
@@ -473,9 +485,9 @@ TEST_F(HostClassesTest, ReadRectOfTenByTwoInThreePlanes)
     ASSERT_NE(handle, nullptr);
     const std::vector<std::uint8_t> bytes = BytesOf(handle);
     ASSERT_EQ(bytes.size(), 60u);
-    EXPECT_EQ(bytes[0], 4 + 30);             // (4, 3) plane 0
-    EXPECT_EQ(bytes[2], 4 + 30 + 100);       // plane 2
-    EXPECT_EQ(bytes[30 + 27], 13 + 40);      // (13, 4) plane 0
+    EXPECT_EQ(bytes[0], 4 + 30);        // (4, 3) plane 0
+    EXPECT_EQ(bytes[2], 4 + 30 + 100);  // plane 2
+    EXPECT_EQ(bytes[30 + 27], 13 + 40); // (13, 4) plane 0
     HostDisposeHandle(handle);
 
     // Planes outside the level are refused; row bytes come back with every answer.
@@ -622,10 +634,8 @@ TEST_F(HostClassesTest, ColoursAreTheToolsPaletteColoursLowBytes)
     std::uint8_t back[4] = {};
     ASSERT_EQ(pixels->GetColors(front, back), OVO_OK);
     EXPECT_EQ(host.m_mode, COLOR_MODE_GRAY);
-    EXPECT_EQ(std::vector<std::uint8_t>(front, front + 4),
-              (std::vector<std::uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 4),
-              (std::vector<std::uint8_t>{255, 0, 2, 3}));
+    EXPECT_EQ(std::vector<std::uint8_t>(front, front + 4), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 4), (std::vector<std::uint8_t>{255, 0, 2, 3}));
     pixels->Release();
 }
 
@@ -691,9 +701,9 @@ protected:
 TEST_F(PixelFilterRegistrationTest, APixelFilterBecomesAComponentEffectsEntry)
 {
     PutAll();
-    EXPECT_EQ(AddPixelFilterRegistration(m_registration, &IID_IUnknown, &OVO_ID_PIXEL_FILTER,
-                                         nullptr),
-              OVO_OK);
+    EXPECT_EQ(
+        AddPixelFilterRegistration(m_registration, &IID_IUnknown, &OVO_ID_PIXEL_FILTER, nullptr),
+        OVO_OK);
     CPlugInEntry* entry = m_registry.FindFilter("Distort", "Ripple");
     ASSERT_NE(entry, nullptr);
     EXPECT_STREQ(entry->GetModulePath(), NO_MODULE_PATH);
@@ -704,12 +714,11 @@ TEST_F(PixelFilterRegistrationTest, APixelFilterBecomesAComponentEffectsEntry)
 TEST_F(PixelFilterRegistrationTest, AnotherInterfaceIdAddsNothing)
 {
     PutAll();
-    EXPECT_EQ(AddPixelFilterRegistration(m_registration, &IID_IUnknown, &OVO_ID_LOAD_CONTROL,
-                                         nullptr),
-              OVO_OK);
+    EXPECT_EQ(
+        AddPixelFilterRegistration(m_registration, &IID_IUnknown, &OVO_ID_LOAD_CONTROL, nullptr),
+        OVO_OK);
     EXPECT_EQ(m_registry.GetCategoryCount(), 0);
-    EXPECT_EQ(AddPixelFilterRegistration(m_registration, &IID_IUnknown, nullptr, nullptr),
-              OVO_OK);
+    EXPECT_EQ(AddPixelFilterRegistration(m_registration, &IID_IUnknown, nullptr, nullptr), OVO_OK);
     EXPECT_EQ(m_registry.GetCategoryCount(), 0);
 }
 
@@ -721,10 +730,8 @@ TEST_F(PixelFilterRegistrationTest, AMissingKeyOrAnotherTypeIsPassedOver)
         const char* asInteger; // key stored as an integer instead
     };
     const Case cases[] = {
-        {PIXEL_FILTER_KEY_CATEGORY, nullptr},
-        {PIXEL_FILTER_KEY_NAME, nullptr},
-        {PIXEL_FILTER_KEY_NATIVE, nullptr},
-        {nullptr, PIXEL_FILTER_KEY_NAME},
+        {PIXEL_FILTER_KEY_CATEGORY, nullptr}, {PIXEL_FILTER_KEY_NAME, nullptr},
+        {PIXEL_FILTER_KEY_NATIVE, nullptr},   {nullptr, PIXEL_FILTER_KEY_NAME},
         {nullptr, PIXEL_FILTER_KEY_NATIVE},
     };
     for (const Case& c : cases)
@@ -732,14 +739,16 @@ TEST_F(PixelFilterRegistrationTest, AMissingKeyOrAnotherTypeIsPassedOver)
         m_registration->Clear();
         PutAll();
         if (c.missing)
+        {
             ASSERT_EQ(m_registration->Remove(c.missing), OVO_OK);
+        }
         if (c.asInteger)
         {
             const std::int32_t value = 1;
             ASSERT_EQ(m_registration->Put(OVO_TYPE_INT32, &value, 0, c.asInteger), OVO_OK);
         }
-        EXPECT_EQ(AddPixelFilterRegistration(m_registration, &IID_IUnknown,
-                                             &OVO_ID_PIXEL_FILTER, nullptr),
+        EXPECT_EQ(AddPixelFilterRegistration(m_registration, &IID_IUnknown, &OVO_ID_PIXEL_FILTER,
+                                             nullptr),
                   OVO_OK);
         EXPECT_EQ(m_registry.GetCategoryCount(), 0);
     }
@@ -755,9 +764,9 @@ TEST_F(PixelFilterRegistrationTest, WithoutARegistryNothingIsAdded)
 {
     g_filterRegistry.Remove();
     PutAll();
-    EXPECT_EQ(AddPixelFilterRegistration(m_registration, &IID_IUnknown, &OVO_ID_PIXEL_FILTER,
-                                         nullptr),
-              OVO_OK);
+    EXPECT_EQ(
+        AddPixelFilterRegistration(m_registration, &IID_IUnknown, &OVO_ID_PIXEL_FILTER, nullptr),
+        OVO_OK);
     EXPECT_EQ(m_registry.GetCategoryCount(), 0);
 }
 
