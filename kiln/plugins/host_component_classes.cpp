@@ -209,6 +209,8 @@ public:
 
     OvoResult GetColors(std::uint8_t* foreground, std::uint8_t* background) override
     {
+        if (!foreground || !background)
+            return OVO_E_BAD_LENGTH;
         IPlugInHost* host = g_plugInHost.Require();
         CColor front;
         CColor back;
@@ -232,6 +234,8 @@ public:
                        std::int32_t firstPlane, std::int32_t lastPlane, std::int32_t* rowBytes,
                        OvoHandle* handle) override
     {
+        if (!rowBytes || !handle)
+            return OVO_E_BAD_LENGTH;
         *handle = nullptr;
         *rowBytes = 0;
         const HostImageFields& fields = FieldsOf(m_instance);
@@ -278,6 +282,8 @@ public:
 
     OvoResult GetImageInfo(HostImageInfo* info) override
     {
+        if (!info)
+            return OVO_E_BAD_LENGTH;
         FillHostImageInfo(FieldsOf(m_instance), info);
         return OVO_OK;
     }
@@ -332,6 +338,8 @@ public:
     OvoResult ReadMaskRect(std::int32_t left, std::int32_t top, std::int32_t right,
                            std::int32_t bottom, OvoHandle* handle) override
     {
+        if (!handle)
+            return OVO_E_BAD_LENGTH;
         *handle = nullptr;
         const HostImageFields& fields = FieldsOf(m_instance);
         if (!fields.level)
@@ -520,7 +528,9 @@ OvoResult HostGetInterface(OvoInstance* instance, const OvoGuid& classId,
     if (!out)
         return OVO_E_NO_INTERFACE;
     *out = nullptr;
-    if (!instance)
+    // An instance of another class is too small for, or holds other data than, what the
+    // class's interfaces read.
+    if (!instance || (instance->GetClassId() && *instance->GetClassId() != classId))
         return OVO_E_NO_INTERFACE;
     InterfaceSearch search{&interfaceId, instance, out, false, OVO_OK};
     EnumerateHostClasses(&classId, IgnoreClass, CreateIfWanted, &search);

@@ -429,6 +429,9 @@ TEST_F(HostClassesTest, EntriesRefuseWhatTheHostDoesNotOffer)
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(HostGetInterface(m_image, IID_IUnknown, IID_IOvoPixelAccess, &out),
               OVO_E_NO_INTERFACE);
+    // The pixel interfaces are not made on a services instance, which has no room for them.
+    EXPECT_EQ(HostGetInterface(m_services, HOST_CLSID_IMAGE_ACCESS, IID_IOvoPixelAccess, &out),
+              OVO_E_NO_INTERFACE);
     std::uint32_t size = 99;
     PlixInitProc init = nullptr;
     PlixTermProc term = nullptr;
