@@ -2,6 +2,7 @@
 
 #include "kiln/operations/filter_registry.h"
 #include "kiln/plugins/filter_menu.h"
+#include "kiln/plugins/tests/plugin_host_stand_in.h"
 #include "kiln/testing/tile_memory_fixture.h"
 
 #include <win32.h>
@@ -19,6 +20,8 @@ protected:
 
 TEST_F(PlugInListsReleaseTest, ReleasingThePlugInListsFreesTheEffectsCommandMap)
 {
+    kiln_test::CPlugInHostStandIn host;
+    kiln_test::CInstalledPlugInHost installed(&host);
     CFilterCategoryList registry;
     g_filterRegistry.Install(&registry);
     ASSERT_TRUE(registry.AddComponentFilter("Distort", "Ripple", nullptr));
