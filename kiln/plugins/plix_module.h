@@ -18,6 +18,7 @@ class OvoRegistry;
 class OvoFactory;
 class OvoClassTable;
 class OvoInstance;
+class OvoKeyTable;
 class PlixModule;
 
 // One record of class information: a class is one record with IID_IClassFactory followed by a
@@ -102,6 +103,7 @@ struct OvoSession
     IOvoUnknown* hostObject = nullptr; // third: OvoFactory::GetHostObject's answer (held)
     OvoClassTable* classTable = nullptr;
     PlixModule* modules = nullptr;    // newest first
+    OvoKeyTable* keys = nullptr;      // the registry's keys
     OvoRegistry* registry = nullptr;
     OvoFactory* factory = nullptr;
 
@@ -115,7 +117,7 @@ struct OvoSession
 
 // One module file. Flags: bit 0 loads the library as soon as the flags are set, bit 1 keeps the
 // module from ever being unloaded.
-class PlixModule : public IOvoUnknown
+class PlixModule final : public IOvoUnknown
 {
 public:
     static constexpr std::uint32_t FLAG_LOAD_NOW = 1;
@@ -208,7 +210,6 @@ private:
     std::int32_t m_lockCount = 0;
     OvoDict* m_plixDict = nullptr;
     OvoClassInfo* m_classInfo = nullptr;
-    bool m_classInfoFromModule = false; // allocated by DllGetClassInfo
     std::uint32_t m_flags = 0;
     OvoPool* m_allocator;
 };
@@ -244,7 +245,7 @@ private:
 // The header every component instance made from a class form starts with; the class's own
 // data follows it (Data()). Its QueryInterface answers IID_IUnknown itself and asks the module
 // that the class table names for the pair (or the instance's own module) for anything else.
-class OvoInstance : public IOvoUnknown
+class OvoInstance final : public IOvoUnknown
 {
 public:
     OvoResult QueryInterface(const OvoGuid& iid, void** out) override;
@@ -279,7 +280,7 @@ private:
 };
 
 // The session's factory: creates objects of any class the class table knows.
-class OvoFactory : public IOvoUnknown
+class OvoFactory final : public IOvoUnknown
 {
 public:
     // A factory with a count of 1 from the session's allocator, or none; inner may be none

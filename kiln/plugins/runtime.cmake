@@ -6,7 +6,10 @@ list(APPEND FOLDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/component_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/component_dictionary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/component_list.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/component_stream.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/component_stream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plix_module.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plix_registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plix_cache.cpp)
 list(APPEND FOLDER_DEPS win32)
 list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/component_pool_test.cpp
