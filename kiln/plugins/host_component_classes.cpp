@@ -309,10 +309,12 @@ private:
         }
         const std::int64_t row = static_cast<std::int64_t>(clipped.Width()) * planes;
         const std::int64_t need = HostBlockBytes(clipped.Height(), rowBytes, row);
-        if (need > 0)
+        if (need < 0)
+            result = OVO_E_BAD_LENGTH;
+        else if (need > 0)
         {
             // The block must hold every row the rectangle writes.
-            if (!handle || need < 0 || service->GetHandleSize(handle) < need)
+            if (!handle || service->GetHandleSize(handle) < need)
                 result = OVO_E_BAD_LENGTH;
             auto* bytes = result == OVO_OK ? static_cast<std::uint8_t*>(service->LockHandle(handle))
                                            : nullptr;
