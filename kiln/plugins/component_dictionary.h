@@ -55,7 +55,7 @@ struct OvoDictEntry
     std::uint8_t useCount;
 };
 
-class OvoDict final : public IOvoUnknown
+class OvoDict : public IOvoUnknown
 {
 public:
     static constexpr std::int32_t MAX_CAPACITY = 0x7FFF;

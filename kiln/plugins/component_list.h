@@ -17,7 +17,7 @@ struct OvoListCursor
     OvoDict* next = nullptr;
 };
 
-class OvoList final : public IOvoUnknown
+class OvoList : public IOvoUnknown
 {
 public:
     // An empty list with a count of 1, or none.

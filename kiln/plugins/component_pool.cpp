@@ -53,7 +53,9 @@ OvoPool* OvoPool::Create(std::uint32_t blockSize, std::uint32_t largeThreshold)
     if (largeThreshold == 0)
         largeThreshold = DEFAULT_LARGE_THRESHOLD;
     blockSize = blockSize < MIN_BLOCK_SIZE ? MIN_BLOCK_SIZE : RoundUp8(blockSize);
-    return new (std::nothrow) OvoPool(blockSize, largeThreshold);
+    // The pool itself comes from the system too (and goes back there at its last release).
+    void* memory = SystemAlloc(sizeof(OvoPool));
+    return memory ? new (memory) OvoPool(blockSize, largeThreshold) : nullptr;
 }
 
 OvoPool::OvoPool(std::uint32_t blockSize, std::uint32_t largeThreshold)
@@ -90,7 +92,10 @@ std::uint32_t OvoPool::Release()
 {
     const std::uint32_t count = --m_count;
     if (count == 0)
-        delete this;
+    {
+        this->~OvoPool();
+        SystemFree(this);
+    }
     return count;
 }
 

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class OvoPool final : public IOvoUnknown
+class OvoPool : public IOvoUnknown
 {
 public:
     static constexpr std::uint32_t DEFAULT_BLOCK_SIZE = 0x10000;

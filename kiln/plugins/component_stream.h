@@ -9,7 +9,7 @@
 
 class OvoPool;
 
-class OvoFileStream final : public IOvoUnknown
+class OvoFileStream : public IOvoUnknown
 {
 public:
     static constexpr std::uint32_t DEFAULT_BUFFER_SIZE = 0x8000;

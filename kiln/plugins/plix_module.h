@@ -117,7 +117,7 @@ struct OvoSession
 
 // One module file. Flags: bit 0 loads the library as soon as the flags are set, bit 1 keeps the
 // module from ever being unloaded.
-class PlixModule final : public IOvoUnknown
+class PlixModule : public IOvoUnknown
 {
 public:
     static constexpr std::uint32_t FLAG_LOAD_NOW = 1;
@@ -245,7 +245,7 @@ private:
 // The header every component instance made from a class form starts with; the class's own
 // data follows it (Data()). Its QueryInterface answers IID_IUnknown itself and asks the module
 // that the class table names for the pair (or the instance's own module) for anything else.
-class OvoInstance final : public IOvoUnknown
+class OvoInstance : public IOvoUnknown
 {
 public:
     OvoResult QueryInterface(const OvoGuid& iid, void** out) override;
@@ -280,7 +280,7 @@ private:
 };
 
 // The session's factory: creates objects of any class the class table knows.
-class OvoFactory final : public IOvoUnknown
+class OvoFactory : public IOvoUnknown
 {
 public:
     // A factory with a count of 1 from the session's allocator, or none; inner may be none
