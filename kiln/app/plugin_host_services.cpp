@@ -2,6 +2,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/shell_globals.h"
+#include "kiln/palettes/tools_palette.h"
 #include "kiln/plugins/plugin_host.h"
 #include "kiln/ui/ui_services.h"
 
@@ -32,6 +33,17 @@ public:
     // ---- acquire ----
 
     // ---- twain ----
+
+    // ---- host components ----
+    int GetToolColors(int colorMode, CColor* foreground, CColor* background) override
+    {
+        auto* tools = g_app ? static_cast<CToolsPalette*>(g_app->GetToolbar()) : nullptr;
+        if (!tools)
+            return 0;
+        tools->GetForegroundColor(colorMode, foreground);
+        tools->GetColor(colorMode, background);
+        return 1;
+    }
 };
 
 CApplicationPlugInHost g_applicationPlugInHost;

@@ -21,6 +21,7 @@
 #include "kiln/foundation/rect_node_pool.h"
 #include "kiln/kernels/ordered_dither.h"
 #include "kiln/paint/tablet.h"
+#include "kiln/plugins/host_component_registration.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/resources/string_table.h"
@@ -323,6 +324,7 @@ void ShutdownSystems()
         StopEngine();
     if (g_systems.m_separation)
         SaveSeparationSettings();
+    ReleasePlugInLists();
     g_systems = CSystemsState();
 }
 

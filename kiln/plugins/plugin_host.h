@@ -30,6 +30,11 @@ public:
     // ---- acquire ----
 
     // ---- twain ----
+
+    // ---- host components ----
+    // The Tools palette's foreground and background colours converted into a colour mode; 0
+    // when there is no Tools palette.
+    virtual int GetToolColors(int colorMode, CColor* foreground, CColor* background) = 0;
 };
 
 extern CServiceSlot<IPlugInHost> g_plugInHost;

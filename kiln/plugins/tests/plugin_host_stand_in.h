@@ -25,6 +25,9 @@ public:
 
     // ---- twain ----
 
+    // ---- host components ----
+    int GetToolColors(int, CColor*, CColor*) override { return Unexpected(); }
+
     int m_modalDepth = 0;
     int m_disables = 0;
 
