@@ -282,14 +282,15 @@ int CPlugInList::PutSinglePlaneRows(CObjectLayer* object, const CIntRect& rect, 
             PutRow(y, plane, nullptr, nullptr);
         return 1;
     }
+    m_blockRefused = 0;
     const int sourceMode = m_sourceImageMode;
     if (plane < 0 || HighestTargetPlane(sourceMode, plane) >= object->GetChannelCount())
-        return 0;
+        return RefuseBlock();
     const CBlockWindow window = ClipToObject(object, rect);
     if (window.width == 0)
         return 1;
     if (!data || !rowBuffer || rowBytes < 1 || colBytes < 0)
-        return 0;
+        return RefuseBlock();
     const bool bitmap = sourceMode == PLUGIN_MODE_BITMAP;
     const bool indexed = sourceMode == PLUGIN_MODE_INDEXED;
     // Indexed rows are read one byte apart in a single-plane block.
@@ -297,7 +298,7 @@ int CPlugInList::PutSinglePlaneRows(CObjectLayer* object, const CIntRect& rect, 
     const std::int64_t lastColumn = static_cast<std::int64_t>(window.skipColumns) + window.width;
     const std::int64_t extent = bitmap ? (lastColumn + 7) / 8 : (lastColumn - 1) * stride + 1;
     if (extent > rowBytes)
-        return 0;
+        return RefuseBlock();
     const int objectWidth = object->GetSize().x;
     const int target = TargetPlane(sourceMode, plane);
     for (int i = 0; i < window.height; ++i)
@@ -340,8 +341,9 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
                                    std::int32_t colBytes, std::int32_t planeBytes,
                                    std::uint8_t* rowBuffer)
 {
+    m_blockRefused = 0;
     if (firstPlane < 0 || lastPlane < firstPlane)
-        return 0;
+        return RefuseBlock();
     const int planeCount = lastPlane - firstPlane + 1;
     if (!object)
     {
@@ -354,12 +356,12 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
     const bool bitmap = sourceMode == PLUGIN_MODE_BITMAP;
     const bool indexed = sourceMode == PLUGIN_MODE_INDEXED;
     if (HighestTargetPlane(sourceMode, bitmap ? 0 : lastPlane) >= object->GetChannelCount())
-        return 0;
+        return RefuseBlock();
     CBlockWindow window = ClipToObject(object, rect);
     if (window.width == 0)
         return 1;
     if (!data || !rowBuffer || rowBytes < 1 || colBytes < 0 || planeBytes < 0)
-        return 0;
+        return RefuseBlock();
     const std::int64_t stride = colBytes > 0 ? colBytes : planeCount;
     // No more pixels than a row of the block holds.
     const std::int64_t rowPixels =
@@ -367,7 +369,7 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
     window.width = static_cast<int>(
         std::min<std::int64_t>(window.width, rowPixels - window.skipColumns));
     if (window.width <= 0)
-        return 0;
+        return RefuseBlock();
     const std::int64_t lastColumn = static_cast<std::int64_t>(window.skipColumns) + window.width;
     std::int64_t extent = bitmap ? (lastColumn + 7) / 8 : (lastColumn - 1) * stride + 1;
     if (!bitmap && planeCount > 1)
@@ -376,10 +378,10 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
         if (planeBytes < rowBytes)
             extent += static_cast<std::int64_t>(planeCount - 1) * planeBytes;
         else if (planeBytes < static_cast<std::int64_t>(rowBytes) * rect.Height())
-            return 0;
+            return RefuseBlock();
     }
     if (extent > rowBytes)
-        return 0;
+        return RefuseBlock();
     const int objectWidth = object->GetSize().x;
     for (int i = 0; i < window.height; ++i)
     {
