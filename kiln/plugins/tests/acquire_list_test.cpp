@@ -13,6 +13,7 @@
 #include "kiln/testing/composition_fixture.h"
 #include "kiln/testing/engine_services.h"
 #include "kiln/testing/plain_window.h"
+#include "kiln/testing/refusing_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -685,6 +686,39 @@ TEST_F(AcquireRunTest, TheRecordCarriesTheHostsAnswers)
     EXPECT_EQ(module.Selectors(), (std::vector<int>{4, 1, 2, 2, 2, 2, 3}));
 }
 
+// Records the levels a run opens.
+class CTitledProgress final : public IProgress
+{
+public:
+    int Begin(const char* title, int total, int) override
+    {
+        m_titles.emplace_back(title);
+        m_totals.push_back(total);
+        ++m_open;
+        return 1;
+    }
+    void Step() override { ++m_steps; }
+    void End() override { --m_open; }
+    int PollCancel() override { return 0; }
+    std::vector<std::string> m_titles;
+    std::vector<int> m_totals;
+    int m_steps = 0;
+    int m_open = 0;
+};
+
+TEST_F(AcquireRunTest, TheProgressNamesTheEntryAndStepsOncePerRowAndPlane)
+{
+    CTitledProgress progress;
+    g_progressService.Install(&progress);
+    const int result = Run("acquire_rgb", "Flatbed");
+    g_progressService.Install(&Progress());
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(progress.m_titles, std::vector<std::string>{"Doing 'Flatbed' acquire..."});
+    EXPECT_EQ(progress.m_totals, std::vector<int>{10 * 3});
+    EXPECT_EQ(progress.m_steps, 10 * 3);
+    EXPECT_EQ(progress.m_open, 0);
+}
+
 TEST_F(AcquireRunTest, AcquireAgainGivesEachImageItsOwnDocument)
 {
     CLoggedModule module(ModulePath("acquire_again"));
@@ -770,6 +804,19 @@ TEST_F(AcquireRunTest, AModuleOrEntryPointThatIsNotThereRunsNothing)
     ExpectCleanEnd();
     EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
     EXPECT_TRUE(m_errors.m_texts.empty());
+}
+
+TEST_F(AcquireRunTest, ARowBufferThatCannotBeMadeIsASystemError)
+{
+    // The RGB source is 17 pixels wide and sets no row bytes at start.
+    kiln_test::CRefusingHeap::Install();
+    kiln_test::CRefusingHeap::RefuseSize(17);
+    const int result = Run("acquire_rgb");
+    kiln_test::CRefusingHeap::Remove();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(SystemErrors(), 1);
+    EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
+    ExpectCleanEnd();
 }
 
 TEST_F(AcquireRunTest, ADocumentTheApplicationCannotOpenMakesTheRunFail)
