@@ -60,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto colBytes = static_cast<std::int16_t>(f.Take(2));
     const auto planeBytes = static_cast<std::int32_t>(f.Take(4));
 
-    const int colorMode = sourceMode == PLUGIN_MODE_CMYK                                  ? COLOR_MODE_CMYK
-                          : sourceMode == PLUGIN_MODE_RGB || sourceMode == PLUGIN_MODE_INDEXED ? COLOR_MODE_RGB
-                                                                                           : COLOR_MODE_GRAY;
+    const int colorMode = sourceMode == PLUGIN_MODE_CMYK ? COLOR_MODE_CMYK
+                          : sourceMode == PLUGIN_MODE_RGB || sourceMode == PLUGIN_MODE_INDEXED
+                              ? COLOR_MODE_RGB
+                              : COLOR_MODE_GRAY;
     const int planes = GetModeChannelCount(colorMode) + extraPlanes;
 
     // What the figures describe; a module's own memory is no larger.
@@ -91,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int stored =
         multi ? list.PutMultiPlaneRows(object.get(), rect, loPlane, hiPlane, block.data(), rowBytes,
                                        colBytes, planeBytes, rowBuffer.data())
-              : list.PutSinglePlaneRows(object.get(), rect, loPlane, block.data(), rowBytes, colBytes,
-                                        rowBuffer.data());
+              : list.PutSinglePlaneRows(object.get(), rect, loPlane, block.data(), rowBytes,
+                                        colBytes, rowBuffer.data());
     // An accepted block names planes the object has.
     if (stored && (loPlane < 0 || (!multi && loPlane >= planes) ||
                    (multi && sourceMode != PLUGIN_MODE_BITMAP && hiPlane >= planes)))

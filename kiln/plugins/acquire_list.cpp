@@ -70,7 +70,7 @@ int TargetPlane(int sourceMode, int plane)
 int HighestTargetPlane(int sourceMode, int lastPlane)
 {
     return sourceMode == PLUGIN_MODE_INDEXED && lastPlane == 0 ? 2
-                                                              : TargetPlane(sourceMode, lastPlane);
+                                                               : TargetPlane(sourceMode, lastPlane);
 }
 
 } // namespace
@@ -116,8 +116,8 @@ CPlugInEntry* CPlugInList::GetAt(int i) const
 
 // ---- the row storage ----
 
-int CPlugInList::BeginAcquiredObject(const char* progressTitle, CObjectLayer** object,
-                                     int columns, int rows, int colorMode, int planes)
+int CPlugInList::BeginAcquiredObject(const char* progressTitle, CObjectLayer** object, int columns,
+                                     int rows, int colorMode, int planes)
 {
     if (object)
         *object = nullptr;
@@ -136,8 +136,8 @@ int CPlugInList::BeginAcquiredObject(const char* progressTitle, CObjectLayer** o
     IDocumentApplication* preferences = g_documentApplicationService.Require();
     if (!preferences)
         return 0;
-    auto* made = new CObjectLayer(columns, rows, colorMode, MakeWhiteColor(colorMode),
-                                                 planes, preferences->GetUndoLevels() + 1, 0);
+    auto* made = new CObjectLayer(columns, rows, colorMode, MakeWhiteColor(colorMode), planes,
+                                  preferences->GetUndoLevels() + 1, 0);
     if (!made || !made->IsValid())
     {
         delete made;
@@ -321,8 +321,7 @@ int CPlugInList::PutSinglePlaneRows(CObjectLayer* object, const CIntRect& rect, 
         source += window.skipColumns * stride;
         if (indexed && plane == 0)
         {
-            if (!StoreIndexedRow(object, window.left, row, source, stride, window.width,
-                                 rowBuffer))
+            if (!StoreIndexedRow(object, window.left, row, source, stride, window.width, rowBuffer))
                 return 0;
             continue;
         }
@@ -366,8 +365,8 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
     // No more pixels than a row of the block holds.
     const std::int64_t rowPixels =
         bitmap ? static_cast<std::int64_t>(rowBytes) * 8 : rowBytes / stride;
-    window.width = static_cast<int>(
-        std::min<std::int64_t>(window.width, rowPixels - window.skipColumns));
+    window.width =
+        static_cast<int>(std::min<std::int64_t>(window.width, rowPixels - window.skipColumns));
     if (window.width <= 0)
         return RefuseBlock();
     const std::int64_t lastColumn = static_cast<std::int64_t>(window.skipColumns) + window.width;
@@ -437,9 +436,9 @@ int CPlugInList::OpenAcquiredDocument(CObjectLayer* object, double pixelsPerInch
     object->SetSelected(1);
     object->SetLocked(host->GetLockImage());
     const CIntPoint size = object->GetSize();
-    auto* composition = new (std::nothrow)
-        CComposition(size.x, size.y, UNIT_PIXELS, pixelsPerInch, RES_PER_INCH, m_colorMode,
-                     MakeZeroColor(m_colorMode), 0, nullptr);
+    auto* composition =
+        new (std::nothrow) CComposition(size.x, size.y, UNIT_PIXELS, pixelsPerInch, RES_PER_INCH,
+                                        m_colorMode, MakeZeroColor(m_colorMode), 0, nullptr);
     if (!composition || !composition->GetCompositeImage() ||
         !composition->AddObject(object, CIntPoint(0, 0)))
     {

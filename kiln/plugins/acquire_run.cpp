@@ -155,7 +155,8 @@ int CPlugInList::RunAcquire(CPlugInEntry* entry)
         if (entry->GetEntryName()[0])
             std::snprintf(name, sizeof name, "%s", entry->GetEntryName());
         else if (entry->GetEntryIndex() >= 1)
-            std::snprintf(name, sizeof name, "ENTRYPOINT%d", static_cast<int>(entry->GetEntryIndex()));
+            std::snprintf(name, sizeof name, "ENTRYPOINT%d",
+                          static_cast<int>(entry->GetEntryIndex()));
         else
             std::snprintf(name, sizeof name, "ENTRYPOINT");
         // The name stands for the module's entry of the published signature.

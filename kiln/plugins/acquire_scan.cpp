@@ -99,8 +99,7 @@ int AddPiPLModule(CAcquireScan& scan, HMODULE module, const char* path)
         return 0;
     CPiPLProperties properties;
     // Without a menu name there is nothing to show in the menu.
-    if (!bytes || !ReadPiPL(bytes, size, &properties) || !properties.hasName ||
-        !properties.name[0])
+    if (!bytes || !ReadPiPL(bytes, size, &properties) || !properties.hasName || !properties.name[0])
         return 1;
     scan.result = AddAcquireEntry(scan, properties.name, path, 0,
                                   properties.hasEntryName ? properties.entryName : nullptr);

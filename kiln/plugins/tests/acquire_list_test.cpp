@@ -3,8 +3,8 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/document/composition.h"
 #include "kiln/foundation/messages.h"
-#include "kiln/operations/filter_registry.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/operations/filter_registry.h"
 #include "kiln/plugins/tests/modules/acquire_module_log.h"
 #include "kiln/plugins/tests/plugin_host_stand_in.h"
 #include "kiln/resources/command_ids.h"
@@ -121,16 +121,18 @@ TEST_F(AcquireRowsTest, ImpossibleObjectsAreRefusedWithASystemError)
     {
         int columns, rows, mode, planes;
     };
-    const Case cases[] = {{0, 5, COLOR_MODE_GRAY, 1},     {5, 0, COLOR_MODE_GRAY, 1},
-                          {-3, 5, COLOR_MODE_GRAY, 1},    {32768, 1, COLOR_MODE_GRAY, 1},
-                          {5, 5, COLOR_MODE_RGB, 2},      {5, 5, COLOR_MODE_GRAY, 33},
+    const Case cases[] = {{0, 5, COLOR_MODE_GRAY, 1},
+                          {5, 0, COLOR_MODE_GRAY, 1},
+                          {-3, 5, COLOR_MODE_GRAY, 1},
+                          {32768, 1, COLOR_MODE_GRAY, 1},
+                          {5, 5, COLOR_MODE_RGB, 2},
+                          {5, 5, COLOR_MODE_GRAY, 33},
                           {5, 5, 42, 1}};
     for (const Case& c : cases)
     {
         const int before = SystemErrors();
         CObjectLayer* object = reinterpret_cast<CObjectLayer*>(&m_list);
-        EXPECT_EQ(m_list.BeginAcquiredObject("t", &object, c.columns, c.rows, c.mode, c.planes),
-                  0);
+        EXPECT_EQ(m_list.BeginAcquiredObject("t", &object, c.columns, c.rows, c.mode, c.planes), 0);
         EXPECT_EQ(object, nullptr);
         EXPECT_EQ(SystemErrors(), before + 1);
     }
@@ -229,8 +231,8 @@ TEST_F(AcquireRowsTest, ChunkyAndPlanarRgbBlocks)
 {
     CObjectLayer* object = Begin(2, 2, COLOR_MODE_RGB, 3, PLUGIN_MODE_RGB);
     const Bytes chunky = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
-    ASSERT_EQ(m_list.PutMultiPlaneRows(object, CIntRect(0, 0, 2, 2), 0, 2, chunky.data(), 8, 3,
-                                       1, m_buffer.data()),
+    ASSERT_EQ(m_list.PutMultiPlaneRows(object, CIntRect(0, 0, 2, 2), 0, 2, chunky.data(), 8, 3, 1,
+                                       m_buffer.data()),
               1);
     EXPECT_EQ(Row(object, 0, 0), (Bytes{1, 4}));
     EXPECT_EQ(Row(object, 1, 1), (Bytes{8, 11}));
@@ -238,16 +240,16 @@ TEST_F(AcquireRowsTest, ChunkyAndPlanarRgbBlocks)
     EXPECT_EQ(Progress().m_steps, 6);
     // Planes 1 and 2 as two blocks of rows, one after the other.
     const Bytes planar = {21, 22, 23, 24, 31, 32, 33, 34};
-    ASSERT_EQ(m_list.PutMultiPlaneRows(object, CIntRect(0, 0, 2, 2), 1, 2, planar.data(), 2, 1,
-                                       4, m_buffer.data()),
+    ASSERT_EQ(m_list.PutMultiPlaneRows(object, CIntRect(0, 0, 2, 2), 1, 2, planar.data(), 2, 1, 4,
+                                       m_buffer.data()),
               1);
     EXPECT_EQ(Row(object, 0, 0), (Bytes{1, 4}));
     EXPECT_EQ(Row(object, 1, 1), (Bytes{23, 24}));
     EXPECT_EQ(Row(object, 0, 2), (Bytes{31, 32}));
     // colBytes 0 counts the planes as the pixel stride.
     const Bytes packed = {41, 51, 42, 52};
-    ASSERT_EQ(m_list.PutMultiPlaneRows(object, CIntRect(0, 1, 2, 2), 0, 1, packed.data(), 4, 0,
-                                       1, m_buffer.data()),
+    ASSERT_EQ(m_list.PutMultiPlaneRows(object, CIntRect(0, 1, 2, 2), 0, 1, packed.data(), 4, 0, 1,
+                                       m_buffer.data()),
               1);
     EXPECT_EQ(Row(object, 1, 0), (Bytes{41, 42}));
     EXPECT_EQ(Row(object, 1, 1), (Bytes{51, 52}));
@@ -304,9 +306,9 @@ TEST_F(AcquireRowsTest, WithoutAnObjectTheRowsOnlyStepTheProgress)
 {
     Begin(4, 2, COLOR_MODE_RGB, 3, PLUGIN_MODE_RGB);
     const int before = Progress().m_steps;
-    EXPECT_EQ(m_list.PutMultiPlaneRows(nullptr, CIntRect(0, 0, 4, 2), 0, 2, nullptr, 0, 0, 0,
-                                       nullptr),
-              1);
+    EXPECT_EQ(
+        m_list.PutMultiPlaneRows(nullptr, CIntRect(0, 0, 4, 2), 0, 2, nullptr, 0, 0, 0, nullptr),
+        1);
     EXPECT_EQ(Progress().m_steps, before + 6);
 }
 
@@ -651,7 +653,8 @@ TEST_F(AcquireRunTest, EachSourceBecomesANewDocumentOfItsModeSizeAndPixels)
             {
                 Bytes expected(static_cast<std::size_t>(c.width));
                 for (int x = 0; x < c.width; ++x)
-                    expected[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(c.pixel(x, y, p));
+                    expected[static_cast<std::size_t>(x)] =
+                        static_cast<std::uint8_t>(c.pixel(x, y, p));
                 ASSERT_EQ(Row(object, y, p), expected) << "plane " << p << " row " << y;
             }
     }

@@ -18,9 +18,10 @@
 #define ACQ_EXPORTS 0
 #endif
 
-extern "C" {
-extern AcquireModuleLog AcquireTestLog;
-AcquireModuleLog AcquireTestLog = {};
+extern "C"
+{
+    extern AcquireModuleLog AcquireTestLog;
+    AcquireModuleLog AcquireTestLog = {};
 }
 
 namespace
@@ -28,10 +29,10 @@ namespace
 
 enum Layout
 {
-    SINGLE,  // one plane a pass, blocks of rows
-    CHUNKY,  // all planes, pixel after pixel
-    PLANAR,  // all planes in one block, a block of rows each
-    BITS,    // 1 bit a pixel
+    SINGLE, // one plane a pass, blocks of rows
+    CHUNKY, // all planes, pixel after pixel
+    PLANAR, // all planes in one block, a block of rows each
+    BITS,   // 1 bit a pixel
 };
 
 struct Config
@@ -84,8 +85,17 @@ Config ConfigOf(int kind, int entry)
     case ACQ_NAMED_ENTRY:
         return {"Named Entry Source", PLUGIN_MODE_GRAY, 8, 1, 3, 3, PPI_72, SINGLE, 3, 1, -1};
     case ACQ_LEGACY:
-        return {entry == 1 ? "Legacy One" : "Legacy Two", PLUGIN_MODE_GRAY, 8, 1, 4, 4, PPI_72,
-                SINGLE, 4, 1, entry == 1 ? 10 : 20};
+        return {entry == 1 ? "Legacy One" : "Legacy Two",
+                PLUGIN_MODE_GRAY,
+                8,
+                1,
+                4,
+                4,
+                PPI_72,
+                SINGLE,
+                4,
+                1,
+                entry == 1 ? 10 : 20};
     case ACQ_NO_NAME:
         return {"", PLUGIN_MODE_GRAY, 8, 1, 2, 2, PPI_72, SINGLE, 2, 1, -1};
     case ACQ_MANY:
@@ -175,9 +185,10 @@ PlugInResourceTable MakeTable()
 
 } // namespace
 
-extern "C" {
-extern const struct PlugInResourceTable PlugInResourceTable;
-const struct PlugInResourceTable PlugInResourceTable = MakeTable();
+extern "C"
+{
+    extern const struct PlugInResourceTable PlugInResourceTable;
+    const struct PlugInResourceTable PlugInResourceTable = MakeTable();
 }
 
 namespace
@@ -200,7 +211,8 @@ unsigned char g_block[64 * 1024];
 
 std::uint8_t Value(const Config& c, int x, int y, int plane, int image)
 {
-    return c.constant >= 0 ? static_cast<std::uint8_t>(c.constant) : AcquirePixel(x, y, plane, image);
+    return c.constant >= 0 ? static_cast<std::uint8_t>(c.constant)
+                           : AcquirePixel(x, y, plane, image);
 }
 
 bool AllZero(const void* data, std::size_t size)
@@ -471,26 +483,27 @@ void Entry(std::int16_t selector, void* record, std::intptr_t* data, std::int16_
 
 } // namespace
 
-extern "C" {
+extern "C"
+{
 #if ACQ_EXPORTS == 1
-void AcquireNamedEntry(std::int16_t selector, void* record, std::intptr_t* data,
-                       std::int16_t* result)
-{
-    Entry(selector, record, data, result, 0);
-}
+    void AcquireNamedEntry(std::int16_t selector, void* record, std::intptr_t* data,
+                           std::int16_t* result)
+    {
+        Entry(selector, record, data, result, 0);
+    }
 #elif ACQ_EXPORTS == 2
-void ENTRYPOINT1(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result)
-{
-    Entry(selector, record, data, result, 1);
-}
-void ENTRYPOINT3(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result)
-{
-    Entry(selector, record, data, result, 3);
-}
+    void ENTRYPOINT1(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result)
+    {
+        Entry(selector, record, data, result, 1);
+    }
+    void ENTRYPOINT3(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result)
+    {
+        Entry(selector, record, data, result, 3);
+    }
 #else
-void ENTRYPOINT(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result)
-{
-    Entry(selector, record, data, result, 0);
-}
+    void ENTRYPOINT(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result)
+    {
+        Entry(selector, record, data, result, 0);
+    }
 #endif
 }
