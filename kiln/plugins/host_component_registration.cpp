@@ -23,7 +23,7 @@ OvoResult AddPixelFilterRegistration(OvoDict* registration, const OvoGuid*,
         return OVO_OK;
     category[sizeof(category) - 1] = '\0';
     name[sizeof(name) - 1] = '\0';
-    ShowSplashStatus(IDS_COMPONENT_ADDING, name);
+    ShowSplashStatus(IDS_ADDING_PLUG_IN, name);
     if (CFilterCategoryList* registry = g_filterRegistry.Get())
         registry->AddComponentFilter(category, name, registration);
     return OVO_OK;
