@@ -10,6 +10,7 @@
 #include "kiln/app/print_commands.h"
 
 class CApplication;
+struct CFilterParameterBlock;
 
 struct CFullScreenState
 {
@@ -172,6 +173,10 @@ public:
     // ---- the Effects menu (effects_menu.cpp) ----
     void RunEffectsCommand(int category, int index) override;
     void RepeatLastEffect() override;
+    // The plug-in filter entries of the two (plugin_filter_commands.cpp): 0 when the entry, or
+    // the last effect, is not a plug-in filter.
+    int RunPlugInEffect(int category, int index);
+    int RepeatPlugInEffect();
     // The Effects entry that ran last (a CEffectEntry), or null.
     const void* GetLastEffect() const { return m_lastEffect; }
 
@@ -247,7 +252,9 @@ private:
     std::uint32_t m_hiddenPalettes = 0;
     std::uint32_t m_suspendedPalettes = 0;
     int m_palettesHidden = 0;
-    void* m_lastEffectData = nullptr;
+    CFilterParameterBlock* m_lastEffectData = nullptr;
+    // The last effect when it was a plug-in filter (a CPlugInEntry).
+    const void* m_lastPlugInEffect = nullptr;
     const void* m_lastEffect = nullptr;
     int m_lastEffectCategory = 0;
     int m_lastEffectIndex = 0;

@@ -71,6 +71,8 @@
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/tools/tool_options.h"
 #include "kiln/tools/text_raster.h"
+#include "kiln/operations/filter_registry.h"
+#include "kiln/plugins/plugin_filter_operation.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -102,6 +104,14 @@ CEngine g_engine;
 // it here. Until then a step that needs one stops with the missing-service error.
 // None is left.
 const std::vector<CServiceSlotBase*> LATER_SERVICES;
+
+// The Effects entries of the run: what the recorded plug-in filter operation and the objects
+// that record it find by name.
+CFilterCategoryList& ProgramFilterRegistry()
+{
+    static CFilterCategoryList registry;
+    return registry;
+}
 
 void StopStartedParts()
 {
@@ -168,6 +178,7 @@ void InstallServices()
     g_selectionShellService.Install(&GetApplicationSelectionShell());
     InstallEditorDialogServices();
     InstallPlugInHostServices();
+    g_filterRegistry.Install(&ProgramFilterRegistry());
     g_immediateExitService.Install(&GetProcessImmediateExit());
     g_dabStrokeShellService.Install(&GetApplicationDabStrokeShell());
     g_strokeBrushesService.Install(&GetApplicationStrokeBrushes());
@@ -205,6 +216,7 @@ void RemoveServices()
     g_brushEngineService.Remove();
     g_brushStyleKernelsService.Remove();
     g_selectionShellService.Remove();
+    g_filterRegistry.Remove();
     RemovePlugInHostServices();
     RemoveEditorDialogServices();
     g_immediateExitService.Remove();
@@ -270,6 +282,7 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
     ok = ok && (e.m_patternTile = StartPatternTile() != 0);
     ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
     ok = ok && RegisterStrokeOperations();
+    ok = ok && RegisterPlugInFilterOperation();
     ok = ok && StartOperationTables();
     ok = ok && (e.m_openFiles = new COpenFileRegistry);
     if (!ok)

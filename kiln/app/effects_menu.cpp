@@ -345,7 +345,8 @@ void CApplication::RunEffectsCommand(int category, int index)
         const CEffectEntry* entry = GetEffectsEntry(category, index);
         // Plug-in filters (entries without a callback) come with the plug-in hosting. A
         // built-in filter begins the edit itself once it knows it records.
-        if (entry && entry->m_callback && document->GetComposition()->CountSelectedObjects())
+        if (!RunPlugInEffect(category, index) && entry && entry->m_callback &&
+            document->GetComposition()->CountSelectedObjects())
         {
             entry->m_callback();
             m_lastEffect = entry;
@@ -360,6 +361,8 @@ void CApplication::RunEffectsCommand(int category, int index)
 
 void CApplication::RepeatLastEffect()
 {
+    if (RepeatPlugInEffect())
+        return;
     CImageDocument* document = GetActiveDocument();
     const auto* entry = static_cast<const CEffectEntry*>(m_lastEffect);
     if (!document || !entry || !entry->m_callback)
