@@ -209,6 +209,24 @@ TEST_F(FilterHostTest, ARecordWithoutParametersAsksOnceOnTheDummyImage)
     EXPECT_EQ(Selectors(), (std::vector<int>{1, 2, 3, 4, 4, 5, 2, 3, 4, 4, 5}));
 }
 
+TEST_F(FilterHostTest, ARepeatWithTheKeptBlockAsksNoParametersAndKeepsItsMasking)
+{
+    Control()->clearAutoMask = 1;
+    CTiledImage* first = MakeLevel(100, 60);
+    CFilterRunRecord record(Block(), 0);
+    ASSERT_TRUE(Run(first, first->GetPixelRect(), &record));
+    // The repeat's record: the same block, flag 1.
+    CFilterRunRecord repeat(record.GetParameterData(), 1);
+    CTiledImage* second = MakeLevel(100, 60);
+    PaintLevel(second, -1, [](int, int) { return 0; });
+    ASSERT_TRUE(Run(second, second->GetPixelRect(), &repeat));
+    EXPECT_EQ(Log()->parameterCalls, 1);
+    EXPECT_EQ(Selectors(), (std::vector<int>{1, 2, 3, 4, 4, 5, 2, 3, 4, 4, 5}));
+    // The module chose unmasked output once; the repeat keeps that, also under a mask of 0.
+    EXPECT_EQ(Log()->runs[1].autoMask, 0);
+    ExpectInvertedIn(second, second->GetPixelRect(), 0);
+}
+
 TEST_F(FilterHostTest, ModuleErrorsAreExplainedAndTheLevelRestored)
 {
     struct Case
