@@ -14,3 +14,13 @@ kiln_test_module(Failing SUFFIX .8BF FOLDER filter SOURCES ${_filter_module}
   DEFINITIONS FILTER_MENU_NAME="Failing" FILTER_PREPARE_RESULT=-30100)
 kiln_test_module(WildRects SUFFIX .8BF FOLDER filter SOURCES ${_filter_module}
   DEFINITIONS FILTER_MENU_NAME="Wild Rects" FILTER_WILD_RECTS=1)
+
+# The application's tests run the Effects command with two of them.
+function(kiln_filter_modules_for_app_tests)
+  if(TARGET test-kiln-app)
+    add_dependencies(test-kiln-app test-module-Invert test-module-Cancel)
+  endif()
+endfunction()
+if(PROJECT_TESTS)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kiln_filter_modules_for_app_tests)
+endif()
