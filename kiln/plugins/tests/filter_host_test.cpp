@@ -4,6 +4,7 @@
 #include "kiln/plugins/tests/filter_test_support.h"
 
 #include <gtest/gtest.h>
+#include <win32_harness.h>
 
 #include <cstring>
 
@@ -343,6 +344,38 @@ TEST_F(FilterHostTest, AModuleThatCannotBeLoadedSaysSo)
         EXPECT_FALSE(Run(level, level->GetPixelRect(), &record, menu));
         EXPECT_EQ(errors.m_texts, std::vector<std::string>{"Cannot load resource."});
         ExpectUntouched(level);
+    }
+}
+
+// The module's dialog is the program's own: the user's amount gives the tint, Cancel nothing.
+TEST_F(FilterHostTest, TheTintModulesDialogTakesTheAmountOrIsCancelled)
+{
+    ASSERT_TRUE(m_filters.AddFilter("Test", "Tint...", kiln_test::FilterModulePath("Tint").c_str(),
+                                    0, nullptr, "TintMain"));
+    m_host.m_foreground = CColor(255, 255, 255, 0);
+    for (bool ok : {false, true})
+    {
+        SCOPED_TRACE(ok);
+        CTiledImage* level = MakeLevel(40, 30);
+        std::string caption;
+        w32::HarnessQueueDialogScript(
+            [&](const w32::HarnessDialog& d)
+            {
+                caption = d.m_caption;
+                w32::HarnessTypeIntoItem(d.m_hwnd, 101, "40");
+                w32::HarnessClickItem(d.m_hwnd, ok ? IDOK : IDCANCEL);
+            });
+        CFilterRunRecord record(Block(), 0);
+        EXPECT_TRUE(Run(level, level->GetPixelRect(), &record, "Tint..."));
+        EXPECT_EQ(caption, "Tint");
+        EXPECT_EQ(m_stopped, ok ? 0 : 1);
+        if (!ok)
+        {
+            ExpectUntouched(level);
+            continue;
+        }
+        const int old = Pattern(7, 3, 1);
+        EXPECT_EQ(LevelPixel(level, 7, 3, 1), old + (255 - old) * 40 / 100);
     }
 }
 
