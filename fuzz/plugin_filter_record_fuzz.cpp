@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* category = reinterpret_cast<const char*>(record + 4);
     const char* name = category + std::strlen(category) + 1;
     std::uint8_t again[MAX_RECORD_BYTES];
-    const int n = MakePlugInFilterRecord(ReadRecordInt(record, 0), category, name, again,
-                                         sizeof again);
+    const int n =
+        MakePlugInFilterRecord(ReadRecordInt(record, 0), category, name, again, sizeof again);
     if (n <= 0 || n > static_cast<int>(length) ||
         std::memcmp(again, record, static_cast<std::size_t>(n)) != 0)
         std::abort();

@@ -260,8 +260,8 @@ PlugInEntryProc LoadEntry(const CPlugInEntry* entry, HMODULE* module)
         entry->GetEntryName(name, sizeof name);
     else
         std::snprintf(name, sizeof name, "ENTRYPOINT%d", static_cast<int>(entry->GetEntryIndex()));
-    auto proc = reinterpret_cast<PlugInEntryProc>(
-        reinterpret_cast<void*>(GetProcAddress(*module, name)));
+    auto proc =
+        reinterpret_cast<PlugInEntryProc>(reinterpret_cast<void*>(GetProcAddress(*module, name)));
     if (!proc)
     {
         ShowErrorBox(IDS_FILTER_CANNOT_LOAD);
@@ -444,8 +444,8 @@ int LoadFilterBuffers(CTiledImage* level, int hasMask, const CIntRect& inRect,
     return 1;
 }
 
-int StoreFilterOutput(CTiledImage* level, const CIntRect& outRect, int outLo, int outHi,
-                      int masked, const CIntRect& maskRect, int history)
+int StoreFilterOutput(CTiledImage* level, const CIntRect& outRect, int outLo, int outHi, int masked,
+                      const CIntRect& maskRect, int history)
 {
     if (IsEmpty(outRect))
         return 1;
@@ -683,7 +683,8 @@ int RunFilterPlugIn(CTiledImage* level, int hasMask, const CIntRect& filterRect,
     const PIFixed resolution = ResolutionFixed();
 
     if (level->GetWidth() > MAX_RECORD_COORDINATE || level->GetHeight() > MAX_RECORD_COORDINATE ||
-        g_run.m_planes < 1 || planeOffset < 0 || planeOffset + g_run.m_planes > g_run.m_channelCount)
+        g_run.m_planes < 1 || planeOffset < 0 ||
+        planeOffset + g_run.m_planes > g_run.m_channelCount)
         failed = true;
 
     // A record read from a document comes without parameters: they are asked once, on the

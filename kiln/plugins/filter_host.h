@@ -48,8 +48,8 @@ void DropFilterTileCopies(CTiledImage* level, int history);
 int LoadFilterBuffers(CTiledImage* level, int hasMask, const CIntRect& inRect,
                       const CIntRect& outRect, const CIntRect& maskRect, int inLo, int inHi,
                       int outLo, int outHi);
-int StoreFilterOutput(CTiledImage* level, const CIntRect& outRect, int outLo, int outHi,
-                      int masked, const CIntRect& maskRect, int history);
+int StoreFilterOutput(CTiledImage* level, const CIntRect& outRect, int outLo, int outHi, int masked,
+                      const CIntRect& maskRect, int history);
 
 // The procedures the module gets.
 PIBoolean FilterTestAbort();

@@ -49,7 +49,8 @@ int MakePlugInFilterRecord(std::int32_t index, const char* category, const char*
     const std::size_t a = std::strlen(category) + 1;
     const std::size_t b = std::strlen(name) + 1;
     const std::size_t total = 4 + a + b;
-    if (total > static_cast<std::size_t>(size) || total > static_cast<std::size_t>(MAX_RECORD_BYTES))
+    if (total > static_cast<std::size_t>(size) ||
+        total > static_cast<std::size_t>(MAX_RECORD_BYTES))
         return 0;
     const auto u = static_cast<std::uint32_t>(index);
     for (int i = 0; i < 4; ++i)
@@ -116,8 +117,8 @@ int CPlugInFilterOperation::Execute(CTileJob* job, int interruptible, int* cance
         if (c == 0 && mode == 2)
             continue;
         if (job->IsChannelSelectedSingly(c))
-            ok = RunFilterPlugIn(level, hasMask, area, entry, record, s, interruptible, &stopped,
-                                 2, c, mode);
+            ok = RunFilterPlugIn(level, hasMask, area, entry, record, s, interruptible, &stopped, 2,
+                                 c, mode);
     }
     if (ok && !stopped)
         for (int row = 0; row < level->GetTileRows(); ++row)

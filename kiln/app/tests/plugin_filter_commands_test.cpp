@@ -53,8 +53,8 @@ protected:
     static int AddEntries()
     {
         CFilterCategoryList* registry = g_filterRegistry.Require();
-        EXPECT_TRUE(registry->AddFilter("Test", "Invert", ModulePath("Invert").c_str(), 0,
-                                        nullptr, "FilterMain"));
+        EXPECT_TRUE(registry->AddFilter("Test", "Invert", ModulePath("Invert").c_str(), 0, nullptr,
+                                        "FilterMain"));
         EXPECT_TRUE(registry->AddFilter("Test", "Cancel...", ModulePath("Cancel").c_str(), 0,
                                         nullptr, "FilterMain"));
         return registry->IndexOfCategory("Test");
@@ -77,49 +77,54 @@ protected:
 
 TEST_F(PlugInFilterCommandsTest, ACancelledDialogRecordsNothing)
 {
-    RunWith([&] {
-        const int category = AddEntries();
-        CComposition* composition = nullptr;
-        CObjectLayer* object = OpenGreyObject(&composition);
-        const int step = object->GetHistoryStep();
-        g_app->RunEffectsCommand(category, 1);
-        EXPECT_EQ(Log(m_cancel)->parameterCalls, 1);
-        EXPECT_EQ(object->GetHistoryStep(), step);
-        EXPECT_EQ(object->GetFilterRuns()->GetCount(), 0);
-        EXPECT_EQ(g_app->GetLastEffect(), nullptr);
-        g_filterRegistry.Require()->Clear();
-    });
+    RunWith(
+        [&]
+        {
+            const int category = AddEntries();
+            CComposition* composition = nullptr;
+            CObjectLayer* object = OpenGreyObject(&composition);
+            const int step = object->GetHistoryStep();
+            g_app->RunEffectsCommand(category, 1);
+            EXPECT_EQ(Log(m_cancel)->parameterCalls, 1);
+            EXPECT_EQ(object->GetHistoryStep(), step);
+            EXPECT_EQ(object->GetFilterRuns()->GetCount(), 0);
+            EXPECT_EQ(g_app->GetLastEffect(), nullptr);
+            g_filterRegistry.Require()->Clear();
+        });
 }
 
 TEST_F(PlugInFilterCommandsTest, ARunRecordsOnceAndTheRepeatAsksNoParameters)
 {
-    RunWith([&] {
-        const int category = AddEntries();
-        CComposition* composition = nullptr;
-        CObjectLayer* object = OpenGreyObject(&composition);
-        const int step = object->GetHistoryStep();
-        int cancelled = 0;
-        ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
-        const int before = kiln_test::LevelPixel(object->GetLevel0(), 5, 5, 0);
-        g_app->RunEffectsCommand(category, 0);
-        EXPECT_EQ(object->GetHistoryStep(), step + 2) << "checkpoint and operation 13";
-        ASSERT_EQ(object->GetFilterRuns()->GetCount(), 1);
-        CFilterParameterBlock* block =
-            object->GetFilterRuns()->GetFilterOpAt<CFilterRunRecord>(0)->GetParameterData();
-        ASSERT_NE(block, nullptr);
-        EXPECT_EQ(block->m_obtained, 1);
-        ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
-        EXPECT_EQ(kiln_test::LevelPixel(object->GetLevel0(), 5, 5, 0), 255 - before);
+    RunWith(
+        [&]
+        {
+            const int category = AddEntries();
+            CComposition* composition = nullptr;
+            CObjectLayer* object = OpenGreyObject(&composition);
+            const int step = object->GetHistoryStep();
+            int cancelled = 0;
+            ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+            const int before = kiln_test::LevelPixel(object->GetLevel0(), 5, 5, 0);
+            g_app->RunEffectsCommand(category, 0);
+            EXPECT_EQ(object->GetHistoryStep(), step + 2) << "checkpoint and operation 13";
+            ASSERT_EQ(object->GetFilterRuns()->GetCount(), 1);
+            CFilterParameterBlock* block =
+                object->GetFilterRuns()->GetFilterOpAt<CFilterRunRecord>(0)->GetParameterData();
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->m_obtained, 1);
+            ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+            EXPECT_EQ(kiln_test::LevelPixel(object->GetLevel0(), 5, 5, 0), 255 - before);
 
-        g_app->RepeatLastEffect();
-        ASSERT_EQ(object->GetFilterRuns()->GetCount(), 2);
-        EXPECT_EQ(object->GetFilterRuns()->GetFilterOpAt<CFilterRunRecord>(1)->GetParameterData(),
-                  block);
-        ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
-        EXPECT_EQ(kiln_test::LevelPixel(object->GetLevel0(), 5, 5, 0), before);
-        EXPECT_EQ(Log(m_invert)->parameterCalls, 1);
-        g_filterRegistry.Require()->Clear();
-    });
+            g_app->RepeatLastEffect();
+            ASSERT_EQ(object->GetFilterRuns()->GetCount(), 2);
+            EXPECT_EQ(
+                object->GetFilterRuns()->GetFilterOpAt<CFilterRunRecord>(1)->GetParameterData(),
+                block);
+            ASSERT_TRUE(object->UpdateLevel(0, 0, &cancelled));
+            EXPECT_EQ(kiln_test::LevelPixel(object->GetLevel0(), 5, 5, 0), before);
+            EXPECT_EQ(Log(m_invert)->parameterCalls, 1);
+            g_filterRegistry.Require()->Clear();
+        });
 }
 
 } // namespace

@@ -36,8 +36,8 @@ protected:
             const char* menu = "Invert", int mode = 0, int offset = 0, int interruptible = 0)
     {
         m_stopped = -1;
-        return RunFilterPlugIn(level, level->HasMask(), rect, Entry(menu), record, 0,
-                               interruptible, &m_stopped, mode, offset);
+        return RunFilterPlugIn(level, level->HasMask(), rect, Entry(menu), record, 0, interruptible,
+                               &m_stopped, mode, offset);
     }
     // Whether every pixel of channel c is inverted inside the rectangle and kept outside it.
     void ExpectInvertedIn(CTiledImage* level, const CIntRect& rect, int c)
@@ -46,8 +46,8 @@ protected:
         for (int y = 0; y < level->GetHeight(); ++y)
             for (int x = 0; x < level->GetWidth(); ++x)
             {
-                const bool inside = x >= rect.left && x < rect.right && y >= rect.top &&
-                                    y < rect.bottom;
+                const bool inside =
+                    x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
                 const int want = inside ? 255 - Pattern(x, y, c) : Pattern(x, y, c);
                 wrong += LevelPixel(level, x, y, c) != want;
             }
@@ -334,8 +334,8 @@ TEST_F(FilterHostTest, RectanglesAndPlanesOutsideTheLevelFailTheRun)
 TEST_F(FilterHostTest, AModuleThatCannotBeLoadedSaysSo)
 {
     ASSERT_TRUE(m_filters.AddFilter("Test", "Gone", "/nonexistent/Gone.8BF", 0, nullptr, ""));
-    ASSERT_TRUE(m_filters.AddFilter("Test", "No Entry", kiln_test::FilterModulePath("Invert").c_str(),
-                                    7, nullptr, ""));
+    ASSERT_TRUE(m_filters.AddFilter("Test", "No Entry",
+                                    kiln_test::FilterModulePath("Invert").c_str(), 7, nullptr, ""));
     for (const char* menu : {"Gone", "No Entry"})
     {
         CTiledImage* level = MakeLevel(50, 50);

@@ -78,7 +78,8 @@ protected:
 
     FilterTestLog* Log(const char* module = "Invert")
     {
-        return reinterpret_cast<FilterTestLog* (*)()>(dlsym(m_modules[module], "FilterTestGetLog"))();
+        return reinterpret_cast<FilterTestLog* (*)()>(
+            dlsym(m_modules[module], "FilterTestGetLog"))();
     }
     FilterTestControl* Control(const char* module = "Invert")
     {

@@ -51,7 +51,8 @@ void Put(std::vector<unsigned char>& out, std::uint32_t v)
         out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
-void Property(std::vector<unsigned char>& out, std::uint32_t key, const std::vector<unsigned char>& data)
+void Property(std::vector<unsigned char>& out, std::uint32_t key,
+              const std::vector<unsigned char>& data)
 {
     Put(out, 0x3842494Du);
     Put(out, key);
@@ -173,115 +174,117 @@ void Invert(PlugInFilterRecord* r)
         return;
     for (int y = 0; y < height; ++y)
         for (int i = 0; i < width * planes; ++i)
-            out[y * r->outRowBytes + i] = static_cast<std::uint8_t>(255 - out[y * r->outRowBytes + i]);
+            out[y * r->outRowBytes + i] =
+                static_cast<std::uint8_t>(255 - out[y * r->outRowBytes + i]);
 }
 
 } // namespace
 
-extern "C" {
-
-FilterTestControl* FilterTestGetControl()
+extern "C"
 {
-    return &g_control;
-}
 
-FilterTestLog* FilterTestGetLog()
-{
-    return &g_log;
-}
-
-void FilterTestReset()
-{
-    Defaults();
-    g_log = {};
-}
-
-__attribute__((visibility("default"))) void FilterMain(std::int16_t selector, void* record,
-                                                       std::intptr_t* data, std::int16_t* result)
-{
-    auto* r = static_cast<PlugInFilterRecord*>(record);
-    Note(selector);
-    switch (selector)
+    FilterTestControl* FilterTestGetControl()
     {
-    case FILTER_SELECTOR_PARAMETERS:
-        ++g_log.parameterCalls;
-        if (g_log.parameterRunCount < 8)
-            g_log.parameterRuns[g_log.parameterRunCount++] = Seen(r);
-        r->parameters = &g_parameterStorage;
-        if (g_control.clearAutoMask)
-            r->autoMask = 0;
-        *result = static_cast<std::int16_t>(g_control.parametersResult);
-        break;
-    case FILTER_SELECTOR_PREPARE:
-        *result = static_cast<std::int16_t>(g_control.prepareResult);
-        break;
-    case FILTER_SELECTOR_START:
-        if (g_log.runCount < 16)
-            g_log.runs[g_log.runCount++] = Seen(r);
-        *data = r->filterRect.top;
-        if (g_control.emptyAtStart)
-            r->inRect = r->outRect = r->maskRect = PIRect{0, 0, 0, 0};
-        else
-            SetBand(r, static_cast<int>(*data));
-        if (g_control.useAdvanceState && !g_control.emptyAtStart)
+        return &g_control;
+    }
+
+    FilterTestLog* FilterTestGetLog()
+    {
+        return &g_log;
+    }
+
+    void FilterTestReset()
+    {
+        Defaults();
+        g_log = {};
+    }
+
+    __attribute__((visibility("default"))) void
+    FilterMain(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result)
+    {
+        auto* r = static_cast<PlugInFilterRecord*>(record);
+        Note(selector);
+        switch (selector)
         {
-            // Every band through advanceState, then nothing left for continue.
-            while (r->outRect.bottom > r->outRect.top)
-            {
-                if (r->advanceState() != 0)
-                {
-                    *result = PLUGIN_MEMORY_FULL;
-                    return;
-                }
-                Invert(r);
-                *data += g_control.bandRows;
-                const PIRect done = r->outRect;
+        case FILTER_SELECTOR_PARAMETERS:
+            ++g_log.parameterCalls;
+            if (g_log.parameterRunCount < 8)
+                g_log.parameterRuns[g_log.parameterRunCount++] = Seen(r);
+            r->parameters = &g_parameterStorage;
+            if (g_control.clearAutoMask)
+                r->autoMask = 0;
+            *result = static_cast<std::int16_t>(g_control.parametersResult);
+            break;
+        case FILTER_SELECTOR_PREPARE:
+            *result = static_cast<std::int16_t>(g_control.prepareResult);
+            break;
+        case FILTER_SELECTOR_START:
+            if (g_log.runCount < 16)
+                g_log.runs[g_log.runCount++] = Seen(r);
+            *data = r->filterRect.top;
+            if (g_control.emptyAtStart)
+                r->inRect = r->outRect = r->maskRect = PIRect{0, 0, 0, 0};
+            else
                 SetBand(r, static_cast<int>(*data));
-                if (r->outRect.bottom <= r->outRect.top)
+            if (g_control.useAdvanceState && !g_control.emptyAtStart)
+            {
+                // Every band through advanceState, then nothing left for continue.
+                while (r->outRect.bottom > r->outRect.top)
                 {
-                    // The last band is stored by a final advance with only outRect set.
-                    r->inRect = PIRect{0, 0, 0, 0};
-                    r->outRect = done;
                     if (r->advanceState() != 0)
+                    {
                         *result = PLUGIN_MEMORY_FULL;
-                    r->outRect = PIRect{0, 0, 0, 0};
-                    r->maskRect = PIRect{0, 0, 0, 0};
-                    break;
+                        return;
+                    }
+                    Invert(r);
+                    *data += g_control.bandRows;
+                    const PIRect done = r->outRect;
+                    SetBand(r, static_cast<int>(*data));
+                    if (r->outRect.bottom <= r->outRect.top)
+                    {
+                        // The last band is stored by a final advance with only outRect set.
+                        r->inRect = PIRect{0, 0, 0, 0};
+                        r->outRect = done;
+                        if (r->advanceState() != 0)
+                            *result = PLUGIN_MEMORY_FULL;
+                        r->outRect = PIRect{0, 0, 0, 0};
+                        r->maskRect = PIRect{0, 0, 0, 0};
+                        break;
+                    }
                 }
             }
+            *result = static_cast<std::int16_t>(g_control.startResult);
+            break;
+        case FILTER_SELECTOR_CONTINUE:
+            ++g_log.continueCalls;
+            if (g_control.callProgress)
+                r->progressProc(g_log.continueCalls, 10);
+            if (g_control.neverEnd)
+            {
+                ++g_log.abortPolls;
+                *result = r->abortProc() ? PLUGIN_USER_STOPPED : 0;
+                return;
+            }
+            if (g_control.continueResult && g_log.continueCalls == 2)
+            {
+                *result = static_cast<std::int16_t>(g_control.continueResult);
+                return;
+            }
+            Invert(r);
+            *data += g_control.bandRows;
+            SetBand(r, static_cast<int>(*data));
+            *result = 0;
+            break;
+        case FILTER_SELECTOR_FINISH:
+            *result = 0;
+            break;
+        default:
+            *result = FILTER_BAD_PARAMETERS;
+            break;
         }
-        *result = static_cast<std::int16_t>(g_control.startResult);
-        break;
-    case FILTER_SELECTOR_CONTINUE:
-        ++g_log.continueCalls;
-        if (g_control.callProgress)
-            r->progressProc(g_log.continueCalls, 10);
-        if (g_control.neverEnd)
-        {
-            ++g_log.abortPolls;
-            *result = r->abortProc() ? PLUGIN_USER_STOPPED : 0;
-            return;
-        }
-        if (g_control.continueResult && g_log.continueCalls == 2)
-        {
-            *result = static_cast<std::int16_t>(g_control.continueResult);
-            return;
-        }
-        Invert(r);
-        *data += g_control.bandRows;
-        SetBand(r, static_cast<int>(*data));
-        *result = 0;
-        break;
-    case FILTER_SELECTOR_FINISH:
-        *result = 0;
-        break;
-    default:
-        *result = FILTER_BAD_PARAMETERS;
-        break;
     }
-}
 
-__attribute__((visibility("default"))) PlugInResourceTable PlugInResourceTable = {0, nullptr};
+    __attribute__((visibility("default"))) PlugInResourceTable PlugInResourceTable = {0, nullptr};
 
 } // extern "C"
 

@@ -27,9 +27,16 @@ const w32::DialogItem g_items[] = {
     w32::DlgDefPushButton("OK", IDOK, 100, 6, 40, 14, WS_TABSTOP),
     w32::DlgPushButton("Cancel", IDCANCEL, 100, 23, 40, 14, WS_TABSTOP),
 };
-const w32::DialogTemplate g_template = {
-    "Tint", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 148, 44, "MS Sans Serif",
-    8, g_items, sizeof g_items / sizeof g_items[0]};
+const w32::DialogTemplate g_template = {"Tint",
+                                        DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                        0,
+                                        0,
+                                        148,
+                                        44,
+                                        "MS Sans Serif",
+                                        8,
+                                        g_items,
+                                        sizeof g_items / sizeof g_items[0]};
 
 INT_PTR CALLBACK TintDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
@@ -120,49 +127,50 @@ void Tint(PlugInFilterRecord* r, int amount)
 
 } // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) void TintMain(std::int16_t selector, void* record,
-                                                     std::intptr_t* data, std::int16_t* result)
+extern "C"
 {
-    auto* r = static_cast<PlugInFilterRecord*>(record);
-    *result = 0;
-    switch (selector)
-    {
-    case FILTER_SELECTOR_PARAMETERS:
-    {
-        HWND owner = r->platformData ? static_cast<HWND>(r->platformData->hwnd) : nullptr;
-        const INT_PTR chosen =
-            DialogBoxIndirectParamA(nullptr, &g_template, owner, TintDialog, 0);
-        if (chosen != IDOK)
-        {
-            *result = PLUGIN_USER_STOPPED;
-            return;
-        }
-        r->parameters = &g_parameters;
-        break;
-    }
-    case FILTER_SELECTOR_START:
-        // One pass over the whole rectangle.
-        r->inRect = r->outRect = r->filterRect;
-        r->maskRect = r->haveMask ? r->filterRect : PIRect{0, 0, 0, 0};
-        r->inLoPlane = r->outLoPlane = 0;
-        r->inHiPlane = r->outHiPlane = static_cast<std::int16_t>(r->planes - 1);
-        *data = 0;
-        break;
-    case FILTER_SELECTOR_CONTINUE:
-    {
-        const auto* p = static_cast<const CTintParameters*>(r->parameters);
-        Tint(r, p ? p->m_amount : 0);
-        r->inRect = r->outRect = r->maskRect = PIRect{0, 0, 0, 0};
-        break;
-    }
-    default:
-        break;
-    }
-}
 
-__attribute__((visibility("default"))) PlugInResourceTable PlugInResourceTable = {0, nullptr};
+    __attribute__((visibility("default"))) void TintMain(std::int16_t selector, void* record,
+                                                         std::intptr_t* data, std::int16_t* result)
+    {
+        auto* r = static_cast<PlugInFilterRecord*>(record);
+        *result = 0;
+        switch (selector)
+        {
+        case FILTER_SELECTOR_PARAMETERS:
+        {
+            HWND owner = r->platformData ? static_cast<HWND>(r->platformData->hwnd) : nullptr;
+            const INT_PTR chosen =
+                DialogBoxIndirectParamA(nullptr, &g_template, owner, TintDialog, 0);
+            if (chosen != IDOK)
+            {
+                *result = PLUGIN_USER_STOPPED;
+                return;
+            }
+            r->parameters = &g_parameters;
+            break;
+        }
+        case FILTER_SELECTOR_START:
+            // One pass over the whole rectangle.
+            r->inRect = r->outRect = r->filterRect;
+            r->maskRect = r->haveMask ? r->filterRect : PIRect{0, 0, 0, 0};
+            r->inLoPlane = r->outLoPlane = 0;
+            r->inHiPlane = r->outHiPlane = static_cast<std::int16_t>(r->planes - 1);
+            *data = 0;
+            break;
+        case FILTER_SELECTOR_CONTINUE:
+        {
+            const auto* p = static_cast<const CTintParameters*>(r->parameters);
+            Tint(r, p ? p->m_amount : 0);
+            r->inRect = r->outRect = r->maskRect = PIRect{0, 0, 0, 0};
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    __attribute__((visibility("default"))) PlugInResourceTable PlugInResourceTable = {0, nullptr};
 
 } // extern "C"
 
