@@ -115,6 +115,22 @@ TEST_F(PlugInFilterOperationTest, UndoRedoAndAnotherLevelGiveTheSameResult)
     EXPECT_EQ(Log()->parameterCalls, 1);
 }
 
+TEST_F(PlugInFilterOperationTest, ARecordReadBackAsksOnceOnTheDummyImage)
+{
+    CObjectLayer* object = MakePainted(200, 200, 3, 1);
+    ASSERT_TRUE(Record(object));
+    // A document's record comes back with its colours only.
+    CFilterRunRecord* run = object->GetFilterRuns()->GetFilterOpAt<CFilterRunRecord>(0);
+    run->SetParameterData(nullptr);
+    ASSERT_TRUE(UpdateLevelTiles(object, 0));
+    ASSERT_TRUE(UpdateLevelTiles(object, 2));
+    EXPECT_EQ(Log()->parameterCalls, 1);
+    EXPECT_EQ(Log()->parameterRuns[0].sizeV, 300);
+    EXPECT_NE(run->GetParameterData(), nullptr);
+    EXPECT_EQ(Log()->runCount, 2);
+    EXPECT_EQ(CountWrong(object->GetLevel(2), 0, true), 0);
+}
+
 TEST_F(PlugInFilterOperationTest, SelectedExtraChannelsRunOneByOneAsGrey)
 {
     CObjectLayer* object = MakePainted(100, 100, 5);
