@@ -29,6 +29,7 @@
 #include "kiln/operations/filter_registry.h"
 #include "kiln/operations/operation_registry.h"
 #include "kiln/paint/brush_descriptor.h"
+#include "kiln/plugins/filter_host.h"
 #include "kiln/paint/brush_sets.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/paint/texture_set.h"
@@ -52,7 +53,6 @@ CApplication* g_app = nullptr;
 namespace
 {
 
-constexpr int LAST_EFFECT_BLOCK = 12;
 
 // The File menu handler the application starts with: the commands that exist so far.
 CFileMenuHandler g_fileMenu;
@@ -91,7 +91,7 @@ CApplication::CApplication()
 {
     m_palettesHidden = 0;
     m_lastEffect = nullptr;
-    m_lastEffectData = std::calloc(1, LAST_EFFECT_BLOCK);
+    m_lastEffectData = MakeFilterParameterBlock();
     m_handlers[static_cast<int>(MenuHandlerSlot::File)] = &g_fileMenu;
     m_handlers[static_cast<int>(MenuHandlerSlot::Batch)] = &g_batchMenu;
     m_handlers[static_cast<int>(MenuHandlerSlot::Edit)] = GetEditMenuHandler();
@@ -151,7 +151,8 @@ CApplication::~CApplication()
         delete group;
         group = next;
     }
-    std::free(m_lastEffectData);
+    // Every block made for a filter run: records of the documents pointed at them.
+    ReleaseFilterParameterBlocks();
     m_lastEffectData = nullptr;
     m_lastEffect = nullptr;
     // A start that did not reach the shut-down leaves the registry installed and its menu's

@@ -11,6 +11,7 @@
 
 class CApplication;
 class CPlugInEntry;
+struct CFilterParameterBlock;
 
 struct CFullScreenState
 {
@@ -173,6 +174,10 @@ public:
     // ---- the Effects menu (effects_menu.cpp) ----
     void RunEffectsCommand(int category, int index) override;
     void RepeatLastEffect() override;
+    // The plug-in filter entries of the two (plugin_filter_commands.cpp): 0 when the entry, or
+    // the last effect, is not a plug-in filter.
+    int RunPlugInEffect(int category, int index);
+    int RepeatPlugInEffect();
     // The Effects entry that ran last, or null.
     const CPlugInEntry* GetLastEffect() const { return m_lastEffect; }
 
@@ -248,7 +253,7 @@ private:
     std::uint32_t m_hiddenPalettes = 0;
     std::uint32_t m_suspendedPalettes = 0;
     int m_palettesHidden = 0;
-    void* m_lastEffectData = nullptr;
+    CFilterParameterBlock* m_lastEffectData = nullptr;
     const CPlugInEntry* m_lastEffect = nullptr;
     int m_lastEffectCategory = 0;
     int m_lastEffectIndex = 0;

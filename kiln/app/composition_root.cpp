@@ -71,6 +71,7 @@
 #include "kiln/palettes/tools_palette.h"
 #include "kiln/tools/tool_options.h"
 #include "kiln/tools/text_raster.h"
+#include "kiln/plugins/plugin_filter_operation.h"
 #include "kiln/tiles/tile_startup.h"
 #include "kiln/tiles/tiled_image.h"
 #include "kiln/ui/meter_window.h"
@@ -270,6 +271,7 @@ int StartEngine(long budgetKB, const char* primarySwapPath, const char* secondar
     ok = ok && (e.m_patternTile = StartPatternTile() != 0);
     ok = ok && RegisterToneAndMaskOperations() && RegisterFilterOperations();
     ok = ok && RegisterStrokeOperations();
+    ok = ok && RegisterPlugInFilterOperation();
     ok = ok && StartOperationTables();
     ok = ok && (e.m_openFiles = new COpenFileRegistry);
     if (!ok)

@@ -263,9 +263,7 @@ void CApplication::RunEffectsCommand(int category, int index)
             }
         }
         else if (entry)
-        {
-            // A filter module's entry: the plug-in filter run (operation 13) takes it here.
-        }
+            RunPlugInEffect(category, index);
         UpdateMenus();
     }
     m_acquireBusy = 0;
@@ -273,6 +271,8 @@ void CApplication::RunEffectsCommand(int category, int index)
 
 void CApplication::RepeatLastEffect()
 {
+    if (RepeatPlugInEffect())
+        return;
     CImageDocument* document = GetActiveDocument();
     const CPlugInEntry* entry = m_lastEffect;
     if (!document || !entry || !entry->GetCallback())

@@ -31,6 +31,9 @@ public:
     HFONT m_uiFont = nullptr;
     HPALETTE m_displayPalette = nullptr;
     UINT m_cmdLineMessage = 0;
+    // The 16 ms background timer while the message loop runs; a filter module's run stops it
+    // and starts a new one.
+    UINT_PTR m_backgroundTimer = 0;
 
 private:
     friend CShell& Shell();

@@ -542,7 +542,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         UpdateWindow(Shell().m_frame);
         g_app->SetModelessDialog(nullptr, nullptr);
         g_app->UpdateMenus();
-        const UINT_PTR timer = SetTimer(nullptr, 0, 16, TimerProc);
+        Shell().m_backgroundTimer = SetTimer(nullptr, 0, 16, TimerProc);
         const std::string file = CommandLineText(commandLine);
         if (!file.empty())
         {
@@ -554,7 +554,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         Trace("message loop");
         exitCode = RunMessageLoop();
         Trace("loop ended");
-        KillTimer(nullptr, timer);
+        if (Shell().m_backgroundTimer)
+            KillTimer(nullptr, Shell().m_backgroundTimer);
+        Shell().m_backgroundTimer = 0;
         CloseTablet();
         g_app->Shutdown();
     }

@@ -6,6 +6,7 @@
 #include "kiln/document/object_layer.h"
 #include "kiln/document/path_collection.h"
 #include "kiln/foundation/messages.h"
+#include "kiln/operations/filter_run_record.h"
 #include "kiln/foundation/paths.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/tiled_image.h"
@@ -609,4 +610,20 @@ CComposition* MakeCompositionForObject(CObjectLayer* object, int colorMode, doub
     delete colorTable;
     ReportSystemError();
     return nullptr;
+}
+
+int CComposition::RunPlugInFilterOnSelected(int category, int filterIndex,
+                                            const CFilterRunRecord& record)
+{
+    for (int i = 0; i < GetObjectCount(); ++i)
+    {
+        CObjectLayer* object = GetObject(i);
+        if (!object->IsSelected())
+            continue;
+        const int ok = object->RecordPluginFilter(category, filterIndex, record);
+        UpdateCompositeForObject(object, 1);
+        if (!ok)
+            return 0;
+    }
+    return 1;
 }

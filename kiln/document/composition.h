@@ -19,6 +19,7 @@
 class CBrushNib;
 class CColorTable;
 class CGradient;
+class CFilterRunRecord;
 class CObjectLayer;
 class CPathCollection;
 class IProgress;
@@ -215,6 +216,8 @@ public:
     // Every selected object records the gradient between two document points at the view level.
     int ApplyGradientToSelected(CRealPoint start, CRealPoint end, const CGradient& gradient,
                                 int mapFlag);
+    // Every selected object records the plug-in filter run (CObjectLayer::RecordPluginFilter).
+    int RunPlugInFilterOnSelected(int category, int filterIndex, const CFilterRunRecord& record);
     int RedoSelectedObjects();
     void DiscardRedoOfAllObjects();
     int FlipSelectedHorizontal(int interpolate);

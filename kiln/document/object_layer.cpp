@@ -15,7 +15,10 @@
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/foundation/string_items.h"
+#include "kiln/operations/filter_registry.h"
 #include "kiln/operations/filter_run_record.h"
+#include "kiln/operations/operation_ids.h"
+#include "kiln/operations/tile_operation.h"
 #include "kiln/operations/lookup_table_store.h"
 #include "kiln/operations/operation_journal.h"
 #include "kiln/tiles/state_stack.h"
@@ -833,4 +836,42 @@ void CObjectLayer::SwapTransformWith(CObjectLayer* other)
 {
     if (other)
         std::swap(m_transform, other->m_transform);
+}
+
+// --- plug-in filter runs ---------------------------------------------------------------------
+
+int CObjectLayer::RecordPluginFilter(int category, int filterIndex, const CFilterRunRecord& record)
+{
+    CFilterCategoryList* registry = g_filterRegistry.Require();
+    if (!registry || !m_filterRuns)
+        return 0;
+    const CFilterCategory* group = registry->GetCategory(category);
+    const CPlugInEntry* entry = registry->GetFilter(category, filterIndex);
+    if (!group || !entry)
+        return 0;
+    const std::size_t a = std::strlen(group->GetName()) + 1;
+    const std::size_t b = std::strlen(entry->GetName()) + 1;
+    if (4 + a + b > static_cast<std::size_t>(MAX_RECORD_BYTES))
+        return 0;
+    CFilterRunRecord* copy = record.Clone();
+    if (!copy)
+        return 0;
+    const int index = m_filterRuns->GetCount();
+    if (!m_filterRuns->Append(copy))
+    {
+        delete copy;
+        return 0;
+    }
+    std::uint8_t bytes[MAX_RECORD_BYTES] = {};
+    const auto u = static_cast<std::uint32_t>(index);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(u >> (8 * i));
+    std::memcpy(bytes + 4, group->GetName(), a);
+    std::memcpy(bytes + 4 + a, entry->GetName(), b);
+    if (!RecordOperation(OP_PLUGIN_FILTER, bytes, static_cast<int>(4 + a + b)))
+    {
+        m_filterRuns->RemoveAt(index, true);
+        return 0;
+    }
+    return 1;
 }

@@ -361,6 +361,11 @@ public:
     // level, its colours as lookup tables of the colour mode; checkpoints first.
     int RecordGradient(CRealPoint start, CRealPoint end, const CGradient& gradient, int colorMode,
                        int level, int mapFlag);
+    // A plug-in filter run: a copy of the run record joins the filter-run list and operation
+    // 13 is recorded with the copy's index and the entry's category and menu names from the
+    // filter registry. No checkpoint; the caller records one first. 0, with the list as it
+    // was, when the entry is unknown or the copy or the record cannot be made.
+    int RecordPluginFilter(int category, int filterIndex, const CFilterRunRecord& record);
     // A stroke with the application's current brush along every path of the collection
     // (document coordinates), or along the segment between two object points at the level:
     // a checkpoint, the set-up record, one OP_DYNAMIC_STROKE per dab and OP_NONE. The colour

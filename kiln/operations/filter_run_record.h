@@ -7,11 +7,25 @@
 
 #include <cstdint>
 
+// What a filter module's parameters call captured, shared by every record of one command and
+// by the application's repeat of it. Owned by whoever made it (the application keeps every
+// block it made until it ends); records never free it.
+struct CFilterParameterBlock : public CCountedAllocation
+{
+    // The module's own parameters handle, as it left it.
+    void* m_parameters = nullptr;
+    // Non-zero once a parameters call has filled the block.
+    std::int32_t m_obtained = 0;
+    // Written by the filter host: the auto-mask flag the module left, so that every record
+    // sharing the block masks alike.
+    std::int32_t m_hostWord = 0;
+};
+
 class CFilterRunRecord : public CBaseObject
 {
 public:
     CFilterRunRecord() = default;
-    CFilterRunRecord(std::uint32_t* parameterData, std::int32_t flag)
+    CFilterRunRecord(CFilterParameterBlock* parameterData, std::int32_t flag)
         : m_flag(flag), m_parameterData(parameterData)
     {
     }
@@ -24,9 +38,9 @@ public:
 
     std::int32_t GetFlag() const { return m_flag; }
     void SetFlag(std::int32_t flag) { m_flag = flag; }
-    // Three 32-bit words owned by whoever made them; the record never frees them.
-    std::uint32_t* GetParameterData() const { return m_parameterData; }
-    void SetParameterData(std::uint32_t* data) { m_parameterData = data; }
+    // Not owned; see CFilterParameterBlock.
+    CFilterParameterBlock* GetParameterData() const { return m_parameterData; }
+    void SetParameterData(CFilterParameterBlock* data) { m_parameterData = data; }
     void GetFirstColor(CColor& color) const { color = m_firstColor; }
     void SetFirstColor(const CColor& color) { m_firstColor = color; }
     void GetSecondColor(CColor& color) const { color = m_secondColor; }
@@ -38,7 +52,7 @@ public:
 
 private:
     std::int32_t m_flag = 0;
-    std::uint32_t* m_parameterData = nullptr;
+    CFilterParameterBlock* m_parameterData = nullptr;
     CColor m_firstColor;
     CColor m_secondColor;
 };

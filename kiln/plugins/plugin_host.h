@@ -26,6 +26,14 @@ public:
     virtual void EnableAfterModal() = 0;
 
     // ---- filters ----
+    // The current colours converted into a colour mode: the Picker palette's foreground and
+    // the Tools palette's background; 0 when they cannot be had.
+    virtual int GetFilterColors(int colorMode, CColor* foreground, CColor* background) = 0;
+    // The active document's resolution and its unit (1 per centimetre); 0 without a document.
+    virtual int GetActiveResolution(double* resolution, int* perCm) = 0;
+    // The 16 ms background timer, stopped while a module runs and started again afterwards.
+    virtual void StopBackgroundTimer() = 0;
+    virtual void RestartBackgroundTimer() = 0;
 
     // ---- acquire ----
     // The LockImage preference: a new image object starts locked.

@@ -16,13 +16,16 @@ protected:
 
 TEST_F(FilterRunRecordTest, CloneSharesTheParameterBlockAndCopiesTheColours)
 {
-    std::uint32_t block[3] = {11, 1, 0};
-    CFilterRunRecord record(block, 4);
+    CFilterParameterBlock block;
+    int handle = 0;
+    block.m_parameters = &handle;
+    block.m_obtained = 1;
+    CFilterRunRecord record(&block, 4);
     record.SetFirstColor(CColor(1, 2, 3, 4));
     record.SetSecondColor(CColor(65535, 0, 256, 9));
     CFilterRunRecord* copy = record.Clone();
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetParameterData(), block);
+    EXPECT_EQ(copy->GetParameterData(), &block);
     EXPECT_EQ(copy->GetFlag(), 4);
     CColor a;
     copy->GetFirstColor(a);
@@ -30,13 +33,14 @@ TEST_F(FilterRunRecordTest, CloneSharesTheParameterBlockAndCopiesTheColours)
     copy->GetSecondColor(a);
     EXPECT_EQ(a, CColor(65535, 0, 256, 9));
     delete copy;
-    EXPECT_EQ(block[0], 11u);
+    EXPECT_EQ(block.m_parameters, &handle);
+    EXPECT_EQ(block.m_obtained, 1);
 }
 
 TEST_F(FilterRunRecordTest, StreamHoldsTheTwoColoursOnly)
 {
-    std::uint32_t block[3] = {};
-    CFilterRunRecord record(block, 1);
+    CFilterParameterBlock block;
+    CFilterRunRecord record(&block, 1);
     record.SetFirstColor(CColor(10, 20, 30, 40));
     record.SetSecondColor(CColor(50, 60, 70, 80));
     const kiln_test::Bytes bytes =

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kiln/document/composition.h"
+#include "kiln/foundation/color_values.h"
 #include "kiln/plugins/plugin_host.h"
 
 #include <memory>
@@ -24,6 +25,22 @@ public:
     void EnableAfterModal() override { --m_modalDepth; }
 
     // ---- filters ----
+    int GetFilterColors(int, CColor* foreground, CColor* background) override
+    {
+        if (!m_colorsAnswered)
+            return Unexpected();
+        *foreground = m_foreground;
+        *background = m_background;
+        return 1;
+    }
+    int GetActiveResolution(double* resolution, int* perCm) override
+    {
+        *resolution = m_resolution;
+        *perCm = m_perCm;
+        return m_hasDocument;
+    }
+    void StopBackgroundTimer() override { ++m_timerStops; }
+    void RestartBackgroundTimer() override { ++m_timerRestarts; }
 
     // ---- acquire ----
     int GetLockImage() override { return m_lockImage; }
@@ -50,6 +67,15 @@ public:
 
     int m_modalDepth = 0;
     int m_disables = 0;
+    // Filters: colours in the asked mode, the document's resolution, the timer's pauses.
+    bool m_colorsAnswered = true;
+    CColor m_foreground;
+    CColor m_background;
+    double m_resolution = 72.0;
+    int m_perCm = 0;
+    int m_hasDocument = 1;
+    int m_timerStops = 0;
+    int m_timerRestarts = 0;
 
 protected:
     static int Unexpected()

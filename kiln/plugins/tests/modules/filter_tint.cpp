@@ -1,0 +1,194 @@
+// A test filter module with a dialog of its own: "Tint..." asks for an amount in percent in
+// its parameters call and moves every pixel of the filter rectangle that far towards the
+// foreground colour. The dialog is the host program's (the module calls its window functions),
+// so a user can try it in the running program.
+#include "kiln/plugins/plugin_interface.h"
+
+#include <win32.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+constexpr int IDC_AMOUNT = 101;
+
+struct CTintParameters
+{
+    int m_amount = 50;
+};
+CTintParameters g_parameters;
+
+const w32::DialogItem g_items[] = {
+    w32::DlgLText("&Amount (%):", -1, 7, 9, 50, 8),
+    w32::DlgEditText(IDC_AMOUNT, 60, 7, 30, 12, ES_NUMBER | WS_TABSTOP),
+    w32::DlgDefPushButton("OK", IDOK, 100, 6, 40, 14, WS_TABSTOP),
+    w32::DlgPushButton("Cancel", IDCANCEL, 100, 23, 40, 14, WS_TABSTOP),
+};
+const w32::DialogTemplate g_template = {"Tint",
+                                        DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                        0,
+                                        0,
+                                        148,
+                                        44,
+                                        "MS Sans Serif",
+                                        8,
+                                        g_items,
+                                        sizeof g_items / sizeof g_items[0]};
+
+INT_PTR CALLBACK TintDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message)
+    {
+    case WM_INITDIALOG:
+        SetDlgItemInt(dialog, IDC_AMOUNT, static_cast<UINT>(g_parameters.m_amount), FALSE);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK)
+        {
+            BOOL ok = FALSE;
+            const UINT amount = GetDlgItemInt(dialog, IDC_AMOUNT, &ok, FALSE);
+            g_parameters.m_amount = ok ? static_cast<int>(std::min<UINT>(amount, 100)) : 0;
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL)
+        {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+void Put(std::vector<unsigned char>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+void Property(std::vector<unsigned char>& out, std::uint32_t key,
+              const std::vector<unsigned char>& data)
+{
+    Put(out, 0x3842494Du);
+    Put(out, key);
+    Put(out, 0);
+    Put(out, static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    while (out.size() % 4 != 2)
+        out.push_back(0);
+}
+
+std::vector<unsigned char> Pascal(const char* text)
+{
+    std::vector<unsigned char> data{static_cast<unsigned char>(std::strlen(text))};
+    data.insert(data.end(), text, text + std::strlen(text));
+    return data;
+}
+
+const std::vector<unsigned char>& PiPL()
+{
+    static const std::vector<unsigned char> bytes = []
+    {
+        std::vector<unsigned char> out{0, 0};
+        Put(out, 1);
+        Put(out, 3);
+        Property(out, 0x63617467u, Pascal("Test"));
+        Property(out, 0x6E616D65u, Pascal("Tint..."));
+        const char entry[] = "TintMain";
+        Property(out, 0x77783836u, std::vector<unsigned char>(entry, entry + sizeof entry));
+        return out;
+    }();
+    return bytes;
+}
+
+void Tint(PlugInFilterRecord* r, int amount)
+{
+    const int width = r->outRect.right - r->outRect.left;
+    const int height = r->outRect.bottom - r->outRect.top;
+    const int planes = r->outHiPlane - r->outLoPlane + 1;
+    auto* out = static_cast<std::uint8_t*>(r->outData);
+    if (!out || width <= 0 || height <= 0)
+        return;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int p = 0; p < planes; ++p)
+            {
+                std::uint8_t& v = out[y * r->outRowBytes + x * planes + p];
+                const int target = r->foreColor[std::min(r->outLoPlane + p, 3)];
+                v = static_cast<std::uint8_t>(v + (target - v) * amount / 100);
+            }
+}
+
+} // namespace
+
+extern "C"
+{
+
+    __attribute__((visibility("default"))) void TintMain(std::int16_t selector, void* record,
+                                                         std::intptr_t* data, std::int16_t* result)
+    {
+        auto* r = static_cast<PlugInFilterRecord*>(record);
+        *result = 0;
+        switch (selector)
+        {
+        case FILTER_SELECTOR_PARAMETERS:
+        {
+            HWND owner = r->platformData ? static_cast<HWND>(r->platformData->hwnd) : nullptr;
+            const INT_PTR chosen =
+                DialogBoxIndirectParamA(nullptr, &g_template, owner, TintDialog, 0);
+            if (chosen != IDOK)
+            {
+                *result = PLUGIN_USER_STOPPED;
+                return;
+            }
+            r->parameters = &g_parameters;
+            break;
+        }
+        case FILTER_SELECTOR_START:
+            // One pass over the whole rectangle.
+            r->inRect = r->outRect = r->filterRect;
+            r->maskRect = r->haveMask ? r->filterRect : PIRect{0, 0, 0, 0};
+            r->inLoPlane = r->outLoPlane = 0;
+            r->inHiPlane = r->outHiPlane = static_cast<std::int16_t>(r->planes - 1);
+            *data = 0;
+            break;
+        case FILTER_SELECTOR_CONTINUE:
+        {
+            const auto* p = static_cast<const CTintParameters*>(r->parameters);
+            Tint(r, p ? p->m_amount : 0);
+            r->inRect = r->outRect = r->maskRect = PIRect{0, 0, 0, 0};
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    __attribute__((visibility("default"))) PlugInResourceTable PlugInResourceTable = {0, nullptr};
+
+} // extern "C"
+
+namespace
+{
+
+struct CTableFill
+{
+    CTableFill()
+    {
+        static PlugInResource resource;
+        resource.type = "PiPL";
+        resource.name = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(16000));
+        resource.data = PiPL().data();
+        resource.size = static_cast<unsigned long>(PiPL().size());
+        PlugInResourceTable.count = 1;
+        PlugInResourceTable.resources = &resource;
+    }
+} g_tableFill;
+
+} // namespace
