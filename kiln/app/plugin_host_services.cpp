@@ -32,6 +32,11 @@ public:
     // ---- acquire ----
 
     // ---- twain ----
+    void SetTwainEnabled(int flag) override
+    {
+        if (g_app)
+            g_app->SetTwainEnabled(flag);
+    }
 };
 
 CApplicationPlugInHost g_applicationPlugInHost;

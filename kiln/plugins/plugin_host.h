@@ -30,6 +30,9 @@ public:
     // ---- acquire ----
 
     // ---- twain ----
+    // The application's "a TWAIN source is enabled" flag, which greys Scan and makes the main
+    // loop offer every message to the source; set before the menus are refreshed.
+    virtual void SetTwainEnabled(int flag) = 0;
 };
 
 extern CServiceSlot<IPlugInHost> g_plugInHost;

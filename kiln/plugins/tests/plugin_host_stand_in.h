@@ -24,6 +24,8 @@ public:
     // ---- acquire ----
 
     // ---- twain ----
+    void SetTwainEnabled(int flag) override { m_twainEnabled = flag; }
+    int m_twainEnabled = 0;
 
     int m_modalDepth = 0;
     int m_disables = 0;
