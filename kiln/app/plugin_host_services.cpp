@@ -2,6 +2,7 @@
 
 #include "kiln/app/application.h"
 #include "kiln/app/shell_globals.h"
+#include "kiln/app/size_dialog_services.h"
 #include "kiln/plugins/plugin_host.h"
 #include "kiln/ui/ui_services.h"
 
@@ -30,6 +31,11 @@ public:
     // ---- filters ----
 
     // ---- acquire ----
+    int GetLockImage() override { return g_app ? g_app->GetLockImage() : 0; }
+    int OpenAcquiredDocument(CComposition* composition) override
+    {
+        return size_dialog_services::OpenNewDocument(composition);
+    }
 
     // ---- twain ----
     void SetTwainEnabled(int flag) override

@@ -4,6 +4,7 @@
 
 #include "kiln/foundation/int_geometry.h"
 #include "kiln/foundation/pointer_list.h"
+#include "kiln/plugins/plugin_interface.h"
 
 #include <cstdint>
 
@@ -24,6 +25,9 @@ public:
     // The scan at start-up and the menu items; the last add result.
     int LoadPlugIns();
     int AddEntry(const char* name, const char* modulePath, std::int32_t entryIndex);
+    // With the entry point's name a property list gives (null or empty: by the entry index).
+    int AddEntry(const char* name, const char* modulePath, std::int32_t entryIndex,
+                 const char* entryName);
     CPlugInEntry* GetAt(int i) const;
     // The module's image(s) as new documents; 1 when one was made. Without an entry it runs
     // the TWAIN acquisition instead.
@@ -43,7 +47,8 @@ public:
     void SetProgressOpen(int flag) { m_progressOpen = flag; }
     int GetColorMode() const { return m_colorMode; }
     // The rows of one block into level 0 of the object; rowBuffer holds at least the object's
-    // width. 0 on a block that does not fit the object.
+    // width. The block is clipped to the object; 0 when its planes lie outside the object's or
+    // its row bytes cannot hold its pixels. Without an object only the progress steps.
     int PutSinglePlaneRows(CObjectLayer* object, const CIntRect& rect, int plane,
                            const std::uint8_t* data, std::int32_t rowBytes, std::int32_t colBytes,
                            std::uint8_t* rowBuffer);
@@ -58,9 +63,24 @@ public:
     int OpenAcquiredDocument(CObjectLayer* object, double pixelsPerInch);
 
 private:
+    // One stored row of the block: the whole row through PutRow, a narrower one through
+    // PutRowSegment at the block's left column.
+    int StoreRow(CObjectLayer* object, int left, int row, int plane, const std::uint8_t* data,
+                 int width);
+    // The rows of an indexed source's plane 0 through the palette into planes 0 to 2.
+    int StoreIndexedRow(CObjectLayer* object, int left, int row, const std::uint8_t* source,
+                        std::int64_t stride, int width, std::uint8_t* rowBuffer);
+
     int m_colorMode = 0;
     int m_progressOpen = 0;
     int m_sourceImageMode = 0;
     std::uint8_t m_palette[3][256] = {};
     int m_hasPalette = 0;
+    // Segments stored since the last progress step.
+    int m_segmentRows = 0;
 };
+
+// The one parameter block of the acquisition in progress, in the published layout.
+PlugInAcquireRecord* GetAcquireRecord();
+// The record's imageHRes (16.16) in pixels per inch.
+double GetAcquireResolution();

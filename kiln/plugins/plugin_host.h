@@ -28,6 +28,12 @@ public:
     // ---- filters ----
 
     // ---- acquire ----
+    // The LockImage preference: a new image object starts locked.
+    virtual int GetLockImage() = 0;
+    // A new untitled document over the composition at the size of the MDI client area; takes
+    // ownership of the composition either way. 1 when its window is open; on 0 the failure was
+    // reported.
+    virtual int OpenAcquiredDocument(CComposition* composition) = 0;
 
     // ---- twain ----
     // The application's "a TWAIN source is enabled" flag, which greys Scan and makes the main

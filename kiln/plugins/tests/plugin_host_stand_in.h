@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kiln/document/composition.h"
 #include "kiln/plugins/plugin_host.h"
+
+#include <memory>
+#include <vector>
 
 namespace kiln_test
 {
@@ -22,6 +26,22 @@ public:
     // ---- filters ----
 
     // ---- acquire ----
+    int GetLockImage() override { return m_lockImage; }
+    // The composition kept as an opened document, or refused (and deleted) when told to.
+    int OpenAcquiredDocument(CComposition* composition) override
+    {
+        if (m_refuseDocuments)
+        {
+            delete composition;
+            return 0;
+        }
+        m_acquiredDocuments.emplace_back(composition);
+        return 1;
+    }
+    int m_lockImage = 0;
+    int m_refuseDocuments = 0;
+    // Cleared by the test before its tile memory goes.
+    std::vector<std::unique_ptr<CComposition>> m_acquiredDocuments;
 
     // ---- twain ----
     void SetTwainEnabled(int flag) override { m_twainEnabled = flag; }
