@@ -278,7 +278,7 @@ HGLOBAL AllocateTransferBlock(const TW_SETUPMEMXFER& setup, TW_UINT32* size)
     {
         if (want == 0 || want == TWAIN_DONT_CARE || want > TWAIN_MAX_BLOCK)
             continue;
-        if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, want))
+        if (HGLOBAL block = GlobalAlloc(GHND, want))
         {
             *size = want;
             return block;

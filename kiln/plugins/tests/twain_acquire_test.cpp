@@ -10,7 +10,8 @@
 #include "kiln/foundation/progress.h"
 #include "kiln/plugins/tests/plugin_host_stand_in.h"
 #include "kiln/testing/engine_services.h"
-#include "kiln/testing/object_engine_fixture.h"
+#include "kiln/document/composition.h"
+#include "kiln/testing/composition_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,8 @@ TW_UINT16 WINAPI ScriptedEntry(pTW_IDENTITY origin, pTW_IDENTITY, TW_UINT32 dg, 
     else if (t == Triplet(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET))
     {
         auto* x = static_cast<TW_IMAGEMEMXFER*>(data);
-        m.lengths.push_back(x->Memory.Length);
-        m.flags.push_back(x->Memory.Flags);
+        m.lengths.push_back(+x->Memory.Length);
+        m.flags.push_back(+x->Memory.Flags);
         if (m.blocks.empty())
             return TWRC_FAILURE;
         ScriptedBlock b = m.blocks.front();
@@ -166,28 +167,6 @@ void RegisterScriptedManager(bool withEntry)
     w32::RegisterBuiltinModule("TWAIN_32.DLL", withEntry ? entry : nullptr, withEntry ? 1 : 0);
 }
 
-// A progress that counts its steps and stops when the test says so.
-class CScriptedProgress final : public IProgress
-{
-public:
-    int Begin(const char*, int total, int) override
-    {
-        ++m_begins;
-        m_total = total;
-        return 1;
-    }
-    void Step() override { ++m_steps; }
-    void End() override { ++m_ends; }
-    int PollCancel() override { return ++m_polls > m_stopAfter; }
-
-    int m_begins = 0;
-    int m_ends = 0;
-    int m_steps = 0;
-    int m_total = 0;
-    int m_polls = 0;
-    int m_stopAfter = 1 << 30;
-};
-
 class CErrorTexts final : public IErrorCollector
 {
 public:
@@ -203,16 +182,15 @@ public:
     HWND GetMdiClient() override { return MDI_CLIENT; }
 };
 
-class TwainAcquireTest : public CEngineFixture
+class TwainAcquireTest : public CCompositionFixture
 {
 protected:
     void SetUp() override
     {
-        CEngineFixture::SetUp();
+        CCompositionFixture::SetUp();
         if (HasFatalFailure())
             return;
         g_manager = &m_manager;
-        g_progressService.Install(&m_progress);
         m_previousCollector = SetErrorCollector(&m_errors);
         m_manager.defaultSource.Id = 7;
         std::strcpy(m_manager.defaultSource.ProductName, "Default Scanner");
@@ -224,10 +202,10 @@ protected:
     void TearDown() override
     {
         ShutdownTwain();
+        m_host.m_acquiredDocuments.clear();
         SetErrorCollector(m_previousCollector);
-        kiln_test::InstallTestServices();
         g_manager = nullptr;
-        CEngineFixture::TearDown();
+        CCompositionFixture::TearDown();
     }
 
     // The manager loaded and opened, a source chosen, and Scan enabled.
@@ -248,8 +226,81 @@ protected:
     }
     std::vector<std::string> Errors() const { return m_errors.m_texts; }
 
+    kiln_test::CTestProgress& Progress() { return kiln_test::TestServices().m_progress; }
+
+    // The image information of a source of 8-bit samples (1-bit for black and white).
+    void Describe(int pixelType, int width, int height, int samples, int planar,
+                  TW_FIX32 resolution = {300, 0})
+    {
+        TW_IMAGEINFO& info = m_manager.info;
+        info = {};
+        info.XResolution = resolution;
+        info.YResolution = resolution;
+        info.ImageWidth = width;
+        info.ImageLength = height;
+        info.SamplesPerPixel = static_cast<TW_INT16>(samples);
+        for (int s = 0; s < samples; ++s)
+            info.BitsPerSample[s] = pixelType == TWPT_BW ? 1 : 8;
+        info.BitsPerPixel = static_cast<TW_INT16>(samples * info.BitsPerSample[0]);
+        info.Planar = static_cast<TW_BOOL>(planar);
+        info.PixelType = static_cast<TW_INT16>(pixelType);
+    }
+    // The image in blocks of `rowsPerBlock` rows, chunky or plane after plane, the last one
+    // answered "transfer done". `pad` bytes end every row.
+    void Script(int rowsPerBlock, const std::function<int(int, int, int)>& sample, int pad = 0)
+    {
+        const TW_IMAGEINFO& info = m_manager.info;
+        const int w = info.ImageWidth;
+        const int h = info.ImageLength;
+        const int samples = info.SamplesPerPixel;
+        const bool bits = info.PixelType == TWPT_BW;
+        const int planes = info.Planar ? samples : 1;
+        const int perPixel = info.Planar ? 1 : samples;
+        const int rowBytes = (bits ? (w + 7) / 8 : w * perPixel) + pad;
+        for (int plane = 0; plane < planes; ++plane)
+            for (int top = 0; top < h; top += rowsPerBlock)
+            {
+                ScriptedBlock b;
+                b.bytesPerRow = static_cast<TW_UINT32>(rowBytes);
+                b.columns = static_cast<TW_UINT32>(w);
+                b.rows = static_cast<TW_UINT32>(std::min(rowsPerBlock, h - top));
+                b.yOffset = static_cast<TW_UINT32>(top);
+                b.bytes.assign(static_cast<std::size_t>(rowBytes) * b.rows, 0xCC);
+                for (int y = top; y < top + static_cast<int>(b.rows); ++y)
+                {
+                    std::uint8_t* row = b.bytes.data() + (y - top) * rowBytes;
+                    if (bits)
+                        std::fill(row, row + (w + 7) / 8, 0);
+                    for (int x = 0; x < w; ++x)
+                        for (int s = 0; s < perPixel; ++s)
+                        {
+                            const int v = sample(x, y, info.Planar ? plane : s) & 255;
+                            if (bits)
+                                row[x / 8] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8));
+                            else
+                                row[x * perPixel + s] = static_cast<std::uint8_t>(v);
+                        }
+                }
+                m_manager.blocks.push_back(b);
+            }
+        m_manager.blocks.back().rc = TWRC_XFERDONE;
+    }
+    // The one document acquired, or null.
+    CComposition* Document()
+    {
+        EXPECT_EQ(m_host.m_acquiredDocuments.size(), 1u);
+        return m_host.m_acquiredDocuments.empty() ? nullptr
+                                                  : m_host.m_acquiredDocuments.front().get();
+    }
+    static int Pixel(CComposition* document, int x, int y, int plane)
+    {
+        CObjectLayer* object = document->GetObject(0);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(object->GetSize().x));
+        EXPECT_TRUE(object->GetLevel0()->GetRow(y, plane, row.data()));
+        return row[static_cast<std::size_t>(x)];
+    }
+
     ScriptedManager m_manager;
-    CScriptedProgress m_progress;
     CErrorTexts m_errors;
     IErrorCollector* m_previousCollector = nullptr;
     CRecordingHost m_host;
@@ -268,7 +319,7 @@ TEST_F(TwainAcquireTest, TheApplicationIdentityIsTheOneTheManagerIsOpenedWith)
     EXPECT_EQ(InitTwain(), 0);
     ASSERT_EQ(m_manager.Count(DG_CONTROL, DAT_PARENT, MSG_OPENDSM), 1);
     const TW_IDENTITY& id = m_manager.appAtOpen;
-    EXPECT_EQ(id.Id, 0u);
+    EXPECT_EQ(+id.Id, 0u);
     EXPECT_EQ(id.Version.MajorNum, 2);
     EXPECT_EQ(id.Version.MinorNum, 0);
     EXPECT_EQ(id.Version.Language, 13);
@@ -276,7 +327,7 @@ TEST_F(TwainAcquireTest, TheApplicationIdentityIsTheOneTheManagerIsOpenedWith)
     EXPECT_STREQ(id.Version.Info, "Version 2.0");
     EXPECT_EQ(id.ProtocolMajor, 1);
     EXPECT_EQ(id.ProtocolMinor, 5);
-    EXPECT_EQ(id.SupportedGroups, 3u);
+    EXPECT_EQ(+id.SupportedGroups, 3u);
     EXPECT_STREQ(id.Manufacturer, "Brightvale");
     EXPECT_STREQ(id.ProductFamily, "Kiln");
     EXPECT_STREQ(id.ProductName, "Kiln");
@@ -353,10 +404,10 @@ TEST_F(TwainAcquireTest, ScanOpensTheSourceForOneImageAndEnablesItsOwnInterface)
     EXPECT_EQ(m_manager.capability.ConType, TWON_ONEVALUE);
     EXPECT_EQ(m_manager.containerSize, 6u) << "a movable block of 6 bytes";
     EXPECT_EQ(m_manager.container.ItemType, TWTY_INT16);
-    EXPECT_EQ(m_manager.container.Item, 1u);
+    EXPECT_EQ(+m_manager.container.Item, 1u);
     EXPECT_EQ(m_manager.enableUi.ShowUI, 1);
     EXPECT_EQ(m_manager.enableUi.ModalUI, 0);
-    EXPECT_EQ(m_manager.enableUi.hParent, MDI_CLIENT);
+    EXPECT_EQ(+m_manager.enableUi.hParent, MDI_CLIENT);
     EXPECT_EQ(m_host.m_modalDepth, 1) << "the program's windows wait for the source";
     EXPECT_EQ(m_host.m_twainEnabled, 1);
 
@@ -575,7 +626,9 @@ TEST_F(TwainAcquireTest, BlocksArePlacedInsideTheImageWhateverTheSourceSays)
         EXPECT_EQ(PlaceTwainBlock(*c.info, block, c.length, c.received, &place), c.ok);
         const bool empty = c.rect.right <= c.rect.left;
         if (empty)
+        {
             EXPECT_TRUE(place.rect.right <= place.rect.left || place.rect.bottom <= place.rect.top);
+        }
         else
         {
             EXPECT_EQ(place.rect.left, c.rect.left);
@@ -585,6 +638,244 @@ TEST_F(TwainAcquireTest, BlocksArePlacedInsideTheImageWhateverTheSourceSays)
         }
         EXPECT_EQ(place.plane, c.plane);
     }
+}
+
+int Pattern(int x, int y, int s)
+{
+    return x * 7 + y * 13 + s * 61 + 5;
+}
+
+TEST_F(TwainAcquireTest, EveryPixelTypeComesOverIntoANewDocument)
+{
+    struct Case
+    {
+        const char* name;
+        int pixelType;
+        int samples;
+        int planar;
+        int rowsPerBlock;
+        int colorMode;
+        int planes;
+    } const cases[] = {
+        {"grey", TWPT_GRAY, 1, 0, 4, COLOR_MODE_GRAY, 1},
+        {"chunky RGB", TWPT_RGB, 3, 0, 3, COLOR_MODE_RGB, 3},
+        {"planar RGB", TWPT_RGB, 3, 1, 4, COLOR_MODE_RGB, 3},
+        {"CMYK", TWPT_CMYK, 4, 0, 5, COLOR_MODE_CMYK, 4},
+        {"CMY", TWPT_CMY, 3, 0, 7, COLOR_MODE_CMYK, 4},
+        {"planar CMY", TWPT_CMY, 3, 1, 2, COLOR_MODE_CMYK, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_manager.calls.clear();
+        m_manager.blocks.clear();
+        m_host.m_acquiredDocuments.clear();
+        StartScan();
+        Describe(c.pixelType, 21, 10, c.samples, c.planar);
+        Script(c.rowsPerBlock, Pattern, 3);
+        EXPECT_EQ(DeliverImage(), 0);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+        EXPECT_TRUE(m_manager.blocks.empty()) << "every block was asked for";
+        CComposition* document = Document();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetColorMode(), c.colorMode);
+        EXPECT_DOUBLE_EQ(document->GetResolution(), 300.0);
+        CObjectLayer* object = document->GetObject(0);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetSize(), CIntPoint(21, 10));
+        EXPECT_EQ(object->GetChannelCount(), c.planes);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 21; ++x)
+                for (int s = 0; s < c.samples; ++s)
+                    ASSERT_EQ(Pixel(document, x, y, s), Pattern(x, y, s) & 255)
+                        << x << "," << y << " sample " << s;
+        if (c.planes > c.samples)
+        {
+            EXPECT_EQ(Pixel(document, 20, 9, 3), 0) << "CMY's black stays empty";
+        }
+        // The last block is the transfer done: the pending transfers end and the source closes.
+        EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER), 1);
+        EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS), 1);
+        EXPECT_EQ(IsTwainSourceEnabled(), 0);
+        EXPECT_EQ(m_host.m_twainEnabled, 0);
+        EXPECT_EQ(m_host.m_modalDepth, 0);
+        EXPECT_EQ(Progress().m_begins, Progress().m_ends) << "the progress level is closed";
+        for (TW_UINT32 f : m_manager.flags)
+            EXPECT_EQ(f, static_cast<TW_UINT32>(TWMF_APPOWNS | TWMF_POINTER));
+    }
+}
+
+TEST_F(TwainAcquireTest, BlackAndWhiteBecomesGreyWithBlackZeroAndWhite255)
+{
+    StartScan();
+    Describe(TWPT_BW, 19, 5, 1, 0);
+    // A 1 bit is black.
+    Script(2, [](int x, int y, int) { return (x + y) % 3 == 0; });
+    EXPECT_EQ(DeliverImage(), 0);
+    CComposition* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetColorMode(), COLOR_MODE_GRAY);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 19; ++x)
+            ASSERT_EQ(Pixel(document, x, y, 0), (x + y) % 3 == 0 ? 0 : 255) << x << "," << y;
+}
+
+TEST_F(TwainAcquireTest, TheResolutionsFractionCountsIn65536ths)
+{
+    StartScan();
+    Describe(TWPT_GRAY, 4, 4, 1, 0, {300, 32768});
+    Script(4, Pattern);
+    DeliverImage();
+    CComposition* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_DOUBLE_EQ(document->GetResolution(), 300.5);
+}
+
+TEST_F(TwainAcquireTest, ASourceWithoutAResolutionGetsTheScreens)
+{
+    StartScan();
+    Describe(TWPT_GRAY, 4, 4, 1, 0, {0, 0});
+    Script(4, Pattern);
+    DeliverImage();
+    CComposition* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_DOUBLE_EQ(document->GetResolution(), 72.0);
+}
+
+TEST_F(TwainAcquireTest, APreferredSizeTheMemoryRefusesGivesTheMinimumBlock)
+{
+    struct Case
+    {
+        const char* name;
+        TW_SETUPMEMXFER setup;
+        TW_UINT32 length;
+    } const cases[] = {
+        {"preferred", {64, 1 << 20, 4096}, 4096},
+        {"preferred past any block", {100, 0xFFFFFFFFu, 0xF0000000u}, 100},
+        {"preferred left to the application", {128, 0xFFFFFFFFu, 0xFFFFFFFFu}, 128},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_manager.lengths.clear();
+        m_host.m_acquiredDocuments.clear();
+        StartScan();
+        m_manager.setup = c.setup;
+        Describe(TWPT_GRAY, 8, 8, 1, 0);
+        Script(8, Pattern);
+        DeliverImage();
+        ASSERT_FALSE(m_manager.lengths.empty());
+        EXPECT_EQ(m_manager.lengths.front(), c.length) << "the Length field says so";
+        EXPECT_NE(Document(), nullptr);
+    }
+
+    // Neither size can be had: no document, and the source is given back.
+    m_manager.calls.clear();
+    m_host.m_acquiredDocuments.clear();
+    StartScan();
+    m_manager.setup = {0xF0000000u, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    Describe(TWPT_GRAY, 8, 8, 1, 0);
+    Script(8, Pattern);
+    DeliverImage();
+    EXPECT_EQ(m_manager.Count(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET), 0);
+    EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
+    EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS), 1);
+    EXPECT_EQ(m_host.m_modalDepth, 0);
+}
+
+TEST_F(TwainAcquireTest, TheUsersStopEndsTheTransfersAndMakesNoDocument)
+{
+    StartScan();
+    Describe(TWPT_RGB, 8, 12, 3, 0);
+    Script(2, Pattern);
+    Progress().m_stopFromPoll = 2;
+    DeliverImage();
+    EXPECT_EQ(m_manager.Count(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET), 2);
+    EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER), 1);
+    EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS), 1);
+    EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
+    EXPECT_EQ(IsTwainSourceEnabled(), 0);
+    EXPECT_EQ(m_host.m_modalDepth, 0);
+    EXPECT_EQ(Progress().m_begins, Progress().m_ends);
+}
+
+TEST_F(TwainAcquireTest, ACancelledOrFailedTransferMakesNoDocument)
+{
+    struct Case
+    {
+        const char* name;
+        TW_UINT16 rc;
+        const char* message;
+    } const cases[] = {
+        {"cancel", TWRC_CANCEL, nullptr},
+        {"failure", TWRC_FAILURE, "Twain Error: 1"},
+        {"an unknown code", 77, "Twain Error: 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_manager.calls.clear();
+        m_manager.blocks.clear();
+        m_errors.m_texts.clear();
+        StartScan();
+        Describe(TWPT_GRAY, 8, 6, 1, 0);
+        Script(2, Pattern);
+        m_manager.blocks[1].rc = c.rc;
+        DeliverImage();
+        EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
+        EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER), 1);
+        EXPECT_EQ(Errors(), c.message ? std::vector<std::string>{c.message}
+                                      : std::vector<std::string>{});
+        // The source stays enabled: it asks to be closed when it is done.
+        EXPECT_EQ(IsTwainSourceEnabled(), 1);
+        CloseTwainSource();
+    }
+}
+
+TEST_F(TwainAcquireTest, BlocksOutsideTheImageAreClippedAndStrayPlanesRefused)
+{
+    StartScan();
+    Describe(TWPT_GRAY, 6, 4, 1, 0);
+    ScriptedBlock inside;
+    inside.bytesPerRow = 6;
+    inside.columns = 6;
+    inside.rows = 3;
+    inside.yOffset = 2; // rows 2, 3 inside; row 4 is not
+    inside.bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    ScriptedBlock right = inside;
+    right.xOffset = 4000000000u;
+    right.yOffset = 0;
+    ScriptedBlock below = inside;
+    below.yOffset = 0xFFFFFFF0u;
+    ScriptedBlock tooManyRows = inside;
+    tooManyRows.yOffset = 0;
+    tooManyRows.rows = 0xFFFFFFFFu; // as many as the memory holds, cut at the image's bottom
+    tooManyRows.bytes.assign(18, 40);
+    inside.rc = TWRC_XFERDONE;
+    m_manager.blocks = {tooManyRows, right, below, inside};
+    DeliverImage();
+    CComposition* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(Pixel(document, 0, 0, 0), 40);
+    EXPECT_EQ(Pixel(document, 5, 1, 0), 40);
+    EXPECT_EQ(Pixel(document, 0, 2, 0), 1);
+    EXPECT_EQ(Pixel(document, 0, 3, 0), 7);
+    EXPECT_EQ(Pixel(document, 5, 3, 0), 12);
+
+    // A planar source that sends more rows than its planes hold.
+    m_manager.calls.clear();
+    m_host.m_acquiredDocuments.clear();
+    StartScan();
+    Describe(TWPT_RGB, 4, 2, 3, 1);
+    Script(2, Pattern);
+    ScriptedBlock stray = m_manager.blocks.back();
+    m_manager.blocks.back().rc = TWRC_SUCCESS;
+    m_manager.blocks.push_back(stray);
+    DeliverImage();
+    EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
+    EXPECT_EQ(m_manager.Count(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET), 4);
+    EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER), 1);
+    EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS), 1);
 }
 
 } // namespace
