@@ -35,6 +35,7 @@
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/placed_palette.h"
 #include "kiln/palettes/tools_palette.h"
+#include "kiln/plugins/twain_acquire.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
@@ -180,9 +181,11 @@ int CApplication::Start(const char* commandLine)
         m_starting = 0;
         return 0;
     }
-    // The built-in filters fill the Effects menu; the filter and acquire plug-ins and TWAIN
-    // come with the plug-in hosting.
+    // The built-in filters fill the Effects menu; the filter and acquire plug-ins come with the
+    // plug-in hosting.
     StartEffectsMenu(this);
+    // Its result says nothing: without a manager the commands say so when asked.
+    InitTwain();
     SetMenuCheck(ID_VIEW_SELECTION, 1);
     m_openFiles = ::GetOpenFileRegistry();
     if (!m_openFiles)

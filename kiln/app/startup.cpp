@@ -21,6 +21,7 @@
 #include "kiln/foundation/rect_node_pool.h"
 #include "kiln/kernels/ordered_dither.h"
 #include "kiln/paint/tablet.h"
+#include "kiln/plugins/twain_acquire.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/resources/string_table.h"
@@ -388,6 +389,7 @@ void CloseAllDocumentWindows()
         delete window;
         window = next;
     }
+    ShutdownTwain();
 }
 
 void SetFullScreen()
@@ -557,6 +559,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         g_app->Shutdown();
     }
     Trace("application deleted");
+    // Every way out: the source and the manager are closed while the frame still exists.
+    ShutdownTwain();
     DeleteApplication();
     ShutdownSystems();
     if (Shell().m_frame && IsWindow(Shell().m_frame))
