@@ -441,6 +441,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     g_trace.clear();
     RegisterKilnStrings();
     RegisterShellResources();
+    // The layer's TWAIN source manager, which the application's start loads.
+    w32::RegisterTwainSourceManager();
     Trace("resource folder");
     char resourceFolder[PATH_BUFFER] = "";
     GetResourceFolder(resourceFolder);
