@@ -15,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <win32_harness.h>
+
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -876,6 +881,248 @@ TEST_F(TwainAcquireTest, BlocksOutsideTheImageAreClippedAndStrayPlanesRefused)
     EXPECT_EQ(m_manager.Count(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET), 4);
     EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER), 1);
     EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The layer's source manager, with its synthetic sources and SANE's test backend
+
+class TwainEndToEndTest : public CCompositionFixture
+{
+protected:
+    // The application's windows: the frame and the MDI client the source's dialog belongs to.
+    class CWindowHost final : public kiln_test::CPlugInHostStandIn
+    {
+    public:
+        HWND GetFrameWindow() override { return m_frame; }
+        HWND GetMdiClient() override { return m_client; }
+        HWND m_frame = nullptr;
+        HWND m_client = nullptr;
+    };
+
+    void SetUp() override
+    {
+        CCompositionFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_previousCollector = SetErrorCollector(&m_errors);
+        m_host.m_frame = CreateWindowExA(0, "static", "Kiln", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                         0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_host.m_frame, nullptr);
+        m_host.m_client = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400,
+                                          m_host.m_frame, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_host.m_client, nullptr);
+        w32::ClearTwainSyntheticSources();
+        w32::RegisterTwainSourceManager();
+    }
+    void TearDown() override
+    {
+        ShutdownTwain();
+        m_host.m_acquiredDocuments.clear();
+        w32::ClearTwainSyntheticSources();
+        w32::SetTwainSaneOptions({});
+        w32::SetTwainSaneEnabled(false);
+        if (m_host.m_frame)
+            DestroyWindow(m_host.m_frame);
+        SetErrorCollector(m_previousCollector);
+        CCompositionFixture::TearDown();
+    }
+
+    // The main loop: every message offered to the enabled source first, the rest translated
+    // and dispatched; until the queue runs dry with the source no longer enabled, or a document
+    // was made.
+    void RunLoop()
+    {
+        for (int round = 0; round < 5000; ++round)
+        {
+            MSG msg{};
+            if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                return;
+            if (IsTwainSourceEnabled() && !ProcessTwainEvent(&msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        ADD_FAILURE() << "the loop did not run dry";
+    }
+    // Scan in the source's own dialog, then the loop until the image has come over.
+    void ScanAndRun()
+    {
+        ASSERT_EQ(TwainAcquire(), 1);
+        ASSERT_NE(w32::TwainSourceDialog(), nullptr) << "the source shows its own dialog";
+        EXPECT_EQ(m_host.m_modalDepth, 1);
+        EXPECT_EQ(m_host.m_twainEnabled, 1);
+        ASSERT_TRUE(w32::TwainPressScan());
+        RunLoop();
+    }
+    CComposition* Document()
+    {
+        EXPECT_EQ(m_host.m_acquiredDocuments.size(), 1u);
+        return m_host.m_acquiredDocuments.empty() ? nullptr
+                                                  : m_host.m_acquiredDocuments.front().get();
+    }
+    static int Pixel(CComposition* document, int x, int y, int plane)
+    {
+        CObjectLayer* object = document->GetObject(0);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(object->GetSize().x));
+        EXPECT_TRUE(object->GetLevel0()->GetRow(y, plane, row.data()));
+        return row[static_cast<std::size_t>(x)];
+    }
+
+    CWindowHost m_host;
+    kiln_test::CInstalledPlugInHost m_installed{&m_host};
+    CErrorTexts m_errors;
+    IErrorCollector* m_previousCollector = nullptr;
+};
+
+TEST_F(TwainEndToEndTest, EverySyntheticPixelTypeBecomesANewDocumentOrItsMessage)
+{
+    struct Case
+    {
+        const char* name;
+        int pixelType;
+        bool planar;
+        int colorMode;
+        int samples;
+        const char* message;
+    } const cases[] = {
+        {"black and white", TWPT_BW, false, COLOR_MODE_GRAY, 1, nullptr},
+        {"grey", TWPT_GRAY, false, COLOR_MODE_GRAY, 1, nullptr},
+        {"chunky RGB", TWPT_RGB, false, COLOR_MODE_RGB, 3, nullptr},
+        {"planar RGB", TWPT_RGB, true, COLOR_MODE_RGB, 3, nullptr},
+        {"CMY", TWPT_CMY, false, COLOR_MODE_CMYK, 3, nullptr},
+        {"planar CMYK", TWPT_CMYK, true, COLOR_MODE_CMYK, 4, nullptr},
+        {"CMYK", TWPT_CMYK, false, COLOR_MODE_CMYK, 4, nullptr},
+        {"palette", TWPT_PALETTE, false, 0, 0, "Cannot support palette colorspace."},
+        {"YUV", TWPT_YUV, false, 0, 0, "Cannot support YUV colorspace."},
+        {"YUVK", TWPT_YUVK, false, 0, 0, "Cannot support YUVK colorspace."},
+        {"CIE XYZ", TWPT_CIEXYZ, false, 0, 0, "Cannot support CIEXYZ colorspace."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_errors.m_texts.clear();
+        m_host.m_acquiredDocuments.clear();
+        w32::ClearTwainSyntheticSources();
+        w32::TwainSyntheticImage image;
+        image.productName = "Synthetic";
+        image.pixelType = c.pixelType;
+        image.width = 21;
+        image.height = 13;
+        image.planar = c.planar;
+        image.rowsPerBlock = 5;
+        image.xResolution = {150, 32768};
+        w32::AddTwainSyntheticSource(image);
+        InitTwain();
+        ScanAndRun();
+        EXPECT_EQ(IsTwainSourceEnabled(), 0) << "one image per scan";
+        EXPECT_EQ(m_host.m_twainEnabled, 0);
+        EXPECT_EQ(m_host.m_modalDepth, 0);
+        if (c.message)
+        {
+            EXPECT_EQ(m_errors.m_texts, std::vector<std::string>{c.message});
+            EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
+        }
+        else
+        {
+            EXPECT_TRUE(m_errors.m_texts.empty()) << m_errors.m_texts.front();
+            CComposition* document = Document();
+            if (document)
+            {
+                EXPECT_EQ(document->GetColorMode(), c.colorMode);
+                EXPECT_DOUBLE_EQ(document->GetResolution(), 150.5);
+                EXPECT_EQ(document->GetObject(0)->GetSize(), CIntPoint(21, 13));
+                for (int y = 0; y < 13; ++y)
+                    for (int x = 0; x < 21; ++x)
+                        for (int s = 0; s < c.samples; ++s)
+                        {
+                            const int expected =
+                                c.pixelType == TWPT_BW ? (((x + y) / 4) & 1 ? 0 : 255)
+                                                       : w32::TwainSyntheticSample(x, y, s);
+                            ASSERT_EQ(Pixel(document, x, y, s), expected)
+                                << x << "," << y << " sample " << s;
+                        }
+            }
+        }
+        EXPECT_EQ(ShutdownTwain(), 1);
+    }
+}
+
+TEST_F(TwainEndToEndTest, CancelInTheSourcesDialogClosesItWithoutADocument)
+{
+    w32::TwainSyntheticImage image;
+    image.productName = "Synthetic";
+    w32::AddTwainSyntheticSource(image);
+    InitTwain();
+    ASSERT_EQ(TwainAcquire(), 1);
+    ASSERT_TRUE(w32::TwainPressCancel());
+    RunLoop();
+    EXPECT_EQ(IsTwainSourceEnabled(), 0);
+    EXPECT_EQ(m_host.m_modalDepth, 0);
+    EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
+    EXPECT_TRUE(m_errors.m_texts.empty());
+    // The next scan opens the source again.
+    ASSERT_EQ(TwainAcquire(), 1);
+    ASSERT_TRUE(w32::TwainPressScan());
+    RunLoop();
+    EXPECT_NE(Document(), nullptr);
+}
+
+TEST_F(TwainEndToEndTest, SanesTestBackendScansIntoANewDocument)
+{
+    // A private configuration naming only the test backend; SANE reads it once per process.
+    static const std::string folder = []
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/twain-sane-config";
+        mkdir(path.c_str(), 0700);
+        setenv("SANE_CONFIG_DIR", path.c_str(), 1);
+        return path;
+    }();
+    for (const auto& [name, text] : {std::pair<const char*, const char*>{"dll.conf", "test\n"},
+                                     {"test.conf", "number_of_devices 1\n"}})
+    {
+        FILE* f = std::fopen((folder + "/" + name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+    w32::SetTwainSaneEnabled(true);
+    // 41 x 21 millimetres.
+    w32::SetTwainSaneOptions({{"tl-x", "0"}, {"tl-y", "0"}, {"br-x", "41"}, {"br-y", "21"},
+                              {"test-picture", "Color pattern"}});
+    InitTwain();
+    TW_IDENTITY app = GetTwainAppIdentity();
+    TW_IDENTITY probe{};
+    if (CallTwain(&app, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &probe) !=
+            TWRC_SUCCESS ||
+        !std::strstr(probe.ProductName, "test"))
+        GTEST_SKIP() << "SANE's test backend is not installed here";
+
+    ASSERT_EQ(TwainAcquire(), 1);
+    HWND dialog = w32::TwainSourceDialog();
+    ASSERT_NE(dialog, nullptr);
+    HWND combo = GetDlgItem(dialog, TWAIN_IDC_MODE);
+    const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>("Color"));
+    ASSERT_GE(index, 0);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SetDlgItemTextA(dialog, TWAIN_IDC_RESOLUTION, "25");
+    ASSERT_TRUE(w32::TwainPressScan());
+    RunLoop();
+    EXPECT_TRUE(m_errors.m_texts.empty()) << m_errors.m_texts.front();
+    CComposition* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetColorMode(), COLOR_MODE_RGB);
+    EXPECT_DOUBLE_EQ(document->GetResolution(), 25.0);
+    // 1.6 x 0.8 inches at 25 dpi.
+    EXPECT_EQ(document->GetObject(0)->GetSize(), CIntPoint(40, 20));
+    bool varied = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            for (int s = 0; s < 3; ++s)
+                varied = varied || Pixel(document, x, y, s) != Pixel(document, 0, 0, 0);
+    EXPECT_TRUE(varied) << "the colour pattern came over";
+    EXPECT_EQ(IsTwainSourceEnabled(), 0);
 }
 
 } // namespace
