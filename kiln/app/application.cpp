@@ -38,6 +38,7 @@
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/placed_palette.h"
 #include "kiln/palettes/tools_palette.h"
+#include "kiln/plugins/twain_acquire.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
@@ -216,6 +217,8 @@ int CApplication::Start(const char* commandLine)
     else
         result = 0;
 
+    // Its result says nothing: without a manager the commands say so when asked.
+    InitTwain();
     SetMenuCheck(ID_VIEW_SELECTION, 1);
     m_openFiles = ::GetOpenFileRegistry();
     if (!m_openFiles)

@@ -28,6 +28,7 @@
 #include "kiln/foundation/paths.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/foundation/settings.h"
+#include "kiln/plugins/twain_acquire.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/string_ids.h"
 #include "kiln/tiles/swap_files.h"
@@ -168,10 +169,15 @@ void RunRevert(CApplication& app, int)
 {
     app.RevertActiveDocument();
 }
-// No TWAIN source manager is loaded in this build.
-void RunTwain(CApplication&, int)
+void RunTwainSelect(CApplication&, int)
 {
-    ShowErrorBox(IDS_NO_TWAIN);
+    SelectTwainSource();
+}
+// The source, once enabled, waits for the user; the loop feeds it from then on.
+void RunTwainScan(CApplication& app, int)
+{
+    TwainAcquire();
+    app.SetTwainEnabled(IsTwainSourceEnabled());
 }
 void RunImport(CApplication& app, int)
 {
@@ -279,8 +285,8 @@ const CFileCommandRow FILE_ROWS[] = {
     {ID_FILE_SAVE, RunSave, IsModified, true},
     {ID_FILE_SAVE_AS, RunSaveAs, HasWindow, true},
     {ID_FILE_REVERT, RunRevert, HasFilePath, true},
-    {ID_FILE_TWAIN_SELECT, RunTwain, nullptr, false},
-    {ID_FILE_TWAIN_SCAN, RunTwain, NoTwainSource, true},
+    {ID_FILE_TWAIN_SELECT, RunTwainSelect, nullptr, false},
+    {ID_FILE_TWAIN_SCAN, RunTwainScan, NoTwainSource, true},
     {ID_FILE_IMPORT, RunImport, HasWindow, true},
     {ID_FILE_EXPORT_LRG, RunExport, FormatFits, true},
     {ID_FILE_EXPORT_TIFF, RunExport, FormatFits, true},

@@ -77,6 +77,11 @@ public:
     }
 
     // ---- twain ----
+    void SetTwainEnabled(int flag) override
+    {
+        if (g_app)
+            g_app->SetTwainEnabled(flag);
+    }
 
     // ---- host components ----
     int GetToolColors(int colorMode, CColor* foreground, CColor* background) override
@@ -88,6 +93,7 @@ public:
         tools->GetColor(colorMode, background);
         return 1;
     }
+
 private:
     // ---- filters ----
     // Only a timer that ran before the module is started again.

@@ -22,6 +22,7 @@
 #include "kiln/kernels/ordered_dither.h"
 #include "kiln/paint/tablet.h"
 #include "kiln/plugins/host_component_registration.h"
+#include "kiln/plugins/twain_acquire.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/resources/string_table.h"
@@ -390,6 +391,7 @@ void CloseAllDocumentWindows()
         delete window;
         window = next;
     }
+    ShutdownTwain();
 }
 
 void SetFullScreen()
@@ -441,6 +443,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     g_trace.clear();
     RegisterKilnStrings();
     RegisterShellResources();
+    // The layer's TWAIN source manager, which the application's start loads.
+    w32::RegisterTwainSourceManager();
     Trace("resource folder");
     char resourceFolder[PATH_BUFFER] = "";
     GetResourceFolder(resourceFolder);
@@ -561,6 +565,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         g_app->Shutdown();
     }
     Trace("application deleted");
+    // Every way out: the source and the manager are closed while the frame still exists.
+    ShutdownTwain();
     DeleteApplication();
     ShutdownSystems();
     if (Shell().m_frame && IsWindow(Shell().m_frame))

@@ -19,6 +19,7 @@
 #include "kiln/palettes/ribbon.h"
 #include "kiln/palettes/status_bar.h"
 #include "kiln/palettes/tools_palette.h"
+#include "kiln/plugins/twain_acquire.h"
 #include "kiln/resources/command_ids.h"
 #include "kiln/resources/shell_resources.h"
 #include "kiln/tiles/swap_files.h"
@@ -551,8 +552,9 @@ namespace
 // The filters of one message in their order; true when one of them took it.
 bool FilterMessage(MSG* msg)
 {
-    // A TWAIN source, when one is enabled, is offered the message first once acquisition
-    // exists.
+    // An enabled TWAIN source sees every message first; its own go no further.
+    if (g_app && g_app->IsTwainEnabled() && !ProcessTwainEvent(msg))
+        return true;
     if (Shell().m_mdiClient && TranslateMDISysAccel(Shell().m_mdiClient, msg))
         return true;
     if (Shell().m_frame && Shell().m_accelerators)

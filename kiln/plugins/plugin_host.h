@@ -44,6 +44,9 @@ public:
     virtual int OpenAcquiredDocument(CComposition* composition) = 0;
 
     // ---- twain ----
+    // The application's "a TWAIN source is enabled" flag, which greys Scan and makes the main
+    // loop offer every message to the source; set before the menus are refreshed.
+    virtual void SetTwainEnabled(int flag) = 0;
 
     // ---- host components ----
     // The Tools palette's foreground and background colours converted into a colour mode; 0

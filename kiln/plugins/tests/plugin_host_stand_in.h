@@ -61,6 +61,8 @@ public:
     std::vector<std::unique_ptr<CComposition>> m_acquiredDocuments;
 
     // ---- twain ----
+    void SetTwainEnabled(int flag) override { m_twainEnabled = flag; }
+    int m_twainEnabled = 0;
 
     // ---- host components ----
     int GetToolColors(int, CColor*, CColor*) override { return Unexpected(); }

@@ -7,6 +7,9 @@
 #include "win32_types.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 typedef std::uint8_t TW_UINT8;
 typedef std::int16_t TW_INT16;
@@ -175,12 +178,14 @@ static_assert(sizeof(TW_ONEVALUE) == 6);
 #define TWCC_BUMMER 1
 #define TWCC_LOWMEMORY 2
 #define TWCC_NODS 3
+#define TWCC_MAXCONNECTIONS 4
 #define TWCC_OPERATIONERROR 5
 #define TWCC_BADCAP 6
 #define TWCC_BADPROTOCOL 9
 #define TWCC_BADVALUE 10
 #define TWCC_SEQERROR 11
 #define TWCC_BADDEST 12
+#define TWCC_CAPUNSUPPORTED 13
 // Capabilities, containers, item types.
 #define CAP_XFERCOUNT 0x0001
 #define TWON_ONEVALUE 5
@@ -205,15 +210,56 @@ typedef TW_UINT16(WINAPI* DSMENTRYPROC)(pTW_IDENTITY pOrigin, pTW_IDENTITY pDest
 extern "C" TW_UINT16 WINAPI DSM_Entry(pTW_IDENTITY pOrigin, pTW_IDENTITY pDest, TW_UINT32 DG,
                                       TW_UINT16 DAT, TW_UINT16 MSG, TW_MEMREF pData);
 
+// Item ids of the manager's dialogs, for tests that drive them as a user would. "Select Source"
+// (modal): the list of sources, OK, Cancel. The source's own dialog (modeless, captioned with
+// the source's ProductName): the source's name, the mode, the resolution, Scan and Cancel.
+#define TWAIN_IDC_SOURCE_LIST 1101
+#define TWAIN_IDC_SOURCE_NAME 1201
+#define TWAIN_IDC_MODE 1202
+#define TWAIN_IDC_RESOLUTION 1203
+#define TWAIN_IDC_SCAN IDOK
+#define TWAIN_IDC_CANCEL IDCANCEL
+
 namespace w32
 {
 
 // Makes "TWAIN_32.DLL" known to LoadLibraryA with its entry "DSM_Entry".
 void RegisterTwainSourceManager();
 
+// How the manager behaves (all of it per the published triplets; one application and one open
+// source at a time):
+// - Sources are listed when first asked for after MSG_OPENDSM and again at each
+//   MSG_USERSELECT: the synthetic sources first, in the order added, then SANE's devices. The
+//   default source is the one last chosen in MSG_USERSELECT, else the first listed. SANE is
+//   started then and ended at MSG_CLOSEDSM.
+// - A source posts its notifications (MSG_XFERREADY, MSG_CLOSEDSREQ) as a registered message to
+//   the TW_USERINTERFACE.hParent window (the thread when that is null). The application must offer
+//   every message to MSG_PROCESSEVENT before it translates or dispatches it; that message answers
+//   TWRC_DSEVENT with the notification in TWMessage. Messages of the source's dialog answer
+//   TWRC_DSEVENT with MSG_NULL; all others TWRC_NOTDSEVENT.
+// - ShowUI 1 shows the source's modeless dialog owned by hParent (ModalUI is not honoured: the
+//   dialog is always modeless). Scan reads the whole image, then notifies MSG_XFERREADY; a
+//   failed scan says why in a message box and stays in state 5. Cancel or closing the dialog
+//   hides it and notifies MSG_CLOSEDSREQ. After the last transfer the dialog is there again for
+//   another scan. ShowUI 0 reads the image with the source's current settings inside
+//   MSG_ENABLEDS (a failure is TWRC_FAILURE, TWCC_OPERATIONERROR) and notifies MSG_XFERREADY;
+//   after its transfer the source notifies MSG_CLOSEDSREQ.
+// - One image per scan: after MSG_ENDXFER the pending count is 0 and the session is in state 5.
+// - Black and white (TWPT_BW) arrives 8 pixels a byte, the first pixel in the high bit, rows
+//   padded to whole bytes, and 1 = black (as SANE gives it), not TWAIN's default 0 = black.
+// - Images arrive by buffered memory transfer only (TWMF_APPOWNS | TWMF_POINTER, uncompressed):
+//   each block holds whole rows, as many as fit in Memory.Length at BytesPerRow (and at most
+//   rowsPerBlock for a synthetic source); a planar image sends its planes one after another in
+//   the order of its samples, never a block across two planes, YOffset counting rows within the
+//   plane. The last block answers TWRC_XFERDONE.
+// - MSG_SETUPMEMXFER gives MinBufSize = one row, Preferred as the source asks,
+//   MaxBufSize = the larger of Preferred and a whole plane.
+
 // ---- synthetic sources (tests) ----
 // An image a synthetic source delivers: its pixels are made from the pattern, the size and the
-// pixel type, chunky or planar, in blocks of at most `rowsPerBlock` rows.
+// pixel type, chunky or planar, in blocks of at most `rowsPerBlock` rows. Samples per pixel by
+// type: BW, GRAY and PALETTE 1; RGB, CMY, YUV and CIEXYZ 3; CMYK and YUVK 4; 8 bits each except
+// BW's 1.
 struct TwainSyntheticImage
 {
     const char* productName;
@@ -225,11 +271,33 @@ struct TwainSyntheticImage
     TW_FIX32 xResolution = {300, 0};
     // The preferred buffer size the source asks for (0: a block of rowsPerBlock rows).
     TW_UINT32 preferredSize = 0;
-    // The pixel value at (x, y) of sample s (a bit for TWPT_BW).
+    // The pixel value at (x, y) of sample s (a bit for TWPT_BW: non-zero is black). Null: the
+    // pattern TwainSyntheticSample below (for TWPT_BW: ((x + y) / 4) & 1).
     int (*sample)(int x, int y, int s) = nullptr;
 };
-// Adds a source offered with the SANE ones; its user interface is scripted (TwainPressScan).
+// Adds a source offered with the SANE ones (the name is copied). Its dialog offers one mode,
+// named after its pixel type ("Black and white", "Gray", "Color", "Palette", "CMY", "CMYK",
+// "YUV", "YUVK", "CIE XYZ"), and shows its resolution read-only.
 void AddTwainSyntheticSource(const TwainSyntheticImage& image);
 void ClearTwainSyntheticSources();
+// The default pattern of the 8-bit types: (x * 3 + y * 5 + s * 64) & 255.
+int TwainSyntheticSample(int x, int y, int s);
+
+// The open source's dialog while it is shown, else null.
+HWND TwainSourceDialog();
+// What the user's Scan or Cancel in the source's dialog does, at once (sent, not queued):
+// false when no source dialog is shown. Clicks on TWAIN_IDC_SCAN / TWAIN_IDC_CANCEL do the same
+// through the application's message loop.
+bool TwainPressScan();
+bool TwainPressCancel();
+
+// SANE's devices are offered on a desktop; on the headless host (tests) only after
+// SetTwainSaneEnabled(true), so that a machine's own scanners never enter a test. Takes effect
+// at the next listing.
+void SetTwainSaneEnabled(bool on);
+// Options set on every SANE device right after it is opened, by SANE option name, the value as
+// text ("25", "10.5", "yes"/"no", a string); for tests (scan area, the test backend's modes).
+// An option the device lacks or refuses is passed over.
+void SetTwainSaneOptions(const std::vector<std::pair<std::string, std::string>>& options);
 
 } // namespace w32
