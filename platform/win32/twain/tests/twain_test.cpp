@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
+#include <dlfcn.h>
 #include <cstdio>
-#include <sys/stat.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,13 @@
 #include "platform/win32/twain/twain_internal.h"
 
 using namespace w32;
+
+// SANE's test backend loses its reader's buffers when a scan ends while that reader winds down;
+// the leak is the backend's, not this program's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libsane-test.so\n";
+}
 
 namespace
 {
@@ -276,6 +285,21 @@ struct CPixelCase
     int samples;
 };
 
+std::string CaseName(const CPixelCase& c)
+{
+    std::string name = twain::PixelTypeModeName(c.pixelType);
+    std::string out;
+    for (char ch : name)
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            out += ch;
+    return out + (c.planar ? "Planar" : "Chunky");
+}
+
+void PrintTo(const CPixelCase& c, std::ostream* os)
+{
+    *os << CaseName(c);
+}
+
 class TwainPixelTypeTest : public TwainTest, public ::testing::WithParamInterface<CPixelCase>
 {
 };
@@ -363,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CPixelCase{TWPT_PALETTE, false, 1}, CPixelCase{TWPT_CMY, false, 3},
                       CPixelCase{TWPT_CMY, true, 3}, CPixelCase{TWPT_CMYK, false, 4},
                       CPixelCase{TWPT_CMYK, true, 4}, CPixelCase{TWPT_YUV, false, 3},
-                      CPixelCase{TWPT_YUVK, true, 4}, CPixelCase{TWPT_CIEXYZ, false, 3}));
+                      CPixelCase{TWPT_YUVK, true, 4}, CPixelCase{TWPT_CIEXYZ, false, 3}),
+    [](const ::testing::TestParamInfo<CPixelCase>& info) { return CaseName(info.param); });
 
 // ---------------------------------------------------------------------------------------------
 // The dialogs
@@ -746,14 +771,12 @@ protected:
     {
         TwainTest::SetUp();
         // SANE reads where its configuration lies once per process: one folder for every test.
-        static const std::string folder = []
-        {
-            std::string path = std::string(TEST_BINARY_DIR) + "/sane-config";
-            mkdir(path.c_str(), 0700);
-            setenv("SANE_CONFIG_DIR", path.c_str(), 1);
-            return path;
-        }();
-        m_folder = folder;
+        // It lies in this run's private temporary folder: runs side by side never share it.
+        static w32test::CScratchFolder folder("sane");
+        static const bool set = setenv("SANE_CONFIG_DIR", folder.Path().c_str(), 1) == 0;
+        ASSERT_TRUE(set);
+        ASSERT_FALSE(folder.Path().empty());
+        m_folder = folder.Path();
         WriteConfig("dll.conf", "test\n");
         WriteConfig("test.conf", "number_of_devices 1\n");
         SetTwainSaneEnabled(true);
@@ -773,6 +796,11 @@ protected:
     // The manager open with the test device as its source; false (skipped) without the backend.
     bool OpenTestDevice()
     {
+        // Held loaded for the whole run, so that what it leaves behind is known by its name.
+        static void* backend =
+            dlopen(SANE_BACKEND_DIR "/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE | RTLD_LOCAL);
+        if (!backend)
+            return false;
         OpenManager();
         if (Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &m_source) != TWRC_SUCCESS)
             return false;
