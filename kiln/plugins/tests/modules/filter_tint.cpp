@@ -140,6 +140,9 @@ extern "C"
         case FILTER_SELECTOR_PARAMETERS:
         {
             HWND owner = r->platformData ? static_cast<HWND>(r->platformData->hwnd) : nullptr;
+            auto* kept = static_cast<CTintParameters*>(r->parameters);
+            if (kept)
+                g_parameters = *kept;
             const INT_PTR chosen =
                 DialogBoxIndirectParamA(nullptr, &g_template, owner, TintDialog, 0);
             if (chosen != IDOK)
@@ -147,7 +150,17 @@ extern "C"
                 *result = PLUGIN_USER_STOPPED;
                 return;
             }
-            r->parameters = &g_parameters;
+            // The host unloads the module after every run and keeps the parameters for the
+            // replays, so they live in a block of their own, never in the module's data.
+            if (!kept)
+                kept = static_cast<CTintParameters*>(GlobalAlloc(GMEM_FIXED, sizeof *kept));
+            if (!kept)
+            {
+                *result = PLUGIN_MEMORY_FULL;
+                return;
+            }
+            *kept = g_parameters;
+            r->parameters = kept;
             break;
         }
         case FILTER_SELECTOR_START:
