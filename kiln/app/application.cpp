@@ -31,6 +31,7 @@
 #include "kiln/paint/brush_sets.h"
 #include "kiln/paint/gradient_set.h"
 #include "kiln/paint/texture_set.h"
+#include "kiln/plugins/acquire_list.h"
 #include "kiln/palettes/info_palette.h"
 #include "kiln/palettes/palette_table.h"
 #include "kiln/palettes/placed_palette.h"
@@ -134,6 +135,9 @@ CApplication::~CApplication()
     SetGradientSet(nullptr);
     delete m_gradientSet;
     m_gradientSet = nullptr;
+    // Deletes its entries.
+    delete m_acquirePlugIns;
+    m_acquirePlugIns = nullptr;
     SetClipboardColorTable(nullptr);
     m_printSetup.Free();
     // A start that failed may leave palettes no group window took.
@@ -181,9 +185,17 @@ int CApplication::Start(const char* commandLine)
         m_starting = 0;
         return 0;
     }
-    // The built-in filters fill the Effects menu; the filter and acquire plug-ins come with the
-    // plug-in hosting.
+    // The built-in filters fill the Effects menu; the filter plug-ins come with the plug-in
+    // hosting.
     StartEffectsMenu(this);
+
+    // The acquire modules' items go into the File menu's Acquire pop-up.
+    m_acquirePlugIns = new CPlugInList;
+    if (m_acquirePlugIns)
+        m_acquirePlugIns->LoadPlugIns();
+    else
+        result = 0;
+
     // Its result says nothing: without a manager the commands say so when asked.
     InitTwain();
     SetMenuCheck(ID_VIEW_SELECTION, 1);

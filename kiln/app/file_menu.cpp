@@ -21,6 +21,8 @@
 #include "kiln/document/swap_guards.h"
 #include "kiln/formats/file_dialogs.h"
 #include "kiln/formats/file_types.h"
+#include "kiln/operations/filter_registry.h"
+#include "kiln/plugins/acquire_list.h"
 #include "kiln/foundation/file_messages.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/paths.h"
@@ -537,11 +539,14 @@ void CApplication::SetPlugInDirectory()
     WriteSettingString(IDS_KEY_PLUGIN_DIRECTORY, folder);
 }
 
-void CApplication::RunAcquirePlugIn(int /*index*/)
+void CApplication::RunAcquirePlugIn(int index)
 {
-    // No acquire plug-in list exists in this build, so no index names an entry.
     m_acquireBusy = 1;
-    ReportSystemError();
+    CPlugInEntry* entry = m_acquirePlugIns ? m_acquirePlugIns->GetAt(index) : nullptr;
+    if (entry)
+        m_acquirePlugIns->RunAcquire(entry);
+    else
+        ReportSystemError();
     m_acquireBusy = 0;
 }
 

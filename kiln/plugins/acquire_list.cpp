@@ -70,7 +70,7 @@ int TargetPlane(int sourceMode, int plane)
 int HighestTargetPlane(int sourceMode, int lastPlane)
 {
     return sourceMode == PLUGIN_MODE_INDEXED && lastPlane == 0 ? 2
-                                                              : TargetPlane(sourceMode, lastPlane);
+                                                               : TargetPlane(sourceMode, lastPlane);
 }
 
 } // namespace
@@ -116,8 +116,8 @@ CPlugInEntry* CPlugInList::GetAt(int i) const
 
 // ---- the row storage ----
 
-int CPlugInList::BeginAcquiredObject(const char* progressTitle, CObjectLayer** object,
-                                     int columns, int rows, int colorMode, int planes)
+int CPlugInList::BeginAcquiredObject(const char* progressTitle, CObjectLayer** object, int columns,
+                                     int rows, int colorMode, int planes)
 {
     if (object)
         *object = nullptr;
@@ -136,8 +136,8 @@ int CPlugInList::BeginAcquiredObject(const char* progressTitle, CObjectLayer** o
     IDocumentApplication* preferences = g_documentApplicationService.Require();
     if (!preferences)
         return 0;
-    auto* made = new CObjectLayer(columns, rows, colorMode, MakeWhiteColor(colorMode),
-                                                 planes, preferences->GetUndoLevels() + 1, 0);
+    auto* made = new CObjectLayer(columns, rows, colorMode, MakeWhiteColor(colorMode), planes,
+                                  preferences->GetUndoLevels() + 1, 0);
     if (!made || !made->IsValid())
     {
         delete made;
@@ -282,14 +282,15 @@ int CPlugInList::PutSinglePlaneRows(CObjectLayer* object, const CIntRect& rect, 
             PutRow(y, plane, nullptr, nullptr);
         return 1;
     }
+    m_blockRefused = 0;
     const int sourceMode = m_sourceImageMode;
     if (plane < 0 || HighestTargetPlane(sourceMode, plane) >= object->GetChannelCount())
-        return 0;
+        return RefuseBlock();
     const CBlockWindow window = ClipToObject(object, rect);
     if (window.width == 0)
         return 1;
     if (!data || !rowBuffer || rowBytes < 1 || colBytes < 0)
-        return 0;
+        return RefuseBlock();
     const bool bitmap = sourceMode == PLUGIN_MODE_BITMAP;
     const bool indexed = sourceMode == PLUGIN_MODE_INDEXED;
     // Indexed rows are read one byte apart in a single-plane block.
@@ -297,7 +298,7 @@ int CPlugInList::PutSinglePlaneRows(CObjectLayer* object, const CIntRect& rect, 
     const std::int64_t lastColumn = static_cast<std::int64_t>(window.skipColumns) + window.width;
     const std::int64_t extent = bitmap ? (lastColumn + 7) / 8 : (lastColumn - 1) * stride + 1;
     if (extent > rowBytes)
-        return 0;
+        return RefuseBlock();
     const int objectWidth = object->GetSize().x;
     const int target = TargetPlane(sourceMode, plane);
     for (int i = 0; i < window.height; ++i)
@@ -320,8 +321,7 @@ int CPlugInList::PutSinglePlaneRows(CObjectLayer* object, const CIntRect& rect, 
         source += window.skipColumns * stride;
         if (indexed && plane == 0)
         {
-            if (!StoreIndexedRow(object, window.left, row, source, stride, window.width,
-                                 rowBuffer))
+            if (!StoreIndexedRow(object, window.left, row, source, stride, window.width, rowBuffer))
                 return 0;
             continue;
         }
@@ -340,8 +340,9 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
                                    std::int32_t colBytes, std::int32_t planeBytes,
                                    std::uint8_t* rowBuffer)
 {
+    m_blockRefused = 0;
     if (firstPlane < 0 || lastPlane < firstPlane)
-        return 0;
+        return RefuseBlock();
     const int planeCount = lastPlane - firstPlane + 1;
     if (!object)
     {
@@ -354,20 +355,20 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
     const bool bitmap = sourceMode == PLUGIN_MODE_BITMAP;
     const bool indexed = sourceMode == PLUGIN_MODE_INDEXED;
     if (HighestTargetPlane(sourceMode, bitmap ? 0 : lastPlane) >= object->GetChannelCount())
-        return 0;
+        return RefuseBlock();
     CBlockWindow window = ClipToObject(object, rect);
     if (window.width == 0)
         return 1;
     if (!data || !rowBuffer || rowBytes < 1 || colBytes < 0 || planeBytes < 0)
-        return 0;
+        return RefuseBlock();
     const std::int64_t stride = colBytes > 0 ? colBytes : planeCount;
     // No more pixels than a row of the block holds.
     const std::int64_t rowPixels =
         bitmap ? static_cast<std::int64_t>(rowBytes) * 8 : rowBytes / stride;
-    window.width = static_cast<int>(
-        std::min<std::int64_t>(window.width, rowPixels - window.skipColumns));
+    window.width =
+        static_cast<int>(std::min<std::int64_t>(window.width, rowPixels - window.skipColumns));
     if (window.width <= 0)
-        return 0;
+        return RefuseBlock();
     const std::int64_t lastColumn = static_cast<std::int64_t>(window.skipColumns) + window.width;
     std::int64_t extent = bitmap ? (lastColumn + 7) / 8 : (lastColumn - 1) * stride + 1;
     if (!bitmap && planeCount > 1)
@@ -376,10 +377,10 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
         if (planeBytes < rowBytes)
             extent += static_cast<std::int64_t>(planeCount - 1) * planeBytes;
         else if (planeBytes < static_cast<std::int64_t>(rowBytes) * rect.Height())
-            return 0;
+            return RefuseBlock();
     }
     if (extent > rowBytes)
-        return 0;
+        return RefuseBlock();
     const int objectWidth = object->GetSize().x;
     for (int i = 0; i < window.height; ++i)
     {
@@ -435,9 +436,9 @@ int CPlugInList::OpenAcquiredDocument(CObjectLayer* object, double pixelsPerInch
     object->SetSelected(1);
     object->SetLocked(host->GetLockImage());
     const CIntPoint size = object->GetSize();
-    auto* composition = new (std::nothrow)
-        CComposition(size.x, size.y, UNIT_PIXELS, pixelsPerInch, RES_PER_INCH, m_colorMode,
-                     MakeZeroColor(m_colorMode), 0, nullptr);
+    auto* composition =
+        new (std::nothrow) CComposition(size.x, size.y, UNIT_PIXELS, pixelsPerInch, RES_PER_INCH,
+                                        m_colorMode, MakeZeroColor(m_colorMode), 0, nullptr);
     if (!composition || !composition->GetCompositeImage() ||
         !composition->AddObject(object, CIntPoint(0, 0)))
     {

@@ -55,6 +55,8 @@ public:
     int PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, int firstPlane,
                           int lastPlane, const std::uint8_t* data, std::int32_t rowBytes,
                           std::int32_t colBytes, std::int32_t planeBytes, std::uint8_t* rowBuffer);
+    // 1 when the last block refused was refused for not fitting (not for a failed store).
+    int WasBlockRefused() const { return m_blockRefused; }
     int PutRow(int row, int plane, const std::uint8_t* data, CObjectLayer* object);
     int PutRowSegment(int firstColumn, int row, int plane, const std::uint8_t* data, int width,
                       CObjectLayer* object);
@@ -62,7 +64,19 @@ public:
     // per inch); takes ownership of the object. 1 when the document was opened.
     int OpenAcquiredDocument(CObjectLayer* object, double pixelsPerInch);
 
+    // The block the acquire record describes now (data, theRect, loPlane to hiPlane and the
+    // byte steps), stored as a continue pass stores it.
+    int StoreRecordBlock(CObjectLayer* object, std::uint8_t* rowBuffer);
+
 private:
+    // After a start call that gave 0: the record's image mode and size checked, the object made
+    // and its row buffer allocated; 0 after the reason was shown.
+    int BeginImage(const char* menuName);
+    int RefuseBlock()
+    {
+        m_blockRefused = 1;
+        return 0;
+    }
     // One stored row of the block: the whole row through PutRow, a narrower one through
     // PutRowSegment at the block's left column.
     int StoreRow(CObjectLayer* object, int left, int row, int plane, const std::uint8_t* data,
@@ -78,7 +92,15 @@ private:
     int m_hasPalette = 0;
     // Segments stored since the last progress step.
     int m_segmentRows = 0;
+    int m_blockRefused = 0;
 };
+
+// The start-up scan into the list: the program folder, then the PluginDirectory folder with its
+// sub-folders; then the first ten entries as items of the File menu's Acquire pop-up. The last
+// add result (1 when nothing was added).
+int InitAcquirePlugIns(CPlugInList* list);
+// The folder ends with a separator; the last add result.
+int ScanAcquireFolder(CPlugInList* list, const char* folder, bool recurse);
 
 // The one parameter block of the acquisition in progress, in the published layout.
 PlugInAcquireRecord* GetAcquireRecord();

@@ -26,6 +26,10 @@ size_t Utf8Prefix(const char* text, size_t length, size_t limit);
 // The Windows folder (made on demand); empty when it cannot be made.
 std::string WindowsFolder();
 
+// The dlopen handle of a native module loaded by LoadLibraryA, or null for the program, the
+// layer's built-in modules and unknown handles.
+void* NativeModuleLibrary(HMODULE module);
+
 // Maps errno to a Windows error code and sets it as the last error.
 void SetLastErrorFromErrno(int error);
 DWORD ErrorFromErrno(int error);

@@ -91,6 +91,17 @@ bool FileExists(const std::string& path)
 namespace w32
 {
 
+namespace kernel
+{
+
+void* NativeModuleLibrary(HMODULE module)
+{
+    Module* found = FindModule(module);
+    return found && !found->builtin && found->references > 0 ? found->library : nullptr;
+}
+
+} // namespace kernel
+
 HMODULE RegisterBuiltinModule(const char* fileName, const ModuleExport* exports, size_t count)
 {
     if (!fileName || !*fileName)

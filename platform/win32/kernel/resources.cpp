@@ -1,8 +1,9 @@
 // The resource registry: string tables and typed resources of each module, registered by the
-// programs as C++ data at start-up.
+// programs as C++ data at start-up, and the resource tables that native modules export.
 #include "platform/win32/kernel/kernel_internal.h"
 
 #include <cstring>
+#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -89,13 +90,58 @@ const ResourceEntry* LiveEntry(const void* handle)
     return Registry().live.count(entry) ? entry : nullptr;
 }
 
+bool operator==(const ResourceKey& a, const ResourceKey& b)
+{
+    return !(a < b) && !(b < a);
+}
+
+// More entries than any module's table holds: a count beyond it is not a table.
+constexpr unsigned long MAX_TABLE_RESOURCES = 65536;
+
+// The native module's own table entry of that type and name, or null. The first of equal
+// entries counts.
+const PlugInResource* FindInModuleTable(HMODULE module, const ResourceKey& typeKey,
+                                        const ResourceKey& nameKey)
+{
+    void* library = w32::kernel::NativeModuleLibrary(module);
+    if (!library)
+        return nullptr;
+    const auto* table = static_cast<const PlugInResourceTable*>(dlsym(library, "PlugInResourceTable"));
+    if (!table || !table->resources || table->count > MAX_TABLE_RESOURCES)
+        return nullptr;
+    for (unsigned long i = 0; i < table->count; ++i)
+    {
+        const PlugInResource& resource = table->resources[i];
+        ResourceKey entryType, entryName;
+        if (!MakeKey(resource.type, &entryType) || !MakeKey(resource.name, &entryName) ||
+            (!resource.data && resource.size > 0))
+            continue;
+        if (entryType == typeKey && entryName == nameKey)
+            return &resource;
+    }
+    return nullptr;
+}
+
 const ResourceEntry* FindEntry(HINSTANCE module, LPCSTR type, LPCSTR name)
 {
     ResourceKey typeKey, nameKey;
     if (!MakeKey(type, &typeKey) || !MakeKey(name, &nameKey))
         return nullptr;
-    auto it = Registry().entries.find(EntryKey(ModuleOrProgram(module), typeKey, nameKey));
-    return it == Registry().entries.end() ? nullptr : it->second.get();
+    EntryKey key(ModuleOrProgram(module), typeKey, nameKey);
+    auto it = Registry().entries.find(key);
+    if (it != Registry().entries.end())
+        return it->second.get();
+    // A native module's resource joins the registry when it is first found, so that its handle
+    // lives as the registered ones do and goes stale when FreeLibrary unregisters the module.
+    const PlugInResource* resource = FindInModuleTable(module, typeKey, nameKey);
+    if (!resource)
+        return nullptr;
+    auto& slot = Registry().entries[key];
+    slot = std::make_unique<ResourceEntry>();
+    slot->data = resource->data;
+    slot->size = resource->size;
+    Registry().live.insert(slot.get());
+    return slot.get();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -168,6 +169,54 @@ TEST_F(Resources, ModulesAreSeparate)
     EXPECT_TRUE(w32::FindResourceData(other, RT_RCDATA, "only", nullptr, nullptr));
     w32::UnregisterResources(other);
     EXPECT_FALSE(w32::FindResourceData(other, RT_RCDATA, "only", nullptr, nullptr));
+}
+
+TEST(NativeModuleResources, ComeFromTheModulesTableAndGoWithIt)
+{
+    HMODULE module = LoadLibraryA(RESOURCE_MODULE_PATH);
+    ASSERT_NE(module, nullptr);
+    auto text = [&](LPCSTR name, LPCSTR type) -> std::string
+    {
+        HRSRC info = FindResourceA(module, name, type);
+        if (!info)
+            return "<none>";
+        HGLOBAL loaded = LoadResource(module, info);
+        const char* data = static_cast<const char*>(LockResource(loaded));
+        return data ? std::string(data, SizeofResource(module, info) - 1) : "<unlocked>";
+    };
+    EXPECT_EQ(text(MAKEINTRESOURCEA(1), "_8bfm"), "first") << "types without case";
+    EXPECT_EQ(text(MAKEINTRESOURCEA(2), "_8BFM"), "second") << "\"#2\" is id 2; the first counts";
+    EXPECT_EQ(text("#2", "_8BFM"), "second");
+    EXPECT_EQ(text("NAMED", RT_RCDATA), "named") << "names without case";
+    EXPECT_EQ(text("Broken", RT_RCDATA), "<none>");
+    EXPECT_EQ(text(MAKEINTRESOURCEA(3), "_8BFM"), "<none>");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+
+    HRSRC list = FindResourceA(module, MAKEINTRESOURCEA(16000), "PiPL");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(16000), "PiPL"), list) << "found once";
+    EXPECT_EQ(SizeofResource(module, list), 10u);
+    HGLOBAL loaded = LoadResource(module, list);
+    ASSERT_NE(loaded, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(LockResource(loaded));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes[2], 1);
+    // The program has none of the module's resources.
+    EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(16000), "PiPL"), nullptr);
+
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(SizeofResource(module, list), 0u) << "stale once the module is gone";
+    EXPECT_EQ(LockResource(loaded), nullptr);
+    EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(16000), "PiPL"), nullptr);
+}
+
+TEST(NativeModuleResources, AModuleWithoutATableHasNone)
+{
+    HMODULE libm = LoadLibraryA("libm.so.6");
+    ASSERT_NE(libm, nullptr);
+    EXPECT_EQ(FindResourceA(libm, MAKEINTRESOURCEA(16000), "PiPL"), nullptr);
+    EXPECT_EQ(FindResourceA(libm, MAKEINTRESOURCEA(1), RT_STRING), nullptr);
+    EXPECT_TRUE(FreeLibrary(libm));
 }
 
 } // namespace

@@ -1,0 +1,227 @@
+// The start-up scan for acquire modules (".8BA"): each module is loaded only while its resources
+// are read; every acquisition it offers becomes an entry of the acquire list and an item of the
+// File menu's Acquire pop-up.
+#include "kiln/plugins/acquire_list.h"
+
+#include <win32.h>
+
+#include <cstring>
+#include <string>
+
+#include "kiln/foundation/messages.h"
+#include "kiln/foundation/settings.h"
+#include "kiln/operations/filter_registry.h"
+#include "kiln/plugins/buffer_procs.h"
+#include "kiln/plugins/module_scan.h"
+#include "kiln/plugins/plugin_host.h"
+#include "kiln/resources/command_ids.h"
+#include "kiln/resources/string_ids.h"
+#include "kiln/ui/ui_services.h"
+
+namespace
+{
+
+constexpr const char* ACQUIRE_PATTERN = "*.8BA";
+constexpr const char* ACQUIRE_NAME_TYPE = "_8BAM";
+// Resource ids are 16-bit: the "_8BAM" numbering cannot go past them.
+constexpr int LAST_RESOURCE_ID = 0xFFFF;
+// The first bytes of an "_8BAM" resource that names an acquisition, and where its text starts.
+constexpr unsigned char ACQUIRE_RESOURCE_KIND = 3;
+constexpr std::size_t RESOURCE_TEXT_OFFSET = 2;
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+char FoldChar(char c)
+{
+    if (IsSeparator(c))
+        return '/';
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The same folder when the texts are, ignoring case and the kind of separator; each folder is
+// still opened by the name it was given.
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldChar(a[i]) != FoldChar(b[i]))
+            return false;
+    return true;
+}
+
+std::string FolderOf(const char* path)
+{
+    const std::string text = path;
+    const std::size_t cut = text.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : text.substr(0, cut + 1);
+}
+
+// The bytes of a module's resource, or null when it is missing or cannot be loaded; `found`
+// tells the two apart.
+const unsigned char* LockModuleResource(HMODULE module, LPCSTR name, const char* type,
+                                        std::size_t* size, bool* found)
+{
+    *size = 0;
+    HRSRC info = FindResourceA(module, name, type);
+    *found = info != nullptr;
+    if (!info)
+        return nullptr;
+    *size = SizeofResource(module, info);
+    HGLOBAL loaded = LoadResource(module, info);
+    return loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
+}
+
+struct CAcquireScan
+{
+    CPlugInList* list = nullptr;
+    int result = 1;
+};
+
+int AddAcquireEntry(CAcquireScan& scan, const char* name, const char* path, int index,
+                    const char* entryName)
+{
+    ShowSplashStatus(IDS_ACQUIRE_ADDING, name);
+    return scan.list->AddEntry(name, path, index, entryName);
+}
+
+// 1 when the module has a property list (whatever came of it), else 0.
+int AddPiPLModule(CAcquireScan& scan, HMODULE module, const char* path)
+{
+    std::size_t size = 0;
+    bool found = false;
+    const unsigned char* bytes =
+        LockModuleResource(module, MAKEINTRESOURCEA(PIPL_RESOURCE_ID), "PiPL", &size, &found);
+    if (!found)
+        return 0;
+    CPiPLProperties properties;
+    // Without a menu name there is nothing to show in the menu.
+    if (!bytes || !ReadPiPL(bytes, size, &properties) || !properties.hasName || !properties.name[0])
+        return 1;
+    scan.result = AddAcquireEntry(scan, properties.name, path, 0,
+                                  properties.hasEntryName ? properties.entryName : nullptr);
+    return 1;
+}
+
+void AddLegacyModule(CAcquireScan& scan, HMODULE module, const char* path)
+{
+    for (int n = 1; n <= LAST_RESOURCE_ID && scan.result == 1; ++n)
+    {
+        std::size_t size = 0;
+        bool found = false;
+        const unsigned char* bytes =
+            LockModuleResource(module, MAKEINTRESOURCEA(n), ACQUIRE_NAME_TYPE, &size, &found);
+        if (!found)
+            break;
+        if (!bytes)
+        {
+            scan.result = 0;
+            break;
+        }
+        if (size <= RESOURCE_TEXT_OFFSET || bytes[0] != ACQUIRE_RESOURCE_KIND || bytes[1] != 0)
+            continue;
+        char name[PIPL_TEXT_SIZE];
+        std::size_t length = 0;
+        while (RESOURCE_TEXT_OFFSET + length < size && length + 1 < sizeof(name) &&
+               bytes[RESOURCE_TEXT_OFFSET + length])
+            ++length;
+        std::memcpy(name, bytes + RESOURCE_TEXT_OFFSET, length);
+        name[length] = '\0';
+        if (name[0])
+            scan.result = AddAcquireEntry(scan, name, path, n, nullptr);
+    }
+}
+
+int AddModule(const char* path, void* context)
+{
+    CAcquireScan& scan = *static_cast<CAcquireScan*>(context);
+    HMODULE module = LoadLibraryA(path);
+    if (!module)
+        return scan.result;
+    if (!AddPiPLModule(scan, module, path))
+        AddLegacyModule(scan, module, path);
+    FreeLibrary(module);
+    return scan.result;
+}
+
+// The File pop-up's Acquire sub-menu: the first pop-up after the TWAIN Scan item.
+HMENU FindAcquireMenu()
+{
+    IPlugInHost* host = g_plugInHost.Require();
+    HWND frame = host ? host->GetFrameWindow() : nullptr;
+    HMENU bar = frame ? GetMenu(frame) : nullptr;
+    HMENU file = bar ? GetSubMenu(bar, 0) : nullptr;
+    if (!file)
+        return nullptr;
+    bool afterScan = false;
+    for (int i = 0, n = GetMenuItemCount(file); i < n; ++i)
+    {
+        if (GetMenuItemID(file, i) == ID_FILE_TWAIN_SCAN)
+            afterScan = true;
+        else if (afterScan)
+            if (HMENU popup = GetSubMenu(file, i))
+                return popup;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int ScanAcquireFolder(CPlugInList* list, const char* folder, bool recurse)
+{
+    if (!list || !folder)
+        return 0;
+    CAcquireScan scan;
+    scan.list = list;
+    return ScanModuleFolder(folder, ACQUIRE_PATTERN, recurse, AddModule, &scan);
+}
+
+int InitAcquirePlugIns(CPlugInList* list)
+{
+    if (!list)
+        return 0;
+    FillPlugInBufferProcs(&g_acquireBufferProcs);
+
+    int result = 1;
+    char program[4096] = "";
+    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof(program));
+    std::string programFolder;
+    if (length > 0 && length < sizeof(program))
+        programFolder = FolderOf(program);
+    if (!programFolder.empty())
+        result = ScanAcquireFolder(list, programFolder.c_str(), false);
+
+    char setting[SETTING_VALUE_LENGTH + 1] = "";
+    ReadSettingString(IDS_KEY_PLUGIN_DIRECTORY, setting);
+    std::string plugIns = setting;
+    if (!plugIns.empty())
+    {
+        if (!IsSeparator(plugIns.back()))
+            plugIns += '\\';
+        if (!SameFolder(plugIns, programFolder))
+            result = ScanAcquireFolder(list, plugIns.c_str(), true);
+    }
+    if (result == 0)
+        return result;
+
+    HMENU menu = FindAcquireMenu();
+    if (!menu)
+        return result;
+    // Ids from 31 on may belong to other commands.
+    for (int i = 0; i < list->GetCount() && i < ACQUIRE_MENU_ITEM_LIMIT; ++i)
+    {
+        CPlugInEntry* entry = list->GetAt(i);
+        const int id = ACQUIRE_FIRST_COMMAND_ID + i;
+        if (AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(id), entry->GetName()))
+            entry->SetCommandId(id);
+    }
+    return result;
+}
+
+int CPlugInList::LoadPlugIns()
+{
+    return InitAcquirePlugIns(this);
+}
