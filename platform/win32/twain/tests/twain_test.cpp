@@ -15,6 +15,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "platform/win32/testing/dialog_steps.h"
 #include "platform/win32/testing/headless_screen.h"
 #include "platform/win32/testing/scratch_folder.h"
 #include "platform/win32/twain/twain_internal.h"
@@ -489,9 +490,8 @@ TEST_F(TwainTest, CancellingTheSelectionOrHavingNoSourceIsReported)
     EXPECT_EQ(Condition(), TWCC_NODS);
 }
 
-TEST_F(TwainTest, ATypedResolutionOutsideTheRangeIsRefusedInTheDialog)
+TEST_F(TwainTest, ASyntheticSourceShowsItsResolutionReadOnly)
 {
-    // Only a source whose resolution can change takes typing; the synthetic one is read-only.
     AddTwainSyntheticSource(Synthetic("Fixed", TWPT_GRAY));
     OpenDefaultSource();
     ASSERT_EQ(Enable(true), TWRC_SUCCESS);
@@ -750,6 +750,20 @@ TEST_F(TwainTest, AnApplicationRefusedThePreferredSizeTransfersWithTheMinimum)
     EXPECT_EQ(EndTransfer(), TWRC_SUCCESS);
 }
 
+TEST_F(TwainTest, WithoutItsDialogAFailedScanIsTheEnablingsFailure)
+{
+    TwainSyntheticImage image = Synthetic("Broken", TWPT_RGB);
+    image.width = 0;
+    AddTwainSyntheticSource(image);
+    OpenDefaultSource();
+    EXPECT_EQ(Enable(false), TWRC_FAILURE);
+    EXPECT_EQ(Condition(&m_source), TWCC_OPERATIONERROR);
+    TW_SETUPMEMXFER setup{};
+    EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup), TWRC_FAILURE);
+    // Still in state 4: the source closes.
+    EXPECT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &m_source), TWRC_SUCCESS);
+}
+
 TEST_F(TwainTest, WithoutSourcesTheManagerStillOpensAndCloses)
 {
     OpenManager();
@@ -917,6 +931,54 @@ TEST_F(TwainSaneTest, AThreePassScannerGivesAPlanarImageAndAHandScannerItsLines)
     EXPECT_GT(Val(hand.info.ImageLength), 0);
     EXPECT_EQ(Joined(hand).size(),
               static_cast<size_t>(hand.info.ImageWidth) * static_cast<size_t>(hand.info.ImageLength));
+}
+
+TEST_F(TwainSaneTest, TheDialogOffersTheDevicesModesAndRefusesAResolutionOutsideItsRange)
+{
+    SKIP_WITHOUT_TEST_BACKEND();
+    ASSERT_EQ(Enable(true), TWRC_SUCCESS);
+    HWND dialog = TwainSourceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(w32test::ComboEntriesOf(dialog, TWAIN_IDC_MODE),
+              (std::vector<std::string>{"Color", "Gray", "Black and white"}));
+    EXPECT_FALSE(GetWindowLongA(GetDlgItem(dialog, TWAIN_IDC_RESOLUTION), GWL_STYLE) & ES_READONLY);
+    for (const char* typed : {"5000", "0", "abc", "25x"})
+    {
+        size_t boxes = HarnessMessageBoxLog().size();
+        SetDlgItemTextA(dialog, TWAIN_IDC_RESOLUTION, typed);
+        ASSERT_TRUE(TwainPressScan());
+        ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 1) << typed;
+        EXPECT_EQ(HarnessMessageBoxLog().back().m_text, "Enter a resolution from 1 to 1200 dpi.");
+        EXPECT_EQ(NextNotification(), MSG_NULL) << typed;
+    }
+    EXPECT_EQ(Disable(), TWRC_SUCCESS);
+}
+
+TEST_F(TwainSaneTest, AFailedScanSaysWhyAndLeavesTheSourceEnabled)
+{
+    // The test device's document feeder is empty after ten sheets.
+    SetTwainSaneOptions({{"br-x", "11"}, {"br-y", "11"}, {"source", "Automatic Document Feeder"}});
+    SKIP_WITHOUT_TEST_BACKEND();
+    ASSERT_EQ(Enable(true), TWRC_SUCCESS);
+    SetDlgItemTextA(TwainSourceDialog(), TWAIN_IDC_RESOLUTION, "25");
+    size_t boxes = HarnessMessageBoxLog().size();
+    int sheets = 0;
+    for (; sheets < 12; ++sheets)
+    {
+        ASSERT_TRUE(TwainPressScan());
+        if (HarnessMessageBoxLog().size() > boxes)
+            break;
+        ASSERT_EQ(NextNotification(), MSG_XFERREADY);
+        ASSERT_EQ(Transfer().lastRc, TWRC_XFERDONE);
+        ASSERT_EQ(EndTransfer(), TWRC_SUCCESS);
+    }
+    EXPECT_EQ(sheets, 10);
+    ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 1);
+    EXPECT_EQ(HarnessMessageBoxLog().back().m_text.rfind("The scanner could not start: ", 0), 0u)
+        << HarnessMessageBoxLog().back().m_text;
+    EXPECT_EQ(NextNotification(), MSG_NULL);
+    EXPECT_TRUE(IsWindowEnabled(TwainSourceDialog()));
+    CloseAll();
 }
 
 TEST_F(TwainSaneTest, WithoutAnyDeviceTheManagerListsNoSource)
