@@ -470,6 +470,35 @@ TEST_F(TwainTest, TheUserSelectsASourceAndScansFromItsOwnDialog)
     EXPECT_FALSE(IsWindow(dialog));
 }
 
+TEST_F(TwainTest, NotificationsGoToAChildParentOrWithoutOneToTheThread)
+{
+    AddTwainSyntheticSource(Synthetic("S", TWPT_GRAY));
+    OpenDefaultSource();
+    HWND client = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, m_frame,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(client, nullptr);
+    TW_USERINTERFACE ui{1, 0, client};
+    ASSERT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui), TWRC_SUCCESS);
+    ASSERT_NE(TwainSourceDialog(), nullptr);
+    ASSERT_TRUE(TwainPressScan());
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, client);
+    EXPECT_EQ(NextNotification(), MSG_XFERREADY);
+    TW_PENDINGXFERS pending{};
+    ASSERT_EQ(Call(&m_source, DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
+    ASSERT_EQ(Disable(), TWRC_SUCCESS);
+
+    TW_USERINTERFACE none{0, 0, nullptr};
+    ASSERT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &none), TWRC_SUCCESS);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, nullptr);
+    EXPECT_EQ(NextNotification(), MSG_XFERREADY);
+    ASSERT_EQ(Call(&m_source, DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
+    EXPECT_EQ(NextNotification(), MSG_CLOSEDSREQ);
+    CloseAll();
+}
+
 TEST_F(TwainTest, CancellingTheSelectionOrHavingNoSourceIsReported)
 {
     AddTwainSyntheticSource(Synthetic("Only", TWPT_GRAY));
