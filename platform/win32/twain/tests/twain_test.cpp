@@ -3,11 +3,11 @@
 // pixel type, SANE's "test" backend as a real scanner, and the frame assembly on its own.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cctype>
 #include <dlfcn.h>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,7 +33,8 @@ namespace
 {
 
 // A copy of a field of a packed structure, so that no reference binds to it.
-template <class T> T Val(T value)
+template <class T>
+T Val(T value)
 {
     return value;
 }
@@ -266,7 +267,8 @@ TwainSyntheticImage Synthetic(const char* name, int pixelType, bool planar = fal
 
 TEST_F(TwainTest, LoadLibraryFindsTheManagerByAnyFormOfItsName)
 {
-    for (const char* name : {"twain_32.dll", "TWAIN_32", "/some/where/TWAIN_32.DLL", "C:\\W\\twain_32.dll"})
+    for (const char* name :
+         {"twain_32.dll", "TWAIN_32", "/some/where/TWAIN_32.DLL", "C:\\W\\twain_32.dll"})
     {
         HMODULE module = LoadLibraryA(name);
         EXPECT_EQ(module, m_library) << name;
@@ -357,7 +359,8 @@ TEST_P(TwainPixelTypeTest, AScanWithoutTheSourceDialogTransfersThePatternInBlock
                 for (int s = 0; s < (planar ? 1 : c.samples); ++s)
                 {
                     // One row of one plane.
-                    const std::uint8_t* row = all.data() + (static_cast<size_t>(p) * 13 + y) * rowBytes;
+                    const std::uint8_t* row =
+                        all.data() + (static_cast<size_t>(p) * 13 + y) * rowBytes;
                     int sample = planar ? p : s;
                     if (bw)
                     {
@@ -366,7 +369,8 @@ TEST_P(TwainPixelTypeTest, AScanWithoutTheSourceDialogTransfersThePatternInBlock
                     }
                     else
                     {
-                        ASSERT_EQ(planar ? row[x] : row[x * c.samples + s], TwainSyntheticSample(x, y, sample))
+                        ASSERT_EQ(planar ? row[x] : row[x * c.samples + s],
+                                  TwainSyntheticSample(x, y, sample))
                             << x << "," << y << "," << s;
                     }
                 }
@@ -425,7 +429,8 @@ TEST_F(TwainTest, TheUserSelectsASourceAndScansFromItsOwnDialog)
     EXPECT_STREQ(m_source.ProductName, "Second");
     // The choice is the default from now on.
     TW_IDENTITY defaultSource{};
-    ASSERT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &defaultSource), TWRC_SUCCESS);
+    ASSERT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &defaultSource),
+              TWRC_SUCCESS);
     EXPECT_EQ(Val(defaultSource.Id), Val(m_source.Id));
 
     ASSERT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &m_source), TWRC_SUCCESS);
@@ -582,7 +587,8 @@ TEST_F(TwainTest, TripletsOutOfOrderAreRefusedAsSequenceErrors)
     };
     for (const CCall& c : early)
     {
-        EXPECT_EQ(Call(&m_source, c.group, c.dat, c.msg, c.data), TWRC_FAILURE) << c.dat << "/" << c.msg;
+        EXPECT_EQ(Call(&m_source, c.group, c.dat, c.msg, c.data), TWRC_FAILURE)
+            << c.dat << "/" << c.msg;
         EXPECT_EQ(Condition(&m_source), TWCC_SEQERROR) << c.dat << "/" << c.msg;
     }
     EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup), TWRC_SUCCESS);
@@ -627,7 +633,8 @@ TEST_F(TwainTest, BadPointersSizesAndTripletsAreRefused)
 {
     AddTwainSyntheticSource(Synthetic("S", TWPT_RGB));
     // No origin at all, no window pointer.
-    EXPECT_EQ(m_entry(nullptr, nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &m_frame), TWRC_FAILURE);
+    EXPECT_EQ(m_entry(nullptr, nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &m_frame),
+              TWRC_FAILURE);
     EXPECT_EQ(Call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, nullptr), TWRC_FAILURE);
     EXPECT_EQ(Condition(), TWCC_BADVALUE);
     HWND notAWindow = reinterpret_cast<HWND>(0x7654321);
@@ -639,7 +646,8 @@ TEST_F(TwainTest, BadPointersSizesAndTripletsAreRefused)
     TW_IDENTITY stranger = m_app;
     stranger.Id += 5;
     TW_IDENTITY out{};
-    EXPECT_EQ(m_entry(&stranger, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &out), TWRC_FAILURE);
+    EXPECT_EQ(m_entry(&stranger, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &out),
+              TWRC_FAILURE);
     EXPECT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, nullptr), TWRC_FAILURE);
     EXPECT_EQ(Condition(), TWCC_BADVALUE);
     EXPECT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, 0x0404, &out), TWRC_FAILURE);
@@ -702,7 +710,8 @@ TEST_F(TwainTest, BadPointersSizesAndTripletsAreRefused)
 
     // The user interface: a parent that is no window.
     TW_USERINTERFACE badParent{0, 0, notAWindow};
-    EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &badParent), TWRC_FAILURE);
+    EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &badParent),
+              TWRC_FAILURE);
     EXPECT_EQ(Condition(&m_source), TWCC_BADVALUE);
     EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, nullptr), TWRC_FAILURE);
 
@@ -824,7 +833,10 @@ protected:
         WriteConfig("test.conf", "number_of_devices 1\n");
         SetTwainSaneEnabled(true);
         // A small scan area (millimetres) keeps the scans quick.
-        SetTwainSaneOptions({{"tl-x", "0"}, {"tl-y", "0"}, {"br-x", "41"}, {"br-y", "21"},
+        SetTwainSaneOptions({{"tl-x", "0"},
+                             {"tl-y", "0"},
+                             {"br-x", "41"},
+                             {"br-y", "21"},
                              {"test-picture", "Color pattern"}});
     }
 
@@ -880,8 +892,8 @@ protected:
     std::string m_folder;
 };
 
-#define SKIP_WITHOUT_TEST_BACKEND()                                                               \
-    if (!OpenTestDevice())                                                                        \
+#define SKIP_WITHOUT_TEST_BACKEND()                                                                \
+    if (!OpenTestDevice())                                                                         \
     GTEST_SKIP() << "SANE's test backend is not installed here"
 
 TEST_F(TwainSaneTest, TheTestDeviceScansInColourGreyAndBlackAndWhite)
@@ -939,8 +951,11 @@ TEST_F(TwainSaneTest, SolidBlackInBlackAndWhiteArrivesAsOneBits)
 
 TEST_F(TwainSaneTest, AThreePassScannerGivesAPlanarImageAndAHandScannerItsLines)
 {
-    SetTwainSaneOptions({{"br-x", "21"}, {"br-y", "11"}, {"three-pass", "yes"},
-                         {"three-pass-order", "GBR"}, {"test-picture", "Color pattern"}});
+    SetTwainSaneOptions({{"br-x", "21"},
+                         {"br-y", "11"},
+                         {"three-pass", "yes"},
+                         {"three-pass-order", "GBR"},
+                         {"test-picture", "Color pattern"}});
     SKIP_WITHOUT_TEST_BACKEND();
     CTransfer planar = ScanInDialog("Color", "50");
     EXPECT_EQ(Val(planar.info.Planar), 1);
@@ -958,8 +973,8 @@ TEST_F(TwainSaneTest, AThreePassScannerGivesAPlanarImageAndAHandScannerItsLines)
     ASSERT_EQ(SetTransferCount(1), TWRC_SUCCESS);
     CTransfer hand = ScanInDialog("Gray", "25");
     EXPECT_GT(Val(hand.info.ImageLength), 0);
-    EXPECT_EQ(Joined(hand).size(),
-              static_cast<size_t>(hand.info.ImageWidth) * static_cast<size_t>(hand.info.ImageLength));
+    EXPECT_EQ(Joined(hand).size(), static_cast<size_t>(hand.info.ImageWidth) *
+                                       static_cast<size_t>(hand.info.ImageLength));
 }
 
 TEST_F(TwainSaneTest, TheDialogOffersTheDevicesModesAndRefusesAResolutionOutsideItsRange)
@@ -1043,20 +1058,22 @@ TEST(SaneFrames, SixteenBitsScaleToEightAndPaddingIsDropped)
     std::vector<std::uint8_t> bytes(12, 0x55); // 2 pixels + 2 padding bytes per line, 2 lines
     std::memcpy(bytes.data(), samples, 4);
     std::memcpy(bytes.data() + 6, samples + 2, 4);
-    ASSERT_TRUE(twain::AssembleSaneFrames({Frame(SANE_FRAME_GRAY, 16, 2, 6, 2, bytes)}, &image, &error))
+    ASSERT_TRUE(
+        twain::AssembleSaneFrames({Frame(SANE_FRAME_GRAY, 16, 2, 6, 2, bytes)}, &image, &error))
         << error;
     EXPECT_EQ(Val(image.pixelType), TWPT_GRAY);
     EXPECT_EQ(Val(image.bytesPerRow), 2u);
     EXPECT_EQ(Val(image.data), (std::vector<std::uint8_t>{0x12, 0xFF, 0x00, 0xAB}));
 
     // 1-bit colour: each bit a full sample.
-    ASSERT_TRUE(twain::AssembleSaneFrames({Frame(SANE_FRAME_RGB, 1, 2, 1, -1, {0xA4})}, &image, &error));
+    ASSERT_TRUE(
+        twain::AssembleSaneFrames({Frame(SANE_FRAME_RGB, 1, 2, 1, -1, {0xA4})}, &image, &error));
     EXPECT_EQ(Val(image.pixelType), TWPT_RGB);
     EXPECT_EQ(Val(image.data), (std::vector<std::uint8_t>{255, 0, 255, 0, 0, 255}));
 
     // Lines unknown: as many whole lines as came.
-    ASSERT_TRUE(twain::AssembleSaneFrames({Frame(SANE_FRAME_GRAY, 1, 10, 2, -1, {0xFF, 0xC0, 1, 2, 3})},
-                                          &image, &error));
+    ASSERT_TRUE(twain::AssembleSaneFrames(
+        {Frame(SANE_FRAME_GRAY, 1, 10, 2, -1, {0xFF, 0xC0, 1, 2, 3})}, &image, &error));
     EXPECT_EQ(Val(image.pixelType), TWPT_BW);
     EXPECT_EQ(Val(image.height), 2);
     EXPECT_EQ(Val(image.data), (std::vector<std::uint8_t>{0xFF, 0xC0, 1, 0}));
@@ -1085,19 +1102,23 @@ TEST(SaneFrames, MalformedFramesAreRefused)
     };
     const std::vector<CCase> cases = {
         {"no frames", {}},
-        {"rows shorter than pixels", {Frame(SANE_FRAME_RGB, 8, 4, 11, 1, std::vector<std::uint8_t>(11))}},
+        {"rows shorter than pixels",
+         {Frame(SANE_FRAME_RGB, 8, 4, 11, 1, std::vector<std::uint8_t>(11))}},
         {"no whole row", {Frame(SANE_FRAME_GRAY, 8, 4, 4, 2, {1, 2, 3})}},
         {"odd depth", {Frame(SANE_FRAME_GRAY, 4, 4, 2, 1, {1, 2})}},
         {"no pixels", {Frame(SANE_FRAME_GRAY, 8, 0, 4, 1, {1, 2, 3, 4})}},
         {"negative line bytes", {Frame(SANE_FRAME_GRAY, 8, 4, -4, 1, {1, 2, 3, 4})}},
         {"a pass twice",
-         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false),
-          Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
-        {"a pass missing", {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
+         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false),
+          Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
+        {"a pass missing",
+         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
         {"passes of two widths",
-         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_GREEN, 8, 2, 2, 1, {1, 2}, false),
+         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false),
+          Frame(SANE_FRAME_GREEN, 8, 2, 2, 1, {1, 2}, false),
           Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
-        {"gray and a pass", {Frame(SANE_FRAME_GRAY, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1})}},
+        {"gray and a pass",
+         {Frame(SANE_FRAME_GRAY, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1})}},
         {"JPEG", {Frame(0x0B, 8, 1, 1, 1, {1})}},
     };
     for (const CCase& c : cases)
