@@ -144,8 +144,7 @@ void EnableUi()
 int OpenTwainSource()
 {
     CTwainSession& s = Twain();
-    if (CallTwain(&s.app, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &s.source) !=
-        TWRC_SUCCESS)
+    if (CallTwain(&s.app, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &s.source) != TWRC_SUCCESS)
         return 0;
     s.sourceOpen = 1;
     return 1;
@@ -256,7 +255,8 @@ int ExpectedSamples(int pixelType)
 int CheckImageInfo(const TW_IMAGEINFO& info)
 {
     if (info.ImageWidth < 1 || info.ImageLength < 1 || info.ImageWidth > TWAIN_MAX_SIDE ||
-        info.ImageLength > TWAIN_MAX_SIDE || info.SamplesPerPixel != ExpectedSamples(info.PixelType))
+        info.ImageLength > TWAIN_MAX_SIDE ||
+        info.SamplesPerPixel != ExpectedSamples(info.PixelType))
     {
         ShowErrorBox(IDS_TWAIN_BAD_IMAGE);
         return 0;
@@ -358,8 +358,7 @@ int InitTwain()
     FillAppIdentity(s.app);
     s.parent = Host() ? Host()->GetFrameWindow() : nullptr;
     // A manager that would not open cannot serve a command: TWAIN counts as not available.
-    if (CallTwain(&s.app, nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &s.parent) !=
-        TWRC_SUCCESS)
+    if (CallTwain(&s.app, nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &s.parent) != TWRC_SUCCESS)
     {
         FreeTwainLibrary();
         return 0;
@@ -426,6 +425,7 @@ int ProcessTwainEvent(MSG* message)
         TransferTwainImage();
     else if (event.TWMessage == MSG_CLOSEDSREQ)
         CloseTwainSource();
+    // TWRC_DSEVENT (4) marks the source's own messages; TWRC_NOTDSEVENT (5) the program's.
     return rc == TWRC_DSEVENT ? 0 : 1;
 }
 
@@ -468,8 +468,7 @@ int MapTwainPixelType(int pixelType, int* imageMode, int* colorMode)
 }
 
 int PlaceTwainBlock(const TW_IMAGEINFO& info, const TW_IMAGEMEMXFER& block,
-                    std::uint64_t memoryLength, std::int64_t rowsReceived,
-                    TwainBlockPlace* place)
+                    std::uint64_t memoryLength, std::int64_t rowsReceived, TwainBlockPlace* place)
 {
     *place = TwainBlockPlace{};
     const std::int64_t width = info.ImageWidth;
@@ -530,8 +529,8 @@ int TransferTwainImage()
     s.rows.SetImageMode(imageMode);
     // CMY comes into a CMYK object, whose black stays empty.
     const int planes = std::max<int>(info.SamplesPerPixel, GetModeChannelCount(colorMode));
-    if (!s.rows.BeginAcquiredObject("Doing acquire...", &object, info.ImageWidth,
-                                    info.ImageLength, colorMode, planes))
+    if (!s.rows.BeginAcquiredObject("Doing acquire...", &object, info.ImageWidth, info.ImageLength,
+                                    colorMode, planes))
     {
         CloseProgress();
         CloseTwainSource();
@@ -545,8 +544,7 @@ int TransferTwainImage()
     TW_UINT32 blockSize = 0;
     std::uint8_t* memory = nullptr;
     std::uint8_t* rowBuffer = nullptr;
-    if (CallTwain(&s.app, &s.source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup) !=
-        TWRC_SUCCESS)
+    if (CallTwain(&s.app, &s.source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup) != TWRC_SUCCESS)
     {
         ReportTwainStatus(&s.source);
         ok = 0;

@@ -55,5 +55,4 @@ struct TwainBlockPlace
 // be read (no bytes per row, or a planar plane past the image's samples). `rowsReceived` counts
 // the rows of earlier blocks.
 int PlaceTwainBlock(const TW_IMAGEINFO& info, const TW_IMAGEMEMXFER& block,
-                    std::uint64_t memoryLength, std::int64_t rowsReceived,
-                    TwainBlockPlace* place);
+                    std::uint64_t memoryLength, std::int64_t rowsReceived, TwainBlockPlace* place);

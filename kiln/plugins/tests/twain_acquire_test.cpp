@@ -5,13 +5,13 @@
 #include "kiln/plugins/twain_acquire.h"
 
 #include "kiln/color/color_modes.h"
+#include "kiln/document/composition.h"
 #include "kiln/document/object_layer.h"
 #include "kiln/foundation/messages.h"
 #include "kiln/foundation/progress.h"
 #include "kiln/plugins/tests/plugin_host_stand_in.h"
-#include "kiln/testing/engine_services.h"
-#include "kiln/document/composition.h"
 #include "kiln/testing/composition_fixture.h"
+#include "kiln/testing/engine_services.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <vector>
 
@@ -355,7 +355,9 @@ TEST_F(TwainAcquireTest, WithoutAManagerBothCommandsSayTheyCannotCommunicate)
     } const cases[] = {
         {"module without DSM_Entry", [](ScriptedManager&) { RegisterScriptedManager(false); }},
         {"manager that will not open",
-         [](ScriptedManager& m) { m.rcs[{DG_CONTROL, DAT_PARENT, MSG_OPENDSM}] = TWRC_FAILURE; }},
+         [](ScriptedManager& m) {
+             m.rcs[{DG_CONTROL, DAT_PARENT, MSG_OPENDSM}] = TWRC_FAILURE;
+         }},
     };
     for (const Case& c : cases)
     {
@@ -531,8 +533,8 @@ TEST_F(TwainAcquireTest, PixelTypesMapToTheirModesOrTheirMessages)
             EXPECT_EQ(imageMode, c.imageMode);
             EXPECT_EQ(colorMode, c.colorMode);
         }
-        EXPECT_EQ(Errors(), c.message ? std::vector<std::string>{c.message}
-                                      : std::vector<std::string>{});
+        EXPECT_EQ(Errors(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
 }
 
@@ -552,8 +554,7 @@ TEST_F(TwainAcquireTest, AnImageKilnCannotTakeMakesNoDocumentAndClosesTheSource)
         {"16-bit grey", TWPT_GRAY, 8, 1, 16, "Only 8 Bit acquire is supported."},
         {"RGB with one sample", TWPT_RGB, 8, 1, 8,
          "The scanner described an image that cannot be read."},
-        {"no columns", TWPT_GRAY, 0, 1, 8,
-         "The scanner described an image that cannot be read."},
+        {"no columns", TWPT_GRAY, 0, 1, 8, "The scanner described an image that cannot be read."},
         {"too wide", TWPT_GRAY, 1 << 20, 1, 8,
          "The scanner described an image that cannot be read."},
     };
@@ -829,8 +830,8 @@ TEST_F(TwainAcquireTest, ACancelledOrFailedTransferMakesNoDocument)
         DeliverImage();
         EXPECT_TRUE(m_host.m_acquiredDocuments.empty());
         EXPECT_EQ(m_manager.Count(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER), 1);
-        EXPECT_EQ(Errors(), c.message ? std::vector<std::string>{c.message}
-                                      : std::vector<std::string>{});
+        EXPECT_EQ(Errors(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         // The source stays enabled: it asks to be closed when it is done.
         EXPECT_EQ(IsTwainSourceEnabled(), 1);
         CloseTwainSource();
@@ -1035,9 +1036,9 @@ TEST_F(TwainEndToEndTest, EverySyntheticPixelTypeBecomesANewDocumentOrItsMessage
                     for (int x = 0; x < 21; ++x)
                         for (int s = 0; s < c.samples; ++s)
                         {
-                            const int expected =
-                                c.pixelType == TWPT_BW ? (((x + y) / 4) & 1 ? 0 : 255)
-                                                       : w32::TwainSyntheticSample(x, y, s);
+                            const int expected = c.pixelType == TWPT_BW
+                                                     ? (((x + y) / 4) & 1 ? 0 : 255)
+                                                     : w32::TwainSyntheticSample(x, y, s);
                             ASSERT_EQ(Pixel(document, x, y, s), expected)
                                 << x << "," << y << " sample " << s;
                         }
@@ -1088,7 +1089,10 @@ TEST_F(TwainEndToEndTest, SanesTestBackendScansIntoANewDocument)
     }
     w32::SetTwainSaneEnabled(true);
     // 41 x 21 millimetres.
-    w32::SetTwainSaneOptions({{"tl-x", "0"}, {"tl-y", "0"}, {"br-x", "41"}, {"br-y", "21"},
+    w32::SetTwainSaneOptions({{"tl-x", "0"},
+                              {"tl-y", "0"},
+                              {"br-x", "41"},
+                              {"br-y", "21"},
                               {"test-picture", "Color pattern"}});
     InitTwain();
     TW_IDENTITY app = GetTwainAppIdentity();

@@ -236,7 +236,9 @@ void RegisterTwainSourceManager();
 //   the TW_USERINTERFACE.hParent window (the thread when that is null). The application must offer
 //   every message to MSG_PROCESSEVENT before it translates or dispatches it; that message answers
 //   TWRC_DSEVENT with the notification in TWMessage. Messages of the source's dialog answer
-//   TWRC_DSEVENT with MSG_NULL; all others TWRC_NOTDSEVENT.
+//   TWRC_DSEVENT with MSG_NULL; all others TWRC_NOTDSEVENT. (So a test that pumps with
+//   HarnessPumpUntilIdle while a source is enabled loses the notification: it must run the
+//   application's own loop.)
 // - ShowUI 1 shows the source's modeless dialog owned by hParent (ModalUI is not honoured: the
 //   dialog is always modeless). Scan reads the whole image, then notifies MSG_XFERREADY; a
 //   failed scan says why in a message box and stays in state 5. Cancel or closing the dialog
@@ -245,6 +247,14 @@ void RegisterTwainSourceManager();
 //   MSG_ENABLEDS (a failure is TWRC_FAILURE, TWCC_OPERATIONERROR) and notifies MSG_XFERREADY;
 //   after its transfer the source notifies MSG_CLOSEDSREQ.
 // - One image per scan: after MSG_ENDXFER the pending count is 0 and the session is in state 5.
+//   MSG_RESET is for state 6 only (TWAIN's rule): after MSG_ENDXFER it is a sequence error.
+// - A triplet in the wrong state answers TWRC_FAILURE with TWCC_SEQERROR, an unknown one
+//   TWCC_BADPROTOCOL, one for a source that is not open TWCC_BADDEST. Every pointer is checked;
+//   a null one, a container that is no 6-byte TW_ONEVALUE of TWTY_INT16 (-1 or a count from 1),
+//   a parent that is no window, or a block shorter than one row, without
+//   TWMF_APPOWNS | TWMF_POINTER, or longer than the global memory block it lies in, answers
+//   TWCC_BADVALUE before a byte moves. A capability other than CAP_XFERCOUNT is
+//   TWCC_CAPUNSUPPORTED.
 // - Black and white (TWPT_BW) arrives 8 pixels a byte, the first pixel in the high bit, rows
 //   padded to whole bytes, and 1 = black (as SANE gives it), not TWAIN's default 0 = black.
 // - Images arrive by buffered memory transfer only (TWMF_APPOWNS | TWMF_POINTER, uncompressed):
@@ -259,7 +269,7 @@ void RegisterTwainSourceManager();
 // An image a synthetic source delivers: its pixels are made from the pattern, the size and the
 // pixel type, chunky or planar, in blocks of at most `rowsPerBlock` rows. Samples per pixel by
 // type: BW, GRAY and PALETTE 1; RGB, CMY, YUV and CIEXYZ 3; CMYK and YUVK 4; 8 bits each except
-// BW's 1.
+// BW's 1. A size outside 1 to 65535 or an unknown type makes its scan fail.
 struct TwainSyntheticImage
 {
     const char* productName;
@@ -286,8 +296,9 @@ int TwainSyntheticSample(int x, int y, int s);
 // The open source's dialog while it is shown, else null.
 HWND TwainSourceDialog();
 // What the user's Scan or Cancel in the source's dialog does, at once (sent, not queued):
-// false when no source dialog is shown. Clicks on TWAIN_IDC_SCAN / TWAIN_IDC_CANCEL do the same
-// through the application's message loop.
+// false when no source dialog is shown or it is disabled (an image waits for its transfer).
+// Clicks on TWAIN_IDC_SCAN / TWAIN_IDC_CANCEL do the same through the application's loop. The
+// notification is posted either way: the application's loop then takes it to MSG_PROCESSEVENT.
 bool TwainPressScan();
 bool TwainPressCancel();
 
@@ -295,9 +306,10 @@ bool TwainPressCancel();
 // SetTwainSaneEnabled(true), so that a machine's own scanners never enter a test. Takes effect
 // at the next listing.
 void SetTwainSaneEnabled(bool on);
-// Options set on every SANE device right after it is opened, by SANE option name, the value as
-// text ("25", "10.5", "yes"/"no", a string); for tests (scan area, the test backend's modes).
-// An option the device lacks or refuses is passed over.
+// Options set on every SANE device right after it is opened and again before each scan once
+// the mode is set, by SANE option name, the value as text ("25", "10.5", "yes"/"no", a string);
+// for tests (scan area, the test backend's picture, three passes, hand scanner). An option the
+// device lacks, has inactive or refuses is passed over.
 void SetTwainSaneOptions(const std::vector<std::pair<std::string, std::string>>& options);
 
 } // namespace w32

@@ -157,7 +157,8 @@ bool CSaneSource::SetWord(int index, SANE_Word value)
 bool CSaneSource::GetWord(int index, SANE_Word* value) const
 {
     const SANE_Option_Descriptor* d = Descriptor(index);
-    if (!d || d->size != static_cast<SANE_Int>(sizeof(SANE_Word)) || !SANE_OPTION_IS_ACTIVE(d->cap) ||
+    if (!d || d->size != static_cast<SANE_Int>(sizeof(SANE_Word)) ||
+        !SANE_OPTION_IS_ACTIVE(d->cap) ||
         (d->type != SANE_TYPE_INT && d->type != SANE_TYPE_FIXED && d->type != SANE_TYPE_BOOL))
         return false;
     return sane_control_option(m_handle, index, SANE_ACTION_GET_VALUE, value, nullptr) ==
@@ -263,7 +264,9 @@ void CSaneSource::FindModes()
         SANE_Parameters p{};
         const char* name = "Gray";
         if (sane_get_parameters(m_handle, &p) == SANE_STATUS_GOOD)
-            name = FormatOf(p) != SANE_FRAME_GRAY ? "Color" : p.depth == 1 ? "Black and white" : "Gray";
+            name = FormatOf(p) != SANE_FRAME_GRAY ? "Color"
+                   : p.depth == 1                 ? "Black and white"
+                                                  : "Gray";
         m_modes.push_back({name, "", 0});
     }
 }
@@ -306,7 +309,8 @@ void CSaneSource::ResolutionRange(double* low, double* high) const
     *low = *high = current;
     if (!d)
         return;
-    auto unfix = [d](SANE_Word w) { return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : double(w); };
+    auto unfix = [d](SANE_Word w)
+    { return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : double(w); };
     if (d->constraint_type == SANE_CONSTRAINT_RANGE && d->constraint.range)
     {
         *low = unfix(d->constraint.range->min);
@@ -404,8 +408,9 @@ bool CSaneSource::Scan(int mode, double resolution, CTwainImage* image, std::str
     if (resolution > 0 && Settable(resolutionIndex))
     {
         const SANE_Option_Descriptor* d = Descriptor(resolutionIndex);
-        SANE_Word value = d->type == SANE_TYPE_FIXED ? SANE_FIX(resolution)
-                                                     : static_cast<SANE_Word>(std::lround(resolution));
+        SANE_Word value = d->type == SANE_TYPE_FIXED
+                              ? SANE_FIX(resolution)
+                              : static_cast<SANE_Word>(std::lround(resolution));
         if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list &&
             d->constraint.word_list[0] > 0)
         {
@@ -588,8 +593,8 @@ bool AssembleSaneFrames(const std::vector<CSaneFrame>& frames, CTwainImage* imag
         bool bits = samples == 1 && first.depth == 1;
         out.pixelType = bits ? TWPT_BW : samples == 1 ? TWPT_GRAY : TWPT_RGB;
         out.bitsPerSample = bits ? 1 : 8;
-        std::uint64_t rowBytes = bits ? (std::uint64_t(out.width) + 7) / 8
-                                      : std::uint64_t(out.width) * samples;
+        std::uint64_t rowBytes =
+            bits ? (std::uint64_t(out.width) + 7) / 8 : std::uint64_t(out.width) * samples;
         if (rowBytes * rows > MAX_IMAGE_BYTES)
         {
             *error = "The image is too large.";
@@ -621,7 +626,8 @@ bool AssembleSaneFrames(const std::vector<CSaneFrame>& frames, CTwainImage* imag
                         : format == SANE_FRAME_GREEN ? 1
                         : format == SANE_FRAME_BLUE  ? 2
                                                      : -1;
-            if (plane < 0 || planes[plane] || f.parameters.pixels_per_line != first.pixels_per_line ||
+            if (plane < 0 || planes[plane] ||
+                f.parameters.pixels_per_line != first.pixels_per_line ||
                 f.parameters.depth != first.depth)
             {
                 *error = "The scanner's colour passes do not make one image.";

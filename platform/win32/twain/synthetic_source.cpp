@@ -42,7 +42,10 @@ class CSyntheticSource : public ITwainSource
 public:
     explicit CSyntheticSource(const TwainSyntheticImage& image) : m_image(image) {}
 
-    std::vector<std::string> Modes() const override { return {PixelTypeModeName(m_image.pixelType)}; }
+    std::vector<std::string> Modes() const override
+    {
+        return {PixelTypeModeName(m_image.pixelType)};
+    }
     int CurrentMode() const override { return 0; }
     double CurrentResolution() const override
     {

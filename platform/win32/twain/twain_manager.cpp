@@ -145,7 +145,8 @@ void CTwainManager::ListSources()
         s.identity.Id = FIRST_SOURCE_ID + 1000 + static_cast<TW_UINT32>(known - m_saneIds.begin());
         CopyName(s.identity.Manufacturer, device.vendor);
         CopyName(s.identity.ProductFamily, device.model);
-        std::string product = device.model.empty() ? device.name : device.model + " (" + device.name + ")";
+        std::string product =
+            device.model.empty() ? device.name : device.model + " (" + device.name + ")";
         if (product.size() > sizeof(TW_STR32) - 1)
             product = device.name;
         CopyName(s.identity.ProductName, product);
@@ -257,7 +258,8 @@ TW_UINT16 CTwainManager::Enable(TW_USERINTERFACE* ui)
     m_haveImage = false;
     if (m_showUI)
     {
-        HWND dialog = CreateSourceDialog(m_parent, NameOf(m_sourceIdentity.ProductName), *m_source, this);
+        HWND dialog =
+            CreateSourceDialog(m_parent, NameOf(m_sourceIdentity.ProductName), *m_source, this);
         if (!dialog)
             return Fail(true, TWCC_LOWMEMORY);
         m_dialog = dialog;
@@ -510,7 +512,8 @@ TW_UINT16 CTwainManager::Manager(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 m
         std::vector<std::string> names;
         for (const CListedSource& s : m_sources)
             names.push_back(NameOf(s.identity.ProductName));
-        HWND owner = m_applicationWindow && IsWindow(m_applicationWindow) ? m_applicationWindow : nullptr;
+        HWND owner =
+            m_applicationWindow && IsWindow(m_applicationWindow) ? m_applicationWindow : nullptr;
         int chosen = RunSelectSourceDialog(owner, names, initial);
         if (chosen < 0)
             return Succeed(false, TWRC_CANCEL);
@@ -599,9 +602,8 @@ TW_UINT16 CTwainManager::Source(TW_UINT32 group, TW_UINT16 dat, TW_UINT16 msg, T
         std::uint64_t plane = m_haveImage ? std::uint64_t(row) * m_image.height : row;
         setup->MinBufSize = row;
         setup->Preferred = preferred;
-        setup->MaxBufSize =
-            static_cast<TW_UINT32>(std::min<std::uint64_t>(std::max<std::uint64_t>(preferred, plane),
-                                                           0xFFFFFFFFu));
+        setup->MaxBufSize = static_cast<TW_UINT32>(
+            std::min<std::uint64_t>(std::max<std::uint64_t>(preferred, plane), 0xFFFFFFFFu));
         return Succeed(true);
     }
     if (group == DG_IMAGE && dat == DAT_IMAGEINFO && msg == MSG_GET)
@@ -643,7 +645,8 @@ TW_UINT16 CTwainManager::Entry(pTW_IDENTITY origin, pTW_IDENTITY dest, TW_UINT32
         return Fail(false, TWCC_BADVALUE);
     if (group == DG_CONTROL && dat == DAT_STATUS && msg == MSG_GET)
         return Status(dest, data);
-    if (m_state >= 3 && !(dat == DAT_PARENT && msg == MSG_OPENDSM) && origin->Id != m_application.Id)
+    if (m_state >= 3 && !(dat == DAT_PARENT && msg == MSG_OPENDSM) &&
+        origin->Id != m_application.Id)
         return Fail(false, TWCC_BADVALUE);
     bool toManager = group == DG_CONTROL && (dat == DAT_PARENT || dat == DAT_IDENTITY);
     if (toManager)

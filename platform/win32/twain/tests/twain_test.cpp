@@ -3,11 +3,11 @@
 // pixel type, SANE's "test" backend as a real scanner, and the frame assembly on its own.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cctype>
 #include <dlfcn.h>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include <win32.h>
 #include <win32_harness.h>
 
+#include "platform/win32/testing/dialog_steps.h"
 #include "platform/win32/testing/headless_screen.h"
 #include "platform/win32/testing/scratch_folder.h"
 #include "platform/win32/twain/twain_internal.h"
@@ -32,7 +33,8 @@ namespace
 {
 
 // A copy of a field of a packed structure, so that no reference binds to it.
-template <class T> T Val(T value)
+template <class T>
+T Val(T value)
 {
     return value;
 }
@@ -265,7 +267,8 @@ TwainSyntheticImage Synthetic(const char* name, int pixelType, bool planar = fal
 
 TEST_F(TwainTest, LoadLibraryFindsTheManagerByAnyFormOfItsName)
 {
-    for (const char* name : {"twain_32.dll", "TWAIN_32", "/some/where/TWAIN_32.DLL", "C:\\W\\twain_32.dll"})
+    for (const char* name :
+         {"twain_32.dll", "TWAIN_32", "/some/where/TWAIN_32.DLL", "C:\\W\\twain_32.dll"})
     {
         HMODULE module = LoadLibraryA(name);
         EXPECT_EQ(module, m_library) << name;
@@ -356,7 +359,8 @@ TEST_P(TwainPixelTypeTest, AScanWithoutTheSourceDialogTransfersThePatternInBlock
                 for (int s = 0; s < (planar ? 1 : c.samples); ++s)
                 {
                     // One row of one plane.
-                    const std::uint8_t* row = all.data() + (static_cast<size_t>(p) * 13 + y) * rowBytes;
+                    const std::uint8_t* row =
+                        all.data() + (static_cast<size_t>(p) * 13 + y) * rowBytes;
                     int sample = planar ? p : s;
                     if (bw)
                     {
@@ -365,7 +369,8 @@ TEST_P(TwainPixelTypeTest, AScanWithoutTheSourceDialogTransfersThePatternInBlock
                     }
                     else
                     {
-                        ASSERT_EQ(planar ? row[x] : row[x * c.samples + s], TwainSyntheticSample(x, y, sample))
+                        ASSERT_EQ(planar ? row[x] : row[x * c.samples + s],
+                                  TwainSyntheticSample(x, y, sample))
                             << x << "," << y << "," << s;
                     }
                 }
@@ -424,7 +429,8 @@ TEST_F(TwainTest, TheUserSelectsASourceAndScansFromItsOwnDialog)
     EXPECT_STREQ(m_source.ProductName, "Second");
     // The choice is the default from now on.
     TW_IDENTITY defaultSource{};
-    ASSERT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &defaultSource), TWRC_SUCCESS);
+    ASSERT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &defaultSource),
+              TWRC_SUCCESS);
     EXPECT_EQ(Val(defaultSource.Id), Val(m_source.Id));
 
     ASSERT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &m_source), TWRC_SUCCESS);
@@ -469,6 +475,35 @@ TEST_F(TwainTest, TheUserSelectsASourceAndScansFromItsOwnDialog)
     EXPECT_FALSE(IsWindow(dialog));
 }
 
+TEST_F(TwainTest, NotificationsGoToAChildParentOrWithoutOneToTheThread)
+{
+    AddTwainSyntheticSource(Synthetic("S", TWPT_GRAY));
+    OpenDefaultSource();
+    HWND client = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, m_frame,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(client, nullptr);
+    TW_USERINTERFACE ui{1, 0, client};
+    ASSERT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui), TWRC_SUCCESS);
+    ASSERT_NE(TwainSourceDialog(), nullptr);
+    ASSERT_TRUE(TwainPressScan());
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, client);
+    EXPECT_EQ(NextNotification(), MSG_XFERREADY);
+    TW_PENDINGXFERS pending{};
+    ASSERT_EQ(Call(&m_source, DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
+    ASSERT_EQ(Disable(), TWRC_SUCCESS);
+
+    TW_USERINTERFACE none{0, 0, nullptr};
+    ASSERT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &none), TWRC_SUCCESS);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, nullptr);
+    EXPECT_EQ(NextNotification(), MSG_XFERREADY);
+    ASSERT_EQ(Call(&m_source, DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
+    EXPECT_EQ(NextNotification(), MSG_CLOSEDSREQ);
+    CloseAll();
+}
+
 TEST_F(TwainTest, CancellingTheSelectionOrHavingNoSourceIsReported)
 {
     AddTwainSyntheticSource(Synthetic("Only", TWPT_GRAY));
@@ -489,9 +524,8 @@ TEST_F(TwainTest, CancellingTheSelectionOrHavingNoSourceIsReported)
     EXPECT_EQ(Condition(), TWCC_NODS);
 }
 
-TEST_F(TwainTest, ATypedResolutionOutsideTheRangeIsRefusedInTheDialog)
+TEST_F(TwainTest, ASyntheticSourceShowsItsResolutionReadOnly)
 {
-    // Only a source whose resolution can change takes typing; the synthetic one is read-only.
     AddTwainSyntheticSource(Synthetic("Fixed", TWPT_GRAY));
     OpenDefaultSource();
     ASSERT_EQ(Enable(true), TWRC_SUCCESS);
@@ -553,7 +587,8 @@ TEST_F(TwainTest, TripletsOutOfOrderAreRefusedAsSequenceErrors)
     };
     for (const CCall& c : early)
     {
-        EXPECT_EQ(Call(&m_source, c.group, c.dat, c.msg, c.data), TWRC_FAILURE) << c.dat << "/" << c.msg;
+        EXPECT_EQ(Call(&m_source, c.group, c.dat, c.msg, c.data), TWRC_FAILURE)
+            << c.dat << "/" << c.msg;
         EXPECT_EQ(Condition(&m_source), TWCC_SEQERROR) << c.dat << "/" << c.msg;
     }
     EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup), TWRC_SUCCESS);
@@ -598,7 +633,8 @@ TEST_F(TwainTest, BadPointersSizesAndTripletsAreRefused)
 {
     AddTwainSyntheticSource(Synthetic("S", TWPT_RGB));
     // No origin at all, no window pointer.
-    EXPECT_EQ(m_entry(nullptr, nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &m_frame), TWRC_FAILURE);
+    EXPECT_EQ(m_entry(nullptr, nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &m_frame),
+              TWRC_FAILURE);
     EXPECT_EQ(Call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, nullptr), TWRC_FAILURE);
     EXPECT_EQ(Condition(), TWCC_BADVALUE);
     HWND notAWindow = reinterpret_cast<HWND>(0x7654321);
@@ -610,7 +646,8 @@ TEST_F(TwainTest, BadPointersSizesAndTripletsAreRefused)
     TW_IDENTITY stranger = m_app;
     stranger.Id += 5;
     TW_IDENTITY out{};
-    EXPECT_EQ(m_entry(&stranger, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &out), TWRC_FAILURE);
+    EXPECT_EQ(m_entry(&stranger, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &out),
+              TWRC_FAILURE);
     EXPECT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, nullptr), TWRC_FAILURE);
     EXPECT_EQ(Condition(), TWCC_BADVALUE);
     EXPECT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, 0x0404, &out), TWRC_FAILURE);
@@ -673,7 +710,8 @@ TEST_F(TwainTest, BadPointersSizesAndTripletsAreRefused)
 
     // The user interface: a parent that is no window.
     TW_USERINTERFACE badParent{0, 0, notAWindow};
-    EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &badParent), TWRC_FAILURE);
+    EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &badParent),
+              TWRC_FAILURE);
     EXPECT_EQ(Condition(&m_source), TWCC_BADVALUE);
     EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, nullptr), TWRC_FAILURE);
 
@@ -750,6 +788,20 @@ TEST_F(TwainTest, AnApplicationRefusedThePreferredSizeTransfersWithTheMinimum)
     EXPECT_EQ(EndTransfer(), TWRC_SUCCESS);
 }
 
+TEST_F(TwainTest, WithoutItsDialogAFailedScanIsTheEnablingsFailure)
+{
+    TwainSyntheticImage image = Synthetic("Broken", TWPT_RGB);
+    image.width = 0;
+    AddTwainSyntheticSource(image);
+    OpenDefaultSource();
+    EXPECT_EQ(Enable(false), TWRC_FAILURE);
+    EXPECT_EQ(Condition(&m_source), TWCC_OPERATIONERROR);
+    TW_SETUPMEMXFER setup{};
+    EXPECT_EQ(Call(&m_source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup), TWRC_FAILURE);
+    // Still in state 4: the source closes.
+    EXPECT_EQ(Call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &m_source), TWRC_SUCCESS);
+}
+
 TEST_F(TwainTest, WithoutSourcesTheManagerStillOpensAndCloses)
 {
     OpenManager();
@@ -781,7 +833,10 @@ protected:
         WriteConfig("test.conf", "number_of_devices 1\n");
         SetTwainSaneEnabled(true);
         // A small scan area (millimetres) keeps the scans quick.
-        SetTwainSaneOptions({{"tl-x", "0"}, {"tl-y", "0"}, {"br-x", "41"}, {"br-y", "21"},
+        SetTwainSaneOptions({{"tl-x", "0"},
+                             {"tl-y", "0"},
+                             {"br-x", "41"},
+                             {"br-y", "21"},
                              {"test-picture", "Color pattern"}});
     }
 
@@ -837,8 +892,8 @@ protected:
     std::string m_folder;
 };
 
-#define SKIP_WITHOUT_TEST_BACKEND()                                                               \
-    if (!OpenTestDevice())                                                                        \
+#define SKIP_WITHOUT_TEST_BACKEND()                                                                \
+    if (!OpenTestDevice())                                                                         \
     GTEST_SKIP() << "SANE's test backend is not installed here"
 
 TEST_F(TwainSaneTest, TheTestDeviceScansInColourGreyAndBlackAndWhite)
@@ -896,8 +951,11 @@ TEST_F(TwainSaneTest, SolidBlackInBlackAndWhiteArrivesAsOneBits)
 
 TEST_F(TwainSaneTest, AThreePassScannerGivesAPlanarImageAndAHandScannerItsLines)
 {
-    SetTwainSaneOptions({{"br-x", "21"}, {"br-y", "11"}, {"three-pass", "yes"},
-                         {"three-pass-order", "GBR"}, {"test-picture", "Color pattern"}});
+    SetTwainSaneOptions({{"br-x", "21"},
+                         {"br-y", "11"},
+                         {"three-pass", "yes"},
+                         {"three-pass-order", "GBR"},
+                         {"test-picture", "Color pattern"}});
     SKIP_WITHOUT_TEST_BACKEND();
     CTransfer planar = ScanInDialog("Color", "50");
     EXPECT_EQ(Val(planar.info.Planar), 1);
@@ -915,8 +973,56 @@ TEST_F(TwainSaneTest, AThreePassScannerGivesAPlanarImageAndAHandScannerItsLines)
     ASSERT_EQ(SetTransferCount(1), TWRC_SUCCESS);
     CTransfer hand = ScanInDialog("Gray", "25");
     EXPECT_GT(Val(hand.info.ImageLength), 0);
-    EXPECT_EQ(Joined(hand).size(),
-              static_cast<size_t>(hand.info.ImageWidth) * static_cast<size_t>(hand.info.ImageLength));
+    EXPECT_EQ(Joined(hand).size(), static_cast<size_t>(hand.info.ImageWidth) *
+                                       static_cast<size_t>(hand.info.ImageLength));
+}
+
+TEST_F(TwainSaneTest, TheDialogOffersTheDevicesModesAndRefusesAResolutionOutsideItsRange)
+{
+    SKIP_WITHOUT_TEST_BACKEND();
+    ASSERT_EQ(Enable(true), TWRC_SUCCESS);
+    HWND dialog = TwainSourceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(w32test::ComboEntriesOf(dialog, TWAIN_IDC_MODE),
+              (std::vector<std::string>{"Color", "Gray", "Black and white"}));
+    EXPECT_FALSE(GetWindowLongA(GetDlgItem(dialog, TWAIN_IDC_RESOLUTION), GWL_STYLE) & ES_READONLY);
+    for (const char* typed : {"5000", "0", "abc", "25x"})
+    {
+        size_t boxes = HarnessMessageBoxLog().size();
+        SetDlgItemTextA(dialog, TWAIN_IDC_RESOLUTION, typed);
+        ASSERT_TRUE(TwainPressScan());
+        ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 1) << typed;
+        EXPECT_EQ(HarnessMessageBoxLog().back().m_text, "Enter a resolution from 1 to 1200 dpi.");
+        EXPECT_EQ(NextNotification(), MSG_NULL) << typed;
+    }
+    EXPECT_EQ(Disable(), TWRC_SUCCESS);
+}
+
+TEST_F(TwainSaneTest, AFailedScanSaysWhyAndLeavesTheSourceEnabled)
+{
+    // The test device's document feeder is empty after ten sheets.
+    SetTwainSaneOptions({{"br-x", "11"}, {"br-y", "11"}, {"source", "Automatic Document Feeder"}});
+    SKIP_WITHOUT_TEST_BACKEND();
+    ASSERT_EQ(Enable(true), TWRC_SUCCESS);
+    SetDlgItemTextA(TwainSourceDialog(), TWAIN_IDC_RESOLUTION, "25");
+    size_t boxes = HarnessMessageBoxLog().size();
+    int sheets = 0;
+    for (; sheets < 12; ++sheets)
+    {
+        ASSERT_TRUE(TwainPressScan());
+        if (HarnessMessageBoxLog().size() > boxes)
+            break;
+        ASSERT_EQ(NextNotification(), MSG_XFERREADY);
+        ASSERT_EQ(Transfer().lastRc, TWRC_XFERDONE);
+        ASSERT_EQ(EndTransfer(), TWRC_SUCCESS);
+    }
+    EXPECT_EQ(sheets, 10);
+    ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 1);
+    EXPECT_EQ(HarnessMessageBoxLog().back().m_text.rfind("The scanner could not start: ", 0), 0u)
+        << HarnessMessageBoxLog().back().m_text;
+    EXPECT_EQ(NextNotification(), MSG_NULL);
+    EXPECT_TRUE(IsWindowEnabled(TwainSourceDialog()));
+    CloseAll();
 }
 
 TEST_F(TwainSaneTest, WithoutAnyDeviceTheManagerListsNoSource)
@@ -952,20 +1058,22 @@ TEST(SaneFrames, SixteenBitsScaleToEightAndPaddingIsDropped)
     std::vector<std::uint8_t> bytes(12, 0x55); // 2 pixels + 2 padding bytes per line, 2 lines
     std::memcpy(bytes.data(), samples, 4);
     std::memcpy(bytes.data() + 6, samples + 2, 4);
-    ASSERT_TRUE(twain::AssembleSaneFrames({Frame(SANE_FRAME_GRAY, 16, 2, 6, 2, bytes)}, &image, &error))
+    ASSERT_TRUE(
+        twain::AssembleSaneFrames({Frame(SANE_FRAME_GRAY, 16, 2, 6, 2, bytes)}, &image, &error))
         << error;
     EXPECT_EQ(Val(image.pixelType), TWPT_GRAY);
     EXPECT_EQ(Val(image.bytesPerRow), 2u);
     EXPECT_EQ(Val(image.data), (std::vector<std::uint8_t>{0x12, 0xFF, 0x00, 0xAB}));
 
     // 1-bit colour: each bit a full sample.
-    ASSERT_TRUE(twain::AssembleSaneFrames({Frame(SANE_FRAME_RGB, 1, 2, 1, -1, {0xA4})}, &image, &error));
+    ASSERT_TRUE(
+        twain::AssembleSaneFrames({Frame(SANE_FRAME_RGB, 1, 2, 1, -1, {0xA4})}, &image, &error));
     EXPECT_EQ(Val(image.pixelType), TWPT_RGB);
     EXPECT_EQ(Val(image.data), (std::vector<std::uint8_t>{255, 0, 255, 0, 0, 255}));
 
     // Lines unknown: as many whole lines as came.
-    ASSERT_TRUE(twain::AssembleSaneFrames({Frame(SANE_FRAME_GRAY, 1, 10, 2, -1, {0xFF, 0xC0, 1, 2, 3})},
-                                          &image, &error));
+    ASSERT_TRUE(twain::AssembleSaneFrames(
+        {Frame(SANE_FRAME_GRAY, 1, 10, 2, -1, {0xFF, 0xC0, 1, 2, 3})}, &image, &error));
     EXPECT_EQ(Val(image.pixelType), TWPT_BW);
     EXPECT_EQ(Val(image.height), 2);
     EXPECT_EQ(Val(image.data), (std::vector<std::uint8_t>{0xFF, 0xC0, 1, 0}));
@@ -994,19 +1102,23 @@ TEST(SaneFrames, MalformedFramesAreRefused)
     };
     const std::vector<CCase> cases = {
         {"no frames", {}},
-        {"rows shorter than pixels", {Frame(SANE_FRAME_RGB, 8, 4, 11, 1, std::vector<std::uint8_t>(11))}},
+        {"rows shorter than pixels",
+         {Frame(SANE_FRAME_RGB, 8, 4, 11, 1, std::vector<std::uint8_t>(11))}},
         {"no whole row", {Frame(SANE_FRAME_GRAY, 8, 4, 4, 2, {1, 2, 3})}},
         {"odd depth", {Frame(SANE_FRAME_GRAY, 4, 4, 2, 1, {1, 2})}},
         {"no pixels", {Frame(SANE_FRAME_GRAY, 8, 0, 4, 1, {1, 2, 3, 4})}},
         {"negative line bytes", {Frame(SANE_FRAME_GRAY, 8, 4, -4, 1, {1, 2, 3, 4})}},
         {"a pass twice",
-         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false),
-          Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
-        {"a pass missing", {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
+         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false),
+          Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
+        {"a pass missing",
+         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
         {"passes of two widths",
-         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_GREEN, 8, 2, 2, 1, {1, 2}, false),
+         {Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1}, false),
+          Frame(SANE_FRAME_GREEN, 8, 2, 2, 1, {1, 2}, false),
           Frame(SANE_FRAME_BLUE, 8, 1, 1, 1, {1})}},
-        {"gray and a pass", {Frame(SANE_FRAME_GRAY, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1})}},
+        {"gray and a pass",
+         {Frame(SANE_FRAME_GRAY, 8, 1, 1, 1, {1}, false), Frame(SANE_FRAME_RED, 8, 1, 1, 1, {1})}},
         {"JPEG", {Frame(0x0B, 8, 1, 1, 1, {1})}},
     };
     for (const CCase& c : cases)
