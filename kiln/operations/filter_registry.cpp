@@ -132,30 +132,21 @@ int CFilterCategoryList::AddFilter(const char* category, const char* name, const
                                    std::int32_t entryIndex, FilterCallback callback,
                                    const char* entryName)
 {
-    if (!AddCategory(category))
-        return 0;
-    CFilterCategory* target = FindCategory(category);
-    auto* entry = new CPlugInEntry(modulePath, name, entryName, entryIndex, callback);
-    if (!entry)
-        return 0;
-    if (!target || !target->AddEntry(entry))
-    {
-        delete entry;
-        return 0;
-    }
-    return 1;
+    return AddToCategory(category, new CPlugInEntry(modulePath, name, entryName, entryIndex,
+                                                    callback));
 }
 
 int CFilterCategoryList::AddComponentFilter(const char* category, const char* name,
                                             void* component)
 {
-    if (!AddCategory(category))
-        return 0;
-    CFilterCategory* target = FindCategory(category);
-    auto* entry = new CPlugInEntry(NO_MODULE_PATH, name, nullptr, 0, nullptr, component);
-    if (!entry)
-        return 0;
-    if (!target || !target->AddEntry(entry))
+    return AddToCategory(category,
+                         new CPlugInEntry(NO_MODULE_PATH, name, nullptr, 0, nullptr, component));
+}
+
+int CFilterCategoryList::AddToCategory(const char* category, CPlugInEntry* entry)
+{
+    CFilterCategory* target = AddCategory(category) ? FindCategory(category) : nullptr;
+    if (!entry || !target || !target->AddEntry(entry))
     {
         delete entry;
         return 0;

@@ -109,6 +109,9 @@ public:
     void Clear();
 
 private:
+    // Takes ownership of the entry: kept on 1, deleted on 0.
+    int AddToCategory(const char* category, CPlugInEntry* entry);
+
     int m_builtInCount = 0;
 };
 
