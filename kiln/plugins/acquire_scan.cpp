@@ -19,8 +19,6 @@ namespace
 
 constexpr const char* ACQUIRE_PATTERN = "*.8BA";
 constexpr const char* ACQUIRE_NAME_TYPE = "_8BAM";
-// Resource ids are 16-bit: the "_8BAM" numbering cannot go past them.
-constexpr int LAST_RESOURCE_ID = 0xFFFF;
 // The first bytes of an "_8BAM" resource that names an acquisition.
 constexpr unsigned char ACQUIRE_RESOURCE_KIND = 3;
 
@@ -55,28 +53,25 @@ int AddPiPLModule(CAcquireScan& scan, HMODULE module, const char* path)
     return 1;
 }
 
+struct CLegacyModule
+{
+    CAcquireScan* scan;
+    const char* path;
+};
+
+int AddLegacyEntry(const char* name, int index, void* context)
+{
+    const CLegacyModule& module = *static_cast<CLegacyModule*>(context);
+    return AddAcquireEntry(*module.scan, name, module.path, index, nullptr);
+}
+
 void AddLegacyModule(CAcquireScan& scan, HMODULE module, const char* path)
 {
-    for (int n = 1; n <= LAST_RESOURCE_ID && scan.result == 1; ++n)
-    {
-        std::size_t size = 0;
-        bool found = false;
-        const unsigned char* bytes =
-            LockModuleResource(module, n, ACQUIRE_NAME_TYPE, &size, &found);
-        if (!found)
-            break;
-        if (!bytes)
-        {
-            scan.result = 0;
-            break;
-        }
-        if (size <= RESOURCE_TEXT_OFFSET || bytes[0] != ACQUIRE_RESOURCE_KIND || bytes[1] != 0)
-            continue;
-        char name[PIPL_TEXT_SIZE];
-        TakeResourceText(bytes, size, name, sizeof(name));
-        if (name[0])
-            scan.result = AddAcquireEntry(scan, name, path, n, nullptr);
-    }
+    if (scan.result != 1)
+        return;
+    CLegacyModule legacy{&scan, path};
+    scan.result = ReadNameResources(module, ACQUIRE_NAME_TYPE, ACQUIRE_RESOURCE_KIND,
+                                    AddLegacyEntry, &legacy);
 }
 
 int AddModule(const char* path, void* context)

@@ -18,8 +18,6 @@ namespace
 
 constexpr const char* FILTER_PATTERN = "*.8BF";
 constexpr int PIMI_RESOURCE_ID = 1;
-// Resource ids are 16-bit: the "_8BFM" numbering cannot go past them.
-constexpr int LAST_RESOURCE_ID = 0xFFFF;
 // The first bytes of an "_8BFM" resource that describes a filter.
 constexpr unsigned char FILTER_RESOURCE_KIND = 3;
 
@@ -60,6 +58,19 @@ int AddPiPLModule(CFolderScan& scan, HMODULE module, const char* path)
     return 1;
 }
 
+struct CLegacyModule
+{
+    CFolderScan* scan;
+    const char* category;
+    const char* path;
+};
+
+int AddLegacyFilter(const char* name, int index, void* context)
+{
+    const CLegacyModule& module = *static_cast<CLegacyModule*>(context);
+    return AddFilter(*module.scan, module.category, name, module.path, index, nullptr);
+}
+
 void AddLegacyModule(CFolderScan& scan, HMODULE module, const char* path)
 {
     char category[PIPL_TEXT_SIZE];
@@ -73,24 +84,11 @@ void AddLegacyModule(CFolderScan& scan, HMODULE module, const char* path)
         if (text[0])
             std::memcpy(category, text, sizeof(category));
     }
-    for (int n = 1; n <= LAST_RESOURCE_ID && scan.result == 1; ++n)
-    {
-        bool found = false;
-        const unsigned char* bytes = LockModuleResource(module, n, "_8BFM", &size, &found);
-        if (!found)
-            break;
-        if (!bytes)
-        {
-            scan.result = 0;
-            break;
-        }
-        if (size <= RESOURCE_TEXT_OFFSET || bytes[0] != FILTER_RESOURCE_KIND || bytes[1] != 0)
-            continue;
-        char name[PIPL_TEXT_SIZE];
-        TakeResourceText(bytes, size, name, sizeof(name));
-        if (name[0])
-            scan.result = AddFilter(scan, category, name, path, n, nullptr);
-    }
+    if (scan.result != 1)
+        return;
+    CLegacyModule legacy{&scan, category, path};
+    scan.result = ReadNameResources(module, "_8BFM", FILTER_RESOURCE_KIND, AddLegacyFilter,
+                                    &legacy);
 }
 
 int AddModule(const char* path, void* context)

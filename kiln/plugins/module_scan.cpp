@@ -12,6 +12,9 @@
 namespace
 {
 
+// Resource ids are 16-bit: the numbering of the name resources cannot go past them.
+constexpr int LAST_RESOURCE_ID = 0xFFFF;
+
 bool IsSeparator(char c)
 {
     return c == '/' || c == '\\';
@@ -192,4 +195,27 @@ const unsigned char* LockModuleResource(HMODULE module, int id, const char* type
     *size = SizeofResource(module, info);
     HGLOBAL loaded = LoadResource(module, info);
     return loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
+}
+
+int ReadNameResources(HMODULE module, const char* type, unsigned char kind, NameResourceAdd add,
+                      void* context)
+{
+    int result = 1;
+    for (int n = 1; n <= LAST_RESOURCE_ID && result == 1; ++n)
+    {
+        std::size_t size = 0;
+        bool found = false;
+        const unsigned char* bytes = LockModuleResource(module, n, type, &size, &found);
+        if (!found)
+            break;
+        if (!bytes)
+            return 0;
+        if (size <= RESOURCE_TEXT_OFFSET || bytes[0] != kind || bytes[1] != 0)
+            continue;
+        char name[PIPL_TEXT_SIZE];
+        TakeResourceText(bytes, size, name, sizeof(name));
+        if (name[0])
+            result = add(name, n, context);
+    }
+    return result;
 }

@@ -60,3 +60,10 @@ void TakeResourceText(const unsigned char* data, std::size_t size, char* out, st
 // be null) tells the two apart.
 const unsigned char* LockModuleResource(HMODULE module, int id, const char* type,
                                         std::size_t* size, bool* found);
+
+// Calls add with the text of every resource of the type numbered from 1 on whose first bytes
+// are kind and 0, until a number is missing or add returns other than 1. The result is 0 when a
+// resource could not be loaded, else add's last result (1 when it was not called).
+using NameResourceAdd = int (*)(const char* name, int index, void* context);
+int ReadNameResources(HMODULE module, const char* type, unsigned char kind, NameResourceAdd add,
+                      void* context);
