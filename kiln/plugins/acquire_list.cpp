@@ -73,6 +73,19 @@ int HighestTargetPlane(int sourceMode, int lastPlane)
                                                                : TargetPlane(sourceMode, lastPlane);
 }
 
+// A row of a bitmap block as bytes: a set bit is black (0), a clear one white (255), the rest of
+// the object's row 0.
+void ExpandBitmapRow(const std::uint8_t* source, const CBlockWindow& window, int objectWidth,
+                     std::uint8_t* rowBuffer)
+{
+    std::memset(rowBuffer, 0, static_cast<std::size_t>(objectWidth));
+    for (int x = 0; x < window.width; ++x)
+    {
+        const std::int64_t bit = window.skipColumns + x;
+        rowBuffer[x] = (source[bit >> 3] >> (7 - (bit & 7))) & 1 ? 0 : 255;
+    }
+}
+
 } // namespace
 
 PlugInAcquireRecord* GetAcquireRecord()
@@ -308,12 +321,7 @@ int CPlugInList::PutSinglePlaneRows(CObjectLayer* object, const CIntRect& rect, 
             data + (static_cast<std::int64_t>(window.skipRows) + i) * rowBytes;
         if (bitmap)
         {
-            std::memset(rowBuffer, 0, static_cast<std::size_t>(objectWidth));
-            for (int x = 0; x < window.width; ++x)
-            {
-                const std::int64_t bit = window.skipColumns + x;
-                rowBuffer[x] = (source[bit >> 3] >> (7 - (bit & 7))) & 1 ? 0 : 255;
-            }
+            ExpandBitmapRow(source, window, objectWidth, rowBuffer);
             if (!StoreRow(object, window.left, row, plane, rowBuffer, window.width))
                 return 0;
             continue;
@@ -389,12 +397,7 @@ int CPlugInList::PutMultiPlaneRows(CObjectLayer* object, const CIntRect& rect, i
             data + (static_cast<std::int64_t>(window.skipRows) + i) * rowBytes;
         if (bitmap)
         {
-            std::memset(rowBuffer, 0, static_cast<std::size_t>(objectWidth));
-            for (int x = 0; x < window.width; ++x)
-            {
-                const std::int64_t bit = window.skipColumns + x;
-                rowBuffer[x] = (source[bit >> 3] >> (7 - (bit & 7))) & 1 ? 0 : 255;
-            }
+            ExpandBitmapRow(source, window, objectWidth, rowBuffer);
             if (!StoreRow(object, window.left, row, 0, rowBuffer, window.width))
                 return 0;
             continue;

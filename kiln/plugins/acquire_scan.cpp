@@ -5,11 +5,7 @@
 
 #include <win32.h>
 
-#include <cstring>
-#include <string>
-
 #include "kiln/foundation/messages.h"
-#include "kiln/foundation/settings.h"
 #include "kiln/operations/filter_registry.h"
 #include "kiln/plugins/buffer_procs.h"
 #include "kiln/plugins/module_scan.h"
@@ -23,57 +19,8 @@ namespace
 
 constexpr const char* ACQUIRE_PATTERN = "*.8BA";
 constexpr const char* ACQUIRE_NAME_TYPE = "_8BAM";
-// Resource ids are 16-bit: the "_8BAM" numbering cannot go past them.
-constexpr int LAST_RESOURCE_ID = 0xFFFF;
-// The first bytes of an "_8BAM" resource that names an acquisition, and where its text starts.
+// The first bytes of an "_8BAM" resource that names an acquisition.
 constexpr unsigned char ACQUIRE_RESOURCE_KIND = 3;
-constexpr std::size_t RESOURCE_TEXT_OFFSET = 2;
-
-bool IsSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
-
-char FoldChar(char c)
-{
-    if (IsSeparator(c))
-        return '/';
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// The same folder when the texts are, ignoring case and the kind of separator; each folder is
-// still opened by the name it was given.
-bool SameFolder(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldChar(a[i]) != FoldChar(b[i]))
-            return false;
-    return true;
-}
-
-std::string FolderOf(const char* path)
-{
-    const std::string text = path;
-    const std::size_t cut = text.find_last_of("/\\");
-    return cut == std::string::npos ? std::string() : text.substr(0, cut + 1);
-}
-
-// The bytes of a module's resource, or null when it is missing or cannot be loaded; `found`
-// tells the two apart.
-const unsigned char* LockModuleResource(HMODULE module, LPCSTR name, const char* type,
-                                        std::size_t* size, bool* found)
-{
-    *size = 0;
-    HRSRC info = FindResourceA(module, name, type);
-    *found = info != nullptr;
-    if (!info)
-        return nullptr;
-    *size = SizeofResource(module, info);
-    HGLOBAL loaded = LoadResource(module, info);
-    return loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
-}
 
 struct CAcquireScan
 {
@@ -94,7 +41,7 @@ int AddPiPLModule(CAcquireScan& scan, HMODULE module, const char* path)
     std::size_t size = 0;
     bool found = false;
     const unsigned char* bytes =
-        LockModuleResource(module, MAKEINTRESOURCEA(PIPL_RESOURCE_ID), "PiPL", &size, &found);
+        LockModuleResource(module, PIPL_RESOURCE_ID, "PiPL", &size, &found);
     if (!found)
         return 0;
     CPiPLProperties properties;
@@ -106,33 +53,25 @@ int AddPiPLModule(CAcquireScan& scan, HMODULE module, const char* path)
     return 1;
 }
 
+struct CLegacyModule
+{
+    CAcquireScan* scan;
+    const char* path;
+};
+
+int AddLegacyEntry(const char* name, int index, void* context)
+{
+    const CLegacyModule& module = *static_cast<CLegacyModule*>(context);
+    return AddAcquireEntry(*module.scan, name, module.path, index, nullptr);
+}
+
 void AddLegacyModule(CAcquireScan& scan, HMODULE module, const char* path)
 {
-    for (int n = 1; n <= LAST_RESOURCE_ID && scan.result == 1; ++n)
-    {
-        std::size_t size = 0;
-        bool found = false;
-        const unsigned char* bytes =
-            LockModuleResource(module, MAKEINTRESOURCEA(n), ACQUIRE_NAME_TYPE, &size, &found);
-        if (!found)
-            break;
-        if (!bytes)
-        {
-            scan.result = 0;
-            break;
-        }
-        if (size <= RESOURCE_TEXT_OFFSET || bytes[0] != ACQUIRE_RESOURCE_KIND || bytes[1] != 0)
-            continue;
-        char name[PIPL_TEXT_SIZE];
-        std::size_t length = 0;
-        while (RESOURCE_TEXT_OFFSET + length < size && length + 1 < sizeof(name) &&
-               bytes[RESOURCE_TEXT_OFFSET + length])
-            ++length;
-        std::memcpy(name, bytes + RESOURCE_TEXT_OFFSET, length);
-        name[length] = '\0';
-        if (name[0])
-            scan.result = AddAcquireEntry(scan, name, path, n, nullptr);
-    }
+    if (scan.result != 1)
+        return;
+    CLegacyModule legacy{&scan, path};
+    scan.result = ReadNameResources(module, ACQUIRE_NAME_TYPE, ACQUIRE_RESOURCE_KIND,
+                                    AddLegacyEntry, &legacy);
 }
 
 int AddModule(const char* path, void* context)
@@ -168,6 +107,11 @@ HMENU FindAcquireMenu()
     return nullptr;
 }
 
+int ScanListFolder(const char* folder, bool recurse, void* context)
+{
+    return ScanAcquireFolder(static_cast<CPlugInList*>(context), folder, recurse);
+}
+
 } // namespace
 
 int ScanAcquireFolder(CPlugInList* list, const char* folder, bool recurse)
@@ -185,25 +129,7 @@ int InitAcquirePlugIns(CPlugInList* list)
         return 0;
     FillPlugInBufferProcs(&g_acquireBufferProcs);
 
-    int result = 1;
-    char program[4096] = "";
-    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof(program));
-    std::string programFolder;
-    if (length > 0 && length < sizeof(program))
-        programFolder = FolderOf(program);
-    if (!programFolder.empty())
-        result = ScanAcquireFolder(list, programFolder.c_str(), false);
-
-    char setting[SETTING_VALUE_LENGTH + 1] = "";
-    ReadSettingString(IDS_KEY_PLUGIN_DIRECTORY, setting);
-    std::string plugIns = setting;
-    if (!plugIns.empty())
-    {
-        if (!IsSeparator(plugIns.back()))
-            plugIns += '\\';
-        if (!SameFolder(plugIns, programFolder))
-            result = ScanAcquireFolder(list, plugIns.c_str(), true);
-    }
+    const int result = ScanPlugInFolders(ScanListFolder, list);
     if (result == 0)
         return result;
 

@@ -201,15 +201,21 @@ OvoResult OvoDict::NewSubDict(OvoDict** out, const char* key)
     return OVO_OK;
 }
 
-OvoResult OvoDict::Get(int type, void* buffer, std::uint32_t size, const char* key)
+OvoResult OvoDict::FindEntry(const char* key, OvoResult keyFailure, std::int32_t* at)
 {
     const char* k = KeyOf(key);
     if (!k)
-        return OVO_E_OUT_OF_MEMORY;
+        return keyFailure;
     bool found = false;
-    const std::int32_t i = Search(k, &found);
-    if (!found)
-        return OVO_E_NOT_FOUND;
+    *at = Search(k, &found);
+    return found ? OVO_OK : OVO_E_NOT_FOUND;
+}
+
+OvoResult OvoDict::Get(int type, void* buffer, std::uint32_t size, const char* key)
+{
+    std::int32_t i = 0;
+    if (const OvoResult r = FindEntry(key, OVO_E_OUT_OF_MEMORY, &i); r != OVO_OK)
+        return r;
     const OvoDictEntry& entry = m_entries[i];
     if (entry.type != type)
         return OVO_E_WRONG_TYPE;
@@ -335,13 +341,9 @@ OvoResult OvoDict::Put(int type, const void* data, std::uint32_t length, const c
 
 OvoResult OvoDict::Remove(const char* key)
 {
-    const char* k = KeyOf(key);
-    if (!k)
-        return OVO_E_NOT_FOUND;
-    bool found = false;
-    const std::int32_t at = Search(k, &found);
-    if (!found)
-        return OVO_E_NOT_FOUND;
+    std::int32_t at = 0;
+    if (const OvoResult r = FindEntry(key, OVO_E_NOT_FOUND, &at); r != OVO_OK)
+        return r;
     OvoDictEntry old = m_entries[at];
     std::memmove(static_cast<void*>(m_entries + at), m_entries + at + 1,
                  (m_entryCount - at - 1) * sizeof(OvoDictEntry));
@@ -374,13 +376,9 @@ OvoResult OvoDict::GetEntryAt(std::int32_t index, int* type, std::uint32_t* leng
 
 OvoResult OvoDict::GetInfo(int* type, std::uint32_t* length, const char* key)
 {
-    const char* k = KeyOf(key);
-    if (!k)
-        return OVO_E_NOT_FOUND;
-    bool found = false;
-    const std::int32_t at = Search(k, &found);
-    if (!found)
-        return OVO_E_NOT_FOUND;
+    std::int32_t at = 0;
+    if (const OvoResult r = FindEntry(key, OVO_E_NOT_FOUND, &at); r != OVO_OK)
+        return r;
     return GetEntryAt(at, type, length, nullptr);
 }
 
@@ -394,13 +392,9 @@ OvoResult OvoDict::GetCopy(const char* key, void** copy, std::uint32_t* length)
     *copy = nullptr;
     if (length)
         *length = 0;
-    const char* k = KeyOf(key);
-    if (!k)
-        return OVO_E_NOT_FOUND;
-    bool found = false;
-    const std::int32_t at = Search(k, &found);
-    if (!found)
-        return OVO_E_NOT_FOUND;
+    std::int32_t at = 0;
+    if (const OvoResult r = FindEntry(key, OVO_E_NOT_FOUND, &at); r != OVO_OK)
+        return r;
     const OvoDictEntry& entry = m_entries[at];
     const std::uint32_t n = entry.length;
     void* p = m_pool->Alloc(n ? n : 1);

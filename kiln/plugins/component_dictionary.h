@@ -132,6 +132,9 @@ private:
     ~OvoDict();
     const char* KeyOf(const char* key);
     std::int32_t Search(const char* key, bool* found) const;
+    // Where the key's entry stands: keyFailure when the key cannot be taken, OVO_E_NOT_FOUND
+    // when there is no entry, else OVO_OK with *at set.
+    OvoResult FindEntry(const char* key, OvoResult keyFailure, std::int32_t* at);
     OvoResult Grow(std::int32_t capacity);
     void ReleaseValue(OvoDictEntry& entry);
     static OvoResult LoadAt(OvoFileStream* stream, OvoPool* pool, OvoKeyTable* keys, int depth,

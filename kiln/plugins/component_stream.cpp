@@ -293,7 +293,7 @@ OvoResult OvoFileStream::Tell(std::int64_t* position)
     return OVO_OK;
 }
 
-OvoResult OvoFileStream::Seek(std::int64_t position)
+OvoResult OvoFileStream::BeforeMove()
 {
     if (m_handle == -1)
         return OVO_E_NOT_OPEN;
@@ -304,6 +304,14 @@ OvoResult OvoFileStream::Seek(std::int64_t position)
         if (r != OVO_OK)
             return r;
     }
+    return OVO_OK;
+}
+
+OvoResult OvoFileStream::Seek(std::int64_t position)
+{
+    const OvoResult r = BeforeMove();
+    if (r != OVO_OK)
+        return r;
     if (position < INT32_MIN || position > INT32_MAX)
         return OVO_E_SEEK_RANGE;
     if (::lseek(m_handle, static_cast<off_t>(position), SEEK_SET) < 0)
@@ -313,15 +321,9 @@ OvoResult OvoFileStream::Seek(std::int64_t position)
 
 OvoResult OvoFileStream::SeekEnd(std::int64_t* position)
 {
-    if (m_handle == -1)
-        return OVO_E_NOT_OPEN;
-    m_readFilled = m_readPosition = 0;
-    if (m_writeBuffer)
-    {
-        const OvoResult r = WriteOut();
-        if (r != OVO_OK)
-            return r;
-    }
+    const OvoResult r = BeforeMove();
+    if (r != OVO_OK)
+        return r;
     const off_t end = ::lseek(m_handle, 0, SEEK_END);
     if (end < 0)
         return OVO_E_READ_WRITE;

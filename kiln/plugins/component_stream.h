@@ -63,6 +63,8 @@ private:
     ~OvoFileStream();
     void* AllocBuffer(std::uint32_t* size);
     OvoResult WriteOut();
+    // What a move of the file position needs first: the read bytes dropped, the written ones out.
+    OvoResult BeforeMove();
     OvoResult DropReadBuffer();
     OvoResult WriteAll(const void* data, std::uint32_t count);
 

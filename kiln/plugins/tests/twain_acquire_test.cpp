@@ -187,6 +187,21 @@ public:
     HWND GetMdiClient() override { return MDI_CLIENT; }
 };
 
+// The one document the host was given, or null.
+CComposition* OnlyDocument(const kiln_test::CPlugInHostStandIn& host)
+{
+    EXPECT_EQ(host.m_acquiredDocuments.size(), 1u);
+    return host.m_acquiredDocuments.empty() ? nullptr : host.m_acquiredDocuments.front().get();
+}
+
+int Pixel(CComposition* document, int x, int y, int plane)
+{
+    CObjectLayer* object = document->GetObject(0);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(object->GetSize().x));
+    EXPECT_TRUE(object->GetLevel0()->GetRow(y, plane, row.data()));
+    return row[static_cast<std::size_t>(x)];
+}
+
 class TwainAcquireTest : public CCompositionFixture
 {
 protected:
@@ -290,20 +305,7 @@ protected:
             }
         m_manager.blocks.back().rc = TWRC_XFERDONE;
     }
-    // The one document acquired, or null.
-    CComposition* Document()
-    {
-        EXPECT_EQ(m_host.m_acquiredDocuments.size(), 1u);
-        return m_host.m_acquiredDocuments.empty() ? nullptr
-                                                  : m_host.m_acquiredDocuments.front().get();
-    }
-    static int Pixel(CComposition* document, int x, int y, int plane)
-    {
-        CObjectLayer* object = document->GetObject(0);
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(object->GetSize().x));
-        EXPECT_TRUE(object->GetLevel0()->GetRow(y, plane, row.data()));
-        return row[static_cast<std::size_t>(x)];
-    }
+    CComposition* Document() { return OnlyDocument(m_host); }
 
     ScriptedManager m_manager;
     CErrorTexts m_errors;
@@ -955,19 +957,7 @@ protected:
         ASSERT_TRUE(w32::TwainPressScan());
         RunLoop();
     }
-    CComposition* Document()
-    {
-        EXPECT_EQ(m_host.m_acquiredDocuments.size(), 1u);
-        return m_host.m_acquiredDocuments.empty() ? nullptr
-                                                  : m_host.m_acquiredDocuments.front().get();
-    }
-    static int Pixel(CComposition* document, int x, int y, int plane)
-    {
-        CObjectLayer* object = document->GetObject(0);
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(object->GetSize().x));
-        EXPECT_TRUE(object->GetLevel0()->GetRow(y, plane, row.data()));
-        return row[static_cast<std::size_t>(x)];
-    }
+    CComposition* Document() { return OnlyDocument(m_host); }
 
     CWindowHost m_host;
     kiln_test::CInstalledPlugInHost m_installed{&m_host};

@@ -3,12 +3,11 @@
 // foreground colour. The dialog is the host program's (the module calls its window functions),
 // so a user can try it in the running program.
 #include "kiln/plugins/plugin_interface.h"
+#include "kiln/plugins/tests/modules/scan_module.h"
 
 #include <win32.h>
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 namespace
 {
@@ -66,46 +65,11 @@ INT_PTR CALLBACK TintDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
-void Put(std::vector<unsigned char>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
-void Property(std::vector<unsigned char>& out, std::uint32_t key,
-              const std::vector<unsigned char>& data)
-{
-    Put(out, 0x3842494Du);
-    Put(out, key);
-    Put(out, 0);
-    Put(out, static_cast<std::uint32_t>(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    while (out.size() % 4 != 2)
-        out.push_back(0);
-}
-
-std::vector<unsigned char> Pascal(const char* text)
-{
-    std::vector<unsigned char> data{static_cast<unsigned char>(std::strlen(text))};
-    data.insert(data.end(), text, text + std::strlen(text));
-    return data;
-}
-
-const std::vector<unsigned char>& PiPL()
-{
-    static const std::vector<unsigned char> bytes = []
-    {
-        std::vector<unsigned char> out{0, 0};
-        Put(out, 1);
-        Put(out, 3);
-        Property(out, 0x63617467u, Pascal("Test"));
-        Property(out, 0x6E616D65u, Pascal("Tint..."));
-        const char entry[] = "TintMain";
-        Property(out, 0x77783836u, std::vector<unsigned char>(entry, entry + sizeof entry));
-        return out;
-    }();
-    return bytes;
-}
+scan_module::CPropertyList g_list = scan_module::CPropertyList()
+                                        .Pascal(scan_module::KEY_CATEGORY, "Test")
+                                        .Pascal(scan_module::KEY_NAME, "Tint...")
+                                        .Text(scan_module::KEY_ENTRY, "TintMain");
+const PlugInResource g_resources[] = {scan_module::PiPL(g_list)};
 
 void Tint(PlugInFilterRecord* r, int amount)
 {
@@ -183,25 +147,6 @@ extern "C"
         }
     }
 
-    __attribute__((visibility("default"))) PlugInResourceTable PlugInResourceTable = {0, nullptr};
-
 } // extern "C"
 
-namespace
-{
-
-struct CTableFill
-{
-    CTableFill()
-    {
-        static PlugInResource resource;
-        resource.type = "PiPL";
-        resource.name = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(16000));
-        resource.data = PiPL().data();
-        resource.size = static_cast<unsigned long>(PiPL().size());
-        PlugInResourceTable.count = 1;
-        PlugInResourceTable.resources = &resource;
-    }
-} g_tableFill;
-
-} // namespace
+SCAN_MODULE_RESOURCES(g_resources)

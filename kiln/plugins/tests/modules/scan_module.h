@@ -1,5 +1,5 @@
-// What the scan's test modules share: their property lists built as a module stores them, the
-// exported resource table and a trivial entry point that the scan never calls.
+// What the test modules share: their property lists built as a module stores them, the
+// exported resource table and, for the scan's modules, a trivial entry point it never calls.
 #pragma once
 
 #include <win32.h>
