@@ -92,6 +92,8 @@ public:
         std::uint64_t size = std::uint64_t(image.bytesPerRow) * 64;
         return static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 1u << 20));
     }
+    // A device's blocks are as many rows as the application's block holds.
+    int RowsPerBlock() const override { return 0; }
 
 private:
     int OptionIndex(const char* name) const;

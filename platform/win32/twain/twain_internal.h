@@ -59,7 +59,7 @@ public:
     // The buffer size the source asks for, for an image it read.
     virtual std::uint32_t PreferredSize(const CTwainImage& image) const = 0;
     // The most rows in one block (0: as many as fit).
-    virtual int RowsPerBlock() const { return 0; }
+    virtual int RowsPerBlock() const = 0;
 };
 
 // ---- synthetic sources ----
