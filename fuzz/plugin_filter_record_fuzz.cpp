@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t again[MAX_RECORD_BYTES];
     const int n =
         MakePlugInFilterRecord(ReadRecordInt(record, 0), category, name, again, sizeof again);
-    if (n <= 0 || n > static_cast<int>(length) ||
+    // A record of unknown length (0) is read as far as the replay's buffer.
+    const std::size_t limit = length > 0 ? length : sizeof record;
+    if (n <= 0 || n > static_cast<int>(limit) ||
         std::memcmp(again, record, static_cast<std::size_t>(n)) != 0)
         std::abort();
     return 0;
