@@ -107,7 +107,7 @@ std::uint32_t OvoDict::Release()
     if (count == 0)
     {
         OvoPool* pool = m_pool;
-        this->~OvoDict();
+        this->OvoDict::~OvoDict();
         pool->Free(this);
         pool->Release();
     }

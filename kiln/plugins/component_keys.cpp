@@ -53,7 +53,7 @@ void OvoKeyTable::Destroy()
         }
     }
     pool->Free(m_indexArray);
-    this->~OvoKeyTable();
+    this->OvoKeyTable::~OvoKeyTable();
     pool->Free(this);
     pool->Release();
 }

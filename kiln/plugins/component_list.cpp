@@ -41,7 +41,7 @@ std::uint32_t OvoList::Release()
     if (count == 0)
     {
         OvoPool* pool = m_pool;
-        this->~OvoList();
+        this->OvoList::~OvoList();
         pool->Free(this);
         pool->Release();
     }

@@ -105,7 +105,7 @@ std::uint32_t OvoPool::Release()
     const std::uint32_t count = --m_count;
     if (count == 0)
     {
-        this->~OvoPool();
+        this->OvoPool::~OvoPool();
         SystemFree(this);
     }
     return count;

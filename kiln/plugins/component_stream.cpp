@@ -91,7 +91,7 @@ std::uint32_t OvoFileStream::Release()
     if (count == 0)
     {
         OvoPool* pool = m_pool;
-        this->~OvoFileStream();
+        this->OvoFileStream::~OvoFileStream();
         pool->Free(this);
         pool->Release();
     }

@@ -172,7 +172,7 @@ std::uint32_t PlixModule::Release()
     if (count == 0)
     {
         OvoPool* pool = m_allocator;
-        this->~PlixModule();
+        this->PlixModule::~PlixModule();
         pool->Free(this);
         pool->Release();
     }
@@ -423,7 +423,7 @@ void OvoClassTable::Destroy()
             pool->Free(node);
         }
     }
-    this->~OvoClassTable();
+    this->OvoClassTable::~OvoClassTable();
     pool->Free(this);
     pool->Release();
 }
@@ -535,7 +535,7 @@ OvoResult OvoInstance::CreateFromForm(PlixModule* module, std::uint32_t size, Pl
     instance->m_count = 1;
     if (term)
         term(instance);
-    instance->~OvoInstance();
+    instance->OvoInstance::~OvoInstance();
     allocator->Free(instance);
     return r;
 }
@@ -585,7 +585,7 @@ std::uint32_t OvoInstance::Release()
             module->Unlock();
         }
         module->Release();
-        this->~OvoInstance();
+        this->OvoInstance::~OvoInstance();
         allocator->Free(this);
     }
     return count;
@@ -646,7 +646,7 @@ std::uint32_t OvoFactory::Release()
     if (count == 0)
     {
         OvoPool* pool = m_session->allocator;
-        this->~OvoFactory();
+        this->OvoFactory::~OvoFactory();
         pool->Free(this);
     }
     return count;

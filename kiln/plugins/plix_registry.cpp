@@ -320,7 +320,7 @@ std::uint32_t OvoRegistry::Release()
     if (count == 0)
     {
         OvoPool* pool = m_pool;
-        this->~OvoRegistry();
+        this->OvoRegistry::~OvoRegistry();
         pool->Free(this);
         pool->Release();
     }
