@@ -341,7 +341,9 @@ void ReportTwainStatus(pTW_IDENTITY destination)
     // A status that cannot be had is the general failure.
     if (CallTwain(&s.app, destination, DG_CONTROL, DAT_STATUS, MSG_GET, &status) != TWRC_SUCCESS)
         status.ConditionCode = TWCC_BUMMER;
-    ShowErrorBox(IDS_TWAIN_ERROR, static_cast<unsigned>(status.ConditionCode));
+    // The one condition a user can act on is named: a machine without a scanner.
+    ShowErrorBox(status.ConditionCode == TWCC_NODS ? IDS_TWAIN_NO_SOURCE : IDS_TWAIN_ERROR,
+                 static_cast<unsigned>(status.ConditionCode));
 }
 
 int InitTwain()

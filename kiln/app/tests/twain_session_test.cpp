@@ -103,7 +103,7 @@ TEST_F(TwainSessionTest, SelectSourceWithoutAnySourceReportsTheManagersCondition
 {
     Command(ID_FILE_TWAIN_SELECT);
     Run();
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"Twain Error: 3"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"Twain Error: 3\n\nNo scanner was found."});
 }
 
 } // namespace

@@ -402,7 +402,7 @@ TEST_F(TwainAcquireTest, SelectSourceAsksForTheDefaultThenTheUsersChoice)
     m_manager.condition = TWCC_NODS;
     CloseTwainSource();
     EXPECT_EQ(SelectTwainSource(), 0);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Twain Error: 3"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Twain Error: 3\n\nNo scanner was found."});
 }
 
 TEST_F(TwainAcquireTest, ScanOpensTheSourceForOneImageAndEnablesItsOwnInterface)
