@@ -467,37 +467,18 @@ INT_PTR CALLBACK TabletPressureProc(HWND dialog, UINT message, WPARAM wParam, LP
         PaintDialogSliders(dialog, sliders);
         return TRUE;
     }
-    case WM_LBUTTONDOWN:
+    default:
     {
         CDialogSlider* const sliders[] = {s.slider.get()};
-        PressDialogSliders(lParam, sliders);
-        return TRUE;
+        const int boxes[] = {TABLET_PRESSURE};
+        return HandleSliderBoxesMessage(
+            dialog, message, wParam, lParam, sliders, boxes, s.initialising,
+            [](HWND) {
+                if (g_tablet.slider)
+                    g_tablet.slider->SaveSetting();
+            },
+            [] { g_tablet.slider.reset(); });
     }
-    case WM_COMMAND:
-    {
-        if (s.initialising)
-            return TRUE;
-        const int id = LOWORD(wParam);
-        if (id == TABLET_PRESSURE)
-        {
-            FollowSliderEdit(dialog, wParam, s.slider.get());
-            return TRUE;
-        }
-        if (id == IDOK)
-        {
-            FocusWindow(dialog);
-            if (s.slider)
-                s.slider->SaveSetting();
-        }
-        if (id == IDOK || id == IDCANCEL)
-        {
-            EndDialog(dialog, id);
-            s.slider.reset();
-        }
-        return TRUE;
-    }
-    default:
-        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 

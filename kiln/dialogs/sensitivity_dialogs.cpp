@@ -152,6 +152,18 @@ struct CSizeState
 };
 CSizeState g_size;
 
+void ApplySizeSensitivity(HWND)
+{
+    CSizeState& s = g_size;
+    if (s.minimum)
+        s.brush->SetParam(BRUSH_PARAM_MIN_SIZE, static_cast<std::int32_t>(s.minimum->GetValue()));
+    if (s.count)
+        s.brush->SetParam(BRUSH_PARAM_NUM_SIZES, static_cast<std::int32_t>(s.count->GetValue()));
+    // The brush sets keep the change at exit, as after the Sensitivity dialog.
+    if (IEditorDialogShell* shell = GetEditorDialogShell())
+        shell->MarkBrushSetsModified();
+}
+
 INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CSizeState& s = g_size;
@@ -175,46 +187,16 @@ INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, L
         DrawDialogItemFrame(dialog, SIZE_COUNT);
         return TRUE;
     }
-    case WM_LBUTTONDOWN:
+    default:
     {
         CDialogSlider* const sliders[] = {s.minimum.get(), s.count.get()};
-        PressDialogSliders(lParam, sliders);
-        return TRUE;
+        const int boxes[] = {SIZE_MINIMUM, SIZE_COUNT};
+        return HandleSliderBoxesMessage(dialog, message, wParam, lParam, sliders, boxes,
+                                        s.initialising, ApplySizeSensitivity, [] {
+                                            g_size.minimum.reset();
+                                            g_size.count.reset();
+                                        });
     }
-    case WM_COMMAND:
-    {
-        if (s.initialising)
-            return TRUE;
-        const int id = LOWORD(wParam);
-        // Typed sizes reach the sliders, so that OK keeps what the boxes show.
-        if (id == SIZE_MINIMUM || id == SIZE_COUNT)
-        {
-            FollowSliderEdit(dialog, wParam, id == SIZE_MINIMUM ? s.minimum.get() : s.count.get());
-            return TRUE;
-        }
-        if (id == IDOK)
-        {
-            FocusWindow(dialog);
-            if (s.minimum)
-                s.brush->SetParam(BRUSH_PARAM_MIN_SIZE,
-                                  static_cast<std::int32_t>(s.minimum->GetValue()));
-            if (s.count)
-                s.brush->SetParam(BRUSH_PARAM_NUM_SIZES,
-                                  static_cast<std::int32_t>(s.count->GetValue()));
-            // The brush sets keep the change at exit, as after the Sensitivity dialog.
-            if (IEditorDialogShell* shell = GetEditorDialogShell())
-                shell->MarkBrushSetsModified();
-        }
-        if (id == IDOK || id == IDCANCEL)
-        {
-            EndDialog(dialog, id);
-            s.minimum.reset();
-            s.count.reset();
-        }
-        return TRUE;
-    }
-    default:
-        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 
@@ -289,36 +271,14 @@ INT_PTR CALLBACK SensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         PaintDialogSliders(dialog, sliders);
         return TRUE;
     }
-    case WM_LBUTTONDOWN:
+    default:
     {
         CDialogSlider* const sliders[] = {s.amount.get()};
-        PressDialogSliders(lParam, sliders);
-        return TRUE;
+        const int boxes[] = {SENSITIVITY_AMOUNT};
+        return HandleSliderBoxesMessage(dialog, message, wParam, lParam, sliders, boxes,
+                                        s.initialising, ApplySensitivity,
+                                        [] { g_sensitivity.amount.reset(); });
     }
-    case WM_COMMAND:
-    {
-        if (s.initialising)
-            return TRUE;
-        const int id = LOWORD(wParam);
-        if (id == SENSITIVITY_AMOUNT)
-        {
-            FollowSliderEdit(dialog, wParam, s.amount.get());
-            return TRUE;
-        }
-        if (id == IDOK)
-        {
-            FocusWindow(dialog);
-            ApplySensitivity(dialog);
-        }
-        if (id == IDOK || id == IDCANCEL)
-        {
-            EndDialog(dialog, id);
-            s.amount.reset();
-        }
-        return TRUE;
-    }
-    default:
-        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }
 

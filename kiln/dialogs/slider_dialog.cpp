@@ -1,5 +1,6 @@
 #include "kiln/dialogs/slider_dialog.h"
 
+#include "kiln/dialogs/color_dialog_common.h"
 #include "kiln/ui/dialog_items.h"
 #include "kiln/ui/dialog_slider.h"
 
@@ -82,5 +83,44 @@ INT_PTR HandleSliderDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
         INT_PTR result = 0;
         return HandleDialogCtlColor(wParam, lParam, &result, message);
     }
+    }
+}
+
+INT_PTR HandleSliderBoxesMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                 std::span<CDialogSlider* const> sliders,
+                                 std::span<const int> boxIds, bool opening,
+                                 void (*apply)(HWND dialog), void (*closed)())
+{
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        PressDialogSliders(lParam, sliders);
+        return TRUE;
+    case WM_COMMAND:
+    {
+        if (opening)
+            return TRUE;
+        const int id = LOWORD(wParam);
+        // Typed values reach the sliders, so that OK keeps what the boxes show.
+        for (std::size_t i = 0; i < boxIds.size() && i < sliders.size(); ++i)
+            if (id == boxIds[i])
+            {
+                FollowSliderEdit(dialog, wParam, sliders[i]);
+                return TRUE;
+            }
+        if (id == IDOK)
+        {
+            FocusWindow(dialog);
+            apply(dialog);
+        }
+        if (id == IDOK || id == IDCANCEL)
+        {
+            EndDialog(dialog, id);
+            closed();
+        }
+        return TRUE;
+    }
+    default:
+        return DefaultColorDialogMessage(message, wParam, lParam);
     }
 }

@@ -24,3 +24,12 @@ void FreeDialogSliders(std::span<CDialogSlider*> sliders);
 INT_PTR HandleSliderDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                                   CDialogSlider*& slider, bool opening, int boxId,
                                   void (*confirm)(HWND dialog));
+
+// The same for the modal dialogs whose sliders each follow a typed box and whose OK applies
+// them (Minimum Tablet Pressure, the brush sensitivities): boxIds[i] is the box of sliders[i];
+// OK moves the focus off the boxes, then applies; OK and Cancel end the dialog and call closed,
+// which frees the sliders. Nothing happens while opening.
+INT_PTR HandleSliderBoxesMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                 std::span<CDialogSlider* const> sliders,
+                                 std::span<const int> boxIds, bool opening,
+                                 void (*apply)(HWND dialog), void (*closed)());
