@@ -231,24 +231,13 @@ INT_PTR CALLBACK GeneralPreferencesProc(HWND dialog, UINT message, WPARAM wParam
         if (IEditorDialogShell* shell = GetEditorDialogShell())
             EnablePreviewBox(dialog, shell);
         return TRUE;
-    case WM_COMMAND:
-    {
-        if (g_generalInitialising)
-            return TRUE;
-        const int id = LOWORD(wParam);
-        if (id == IDOK)
-        {
-            FocusWindow(dialog);
-            if (IEditorDialogShell* shell = GetEditorDialogShell())
-                ApplyGeneralPreferences(dialog, shell);
-            EndDialog(dialog, IDOK);
-        }
-        else if (id == IDCANCEL)
-            EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
     default:
-        return DefaultColorDialogMessage(message, wParam, lParam);
+        return HandleSliderBoxesMessage(dialog, message, wParam, lParam, {}, {},
+                                        g_generalInitialising, [](HWND d) {
+                                            if (IEditorDialogShell* shell = GetEditorDialogShell())
+                                                ApplyGeneralPreferences(d, shell);
+                                            return true;
+                                        }, nullptr);
     }
 }
 
@@ -416,23 +405,9 @@ INT_PTR CALLBACK MemoryPreferencesProc(HWND dialog, UINT message, WPARAM wParam,
         CenterWindowOnScreen(dialog);
         s.initialising = false;
         return FALSE;
-    case WM_COMMAND:
-    {
-        if (s.initialising)
-            return TRUE;
-        const int id = LOWORD(wParam);
-        if (id == IDOK)
-        {
-            FocusWindow(dialog);
-            if (ApplyMemoryPreferences(dialog))
-                EndDialog(dialog, IDOK);
-        }
-        else if (id == IDCANCEL)
-            EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
     default:
-        return DefaultColorDialogMessage(message, wParam, lParam);
+        return HandleSliderBoxesMessage(dialog, message, wParam, lParam, {}, {}, s.initialising,
+                                        ApplyMemoryPreferences, nullptr);
     }
 }
 
@@ -476,6 +451,7 @@ INT_PTR CALLBACK TabletPressureProc(HWND dialog, UINT message, WPARAM wParam, LP
             [](HWND) {
                 if (g_tablet.slider)
                     g_tablet.slider->SaveSetting();
+                return true;
             },
             [] { g_tablet.slider.reset(); });
     }

@@ -152,7 +152,7 @@ struct CSizeState
 };
 CSizeState g_size;
 
-void ApplySizeSensitivity(HWND)
+bool ApplySizeSensitivity(HWND)
 {
     CSizeState& s = g_size;
     if (s.minimum)
@@ -162,6 +162,7 @@ void ApplySizeSensitivity(HWND)
     // The brush sets keep the change at exit, as after the Sensitivity dialog.
     if (IEditorDialogShell* shell = GetEditorDialogShell())
         shell->MarkBrushSetsModified();
+    return true;
 }
 
 INT_PTR CALLBACK SizeSensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -236,12 +237,12 @@ void FillSensitivity(HWND dialog)
     }
 }
 
-void ApplySensitivity(HWND dialog)
+bool ApplySensitivity(HWND dialog)
 {
     CSensitivityState& s = g_sensitivity;
     // Without a slider there is no amount to store.
     if (!s.amount)
-        return;
+        return true;
     const auto amount = static_cast<std::int32_t>(s.amount->GetValue());
     for (int row = 0; row < DYN_TARGET_COUNT; ++row)
     {
@@ -252,6 +253,7 @@ void ApplySensitivity(HWND dialog)
     }
     if (IEditorDialogShell* shell = GetEditorDialogShell())
         shell->MarkBrushSetsModified();
+    return true;
 }
 
 INT_PTR CALLBACK SensitivityProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

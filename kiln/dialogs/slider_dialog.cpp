@@ -89,13 +89,15 @@ INT_PTR HandleSliderDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
 INT_PTR HandleSliderBoxesMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                                  std::span<CDialogSlider* const> sliders,
                                  std::span<const int> boxIds, bool opening,
-                                 void (*apply)(HWND dialog), void (*closed)())
+                                 bool (*apply)(HWND dialog), void (*closed)())
 {
-    switch (message)
+    if (message == WM_LBUTTONDOWN && !sliders.empty())
     {
-    case WM_LBUTTONDOWN:
         PressDialogSliders(lParam, sliders);
         return TRUE;
+    }
+    switch (message)
+    {
     case WM_COMMAND:
     {
         if (opening)
@@ -109,14 +111,12 @@ INT_PTR HandleSliderBoxesMessage(HWND dialog, UINT message, WPARAM wParam, LPARA
                 return TRUE;
             }
         if (id == IDOK)
-        {
             FocusWindow(dialog);
-            apply(dialog);
-        }
-        if (id == IDOK || id == IDCANCEL)
+        if ((id == IDOK && apply(dialog)) || id == IDCANCEL)
         {
             EndDialog(dialog, id);
-            closed();
+            if (closed)
+                closed();
         }
         return TRUE;
     }

@@ -25,11 +25,12 @@ INT_PTR HandleSliderDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
                                   CDialogSlider*& slider, bool opening, int boxId,
                                   void (*confirm)(HWND dialog));
 
-// The same for the modal dialogs whose sliders each follow a typed box and whose OK applies
-// them (Minimum Tablet Pressure, the brush sensitivities): boxIds[i] is the box of sliders[i];
-// OK moves the focus off the boxes, then applies; OK and Cancel end the dialog and call closed,
-// which frees the sliders. Nothing happens while opening.
+// The same for the modal dialogs whose sliders (if any) each follow a typed box and whose OK
+// applies what they show (the General, Memory and Minimum Tablet Pressure preferences, the brush
+// sensitivities): boxIds[i] is the box of sliders[i]; OK moves the focus off the boxes, then
+// applies, and ends the dialog only when apply gives true; OK and Cancel call closed (which
+// frees the sliders; may be null) as the dialog ends. Nothing happens while opening.
 INT_PTR HandleSliderBoxesMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                                  std::span<CDialogSlider* const> sliders,
                                  std::span<const int> boxIds, bool opening,
-                                 void (*apply)(HWND dialog), void (*closed)());
+                                 bool (*apply)(HWND dialog), void (*closed)());
