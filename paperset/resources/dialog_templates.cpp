@@ -21,20 +21,20 @@ const DialogItem g_splashItems[] = {
 };
 
 const DialogItem g_gotoPageItems[] = {
-    DlgLText("&Page number:", -1, 7, 9, 48, 8),
-    DlgEditText(IDC_GOTO_PAGE_NUMBER, 58, 7, 40, 12, ES_AUTOHSCROLL),
-    DlgDefPushButton("OK", IDOK, 110, 6, 50, 14),
-    DlgPushButton("Cancel", IDCANCEL, 110, 23, 50, 14),
+    DlgLText("&Page number:", -1, 7, 9, 62, 8),
+    DlgEditText(IDC_GOTO_PAGE_NUMBER, 72, 7, 40, 12, ES_AUTOHSCROLL),
+    DlgDefPushButton("OK", IDOK, 124, 6, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 124, 23, 50, 14),
 };
 
 const DialogItem g_newPageItems[] = {
     DlgAutoCheckBox("&Copy Current", IDC_NEW_PAGE_COPY_CURRENT, 7, 8, 90, 10),
-    DlgLText("&Width (inches):", -1, 7, 27, 54, 8),
-    DlgEditText(IDC_NEW_PAGE_WIDTH, 64, 25, 40, 12, ES_AUTOHSCROLL),
-    DlgLText("&Height (inches):", -1, 7, 45, 54, 8),
-    DlgEditText(IDC_NEW_PAGE_HEIGHT, 64, 43, 40, 12, ES_AUTOHSCROLL),
-    DlgDefPushButton("OK", IDOK, 116, 6, 50, 14),
-    DlgPushButton("Cancel", IDCANCEL, 116, 23, 50, 14),
+    DlgLText("&Width (inches):", -1, 7, 27, 66, 8),
+    DlgEditText(IDC_NEW_PAGE_WIDTH, 76, 25, 40, 12, ES_AUTOHSCROLL),
+    DlgLText("&Height (inches):", -1, 7, 45, 66, 8),
+    DlgEditText(IDC_NEW_PAGE_HEIGHT, 76, 43, 40, 12, ES_AUTOHSCROLL),
+    DlgDefPushButton("OK", IDOK, 128, 6, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 128, 23, 50, 14),
 };
 
 // The hidden "NOT USED" button and the small owner-drawn buttons give the code places and
@@ -62,9 +62,9 @@ const DialogItem g_paperBarItems[] = {
 
 const DialogTemplate g_splash = {
     nullptr, WS_POPUP, 80, 40, 275, 105, "Helv", 8, g_splashItems, std::size(g_splashItems)};
-const DialogTemplate g_gotoPage = {"Go to Page",         MODAL_STYLE, 0, 0, 167, 44, BOX_FONT, 8,
+const DialogTemplate g_gotoPage = {"Go to Page",         MODAL_STYLE, 0, 0, 181, 44, BOX_FONT, 8,
                                    g_gotoPageItems,      std::size(g_gotoPageItems)};
-const DialogTemplate g_newPage = {"New Page",        MODAL_STYLE, 0, 0, 173, 62, BOX_FONT, 8,
+const DialogTemplate g_newPage = {"New Page",        MODAL_STYLE, 0, 0, 185, 62, BOX_FONT, 8,
                                   g_newPageItems,    std::size(g_newPageItems)};
 const DialogTemplate g_clipartBar = {nullptr,           BAR_STYLE, 0, 0, 60, 216, BOX_FONT, 8,
                                      g_clipartBarItems, std::size(g_clipartBarItems)};

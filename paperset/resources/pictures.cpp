@@ -257,10 +257,13 @@ void AlignPalette(Cell k) { Bars(k, 0, false); }
 
 void OrderPalette(Cell k)
 {
-    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, WHITE);
-    k.c.FrameRect(k.x + 4, 4, k.x + 18, 18, BLACK);
-    k.c.FillRect(k.x + 11, 11, k.x + 26, 26, BLUE);
-    k.c.FrameRect(k.x + 11, 11, k.x + 26, 26, BLACK);
+    // Three sheets stacked one over the other.
+    const uint32_t fills[] = {WHITE, GREY, BLUE};
+    for (int i = 0; i < 3; ++i)
+    {
+        k.c.FillRect(k.x + 3 + i * 6, 3 + i * 6, k.x + 15 + i * 6, 15 + i * 6, fills[i]);
+        k.c.FrameRect(k.x + 3 + i * 6, 3 + i * 6, k.x + 15 + i * 6, 15 + i * 6, BLACK);
+    }
 }
 
 void PersonalInfo(Cell k)
@@ -346,9 +349,10 @@ void CenterPage(Cell k)
     k.c.Line(k.x + 6, 15, k.x + 23, 15, RED);
 }
 
+// The selected object is the blue one: on top of the other, or gone behind it.
 void BringToFront(Cell k)
 {
-    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, GREY);
+    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, WHITE);
     k.c.FrameRect(k.x + 4, 4, k.x + 18, 18, BLACK);
     k.c.FillRect(k.x + 11, 11, k.x + 26, 26, BLUE);
     k.c.FrameRect(k.x + 11, 11, k.x + 26, 26, BLACK);
@@ -356,10 +360,10 @@ void BringToFront(Cell k)
 
 void SendToBack(Cell k)
 {
-    k.c.FillRect(k.x + 11, 11, k.x + 26, 26, BLUE);
-    k.c.FrameRect(k.x + 11, 11, k.x + 26, 26, BLACK);
-    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, GREY);
+    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, BLUE);
     k.c.FrameRect(k.x + 4, 4, k.x + 18, 18, BLACK);
+    k.c.FillRect(k.x + 11, 11, k.x + 26, 26, WHITE);
+    k.c.FrameRect(k.x + 11, 11, k.x + 26, 26, BLACK);
 }
 
 // Which picture each command's button shows.

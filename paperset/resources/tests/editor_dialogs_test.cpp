@@ -220,6 +220,40 @@ TEST_F(EditorDialogsTest, RulerBarsKeepTheirDepth)
     DestroyWindow(vert);
 }
 
+TEST_F(EditorDialogsTest, PageDialogTextsFitTheirControls)
+{
+    // The labels and buttons of the two page dialogs show their whole text in the dialog's font.
+    for (UINT id : {IDD_GOTO_PAGE, IDD_NEW_PAGE})
+    {
+        HWND dialog = CreateDialogParamA(m_module, MAKEINTRESOURCEA(id), m_host, QuietProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        HDC dc = GetDC(dialog);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            char text[128] = "";
+            GetWindowTextA(child, text, sizeof(text));
+            std::string shown;
+            for (const char* c = text; *c; ++c)
+                if (*c != '&')
+                    shown += *c;
+            if (shown.empty())
+                continue;
+            SIZE extent = {};
+            GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &extent);
+            RECT r;
+            GetClientRect(child, &r);
+            // A check box's text starts after its box.
+            int room = r.right - (GetDlgCtrlID(child) == IDC_NEW_PAGE_COPY_CURRENT ? 16 : 0);
+            EXPECT_LE(extent.cx, room) << id << " \"" << shown << "\"";
+            EXPECT_LE(extent.cy, r.bottom) << id << " \"" << shown << "\"";
+        }
+        SelectObject(dc, old);
+        ReleaseDC(dialog, dc);
+        DestroyWindow(dialog);
+    }
+}
+
 TEST_F(EditorDialogsTest, GoToPageNumberTakesWhatIsTyped)
 {
     HWND dialog = CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_GOTO_PAGE), m_host,
