@@ -128,6 +128,33 @@ void ApplyMinimumTrackSize(MINMAXINFO* info)
     info->ptMinTrackSize.y = FRAME_MIN_TRACK_HEIGHT;
 }
 
+CPoint ComputeRulerOrigin(CPoint pageOrigin, CPoint scroll, int toolsBarWidth, int vertRulerWidth)
+{
+    return CPoint(pageOrigin.x - scroll.x + toolsBarWidth + vertRulerWidth, pageOrigin.y - scroll.y);
+}
+
+int GetMarkerSize(int horzRulerHeight)
+{
+    return horzRulerHeight / 3;
+}
+
+CPoint GetExtentOffset(BOOL horizontal, CPoint pageOrigin, CPoint scroll, int toolsBarWidth, int vertRulerWidth)
+{
+    CPoint offset(scroll.x + pageOrigin.x, scroll.y + pageOrigin.y);
+    if (horizontal)
+        offset.x += toolsBarWidth + vertRulerWidth;
+    return offset;
+}
+
+BOOL IsDifferentVendor(const char* chosenVendorFile, const char* vendorFile)
+{
+    CString a(chosenVendorFile);
+    CString b(vendorFile);
+    a.MakeLower();
+    b.MakeLower();
+    return a != b;
+}
+
 namespace
 {
 CString TrimSpaces(CString text)

@@ -47,6 +47,17 @@ public:
 // OnGetMinMaxInfo: the frame is never smaller than 400 x 300 pixels.
 void ApplyMinimumTrackSize(MINMAXINFO* info);
 
+// CMainFrame::GetRulerOrigin: the page origin in ruler pixels. The horizontal ruler spans the
+// frame above the tools bar and the vertical ruler, so its x is shifted by both their widths.
+CPoint ComputeRulerOrigin(CPoint pageOrigin, CPoint scroll, int toolsBarWidth, int vertRulerWidth);
+// CMainFrame::GetMarkerSize: a third of the horizontal ruler's client height.
+int GetMarkerSize(int horzRulerHeight);
+// What moves a view rectangle into a ruler's pixels for its extent marks: the scroll position
+// and the page origin, and for the horizontal ruler the two widths as well.
+CPoint GetExtentOffset(BOOL horizontal, CPoint pageOrigin, CPoint scroll, int toolsBarWidth, int vertRulerWidth);
+// CMainFrame::IsDifferentVendor: the vendor files differ when compared in lower case.
+BOOL IsDifferentVendor(const char* chosenVendorFile, const char* vendorFile);
+
 // The item of a paper style as the status bar shows it. A short name of four fields
 // "name;letter;envelope;card" gives the name and the field of the page class; one with other
 // ";" separators the name and the rest; any other name itself.

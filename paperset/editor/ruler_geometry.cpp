@@ -178,6 +178,33 @@ void DrawMarginMarker(CDC* dc, const CRect& position, BOOL horizontal, int marke
     dc->SelectObject(old);
 }
 
+void DrawMarginLine(CDC* dc, const CRect& viewClient, double value, BOOL vertical, CPoint pageOrigin,
+                    const CViewScale& scale)
+{
+    if (dc == nullptr)
+        return;
+    CPen pen;
+    if (!pen.CreatePen(PS_DOT, 1, RGB(0, 0, 255)))
+        return;
+    CPen* old = dc->SelectObject(&pen);
+    dc->SetROP2(R2_NOT);
+    int p = scale.PxTrunc(value);
+    if (vertical)
+    {
+        p += pageOrigin.x;
+        dc->MoveTo(p, viewClient.top);
+        dc->LineTo(p, viewClient.bottom);
+    }
+    else
+    {
+        p += pageOrigin.y;
+        dc->MoveTo(viewClient.left, p);
+        dc->LineTo(viewClient.right, p);
+    }
+    dc->SetROP2(R2_COPYPEN);
+    dc->SelectObject(old);
+}
+
 int HitTestMarginMarkers(CPoint point, const CRect& client, BOOL horizontal, int lowPosition, int highPosition,
                          int markerSize)
 {

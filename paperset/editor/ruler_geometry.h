@@ -60,6 +60,12 @@ void DrawMarginMarker(CDC* dc, const CRect& position, BOOL horizontal, int marke
 int GetLowMarkerPosition(int origin, double lowMargin, const CViewScale& scale);
 int GetHighMarkerPosition(int origin, double pageLength, double highMargin, const CViewScale& scale);
 
+// The dotted blue line across the view that follows a dragged margin, drawn with R2_NOT so that
+// drawing it again takes it away: at px(value) from the page origin (without the scroll
+// position), vertical for the horizontal ruler's margins. `dc` is a client DC of the view.
+void DrawMarginLine(CDC* dc, const CRect& viewClient, double value, BOOL vertical, CPoint pageOrigin,
+                    const CViewScale& scale);
+
 enum { RULER_HIT_LOW = 1, RULER_HIT_HIGH = 2 };
 // Which markers a press takes: RULER_HIT_LOW and/or RULER_HIT_HIGH (both when they lie closer
 // than two marker sizes), 0 for a press that starts a guideline instead.

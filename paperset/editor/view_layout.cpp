@@ -22,6 +22,28 @@ CSize ComputeScrollSize(const CRect& pagePixels, const CRect& client)
                  std::max<int>(client.bottom, TruncToInt(1.1 * pagePixels.Height())));
 }
 
+CPoint GetPageOriginPixels(const CDoublePoint& pageOffset, const CViewScale& scale)
+{
+    return CPoint(RoundHalfUp(scale.Px(pageOffset.x)), RoundHalfUp(scale.Px(pageOffset.y)));
+}
+
+CPoint GetPageBitmapOrigin(const CDoublePoint& absoluteScale, const CDoublePoint& pageOffset)
+{
+    return CPoint(TruncToInt(absoluteScale.x * pageOffset.x), TruncToInt(absoluteScale.y * pageOffset.y));
+}
+
+CRect GetRedrawArea(const CRect& rect)
+{
+    return CRect(rect.left - 2, rect.top - 2, rect.right, rect.bottom);
+}
+
+CRect PageToWindowRect(const CRect& rect, CPoint scroll, CPoint pageOrigin)
+{
+    CRect r = rect;
+    r.OffsetRect(pageOrigin.x - scroll.x, pageOrigin.y - scroll.y);
+    return r;
+}
+
 int GetPageShadowWidth(const CRect& pagePixels)
 {
     return TruncToInt(0.02 * pagePixels.right);

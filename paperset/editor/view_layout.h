@@ -20,6 +20,18 @@ CDoublePoint ComputePageOffset(const CDoubleRect& pageRect, CSize client, const 
 // The scroll sizes of a full redraw: the client size, or 110% of the page when larger.
 CSize ComputeScrollSize(const CRect& pagePixels, const CRect& client);
 
+// CModelHost::GetPageOriginPixels: the page offset in pixels, each coordinate rounded by adding
+// 0.5 and truncating.
+CPoint GetPageOriginPixels(const CDoublePoint& pageOffset, const CViewScale& scale);
+// DrawScreen's corner of the page bitmap in the window: the page's absolute scale times the page
+// offset, truncated.
+CPoint GetPageBitmapOrigin(const CDoublePoint& absoluteScale, const CDoublePoint& pageOffset);
+// RedrawRect's area of a partial redraw: the rectangle with its left and top edges moved out by
+// 2 pixels (in page-bitmap pixels).
+CRect GetRedrawArea(const CRect& rect);
+// The window rectangle to invalidate for an area of the page bitmap.
+CRect PageToWindowRect(const CRect& rect, CPoint scroll, CPoint pageOrigin);
+
 // The page shadow: 2% of the page's pixel width, truncated.
 int GetPageShadowWidth(const CRect& pagePixels);
 // DrawScreen's shadow below and to the right of the page whose corner is at `origin`, with the

@@ -154,6 +154,22 @@ TEST(FrameSize, NeverSmallerThan400By300)
     ApplyMinimumTrackSize(nullptr);
 }
 
+TEST(RulerOrigin, ThePageOriginInRulerPixels)
+{
+    EXPECT_EQ(ComputeRulerOrigin(CPoint(51, 66), CPoint(20, 30), 40, 22), CPoint(93, 36));
+    EXPECT_EQ(GetMarkerSize(24), 8);
+    EXPECT_EQ(GetMarkerSize(20), 6);
+    EXPECT_EQ(GetExtentOffset(TRUE, CPoint(51, 66), CPoint(20, 30), 40, 22), CPoint(133, 96));
+    EXPECT_EQ(GetExtentOffset(FALSE, CPoint(51, 66), CPoint(20, 30), 40, 22), CPoint(71, 96));
+}
+
+TEST(PaperBar, VendorsCompareWithoutCase)
+{
+    EXPECT_FALSE(IsDifferentVendor("Beaver.STY", "beaver.sty"));
+    EXPECT_TRUE(IsDifferentVendor("beaver.sty", "southw.sty"));
+    EXPECT_TRUE(IsDifferentVendor("", "southw.sty"));
+}
+
 TEST(PaperItemName, FourFieldsPickThePageClassesField)
 {
     struct Case {

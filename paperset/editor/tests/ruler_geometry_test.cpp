@@ -146,6 +146,22 @@ TEST(RulerMargins, ADragStopsAtZeroAndAnEighthInchBeforeTheOtherMargin)
     EXPECT_DOUBLE_EQ(narrow.left, 0.0);
 }
 
+TEST(RulerMargins, TheMarginLineIsInvertedSoDrawingItTwiceRestoresTheView)
+{
+    CCanvas canvas(200, 150);
+    const CRect client(0, 0, 200, 150);
+    DrawMarginLine(canvas.dc(), client, 1.0, TRUE, CPoint(20, 10), SCALE_120);
+    // At px(1.0) = 120 from the page origin's x; the whole view height.
+    int column = canvas.CountInColumn(140, RGB(0, 0, 0));
+    EXPECT_GT(column, 30);
+    EXPECT_EQ(canvas.CountNotWhite(), column);
+    EXPECT_EQ(canvas.dc()->GetROP2(), R2_COPYPEN);
+    DrawMarginLine(canvas.dc(), client, 1.0, TRUE, CPoint(20, 10), SCALE_120);
+    EXPECT_EQ(canvas.CountNotWhite(), 0);
+    DrawMarginLine(canvas.dc(), client, 0.5, FALSE, CPoint(20, 10), SCALE_120);
+    EXPECT_GT(canvas.CountInRow(70, RGB(0, 0, 0)), 30);
+}
+
 TEST(RulerMargins, PressesTakeTheMarkersWithinTheirSize)
 {
     const CRect client(0, 0, 1000, 24);

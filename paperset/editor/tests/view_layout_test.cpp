@@ -23,6 +23,17 @@ TEST(PageLayout, ALetterPageAt100PercentIn900By700)
     EXPECT_EQ(GetPageShadowWidth(p), 20);
 }
 
+TEST(PageLayout, OriginsAndRedrawAreas)
+{
+    CDoublePoint offset(0.425, 0.55);
+    EXPECT_EQ(GetPageOriginPixels(offset, SCALE_120), CPoint(51, 66));
+    EXPECT_EQ(GetPageOriginPixels(CDoublePoint(0.1, 0.104), SCALE_120), CPoint(12, 12));  // 12.48 rounds down
+    EXPECT_EQ(GetPageBitmapOrigin(CDoublePoint(120, 120), offset), CPoint(51, 66));
+    EXPECT_EQ(GetPageBitmapOrigin(CDoublePoint(90, 90), CDoublePoint(0.99, 0.5)), CPoint(89, 45));
+    EXPECT_EQ(GetRedrawArea(CRect(10, 20, 30, 40)), CRect(8, 18, 30, 40));
+    EXPECT_EQ(PageToWindowRect(CRect(10, 20, 30, 40), CPoint(5, 100), CPoint(51, 66)), CRect(56, -14, 76, 6));
+}
+
 TEST(PageLayout, ALargeClientCentresThePageInTheClient)
 {
     CRect p = GetPagePixelRect(LETTER, CViewScale(0.5, 120));
