@@ -73,7 +73,11 @@ int CCanvas::CountNotWhite() const
 void EditorTest::SetUp()
 {
     if (g_app == nullptr)
+    {
+        // Test processes run side by side: each keeps a profile named after its own process.
         g_app = new CWinApp((std::to_string(getpid()) + "-PapersetEditorTest").c_str());
+        g_app->SetRegistryKey("Venlow Software");
+    }
     std::remove((const char*)g_app->GetProfilePath());
     SetModelHost(&m_host);
     RegisterModelClasses();
