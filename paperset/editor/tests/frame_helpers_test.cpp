@@ -10,6 +10,7 @@
 #include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
 #include "paperset/model/project_types.h"
+#include "paperset/resources/resources.h"
 
 #include <climits>
 
@@ -271,10 +272,26 @@ TEST(CursorTable, SystemCursorsBecomeCurrentAndAMissingProgramCursorKeepsTheCurr
     EXPECT_EQ(GetCursor(), wait);
     ASSERT_TRUE(SetCursorById(32645));
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_SIZENS));
-    // No cursor resource 175 is registered in this test program.
-    EXPECT_EQ(LoadCursorById(175), nullptr);
-    EXPECT_FALSE(SetCursorById(175));
+    // The program has no cursor 4242.
+    EXPECT_EQ(LoadCursorById(4242), nullptr);
+    EXPECT_FALSE(SetCursorById(4242));
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_SIZENS));
+}
+
+TEST(CursorTable, ProgramCursorsComeFromTheRegisteredResources)
+{
+    RegisterPapersetResources(AfxGetResourceHandle());
+    InitCursorTable();
+    for (CursorRole role : {CURSOR_ROTATE, CURSOR_VERT_GUIDE, CURSOR_HORZ_GUIDE, CURSOR_PLACING, CURSOR_DRAG_1,
+                            CURSOR_DRAG_2})
+    {
+        UINT id = g_cursorIds[role];
+        HCURSOR cursor = LoadCursorById(id);
+        ASSERT_NE(cursor, nullptr) << id;
+        ASSERT_TRUE(SetCursorById(id)) << id;
+        EXPECT_EQ(GetCursor(), cursor) << id;
+    }
+    EXPECT_NE(LoadCursorById(IDC_HORZ_GUIDELINE), LoadCursorById(IDC_VERT_GUIDELINE));
 }
 
 TEST(ViewCursor, ModesAndHoverCodesChooseTheCursor)
