@@ -164,6 +164,27 @@ TEST(RulerOrigin, ThePageOriginInRulerPixels)
     EXPECT_EQ(GetExtentOffset(FALSE, CPoint(51, 66), CPoint(20, 30), 40, 22), CPoint(71, 96));
 }
 
+TEST(FrameBars, NavigatorPositionsSideBarToggleAndSizeList)
+{
+    EXPECT_EQ(GetFirstNavigatorPosition(CRect(0, 700, 800, 720), 40), CPoint(30, 600));
+    EXPECT_EQ(GetHiddenNavigatorPosition(CRect(100, 200, 250, 260)), CRect(97, 185, 247, 245));
+    LONG state = 1;
+    BOOL show = TRUE;
+    EXPECT_EQ(ToggleSideBarState(state, &show), 1);
+    EXPECT_EQ(state, -1);
+    EXPECT_FALSE(show);
+    EXPECT_EQ(ToggleSideBarState(state, &show), 1);
+    EXPECT_EQ(state, 1);
+    EXPECT_TRUE(show);
+    state = -2;
+    EXPECT_EQ(ToggleSideBarState(state, &show), 2);
+    EXPECT_EQ(state, 2);
+    EXPECT_TRUE(show);
+    EXPECT_EQ(g_textStyleBarSizes[0], 8);
+    EXPECT_EQ(g_textStyleBarSizes[5], 14);
+    EXPECT_EQ(g_textStyleBarSizes[20], 72);
+}
+
 TEST(PaperBar, VendorsCompareWithoutCase)
 {
     EXPECT_FALSE(IsDifferentVendor("Beaver.STY", "beaver.sty"));
