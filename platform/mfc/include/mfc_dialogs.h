@@ -22,7 +22,7 @@
 #define ID_APPLY_NOW 0xEA00
 #endif
 #ifndef ID_HELP
-#define ID_HELP 0xE146
+#define ID_HELP 0xE145
 #endif
 
 // The framework's data-exchange prompts (string ids of the framework's own rows).

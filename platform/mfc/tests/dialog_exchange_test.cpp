@@ -415,3 +415,40 @@ TEST_F(DialogExchangeTest, AMissingTemplateFailsWithoutAWindow)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DialogExchangeTest, DefaultButtonFocusAndDialogUnitsAreTheDialogManagers)
+{
+    CExchangeDialog dlg;
+    DWORD defBefore = 0, defAfter = 0;
+    int afterGoto = 0, afterNext = 0, afterPrev = 0;
+    RECT mapped{0, 0, 4, 8};
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            defBefore = dlg.GetDefID();
+            dlg.SetDefID(IDCANCEL);
+            defAfter = dlg.GetDefID();
+            dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_NAME));
+            afterGoto = GetDlgCtrlID(GetFocus());
+            dlg.NextDlgCtrl();
+            afterNext = GetDlgCtrlID(GetFocus());
+            dlg.PrevDlgCtrl();
+            afterPrev = GetDlgCtrlID(GetFocus());
+            dlg.MapDialogRect(&mapped);
+            HarnessClickItem(d.m_hwnd, IDCANCEL);
+        });
+    dlg.DoModal();
+    EXPECT_EQ(defBefore, (DWORD)MAKELONG(IDOK, DC_HASDEFID));
+    EXPECT_EQ(defAfter, (DWORD)MAKELONG(IDCANCEL, DC_HASDEFID));
+    EXPECT_EQ(afterGoto, IDC_NAME);
+    EXPECT_EQ(afterNext, IDC_CHECK);
+    EXPECT_EQ(afterPrev, IDC_NAME);
+    SIZE base = DialogFontBaseUnits("MS Sans Serif", 8);
+    EXPECT_EQ(mapped.right, base.cx);
+    EXPECT_EQ(mapped.bottom, base.cy);
+}
+
+} // namespace
