@@ -452,3 +452,67 @@ TEST_F(DialogExchangeTest, DefaultButtonFocusAndDialogUnitsAreTheDialogManagers)
 }
 
 } // namespace
+
+namespace
+{
+
+// The list and combo exchanges on the same template.
+class CListsDialog : public CExchangeDialog
+{
+public:
+    CString m_size = "med";
+    int m_fruit = 2;
+    BOOL m_exact = FALSE;
+    std::string m_shownSize, m_shownFruit;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        if (m_exact)
+            DDX_CBStringExact(pDX, IDC_COMBO, m_size);
+        else
+            DDX_CBString(pDX, IDC_COMBO, m_size);
+        DDX_LBIndex(pDX, IDC_LIST, m_fruit);
+    }
+};
+
+TEST_F(DialogExchangeTest, ListAndComboExchangesSelectByTextOrIndex)
+{
+    struct Case
+    {
+        BOOL exact;
+        const char* size;
+        const char* shown; // the combo's selection after loading
+        const char* read;  // m_size after OK
+    };
+    const Case cases[] = {
+        {FALSE, "med", "medium", "medium"}, // a prefix selects the first item it starts
+        {TRUE, "med", "", ""},              // the exact form needs the whole text
+        {TRUE, "large", "large", "large"},
+    };
+    for (const Case& c : cases)
+    {
+        CListsDialog dlg;
+        dlg.m_exact = c.exact;
+        dlg.m_size = c.size;
+        std::string shown, fruit;
+        HarnessQueueDialogScript(
+            [&](const HarnessDialog& d)
+            {
+                shown = w32test::ComboTextOf(d.m_hwnd, IDC_COMBO);
+                LRESULT i = SendDlgItemMessageA(d.m_hwnd, IDC_LIST, LB_GETCURSEL, 0, 0);
+                char text[32] = "";
+                SendDlgItemMessageA(d.m_hwnd, IDC_LIST, LB_GETTEXT, i, (LPARAM)text);
+                fruit = text;
+                SendDlgItemMessageA(d.m_hwnd, IDC_LIST, LB_SETCURSEL, 0, 0);
+                HarnessClickItem(d.m_hwnd, IDOK);
+            });
+        EXPECT_EQ(dlg.DoModal(), IDOK) << c.size;
+        EXPECT_EQ(shown, c.shown) << c.size;
+        EXPECT_EQ(fruit, "quince") << c.size;
+        EXPECT_STREQ(dlg.m_size, c.read) << c.size;
+        EXPECT_EQ(dlg.m_fruit, 0) << c.size;
+    }
+}
+
+} // namespace

@@ -387,6 +387,44 @@ TEST_F(DialogSheetTest, ApplyNowIsOfferedOnceAPageIsModified)
     EXPECT_EQ(size.m_oks, 1); // the apply step
 }
 
+TEST_F(DialogSheetTest, PagesAreActivatedRemovedAndClosedFromTheProgram)
+{
+    CSizePage size;
+    CNamePage name;
+    CPropertySheet sheet("Properties", NULL, 1);
+    sheet.AddPage(&size);
+    sheet.AddPage(&name);
+    int firstActive = -1, countAfter = -1, activeAfter = -1;
+    bool sizeGone = false, cancelEnabled = true;
+    std::string okText;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            HWND h = d.m_hwnd;
+            firstActive = sheet.GetActiveIndex();
+            EXPECT_EQ(sheet.GetActivePage(), &name);
+            EXPECT_TRUE(sheet.SetActivePage(&size));
+            EXPECT_EQ(sheet.GetActivePage(), &size);
+            name.CancelToClose();
+            okText = HarnessItemText(h, IDOK);
+            cancelEnabled = IsWindowEnabled(GetDlgItem(h, IDCANCEL));
+            sheet.RemovePage(&size);
+            countAfter = sheet.GetPageCount();
+            activeAfter = sheet.GetActiveIndex();
+            sizeGone = size.m_hWnd == nullptr && PageWindow(h, IDC_WIDTH) == nullptr;
+            sheet.PressButton(PSBTN_OK);
+        });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(firstActive, 1);
+    EXPECT_EQ(okText, "Close");
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_EQ(countAfter, 1);
+    EXPECT_EQ(activeAfter, 0);
+    EXPECT_TRUE(sizeGone);
+    EXPECT_EQ(size.m_oks, 0); // removed before OK
+    EXPECT_EQ(name.m_inits, 1);
+}
+
 TEST_F(DialogSheetTest, AMissingPageTemplateFailsTheSheet)
 {
     CPropertyPage missing(399);
