@@ -516,3 +516,31 @@ TEST_F(DialogExchangeTest, ListAndComboExchangesSelectByTextOrIndex)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DialogExchangeTest, TheOwnerIsDisabledWhileTheDialogRuns)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               0, 0, 300, 200, NULL, NULL));
+    CExchangeDialog dlg;
+    dlg.m_pParentWnd = &owner;
+    BOOL enabledDuring = TRUE;
+    HWND dialogOwner = nullptr;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            enabledDuring = owner.IsWindowEnabled();
+            dialogOwner = d.m_owner;
+            HarnessClickItem(d.m_hwnd, IDCANCEL);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(enabledDuring);
+    EXPECT_EQ(dialogOwner, owner.m_hWnd);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
+}
+
+} // namespace
