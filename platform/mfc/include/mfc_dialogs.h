@@ -1,9 +1,9 @@
 // Dialogs: CDialog over the platform's dialog manager, dialog data exchange and validation,
 // property sheets and pages, and the common-dialog classes (open and save, font).
 //
-// A dialog object is attached to its window when the dialog manager hands the window its
-// WM_INITDIALOG; from then on its messages go through the object's message map first and the
-// dialog manager's own handling second.
+// A dialog object is attached to its window by the creation hook, before the window's first
+// message; its messages go through the object's message map first and the dialog manager's own
+// handling second. OnInitDialog runs from the dialog procedure's WM_INITDIALOG.
 #pragma once
 
 #include "mfc_app.h"
@@ -353,7 +353,8 @@ protected:
     HWND m_hWndChild; // the hook's child dialog while open
 };
 
-// The font dialog.
+// The font dialog: ChooseFontA over m_cf and m_lf. No hook is installed, so the object is not
+// attached to the system's window and answers once DoModal has returned.
 class CFontDialog : public CCommonDialog
 {
     DECLARE_DYNAMIC(CFontDialog)
