@@ -43,6 +43,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    DeleteDocTemplates();
     if (g_app == this)
         g_app = nullptr;
     for (LPCTSTR* field :

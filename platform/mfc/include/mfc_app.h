@@ -73,8 +73,8 @@ public:
     virtual void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 
     CPtrArray m_templateList; // CDocTemplate*
-    CRecentFileList* m_pRecentFileList;
-    UINT m_nNumPreviewPages;
+    CRecentFileList* m_pRecentFileList = NULL;
+    UINT m_nNumPreviewPages = 0;
 
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
