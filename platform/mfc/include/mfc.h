@@ -13,4 +13,5 @@
 #include "mfc_file.h"
 #include "mfc_gdi.h"
 #include "mfc_geometry.h"
+#include "mfc_print.h"
 #include "mfc_string.h"

@@ -10,6 +10,13 @@
 #include "mfc_core.h"
 #include "mfc_string.h"
 
+#ifndef afx_msg
+#define afx_msg
+#endif
+
+class CDC;
+class CPrintDialog;
+
 class CCmdTarget : public CObject
 {
     DECLARE_DYNAMIC(CCmdTarget)
@@ -60,6 +67,26 @@ public:
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
     void Enable3dControls() {}
+
+    // The application's printer: its DEVNAMES and DEVMODE in movable memory, owned. Null until
+    // the first use takes the default printer's.
+    HGLOBAL m_hDevMode;
+    HGLOBAL m_hDevNames;
+    UINT m_nNumPreviewPages; // pages print preview shows at first: 1 or 2 (0 reads as 1)
+
+    // Hands the application's printer records to pPrintDlg (they stay the application's);
+    // FALSE when there is no printer.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // A DC for the application's printer with its DEVMODE, attached to dc.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Makes these records the application's printer (freeing the ones held when bFreeOld).
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    // The dialog on the application's printer; on OK its choice becomes the application's.
+    int DoPrintDialog(CPrintDialog* pPD);
+    // Takes the default printer when there is none yet (or always, with bForceDefaults).
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // The Print Setup command.
+    afx_msg void OnFilePrintSetup();
 
 private:
     void SetOwnedString(LPCTSTR* field, LPCTSTR value);

@@ -1,0 +1,107 @@
+// Printing: the print and print set-up dialog, the record of one print job (CPrintInfo) and the
+// framework's print commands.
+//
+// Ownership: the application keeps its printer (CWinApp::m_hDevMode, m_hDevNames); a
+// CPrintDialog only borrows those handles while it works on them, and it owns the printer DC it
+// made (m_pd.hDC), which its destructor deletes. A CPrintInfo owns its dialog.
+#pragma once
+
+#include "mfc_core.h"
+#include "mfc_geometry.h"
+#include "mfc_string.h"
+
+class CWnd;
+
+// The framework's print commands.
+#ifndef ID_FILE_PAGE_SETUP
+#define ID_FILE_PAGE_SETUP 0xE105
+#endif
+#ifndef ID_FILE_PRINT_SETUP
+#define ID_FILE_PRINT_SETUP 0xE106
+#endif
+#ifndef ID_FILE_PRINT
+#define ID_FILE_PRINT 0xE107
+#endif
+#ifndef ID_FILE_PRINT_PREVIEW
+#define ID_FILE_PRINT_PREVIEW 0xE108
+#endif
+
+class CPrintDialog : public CObject
+{
+    DECLARE_DYNAMIC(CPrintDialog)
+public:
+    explicit CPrintDialog(BOOL bPrintSetupOnly,
+                          DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
+                                          PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+                          CWnd* pParentWnd = NULL);
+    ~CPrintDialog() override; // deletes m_pd.hDC
+
+    PRINTDLG m_pd;
+
+    // The dialog (PrintDlgA) on m_pd: IDOK or IDCANCEL. The owner is the parent given, else the
+    // application's main window.
+    virtual int DoModal();
+    // The default printer's records into m_pd without a dialog (m_pd must hold none yet).
+    BOOL GetDefaults();
+
+    int GetCopies() const;
+    BOOL PrintCollate() const;
+    BOOL PrintSelection() const;
+    BOOL PrintAll() const;
+    BOOL PrintRange() const;
+    int GetFromPage() const;
+    int GetToPage() const;
+    // m_pd.hDevMode locked (movable memory here never moves); null without one.
+    LPDEVMODE GetDevMode() const;
+    CString GetDriverName() const;
+    CString GetDeviceName() const;
+    CString GetPortName() const;
+    // The DC the dialog returned or made; it stays the dialog's.
+    HDC GetPrinterDC() const;
+    // A DC for the printer m_pd names, kept in m_pd.hDC (replacing and deleting one made
+    // before); null when m_pd names no printer or the DC cannot be made.
+    HDC CreatePrinterDC();
+
+    CWnd* m_pParentWnd;
+
+private:
+    // The parent given, else the application's main window.
+    HWND OwnerWindow() const;
+};
+
+// One print or preview job: the dialog that chose the printer and pages, and the state of the
+// page loop.
+struct CPrintInfo
+{
+    CPrintInfo();
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
+
+    CPrintDialog* m_pPD;      // owned
+    BOOL m_bDirect;           // print without the dialog, to the application's printer
+    BOOL m_bPreview;          // the job is a print preview
+    BOOL m_bContinuePrinting; // OnPrepareDC clears it to end the loop
+    UINT m_nCurPage;
+    UINT m_nNumPreviewPages;  // 1 or 2; 0 takes the application's choice
+    CString m_strPageDesc;    // "Page %u\nPages %u-%u\n"
+    LPVOID m_lpUserData;
+    CRect m_rectDraw;         // the printable page in logical units, for OnPrint
+
+    void SetMinPage(UINT nMinPage);
+    void SetMaxPage(UINT nMaxPage);
+    UINT GetMinPage() const;
+    UINT GetMaxPage() const;
+    // The chosen range: the pages typed in the dialog when it printed a range, else every page.
+    UINT GetFromPage() const;
+    UINT GetToPage() const;
+};
+
+namespace mfc_detail
+{
+// A DC for the printer of a DEVNAMES / DEVMODE pair, every offset and size of both blocks
+// checked against their memory; null when they name no printer.
+HDC CreateDCFromHandles(HGLOBAL hDevNames, HGLOBAL hDevMode);
+// A string of a DEVNAMES block at `which` (0 driver, 1 device, 2 port); empty when damaged.
+CString DevNamesString(HGLOBAL hDevNames, int which);
+} // namespace mfc_detail
