@@ -191,7 +191,7 @@ public:
     int EndDoc();
     int AbortDoc();
     int SetAbortProc(BOOL(CALLBACK* lpfn)(HDC, int));
-    int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData);
+    virtual int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData);
 
     BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput,
                   const void* lpInitData);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "mfc_core.h"
+#include "mfc_gdi.h"
 #include "mfc_geometry.h"
 #include "mfc_string.h"
 
@@ -95,6 +96,57 @@ struct CPrintInfo
     // The chosen range: the pages typed in the dialog when it printed a range, else every page.
     UINT GetFromPage() const;
     UINT GetToPage() const;
+};
+
+// The DC print preview draws a page through: the printer's DC answers every question (its
+// resolution, fonts, mapping in printer pixels) and the output goes to the screen DC, mapped so
+// that the printer's sheet fills the page rectangle on the screen.
+class CPreviewDC : public CDC
+{
+    DECLARE_DYNAMIC(CPreviewDC)
+public:
+    CPreviewDC();
+    ~CPreviewDC() override; // the two DCs stay their owners'
+
+    void SetAttribDC(HDC hDC) override; // the printer DC
+    void SetOutputDC(HDC hDC) override; // the screen DC
+    void ReleaseAttribDC() override;
+    void ReleaseOutputDC() override;
+    // Where the whole sheet lies on the output DC, in its device units; the printable area is
+    // placed inside it at the printer's physical offset.
+    void SetPageRect(const CRect& rectSheet);
+    // Screen pixels per printer pixel, as a fraction.
+    CSize GetScaleNum() const { return m_sizeScreen; }
+    CSize GetScaleDen() const { return m_sizePrinter; }
+
+    int SaveDC() override;
+    BOOL RestoreDC(int nSavedDC) override;
+    CFont* SelectObject(CFont* pFont) override;
+    using CDC::SelectObject;
+    CGdiObject* SelectStockObject(int nIndex) override;
+    COLORREF SetBkColor(COLORREF crColor) override;
+    COLORREF SetTextColor(COLORREF crColor) override;
+    int SetMapMode(int nMapMode) override;
+    CPoint SetViewportOrg(int x, int y) override;
+    CPoint OffsetViewportOrg(int nWidth, int nHeight) override;
+    CSize SetViewportExt(int cx, int cy) override;
+    CPoint SetWindowOrg(int x, int y) override;
+    CPoint OffsetWindowOrg(int nWidth, int nHeight) override;
+    CSize SetWindowExt(int cx, int cy) override;
+    // Questions go to the printer; the job escapes do nothing, since no job runs.
+    int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData) override;
+    using CDC::SetViewportOrg;
+    using CDC::SetViewportExt;
+    using CDC::SetWindowOrg;
+    using CDC::SetWindowExt;
+
+private:
+    // The output DC's mapping: the printer DC's, followed by printer pixels to the screen.
+    void MirrorMapping();
+
+    CSize m_sizeScreen;  // sheet size on the output
+    CSize m_sizePrinter; // sheet size in printer pixels
+    CPoint m_ptOrigin;   // where printer pixel (0, 0) lies on the output
 };
 
 namespace mfc_detail
