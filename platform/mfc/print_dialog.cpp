@@ -119,7 +119,10 @@ CPrintDialog::~CPrintDialog()
 
 HWND CPrintDialog::OwnerWindow() const
 {
-    return ::GetActiveWindow();
+    if (m_pParentWnd != NULL)
+        return m_pParentWnd->GetSafeHwnd();
+    CWnd* main = AfxGetMainWnd();
+    return main != NULL ? main->GetSafeHwnd() : ::GetActiveWindow();
 }
 
 int CPrintDialog::DoModal()

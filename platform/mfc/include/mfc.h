@@ -15,3 +15,4 @@
 #include "mfc_geometry.h"
 #include "mfc_print.h"
 #include "mfc_string.h"
+#include "mfc_window.h"
