@@ -7,6 +7,7 @@
 #pragma once
 
 #include "mfc_core.h"
+#include "mfc_docview.h"
 #include "mfc_gdi.h"
 #include "mfc_geometry.h"
 #include "mfc_string.h"
@@ -147,6 +148,85 @@ private:
     CSize m_sizeScreen;  // sheet size on the output
     CSize m_sizePrinter; // sheet size in printer pixels
     CPoint m_ptOrigin;   // where printer pixel (0, 0) lies on the output
+};
+
+// The preview bar's commands.
+#ifndef AFX_ID_PREVIEW_CLOSE
+#define AFX_ID_PREVIEW_CLOSE 0xE300
+#define AFX_ID_PREVIEW_NUMPAGE 0xE301
+#define AFX_ID_PREVIEW_NEXT 0xE302
+#define AFX_ID_PREVIEW_PREV 0xE303
+#define AFX_ID_PREVIEW_PRINT 0xE304
+#define AFX_ID_PREVIEW_ZOOMIN 0xE305
+#define AFX_ID_PREVIEW_ZOOMOUT 0xE306
+#endif
+
+// Print preview: takes the print view's place in its frame (the frame's bars and menu hidden,
+// its own bar of commands along the top) and shows one or two pages as the print view's
+// OnPrint draws them through a CPreviewDC. Close (or Escape) gives the frame back through the
+// print view's OnEndPrintPreview. The object deletes itself with its window.
+class CPreviewView : public CScrollView
+{
+    DECLARE_DYNCREATE(CPreviewView)
+public:
+    CPreviewView();
+    ~CPreviewView() override;
+
+    enum
+    {
+        ZOOM_OUT = 0, // whole pages in the window
+        ZOOM_MIDDLE = 1,
+        ZOOM_IN = 2
+    };
+
+    // Starts the preview of pPrintView in its frame; FALSE, with the frame as it was and this
+    // object still the caller's, when the printer cannot be prepared or a window not made.
+    BOOL StartPreview(CView* pPrintView);
+    // Gives the frame back to the print view and destroys this window (and object).
+    void EndPreview();
+
+    void OnDraw(CDC* pDC) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL) override;
+
+    // Where page nIndex (0 or 1 of those shown) lies, in client coordinates.
+    CRect GetPageRect(UINT nIndex) const;
+    // Shows the pages from nPage on (kept within the document).
+    void SetCurrentPage(UINT nPage, BOOL bClearRatios = TRUE);
+    void SetZoomState(UINT nNewState);
+
+    CView* m_pPrintView;
+    CPrintInfo* m_pPreviewInfo; // owned
+    CPreviewDC* m_pPreviewDC;   // owned
+    CWnd* m_pToolBar;           // owned
+    UINT m_nPages;              // pages shown: 1 or 2
+    UINT m_nZoomState;
+    UINT m_nCurrentPage;
+
+    afx_msg void OnPreviewClose();
+    afx_msg void OnPreviewPrint();
+    afx_msg void OnNextPage();
+    afx_msg void OnPrevPage();
+    afx_msg void OnNumPageChange();
+    afx_msg void OnZoomIn();
+    afx_msg void OnZoomOut();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Whether the print view has page nPage (asked through OnPrepareDC when the count is open).
+    BOOL PageExists(UINT nPage);
+    void PositionPages();
+    void UpdateBar();
+    void DrawPage(CDC* pDC, UINT nIndex, UINT nPage);
+
+    CRect m_rectPages[2]; // logical (scrolled) coordinates
+    CFrameWnd* m_pFrame;
+    HMENU m_hMenuSaved;
+    CPtrArray m_hiddenWindows; // HWNDs of the frame's children hidden for the preview
+    BOOL m_bStarted;
 };
 
 namespace mfc_detail
