@@ -952,7 +952,8 @@ struct CBT_CREATEWNDA
     HWND hwndInsertAfter;
 };
 typedef CBT_CREATEWNDA* LPCBT_CREATEWNDA;
-// threadId 0 or the current thread; any other id or hook kind fails (null).
+// The layer runs the program on one thread, so threadId is not looked at; a hook kind other
+// than WH_CBT fails (null). The hook reads the CREATESTRUCTA; changes to it are not applied.
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
 LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
