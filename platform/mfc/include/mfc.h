@@ -15,5 +15,6 @@
 #include "mfc_file.h"
 #include "mfc_gdi.h"
 #include "mfc_geometry.h"
+#include "mfc_print.h"
 #include "mfc_string.h"
 #include "mfc_window.h"

@@ -12,6 +12,8 @@
 #include "mfc_collections.h"
 #include "mfc_window.h"
 
+class CDC;
+class CPrintDialog;
 class CDocTemplate;
 class CDocument;
 class CRecentFileList;
@@ -51,6 +53,25 @@ public:
 
     void Enable3dControls() {}
 
+    // The application's printer: its DEVNAMES and DEVMODE in movable memory, owned. Null until
+    // the first use takes the default printer's.
+    HGLOBAL m_hDevMode;
+    HGLOBAL m_hDevNames;
+
+    // Hands the application's printer records to pPrintDlg (they stay the application's);
+    // FALSE when there is no printer.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // A DC for the application's printer with its DEVMODE, attached to dc.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Makes these records the application's printer (freeing the ones held when bFreeOld).
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    // The dialog on the application's printer; on OK its choice becomes the application's.
+    int DoPrintDialog(CPrintDialog* pPD);
+    // Takes the default printer when there is none yet (or always, with bForceDefaults).
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // The Print Setup command.
+    afx_msg void OnFilePrintSetup();
+
     // Documents (mfc_docview.h). The application owns its templates and deletes them.
     void AddDocTemplate(CDocTemplate* pTemplate);
     POSITION GetFirstDocTemplatePosition() const;
@@ -73,8 +94,8 @@ public:
     virtual void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 
     CPtrArray m_templateList; // CDocTemplate*
-    CRecentFileList* m_pRecentFileList;
-    UINT m_nNumPreviewPages;
+    CRecentFileList* m_pRecentFileList = NULL;
+    UINT m_nNumPreviewPages = 0;
 
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();

@@ -432,7 +432,13 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 
-// A view larger than its window, in MM_TEXT (device pixels); other mapping modes are refused.
+// The scale-to-fit mode of CScrollView (SetScaleToFitSize).
+#ifndef MM_SCALETOFIT
+#define MM_SCALETOFIT (-1)
+#endif
+
+// A view larger than its window, in MM_TEXT (device pixels); other mapping modes are refused
+// (a failed assertion: the view is not built for them).
 class CScrollView : public CView
 {
     DECLARE_DYNAMIC(CScrollView)
@@ -471,16 +477,16 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // Shows the bars the total size needs at the window's size, with their ranges and pages,
+    // and keeps the position inside the new range.
     void UpdateBars();
     void ScrollToDevicePosition(POINT ptDev);
-    void CenterOnPoint(CPoint ptCenter);
 
     int m_nMapMode; // 0 until SetScrollSizes or SetScaleToFitSize
     CSize m_totalLog;
     CSize m_totalDev;
     CSize m_pageDev;
     CSize m_lineDev;
-    BOOL m_bCenter;
     BOOL m_bInsideUpdate;
 };
 
