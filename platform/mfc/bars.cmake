@@ -4,3 +4,7 @@ foreach(source
     bars_miniframe.cpp)
   list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
+foreach(source
+    bars_layout_test.cpp bars_docking_test.cpp)
+  list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/${source})
+endforeach()

@@ -106,6 +106,9 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     m_panes = panes;
     m_nCount = (int)m_panes.size();
     ::InvalidateRect(m_hWnd, NULL, TRUE);
+    // The message pane starts with the frame's idle prompt.
+    if (m_pDockSite != NULL && m_pDockSite->m_hWnd != NULL)
+        ::SendMessageA(m_pDockSite->m_hWnd, WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
     return TRUE;
 }
 
