@@ -61,6 +61,8 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle,
         return FALSE;
     }
     ::SetWindowLongA(m_hWnd, GWL_ID, (LONG_PTR)nID);
+    if (m_pDockSite != NULL)
+        m_pDockSite->AddControlBar(this);
     if (pParentWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         PlaceAfterDockBars((CFrameWnd*)pParentWnd, m_hWnd);
     CRect rect;
