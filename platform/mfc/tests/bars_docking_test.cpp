@@ -120,7 +120,7 @@ TEST_F(BarsDockingTest, FloatingABarMakesAMiniFrameAndDockingItBackEndsIt)
     EXPECT_FALSE(bar.IsFloating());
     EXPECT_FALSE(::IsWindow(mini));
     EXPECT_EQ(::GetParent(bar.m_hWnd), pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)->m_hWnd);
-    EXPECT_EQ(ClientRectIn(&pFrame->m_view, pFrame).top, 32);
+    EXPECT_EQ(ClientRectIn(&pFrame->m_view, pFrame).top, 30);
     pFrame->DestroyWindow();
 }
 
