@@ -94,6 +94,8 @@ public:
     int m_sends = 0;
     int m_goes = 0;
     int m_checkState = 1;
+    LPCTSTR m_pageText = NULL; // what the page pane's update handler shows, if anything
+    BOOL m_pageEnabled = TRUE;
 
     CToolBar m_toolBar;
     CStatusBar m_statusBar;
@@ -104,6 +106,12 @@ public:
     afx_msg void OnCheck() {}
     afx_msg void OnUpdateCheck(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_checkState); }
     afx_msg void OnGo() { ++m_goes; }
+    afx_msg void OnUpdatePage(CCmdUI* pCmdUI)
+    {
+        if (m_pageText != NULL)
+            pCmdUI->SetText(m_pageText);
+        pCmdUI->Enable(m_pageEnabled);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
