@@ -7,6 +7,7 @@
 #include <win32_harness.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/testing/headless_screen.h"
@@ -124,8 +125,18 @@ protected:
     void SetUp() override
     {
         w32test::CDialogScreenTest::SetUp();
+        if (AfxGetApp() == NULL)
+            m_app = std::make_unique<CWinApp>("BarsTest");
         RegisterBarResources();
     }
+
+    void TearDown() override
+    {
+        w32test::CDialogScreenTest::TearDown();
+        m_app.reset();
+    }
+
+    std::unique_ptr<CWinApp> m_app;
 
     // A 600 x 420 frame at (10, 10) with the three bars (status bar first, as programs do) and
     // a plain pane window as its view.
@@ -169,9 +180,15 @@ protected:
         return p;
     }
 
+    // The application's idle time with pFrame as its main window: the frame, its bars and
+    // the floating frames it owns get their updates.
     static void IdleUpdate(CFrameWnd* pFrame)
     {
-        pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        CWinApp* pApp = AfxGetApp();
+        ASSERT_NE(pApp, nullptr);
+        pApp->m_pMainWnd = pFrame;
+        pApp->OnIdle(0);
+        pApp->m_pMainWnd = NULL;
         w32::HarnessPumpUntilIdle();
     }
 };
