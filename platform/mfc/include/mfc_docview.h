@@ -322,7 +322,8 @@ public:
     UINT m_nIDTracking;    // the menu item the user is on, for the message bar
     UINT m_nIDLastMessage; // the message the bar shows
 
-    // Docking and control bars (built with the control bars).
+    // Docking and control bars (built with the control bars; the two handlers of View > Tool
+    // Bar and View > Status Bar with the frame).
     void EnableDocking(DWORD dwDockStyle);
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL);
     void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);

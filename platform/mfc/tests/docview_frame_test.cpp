@@ -193,6 +193,39 @@ TEST_F(DocFrameTest, TheMessageBarShowsTheCommandPromptOrReady)
     EXPECT_EQ(TextOf(pFrame->m_bar.m_hWnd), "Working...");
 }
 
+TEST_F(DocFrameTest, TheStatusBarShowsPromptsAndViewStatusBarHidesIt)
+{
+    CStatusFrame* pFrame = StartStatus();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(pFrame->GetMessageBar(), &pFrame->m_status);
+    EXPECT_EQ(pFrame->m_status.GetPaneText(0), "Ready");
+    HMENU hTest = GetSubMenu(::GetMenu(pFrame->m_hWnd), 1);
+    pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_TEST_VIEW, MF_HILITE), (LPARAM)hTest);
+    EXPECT_EQ(pFrame->m_status.GetPaneText(0), "Run the view's command");
+    pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(pFrame->m_status.GetPaneText(0), "Ready");
+
+    // View > Status Bar is checked while the bar shows; choosing it hides the bar and the view
+    // takes its room.
+    HMENU hView = GetSubMenu(::GetMenu(pFrame->m_hWnd), 2);
+    ASSERT_NE(hView, nullptr);
+    pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)hView, MAKELPARAM(2, FALSE));
+    EXPECT_NE(GetMenuState(hView, ID_VIEW_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    CRect before;
+    pFrame->GetActiveView()->GetClientRect(&before);
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    HarnessPumpUntilIdle();
+    EXPECT_FALSE(pFrame->m_status.IsWindowVisible());
+    CRect after;
+    pFrame->GetActiveView()->GetClientRect(&after);
+    EXPECT_GT(after.Height(), before.Height());
+    pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)hView, MAKELPARAM(2, FALSE));
+    EXPECT_EQ(GetMenuState(hView, ID_VIEW_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    HarnessPumpUntilIdle();
+    EXPECT_TRUE(pFrame->m_status.IsWindowVisible());
+}
+
 TEST_F(DocFrameTest, RecalcLayoutPutsTheViewInWhatTheBarLeaves)
 {
     CNoteFrame* pFrame = StartNote();
