@@ -19,8 +19,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_ACTIVATE()
     ON_WM_SETFOCUS()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_ERASEBKGND()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
     ON_WM_ENTERIDLE()
@@ -238,17 +236,6 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(pOldWnd);
-}
-
-void CFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
-{
-    CWnd::OnGetMinMaxInfo(lpMMI);
-}
-
-BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)
-{
-    // The view paints its own part; the rest is the frame's background.
-    return CWnd::OnEraseBkgnd(pDC);
 }
 
 CDocument* CFrameWnd::GetActiveDocument()

@@ -353,8 +353,6 @@ public:
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
-    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
     afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
@@ -392,7 +390,6 @@ public:
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
-    virtual BOOL IsSelected(const CObject* pDocItem) const;
 
     virtual void OnDraw(CDC* pDC) = 0;
     virtual void OnInitialUpdate();
