@@ -20,10 +20,10 @@ struct BarButton
     int m_width;
 };
 const BarButton BAR_BUTTONS[] = {
-    {AFX_ID_PREVIEW_PRINT, "&Print...", 64},   {AFX_ID_PREVIEW_NEXT, "&Next Page", 72},
-    {AFX_ID_PREVIEW_PREV, "Pre&v Page", 72},   {AFX_ID_PREVIEW_NUMPAGE, "&Two Page", 72},
-    {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In", 64},   {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out", 64},
-    {AFX_ID_PREVIEW_CLOSE, "&Close", 56},
+    {AFX_ID_PREVIEW_PRINT, "&Print...", 70},    {AFX_ID_PREVIEW_NEXT, "&Next Page", 86},
+    {AFX_ID_PREVIEW_PREV, "Pre&v Page", 86},    {AFX_ID_PREVIEW_NUMPAGE, "&Two Page", 86},
+    {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In", 76},    {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out", 86},
+    {AFX_ID_PREVIEW_CLOSE, "&Close", 60},
 };
 
 // The preview's bar: a strip along the top of the frame with one button per command, laid out

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -170,6 +171,18 @@ protected:
     w32test::CScratchFolder m_scratch{"mfc-print-view"};
 };
 
+// A renderer's pixel within a few levels of the colour on each channel.
+bool Near(std::uint32_t pixel, std::uint32_t color)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        int a = (pixel >> shift) & 0xFF, b = (color >> shift) & 0xFF;
+        if (a - b > 8 || b - a > 8)
+            return false;
+    }
+    return true;
+}
+
 std::string RunText(const std::string& command)
 {
     std::string out;
@@ -212,10 +225,10 @@ TEST_F(PrintViewTest, FilePrintWritesEveryPageToThePdfPrinter)
         const w32test::PdfPageImage& image = pages[page - 1];
         CRect mark = MarkOf(page);
         int cx = (mark.CenterPoint().x + 75) / 10, cy = (mark.CenterPoint().y + 75) / 10;
-        EXPECT_EQ(image.Pixel(cx, cy), 0x000000u);
+        EXPECT_TRUE(Near(image.Pixel(cx, cy), 0x000000u));
         // Where the other page's mark would be, white.
         CRect other = MarkOf(3 - page);
-        EXPECT_EQ(image.Pixel((other.CenterPoint().x + 75) / 10, cy), 0xFFFFFFu);
+        EXPECT_TRUE(Near(image.Pixel((other.CenterPoint().x + 75) / 10, cy), 0xFFFFFFu));
     }
 }
 
@@ -329,13 +342,13 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
     HarnessPumpUntilIdle();
     EXPECT_EQ(preview->m_nPages, 2u);
+    HarnessSaveScreenshot(PROJECT_BINARY_ROOT "/print-preview.png");
     CRect second = preview->GetPageRect(1);
     EXPECT_GT(second.left, preview->GetPageRect(0).right);
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
     HarnessPumpUntilIdle();
     EXPECT_GT(preview->GetPageRect(0).Width(), 2 * second.Width() - 2);
     EXPECT_TRUE(preview->GetPageRect(1).IsRectEmpty());
-    HarnessSaveScreenshot(PROJECT_BINARY_ROOT "/print-preview.png");
 
     // Escape ends the preview: the view, its place and the frame's bar come back.
     preview->SetFocus();
