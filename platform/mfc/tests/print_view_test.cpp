@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,43 @@ TEST_F(PrintViewTest, FilePrintWritesEveryPageToThePdfPrinter)
         CRect other = MarkOf(3 - page);
         EXPECT_TRUE(Near(image.Pixel((other.CenterPoint().x + 75) / 10, cy), 0xFFFFFFu));
     }
+}
+
+TEST_F(PrintViewTest, TheApplicationsPrinterSettingsReachThePrintedPages)
+{
+    // As the program's printer defaults do: landscape written into the application's DEVMODE.
+    PRINTDLG pd;
+    std::memset(&pd, 0, sizeof(pd));
+    ASSERT_TRUE(m_app->GetPrinterDeviceDefaults(&pd));
+    DEVMODEA* dm = static_cast<DEVMODEA*>(GlobalLock(pd.hDevMode));
+    ASSERT_NE(dm, nullptr);
+    dm->dmOrientation = DMORIENT_LANDSCAPE;
+    GlobalUnlock(pd.hDevMode);
+
+    std::string path = QueuePrintToPdf("landscape.pdf");
+    Command(ID_FILE_PRINT);
+    ASSERT_EQ(PrintJobLog().size(), 1u);
+    std::vector<w32test::PdfPageImage> pages = w32test::ReadPdfPageImages(path);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_DOUBLE_EQ(pages[0].m_pointsWide, 792);
+    EXPECT_DOUBLE_EQ(pages[0].m_pointsHigh, 612);
+    if (std::system("command -v pdfinfo > /dev/null 2>&1") == 0)
+    {
+        std::string info = RunText("pdfinfo '" + path + "'");
+        EXPECT_NE(info.find("792 x 612 pts"), std::string::npos) << info;
+    }
+}
+
+TEST_F(PrintViewTest, ADirectJobUsesTheApplicationsPrinterWithoutADialog)
+{
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    ASSERT_TRUE(m_view->DoPreparePrinting(&info));
+    EXPECT_TRUE(HarnessDialogLog().empty());
+    ASSERT_NE(info.m_pPD->m_pd.hDC, nullptr);
+    EXPECT_EQ(info.m_pPD->m_pd.hDevMode, m_app->m_hDevMode);
+    EXPECT_EQ(GetDeviceCaps(info.m_pPD->m_pd.hDC, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(info.m_strPageDesc, CString("Page %u\nPages %u-%u\n"));
 }
 
 TEST_F(PrintViewTest, ThePageRangeAndTheViewsOwnEndStopTheLoop)
