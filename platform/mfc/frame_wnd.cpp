@@ -67,8 +67,12 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     }
     m_strTitle = lpszWindowName != NULL ? lpszWindowName : "";
     m_pCreateContext = pContext;
+    // rectDefault lets the system choose the place and the size.
+    BOOL bDefault = rect.left == CW_USEDEFAULT;
+    int cx = bDefault ? CW_USEDEFAULT : rect.right - rect.left;
+    int cy = bDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
     BOOL bCreated = CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left,
-                             rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                             rect.top, cx, cy,
                              pParentWnd != NULL ? pParentWnd->GetSafeHwnd() : NULL, hMenu,
                              (LPVOID)pContext);
     m_pCreateContext = NULL;
