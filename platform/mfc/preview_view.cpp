@@ -114,6 +114,14 @@ CPreviewView::CPreviewView()
 {
 }
 
+BOOL CALLBACK CPreviewView::CollectOwned(HWND hWnd, LPARAM lParam)
+{
+    CPreviewView* preview = (CPreviewView*)lParam;
+    if (::GetWindow(hWnd, GW_OWNER) == preview->m_pFrame->m_hWnd && ::IsWindowVisible(hWnd))
+        preview->m_hiddenWindows.Add(hWnd);
+    return TRUE;
+}
+
 CPreviewView::~CPreviewView()
 {
     delete m_pPreviewDC;
@@ -148,6 +156,8 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
          child = ::GetWindow(child, GW_HWNDNEXT))
         if (child != pPrintView->m_hWnd && ::IsWindowVisible(child))
             m_hiddenWindows.Add(child);
+    // Floating bars and palettes are windows the frame owns.
+    ::EnumWindows(&CPreviewView::CollectOwned, (LPARAM)this);
     for (int i = 0; i < m_hiddenWindows.GetSize(); ++i)
         ::ShowWindow((HWND)m_hiddenWindows[i], SW_HIDE);
     pPrintView->SetDlgCtrlID(AFX_IDW_PANE_SAVE);
@@ -201,7 +211,9 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
     frame->RecalcLayout();
     PositionPages();
     UpdateBar();
+    // The first pages are drawn before the command returns, in the state it ran in.
     Invalidate();
+    UpdateWindow();
     return TRUE;
 }
 

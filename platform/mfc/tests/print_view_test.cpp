@@ -117,6 +117,10 @@ protected:
         m_bar = ::CreateWindowExA(0, "static", "bar", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
                                   m_frame->m_hWnd, (HMENU)(UINT_PTR)0xE801, NULL, NULL);
         ASSERT_NE(m_bar, nullptr);
+        // And a floating palette it owns.
+        m_palette = ::CreateWindowExA(0, "static", "palette", WS_POPUP | WS_VISIBLE, 400, 300, 60,
+                                      60, m_frame->m_hWnd, NULL, NULL, NULL);
+        ASSERT_NE(m_palette, nullptr);
     }
     void TearDown() override
     {
@@ -169,6 +173,7 @@ protected:
     CFrameWnd* m_frame = nullptr;
     CMarkView* m_view = nullptr;
     HWND m_bar = nullptr;
+    HWND m_palette = nullptr;
     w32test::CScratchFolder m_scratch{"mfc-print-view"};
 };
 
@@ -334,6 +339,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_EQ(m_view->m_begun, 1);
     EXPECT_FALSE(m_view->IsWindowVisible());
     EXPECT_FALSE(::IsWindowVisible(m_bar));
+    EXPECT_FALSE(::IsWindowVisible(m_palette));
     EXPECT_EQ(preview->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_EQ(m_view->GetDlgCtrlID(), AFX_IDW_PANE_SAVE);
     ASSERT_NE(preview->m_pToolBar, nullptr);
@@ -396,6 +402,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_TRUE(m_view->IsWindowVisible());
     EXPECT_EQ(m_view->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_TRUE(::IsWindowVisible(m_bar));
+    EXPECT_TRUE(::IsWindowVisible(m_palette));
     EXPECT_EQ(m_view->m_ended, 1);
     EXPECT_EQ(::GetDlgItem(m_frame->m_hWnd, AFX_IDW_PREVIEW_BAR), nullptr);
     EXPECT_TRUE(m_view->m_printed.empty());
