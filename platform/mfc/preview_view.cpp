@@ -211,9 +211,7 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
     frame->RecalcLayout();
     PositionPages();
     UpdateBar();
-    // The first pages are drawn before the command returns, in the state it ran in.
     Invalidate();
-    UpdateWindow();
     return TRUE;
 }
 
@@ -365,7 +363,9 @@ BOOL CPreviewView::OnEraseBkgnd(CDC*)
 void CPreviewView::OnSize(UINT nType, int cx, int cy)
 {
     CScrollView::OnSize(nType, cx, cy);
+    // The pages are laid out on the window's size: all of it changes.
     PositionPages();
+    Invalidate();
 }
 
 void CPreviewView::OnDraw(CDC* pDC)
