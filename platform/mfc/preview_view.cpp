@@ -20,10 +20,10 @@ struct BarButton
     int m_width;
 };
 const BarButton BAR_BUTTONS[] = {
-    {AFX_ID_PREVIEW_PRINT, "&Print...", 64},   {AFX_ID_PREVIEW_NEXT, "&Next Page", 72},
-    {AFX_ID_PREVIEW_PREV, "Pre&v Page", 72},   {AFX_ID_PREVIEW_NUMPAGE, "&Two Page", 72},
-    {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In", 64},   {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out", 64},
-    {AFX_ID_PREVIEW_CLOSE, "&Close", 56},
+    {AFX_ID_PREVIEW_PRINT, "&Print...", 70},    {AFX_ID_PREVIEW_NEXT, "&Next Page", 86},
+    {AFX_ID_PREVIEW_PREV, "Pre&v Page", 86},    {AFX_ID_PREVIEW_NUMPAGE, "&Two Page", 86},
+    {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In", 76},    {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out", 86},
+    {AFX_ID_PREVIEW_CLOSE, "&Close", 60},
 };
 
 // The preview's bar: a strip along the top of the frame with one button per command, laid out
@@ -63,9 +63,8 @@ protected:
         UNUSED(lParam);
         if (HIWORD(wParam) != BN_CLICKED || m_pView == NULL)
             return CWnd::OnCommand(wParam, lParam);
-        // The command may end the preview, which destroys this bar: nothing of it is used
-        // after the send.
-        m_pView->SendMessage(WM_COMMAND, MAKEWPARAM(LOWORD(wParam), 0), 0);
+        // The command may end the preview and destroy this bar: it runs after this message.
+        m_pView->PostMessage(WM_COMMAND, MAKEWPARAM(LOWORD(wParam), 0), 0);
         return TRUE;
     }
 
@@ -115,6 +114,14 @@ CPreviewView::CPreviewView()
 {
 }
 
+BOOL CALLBACK CPreviewView::CollectOwned(HWND hWnd, LPARAM lParam)
+{
+    CPreviewView* preview = (CPreviewView*)lParam;
+    if (::GetWindow(hWnd, GW_OWNER) == preview->m_pFrame->m_hWnd && ::IsWindowVisible(hWnd))
+        preview->m_hiddenWindows.Add(hWnd);
+    return TRUE;
+}
+
 CPreviewView::~CPreviewView()
 {
     delete m_pPreviewDC;
@@ -149,35 +156,35 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
          child = ::GetWindow(child, GW_HWNDNEXT))
         if (child != pPrintView->m_hWnd && ::IsWindowVisible(child))
             m_hiddenWindows.Add(child);
+    // Floating bars and palettes are windows the frame owns.
+    ::EnumWindows(&CPreviewView::CollectOwned, (LPARAM)this);
     for (int i = 0; i < m_hiddenWindows.GetSize(); ++i)
         ::ShowWindow((HWND)m_hiddenWindows[i], SW_HIDE);
     pPrintView->SetDlgCtrlID(AFX_IDW_PANE_SAVE);
     pPrintView->ShowWindow(SW_HIDE);
 
-    CCreateContext context;
-    context.m_pCurrentDoc = pPrintView->GetDocument();
-    context.m_pCurrentFrame = frame;
-    context.m_pLastView = pPrintView;
     CPreviewBar* bar = new CPreviewBar(this);
-    BOOL made = Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame,
-                       AFX_IDW_PANE_FIRST, &context);
+    BOOL made = bar->CreateBar(frame);
     if (made)
     {
         m_pToolBar = bar;
-        made = bar->CreateBar(frame);
+        CCreateContext context;
+        context.m_pCurrentDoc = pPrintView->GetDocument();
+        context.m_pCurrentFrame = frame;
+        context.m_pLastView = pPrintView;
+        made = Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame,
+                      AFX_IDW_PANE_FIRST, &context);
     }
+    else if (bar->m_hWnd != NULL)
+        bar->DestroyWindow(); // deletes the bar
     else
         delete bar;
     if (!made)
     {
         // Undo it all; the caller still owns this object.
-        if (m_pToolBar != NULL && m_pToolBar->m_hWnd != NULL)
+        if (m_pToolBar != NULL)
             m_pToolBar->DestroyWindow(); // deletes the bar
-        else
-            delete m_pToolBar;
         m_pToolBar = NULL;
-        if (m_hWnd != NULL)
-            ::DestroyWindow(Detach());
         pPrintView->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
         pPrintView->ShowWindow(SW_SHOW);
         for (int i = 0; i < m_hiddenWindows.GetSize(); ++i)
@@ -356,7 +363,9 @@ BOOL CPreviewView::OnEraseBkgnd(CDC*)
 void CPreviewView::OnSize(UINT nType, int cx, int cy)
 {
     CScrollView::OnSize(nType, cx, cy);
+    // The pages are laid out on the window's size: all of it changes.
     PositionPages();
+    Invalidate();
 }
 
 void CPreviewView::OnDraw(CDC* pDC)
