@@ -3,6 +3,7 @@
 #include "project_type_names.h"
 
 #include "paperset/model/filename.h"
+#include "paperset/resources/resource_ids.h"
 #include "paperset/resources/string_table.h"
 
 CString g_artworkDir;
@@ -68,7 +69,7 @@ BOOL ProcessCommandLine(int argc, const char* const* argv)
         if (!IsProjectExtension(lower))
         {
             CString text;
-            text.Format(PapersetString(5031).c_str(), static_cast<const char*>(argument), "Paperset");
+            text.Format(PapersetString(IDS_BAD_COMMAND_LINE_FILE).c_str(), static_cast<const char*>(argument), "Paperset");
             AfxMessageBox(text, MB_ICONEXCLAMATION);
             return FALSE;
         }

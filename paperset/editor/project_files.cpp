@@ -10,6 +10,7 @@
 #include "paperset/model/project_types.h"
 #include "paperset/model/selection.h"
 #include "paperset/model/text_object.h"
+#include "paperset/resources/resource_ids.h"
 #include "paperset/resources/string_table.h"
 
 namespace
@@ -163,7 +164,7 @@ int CProjectFiles::AskSaveChanges(BOOL deleteProject, BOOL* declined)
     if (m_view->IsModified())
     {
         CString title = m_view->GetFileName().GetFileTitle();
-        int answer = m_view->ShowMessage(Formatted(5015, title), MB_YESNOCANCEL | MB_ICONQUESTION);
+        int answer = m_view->ShowMessage(Formatted(IDS_SAVE_CHANGES, title), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return 0;
         if (answer == IDYES)
@@ -204,13 +205,13 @@ BOOL CProjectFiles::OpenFile(const CFilename& file)
     if (!FileExists(path))
     {
         CString text;
-        text.Format((PapersetString(5029) + "  Try Again.").c_str(), static_cast<const char*>(path));
+        text.Format((PapersetString(IDS_FILE_MISSING) + "  Try Again.").c_str(), static_cast<const char*>(path));
         m_view->ShowMessage(text, MB_ICONEXCLAMATION);
         return 0;
     }
     if (!IsProjectExtension(path))
     {
-        m_view->ShowMessage(Formatted(5016, path, "Project"), MB_ICONEXCLAMATION);
+        m_view->ShowMessage(Formatted(IDS_NOT_A_FILE_OF_TYPE, path, "Project"), MB_ICONEXCLAMATION);
         return 0;
     }
     BOOL declined = FALSE;
@@ -256,7 +257,7 @@ CObject* CProjectFiles::ReadRootObject(const CFilename& file, const CRuntimeClas
     CFile input;
     if (!input.Open(path, CFile::modeRead | CFile::shareExclusive))
     {
-        ShowFileMessage(5010, "project", relative);
+        ShowFileMessage(IDS_CANNOT_OPEN, "project", relative);
         return nullptr;
     }
     m_view->BeginWaitCursor();
@@ -280,7 +281,7 @@ CObject* CProjectFiles::ReadRootObject(const CFilename& file, const CRuntimeClas
     }
     m_view->EndWaitCursor();
     if (!root)
-        ShowFileMessage(5010, "project", relative);
+        ShowFileMessage(IDS_CANNOT_OPEN, "project", relative);
     return root;
 }
 
@@ -310,7 +311,7 @@ BOOL CProjectFiles::WriteRootObject(const CFilename& file, CObject* root, const 
     }
     m_view->EndWaitCursor();
     if (!ok)
-        ShowFileMessage(5011, what, path);
+        ShowFileMessage(IDS_CANNOT_SAVE, what, path);
     return ok;
 }
 
@@ -377,7 +378,7 @@ BOOL CProjectFiles::SaveProject(const CFilename& file)
     const CRuntimeClass* own = project->GetRuntimeClass();
     if (named != own)
     {
-        m_view->ShowMessage(Formatted(5030, GetProjectTypeName(own), GetProjectTypeName(named),
+        m_view->ShowMessage(Formatted(IDS_WRONG_EXTENSION, GetProjectTypeName(own), GetProjectTypeName(named),
                                       GetProjectExtension(own)),
                             MB_ICONEXCLAMATION);
         return 0;
@@ -587,7 +588,7 @@ void CProjectFiles::OpenRecentFile(int index)
 
 void CProjectFiles::ReportMissingRecentFile(const CString& path)
 {
-    m_view->ShowMessage(Formatted(5032, path), MB_ICONEXCLAMATION);
+    m_view->ShowMessage(Formatted(IDS_RECENT_FILE_MISSING, path), MB_ICONEXCLAMATION);
     CompactRecentFileList();
     m_view->ReloadRecentFileList();
 }
@@ -655,13 +656,13 @@ void CProjectFiles::OnInsertLogo()
     if (!FileExists(path))
     {
         CString text;
-        text.Format((PapersetString(5029) + "  Try Again.").c_str(), static_cast<const char*>(path));
+        text.Format((PapersetString(IDS_FILE_MISSING) + "  Try Again.").c_str(), static_cast<const char*>(path));
         m_view->ShowMessage(text, MB_ICONEXCLAMATION);
         return;
     }
     if (!IsProjectExtension(path))
     {
-        m_view->ShowMessage(Formatted(5016, path, "Logo"), MB_ICONEXCLAMATION);
+        m_view->ShowMessage(Formatted(IDS_NOT_A_FILE_OF_TYPE, path, "Logo"), MB_ICONEXCLAMATION);
         return;
     }
     LoadLogo(file);

@@ -4,6 +4,7 @@
 
 #include "paperset/editor/command_line.h"
 #include "paperset/model/filename.h"
+#include "paperset/resources/resource_ids.h"
 #include "paperset/resources/string_table.h"
 
 #include "platform/win32/testing/headless_screen.h"
@@ -100,8 +101,8 @@ TEST_F(CommandLineTest, AFileOfNoProjectTypeEndsTheProgramWithMessage5031)
         EXPECT_FALSE(Run({Path("paperset"), argument}));
         ASSERT_EQ(m_boxes.size(), 1u);
         CString expected;
-        expected.Format(PapersetString(5031).c_str(), shown.c_str(), "Paperset");
-        EXPECT_FALSE(PapersetString(5031).empty());
+        expected.Format(PapersetString(IDS_BAD_COMMAND_LINE_FILE).c_str(), shown.c_str(), "Paperset");
+        EXPECT_FALSE(PapersetString(IDS_BAD_COMMAND_LINE_FILE).empty());
         EXPECT_EQ(m_boxes[0], std::string(expected));
         EXPECT_EQ(CurrentFile(), "");
     }

@@ -6,6 +6,7 @@
 #include "paperset/model/project_types.h"
 #include "paperset/model/shapes.h"
 #include "paperset/model/text_object.h"
+#include "paperset/resources/resource_ids.h"
 #include "paperset/resources/string_table.h"
 
 #include "platform/win32/testing/file_bytes.h"
@@ -141,7 +142,7 @@ TEST_F(LogoFilesTest, InsertingAFileThatHoldsNoGroupShows5010AndInsertsNothing)
         ASSERT_EQ(m_view.m_messages.size(), 1u);
         CString expected;
         std::string relative = "." + path.substr(m_folder.Path().size());
-        expected.Format(PapersetString(5010).c_str(), "project", relative.c_str());
+        expected.Format(PapersetString(IDS_CANNOT_OPEN).c_str(), "project", relative.c_str());
         EXPECT_EQ(m_view.m_messages[0], std::string(expected));
         EXPECT_EQ(m_view.m_project->GetChildCount(), before);
     }
@@ -217,7 +218,7 @@ TEST_F(LogoFilesTest, AFailedLogoSaveKeepsThePreviousFile)
     EXPECT_FALSE(m_files.SaveLogo(CFilename(folder.c_str())));
     ASSERT_EQ(m_view.m_messages.size(), 1u);
     CString expected;
-    expected.Format(PapersetString(5011).c_str(), "logo", folder.c_str());
+    expected.Format(PapersetString(IDS_CANNOT_SAVE).c_str(), "logo", folder.c_str());
     EXPECT_EQ(m_view.m_messages[0], std::string(expected));
     EXPECT_EQ(w32test::ReadFileBytes(path), before);
 }

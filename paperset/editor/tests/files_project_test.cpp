@@ -10,6 +10,7 @@
 #include "paperset/model/project_types.h"
 #include "paperset/model/shapes.h"
 #include "paperset/model/text_object.h"
+#include "paperset/resources/resource_ids.h"
 #include "paperset/resources/string_table.h"
 
 #include "platform/win32/testing/file_bytes.h"
@@ -84,8 +85,8 @@ TEST_F(ProjectFilesTest, SavingUnderAnotherTypesExtensionIsRefusedWith5030)
     std::string path = Path("Projects/Ppsetry/card.ppz");
     EXPECT_FALSE(m_files.SaveProject(CFilename(path.c_str())));
     ASSERT_EQ(m_view.m_messages.size(), 1u);
-    EXPECT_FALSE(PapersetString(5030).empty());
-    EXPECT_EQ(m_view.m_messages[0], std::string(Message(5030, "Business Card", "Paperset", "bus")));
+    EXPECT_FALSE(PapersetString(IDS_WRONG_EXTENSION).empty());
+    EXPECT_EQ(m_view.m_messages[0], std::string(Message(IDS_WRONG_EXTENSION, "Business Card", "Paperset", "bus")));
     EXPECT_FALSE(w32test::FileExists(path));
     EXPECT_TRUE(m_view.m_modified);
 }
@@ -174,7 +175,7 @@ TEST_F(ProjectFilesTest, ADamagedOrForeignFileKeepsTheOpenProjectWith5010)
         EXPECT_TRUE(m_view.m_modified) << "the changes the user kept on screen are still unsaved";
         ASSERT_EQ(m_view.m_messages.size(), 2u);
         EXPECT_EQ(m_view.m_messages[1],
-                  std::string(Message(5010, "project", std::string("./Projects/Signs/").append(name).c_str())));
+                  std::string(Message(IDS_CANNOT_OPEN, "project", std::string("./Projects/Signs/").append(name).c_str())));
         EXPECT_EQ(m_view.m_waitDepth, 0);
     }
 }
@@ -189,9 +190,9 @@ TEST_F(ProjectFilesTest, AMissingFileOrAFileOfNoProjectTypeIsNotOpened)
     EXPECT_FALSE(m_files.OpenFile(CFilename(Path("notes.txt").c_str())));
     ASSERT_EQ(m_view.m_messages.size(), 2u);
     CString absent;
-    absent.Format((PapersetString(5029) + "  Try Again.").c_str(), missing.c_str());
+    absent.Format((PapersetString(IDS_FILE_MISSING) + "  Try Again.").c_str(), missing.c_str());
     EXPECT_EQ(m_view.m_messages[0], std::string(absent));
-    EXPECT_EQ(m_view.m_messages[1], std::string(Message(5016, Path("notes.txt").c_str(), "Project")));
+    EXPECT_EQ(m_view.m_messages[1], std::string(Message(IDS_NOT_A_FILE_OF_TYPE, Path("notes.txt").c_str(), "Project")));
     EXPECT_EQ(m_view.m_project, open);
 }
 
@@ -204,7 +205,7 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsThePreviousFileAndTheChangedMark)
     m_view.m_recent.clear();
     EXPECT_FALSE(m_files.OnFileSave());
     ASSERT_EQ(m_view.m_messages.size(), 1u);
-    EXPECT_EQ(m_view.m_messages[0], std::string(Message(5011, "project", path.c_str())));
+    EXPECT_EQ(m_view.m_messages[0], std::string(Message(IDS_CANNOT_SAVE, "project", path.c_str())));
     EXPECT_EQ(w32test::ReadFileBytes(path), before);
     EXPECT_TRUE(m_view.m_modified);
     EXPECT_EQ(std::string(m_view.m_fileName.GetPath()), path);
@@ -220,7 +221,7 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsThePreviousFileAndTheChangedMark)
     std::string nowhere = Path("no such folder/x.sgn");
     EXPECT_FALSE(m_files.SaveProject(CFilename(nowhere.c_str())));
     ASSERT_EQ(m_view.m_messages.size(), 1u);
-    EXPECT_EQ(m_view.m_messages[0], std::string(Message(5011, "project", nowhere.c_str())));
+    EXPECT_EQ(m_view.m_messages[0], std::string(Message(IDS_CANNOT_SAVE, "project", nowhere.c_str())));
 }
 
 TEST_F(ProjectFilesTest, YesToTheSaveQuestionCancelsWhenTheSaveFails)
@@ -237,7 +238,7 @@ TEST_F(ProjectFilesTest, YesToTheSaveQuestionCancelsWhenTheSaveFails)
     EXPECT_EQ(m_view.m_project, open);
     EXPECT_TRUE(m_view.m_modified);
     ASSERT_EQ(m_view.m_messages.size(), 2u);
-    EXPECT_EQ(m_view.m_messages[0], std::string(Message(5015, "mine.sgn")));
+    EXPECT_EQ(m_view.m_messages[0], std::string(Message(IDS_SAVE_CHANGES, "mine.sgn")));
 
     // An untitled project whose Save As is cancelled is not thrown away either.
     m_view.m_fileName.Set(Path("Projects/Signs/Untitled.sgn").c_str());
@@ -392,7 +393,7 @@ TEST_F(ProjectFilesTest, AMissingRecentFileIsReportedAndDropped)
     m_view.m_recentList = {gone};
     m_files.OpenRecentFile(0);
     ASSERT_EQ(m_view.m_messages.size(), 1u);
-    EXPECT_EQ(m_view.m_messages[0], std::string(Message(5032, gone.c_str())));
+    EXPECT_EQ(m_view.m_messages[0], std::string(Message(IDS_RECENT_FILE_MISSING, gone.c_str())));
     EXPECT_EQ(std::string(m_app->GetProfileString("Recent File List", "File1", "?")), "");
     EXPECT_EQ(m_view.m_recentReloads, 1);
 
