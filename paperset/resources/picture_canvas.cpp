@@ -184,7 +184,8 @@ int CPictureCanvas::Text(int x, int y, const char* text, int scale, uint32_t col
 void CPictureCanvas::Outline(uint32_t color)
 {
     std::vector<uint32_t> before = m_pixels;
-    auto opaque = [&](int x, int y) {
+    auto opaque = [&](int x, int y)
+    {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height)
             return false;
         return (before[static_cast<size_t>(y) * static_cast<size_t>(m_width) +
@@ -193,8 +194,8 @@ void CPictureCanvas::Outline(uint32_t color)
     };
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x)
-            if (!opaque(x, y) && (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) ||
-                                  opaque(x, y + 1)))
+            if (!opaque(x, y) &&
+                (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1)))
                 Set(x, y, color);
 }
 
@@ -203,12 +204,12 @@ std::vector<uint8_t> CPictureCanvas::PackedDib() const
     const uint32_t stride = (static_cast<uint32_t>(m_width) * 3 + 3) & ~3u;
     std::vector<uint8_t> out;
     out.reserve(40 + stride * static_cast<size_t>(m_height));
-    PutLe(out, 40, 4);                                // biSize
-    PutLe(out, static_cast<uint32_t>(m_width), 4);    // biWidth
-    PutLe(out, static_cast<uint32_t>(m_height), 4);   // biHeight: bottom-up
-    PutLe(out, 1, 2);                                 // biPlanes
-    PutLe(out, 24, 2);                                // biBitCount
-    PutLe(out, 0, 4);                                 // biCompression: BI_RGB
+    PutLe(out, 40, 4);                              // biSize
+    PutLe(out, static_cast<uint32_t>(m_width), 4);  // biWidth
+    PutLe(out, static_cast<uint32_t>(m_height), 4); // biHeight: bottom-up
+    PutLe(out, 1, 2);                               // biPlanes
+    PutLe(out, 24, 2);                              // biBitCount
+    PutLe(out, 0, 4);                               // biCompression: BI_RGB
     PutLe(out, stride * static_cast<uint32_t>(m_height), 4);
     PutLe(out, 3780, 4); // 96 dpi
     PutLe(out, 3780, 4);

@@ -49,14 +49,16 @@ void Page(Cell k, int left, int top, int right, int bottom)
     k.c.FrameRect(k.x + left, top, k.x + right, bottom, BLACK);
 }
 
-void Lines(Cell k, int left, int top, int count, int step, const int* lengths, int align,
-           int width, uint32_t color)
+void Lines(Cell k, int left, int top, int count, int step, const int* lengths, int align, int width,
+           uint32_t color)
 {
     // align 0 left, 1 centre, 2 right within [left, left + width).
     for (int i = 0; i < count; ++i)
     {
         int length = lengths[i % 4];
-        int start = align == 0 ? left : align == 1 ? left + (width - length) / 2 : left + width - length;
+        int start = align == 0   ? left
+                    : align == 1 ? left + (width - length) / 2
+                                 : left + width - length;
         k.c.Line(k.x + start, top + i * step, k.x + start + length - 1, top + i * step, color);
     }
 }
@@ -187,7 +189,10 @@ void SmallBold(Cell k)
     k.c.Text(k.x + 4, 0, "B", 2, BLACK);
 }
 
-void SmallItalics(Cell k) { k.c.Text(k.x + 2, 0, "I", 2, BLACK, true); }
+void SmallItalics(Cell k)
+{
+    k.c.Text(k.x + 2, 0, "I", 2, BLACK, true);
+}
 
 void SmallUnderline(Cell k)
 {
@@ -206,16 +211,34 @@ void SmallJustify(Cell k, int align)
     const int lengths[] = {12, 8, 12, 6};
     Lines(k, 2, 2, 6, 2, lengths, align, 12, BLACK);
 }
-void SmallLeft(Cell k) { SmallJustify(k, 0); }
-void SmallCenter(Cell k) { SmallJustify(k, 1); }
-void SmallRight(Cell k) { SmallJustify(k, 2); }
+void SmallLeft(Cell k)
+{
+    SmallJustify(k, 0);
+}
+void SmallCenter(Cell k)
+{
+    SmallJustify(k, 1);
+}
+void SmallRight(Cell k)
+{
+    SmallJustify(k, 2);
+}
 
-void SmallHelp(Cell k) { k.c.Text(k.x + 3, 0, "?", 2, DARK_BLUE); }
+void SmallHelp(Cell k)
+{
+    k.c.Text(k.x + 3, 0, "?", 2, DARK_BLUE);
+}
 
 // ----- the tools bar, 30 x 30 -----
 
-void ZoomIn(Cell k) { Magnifier(k, true); }
-void ZoomOut(Cell k) { Magnifier(k, false); }
+void ZoomIn(Cell k)
+{
+    Magnifier(k, true);
+}
+void ZoomOut(Cell k)
+{
+    Magnifier(k, false);
+}
 
 void InsertText(Cell k)
 {
@@ -253,14 +276,20 @@ void SelectionPalette(Cell k)
     k.c.Line(k.x + 8, 13, k.x + 12, 19, BLACK);
 }
 
-void AlignPalette(Cell k) { Bars(k, 0, false); }
+void AlignPalette(Cell k)
+{
+    Bars(k, 0, false);
+}
 
 void OrderPalette(Cell k)
 {
-    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, WHITE);
-    k.c.FrameRect(k.x + 4, 4, k.x + 18, 18, BLACK);
-    k.c.FillRect(k.x + 11, 11, k.x + 26, 26, BLUE);
-    k.c.FrameRect(k.x + 11, 11, k.x + 26, 26, BLACK);
+    // Three sheets stacked one over the other.
+    const uint32_t fills[] = {WHITE, GREY, BLUE};
+    for (int i = 0; i < 3; ++i)
+    {
+        k.c.FillRect(k.x + 3 + i * 6, 3 + i * 6, k.x + 15 + i * 6, 15 + i * 6, fills[i]);
+        k.c.FrameRect(k.x + 3 + i * 6, 3 + i * 6, k.x + 15 + i * 6, 15 + i * 6, BLACK);
+    }
 }
 
 void PersonalInfo(Cell k)
@@ -331,12 +360,30 @@ void Ungroup(Cell k)
     k.c.DottedRect(k.x + 10, 14, k.x + 22, 26, BLACK);
 }
 
-void AlignLeft(Cell k) { Bars(k, 0, false); }
-void AlignRight(Cell k) { Bars(k, 1, false); }
-void AlignTop(Cell k) { Bars(k, 0, true); }
-void AlignBottom(Cell k) { Bars(k, 1, true); }
-void CenterHorizontal(Cell k) { Bars(k, 2, false); }
-void CenterVertical(Cell k) { Bars(k, 2, true); }
+void AlignLeft(Cell k)
+{
+    Bars(k, 0, false);
+}
+void AlignRight(Cell k)
+{
+    Bars(k, 1, false);
+}
+void AlignTop(Cell k)
+{
+    Bars(k, 0, true);
+}
+void AlignBottom(Cell k)
+{
+    Bars(k, 1, true);
+}
+void CenterHorizontal(Cell k)
+{
+    Bars(k, 2, false);
+}
+void CenterVertical(Cell k)
+{
+    Bars(k, 2, true);
+}
 
 void CenterPage(Cell k)
 {
@@ -346,9 +393,10 @@ void CenterPage(Cell k)
     k.c.Line(k.x + 6, 15, k.x + 23, 15, RED);
 }
 
+// The selected object is the blue one: on top of the other, or gone behind it.
 void BringToFront(Cell k)
 {
-    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, GREY);
+    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, WHITE);
     k.c.FrameRect(k.x + 4, 4, k.x + 18, 18, BLACK);
     k.c.FillRect(k.x + 11, 11, k.x + 26, 26, BLUE);
     k.c.FrameRect(k.x + 11, 11, k.x + 26, 26, BLACK);
@@ -356,10 +404,10 @@ void BringToFront(Cell k)
 
 void SendToBack(Cell k)
 {
-    k.c.FillRect(k.x + 11, 11, k.x + 26, 26, BLUE);
-    k.c.FrameRect(k.x + 11, 11, k.x + 26, 26, BLACK);
-    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, GREY);
+    k.c.FillRect(k.x + 4, 4, k.x + 18, 18, BLUE);
     k.c.FrameRect(k.x + 4, 4, k.x + 18, 18, BLACK);
+    k.c.FillRect(k.x + 11, 11, k.x + 26, 26, WHITE);
+    k.c.FrameRect(k.x + 11, 11, k.x + 26, 26, BLACK);
 }
 
 // Which picture each command's button shows.
@@ -506,7 +554,8 @@ CPictureCanvas RotateCursor()
 CPictureCanvas GuidelineCursor(bool horizontal)
 {
     CPictureCanvas c(32, 32, CLEAR);
-    auto line = [&](int x0, int y0, int x1, int y1) {
+    auto line = [&](int x0, int y0, int x1, int y1)
+    {
         if (horizontal)
             c.Line(x0, y0, x1, y1, BLACK);
         else
@@ -616,7 +665,10 @@ CPictureCanvas DrawToolBarStrip(const PapersetToolBarLayout& layout)
     return canvas;
 }
 
-bool HasButtonPicture(UINT id) { return FindPicture(id) != nullptr; }
+bool HasButtonPicture(UINT id)
+{
+    return FindPicture(id) != nullptr;
+}
 
 void RegisterPapersetPictures(HINSTANCE module)
 {

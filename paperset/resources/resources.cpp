@@ -42,10 +42,9 @@ const UINT g_textStyleBarButtons[] = {
 };
 
 const UINT g_toolsBarButtons[] = {
-    ID_ZOOM_UP,          ID_ZOOM_DOWN,    0,
-    ID_INSERT_TEXT,      ID_INSERT_SHAPE_TEXT, ID_INSERT_LOGO,
-    0,                   ID_SELECTION_DIALOG,  ID_ALIGN_DIALOG,
-    ID_LAYER_DIALOG,     0,                    ID_FILE_PERSONAL_INFO,
+    ID_ZOOM_UP,           ID_ZOOM_DOWN,    0, ID_INSERT_TEXT,
+    ID_INSERT_SHAPE_TEXT, ID_INSERT_LOGO,  0, ID_SELECTION_DIALOG,
+    ID_ALIGN_DIALOG,      ID_LAYER_DIALOG, 0, ID_FILE_PERSONAL_INFO,
 };
 
 const UINT g_navigatorBarButtons[] = {
@@ -60,8 +59,15 @@ const UINT g_selectionPaletteButtons[] = {
 };
 
 const UINT g_alignPaletteButtons[] = {
-    ID_ALIGN_LEFT,        ID_ALIGN_RIGHT,      ID_ALIGN_TOP, ID_ALIGN_BOTTOM, 0,
-    ID_CENTER_HORIZONTAL, ID_CENTER_VERTICAL,  0,            ID_CENTER_PAGE,
+    ID_ALIGN_LEFT,
+    ID_ALIGN_RIGHT,
+    ID_ALIGN_TOP,
+    ID_ALIGN_BOTTOM,
+    0,
+    ID_CENTER_HORIZONTAL,
+    ID_CENTER_VERTICAL,
+    0,
+    ID_CENTER_PAGE,
 };
 
 const UINT g_orderPaletteButtons[] = {
@@ -72,19 +78,18 @@ const UINT g_orderPaletteButtons[] = {
 } // namespace
 
 // The text style bar keeps the framework's image size; the other bars set 30 x 30.
-const PapersetToolBarLayout g_textStyleBarLayout = {
-    IDB_TEXT_STYLE_BAR, g_textStyleBarButtons, std::size(g_textStyleBarButtons), 16, 15};
+const PapersetToolBarLayout g_textStyleBarLayout = {IDB_TEXT_STYLE_BAR, g_textStyleBarButtons,
+                                                    std::size(g_textStyleBarButtons), 16, 15};
 const PapersetToolBarLayout g_toolsBarLayout = {IDB_TOOLS_BAR, g_toolsBarButtons,
                                                 std::size(g_toolsBarButtons), 30, 30};
-const PapersetToolBarLayout g_navigatorBarLayout = {
-    IDB_NAVIGATOR_BAR, g_navigatorBarButtons, std::size(g_navigatorBarButtons), 30, 30};
+const PapersetToolBarLayout g_navigatorBarLayout = {IDB_NAVIGATOR_BAR, g_navigatorBarButtons,
+                                                    std::size(g_navigatorBarButtons), 30, 30};
 const PapersetToolBarLayout g_selectionPaletteLayout = {
-    IDB_SELECTION_PALETTE, g_selectionPaletteButtons, std::size(g_selectionPaletteButtons), 30,
-    30};
-const PapersetToolBarLayout g_alignPaletteLayout = {
-    IDB_ALIGN_PALETTE, g_alignPaletteButtons, std::size(g_alignPaletteButtons), 30, 30};
-const PapersetToolBarLayout g_orderPaletteLayout = {
-    IDB_ORDER_PALETTE, g_orderPaletteButtons, std::size(g_orderPaletteButtons), 30, 30};
+    IDB_SELECTION_PALETTE, g_selectionPaletteButtons, std::size(g_selectionPaletteButtons), 30, 30};
+const PapersetToolBarLayout g_alignPaletteLayout = {IDB_ALIGN_PALETTE, g_alignPaletteButtons,
+                                                    std::size(g_alignPaletteButtons), 30, 30};
+const PapersetToolBarLayout g_orderPaletteLayout = {IDB_ORDER_PALETTE, g_orderPaletteButtons,
+                                                    std::size(g_orderPaletteButtons), 30, 30};
 
 void RegisterPapersetResources(HINSTANCE module)
 {

@@ -132,8 +132,8 @@ TEST_F(EditorDialogsTest, DialogsHoldTheirControlsInsideAndApart)
 {
     for (const Expected& e : ExpectedDialogs())
     {
-        HWND dialog = CreateDialogParamA(m_module, MAKEINTRESOURCEA(e.m_template), m_host,
-                                         QuietProc, 0);
+        HWND dialog =
+            CreateDialogParamA(m_module, MAKEINTRESOURCEA(e.m_template), m_host, QuietProc, 0);
         ASSERT_NE(dialog, nullptr) << e.m_template;
         char caption[64] = "";
         GetWindowTextA(dialog, caption, sizeof(caption));
@@ -163,7 +163,8 @@ TEST_F(EditorDialogsTest, DialogsHoldTheirControlsInsideAndApart)
             EXPECT_GE(r.left, 0) << e.m_template << " control " << GetDlgCtrlID(child);
             EXPECT_GE(r.top, 0) << e.m_template << " control " << GetDlgCtrlID(child);
             EXPECT_LE(r.right, client.right) << e.m_template << " control " << GetDlgCtrlID(child);
-            EXPECT_LE(r.bottom, client.bottom) << e.m_template << " control " << GetDlgCtrlID(child);
+            EXPECT_LE(r.bottom, client.bottom)
+                << e.m_template << " control " << GetDlgCtrlID(child);
             for (const RECT& other : places)
             {
                 RECT overlap;
@@ -189,8 +190,8 @@ TEST_F(EditorDialogsTest, BarTemplatesAreChildrenAndDialogsPopups)
     };
     for (const auto& c : cases)
     {
-        HWND dialog = CreateDialogParamA(m_module, MAKEINTRESOURCEA(c.m_template), m_host,
-                                         QuietProc, 0);
+        HWND dialog =
+            CreateDialogParamA(m_module, MAKEINTRESOURCEA(c.m_template), m_host, QuietProc, 0);
         ASSERT_NE(dialog, nullptr) << c.m_template;
         LONG style = GetWindowLongA(dialog, GWL_STYLE);
         EXPECT_EQ((style & WS_CHILD) != 0, c.m_child) << c.m_template;
@@ -203,8 +204,10 @@ TEST_F(EditorDialogsTest, RulerBarsKeepTheirDepth)
 {
     // The horizontal ruler is long and shallow, the vertical one tall and narrow, as their
     // 864 x 13 and 14 x 600 dialog units give them.
-    HWND horz = CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_HORZ_RULER), m_host, QuietProc, 0);
-    HWND vert = CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_VERT_RULER), m_host, QuietProc, 0);
+    HWND horz =
+        CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_HORZ_RULER), m_host, QuietProc, 0);
+    HWND vert =
+        CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_VERT_RULER), m_host, QuietProc, 0);
     ASSERT_NE(horz, nullptr);
     ASSERT_NE(vert, nullptr);
     RECT h, v;
@@ -220,10 +223,45 @@ TEST_F(EditorDialogsTest, RulerBarsKeepTheirDepth)
     DestroyWindow(vert);
 }
 
+TEST_F(EditorDialogsTest, PageDialogTextsFitTheirControls)
+{
+    // The labels and buttons of the two page dialogs show their whole text in the dialog's font.
+    for (UINT id : {IDD_GOTO_PAGE, IDD_NEW_PAGE})
+    {
+        HWND dialog = CreateDialogParamA(m_module, MAKEINTRESOURCEA(id), m_host, QuietProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        HDC dc = GetDC(dialog);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            char text[128] = "";
+            GetWindowTextA(child, text, sizeof(text));
+            std::string shown;
+            for (const char* c = text; *c; ++c)
+                if (*c != '&')
+                    shown += *c;
+            if (shown.empty())
+                continue;
+            SIZE extent = {};
+            GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &extent);
+            RECT r;
+            GetClientRect(child, &r);
+            // A check box's text starts after its box.
+            int room = r.right - (GetDlgCtrlID(child) == IDC_NEW_PAGE_COPY_CURRENT ? 16 : 0);
+            EXPECT_LE(extent.cx, room) << id << " \"" << shown << "\"";
+            EXPECT_LE(extent.cy, r.bottom) << id << " \"" << shown << "\"";
+        }
+        SelectObject(dc, old);
+        ReleaseDC(dialog, dc);
+        DestroyWindow(dialog);
+    }
+}
+
 TEST_F(EditorDialogsTest, GoToPageNumberTakesWhatIsTyped)
 {
-    HWND dialog = CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_GOTO_PAGE), m_host,
-                                     QuietProc, 0);
+    HWND dialog =
+        CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_GOTO_PAGE), m_host, QuietProc, 0);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
     w32::HarnessPumpUntilIdle();

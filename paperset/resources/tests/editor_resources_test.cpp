@@ -36,11 +36,13 @@ const UINT g_frameworkIds[] = {PAPERSET_FRAMEWORK_PROMPTS(FRAMEWORK_ID)};
 #undef FRAMEWORK_ID
 
 // Commands the Parts give no string-table entry.
-const std::set<UINT> g_withoutPrompt = {ID_VIEW_ZOOM_FITTO, ID_VIEW_ZOOM_75PCT,
-                                        ID_VIEW_ZOOM_100PCT, ID_VIEW_ZOOM_150PCT,
-                                        ID_REMOVE_GUIDELINE};
+const std::set<UINT> g_withoutPrompt = {ID_VIEW_ZOOM_FITTO, ID_VIEW_ZOOM_75PCT, ID_VIEW_ZOOM_100PCT,
+                                        ID_VIEW_ZOOM_150PCT, ID_REMOVE_GUIDELINE};
 // The recent-file entries have a prompt and no tool tip.
-bool IsRecentFile(UINT id) { return id >= 57616 && id <= 57619; }
+bool IsRecentFile(UINT id)
+{
+    return id >= 57616 && id <= 57619;
+}
 
 class EditorResourcesTest : public w32test::CHeadlessScreenTest
 {
@@ -265,13 +267,50 @@ TEST_F(EditorResourcesTest, MainMenuHoldsThePartsItemsInOrder)
     DestroyMenu(menu);
 }
 
+// The letter after '&' of each item of a pop-up, lower case; 0 when the item has none.
+char Mnemonic(const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        if (*c == '&' && c[1])
+            return char(tolower(static_cast<unsigned char>(c[1])));
+    return 0;
+}
+
+void CheckMnemonics(HMENU menu, const std::string& where, std::vector<std::string>* clashes)
+{
+    std::set<char> used;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    {
+        char text[256] = "";
+        GetMenuStringA(menu, UINT(i), text, sizeof(text), MF_BYPOSITION);
+        char key = Mnemonic(text);
+        if (key && !used.insert(key).second)
+            clashes->push_back(where + ": " + text);
+        if (HMENU sub = GetSubMenu(menu, i))
+            CheckMnemonics(sub, where + " > " + text, clashes);
+    }
+}
+
+TEST_F(EditorResourcesTest, MainMenuMnemonicsAreUniqueInEachPopup)
+{
+    HMENU menu = LoadMenuA(m_module, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> clashes;
+    CheckMnemonics(menu, "bar", &clashes);
+    DestroyMenu(menu);
+    // The two select-all items keep the texts they were given, both on 'a'; Alt+A then moves
+    // between them.
+    EXPECT_EQ(clashes, std::vector<std::string>{"bar > &Edit: Select &all &Objects\tCtrl+A"});
+}
+
 TEST_F(EditorResourcesTest, ContextMenuHasItsThreePopupsInPosition)
 {
     HMENU menu = LoadMenuA(m_module, MAKEINTRESOURCEA(IDR_CONTEXT_MENU));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(GetMenuItemCount(menu), 3);
     // The items of each pop-up without the separators: text and id (0 for a pop-up).
-    auto items = [](HMENU popup) {
+    auto items = [](HMENU popup)
+    {
         std::vector<std::string> out;
         for (int i = 0; i < GetMenuItemCount(popup); ++i)
         {
@@ -292,10 +331,12 @@ TEST_F(EditorResourcesTest, ContextMenuHasItsThreePopupsInPosition)
     } cases[] = {
         {CONTEXT_MENU_OBJECTS,
          -1,
-         {"Undo 57643", "Cut 57635", "Copy 57634", "Delete 32793", "Duplicate 32894",
-          "Paste 57637", "Text Effects... 32856", "Edit 32826", "Align 0", "Center 0",
-          "Draw Order 0", "Group 32796", "Ungroup 32797"}},
-        {CONTEXT_MENU_EMPTY_PAGE, -1, {"Undo 57643", "Paste 57637", "Insert 0", "Pre&ferences... 32859"}},
+         {"Undo 57643", "Cut 57635", "Copy 57634", "Delete 32793", "Duplicate 32894", "Paste 57637",
+          "Text Effects... 32856", "Edit 32826", "Align 0", "Center 0", "Draw Order 0",
+          "Group 32796", "Ungroup 32797"}},
+        {CONTEXT_MENU_EMPTY_PAGE,
+         -1,
+         {"Undo 57643", "Paste 57637", "Insert 0", "Pre&ferences... 32859"}},
         {CONTEXT_MENU_EMPTY_PAGE,
          3,
          {"Text 32777", "Shape Text 32860", "&Clip-Art 32920", "Logo... 32819"}},
@@ -342,8 +383,9 @@ TEST_F(EditorResourcesTest, AcceleratorsTranslateKeysIntoTheirCommands)
     wc.lpszClassName = "PapersetAccelFrame";
     RegisterClassA(&wc);
     HMENU menu = LoadMenuA(m_module, MAKEINTRESOURCEA(IDR_MAINFRAME));
-    HWND frame = CreateWindowExA(0, "PapersetAccelFrame", "Paperset", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 0, 0, 600, 400, nullptr, menu, m_module, nullptr);
+    HWND frame =
+        CreateWindowExA(0, "PapersetAccelFrame", "Paperset", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                        600, 400, nullptr, menu, m_module, nullptr);
     ASSERT_NE(frame, nullptr);
     SetFocus(frame);
     HACCEL table = LoadAcceleratorsA(m_module, MAKEINTRESOURCEA(IDR_MAINFRAME));
@@ -457,9 +499,9 @@ TEST_F(EditorResourcesTest, ToolBarBitmapsHoldOneImagePerButtonAsDrawn)
         std::size_t m_items;
         int m_images;
     } cases[] = {
-        {&g_textStyleBarLayout, 27, 16},   {&g_toolsBarLayout, 12, 9},
-        {&g_navigatorBarLayout, 4, 4},     {&g_selectionPaletteLayout, 5, 4},
-        {&g_alignPaletteLayout, 9, 7},     {&g_orderPaletteLayout, 2, 2},
+        {&g_textStyleBarLayout, 27, 16}, {&g_toolsBarLayout, 12, 9},
+        {&g_navigatorBarLayout, 4, 4},   {&g_selectionPaletteLayout, 5, 4},
+        {&g_alignPaletteLayout, 9, 7},   {&g_orderPaletteLayout, 2, 2},
     };
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -506,9 +548,9 @@ TEST_F(EditorResourcesTest, ToolBarBitmapsHoldOneImagePerButtonAsDrawn)
         }
     }
     // The text style bar's placeholders are separators in the button list.
-    for (int item : {PAPERSET_FONT_BOX_ITEM, PAPERSET_FONT_BOX_ITEM + 1, PAPERSET_SIZE_BOX_ITEM,
-                     PAPERSET_SIZE_BOX_ITEM + 1, PAPERSET_COLOR_BUTTON_ITEM,
-                     PAPERSET_COLOR_BUTTON_ITEM + 1})
+    for (int item :
+         {PAPERSET_FONT_BOX_ITEM, PAPERSET_FONT_BOX_ITEM + 1, PAPERSET_SIZE_BOX_ITEM,
+          PAPERSET_SIZE_BOX_ITEM + 1, PAPERSET_COLOR_BUTTON_ITEM, PAPERSET_COLOR_BUTTON_ITEM + 1})
         EXPECT_EQ(g_textStyleBarLayout.m_buttons[item], 0u) << item;
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
