@@ -50,6 +50,7 @@ class CWinThread;
 class CWinApp;
 class CFrameWnd;
 class CScrollBar;
+class CException;
 struct CCreateContext;
 
 #define afx_msg
@@ -1053,6 +1054,9 @@ public:
     // WM_PAINT), which do not restart the idle work.
     virtual BOOL IsIdleMessage(MSG* pMsg);
     virtual CWnd* GetMainWnd();
+    // A framework exception that reached a window procedure: reported to the user; WM_CREATE
+    // then fails (-1) and WM_PAINT validates the window. The caller deletes the exception.
+    virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
 
 private:
     POINT m_ptCursorLast;
