@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "project_type_names.h"
+#include "project_tables.h"
 
 #include "paperset/model/filename.h"
 #include "paperset/resources/resource_ids.h"

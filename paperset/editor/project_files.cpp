@@ -1,6 +1,6 @@
 #include "project_files.h"
 
-#include "project_type_names.h"
+#include "project_tables.h"
 
 #include "paperset/model/geometry.h"
 #include "paperset/model/multi_project.h"

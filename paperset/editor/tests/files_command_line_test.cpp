@@ -148,10 +148,11 @@ TEST_F(CommandLineTest, ArtworkFolderLosesItsTrailingSeparatorAndMustBeAbsolute)
     EXPECT_EQ(m_boxes[0], "Warning: Registry entry Install:Artwork must contian a drive specifier.");
 }
 
-TEST(HelpFilterTest, ContextsOutsideTheListBecomeTheMainFramesAndTraceUnderDebugHelp)
+class HelpFilterTest : public editor_test::EditorTest {};
+
+TEST_F(HelpFilterTest, ContextsOutsideTheListBecomeTheMainFramesAndTraceUnderDebugHelp)
 {
-    CWinApp app("files-help-filter");
-    app.SetRegistryKey("Venlow Software");
+    CWinApp& app = *AfxGetApp();
     struct HelpCase {
         int mode;
         DWORD context;

@@ -172,26 +172,18 @@ int CFileViewStandIn::RunSelectTemplateDialog(const CRuntimeClass*, UINT templat
 
 void FilesTest::SetUp()
 {
+    editor_test::EditorTest::SetUp();
     ASSERT_FALSE(m_folder.Path().empty());
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("files-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '-';
-    m_app = std::make_unique<CWinApp>(name.c_str());
-    m_app->SetRegistryKey("Venlow Software");
-    std::filesystem::remove(static_cast<const char*>(m_app->GetProfilePath()));
+    m_app = AfxGetApp();
+    ASSERT_NE(m_app, nullptr);
     for (const char* folder : {"Projects/Ppsetry", "Projects/Buscards", "Projects/Signs",
                                "Projects/Certifs", "Projects/Logos", "art"})
         std::filesystem::create_directories(Path(folder));
     m_savedProgramDir = g_programDir;
     g_programDir = m_folder.Path().c_str();
     SetCurrentDirectoryA(g_programDir);
-    m_host.m_artwork = Path("art").c_str();
-    SetModelHost(&m_host);
     m_view.m_host = &m_host;
     SetModelUi(&g_quietUi);
-    RegisterModelClasses();
 }
 
 void FilesTest::TearDown()
@@ -201,8 +193,8 @@ void FilesTest::TearDown()
     delete m_view.m_project;
     m_view.m_project = nullptr;
     SetModelUi(nullptr);
-    SetModelHost(nullptr);
     g_programDir = m_savedProgramDir;
+    editor_test::EditorTest::TearDown();
 }
 
 CDrawable* MakeBox(double left, double top, double right, double bottom)

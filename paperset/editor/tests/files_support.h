@@ -1,7 +1,8 @@
 // Shared set-up of the file command tests: a view standing in for CPapersetView behind
-// IProjectFileView (scripted answers, recorded calls), a model host, a profile of its own and a
-// scratch program folder.
+// IProjectFileView (scripted answers, recorded calls) and a scratch program folder.
 #pragma once
+
+#include "editor_test_support.h"
 
 #include "paperset/editor/project_files.h"
 #include "paperset/model/model_host.h"
@@ -19,25 +20,6 @@
 
 namespace files_test
 {
-
-class CFilesHost : public CModelHost {
-public:
-    CSize GetScreenResolution() override { return CSize(96, 96); }
-    CSize GetDeviceResolution() override { return CSize(96, 96); }
-    CDC* GetOutputDC() override { return nullptr; }
-    void SetOutputDevice(CDC*, int, int) override {}
-    double GetReduction() override { return 1.0; }
-    CPoint GetPageOriginPixels() override { return CPoint(0, 0); }
-    CString GetArtworkFolder() override { return m_artwork; }
-    CString GetMissingPicturePath() override { return m_artwork + "/notavail.wmf"; }
-    void SetPrinterOrientation(int) override {}
-    void SetPrinterPaperSize(int) override {}
-    void RefreshView() override {}
-    CDrawable* GetCurrentPage() override { return m_page; }
-
-    CString m_artwork;
-    CDrawable* m_page = nullptr;
-};
 
 // The view: owns the project and the live selection; answers the questions from queues.
 class CFileViewStandIn : public IProjectFileView {
@@ -119,11 +101,12 @@ public:
     int m_replacements = 0;
     int m_undoEmptied = 0;
     // Told the page of each new project, as the view's host is.
-    CFilesHost* m_host = nullptr;
+    editor_test::CTestHost* m_host = nullptr;
 };
 
-// A scratch program folder with the project folders, a profile, the host and the view.
-class FilesTest : public ::testing::Test {
+// A scratch program folder with the project folders, the editor tests' profile and host, and
+// the view.
+class FilesTest : public editor_test::EditorTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -131,10 +114,8 @@ protected:
     std::string Path(const std::string& name) const { return m_folder.File(name); }
 
     w32test::CScratchFolder m_folder{"files"};
-    std::unique_ptr<CWinApp> m_app;
+    CWinApp* m_app = nullptr;
     CString m_savedProgramDir;
-    CFilesHost m_host;
-    CDatabaseUi m_modelUi;
     CFileViewStandIn m_view;
     CProjectFiles m_files{&m_view};
 };
