@@ -161,6 +161,39 @@ TEST_F(FileDialogsTest, APromptStartsInTheRequestsFolderWithThePatternOfItsType)
     EXPECT_EQ(Cwd(), m_cwd);
 }
 
+TEST_F(FileDialogsTest, OpenPromptsWantAnExistingFileAndSavePromptsAskBeforeReplacing)
+{
+    struct PromptCase {
+        BOOL open;
+        const char* typed;
+        const char* boxStart;
+    };
+    const PromptCase cases[] = {
+        {TRUE, "missing.lgo", "missing.lgo"},
+        {TRUE, "nowhere/x.lgo", "nowhere/x.lgo"},
+        {FALSE, "b.lgo", "b.lgo already exists."},
+    };
+    for (const PromptCase& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        m_boxes.clear();
+        std::vector<int> answers{IDNO};
+        w32test::ScriptMessageBoxes(&m_boxes, &answers);
+        CFileDialogSpec spec = Spec(c.open, "lgo", "Logo Mode (*.lgo)|*.lgo||", m_folder / "art");
+        CFilename name;
+        w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
+            HWND h = d.m_hwnd;
+            std::string typed = c.typed;
+            w32test::RunSteps({[h, typed] { w32::HarnessFileDialogChoose(h, typed.c_str()); },
+                               [h] { w32::HarnessPressCancel(h); }});
+        });
+        EXPECT_FALSE(PromptForFile(spec, name));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].rfind(c.boxStart, 0), 0u) << m_boxes[0];
+        EXPECT_TRUE(name.GetPath().IsEmpty());
+    }
+}
+
 TEST_F(FileDialogsTest, AnOpenPromptIsCentredOverTheView)
 {
     m_host.m_window = CreateWindowExA(0, "STATIC", "view", WS_POPUP | WS_VISIBLE, 500, 400, 600, 400,
