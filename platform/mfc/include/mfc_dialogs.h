@@ -151,6 +151,11 @@ protected:
     virtual void OnCancel();
 
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // Control notifications sent while UpdateData fills or reads the controls are not the
+    // user's: they are dropped.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // An owner-drawn list or combo box's removed item goes back to the control's object.
+    afx_msg LRESULT OnDeleteItemMessage(WPARAM wParam, LPARAM lParam);
 
     // The parent the dialog window is made for (the parent, else the main window), as a
     // handle.
@@ -158,6 +163,7 @@ protected:
 
     BOOL m_bModeless;
     HWND m_hWndLastFailed; // the control the last refused UpdateData(TRUE) focused
+    BOOL m_bLockNotify;    // inside UpdateData
 
     DECLARE_MESSAGE_MAP()
 };
@@ -202,7 +208,6 @@ public:
     CString m_strCaption;
     CPropertySheet* m_pSheet;
     BOOL m_bModified;
-    BOOL m_bFirstSetActive;
 
 protected:
     // Enter and Escape inside the page are the sheet's.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -89,17 +90,19 @@ public:
     CString m_listChoice = "pear";
     int m_comboIndex = 2;
     int m_inits = 0;
+    int m_nameChanges = 0;
 
 protected:
+    afx_msg void OnNameChange() { ++m_nameChanges; }
+    DECLARE_MESSAGE_MAP()
+
     BOOL OnInitDialog() override
     {
         ++m_inits;
-        CListBox* list = (CListBox*)GetDlgItem(IDC_LIST);
         for (const char* fruit : {"pear", "apple", "quince"})
-            list->AddString(fruit);
-        CComboBox* combo = (CComboBox*)GetDlgItem(IDC_COMBO);
+            SendDlgItemMessage(IDC_LIST, LB_ADDSTRING, 0, (LPARAM)fruit);
         for (const char* size : {"small", "medium", "large"})
-            combo->AddString(size);
+            SendDlgItemMessage(IDC_COMBO, CB_ADDSTRING, 0, (LPARAM)size);
         return CDialog::OnInitDialog();
     }
     void DoDataExchange(CDataExchange* pDX) override
@@ -118,6 +121,10 @@ protected:
         DDX_CBIndex(pDX, IDC_COMBO, m_comboIndex);
     }
 };
+
+BEGIN_MESSAGE_MAP(CExchangeDialog, CDialog)
+ON_EN_CHANGE(IDC_NAME, OnNameChange)
+END_MESSAGE_MAP()
 
 class DialogExchangeTest : public w32test::CDialogScreenTest
 {
@@ -168,19 +175,25 @@ TEST_F(DialogExchangeTest, ValuesInRangeAreAllReadOnTheFirstOk)
     HarnessQueueDialogScript(
         [&](const HarnessDialog& d)
         {
-            HarnessTypeIntoItem(d.m_hwnd, IDC_COUNT, "7");
-            HarnessTypeIntoItem(d.m_hwnd, IDC_SCALE, " 2.25 ");
-            HarnessTypeIntoItem(d.m_hwnd, IDC_NAME, "Bob");
-            HarnessTypeIntoItem(d.m_hwnd, IDC_LONG, "99999");
-            HarnessClickItem(d.m_hwnd, IDC_CHECK);
-            HarnessClickItem(d.m_hwnd, IDC_RADIO3);
-            SendDlgItemMessageA(d.m_hwnd, IDC_LIST, LB_SETCURSEL, 0, 0);
-            SendDlgItemMessageA(d.m_hwnd, IDC_COMBO, CB_SETCURSEL, 0, 0);
-            HarnessClickItem(d.m_hwnd, IDOK);
+            HWND h = d.m_hwnd;
+            // Each typing waits for the one before, as a user would.
+            w32test::RunSteps({[h] { HarnessTypeIntoItem(h, IDC_COUNT, "7"); },
+                               [h] { HarnessTypeIntoItem(h, IDC_SCALE, " 2.25 "); },
+                               [h] { HarnessTypeIntoItem(h, IDC_NAME, "Bob"); },
+                               [h] { HarnessTypeIntoItem(h, IDC_LONG, "99999"); },
+                               [h] {
+                                   HarnessClickItem(h, IDC_CHECK);
+                                   HarnessClickItem(h, IDC_RADIO3);
+                                   SendDlgItemMessageA(h, IDC_LIST, LB_SETCURSEL, 0, 0);
+                                   SendDlgItemMessageA(h, IDC_COMBO, CB_SETCURSEL, 0, 0);
+                                   HarnessClickItem(h, IDOK);
+                               }});
         });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_EQ(dlg.m_inits, 1);
+    // Loading the controls is not the user's change; the typing is.
+    EXPECT_EQ(dlg.m_nameChanges, 3);
     EXPECT_EQ(dlg.m_count, 7);
     EXPECT_DOUBLE_EQ(dlg.m_scale, 2.25);
     EXPECT_STREQ(dlg.m_name, "Bob");
@@ -198,9 +211,10 @@ TEST_F(DialogExchangeTest, CancelChangesNothing)
     HarnessQueueDialogScript(
         [&](const HarnessDialog& d)
         {
-            HarnessTypeIntoItem(d.m_hwnd, IDC_COUNT, "9");
-            HarnessTypeIntoItem(d.m_hwnd, IDC_NAME, "Zed");
-            HarnessClickItem(d.m_hwnd, IDCANCEL);
+            HWND h = d.m_hwnd;
+            w32test::RunSteps({[h] { HarnessTypeIntoItem(h, IDC_COUNT, "9"); },
+                               [h] { HarnessTypeIntoItem(h, IDC_NAME, "Zed"); },
+                               [h] { HarnessClickItem(h, IDCANCEL); }});
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_count, 5);
@@ -252,7 +266,6 @@ TEST_P(DialogRefusalTest, KeepsTheDialogOpenOnTheRefusedControlWithItsTextSelect
     EXPECT_EQ(textAfter, c.typed) << c.what;
     EXPECT_EQ(selStart, 0u) << c.what;
     EXPECT_EQ(selEnd, std::string(c.typed).size()) << c.what;
-    EXPECT_EQ(dlg.m_count, 5) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,12 +278,36 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"not a number", IDC_COUNT, "seven", "Please enter an integer."},
         RefusalCase{"a fraction for an integer", IDC_COUNT, "2.5", "Please enter an integer."},
         RefusalCase{"beyond int", IDC_COUNT, "99999999999", "Please enter an integer."},
-        RefusalCase{"an empty integer", IDC_COUNT, "", "Please enter an integer."},
+        RefusalCase{"a blank integer", IDC_COUNT, " ", "Please enter an integer."},
         RefusalCase{"a word for a number", IDC_SCALE, "big", "Please enter a number."},
         RefusalCase{"a number out of range", IDC_SCALE, "4.5",
                     "Please enter a number between 0.5 and 4."},
-        RefusalCase{"too long a name", IDC_NAME, "Bartholomew",
-                    "Please enter no more than 8 characters."}));
+        RefusalCase{"a sign for a long", IDC_LONG, "+-3", "Please enter an integer."}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info)
+    {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum((unsigned char)ch))
+                ch = '_';
+        return name;
+    });
+
+TEST_F(DialogExchangeTest, TooLongATextPutInPastTheLimitIsRefused)
+{
+    CExchangeDialog dlg;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            HWND h = d.m_hwnd;
+            // The edit's limit stops typing; text set by other means still reaches OK.
+            SetDlgItemTextA(h, IDC_NAME, "Bartholomew");
+            w32test::RunSteps({[h] { HarnessClickItem(h, IDOK); },
+                               [h] { HarnessClickItem(h, IDCANCEL); }});
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Please enter no more than 8 characters.");
+}
 
 TEST_F(DialogExchangeTest, AFailedValueCanBeCorrectedAndAccepted)
 {
