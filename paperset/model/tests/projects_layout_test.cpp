@@ -593,7 +593,9 @@ TEST_F(LayoutTest, EveryProjectTypeDrawsItsCurrentPage)
                 if (canvas.At(x, y) != RGB(255, 255, 255) && !box.PtInRect(CPoint(x, y)))
                     ++dark;
         if (page->GetChildCount() > 1)
+        {
             EXPECT_GT(dark, 0);
+        }
     }
     m_host.m_currentPage = nullptr;
 }
