@@ -147,7 +147,7 @@ enum AfxSig
     AfxSig_end = 0, // end of the entries
     AfxSig_wnd,     // window message (ON_WM_*, ON_MESSAGE)
     AfxSig_cmd,     // command or control notification: handled once called
-    AfxSig_cmdEx,   // ON_COMMAND_EX / ON_CONTROL_EX-like: handled when the handler says TRUE
+    AfxSig_cmdEx,   // ON_COMMAND_EX: handled when the handler says TRUE
     AfxSig_cmdUI,   // ON_UPDATE_COMMAND_UI: handled unless the handler calls ContinueRouting
     AfxSig_notify,  // ON_NOTIFY: pExtra is AFX_NOTIFY*
     AfxSig_notifyEx // ON_NOTIFY_EX: handled when the handler says TRUE
@@ -524,9 +524,6 @@ public:
 protected:
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
-
-    friend class CCmdUI;
-    friend class CWnd;
 };
 
 // The first handler entry in pMap's chain for (nMessage, nCode, nID), or null.

@@ -245,4 +245,24 @@ TEST_F(WindowWrappersTest, AMessageBoxOfAWindowHasTheApplicationsName)
     EXPECT_EQ(w32::HarnessMessageBoxLog().back().m_owner, wnd.m_hWnd);
 }
 
+TEST_F(WindowWrappersTest, TheWaitCursorNestsAndGivesTheCursorBack)
+{
+    HCURSOR arrow = ::LoadCursorA(NULL, IDC_ARROW);
+    HCURSOR wait = ::LoadCursorA(NULL, IDC_WAIT);
+    ::SetCursor(arrow);
+    CCmdTarget target;
+    target.BeginWaitCursor();
+    EXPECT_EQ(::GetCursor(), wait);
+    target.BeginWaitCursor();
+    target.EndWaitCursor();
+    EXPECT_EQ(::GetCursor(), wait); // the outer wait goes on
+    ::SetCursor(arrow);             // a message box showed its own
+    target.RestoreWaitCursor();
+    EXPECT_EQ(::GetCursor(), wait);
+    target.EndWaitCursor();
+    EXPECT_EQ(::GetCursor(), arrow);
+    target.EndWaitCursor(); // one too many changes nothing
+    EXPECT_EQ(::GetCursor(), arrow);
+}
+
 } // namespace
