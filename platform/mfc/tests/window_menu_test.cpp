@@ -81,8 +81,14 @@ TEST_F(WindowMenuTest, AMenuResourceLoadsByIdAndItsPopUpsComeAsWrappers)
     EXPECT_EQ(menu.GetSubMenu(5), nullptr);
     EXPECT_EQ(menu.GetMenuItemID(0), (UINT)-1); // a pop-up item
 
+    w32::RegisterMenu(AfxGetResourceHandle(), "NAMEDMENU", CONTEXT_MENU, std::size(CONTEXT_MENU));
+    CMenu named;
+    ASSERT_TRUE(named.LoadMenu("NAMEDMENU"));
+    EXPECT_EQ(named.GetMenuItemCount(), 2u);
+
     CMenu missing;
     EXPECT_FALSE(missing.LoadMenu(999));
+    EXPECT_FALSE(missing.LoadMenu("NOSUCHMENU"));
     EXPECT_EQ(missing.m_hMenu, nullptr);
 }
 
