@@ -42,6 +42,8 @@
 #include "mfc_geometry.h"
 #include "mfc_string.h"
 
+#include <type_traits>
+
 class CCmdTarget;
 class CCmdUI;
 class CWnd;
@@ -183,9 +185,43 @@ struct AFX_NOTIFY
     NMHDR* pNMHDR;
 };
 
-// The handler's type as a pointer to member of the map's class, for the signature checks.
-template <class TClass, class TFunction>
-using AfxMemberFn = TFunction TClass::*;
+// The signature checks of the entries. A handler is called by name on the map's object, so that
+// a base class's protected handler can be named as the framework's maps name it
+// (ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)); its signature must still be exactly the
+// framework's: each argument is first offered as an AfxExactArg_, which converts to its own type
+// only, and the result type must match.
+template <class T>
+struct AfxExactArg_
+{
+    operator T() const { return T(); } // never called: only its type is looked at
+    template <class U>
+    operator U() const = delete;
+};
+
+template <class Signature>
+struct AfxHandler_;
+
+template <class R, class... A>
+struct AfxHandler_<R(A...)>
+{
+    template <class Call>
+    struct Bound
+    {
+        Call m_call;
+        template <class... V>
+        R operator()(V... values) const
+        {
+            static_assert(std::is_same_v<decltype(m_call(AfxExactArg_<A>()...)), R>,
+                          "the message handler does not have the framework's signature");
+            return m_call(static_cast<A>(values)...);
+        }
+    };
+    template <class Call>
+    static Bound<Call> Bind(Call call)
+    {
+        return Bound<Call>{call};
+    }
+};
 
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
@@ -199,8 +235,8 @@ protected:                                                                      
     }                                                                                              \
     const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap()                                         \
     {                                                                                              \
-        typedef theClass ThisClass;                                                                \
-        typedef baseClass TheBaseClass;                                                            \
+        using ThisClass [[maybe_unused]] = theClass;                                               \
+        using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
@@ -214,7 +250,8 @@ protected:                                                                      
     }
 
 // Building blocks of the entries: the thunk's body sees pThis_ (the target as the map's class)
-// and args_; AFX_CALL_ calls the handler through a member pointer of exactly that signature.
+// and args_; AFX_CALL_(signature, handler)(arguments) calls the handler, checked against the
+// signature.
 #define AFX_ENTRY_(message, code, id, lastId, sig, ...)                                            \
     {(UINT)(message),                                                                              \
      (UINT)(code),                                                                                 \
@@ -227,7 +264,8 @@ protected:                                                                      
          __VA_ARGS__                                                                               \
      }},
 #define AFX_CALL_(signature, memberFxn)                                                            \
-    (pThis_->*static_cast<AfxMemberFn<ThisClass, signature>>(&ThisClass::memberFxn))
+    AfxHandler_<signature>::Bind([pThis_](auto... a_) -> decltype(pThis_->memberFxn(a_...))        \
+                                 { return pThis_->memberFxn(a_...); })
 #define AFX_WM_(message, ...) AFX_ENTRY_(message, 0, 0, 0, AfxSig_wnd, __VA_ARGS__)
 #define AFX_WPARAM_ args_.wParam
 #define AFX_LPARAM_ args_.lParam

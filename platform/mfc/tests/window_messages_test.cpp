@@ -16,6 +16,7 @@ constexpr UINT ID_RANGE_FIRST = 200;
 constexpr UINT ID_RANGE_LAST = 210;
 constexpr UINT ID_BUTTON = 300;
 constexpr UINT ID_EX = 400;
+constexpr UINT ID_BASE_BY_NAME = 401;
 constexpr UINT WM_PRIVATE = WM_APP + 1;
 
 std::string Str(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -124,6 +125,7 @@ protected:
 BEGIN_MESSAGE_MAP(CDerivedWnd, CLogWnd)
     ON_WM_LBUTTONDOWN()
     ON_COMMAND(ID_CMD_ONE, OnCmdOneAgain)
+    ON_COMMAND(ID_BASE_BY_NAME, CLogWnd::OnCmdOne) // a base's protected handler, named by class
 END_MESSAGE_MAP()
 
 class WindowMessagesTest : public CWindowTest
@@ -291,6 +293,9 @@ TEST_F(WindowMessagesTest, ADerivedMapOverridesItsBasesEntriesAndKeepsTheOthers)
     Pump();
     EXPECT_EQ(wnd.m_log, (Strings{"derived ldown 5,6", "lup 5,6", "derived cmd one", "range 201"}));
     EXPECT_EQ(wnd.SendMessage(WM_PRIVATE, 1, 1), 2);
+    wnd.m_log.clear();
+    EXPECT_TRUE(wnd.OnCmdMsg(ID_BASE_BY_NAME, CN_COMMAND, NULL, NULL));
+    EXPECT_EQ(wnd.m_log, (Strings{"cmd one"}));
 }
 
 TEST_F(WindowMessagesTest, SizeCarriesTheTypeAndTheNewClientSize)
