@@ -497,10 +497,20 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (CWnd::PreTranslateMessage(pMsg))
         return TRUE;
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bHelpMode)
+    if (m_bHelpMode)
     {
-        m_bHelpMode = FALSE;
-        return TRUE;
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+        {
+            m_bHelpMode = FALSE;
+            return TRUE;
+        }
+        if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_NCLBUTTONDOWN)
+        {
+            // A click in Shift+F1 mode asks for help on what was clicked instead.
+            m_bHelpMode = FALSE;
+            AfxGetApp()->WinHelp(HelpContextAt(pMsg->hwnd, pMsg->pt), HELP_CONTEXT);
+            return TRUE;
+        }
     }
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable != NULL)
         return TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg) != 0;
@@ -569,8 +579,24 @@ void CFrameWnd::OnHelp()
     AfxGetApp()->WinHelp(dwContext, HELP_CONTEXT);
 }
 
+DWORD CFrameWnd::HelpContextAt(HWND hWnd, POINT ptScreen)
+{
+    // The clicked window and then its parents may name a context (a bar its button's command);
+    // otherwise the frame's own.
+    for (HWND h = hWnd; h != NULL && h != m_hWnd; h = ::GetParent(h))
+    {
+        POINT pt = ptScreen;
+        ::ScreenToClient(h, &pt);
+        DWORD dwContext = (DWORD)::SendMessageA(h, WM_HELPHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        if (dwContext != 0)
+            return dwContext;
+    }
+    return HID_BASE_RESOURCE + m_nIDHelp;
+}
+
 void CFrameWnd::OnContextHelp()
 {
-    // The next command chosen gives its help (see OnCmdMsg); Escape leaves the mode.
+    // The next command chosen or the next click gives its help (see OnCmdMsg and
+    // PreTranslateMessage); Escape leaves the mode.
     m_bHelpMode = TRUE;
 }

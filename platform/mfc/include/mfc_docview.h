@@ -367,6 +367,9 @@ public:
     afx_msg void OnHelpUsing();
     afx_msg void OnContextHelp();
     BOOL m_bHelpMode; // Shift+F1: the next click or command asks for help
+    // The context of a click at ptScreen on hWnd: the first WM_HELPHITTEST answer from hWnd up
+    // to the frame, else the frame's.
+    DWORD HelpContextAt(HWND hWnd, POINT ptScreen);
 
     DECLARE_MESSAGE_MAP()
 

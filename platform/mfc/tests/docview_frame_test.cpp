@@ -319,6 +319,23 @@ TEST_F(DocFrameTest, HelpCommandsAskTheApplicationsHelp)
     // The mode lasts for one command only.
     pFrame->SendMessage(WM_COMMAND, ID_TEST_VIEW);
     EXPECT_EQ(CommandLog().size(), 1u);
+
+    // Shift+F1, then a click on the view: the frame's help, and the click goes no further.
+    HarnessResetHelpLog();
+    pFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    CRect viewRect;
+    pFrame->GetActiveView()->GetWindowRect(&viewRect);
+    HarnessClick(viewRect.left + 20, viewRect.top + 20);
+    PumpApp();
+    ASSERT_EQ(HarnessHelpLog().size(), 1u);
+    EXPECT_EQ(HarnessHelpLog()[0].m_data, HID_BASE_RESOURCE + IDR_NOTE);
+    EXPECT_FALSE(pFrame->m_bHelpMode);
+    // Escape leaves the mode without help.
+    pFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    HarnessKeyPress(VK_ESCAPE);
+    PumpApp();
+    EXPECT_FALSE(pFrame->m_bHelpMode);
+    EXPECT_EQ(HarnessHelpLog().size(), 1u);
 }
 
 TEST_F(DocFrameTest, ClosingTheMainWindowAsksAboutChangesAndEndsTheProgram)
