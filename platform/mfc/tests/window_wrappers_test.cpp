@@ -6,13 +6,6 @@ using namespace wndtest;
 namespace
 {
 
-// Stands for a frame window: the document/view part's frames answer IsFrameWnd.
-class CFakeFrame : public CWnd
-{
-public:
-    BOOL IsFrameWnd() const override { return TRUE; }
-};
-
 class CTimerWnd : public CWnd
 {
 public:
@@ -87,10 +80,10 @@ TEST_F(WindowWrappersTest, ACreateWithoutAClassUsesTheFrameworksDefaultClass)
     EXPECT_EQ(placed, r);
 }
 
-TEST_F(WindowWrappersTest, RelativesFramesAndTheFrameworksOwner)
+TEST_F(WindowWrappersTest, RelativesAndTheFrameworksOwner)
 {
-    CFakeFrame frame, innerFrame;
-    CWnd view, bar, floating;
+    // Plain windows: no frame among them (the frames' own tests cover GetParentFrame with them).
+    CWnd frame, innerFrame, view, bar, floating;
     ASSERT_TRUE(MakeTop(frame));
     CRect r(0, 0, 50, 50);
     ASSERT_TRUE(innerFrame.Create(NULL, "inner", WS_VISIBLE, r, &frame, 1));
@@ -99,10 +92,9 @@ TEST_F(WindowWrappersTest, RelativesFramesAndTheFrameworksOwner)
                                   NULL));
     ASSERT_TRUE(bar.Create(NULL, "bar", WS_VISIBLE, r, &floating, 3));
 
-    EXPECT_EQ((CWnd*)view.GetParentFrame(), &innerFrame);
-    EXPECT_EQ((CWnd*)view.GetTopLevelFrame(), &frame);
-    EXPECT_EQ((CWnd*)frame.GetTopLevelFrame(), &frame);
-    EXPECT_EQ(frame.GetParentFrame(), nullptr);
+    EXPECT_EQ(view.GetParentFrame(), nullptr);
+    EXPECT_EQ(view.GetTopLevelFrame(), nullptr);
+    EXPECT_FALSE(view.IsFrameWnd());
     EXPECT_EQ(view.GetTopLevelParent(), &frame);
     EXPECT_EQ(bar.GetTopLevelParent(), &frame); // through the floating window's owner
     EXPECT_EQ(floating.GetTopLevelOwner(), &frame);
