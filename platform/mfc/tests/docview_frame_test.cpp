@@ -356,10 +356,19 @@ TEST_F(DocFrameTest, ClosingTheMainWindowAsksAboutChangesAndEndsTheProgram)
     EXPECT_TRUE(IsWindow(hFrame));
     EXPECT_NE(Doc(), nullptr);
 
+    // Yes, but the Save As dialog is cancelled: nothing is saved and nothing closes.
+    answers = {IDYES};
+    HarnessQueueDialogScript([&](const HarnessDialog& d) { HarnessPressCancel(d.m_hwnd); });
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(IsWindow(hFrame));
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_TRUE(Doc()->IsModified());
+
     // No closes the document, the frame and the view; the program's loop ends.
     answers = {IDNO};
     pFrame->SendMessage(WM_CLOSE);
-    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts.size(), 3u);
     EXPECT_FALSE(IsWindow(hFrame));
     EXPECT_EQ(Doc(), nullptr);
     EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
