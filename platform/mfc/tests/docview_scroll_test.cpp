@@ -204,3 +204,19 @@ TEST_F(ScrollViewTest, TheWheelScrollsThreeLinesANotch)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ScrollViewDeathTest, MappingModesOtherThanTextAreRefused)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CMarkView view;
+            view.SetScrollSizes(MM_LOENGLISH, CSize(100, 100));
+        },
+        "MM_TEXT only");
+}
+
+} // namespace
