@@ -408,6 +408,30 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_TRUE(m_view->m_printed.empty());
 }
 
+TEST_F(PrintViewTest, PreviewOfAnOpenPageCountEndsWhereTheViewEnds)
+{
+    CMarkView::s_pages = 0xFFFF;
+    CMarkView::s_lastPage = 3;
+    Command(ID_FILE_PRINT_PREVIEW);
+    CPreviewView* preview = dynamic_cast<CPreviewView*>(m_frame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    HWND next = ::GetDlgItem(preview->m_pToolBar->m_hWnd, AFX_ID_PREVIEW_NEXT);
+    HWND prev = ::GetDlgItem(preview->m_pToolBar->m_hWnd, AFX_ID_PREVIEW_PREV);
+    EXPECT_FALSE(::IsWindowEnabled(prev));
+    for (UINT page = 2; page <= 4; ++page)
+    {
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        HarnessPumpUntilIdle();
+    }
+    // Page 4 does not come: the preview stays on the view's last page.
+    EXPECT_EQ(preview->m_nCurrentPage, 3u);
+    EXPECT_FALSE(::IsWindowEnabled(next));
+    EXPECT_TRUE(::IsWindowEnabled(prev));
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(m_frame->GetActiveView(), m_view);
+}
+
 TEST_F(PrintViewTest, PrintFromThePreviewClosesItAndPrints)
 {
     Command(ID_FILE_PRINT_PREVIEW);
