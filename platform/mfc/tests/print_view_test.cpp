@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <strings.h>
+
 #include <win32_harness.h>
 
 #include "platform/win32/testing/dialog_steps.h"
@@ -367,6 +369,22 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
               RGB(255, 255, 255));
     EXPECT_EQ(screenPixel(mark.left + 75 - 40, mark.CenterPoint().y + 75), RGB(255, 255, 255));
 
+    auto pageText = [&]
+    {
+        // The bar's one text that is not a button.
+        char text[64] = "";
+        for (HWND child = ::GetWindow(preview->m_pToolBar->m_hWnd, GW_CHILD); child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+        {
+            char kind[32] = "";
+            ::GetClassNameA(child, kind, sizeof(kind));
+            if (strcasecmp(kind, "static") == 0)
+                ::GetWindowTextA(child, text, sizeof(text));
+        }
+        return std::string(text);
+    };
+    EXPECT_EQ(pageText(), "Page 1");
+
     // Next Page from the bar's button: the second page's mark.
     HWND next = ::GetDlgItem(preview->m_pToolBar->m_hWnd, AFX_ID_PREVIEW_NEXT);
     ASSERT_NE(next, nullptr);
@@ -376,6 +394,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     HarnessClick(nextRect.CenterPoint().x, nextRect.CenterPoint().y);
     HarnessPumpUntilIdle();
     EXPECT_EQ(preview->m_nCurrentPage, 2u);
+    EXPECT_EQ(pageText(), "Page 2");
     EXPECT_FALSE(::IsWindowEnabled(next));
     EXPECT_EQ(screenPixel(MarkOf(2).CenterPoint().x + 75, mark.CenterPoint().y + 75), RGB(0, 0, 0));
     EXPECT_EQ(screenPixel(mark.CenterPoint().x + 75, mark.CenterPoint().y + 75),
@@ -386,6 +405,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
     HarnessPumpUntilIdle();
     EXPECT_EQ(preview->m_nPages, 2u);
+    EXPECT_EQ(pageText(), "Pages 1-2");
     HarnessSaveScreenshot(PROJECT_BINARY_ROOT "/print-preview.png");
     CRect second = preview->GetPageRect(1);
     EXPECT_GT(second.left, preview->GetPageRect(0).right);
