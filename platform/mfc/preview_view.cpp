@@ -131,7 +131,7 @@ END_MESSAGE_MAP()
 CPreviewView::CPreviewView()
     : m_pPrintView(NULL), m_pPreviewInfo(NULL), m_pPreviewDC(NULL), m_pToolBar(NULL),
       m_nPages(1), m_nZoomState(ZOOM_OUT), m_nCurrentPage(1), m_pFrame(NULL),
-      m_hMenuSaved(NULL), m_bStarted(FALSE)
+      m_hMenuSaved(NULL), m_hAccelSaved(NULL), m_bStarted(FALSE)
 {
 }
 
@@ -173,6 +173,9 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
     m_hMenuSaved = ::GetMenu(frame->m_hWnd);
     if (m_hMenuSaved != NULL)
         ::SetMenu(frame->m_hWnd, NULL);
+    // The menu's keys go with it.
+    m_hAccelSaved = frame->m_hAccelTable;
+    frame->m_hAccelTable = NULL;
     for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child != NULL;
          child = ::GetWindow(child, GW_HWNDNEXT))
         if (child != pPrintView->m_hWnd && ::IsWindowVisible(child))
@@ -213,6 +216,7 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
         m_hiddenWindows.RemoveAll();
         if (m_hMenuSaved != NULL)
             ::SetMenu(frame->m_hWnd, m_hMenuSaved);
+        frame->m_hAccelTable = m_hAccelSaved;
         frame->RecalcLayout();
         m_pPrintView = NULL;
         return FALSE;
@@ -250,6 +254,7 @@ void CPreviewView::EndPreview()
     m_hiddenWindows.RemoveAll();
     if (m_hMenuSaved != NULL)
         ::SetMenu(frame->m_hWnd, m_hMenuSaved);
+    frame->m_hAccelTable = m_hAccelSaved;
     SetDlgCtrlID(AFX_IDW_PANE_SAVE);
     view->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
     view->ShowWindow(SW_SHOW);

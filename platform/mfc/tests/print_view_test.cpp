@@ -111,6 +111,9 @@ protected:
         ASSERT_TRUE(m_frame->Create(NULL, "Marks", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 460),
                                     NULL, NULL, 0, &context));
         m_app->m_pMainWnd = m_frame;
+        m_menu = ::CreateMenu();
+        ::AppendMenuA(m_menu, MF_STRING, ID_FILE_PRINT, "&Print");
+        ::SetMenu(m_frame->m_hWnd, m_menu);
         m_frame->InitialUpdateFrame(m_doc, TRUE);
         HarnessPumpUntilIdle();
         m_view = dynamic_cast<CMarkView*>(m_frame->GetActiveView());
@@ -176,6 +179,7 @@ protected:
     CMarkView* m_view = nullptr;
     HWND m_bar = nullptr;
     HWND m_palette = nullptr;
+    HMENU m_menu = nullptr;
     w32test::CScratchFolder m_scratch{"mfc-print-view"};
 };
 
@@ -342,6 +346,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_FALSE(m_view->IsWindowVisible());
     EXPECT_FALSE(::IsWindowVisible(m_bar));
     EXPECT_FALSE(::IsWindowVisible(m_palette));
+    EXPECT_EQ(::GetMenu(m_frame->m_hWnd), nullptr);
     EXPECT_EQ(preview->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_EQ(m_view->GetDlgCtrlID(), AFX_IDW_PANE_SAVE);
     ASSERT_NE(preview->m_pToolBar, nullptr);
@@ -423,6 +428,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_EQ(m_view->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_TRUE(::IsWindowVisible(m_bar));
     EXPECT_TRUE(::IsWindowVisible(m_palette));
+    EXPECT_EQ(::GetMenu(m_frame->m_hWnd), m_menu);
     EXPECT_EQ(m_view->m_ended, 1);
     EXPECT_EQ(::GetDlgItem(m_frame->m_hWnd, AFX_IDW_PREVIEW_BAR), nullptr);
     EXPECT_TRUE(m_view->m_printed.empty());
