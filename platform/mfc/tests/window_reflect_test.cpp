@@ -86,6 +86,26 @@ BEGIN_MESSAGE_MAP(CParentWnd, CWnd)
     ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
+// Records the kinds of colour messages it gets.
+class CColourParent : public CWnd
+{
+public:
+    std::vector<UINT> m_kinds;
+    HWND m_window = NULL;
+
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        m_kinds.push_back(nCtlColor);
+        m_window = pWnd != NULL ? pWnd->m_hWnd : NULL;
+        return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CColourParent, CWnd)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
 class WindowReflectTest : public CWindowTest
 {
 protected:
@@ -155,6 +175,26 @@ TEST_F(WindowReflectTest, TheLabelChoosesItsOwnBrush)
     ::GetWindowRect(hLabel, &r);
     EXPECT_EQ(w32::HarnessScreenPixel(r.right - 3, r.bottom - 3), RGB(0, 0, 255));
     label.UnsubclassWindow();
+}
+
+TEST_F(WindowReflectTest, ColourMessagesOfEveryKindReachOneHandlerAndARawOneNone)
+{
+    HWND hLabel = MakeChild("STATIC", "Label", 0, ID_LABEL, 50);
+    CColourParent parent;
+    ASSERT_TRUE(MakeTop(parent));
+    ::SetParent(hLabel, parent.m_hWnd);
+    CClientDC dc(&parent);
+    UINT kinds[] = {WM_CTLCOLORMSGBOX, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN,
+                    WM_CTLCOLORDLG, WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC};
+    for (UINT kind : kinds)
+        parent.SendMessage(kind, (WPARAM)dc.m_hDC, (LPARAM)hLabel);
+    EXPECT_EQ(parent.m_kinds, (std::vector<UINT>{CTLCOLOR_MSGBOX, CTLCOLOR_EDIT, CTLCOLOR_LISTBOX,
+                                                 CTLCOLOR_BTN, CTLCOLOR_DLG, CTLCOLOR_SCROLLBAR,
+                                                 CTLCOLOR_STATIC}));
+    EXPECT_EQ(parent.m_window, hLabel);
+    // The map's entry takes the framework's own record: a bare WM_CTLCOLOR is not for it.
+    parent.SendMessage(WM_CTLCOLOR, (WPARAM)dc.m_hDC, (LPARAM)hLabel);
+    EXPECT_EQ(parent.m_kinds.size(), 7u);
 }
 
 TEST_F(WindowReflectTest, AControlThatHandlesItsNotificationKeepsItFromTheParent)
