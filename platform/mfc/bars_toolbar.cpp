@@ -421,7 +421,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
     // The windows placed over separators (boxes, buttons) are updated like a dialog's.
-    UpdateChildControls(this, pTarget, bDisableIfNoHndler);
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
 }
 
 void CToolBar::OnLButtonDown(UINT nFlags, CPoint point)

@@ -375,9 +375,6 @@ protected:
     void DoPaint(CDC* pDC) override;
 
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
-    // The frame's first dock bar passes the idle update on to its floating frames, which are
-    // not the frame's descendants.
-    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // The frame's dock bars go with it; its floating frames go first.
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()

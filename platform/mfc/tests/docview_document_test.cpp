@@ -199,7 +199,8 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileAndReportsIt)
     pDoc->SetModifiedFlag();
     pDoc->m_bFailStore = TRUE;
     EXPECT_FALSE(pDoc->DoSave(path.c_str()));
-    EXPECT_EQ(texts.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("keep.note"), std::string::npos) << texts[0];
     EXPECT_TRUE(pDoc->IsModified()); // still unsaved
     EXPECT_EQ(ReadNote(path), "the good copy");
     EXPECT_EQ(FolderEntries(m_folder.Path()), std::vector<std::string>{"keep.note"});
@@ -235,7 +236,8 @@ TEST_F(DocumentTest, DamagedOrMissingFilesAreRefusedAndLeaveANewDocument)
         m_folder.WriteFile(c.name, c.bytes);
         texts.clear();
         EXPECT_EQ(m_pApp->OpenDocumentFile((m_folder / c.name).c_str()), nullptr) << c.name;
-        EXPECT_EQ(texts.size(), 1u) << c.name;
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        EXPECT_NE(texts[0].find(c.name), std::string::npos) << texts[0];
         // What was loaded before is gone, so the document is a new one, not the old file.
         ASSERT_NE(Doc(), nullptr);
         EXPECT_TRUE(Doc()->m_text.IsEmpty()) << c.name;
@@ -248,7 +250,8 @@ TEST_F(DocumentTest, DamagedOrMissingFilesAreRefusedAndLeaveANewDocument)
     ASSERT_EQ(m_pApp->OpenDocumentFile(good.c_str()), Doc());
     texts.clear();
     EXPECT_EQ(m_pApp->OpenDocumentFile((m_folder / "nothing.note").c_str()), nullptr);
-    EXPECT_EQ(texts.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("nothing.note"), std::string::npos) << texts[0];
     EXPECT_EQ(Doc()->m_text, "good");
     EXPECT_EQ(Doc()->GetPathName(), good.c_str());
 }

@@ -3,6 +3,7 @@
 // through CCmdUI; accelerators; the title; the message bar; the layout under a bar; closing.
 #include "docview_test_support.h"
 #include "platform/win32/testing/message_box_script.h"
+#include "platform/win32/testing/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <win32_harness.h>
@@ -149,6 +150,40 @@ TEST_F(DocFrameTest, APopupMenuGreysItemsWithoutHandlersAndChecksWhatItsUpdateHa
     EXPECT_EQ(GetMenuState(hTest, ID_TEST_NONE, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
+TEST_F(DocFrameTest, OpeningTheMenuWithItsKeyUpdatesTheItems)
+{
+    CNoteFrame* pFrame = StartNote();
+    ASSERT_NE(pFrame, nullptr);
+    HMENU hTest = GetSubMenu(::GetMenu(pFrame->m_hWnd), 1);
+    // The user opens Test with Alt+T and looks before pressing Escape.
+    bool looked = false;
+    UINT noneState = 0, checkedState = 0, viewState = 0;
+    HarnessSetIdleHook(
+        [&]()
+        {
+            if (looked)
+                return false;
+            std::vector<OpenMenuInfo> open = GetOpenMenus();
+            if (open.empty() || open.back().m_menu != hTest)
+                return false;
+            looked = true;
+            noneState = GetMenuState(hTest, ID_TEST_NONE, MF_BYCOMMAND);
+            checkedState = GetMenuState(hTest, ID_TEST_CHECKED, MF_BYCOMMAND);
+            viewState = GetMenuState(hTest, ID_TEST_VIEW, MF_BYCOMMAND);
+            HarnessKeyPress(VK_ESCAPE);
+            HarnessKeyPress(VK_ESCAPE);
+            return true;
+        });
+    HarnessKeyChord({VK_MENU}, 'T');
+    PumpApp();
+    HarnessSetIdleHook(nullptr);
+    ASSERT_TRUE(looked);
+    EXPECT_NE(noneState & MF_GRAYED, 0u);
+    EXPECT_NE(checkedState & MF_CHECKED, 0u);
+    EXPECT_EQ(viewState & (MF_GRAYED | MF_CHECKED), 0u);
+    EXPECT_TRUE(GetOpenMenus().empty());
+}
+
 TEST_F(DocFrameTest, AcceleratorsOfTheTemplateRunTheirCommands)
 {
     CNoteFrame* pFrame = StartNote();
@@ -191,6 +226,39 @@ TEST_F(DocFrameTest, TheMessageBarShowsTheCommandPromptOrReady)
     // A text of its own.
     pFrame->SendMessage(WM_SETMESSAGESTRING, 0, (LPARAM) "Working...");
     EXPECT_EQ(TextOf(pFrame->m_bar.m_hWnd), "Working...");
+}
+
+TEST_F(DocFrameTest, TheStatusBarShowsPromptsAndViewStatusBarHidesIt)
+{
+    CStatusFrame* pFrame = StartStatus();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(pFrame->GetMessageBar(), &pFrame->m_status);
+    EXPECT_EQ(pFrame->m_status.GetPaneText(0), "Ready");
+    HMENU hTest = GetSubMenu(::GetMenu(pFrame->m_hWnd), 1);
+    pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_TEST_VIEW, MF_HILITE), (LPARAM)hTest);
+    EXPECT_EQ(pFrame->m_status.GetPaneText(0), "Run the view's command");
+    pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(pFrame->m_status.GetPaneText(0), "Ready");
+
+    // View > Status Bar is checked while the bar shows; choosing it hides the bar and the view
+    // takes its room.
+    HMENU hView = GetSubMenu(::GetMenu(pFrame->m_hWnd), 2);
+    ASSERT_NE(hView, nullptr);
+    pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)hView, MAKELPARAM(2, FALSE));
+    EXPECT_NE(GetMenuState(hView, ID_VIEW_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    CRect before;
+    pFrame->GetActiveView()->GetClientRect(&before);
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    HarnessPumpUntilIdle();
+    EXPECT_FALSE(pFrame->m_status.IsWindowVisible());
+    CRect after;
+    pFrame->GetActiveView()->GetClientRect(&after);
+    EXPECT_GT(after.Height(), before.Height());
+    pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)hView, MAKELPARAM(2, FALSE));
+    EXPECT_EQ(GetMenuState(hView, ID_VIEW_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    pFrame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    HarnessPumpUntilIdle();
+    EXPECT_TRUE(pFrame->m_status.IsWindowVisible());
 }
 
 TEST_F(DocFrameTest, RecalcLayoutPutsTheViewInWhatTheBarLeaves)
@@ -251,6 +319,23 @@ TEST_F(DocFrameTest, HelpCommandsAskTheApplicationsHelp)
     // The mode lasts for one command only.
     pFrame->SendMessage(WM_COMMAND, ID_TEST_VIEW);
     EXPECT_EQ(CommandLog().size(), 1u);
+
+    // Shift+F1, then a click on the view: the frame's help, and the click goes no further.
+    HarnessResetHelpLog();
+    pFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    CRect viewRect;
+    pFrame->GetActiveView()->GetWindowRect(&viewRect);
+    HarnessClick(viewRect.left + 20, viewRect.top + 20);
+    PumpApp();
+    ASSERT_EQ(HarnessHelpLog().size(), 1u);
+    EXPECT_EQ(HarnessHelpLog()[0].m_data, HID_BASE_RESOURCE + IDR_NOTE);
+    EXPECT_FALSE(pFrame->m_bHelpMode);
+    // Escape leaves the mode without help.
+    pFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    HarnessKeyPress(VK_ESCAPE);
+    PumpApp();
+    EXPECT_FALSE(pFrame->m_bHelpMode);
+    EXPECT_EQ(HarnessHelpLog().size(), 1u);
 }
 
 TEST_F(DocFrameTest, ClosingTheMainWindowAsksAboutChangesAndEndsTheProgram)
@@ -279,6 +364,101 @@ TEST_F(DocFrameTest, ClosingTheMainWindowAsksAboutChangesAndEndsTheProgram)
     EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
     MSG msg;
     EXPECT_TRUE(PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+} // namespace
+
+namespace
+{
+
+// A frame whose creation fails, and a view whose creation fails.
+class CFailingFrame : public CFrameWnd
+{
+    DECLARE_DYNCREATE(CFailingFrame)
+public:
+    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CFailingFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CFailingFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class CFailingView : public CNoteView
+{
+    DECLARE_DYNCREATE(CFailingView)
+public:
+    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CFailingView, CNoteView)
+BEGIN_MESSAGE_MAP(CFailingView, CNoteView)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(DocFrameTest, AFrameOrViewThatCannotBeMadeLeavesNothingBehind)
+{
+    std::vector<std::string> texts;
+    w32test::ScriptMessageBoxes(&texts);
+    struct Case
+    {
+        const char* name;
+        CRuntimeClass* pFrameClass;
+        CRuntimeClass* pViewClass;
+    };
+    const Case cases[] = {
+        {"frame", RUNTIME_CLASS(CFailingFrame), RUNTIME_CLASS(CNoteView)},
+        {"view", RUNTIME_CLASS(CNoteFrame), RUNTIME_CLASS(CFailingView)},
+        {"not a frame", RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CNoteView)},
+    };
+    for (const Case& c : cases)
+    {
+        texts.clear();
+        CSingleDocTemplate* pTemplate = new CSingleDocTemplate(
+            IDR_NOTE, RUNTIME_CLASS(CNoteDoc), c.pFrameClass, c.pViewClass);
+        m_pApp->AddDocTemplate(pTemplate);
+        EXPECT_EQ(pTemplate->OpenDocumentFile(NULL), nullptr) << c.name;
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        EXPECT_EQ(texts[0], "Failed to create empty document.");
+        EXPECT_EQ(pTemplate->m_pOnlyDoc, nullptr) << c.name; // the document went too
+        EXPECT_EQ(m_pApp->m_pMainWnd, nullptr) << c.name;
+        EXPECT_TRUE(HarnessWindowTree().m_children.empty()) << c.name;
+        m_pApp->m_templateList.RemoveAll();
+        delete pTemplate;
+    }
+    // The sanitizer's leak check sees that no object was left.
+}
+
+TEST_F(DocFrameTest, FileOpenAsksForAFileAndOpensIt)
+{
+    CNoteFrame* pFrame = StartNote();
+    ASSERT_NE(pFrame, nullptr);
+    w32test::CScratchFolder folder("open");
+    std::string path = folder / "chosen.note";
+    {
+        CNoteDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.m_text = "opened";
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    }
+    std::string title;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            title = d.m_caption;
+            HarnessFileDialogChoose(d.m_hwnd, path.c_str());
+        });
+    pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    EXPECT_EQ(title, "Open");
+    EXPECT_EQ(Doc()->m_text, "opened");
+    EXPECT_EQ(Doc()->GetPathName(), path.c_str());
+    EXPECT_EQ(TextOf(pFrame->m_hWnd), "chosen.note - Notes");
+
+    // Cancel opens nothing.
+    Doc()->m_text = "still";
+    HarnessQueueDialogScript([&](const HarnessDialog& d) { HarnessPressCancel(d.m_hwnd); });
+    pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    EXPECT_EQ(Doc()->m_text, "still");
 }
 
 } // namespace

@@ -157,6 +157,24 @@ void CNoteFrame::OnUpdateTestDisabled(CCmdUI* pCmdUI)
 
 // ---------------------------------------------------------------------------------------------
 
+IMPLEMENT_DYNCREATE(CStatusFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CStatusFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CStatusFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    static const UINT indicators[] = {ID_SEPARATOR};
+    if (!m_status.Create(this) || !m_status.SetIndicators(indicators, 1))
+        return -1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
 IMPLEMENT_DYNCREATE(CNoteView, CView)
 
 BEGIN_MESSAGE_MAP(CNoteView, CView)
@@ -268,6 +286,8 @@ const w32::MenuTemplateItem kMenu[] = {
     {1, "None", ID_TEST_NONE, 0},
     {1, "Checked", ID_TEST_CHECKED, 0},
     {1, "Disabled", ID_TEST_DISABLED, 0},
+    {0, "&View", 0, MF_POPUP},
+    {1, "&Status Bar", ID_VIEW_STATUS_BAR, 0},
 };
 
 const ACCEL kAccels[] = {
@@ -335,6 +355,20 @@ CFrameWnd* CDocViewTest::StartMark(int width, int height)
     if (pFrame == NULL)
         return NULL;
     pFrame->MoveWindow(0, 0, width, height);
+    w32::HarnessPumpUntilIdle();
+    return pFrame;
+}
+
+CStatusFrame* CDocViewTest::StartStatus()
+{
+    m_pApp->AddDocTemplate(new CSingleDocTemplate(IDR_NOTE, RUNTIME_CLASS(CNoteDoc),
+                                                  RUNTIME_CLASS(CStatusFrame),
+                                                  RUNTIME_CLASS(CNoteView)));
+    m_pApp->OnFileNew();
+    CStatusFrame* pFrame = (CStatusFrame*)m_pApp->m_pMainWnd;
+    if (pFrame == NULL)
+        return NULL;
+    pFrame->MoveWindow(0, 0, 400, 300);
     w32::HarnessPumpUntilIdle();
     return pFrame;
 }

@@ -76,6 +76,16 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// A frame with the framework's status bar.
+class CStatusFrame : public CFrameWnd
+{
+    DECLARE_DYNCREATE(CStatusFrame)
+public:
+    CStatusBar m_status;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CNoteView : public CView
 {
     DECLARE_DYNCREATE(CNoteView)
@@ -127,6 +137,7 @@ protected:
     // File New through the application, then the frame placed at 0,0 in 400 x 300.
     CNoteFrame* StartNote();
     CFrameWnd* StartMark(int width, int height);
+    CStatusFrame* StartStatus();
     CNoteDoc* Doc();
     // Runs the application's own loop over what is waiting (PreTranslateMessage included, so
     // accelerators work), as Run would, until nothing is left.
