@@ -28,6 +28,10 @@ using namespace w32;
 namespace
 {
 
+// The menus name the print commands by number.
+static_assert(ID_FILE_PRINT_SETUP == 57606 && ID_FILE_PRINT == 57607 &&
+              ID_FILE_PRINT_PREVIEW == 57608);
+
 // The page's mark: a square of 300 printer pixels whose left edge moves 300 pixels a page.
 CRect MarkOf(UINT page)
 {
