@@ -299,6 +299,7 @@ TEST_F(PrintViewTest, ThePageRangeAndTheViewsOwnEndStopTheLoop)
         {"range of five", 5, 0, 2, 3, {2, 3}},
         {"all of five", 5, 0, 0, 0, {1, 2, 3, 4, 5}},
         {"open count ended by the view", 0xFFFF, 3, 0, 0, {1, 2, 3}},
+        {"no pages", 0, 0, 0, 0, {}},
     };
     int job = 0;
     for (const Case& c : cases)
@@ -309,9 +310,18 @@ TEST_F(PrintViewTest, ThePageRangeAndTheViewsOwnEndStopTheLoop)
         m_view->m_printed.clear();
         std::string name = "range" + std::to_string(job++) + ".pdf";
         QueuePrintToPdf(name.c_str(), c.m_from, c.m_to);
+        size_t jobs = PrintJobLog().size();
         Command(ID_FILE_PRINT);
         EXPECT_EQ(m_view->m_printed, c.m_printed);
-        ASSERT_FALSE(PrintJobLog().empty());
+        if (c.m_printed.empty())
+        {
+            // No job, so no file was asked for; its script is dropped.
+            EXPECT_EQ(PrintJobLog().size(), jobs);
+            EXPECT_TRUE(HarnessMessageBoxLog().empty());
+            HarnessResetDialogs();
+            continue;
+        }
+        ASSERT_EQ(PrintJobLog().size(), jobs + 1);
         EXPECT_EQ(PrintJobLog().back().m_pages, (int)c.m_printed.size());
     }
 }
