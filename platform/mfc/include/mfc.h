@@ -10,6 +10,7 @@
 #include "mfc_bars.h"
 #include "mfc_collections.h"
 #include "mfc_core.h"
+#include "mfc_dialogs.h"
 #include "mfc_docview.h"
 #include "mfc_exceptions.h"
 #include "mfc_file.h"

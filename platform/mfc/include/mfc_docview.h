@@ -26,8 +26,8 @@ class CFrameWnd;
 class CView;
 class CScrollView;
 class CControlBar;  // mfc_bars.h
-class CPrintInfo;   // the printing helper's header
-class CPreviewView; // the printing helper's header
+class CPrintInfo;   // mfc_print.h
+class CPreviewView; // mfc_print.h
 
 // Framework command ids.
 #ifndef ID_FILE_NEW
