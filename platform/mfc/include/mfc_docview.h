@@ -39,8 +39,7 @@ class CPreviewView; // mfc_print.h
 #define ID_FILE_PAGE_SETUP 0xE105
 #define ID_FILE_PRINT_SETUP 0xE106
 #define ID_FILE_PRINT 0xE107
-#define ID_FILE_PRINT_DIRECT 0xE108
-#define ID_FILE_PRINT_PREVIEW 0xE109
+#define ID_FILE_PRINT_PREVIEW 0xE108 // 57608, as the programs' menus have it
 #endif
 #ifndef ID_FILE_MRU_FILE1
 #define ID_FILE_MRU_FILE1 0xE110
