@@ -179,7 +179,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 
 void CFrameWnd::OnDestroy()
 {
-    // The default menu goes with the window; an other one in its place is the program's.
+    // The default menu goes with the window; another one put in its place is the program's.
     if (m_hMenuDefault != NULL && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
     CWinApp* pApp = AfxGetApp();
