@@ -35,13 +35,14 @@ CFrameWnd::CFrameWnd()
     : m_nIdleFlags(0), m_bAutoMenuEnable(TRUE), m_hAccelTable(NULL), m_hMenuDefault(NULL),
       m_nIDHelp(0), m_rectBorder(0, 0, 0, 0), m_nIDTracking(0), m_nIDLastMessage(0),
       m_pFloatingFrameClass(NULL), m_dwDockStyle(0), m_bHelpMode(FALSE), m_pViewActive(NULL),
-      m_pCreateContext(NULL), m_bInRecalcLayout(FALSE), m_nInLoadFrame(0),
+      m_bInRecalcLayout(FALSE), m_nInLoadFrame(0),
       m_bDestroyedInLoadFrame(FALSE)
 {
 }
 
 CFrameWnd::~CFrameWnd()
 {
+    // Each load makes a table of its own.
     if (m_hAccelTable != NULL)
         DestroyAcceleratorTable(m_hAccelTable);
 }
@@ -69,7 +70,6 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
             return FALSE;
     }
     m_strTitle = lpszWindowName != NULL ? lpszWindowName : "";
-    m_pCreateContext = pContext;
     // rectDefault lets the system choose the place and the size.
     BOOL bDefault = rect.left == CW_USEDEFAULT;
     int cx = bDefault ? CW_USEDEFAULT : rect.right - rect.left;
@@ -78,7 +78,6 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
                              rect.top, cx, cy,
                              pParentWnd != NULL ? pParentWnd->GetSafeHwnd() : NULL, hMenu,
                              (LPVOID)pContext);
-    m_pCreateContext = NULL;
     if (!bCreated)
     {
         // A window that was made and failed took its menu with it.
@@ -180,7 +179,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 
 void CFrameWnd::OnDestroy()
 {
-    // The default menu goes with the window; an other one in its place is the program's.
+    // The default menu goes with the window; another one put in its place is the program's.
     if (m_hMenuDefault != NULL && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
     CWinApp* pApp = AfxGetApp();
@@ -497,10 +496,20 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (CWnd::PreTranslateMessage(pMsg))
         return TRUE;
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bHelpMode)
+    if (m_bHelpMode)
     {
-        m_bHelpMode = FALSE;
-        return TRUE;
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+        {
+            m_bHelpMode = FALSE;
+            return TRUE;
+        }
+        if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_NCLBUTTONDOWN)
+        {
+            // A click in Shift+F1 mode asks for help on what was clicked instead.
+            m_bHelpMode = FALSE;
+            AfxGetApp()->WinHelp(HelpContextAt(pMsg->hwnd, pMsg->pt), HELP_CONTEXT);
+            return TRUE;
+        }
     }
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable != NULL)
         return TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg) != 0;
@@ -569,8 +578,24 @@ void CFrameWnd::OnHelp()
     AfxGetApp()->WinHelp(dwContext, HELP_CONTEXT);
 }
 
+DWORD CFrameWnd::HelpContextAt(HWND hWnd, POINT ptScreen)
+{
+    // The clicked window and then its parents may name a context (a bar its button's command);
+    // otherwise the frame's own.
+    for (HWND h = hWnd; h != NULL && h != m_hWnd; h = ::GetParent(h))
+    {
+        POINT pt = ptScreen;
+        ::ScreenToClient(h, &pt);
+        DWORD dwContext = (DWORD)::SendMessageA(h, WM_HELPHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        if (dwContext != 0)
+            return dwContext;
+    }
+    return HID_BASE_RESOURCE + m_nIDHelp;
+}
+
 void CFrameWnd::OnContextHelp()
 {
-    // The next command chosen gives its help (see OnCmdMsg); Escape leaves the mode.
+    // The next command chosen or the next click gives its help (see OnCmdMsg and
+    // PreTranslateMessage); Escape leaves the mode.
     m_bHelpMode = TRUE;
 }
