@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
-IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 namespace
@@ -16,22 +14,9 @@ namespace
 CWinApp* g_app = nullptr;
 } // namespace
 
-CCmdTarget::CCmdTarget() = default;
-CCmdTarget::~CCmdTarget() = default;
-
-CWinThread::CWinThread() = default;
-CWinThread::~CWinThread() = default;
-BOOL CWinThread::InitInstance()
-{
-    return FALSE;
-}
-int CWinThread::ExitInstance()
-{
-    return 0;
-}
-
 CWinApp::CWinApp(LPCTSTR lpszAppName)
-    : m_hInstance(GetModuleHandleA(NULL)), m_pszAppName(NULL), m_pszExeName(NULL),
+    : m_hInstance(GetModuleHandleA(NULL)), m_hPrevInstance(NULL), m_lpCmdLine(NULL),
+      m_nCmdShow(SW_SHOWNORMAL), m_pszAppName(NULL), m_pszExeName(NULL),
       m_pszProfileName(NULL), m_pszRegistryKey(NULL), m_pszHelpFilePath(NULL)
 {
     std::string exe = w32::GetProgramName();

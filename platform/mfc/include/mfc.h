@@ -14,3 +14,4 @@
 #include "mfc_gdi.h"
 #include "mfc_geometry.h"
 #include "mfc_string.h"
+#include "mfc_window.h"

@@ -1,5 +1,5 @@
 // The application object and its profile. There is one CWinApp per program (AfxGetApp); the
-// window half (message loop, document templates, recent files) comes later on this base.
+// message loop is its thread part (CWinThread, mfc_window.h).
 //
 // Profile: after SetRegistryKey the profile is the INI file "<m_pszProfileName>.ini" (the
 // application's name) in the user's configuration folder of the program (the layer's Windows
@@ -9,25 +9,7 @@
 
 #include "mfc_core.h"
 #include "mfc_string.h"
-
-class CCmdTarget : public CObject
-{
-    DECLARE_DYNAMIC(CCmdTarget)
-public:
-    CCmdTarget();
-    ~CCmdTarget() override;
-};
-
-class CWinThread : public CCmdTarget
-{
-    DECLARE_DYNAMIC(CWinThread)
-public:
-    CWinThread();
-    ~CWinThread() override;
-
-    virtual BOOL InitInstance();
-    virtual int ExitInstance();
-};
+#include "mfc_window.h"
 
 class CWinApp : public CWinThread
 {
@@ -39,6 +21,9 @@ public:
     ~CWinApp() override;
 
     HINSTANCE m_hInstance;
+    HINSTANCE m_hPrevInstance; // always null
+    LPTSTR m_lpCmdLine;        // AfxWinMain's command line (not owned), or null
+    int m_nCmdShow;            // AfxWinMain's show command
     LPCTSTR m_pszAppName;     // owned by the application object
     LPCTSTR m_pszExeName;     // owned by the application object
     LPCTSTR m_pszProfileName; // owned by the application object

@@ -932,6 +932,32 @@ BOOL WINAPI GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
 BOOL WINAPI ShowScrollBar(HWND hwnd, int bar, BOOL show);
 BOOL WINAPI EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 
+// Deferred placement: the positions collected by DeferWindowPos are applied together, in
+// order, by EndDeferWindowPos. A failed DeferWindowPos frees the set and returns null.
+HDWP WINAPI BeginDeferWindowPos(int numWindows);
+HDWP WINAPI DeferWindowPos(HDWP winPosInfo, HWND hwnd, HWND insertAfter, int x, int y, int cx,
+                           int cy, UINT flags);
+BOOL WINAPI EndDeferWindowPos(HDWP winPosInfo);
+
+// Hooks. Only WH_CBT is kept, for this thread: its procedure gets HCBT_CREATEWND (wParam the new
+// window, lParam a CBT_CREATEWNDA*) once the window exists and before its first message
+// (WM_GETMINMAXINFO or WM_NCCREATE); a non-zero answer makes CreateWindowExA fail. The newest
+// hook runs first and passes on with CallNextHookEx.
+#define WH_CBT 5
+#define HCBT_CREATEWND 3
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+struct CBT_CREATEWNDA
+{
+    LPCREATESTRUCTA lpcs;
+    HWND hwndInsertAfter;
+};
+typedef CBT_CREATEWNDA* LPCBT_CREATEWNDA;
+// The layer runs the program on one thread, so threadId is not looked at; a hook kind other
+// than WH_CBT fails (null). The hook reads the CREATESTRUCTA; changes to it are not applied.
+HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
 // Timers
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);

@@ -1,6 +1,9 @@
 // Window positions: SetWindowPos and everything built on it (showing, moving, z-order,
 // minimising and maximising, placement), coordinate mapping and hit searches.
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/win32/gdi/engine.h"
 #include "platform/win32/user/wm_internal.h"
@@ -800,4 +803,89 @@ int WINAPI GetSystemMetrics(int index)
     default:
         return 0;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deferred positions
+
+namespace
+{
+struct DeferredPosition
+{
+    HWND m_hwnd;
+    HWND m_insertAfter;
+    int m_x;
+    int m_y;
+    int m_cx;
+    int m_cy;
+    UINT m_flags;
+};
+struct DeferredSet
+{
+    std::vector<DeferredPosition> m_positions;
+};
+// Live sets by handle, so that a stale or made-up HDWP is refused rather than followed.
+std::unordered_map<HDWP, std::unique_ptr<DeferredSet>>& DeferredSets()
+{
+    static auto* sets = new std::unordered_map<HDWP, std::unique_ptr<DeferredSet>>();
+    return *sets;
+}
+uintptr_t g_nextDeferredSet = 1;
+} // namespace
+
+HDWP WINAPI BeginDeferWindowPos(int numWindows)
+{
+    if (numWindows < 0)
+    {
+        SetLastError(87);
+        return nullptr;
+    }
+    HDWP handle = reinterpret_cast<HDWP>(g_nextDeferredSet++);
+    auto set = std::make_unique<DeferredSet>();
+    set->m_positions.reserve(static_cast<size_t>(std::min(numWindows, 64)));
+    DeferredSets()[handle] = std::move(set);
+    return handle;
+}
+
+HDWP WINAPI DeferWindowPos(HDWP winPosInfo, HWND hwnd, HWND insertAfter, int x, int y, int cx,
+                           int cy, UINT flags)
+{
+    auto& sets = DeferredSets();
+    auto it = sets.find(winPosInfo);
+    if (it == sets.end())
+    {
+        SetLastError(6); // ERROR_INVALID_HANDLE
+        return nullptr;
+    }
+    if (!FindWindowState(hwnd) || hwnd == Wm().m_desktop)
+    {
+        sets.erase(it);
+        SetLastError(1400);
+        return nullptr;
+    }
+    it->second->m_positions.push_back({hwnd, insertAfter, x, y, cx, cy, flags});
+    return winPosInfo;
+}
+
+BOOL WINAPI EndDeferWindowPos(HDWP winPosInfo)
+{
+    auto& sets = DeferredSets();
+    auto it = sets.find(winPosInfo);
+    if (it == sets.end())
+    {
+        SetLastError(6);
+        return FALSE;
+    }
+    std::unique_ptr<DeferredSet> set = std::move(it->second);
+    sets.erase(it);
+    BOOL ok = TRUE;
+    for (const DeferredPosition& p : set->m_positions)
+    {
+        // A window destroyed by an earlier move's messages is skipped, not an error of the set.
+        if (!IsWindow(p.m_hwnd))
+            continue;
+        if (!SetWindowPos(p.m_hwnd, p.m_insertAfter, p.m_x, p.m_y, p.m_cx, p.m_cy, p.m_flags))
+            ok = FALSE;
+    }
+    return ok;
 }

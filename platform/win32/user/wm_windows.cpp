@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "platform/win32/gdi/engine.h"
 #include "platform/win32/user/wm_hooks.h"
@@ -628,6 +629,80 @@ ULONG_PTR WINAPI SetClassLongA(HWND hwnd, int index, LONG_PTR value)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Creation hooks (WH_CBT)
+
+namespace
+{
+struct CbtHook
+{
+    HHOOK m_handle;
+    HOOKPROC m_proc;
+};
+// Newest first.
+std::vector<CbtHook>& CbtHooks()
+{
+    static std::vector<CbtHook>* hooks = new std::vector<CbtHook>();
+    return *hooks;
+}
+uintptr_t g_nextHook = 1;
+
+LRESULT CallHookFrom(size_t index, int code, WPARAM wParam, LPARAM lParam)
+{
+    auto& hooks = CbtHooks();
+    if (index >= hooks.size())
+        return 0;
+    return hooks[index].m_proc(code, wParam, lParam);
+}
+
+// False when a hook refused the window.
+bool RunCreationHooks(HWND hwnd, CREATESTRUCTA* cs)
+{
+    if (CbtHooks().empty())
+        return true;
+    CBT_CREATEWNDA info{cs, HWND_TOP};
+    return CallHookFrom(0, HCBT_CREATEWND, (WPARAM)hwnd, (LPARAM)&info) == 0;
+}
+} // namespace
+
+HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE, DWORD)
+{
+    if (idHook != WH_CBT || !proc)
+    {
+        SetLastError(87); // ERROR_INVALID_PARAMETER
+        return nullptr;
+    }
+    HHOOK handle = reinterpret_cast<HHOOK>(g_nextHook++);
+    auto& hooks = CbtHooks();
+    hooks.insert(hooks.begin(), CbtHook{handle, proc});
+    return handle;
+}
+
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hook)
+{
+    auto& hooks = CbtHooks();
+    auto it = std::find_if(hooks.begin(), hooks.end(),
+                           [hook](const CbtHook& h) { return h.m_handle == hook; });
+    if (it == hooks.end())
+    {
+        SetLastError(1404); // ERROR_INVALID_HOOK_HANDLE
+        return FALSE;
+    }
+    hooks.erase(it);
+    return TRUE;
+}
+
+LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    auto& hooks = CbtHooks();
+    auto it = std::find_if(hooks.begin(), hooks.end(),
+                           [hook](const CbtHook& h) { return h.m_handle == hook; });
+    // A hook that is no longer installed hands on to the oldest ones it was in front of: none.
+    if (it == hooks.end())
+        return 0;
+    return CallHookFrom(static_cast<size_t>(it - hooks.begin()) + 1, code, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Creation and destruction
 
 namespace w32
@@ -747,6 +822,19 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     cs.lpszName = windowName;
     cs.lpszClass = className;
     cs.dwExStyle = exStyle;
+
+    if (!RunCreationHooks(hwnd, &cs))
+    {
+        if ((w = FindWindowState(hwnd)))
+        {
+            Unlink(w);
+            wm.m_windows.erase(hwnd);
+        }
+        SetLastError(1400);
+        return nullptr;
+    }
+    if (!(w = FindWindowState(hwnd)))
+        return nullptr;
 
     if ((style & WS_THICKFRAME) || overlapped)
     {
