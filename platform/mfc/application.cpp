@@ -17,7 +17,8 @@ CWinApp* g_app = nullptr;
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_hInstance(GetModuleHandleA(NULL)), m_hPrevInstance(NULL), m_lpCmdLine(NULL),
       m_nCmdShow(SW_SHOWNORMAL), m_pszAppName(NULL), m_pszExeName(NULL),
-      m_pszProfileName(NULL), m_pszRegistryKey(NULL), m_pszHelpFilePath(NULL)
+      m_pszProfileName(NULL), m_pszRegistryKey(NULL), m_pszHelpFilePath(NULL),
+      m_hDevMode(NULL), m_hDevNames(NULL), m_nNumPreviewPages(0)
 {
     std::string exe = w32::GetProgramName();
     SetOwnedString(&m_pszExeName, exe.c_str());
@@ -28,11 +29,13 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    DeleteDocTemplates();
     if (g_app == this)
         g_app = nullptr;
     for (LPCTSTR* field :
          {&m_pszAppName, &m_pszExeName, &m_pszProfileName, &m_pszRegistryKey, &m_pszHelpFilePath})
         SetOwnedString(field, NULL);
+    SelectPrinter(NULL, NULL, TRUE);
 }
 
 void CWinApp::SetOwnedString(LPCTSTR* field, LPCTSTR value)

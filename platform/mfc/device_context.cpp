@@ -77,6 +77,8 @@ void CDC::ReleaseOutputDC()
 BOOL CDC::CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput,
                    const void* lpInitData)
 {
+    // Printer names are answered once printing is installed.
+    w32::InstallPrinting();
     return Attach(
         ::CreateDCA(lpszDriverName, lpszDeviceName, lpszOutput, (const DEVMODEA*)lpInitData));
 }
@@ -85,6 +87,43 @@ BOOL CDC::CreateIC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszO
                    const void* lpInitData)
 {
     return CreateDC(lpszDriverName, lpszDeviceName, lpszOutput, lpInitData);
+}
+
+int CDC::StartDoc(LPDOCINFO lpDocInfo)
+{
+    return ::StartDocA(m_hDC, lpDocInfo);
+}
+int CDC::StartDoc(LPCTSTR lpszDocName)
+{
+    DOCINFOA info;
+    std::memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    info.lpszDocName = lpszDocName;
+    return ::StartDocA(m_hDC, &info);
+}
+int CDC::StartPage()
+{
+    return ::StartPage(m_hDC);
+}
+int CDC::EndPage()
+{
+    return ::EndPage(m_hDC);
+}
+int CDC::EndDoc()
+{
+    return ::EndDoc(m_hDC);
+}
+int CDC::AbortDoc()
+{
+    return ::AbortDoc(m_hDC);
+}
+int CDC::SetAbortProc(BOOL(CALLBACK* lpfn)(HDC, int))
+{
+    return ::SetAbortProc(m_hDC, lpfn);
+}
+int CDC::Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData)
+{
+    return ::Escape(m_hDC, nEscape, nCount, lpszInData, lpOutData);
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC)

@@ -9,7 +9,14 @@
 
 #include "mfc_core.h"
 #include "mfc_string.h"
+#include "mfc_collections.h"
 #include "mfc_window.h"
+
+class CDC;
+class CPrintDialog;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
 
 class CWinApp : public CWinThread
 {
@@ -46,7 +53,63 @@ public:
 
     void Enable3dControls() {}
 
+    // The application's printer: its DEVNAMES and DEVMODE in movable memory, owned. Null until
+    // the first use takes the default printer's.
+    HGLOBAL m_hDevMode;
+    HGLOBAL m_hDevNames;
+
+    // Hands the application's printer records to pPrintDlg (they stay the application's);
+    // FALSE when there is no printer.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // A DC for the application's printer with its DEVMODE, attached to dc.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Makes these records the application's printer (freeing the ones held when bFreeOld).
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    // The dialog on the application's printer; on OK its choice becomes the application's.
+    int DoPrintDialog(CPrintDialog* pPD);
+    // Takes the default printer when there is none yet (or always, with bForceDefaults).
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // The Print Setup command.
+    afx_msg void OnFilePrintSetup();
+
+    // Documents (mfc_docview.h). The application owns its templates and deletes them.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& rPosition) const;
+    // Opens the file through the first template; a file already open is brought forward.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // The file dialog for Open (bOpenFileDialog) or Save As, with every template's filter and
+    // "All Files"; the title is string nIDSTitle. FALSE when cancelled.
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
+                                  BOOL bOpenFileDialog, CDocTemplate* pTemplate);
+    // Asks every document to save its changes; FALSE when one answer was Cancel.
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    // The recent-file list of nMaxMRU entries (section "Recent File List", keys "File1"..) and
+    // the preview page count (Settings/PreviewPages).
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    // Help through the main window's WinHelp.
+    virtual void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
+
+    CPtrArray m_templateList; // CDocTemplate*
+    CRecentFileList* m_pRecentFileList = NULL;
+    UINT m_nNumPreviewPages = 0;
+
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg BOOL OnOpenRecentFile(UINT nID);
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    afx_msg void OnAppExit();
+
+    // Writes the recent-file list and the profile settings back.
+    int ExitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
+
 private:
+    void DeleteDocTemplates();
     void SetOwnedString(LPCTSTR* field, LPCTSTR value);
 };
 
