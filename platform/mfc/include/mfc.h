@@ -9,6 +9,7 @@
 #include "mfc_archive.h"
 #include "mfc_collections.h"
 #include "mfc_core.h"
+#include "mfc_dialogs.h"
 #include "mfc_docview.h"
 #include "mfc_exceptions.h"
 #include "mfc_file.h"
