@@ -63,9 +63,8 @@ protected:
         UNUSED(lParam);
         if (HIWORD(wParam) != BN_CLICKED || m_pView == NULL)
             return CWnd::OnCommand(wParam, lParam);
-        // The command may end the preview, which destroys this bar: nothing of it is used
-        // after the send.
-        m_pView->SendMessage(WM_COMMAND, MAKEWPARAM(LOWORD(wParam), 0), 0);
+        // The command may end the preview and destroy this bar: it runs after this message.
+        m_pView->PostMessage(WM_COMMAND, MAKEWPARAM(LOWORD(wParam), 0), 0);
         return TRUE;
     }
 
@@ -154,30 +153,28 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
     pPrintView->SetDlgCtrlID(AFX_IDW_PANE_SAVE);
     pPrintView->ShowWindow(SW_HIDE);
 
-    CCreateContext context;
-    context.m_pCurrentDoc = pPrintView->GetDocument();
-    context.m_pCurrentFrame = frame;
-    context.m_pLastView = pPrintView;
     CPreviewBar* bar = new CPreviewBar(this);
-    BOOL made = Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame,
-                       AFX_IDW_PANE_FIRST, &context);
+    BOOL made = bar->CreateBar(frame);
     if (made)
     {
         m_pToolBar = bar;
-        made = bar->CreateBar(frame);
+        CCreateContext context;
+        context.m_pCurrentDoc = pPrintView->GetDocument();
+        context.m_pCurrentFrame = frame;
+        context.m_pLastView = pPrintView;
+        made = Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame,
+                      AFX_IDW_PANE_FIRST, &context);
     }
+    else if (bar->m_hWnd != NULL)
+        bar->DestroyWindow(); // deletes the bar
     else
         delete bar;
     if (!made)
     {
         // Undo it all; the caller still owns this object.
-        if (m_pToolBar != NULL && m_pToolBar->m_hWnd != NULL)
+        if (m_pToolBar != NULL)
             m_pToolBar->DestroyWindow(); // deletes the bar
-        else
-            delete m_pToolBar;
         m_pToolBar = NULL;
-        if (m_hWnd != NULL)
-            ::DestroyWindow(Detach());
         pPrintView->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
         pPrintView->ShowWindow(SW_SHOW);
         for (int i = 0; i < m_hiddenWindows.GetSize(); ++i)

@@ -106,7 +106,8 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 {
     std::memset(&m_pd, 0, sizeof(m_pd));
     m_pd.lStructSize = sizeof(m_pd);
-    m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : 0);
+    // The print dialog hands back its printer's DC; the set-up dialog only chooses.
+    m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : PD_RETURNDC);
     m_pd.nCopies = 1;
     m_pd.hInstance = AfxGetInstanceHandle();
 }
@@ -152,21 +153,17 @@ BOOL CPrintDialog::GetDefaults()
 
 int CPrintDialog::GetCopies() const
 {
-    if (m_pd.Flags & PD_USEDEVMODECOPIES)
+    if ((m_pd.Flags & PD_USEDEVMODECOPIES) && m_pd.hDevMode != NULL)
     {
-        DEVMODEA devMode;
-        if (m_pd.hDevMode != NULL)
-        {
-            SIZE_T size = GlobalSize(m_pd.hDevMode);
-            const DEVMODEA* p = static_cast<const DEVMODEA*>(GlobalLock(m_pd.hDevMode));
-            bool ok = p != NULL && size >= offsetof(DEVMODEA, dmDefaultSource);
-            if (ok)
-                devMode.dmCopies = p->dmCopies;
-            if (p != NULL)
-                GlobalUnlock(m_pd.hDevMode);
-            if (ok)
-                return std::max<int>(1, devMode.dmCopies);
-        }
+        SIZE_T size = GlobalSize(m_pd.hDevMode);
+        const DEVMODEA* p = static_cast<const DEVMODEA*>(GlobalLock(m_pd.hDevMode));
+        int copies = 0;
+        if (p != NULL && size >= offsetof(DEVMODEA, dmDefaultSource))
+            copies = p->dmCopies;
+        if (p != NULL)
+            GlobalUnlock(m_pd.hDevMode);
+        if (copies > 0)
+            return copies;
     }
     return m_pd.nCopies;
 }
