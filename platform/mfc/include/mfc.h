@@ -7,6 +7,7 @@
 
 #include "mfc_app.h"
 #include "mfc_archive.h"
+#include "mfc_bars.h"
 #include "mfc_collections.h"
 #include "mfc_core.h"
 #include "mfc_dialogs.h"
