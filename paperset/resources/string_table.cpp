@@ -16,7 +16,11 @@ void RegisterPapersetStrings()
     if (g_registered)
         return;
     g_registered = true;
-    HINSTANCE module = GetModuleHandleA(NULL);
+    RegisterPapersetStrings(GetModuleHandleA(NULL));
+}
+
+void RegisterPapersetStrings(HINSTANCE module)
+{
     for (const StringTableFunction* table = paperset_strings::g_tables; *table; ++table)
     {
         std::size_t count = 0;

@@ -15,6 +15,8 @@ using StringTableFunction = const w32::StringResource* (*)(std::size_t* count);
 // call registers; PapersetString makes it before its first look-up, since a static initialiser
 // in a static library may never be linked in.
 void RegisterPapersetStrings();
+// Registers every area's rows for `module`, whether or not they were registered before.
+void RegisterPapersetStrings(HINSTANCE module);
 
 // The text of string `id`, "" when there is none.
 std::string PapersetString(UINT id);

@@ -1,0 +1,111 @@
+// The editor's dialog templates: the splash window, Go to Page and New Page, the side bars and
+// the two rulers. Places are dialog units of the template's font.
+#include "paperset/resources/dialog_templates.h"
+
+#include "paperset/resources/resource_ids.h"
+
+#include <iterator>
+
+namespace
+{
+
+using namespace w32;
+
+constexpr DWORD MODAL_STYLE = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD BAR_STYLE = WS_CHILD;
+constexpr const char* BOX_FONT = "MS Sans Serif";
+
+// A popup that holds only the owner-drawn picture button.
+const DialogItem g_splashItems[] = {
+    DlgControl("button", "VENLOW", IDC_SPLASH_PICTURE, WS_VISIBLE | BS_OWNERDRAW, 0, 0, 274, 105),
+};
+
+const DialogItem g_gotoPageItems[] = {
+    DlgLText("&Page number:", -1, 7, 9, 62, 8),
+    DlgEditText(IDC_GOTO_PAGE_NUMBER, 72, 7, 40, 12, ES_AUTOHSCROLL),
+    DlgDefPushButton("OK", IDOK, 124, 6, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 124, 23, 50, 14),
+};
+
+const DialogItem g_newPageItems[] = {
+    DlgAutoCheckBox("&Copy Current", IDC_NEW_PAGE_COPY_CURRENT, 7, 8, 90, 10),
+    DlgLText("&Width (inches):", -1, 7, 27, 66, 8),
+    DlgEditText(IDC_NEW_PAGE_WIDTH, 76, 25, 40, 12, ES_AUTOHSCROLL),
+    DlgLText("&Height (inches):", -1, 7, 45, 66, 8),
+    DlgEditText(IDC_NEW_PAGE_HEIGHT, 76, 43, 40, 12, ES_AUTOHSCROLL),
+    DlgDefPushButton("OK", IDOK, 128, 6, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 128, 23, 50, 14),
+};
+
+// The hidden "NOT USED" button and the small owner-drawn buttons give the code places and
+// sizes: the picture list and the tab buttons are made over them.
+const DialogItem g_clipartBarItems[] = {
+    DlgControl("button", "Browse...", IDC_BROWSE, WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 50, 12),
+    DlgControl("button", "ClipBut", ID_CLIPBUT, WS_VISIBLE | BS_OWNERDRAW, 8, 185, 7, 7),
+    DlgControl("button", "TempBut", ID_TEMPLATE_CHANGER, WS_VISIBLE | BS_OWNERDRAW, 40, 184, 7, 6),
+    DlgControl("button", "Order Paper...", ID_ORDER_PAPER, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP,
+               5, 199, 50, 12),
+    DlgControl("button", "NOT USED", IDC_NOT_USED, BS_PUSHBUTTON | WS_TABSTOP, 5, 164, 50, 12),
+};
+
+const DialogItem g_paperBarItems[] = {
+    DlgControl("combobox", nullptr, ID_CHANGE_PAPER_SOURCE,
+               WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 5, 5, 50, 73),
+    DlgControl("button", "Button1", ID_CLIPBUT, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 12, 184, 6,
+               6),
+    DlgControl("button", "Button1", ID_TEMPLATE_CHANGER, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 43,
+               185, 6, 6),
+    DlgControl("button", "Order Paper...", ID_ORDER_PAPER, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP,
+               5, 199, 50, 12),
+    DlgControl("button", "NOT USED", IDC_NOT_USED, BS_PUSHBUTTON | WS_TABSTOP, 5, 164, 50, 12),
+};
+
+const DialogTemplate g_splash = {
+    nullptr, WS_POPUP, 80, 40, 275, 105, "Helv", 8, g_splashItems, std::size(g_splashItems)};
+const DialogTemplate g_gotoPage = {"Go to Page",
+                                   MODAL_STYLE,
+                                   0,
+                                   0,
+                                   181,
+                                   44,
+                                   BOX_FONT,
+                                   8,
+                                   g_gotoPageItems,
+                                   std::size(g_gotoPageItems)};
+const DialogTemplate g_newPage = {
+    "New Page", MODAL_STYLE, 0, 0, 185, 62, BOX_FONT, 8, g_newPageItems, std::size(g_newPageItems)};
+const DialogTemplate g_clipartBar = {nullptr,
+                                     BAR_STYLE,
+                                     0,
+                                     0,
+                                     60,
+                                     216,
+                                     BOX_FONT,
+                                     8,
+                                     g_clipartBarItems,
+                                     std::size(g_clipartBarItems)};
+const DialogTemplate g_paperBar = {
+    nullptr, BAR_STYLE, 0, 0, 60, 216, BOX_FONT, 8, g_paperBarItems, std::size(g_paperBarItems)};
+// The rulers paint themselves; their templates only give the bars their depth and length.
+const DialogTemplate g_horzRuler = {nullptr, BAR_STYLE, 0, 0, 864, 13, BOX_FONT, 8, nullptr, 0};
+const DialogTemplate g_vertRuler = {nullptr, BAR_STYLE, 0, 0, 14, 600, BOX_FONT, 8, nullptr, 0};
+
+const PapersetDialogResource g_dialogs[] = {
+    {IDD_SPLASH, &g_splash},          {IDD_GOTO_PAGE, &g_gotoPage}, {IDD_NEW_PAGE, &g_newPage},
+    {IDD_CLIPART_BAR, &g_clipartBar}, {IDD_PAPER_BAR, &g_paperBar}, {IDD_HORZ_RULER, &g_horzRuler},
+    {IDD_VERT_RULER, &g_vertRuler},
+};
+
+} // namespace
+
+const PapersetDialogResource* GetPapersetDialogs(std::size_t* count)
+{
+    *count = std::size(g_dialogs);
+    return g_dialogs;
+}
+
+void RegisterPapersetDialogs(HINSTANCE module)
+{
+    for (const PapersetDialogResource& dialog : g_dialogs)
+        w32::RegisterDialogTemplate(module, MAKEINTRESOURCEA(dialog.m_id), dialog.m_template);
+}

@@ -1,0 +1,275 @@
+// Each of the editor's dialog templates made into a dialog on the headless screen: its
+// controls in tab order with their ids, classes and texts, each inside the dialog and none
+// over another.
+#include "paperset/resources/dialog_templates.h"
+#include "paperset/resources/resources.h"
+
+#include "platform/win32/testing/headless_screen.h"
+
+#include <gtest/gtest.h>
+#include <win32.h>
+#include <win32_harness.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+struct Control
+{
+    int m_id;
+    std::string m_class;
+    std::string m_text;
+    bool m_visible;
+};
+
+class EditorDialogsTest : public w32test::CDialogScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        w32test::CDialogScreenTest::SetUp();
+        m_module = GetModuleHandleA(nullptr);
+        RegisterPapersetResources(m_module);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = m_module;
+        wc.lpszClassName = "PapersetDialogHost";
+        RegisterClassA(&wc);
+        m_host = CreateWindowExA(0, "PapersetDialogHost", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 0, 0, 620, 460, nullptr, nullptr, m_module, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_host);
+        w32test::CDialogScreenTest::TearDown();
+    }
+
+    std::vector<Control> Controls(HWND dialog)
+    {
+        std::vector<Control> out;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            char className[64] = "", text[128] = "";
+            GetClassNameA(child, className, sizeof(className));
+            GetWindowTextA(child, text, sizeof(text));
+            std::string name = className;
+            for (char& c : name)
+                c = char(tolower(static_cast<unsigned char>(c)));
+            out.push_back({GetDlgCtrlID(child), name, text,
+                           (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) != 0});
+        }
+        return out;
+    }
+
+    HINSTANCE m_module = nullptr;
+    HWND m_host = nullptr;
+};
+
+struct Expected
+{
+    UINT m_template;
+    const char* m_caption;
+    std::vector<Control> m_controls;
+};
+
+const std::vector<Expected>& ExpectedDialogs()
+{
+    static const std::vector<Expected> expected = {
+        {IDD_SPLASH, "", {{1008, "button", "VENLOW", true}}},
+        {IDD_GOTO_PAGE,
+         "Go to Page",
+         {{-1, "static", "&Page number:", true},
+          {1047, "edit", "", true},
+          {IDOK, "button", "OK", true},
+          {IDCANCEL, "button", "Cancel", true}}},
+        {IDD_NEW_PAGE,
+         "New Page",
+         {{1129, "button", "&Copy Current", true},
+          {-1, "static", "&Width (inches):", true},
+          {1130, "edit", "", true},
+          {-1, "static", "&Height (inches):", true},
+          {1131, "edit", "", true},
+          {IDOK, "button", "OK", true},
+          {IDCANCEL, "button", "Cancel", true}}},
+        {IDD_CLIPART_BAR,
+         "",
+         {{1003, "button", "Browse...", true},
+          {32778, "button", "ClipBut", true},
+          {32903, "button", "TempBut", true},
+          {32915, "button", "Order Paper...", true},
+          {1004, "button", "NOT USED", false}}},
+        {IDD_PAPER_BAR,
+         "",
+         {{32914, "combobox", "", true},
+          {32778, "button", "Button1", true},
+          {32903, "button", "Button1", true},
+          {32915, "button", "Order Paper...", true},
+          {1004, "button", "NOT USED", false}}},
+        {IDD_HORZ_RULER, "", {}},
+        {IDD_VERT_RULER, "", {}},
+    };
+    return expected;
+}
+
+TEST_F(EditorDialogsTest, EveryTemplateIsRegistered)
+{
+    std::size_t count = 0;
+    const PapersetDialogResource* dialogs = GetPapersetDialogs(&count);
+    ASSERT_EQ(count, ExpectedDialogs().size());
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_NE(FindResourceA(m_module, MAKEINTRESOURCEA(dialogs[i].m_id), RT_DIALOG), nullptr)
+            << dialogs[i].m_id;
+}
+
+TEST_F(EditorDialogsTest, DialogsHoldTheirControlsInsideAndApart)
+{
+    for (const Expected& e : ExpectedDialogs())
+    {
+        HWND dialog =
+            CreateDialogParamA(m_module, MAKEINTRESOURCEA(e.m_template), m_host, QuietProc, 0);
+        ASSERT_NE(dialog, nullptr) << e.m_template;
+        char caption[64] = "";
+        GetWindowTextA(dialog, caption, sizeof(caption));
+        EXPECT_STREQ(caption, e.m_caption) << e.m_template;
+
+        std::vector<Control> controls = Controls(dialog);
+        ASSERT_EQ(controls.size(), e.m_controls.size()) << e.m_template;
+        for (std::size_t i = 0; i < controls.size(); ++i)
+        {
+            EXPECT_EQ(controls[i].m_id, e.m_controls[i].m_id) << e.m_template << " #" << i;
+            EXPECT_EQ(controls[i].m_class, e.m_controls[i].m_class) << e.m_template << " #" << i;
+            EXPECT_EQ(controls[i].m_text, e.m_controls[i].m_text) << e.m_template << " #" << i;
+            EXPECT_EQ(controls[i].m_visible, e.m_controls[i].m_visible)
+                << e.m_template << " #" << i;
+        }
+
+        RECT client;
+        GetClientRect(dialog, &client);
+        EXPECT_GT(client.right, 0) << e.m_template;
+        EXPECT_GT(client.bottom, 0) << e.m_template;
+        std::vector<RECT> places;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            RECT r;
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_GE(r.left, 0) << e.m_template << " control " << GetDlgCtrlID(child);
+            EXPECT_GE(r.top, 0) << e.m_template << " control " << GetDlgCtrlID(child);
+            EXPECT_LE(r.right, client.right) << e.m_template << " control " << GetDlgCtrlID(child);
+            EXPECT_LE(r.bottom, client.bottom)
+                << e.m_template << " control " << GetDlgCtrlID(child);
+            for (const RECT& other : places)
+            {
+                RECT overlap;
+                EXPECT_FALSE(IntersectRect(&overlap, &r, &other))
+                    << e.m_template << " control " << GetDlgCtrlID(child) << " overlaps";
+            }
+            places.push_back(r);
+        }
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(EditorDialogsTest, BarTemplatesAreChildrenAndDialogsPopups)
+{
+    struct
+    {
+        UINT m_template;
+        bool m_child;
+    } cases[] = {
+        {IDD_SPLASH, false},     {IDD_GOTO_PAGE, false}, {IDD_NEW_PAGE, false},
+        {IDD_CLIPART_BAR, true}, {IDD_PAPER_BAR, true},  {IDD_HORZ_RULER, true},
+        {IDD_VERT_RULER, true},
+    };
+    for (const auto& c : cases)
+    {
+        HWND dialog =
+            CreateDialogParamA(m_module, MAKEINTRESOURCEA(c.m_template), m_host, QuietProc, 0);
+        ASSERT_NE(dialog, nullptr) << c.m_template;
+        LONG style = GetWindowLongA(dialog, GWL_STYLE);
+        EXPECT_EQ((style & WS_CHILD) != 0, c.m_child) << c.m_template;
+        EXPECT_EQ(GetParent(dialog), m_host) << c.m_template;
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(EditorDialogsTest, RulerBarsKeepTheirDepth)
+{
+    // The horizontal ruler is long and shallow, the vertical one tall and narrow, as their
+    // 864 x 13 and 14 x 600 dialog units give them.
+    HWND horz =
+        CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_HORZ_RULER), m_host, QuietProc, 0);
+    HWND vert =
+        CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_VERT_RULER), m_host, QuietProc, 0);
+    ASSERT_NE(horz, nullptr);
+    ASSERT_NE(vert, nullptr);
+    RECT h, v;
+    GetClientRect(horz, &h);
+    GetClientRect(vert, &v);
+    EXPECT_GT(h.right, 40 * h.bottom);
+    EXPECT_GT(v.bottom, 30 * v.right);
+    RECT units = {0, 0, 864, 13};
+    MapDialogRect(horz, &units);
+    EXPECT_EQ(h.right, units.right);
+    EXPECT_EQ(h.bottom, units.bottom);
+    DestroyWindow(horz);
+    DestroyWindow(vert);
+}
+
+TEST_F(EditorDialogsTest, PageDialogTextsFitTheirControls)
+{
+    // The labels and buttons of the two page dialogs show their whole text in the dialog's font.
+    for (UINT id : {IDD_GOTO_PAGE, IDD_NEW_PAGE})
+    {
+        HWND dialog = CreateDialogParamA(m_module, MAKEINTRESOURCEA(id), m_host, QuietProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        HDC dc = GetDC(dialog);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
+            char text[128] = "";
+            GetWindowTextA(child, text, sizeof(text));
+            std::string shown;
+            for (const char* c = text; *c; ++c)
+                if (*c != '&')
+                    shown += *c;
+            if (shown.empty())
+                continue;
+            SIZE extent = {};
+            GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &extent);
+            RECT r;
+            GetClientRect(child, &r);
+            // A check box's text starts after its box.
+            int room = r.right - (GetDlgCtrlID(child) == IDC_NEW_PAGE_COPY_CURRENT ? 16 : 0);
+            EXPECT_LE(extent.cx, room) << id << " \"" << shown << "\"";
+            EXPECT_LE(extent.cy, r.bottom) << id << " \"" << shown << "\"";
+        }
+        SelectObject(dc, old);
+        ReleaseDC(dialog, dc);
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(EditorDialogsTest, GoToPageNumberTakesWhatIsTyped)
+{
+    HWND dialog =
+        CreateDialogParamA(m_module, MAKEINTRESOURCEA(IDD_GOTO_PAGE), m_host, QuietProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    w32::HarnessPumpUntilIdle();
+    // A minus sign reaches the box, so that the range check can refuse -1.
+    w32::HarnessTypeIntoItem(dialog, IDC_GOTO_PAGE_NUMBER, "-1");
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(w32::HarnessItemText(dialog, IDC_GOTO_PAGE_NUMBER), "-1");
+    DestroyWindow(dialog);
+}
+
+} // namespace
