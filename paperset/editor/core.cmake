@@ -7,7 +7,7 @@ foreach(source
     arrange.cpp)
   list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
-list(APPEND FOLDER_DEPS paperset_model)
+list(APPEND FOLDER_DEPS paperset_model paperset_resources)
 foreach(source
     editor_test_support.cpp project_tables_test.cpp guidelines_test.cpp snapping_test.cpp
     ruler_geometry_test.cpp frame_helpers_test.cpp view_layout_test.cpp view_mouse_test.cpp

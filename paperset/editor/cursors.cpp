@@ -19,12 +19,12 @@ void InitCursorTable()
     g_cursorIds[CURSOR_SIZE_NESW] = SystemId(IDC_SIZENESW);
     g_cursorIds[CURSOR_SIZE_NS] = SystemId(IDC_SIZENS);
     g_cursorIds[CURSOR_SIZE_WE] = SystemId(IDC_SIZEWE);
-    g_cursorIds[CURSOR_ROTATE] = CURSOR_RES_ROTATE;
-    g_cursorIds[CURSOR_VERT_GUIDE] = CURSOR_RES_VERT_GUIDE;
-    g_cursorIds[CURSOR_HORZ_GUIDE] = CURSOR_RES_HORZ_GUIDE;
-    g_cursorIds[CURSOR_PLACING] = CURSOR_RES_PLACING;
-    g_cursorIds[CURSOR_DRAG_1] = CURSOR_RES_DRAG_1;
-    g_cursorIds[CURSOR_DRAG_2] = CURSOR_RES_DRAG_2;
+    g_cursorIds[CURSOR_ROTATE] = IDC_ROTATE;
+    g_cursorIds[CURSOR_VERT_GUIDE] = IDC_VERT_GUIDELINE;
+    g_cursorIds[CURSOR_HORZ_GUIDE] = IDC_HORZ_GUIDELINE;
+    g_cursorIds[CURSOR_PLACING] = IDC_PLACING;
+    g_cursorIds[CURSOR_DRAG_1] = IDC_DRAG_CLIPART;
+    g_cursorIds[CURSOR_DRAG_2] = IDC_DRAG_PAPER;
 }
 
 BOOL IsSystemCursorId(UINT id)
@@ -69,13 +69,13 @@ UINT GetViewCursorId(int mode, int hoverCode, BOOL horizontalGuide)
         case 7: return SystemId(IDC_SIZENESW);
         case 4:
         case 8: return SystemId(IDC_SIZEWE);
-        case 9: return CURSOR_RES_ROTATE;
-        case 11: return CURSOR_RES_HORZ_GUIDE;
-        case 12: return CURSOR_RES_VERT_GUIDE;
+        case 9: return IDC_ROTATE;
+        case 11: return IDC_HORZ_GUIDELINE;
+        case 12: return IDC_VERT_GUIDELINE;
         default: return SystemId(IDC_ARROW);
         }
-    case 7: return horizontalGuide ? CURSOR_RES_HORZ_GUIDE : CURSOR_RES_VERT_GUIDE;
-    case 8: return CURSOR_RES_PLACING;
+    case 7: return horizontalGuide ? IDC_HORZ_GUIDELINE : IDC_VERT_GUIDELINE;
+    case 8: return IDC_PLACING;
     case 1:
     case 2:
     case 4:

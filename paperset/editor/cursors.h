@@ -3,17 +3,9 @@
 // code, which its OnSetCursor hands to SetCursorById.
 #pragma once
 
-#include <mfc.h>
+#include "paperset/resources/resource_ids.h"
 
-// The program's own cursor resources (the resource tables register their pictures).
-enum {
-    CURSOR_RES_ROTATE = 103,
-    CURSOR_RES_VERT_GUIDE = 175,
-    CURSOR_RES_HORZ_GUIDE = 176,
-    CURSOR_RES_PLACING = 177,
-    CURSOR_RES_DRAG_1 = 1020,
-    CURSOR_RES_DRAG_2 = 1021,
-};
+#include <mfc.h>
 
 enum CursorRole {
     CURSOR_ARROW,
@@ -40,7 +32,7 @@ void InitCursorTable();
 // IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL and IDC_NO come from the system.
 BOOL IsSystemCursorId(UINT id);
 // The cursor of an id: a system cursor from the system, any other id from the program's
-// resources; null when the program has no such cursor.
+// resources (registered by RegisterPapersetResources); null when the program has no such cursor.
 HCURSOR LoadCursorById(UINT id);
 // Makes the cursor of the id current. A cursor the program lacks leaves the current one
 // showing (rather than hiding the pointer) and answers FALSE.

@@ -155,6 +155,29 @@ BOOL IsDifferentVendor(const char* chosenVendorFile, const char* vendorFile)
     return a != b;
 }
 
+const int g_textStyleBarSizes[21] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32, 36, 40, 44, 48, 56, 64, 72};
+
+CPoint GetFirstNavigatorPosition(const CRect& statusBarWindow, int navigatorHeight)
+{
+    return CPoint(statusBarWindow.left + 30, statusBarWindow.top - (navigatorHeight + 60));
+}
+
+CRect GetHiddenNavigatorPosition(const CRect& navigatorWindow)
+{
+    CRect r = navigatorWindow;
+    r.OffsetRect(-3, -15);
+    return r;
+}
+
+int ToggleSideBarState(LONG& sideBarState, BOOL* show)
+{
+    LONG s = sideBarState;
+    sideBarState = -s;
+    if (show)
+        *show = sideBarState > 0;
+    return (s == 1 || s == -1) ? 1 : 2;
+}
+
 namespace
 {
 CString TrimSpaces(CString text)

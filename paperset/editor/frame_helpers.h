@@ -58,6 +58,21 @@ CPoint GetExtentOffset(BOOL horizontal, CPoint pageOrigin, CPoint scroll, int to
 // CMainFrame::IsDifferentVendor: the vendor files differ when compared in lower case.
 BOOL IsDifferentVendor(const char* chosenVendorFile, const char* vendorFile);
 
+// The point sizes of the text style bar's size box, in their order.
+extern const int g_textStyleBarSizes[21];
+
+// CMainFrame::SwitchBars: where the navigator bar floats the first time it is shown (30 pixels
+// right of the status bar's left edge, its height and 60 pixels above the status bar's top), and
+// the position remembered when it is hidden (its window rectangle less the floating frame's
+// border and caption: 3 pixels left, 15 up).
+CPoint GetFirstNavigatorPosition(const CRect& statusBarWindow, int navigatorHeight);
+CRect GetHiddenNavigatorPosition(const CRect& navigatorWindow);
+
+// CMainFrame::ToggleSideBar on m_sideBarState (magnitude 1 the clipart bar, 2 the paper bar;
+// positive while shown): the state flips its sign; the answer is the bar concerned (1 or 2), and
+// *show whether it is now shown.
+int ToggleSideBarState(LONG& sideBarState, BOOL* show);
+
 // The item of a paper style as the status bar shows it. A short name of four fields
 // "name;letter;envelope;card" gives the name and the field of the page class; one with other
 // ";" separators the name and the rest; any other name itself.

@@ -10,6 +10,7 @@
 #include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
 #include "paperset/model/project_types.h"
+#include "paperset/resources/resources.h"
 
 #include <climits>
 
@@ -163,6 +164,27 @@ TEST(RulerOrigin, ThePageOriginInRulerPixels)
     EXPECT_EQ(GetExtentOffset(FALSE, CPoint(51, 66), CPoint(20, 30), 40, 22), CPoint(71, 96));
 }
 
+TEST(FrameBars, NavigatorPositionsSideBarToggleAndSizeList)
+{
+    EXPECT_EQ(GetFirstNavigatorPosition(CRect(0, 700, 800, 720), 40), CPoint(30, 600));
+    EXPECT_EQ(GetHiddenNavigatorPosition(CRect(100, 200, 250, 260)), CRect(97, 185, 247, 245));
+    LONG state = 1;
+    BOOL show = TRUE;
+    EXPECT_EQ(ToggleSideBarState(state, &show), 1);
+    EXPECT_EQ(state, -1);
+    EXPECT_FALSE(show);
+    EXPECT_EQ(ToggleSideBarState(state, &show), 1);
+    EXPECT_EQ(state, 1);
+    EXPECT_TRUE(show);
+    state = -2;
+    EXPECT_EQ(ToggleSideBarState(state, &show), 2);
+    EXPECT_EQ(state, 2);
+    EXPECT_TRUE(show);
+    EXPECT_EQ(g_textStyleBarSizes[0], 8);
+    EXPECT_EQ(g_textStyleBarSizes[5], 14);
+    EXPECT_EQ(g_textStyleBarSizes[20], 72);
+}
+
 TEST(PaperBar, VendorsCompareWithoutCase)
 {
     EXPECT_FALSE(IsDifferentVendor("Beaver.STY", "beaver.sty"));
@@ -271,10 +293,26 @@ TEST(CursorTable, SystemCursorsBecomeCurrentAndAMissingProgramCursorKeepsTheCurr
     EXPECT_EQ(GetCursor(), wait);
     ASSERT_TRUE(SetCursorById(32645));
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_SIZENS));
-    // No cursor resource 175 is registered in this test program.
-    EXPECT_EQ(LoadCursorById(175), nullptr);
-    EXPECT_FALSE(SetCursorById(175));
+    // The program has no cursor 4242.
+    EXPECT_EQ(LoadCursorById(4242), nullptr);
+    EXPECT_FALSE(SetCursorById(4242));
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_SIZENS));
+}
+
+TEST(CursorTable, ProgramCursorsComeFromTheRegisteredResources)
+{
+    RegisterPapersetResources(AfxGetResourceHandle());
+    InitCursorTable();
+    for (CursorRole role : {CURSOR_ROTATE, CURSOR_VERT_GUIDE, CURSOR_HORZ_GUIDE, CURSOR_PLACING, CURSOR_DRAG_1,
+                            CURSOR_DRAG_2})
+    {
+        UINT id = g_cursorIds[role];
+        HCURSOR cursor = LoadCursorById(id);
+        ASSERT_NE(cursor, nullptr) << id;
+        ASSERT_TRUE(SetCursorById(id)) << id;
+        EXPECT_EQ(GetCursor(), cursor) << id;
+    }
+    EXPECT_NE(LoadCursorById(IDC_HORZ_GUIDELINE), LoadCursorById(IDC_VERT_GUIDELINE));
 }
 
 TEST(ViewCursor, ModesAndHoverCodesChooseTheCursor)
