@@ -449,6 +449,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (pNMHDR == NULL || pNMHDR->hwndFrom == NULL || !OnNotify(wParam, lParam, &lResult))
             return FALSE;
     }
+    else if (message == WM_CTLCOLOR)
+    {
+        // The maps' WM_CTLCOLOR entry takes the framework's own record, made below from a
+        // WM_CTLCOLORxxx; a raw WM_CTLCOLOR from elsewhere carries none.
+        return FALSE;
+    }
     else
     {
         UINT nLookup = message;

@@ -6,7 +6,7 @@ foreach(source
   list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
 list(APPEND FOLDER_DEPS win32)
-foreach(source window_messages_test.cpp)
+foreach(source window_messages_test.cpp window_cmdui_test.cpp window_reflect_test.cpp window_handles_test.cpp window_layout_test.cpp window_loop_test.cpp window_menu_test.cpp window_paint_test.cpp window_wrappers_test.cpp)
   list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/${source})
 endforeach()
 list(APPEND FOLDER_TEST_DEPS win32_testing)
