@@ -1,7 +1,6 @@
 // CControlBar: the part every bar shares: layout along a frame's side, idle updates, the
 // classic-look face with its borders and grip, delayed showing and commands of child controls.
 #include <algorithm>
-#include <strings.h>
 
 #include "bars_internal.h"
 
@@ -42,49 +41,6 @@ CString LoadResString(UINT nID)
     if (nID != 0)
         text.LoadString(nID);
     return text;
-}
-
-namespace
-{
-
-// The command-UI state of one child control of a bar.
-class CChildCmdUI : public CCmdUI
-{
-};
-
-bool IsPushButton(HWND hwnd)
-{
-    char name[16] = {};
-    ::GetClassNameA(hwnd, name, sizeof name);
-    if (strcasecmp(name, "button") != 0)
-        return false;
-    UINT kind = (UINT)(::GetWindowLongA(hwnd, GWL_STYLE) & 0x0F);
-    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW ||
-           kind == BS_CHECKBOX || kind == BS_RADIOBUTTON || kind == BS_3STATE;
-}
-
-} // namespace
-
-void UpdateChildControls(CWnd* pBar, CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
-{
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(pBar->m_hWnd, GW_CHILD); child != NULL;
-         child = ::GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    for (HWND child : children)
-    {
-        if (!::IsWindow(child))
-            continue;
-        CChildCmdUI state;
-        state.m_nID = (UINT)::GetDlgCtrlID(child);
-        state.m_pOther = CWnd::FromHandle(child);
-        state.m_nIndex = 0;
-        state.m_nIndexMax = 1;
-        // A handler in the bar itself comes first (the bar's own map, no routing).
-        if (pBar->CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL))
-            continue;
-        state.DoUpdate(pTarget, bDisableIfNoHndler && IsPushButton(child));
-    }
 }
 
 } // namespace mfc_bars

@@ -88,5 +88,5 @@ CSize CDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 
 void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
-    UpdateChildControls(this, pTarget, bDisableIfNoHndler);
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
 }

@@ -1,7 +1,6 @@
 // Docking: the dock bars along a frame's sides, the frame's docking members, and dragging a
 // bar by its grip to another side or out of the frame.
 #include <algorithm>
-#include <set>
 
 #include "bars_internal.h"
 
@@ -45,22 +44,6 @@ std::vector<CMiniDockFrameWnd*> FloatingFramesOf(CFrameWnd* pFrame)
             frames.push_back(pMini);
     }
     return frames;
-}
-
-void SendToDescendants(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    std::vector<HWND> children;
-    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != NULL;
-         child = ::GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    for (HWND child : children)
-    {
-        if (!::IsWindow(child))
-            continue;
-        if (CWnd::FromHandlePermanent(child) != NULL)
-            ::SendMessageA(child, message, wParam, lParam);
-        SendToDescendants(child, message, wParam, lParam);
-    }
 }
 
 } // namespace
@@ -128,7 +111,6 @@ IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
     ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -348,26 +330,6 @@ LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam)
     if (lpLayout->hDWP != NULL)
         LayoutRows(TRUE, NULL);
     return result;
-}
-
-LRESULT CDockBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
-{
-    if (m_bFloating || m_pDockSite == NULL)
-        return 0;
-    // Only the frame's first dock bar passes it on, so each floating frame hears it once.
-    CControlBar* pFirst = NULL;
-    for (int i = 0; i < m_pDockSite->m_listControlBars.GetSize() && pFirst == NULL; ++i)
-    {
-        CControlBar* pBar = (CControlBar*)m_pDockSite->m_listControlBars[i];
-        if (pBar->IsKindOf(RUNTIME_CLASS(CDockBar)) && !((CDockBar*)pBar)->m_bFloating)
-            pFirst = pBar;
-    }
-    if (pFirst != this)
-        return 0;
-    for (CMiniDockFrameWnd* pMini : FloatingFramesOf(m_pDockSite))
-        if (::IsWindowVisible(pMini->m_hWnd))
-            SendToDescendants(pMini->m_hWnd, WM_IDLEUPDATECMDUI, wParam, 0);
-    return 0;
 }
 
 void CDockBar::OnDestroy()

@@ -1,5 +1,5 @@
 // Helpers shared by the control bar sources: the bars' window class, the classic-look drawing
-// and the command-UI update of a bar's child controls.
+// and the layout order of a frame's bars.
 #pragma once
 
 #include "mfc.h"
@@ -13,10 +13,6 @@ LPCTSTR BarClassName();
 void FillSolid(HDC hdc, const RECT& rect, COLORREF color);
 // One-pixel frame: top and left in one colour, bottom and right in the other.
 void Draw3dRect(HDC hdc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
-
-// Updates each child window of pBar through CCmdUI against pTarget. Only push buttons are
-// disabled for want of a handler: boxes, lists and self-checking buttons keep working.
-void UpdateChildControls(CWnd* pBar, CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
 // The text of string nID (empty when there is none).
 CString LoadResString(UINT nID);

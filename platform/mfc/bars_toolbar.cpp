@@ -127,7 +127,7 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
 {
     // The face needs room round the image for its frame and the pressed offset.
-    ASSERT(sizeButton.cx >= sizeImage.cx + 7 && sizeButton.cy >= sizeImage.cy + 6);
+    ASSERT(sizeButton.cx >= sizeImage.cx + 6 && sizeButton.cy >= sizeImage.cy + 6);
     m_sizeButton = sizeButton;
     m_sizeImage = sizeImage;
     if (m_hWnd != NULL)
@@ -421,7 +421,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
     // The windows placed over separators (boxes, buttons) are updated like a dialog's.
-    UpdateChildControls(this, pTarget, bDisableIfNoHndler);
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
 }
 
 void CToolBar::OnLButtonDown(UINT nFlags, CPoint point)

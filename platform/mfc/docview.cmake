@@ -5,3 +5,8 @@ foreach(source
     docview_recent.cpp frame_wnd.cpp view_view.cpp view_scroll.cpp)
   list(APPEND FOLDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
+foreach(source
+    docview_test_support.cpp docview_document_test.cpp docview_frame_test.cpp
+    docview_recent_test.cpp docview_scroll_test.cpp)
+  list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/${source})
+endforeach()

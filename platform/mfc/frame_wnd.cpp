@@ -19,13 +19,16 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_ACTIVATE()
     ON_WM_SETFOCUS()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_ERASEBKGND()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
     ON_WM_ENTERIDLE()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    // View > Tool Bar and View > Status Bar show and hide the frame's bars of those ids.
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd()
@@ -67,8 +70,12 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     }
     m_strTitle = lpszWindowName != NULL ? lpszWindowName : "";
     m_pCreateContext = pContext;
+    // rectDefault lets the system choose the place and the size.
+    BOOL bDefault = rect.left == CW_USEDEFAULT;
+    int cx = bDefault ? CW_USEDEFAULT : rect.right - rect.left;
+    int cy = bDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
     BOOL bCreated = CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left,
-                             rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                             rect.top, cx, cy,
                              pParentWnd != NULL ? pParentWnd->GetSafeHwnd() : NULL, hMenu,
                              (LPVOID)pContext);
     m_pCreateContext = NULL;
@@ -229,17 +236,6 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(pOldWnd);
-}
-
-void CFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
-{
-    CWnd::OnGetMinMaxInfo(lpMMI);
-}
-
-BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)
-{
-    // The view paints its own part; the rest is the frame's background.
-    return CWnd::OnEraseBkgnd(pDC);
 }
 
 CDocument* CFrameWnd::GetActiveDocument()
@@ -501,10 +497,20 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (CWnd::PreTranslateMessage(pMsg))
         return TRUE;
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bHelpMode)
+    if (m_bHelpMode)
     {
-        m_bHelpMode = FALSE;
-        return TRUE;
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+        {
+            m_bHelpMode = FALSE;
+            return TRUE;
+        }
+        if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_NCLBUTTONDOWN)
+        {
+            // A click in Shift+F1 mode asks for help on what was clicked instead.
+            m_bHelpMode = FALSE;
+            AfxGetApp()->WinHelp(HelpContextAt(pMsg->hwnd, pMsg->pt), HELP_CONTEXT);
+            return TRUE;
+        }
     }
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable != NULL)
         return TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg) != 0;
@@ -531,6 +537,27 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return pApp != NULL && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
+    if (pBar == NULL)
+    {
+        // No such bar here: someone further on may know the command.
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID)
+{
+    CControlBar* pBar = GetControlBar(nID);
+    if (pBar == NULL)
+        return FALSE;
+    ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+    return TRUE;
+}
+
 void CFrameWnd::OnHelpIndex()
 {
     AfxGetApp()->WinHelp(0L, HELP_INDEX);
@@ -552,8 +579,24 @@ void CFrameWnd::OnHelp()
     AfxGetApp()->WinHelp(dwContext, HELP_CONTEXT);
 }
 
+DWORD CFrameWnd::HelpContextAt(HWND hWnd, POINT ptScreen)
+{
+    // The clicked window and then its parents may name a context (a bar its button's command);
+    // otherwise the frame's own.
+    for (HWND h = hWnd; h != NULL && h != m_hWnd; h = ::GetParent(h))
+    {
+        POINT pt = ptScreen;
+        ::ScreenToClient(h, &pt);
+        DWORD dwContext = (DWORD)::SendMessageA(h, WM_HELPHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        if (dwContext != 0)
+            return dwContext;
+    }
+    return HID_BASE_RESOURCE + m_nIDHelp;
+}
+
 void CFrameWnd::OnContextHelp()
 {
-    // The next command chosen gives its help (see OnCmdMsg); Escape leaves the mode.
+    // The next command chosen or the next click gives its help (see OnCmdMsg and
+    // PreTranslateMessage); Escape leaves the mode.
     m_bHelpMode = TRUE;
 }

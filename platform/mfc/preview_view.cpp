@@ -20,10 +20,10 @@ struct BarButton
     int m_width;
 };
 const BarButton BAR_BUTTONS[] = {
-    {AFX_ID_PREVIEW_PRINT, "&Print...", 64},   {AFX_ID_PREVIEW_NEXT, "&Next Page", 72},
-    {AFX_ID_PREVIEW_PREV, "Pre&v Page", 72},   {AFX_ID_PREVIEW_NUMPAGE, "&Two Page", 72},
-    {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In", 64},   {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out", 64},
-    {AFX_ID_PREVIEW_CLOSE, "&Close", 56},
+    {AFX_ID_PREVIEW_PRINT, "&Print...", 70},    {AFX_ID_PREVIEW_NEXT, "&Next Page", 86},
+    {AFX_ID_PREVIEW_PREV, "Pre&v Page", 86},    {AFX_ID_PREVIEW_NUMPAGE, "&Two Page", 86},
+    {AFX_ID_PREVIEW_ZOOMIN, "Zoom &In", 76},    {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out", 86},
+    {AFX_ID_PREVIEW_CLOSE, "&Close", 60},
 };
 
 // The preview's bar: a strip along the top of the frame with one button per command, laid out
@@ -114,6 +114,14 @@ CPreviewView::CPreviewView()
 {
 }
 
+BOOL CALLBACK CPreviewView::CollectOwned(HWND hWnd, LPARAM lParam)
+{
+    CPreviewView* preview = (CPreviewView*)lParam;
+    if (::GetWindow(hWnd, GW_OWNER) == preview->m_pFrame->m_hWnd && ::IsWindowVisible(hWnd))
+        preview->m_hiddenWindows.Add(hWnd);
+    return TRUE;
+}
+
 CPreviewView::~CPreviewView()
 {
     delete m_pPreviewDC;
@@ -148,6 +156,8 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
          child = ::GetWindow(child, GW_HWNDNEXT))
         if (child != pPrintView->m_hWnd && ::IsWindowVisible(child))
             m_hiddenWindows.Add(child);
+    // Floating bars and palettes are windows the frame owns.
+    ::EnumWindows(&CPreviewView::CollectOwned, (LPARAM)this);
     for (int i = 0; i < m_hiddenWindows.GetSize(); ++i)
         ::ShowWindow((HWND)m_hiddenWindows[i], SW_HIDE);
     pPrintView->SetDlgCtrlID(AFX_IDW_PANE_SAVE);
@@ -353,7 +363,9 @@ BOOL CPreviewView::OnEraseBkgnd(CDC*)
 void CPreviewView::OnSize(UINT nType, int cx, int cy)
 {
     CScrollView::OnSize(nType, cx, cy);
+    // The pages are laid out on the window's size: all of it changes.
     PositionPages();
+    Invalidate();
 }
 
 void CPreviewView::OnDraw(CDC* pDC)

@@ -87,11 +87,6 @@ void CView::OnUpdate(CView* pSender, LPARAM, CObject*)
     Invalidate(TRUE);
 }
 
-BOOL CView::IsSelected(const CObject*) const
-{
-    return FALSE;
-}
-
 void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
 {
     UNUSED(pActivateView);

@@ -197,7 +197,7 @@ public:
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
                 UINT nID = AFX_IDW_TOOLBAR);
 
-    // Button and image sizes; the button must be larger than the image by at least 7 x 6.
+    // Button and image sizes; the button must be larger than the image by at least 6 x 6.
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
     void SetHeight(int cyHeight);
     // One bitmap resource holding the images side by side, in button order.
@@ -375,9 +375,6 @@ protected:
     void DoPaint(CDC* pDC) override;
 
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
-    // The frame's first dock bar passes the idle update on to its floating frames, which are
-    // not the frame's descendants.
-    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // The frame's dock bars go with it; its floating frames go first.
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()

@@ -322,7 +322,8 @@ public:
     UINT m_nIDTracking;    // the menu item the user is on, for the message bar
     UINT m_nIDLastMessage; // the message the bar shows
 
-    // Docking and control bars (built with the control bars).
+    // Docking and control bars (built with the control bars; the two handlers of View > Tool
+    // Bar and View > Status Bar with the frame).
     void EnableDocking(DWORD dwDockStyle);
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL);
     void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
@@ -352,8 +353,6 @@ public:
     afx_msg void OnClose();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
-    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
     afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
@@ -368,6 +367,9 @@ public:
     afx_msg void OnHelpUsing();
     afx_msg void OnContextHelp();
     BOOL m_bHelpMode; // Shift+F1: the next click or command asks for help
+    // The context of a click at ptScreen on hWnd: the first WM_HELPHITTEST answer from hWnd up
+    // to the frame, else the frame's.
+    DWORD HelpContextAt(HWND hWnd, POINT ptScreen);
 
     DECLARE_MESSAGE_MAP()
 
@@ -391,7 +393,6 @@ public:
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
-    virtual BOOL IsSelected(const CObject* pDocItem) const;
 
     virtual void OnDraw(CDC* pDC) = 0;
     virtual void OnInitialUpdate();

@@ -221,11 +221,12 @@ private:
     void PositionPages();
     void UpdateBar();
     void DrawPage(CDC* pDC, UINT nIndex, UINT nPage);
+    static BOOL CALLBACK CollectOwned(HWND hWnd, LPARAM lParam);
 
     CRect m_rectPages[2]; // logical (scrolled) coordinates
     CFrameWnd* m_pFrame;
     HMENU m_hMenuSaved;
-    CPtrArray m_hiddenWindows; // HWNDs of the frame's children hidden for the preview
+    CPtrArray m_hiddenWindows; // HWNDs of the frame's bars and owned windows hidden for it
     BOOL m_bStarted;
 };
 

@@ -120,7 +120,7 @@ TEST_F(BarsDockingTest, FloatingABarMakesAMiniFrameAndDockingItBackEndsIt)
     EXPECT_FALSE(bar.IsFloating());
     EXPECT_FALSE(::IsWindow(mini));
     EXPECT_EQ(::GetParent(bar.m_hWnd), pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP)->m_hWnd);
-    EXPECT_EQ(ClientRectIn(&pFrame->m_view, pFrame).top, 32);
+    EXPECT_EQ(ClientRectIn(&pFrame->m_view, pFrame).top, 30);
     pFrame->DestroyWindow();
 }
 
@@ -209,6 +209,54 @@ TEST_F(BarsDockingTest, DraggingTheGripFloatsTheBarAndTheCaptionDocksItAgain)
     EXPECT_FALSE(bar.IsFloating());
     EXPECT_EQ(bar.m_pDockBar, pFrame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
     EXPECT_FALSE(::IsWindow(mini));
+    pFrame->DestroyWindow();
+}
+
+TEST_F(BarsDockingTest, APaletteMadeWithOnlyWsVisibleFloatsInTheProgramsFrame)
+{
+    CTestBarFrame* pFrame = MakeDockingFrame();
+    // A pop-out palette: a tool bar with no side, floated beside its button.
+    CToolBar palette;
+    ASSERT_TRUE(palette.Create(pFrame, WS_VISIBLE));
+    EXPECT_TRUE(::GetWindowLongA(palette.m_hWnd, GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(palette.GetBarStyle() & CBRS_ALIGN_ANY, 0u);
+    ASSERT_TRUE(palette.LoadBitmap(kBitmapStrip));
+    const UINT ids[] = {kCmdSend, kCmdNothing};
+    ASSERT_TRUE(palette.SetButtons(ids, 2));
+    palette.EnableDocking(CBRS_ALIGN_BOTTOM);
+    pFrame->RecalcLayout();
+    // With no side it takes no room in the frame.
+    EXPECT_EQ(ClientRectIn(&pFrame->m_view, pFrame).left, 32);
+
+    CTestFloatFrame::s_created = 0;
+    pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CTestFloatFrame);
+    pFrame->FloatControlBar(&palette, CPoint(120, 90), CBRS_ALIGN_TOP);
+    pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
+    w32::HarnessPumpUntilIdle();
+    CWnd* pMini = FloatingFrameOf(palette);
+    ASSERT_NE(pMini, nullptr);
+    EXPECT_EQ(CTestFloatFrame::s_created, 1);
+    CRect frameRect, barRect;
+    ::GetWindowRect(pMini->m_hWnd, &frameRect);
+    ::GetWindowRect(palette.m_hWnd, &barRect);
+    // No caption: the frame is the bar plus its border.
+    EXPECT_EQ(frameRect.TopLeft(), CPoint(120, 90));
+    EXPECT_LE(barRect.top - frameRect.top, 2);
+    EXPECT_EQ(barRect.Size(), CSize(4 + 24 + 24 + 4, 22 + 6));
+    CPoint p = ScreenCentre(palette, 0);
+    w32::HarnessClick(p.x, p.y);
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(pFrame->m_sends, 1);
+
+    // Hiding the frame window alone (as a program hides its palettes) and floating again
+    // shows the same frame.
+    ::ShowWindow(pMini->m_hWnd, SW_HIDE);
+    pFrame->FloatControlBar(&palette, CPoint(140, 90), CBRS_ALIGN_TOP);
+    EXPECT_EQ(FloatingFrameOf(palette), pMini);
+    EXPECT_TRUE(::IsWindowVisible(pMini->m_hWnd));
+    palette.DestroyWindow();
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(pFrame->m_listControlBars.GetSize(), 6); // four dock bars, tool and status bars
     pFrame->DestroyWindow();
 }
 

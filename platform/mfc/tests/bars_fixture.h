@@ -7,6 +7,7 @@
 #include <win32_harness.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/testing/headless_screen.h"
@@ -94,6 +95,8 @@ public:
     int m_sends = 0;
     int m_goes = 0;
     int m_checkState = 1;
+    LPCTSTR m_pageText = NULL; // what the page pane's update handler shows, if anything
+    BOOL m_pageEnabled = TRUE;
 
     CToolBar m_toolBar;
     CStatusBar m_statusBar;
@@ -104,6 +107,12 @@ public:
     afx_msg void OnCheck() {}
     afx_msg void OnUpdateCheck(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_checkState); }
     afx_msg void OnGo() { ++m_goes; }
+    afx_msg void OnUpdatePage(CCmdUI* pCmdUI)
+    {
+        if (m_pageText != NULL)
+            pCmdUI->SetText(m_pageText);
+        pCmdUI->Enable(m_pageEnabled);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -116,8 +125,18 @@ protected:
     void SetUp() override
     {
         w32test::CDialogScreenTest::SetUp();
+        if (AfxGetApp() == NULL)
+            m_app = std::make_unique<CWinApp>("BarsTest");
         RegisterBarResources();
     }
+
+    void TearDown() override
+    {
+        w32test::CDialogScreenTest::TearDown();
+        m_app.reset();
+    }
+
+    std::unique_ptr<CWinApp> m_app;
 
     // A 600 x 420 frame at (10, 10) with the three bars (status bar first, as programs do) and
     // a plain pane window as its view.
@@ -161,9 +180,15 @@ protected:
         return p;
     }
 
+    // The application's idle time with pFrame as its main window: the frame, its bars and
+    // the floating frames it owns get their updates.
     static void IdleUpdate(CFrameWnd* pFrame)
     {
-        pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        CWinApp* pApp = AfxGetApp();
+        ASSERT_NE(pApp, nullptr);
+        pApp->m_pMainWnd = pFrame;
+        pApp->OnIdle(0);
+        pApp->m_pMainWnd = NULL;
         w32::HarnessPumpUntilIdle();
     }
 };

@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(CTestBarFrame, CFrameWnd)
     ON_COMMAND(kCmdCheck, OnCheck)
     ON_UPDATE_COMMAND_UI(kCmdCheck, OnUpdateCheck)
     ON_COMMAND(kBarGo, OnGo)
+    ON_UPDATE_COMMAND_UI(kIndicatorPage, OnUpdatePage)
 END_MESSAGE_MAP()
 
 namespace
@@ -208,6 +209,81 @@ TEST_F(BarsLayoutTest, StatusPanesShowIndicatorsAndTexts)
     char text[32] = {};
     ::GetWindowTextA(bar.m_hWnd, text, sizeof text);
     EXPECT_STREQ(text, "Saving...");
+    pFrame->DestroyWindow();
+}
+
+TEST_F(BarsLayoutTest, PaneUpdateHandlersSetTextAndDisable)
+{
+    CTestBarFrame* pFrame = MakeFrame(FALSE);
+    CStatusBar& bar = pFrame->m_statusBar;
+    pFrame->m_pageText = "Page 3";
+    IdleUpdate(pFrame);
+    EXPECT_EQ(bar.GetPaneText(1), "Page 3");
+    EXPECT_EQ(bar.GetPaneStyle(1) & SBPS_DISABLED, 0u);
+    // A pane without a handler is left alone, never disabled.
+    EXPECT_EQ(bar.GetPaneStyle(2) & SBPS_DISABLED, 0u);
+
+    // A disabled pane keeps its frame but shows no text.
+    auto textPixels = [&](int index)
+    {
+        CRect rect;
+        bar.GetItemRect(index, &rect);
+        ::MapWindowPoints(bar.m_hWnd, NULL, (LPPOINT)&rect, 2);
+        int count = 0;
+        for (int y = rect.top + 2; y < rect.bottom - 2; ++y)
+            for (int x = rect.left + 2; x < rect.right - 2; ++x)
+                count += w32::HarnessScreenPixel(x, y) == GetSysColor(COLOR_BTNTEXT) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(textPixels(1), 0);
+    pFrame->m_pageEnabled = FALSE;
+    IdleUpdate(pFrame);
+    EXPECT_EQ(bar.GetPaneStyle(1) & SBPS_DISABLED, (UINT)SBPS_DISABLED);
+    EXPECT_EQ(textPixels(1), 0);
+    CRect pane;
+    bar.GetItemRect(1, &pane);
+    ::MapWindowPoints(bar.m_hWnd, NULL, (LPPOINT)&pane, 2);
+    // The sunken frame: shadow above, highlight below.
+    EXPECT_EQ(w32::HarnessScreenPixel(pane.left + 3, pane.top), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(w32::HarnessScreenPixel(pane.left + 3, pane.bottom - 1),
+              GetSysColor(COLOR_BTNHIGHLIGHT));
+    pFrame->DestroyWindow();
+}
+
+TEST_F(BarsLayoutTest, TheToolBarHasTheClassicLook)
+{
+    CTestBarFrame* pFrame = MakeFrame(FALSE);
+    CToolBar& bar = pFrame->m_toolBar;
+    IdleUpdate(pFrame);
+    CRect button;
+    bar.GetItemRect(0, &button);
+    ::MapWindowPoints(bar.m_hWnd, NULL, (LPPOINT)&button, 2);
+    CRect face;
+    ::GetWindowRect(bar.m_hWnd, &face);
+    struct Case
+    {
+        int x, y;
+        COLORREF colour;
+        const char* what;
+    } cases[] = {
+        {button.left, button.top + 5, GetSysColor(COLOR_WINDOWFRAME), "button outline"},
+        {button.left + 1, button.top + 5, GetSysColor(COLOR_BTNHIGHLIGHT), "raised edge"},
+        {button.right - 2, button.top + 5, GetSysColor(COLOR_BTNSHADOW), "its shadow"},
+        {button.left + 4, button.top + 4, GetSysColor(COLOR_BTNFACE), "face round the image"},
+        {button.CenterPoint().x, button.CenterPoint().y, kImageColours[0], "the image"},
+        {face.left + 1, face.bottom - 2, GetSysColor(COLOR_BTNSHADOW), "border line"},
+        {face.left + 1, face.bottom - 1, GetSysColor(COLOR_BTNHIGHLIGHT), "its light"},
+        {face.right - 3, face.top + 10, GetSysColor(COLOR_BTNFACE), "bar face"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(w32::HarnessScreenPixel(c.x, c.y), c.colour) << c.what;
+
+    // The checked button is drawn sunk: shadow on its top-left edge, image moved by one.
+    CRect checked;
+    bar.GetItemRect(2, &checked);
+    ::MapWindowPoints(bar.m_hWnd, NULL, (LPPOINT)&checked, 2);
+    EXPECT_EQ(w32::HarnessScreenPixel(checked.left + 1, checked.top + 5),
+              GetSysColor(COLOR_BTNSHADOW));
     pFrame->DestroyWindow();
 }
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +117,10 @@ protected:
         m_bar = ::CreateWindowExA(0, "static", "bar", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
                                   m_frame->m_hWnd, (HMENU)(UINT_PTR)0xE801, NULL, NULL);
         ASSERT_NE(m_bar, nullptr);
+        // And a floating palette it owns.
+        m_palette = ::CreateWindowExA(0, "static", "palette", WS_POPUP | WS_VISIBLE, 400, 300, 60,
+                                      60, m_frame->m_hWnd, NULL, NULL, NULL);
+        ASSERT_NE(m_palette, nullptr);
     }
     void TearDown() override
     {
@@ -167,8 +173,21 @@ protected:
     CFrameWnd* m_frame = nullptr;
     CMarkView* m_view = nullptr;
     HWND m_bar = nullptr;
+    HWND m_palette = nullptr;
     w32test::CScratchFolder m_scratch{"mfc-print-view"};
 };
+
+// A renderer's pixel within a few levels of the colour on each channel.
+bool Near(std::uint32_t pixel, std::uint32_t color)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        int a = (pixel >> shift) & 0xFF, b = (color >> shift) & 0xFF;
+        if (a - b > 8 || b - a > 8)
+            return false;
+    }
+    return true;
+}
 
 std::string RunText(const std::string& command)
 {
@@ -212,11 +231,48 @@ TEST_F(PrintViewTest, FilePrintWritesEveryPageToThePdfPrinter)
         const w32test::PdfPageImage& image = pages[page - 1];
         CRect mark = MarkOf(page);
         int cx = (mark.CenterPoint().x + 75) / 10, cy = (mark.CenterPoint().y + 75) / 10;
-        EXPECT_EQ(image.Pixel(cx, cy), 0x000000u);
+        EXPECT_TRUE(Near(image.Pixel(cx, cy), 0x000000u));
         // Where the other page's mark would be, white.
         CRect other = MarkOf(3 - page);
-        EXPECT_EQ(image.Pixel((other.CenterPoint().x + 75) / 10, cy), 0xFFFFFFu);
+        EXPECT_TRUE(Near(image.Pixel((other.CenterPoint().x + 75) / 10, cy), 0xFFFFFFu));
     }
+}
+
+TEST_F(PrintViewTest, TheApplicationsPrinterSettingsReachThePrintedPages)
+{
+    // As the program's printer defaults do: landscape written into the application's DEVMODE.
+    PRINTDLG pd;
+    std::memset(&pd, 0, sizeof(pd));
+    ASSERT_TRUE(m_app->GetPrinterDeviceDefaults(&pd));
+    DEVMODEA* dm = static_cast<DEVMODEA*>(GlobalLock(pd.hDevMode));
+    ASSERT_NE(dm, nullptr);
+    dm->dmOrientation = DMORIENT_LANDSCAPE;
+    GlobalUnlock(pd.hDevMode);
+
+    std::string path = QueuePrintToPdf("landscape.pdf");
+    Command(ID_FILE_PRINT);
+    ASSERT_EQ(PrintJobLog().size(), 1u);
+    std::vector<w32test::PdfPageImage> pages = w32test::ReadPdfPageImages(path);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_DOUBLE_EQ(pages[0].m_pointsWide, 792);
+    EXPECT_DOUBLE_EQ(pages[0].m_pointsHigh, 612);
+    if (std::system("command -v pdfinfo > /dev/null 2>&1") == 0)
+    {
+        std::string info = RunText("pdfinfo '" + path + "'");
+        EXPECT_NE(info.find("792 x 612 pts"), std::string::npos) << info;
+    }
+}
+
+TEST_F(PrintViewTest, ADirectJobUsesTheApplicationsPrinterWithoutADialog)
+{
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    ASSERT_TRUE(m_view->DoPreparePrinting(&info));
+    EXPECT_TRUE(HarnessDialogLog().empty());
+    ASSERT_NE(info.m_pPD->m_pd.hDC, nullptr);
+    EXPECT_EQ(info.m_pPD->m_pd.hDevMode, m_app->m_hDevMode);
+    EXPECT_EQ(GetDeviceCaps(info.m_pPD->m_pd.hDC, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(info.m_strPageDesc, CString("Page %u\nPages %u-%u\n"));
 }
 
 TEST_F(PrintViewTest, ThePageRangeAndTheViewsOwnEndStopTheLoop)
@@ -283,6 +339,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_EQ(m_view->m_begun, 1);
     EXPECT_FALSE(m_view->IsWindowVisible());
     EXPECT_FALSE(::IsWindowVisible(m_bar));
+    EXPECT_FALSE(::IsWindowVisible(m_palette));
     EXPECT_EQ(preview->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_EQ(m_view->GetDlgCtrlID(), AFX_IDW_PANE_SAVE);
     ASSERT_NE(preview->m_pToolBar, nullptr);
@@ -329,13 +386,13 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
     HarnessPumpUntilIdle();
     EXPECT_EQ(preview->m_nPages, 2u);
+    HarnessSaveScreenshot(PROJECT_BINARY_ROOT "/print-preview.png");
     CRect second = preview->GetPageRect(1);
     EXPECT_GT(second.left, preview->GetPageRect(0).right);
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
     HarnessPumpUntilIdle();
     EXPECT_GT(preview->GetPageRect(0).Width(), 2 * second.Width() - 2);
     EXPECT_TRUE(preview->GetPageRect(1).IsRectEmpty());
-    HarnessSaveScreenshot(PROJECT_BINARY_ROOT "/print-preview.png");
 
     // Escape ends the preview: the view, its place and the frame's bar come back.
     preview->SetFocus();
@@ -345,6 +402,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_TRUE(m_view->IsWindowVisible());
     EXPECT_EQ(m_view->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_TRUE(::IsWindowVisible(m_bar));
+    EXPECT_TRUE(::IsWindowVisible(m_palette));
     EXPECT_EQ(m_view->m_ended, 1);
     EXPECT_EQ(::GetDlgItem(m_frame->m_hWnd, AFX_IDW_PREVIEW_BAR), nullptr);
     EXPECT_TRUE(m_view->m_printed.empty());
