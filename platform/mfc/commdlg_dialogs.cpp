@@ -95,8 +95,13 @@ UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM 
         {
             OPENFILENAMEA* ofn = (OPENFILENAMEA*)lParam;
             CFileDialog* pDialog = ofn != NULL ? (CFileDialog*)ofn->lCustData : NULL;
-            if (pDialog == NULL || pDialog->m_hWnd != ::GetParent(hWnd))
-                return TRUE; // not a framework dialog's child
+            if (pDialog == NULL)
+                return TRUE;
+            HWND dialog = ::GetParent(hWnd);
+            if (pDialog->m_hWnd == NULL)
+                pDialog->SubclassWindow(dialog);
+            if (pDialog->m_hWnd != dialog)
+                return TRUE; // not this object's dialog
             pDialog->m_hWndChild = hWnd;
             pDialog->OnInitDialog();
             return TRUE;

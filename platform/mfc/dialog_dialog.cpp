@@ -9,11 +9,12 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
 ON_WM_CTLCOLOR()
+ON_MESSAGE(WM_DELETEITEM, OnDeleteItemMessage)
 END_MESSAGE_MAP()
 
 CDialog::CDialog()
     : m_lpszTemplateName(NULL), m_nIDHelp(0), m_pParentWnd(NULL), m_bModeless(FALSE),
-      m_hWndLastFailed(NULL)
+      m_hWndLastFailed(NULL), m_bLockNotify(FALSE)
 {
 }
 
@@ -44,9 +45,16 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lPa
 {
     if (message != WM_INITDIALOG)
         return FALSE;
-    // The creation hook attached the object before the window's first message.
+    // The creation hook attached the object before the window's first message; a window
+    // made without it (another thread's hook in the way) is attached here.
     CDialog* pDialog = (CDialog*)CWnd::FromHandlePermanent(hWnd);
-    ASSERT(pDialog != NULL && pDialog == (CDialog*)lParam);
+    if (pDialog == NULL)
+    {
+        pDialog = (CDialog*)lParam;
+        ASSERT(pDialog != NULL && pDialog->m_hWnd == NULL);
+        pDialog->SubclassWindow(hWnd);
+    }
+    ASSERT(pDialog == (CDialog*)lParam);
     try
     {
         return pDialog->OnInitDialog();
@@ -146,6 +154,8 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
     ASSERT(::IsWindow(m_hWnd));
     CDataExchange dx(this, bSaveAndValidate);
     m_hWndLastFailed = NULL;
+    BOOL wasLocked = m_bLockNotify;
+    m_bLockNotify = TRUE;
     try
     {
         DoDataExchange(&dx);
@@ -154,9 +164,16 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
     {
         // The user has been told already.
         e->Delete();
+        m_bLockNotify = wasLocked;
         m_hWndLastFailed = dx.m_hWndLastControl;
         return FALSE;
     }
+    catch (...)
+    {
+        m_bLockNotify = wasLocked;
+        throw;
+    }
+    m_bLockNotify = wasLocked;
     return TRUE;
 }
 
@@ -182,6 +199,22 @@ void CDialog::OnOK()
 void CDialog::OnCancel()
 {
     EndDialog(IDCANCEL);
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (m_bLockNotify && lParam != 0)
+        return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CDialog::OnDeleteItemMessage(WPARAM, LPARAM lParam)
+{
+    const DELETEITEMSTRUCT* dis = (const DELETEITEMSTRUCT*)lParam;
+    LRESULT result = TRUE;
+    if (dis != NULL && dis->hwndItem != NULL && ReflectLastMsg(dis->hwndItem, &result))
+        return result;
+    return Default();
 }
 
 HBRUSH CDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)

@@ -45,7 +45,7 @@ CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption)
 
 CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption)
     : CDialog(lpszTemplateName, NULL), m_pSheet(NULL), m_bModified(FALSE),
-      m_bFirstSetActive(TRUE), m_childTemplate{}
+      m_childTemplate{}
 {
     if (nIDCaption != 0)
         m_strCaption.LoadString(nIDCaption);
@@ -100,13 +100,9 @@ BOOL CPropertyPage::OnSetActive()
         // The first activation: OnInitDialog loads the controls.
         if (!CreatePage())
             return FALSE;
-        m_bFirstSetActive = FALSE;
         return TRUE;
     }
-    if (m_bFirstSetActive)
-        m_bFirstSetActive = FALSE;
-    else
-        UpdateData(FALSE);
+    UpdateData(FALSE);
     return TRUE;
 }
 
@@ -347,10 +343,7 @@ int CPropertySheet::DoModal()
     if (m_nCurPage < 0 || m_nCurPage >= m_pages.GetSize())
         m_nCurPage = 0;
     for (int i = 0; i < m_pages.GetSize(); ++i)
-    {
         GetPage(i)->m_bModified = FALSE;
-        GetPage(i)->m_bFirstSetActive = TRUE;
-    }
     // The size is set in OnCreate once the pages' sizes are known.
     m_template = DLGTEMPLATE{};
     m_template.m_caption = m_strCaption;
@@ -386,6 +379,10 @@ int CPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct)
         page.cx = std::max(page.cx, s.cx);
         page.cy = std::max(page.cy, s.cy);
     }
+    // The pages are at least as wide as the row of buttons.
+    const int buttonCount = 4;
+    int buttonsWidth = buttonCount * BUTTON_WIDTH + (buttonCount - 1) * BUTTON_GAP;
+    page.cx = std::max(page.cx, (LONG)(buttonsWidth - 2 * FRAME));
     int frameRight = MARGIN + page.cx + 2 * FRAME;
     m_rectTabs.SetRect(MARGIN, MARGIN, frameRight, MARGIN + TAB_HEIGHT);
     m_rectPage.SetRect(MARGIN + FRAME, m_rectTabs.bottom + FRAME, MARGIN + FRAME + page.cx,
@@ -405,8 +402,8 @@ int CPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct)
         {"&Apply Now", (int)ID_APPLY_NOW, BS_PUSHBUTTON | WS_DISABLED},
         {"Help", (int)ID_HELP, BS_PUSHBUTTON},
     };
-    int count = (int)(sizeof(buttons) / sizeof(buttons[0]));
-    int x = frameRight - count * BUTTON_WIDTH - (count - 1) * BUTTON_GAP;
+    static_assert(sizeof(buttons) / sizeof(buttons[0]) == buttonCount, "the button row");
+    int x = frameRight - buttonsWidth;
     for (const Button& b : buttons)
     {
         HWND h = ::CreateWindowExA(0, "button", b.text,
@@ -415,6 +412,9 @@ int CPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct)
                                    AfxGetInstanceHandle(), NULL);
         if (h == NULL)
             return -1;
+        // Tab order: the page first, then the buttons left to right.
+        ::SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
         x += BUTTON_WIDTH + BUTTON_GAP;
     }
 

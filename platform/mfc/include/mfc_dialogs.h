@@ -1,9 +1,9 @@
 // Dialogs: CDialog over the platform's dialog manager, dialog data exchange and validation,
 // property sheets and pages, and the common-dialog classes (open and save, font).
 //
-// A dialog object is attached to its window when the dialog manager hands the window its
-// WM_INITDIALOG; from then on its messages go through the object's message map first and the
-// dialog manager's own handling second.
+// A dialog object is attached to its window by the creation hook, before the window's first
+// message; its messages go through the object's message map first and the dialog manager's own
+// handling second. OnInitDialog runs from the dialog procedure's WM_INITDIALOG.
 #pragma once
 
 #include "mfc_app.h"
@@ -22,7 +22,7 @@
 #define ID_APPLY_NOW 0xEA00
 #endif
 #ifndef ID_HELP
-#define ID_HELP 0xE146
+#define ID_HELP 0xE145
 #endif
 
 // The framework's data-exchange prompts (string ids of the framework's own rows).
@@ -151,6 +151,11 @@ protected:
     virtual void OnCancel();
 
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // Control notifications sent while UpdateData fills or reads the controls are not the
+    // user's: they are dropped.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // An owner-drawn list or combo box's removed item goes back to the control's object.
+    afx_msg LRESULT OnDeleteItemMessage(WPARAM wParam, LPARAM lParam);
 
     // The parent the dialog window is made for (the parent, else the main window), as a
     // handle.
@@ -158,6 +163,7 @@ protected:
 
     BOOL m_bModeless;
     HWND m_hWndLastFailed; // the control the last refused UpdateData(TRUE) focused
+    BOOL m_bLockNotify;    // inside UpdateData
 
     DECLARE_MESSAGE_MAP()
 };
@@ -202,7 +208,6 @@ public:
     CString m_strCaption;
     CPropertySheet* m_pSheet;
     BOOL m_bModified;
-    BOOL m_bFirstSetActive;
 
 protected:
     // Enter and Escape inside the page are the sheet's.
@@ -348,7 +353,8 @@ protected:
     HWND m_hWndChild; // the hook's child dialog while open
 };
 
-// The font dialog.
+// The font dialog: ChooseFontA over m_cf and m_lf. No hook is installed, so the object is not
+// attached to the system's window and answers once DoModal has returned.
 class CFontDialog : public CCommonDialog
 {
     DECLARE_DYNAMIC(CFontDialog)

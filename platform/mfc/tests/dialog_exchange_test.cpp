@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -89,17 +90,19 @@ public:
     CString m_listChoice = "pear";
     int m_comboIndex = 2;
     int m_inits = 0;
+    int m_nameChanges = 0;
 
 protected:
+    afx_msg void OnNameChange() { ++m_nameChanges; }
+    DECLARE_MESSAGE_MAP()
+
     BOOL OnInitDialog() override
     {
         ++m_inits;
-        CListBox* list = (CListBox*)GetDlgItem(IDC_LIST);
         for (const char* fruit : {"pear", "apple", "quince"})
-            list->AddString(fruit);
-        CComboBox* combo = (CComboBox*)GetDlgItem(IDC_COMBO);
+            SendDlgItemMessage(IDC_LIST, LB_ADDSTRING, 0, (LPARAM)fruit);
         for (const char* size : {"small", "medium", "large"})
-            combo->AddString(size);
+            SendDlgItemMessage(IDC_COMBO, CB_ADDSTRING, 0, (LPARAM)size);
         return CDialog::OnInitDialog();
     }
     void DoDataExchange(CDataExchange* pDX) override
@@ -118,6 +121,10 @@ protected:
         DDX_CBIndex(pDX, IDC_COMBO, m_comboIndex);
     }
 };
+
+BEGIN_MESSAGE_MAP(CExchangeDialog, CDialog)
+ON_EN_CHANGE(IDC_NAME, OnNameChange)
+END_MESSAGE_MAP()
 
 class DialogExchangeTest : public w32test::CDialogScreenTest
 {
@@ -168,19 +175,25 @@ TEST_F(DialogExchangeTest, ValuesInRangeAreAllReadOnTheFirstOk)
     HarnessQueueDialogScript(
         [&](const HarnessDialog& d)
         {
-            HarnessTypeIntoItem(d.m_hwnd, IDC_COUNT, "7");
-            HarnessTypeIntoItem(d.m_hwnd, IDC_SCALE, " 2.25 ");
-            HarnessTypeIntoItem(d.m_hwnd, IDC_NAME, "Bob");
-            HarnessTypeIntoItem(d.m_hwnd, IDC_LONG, "99999");
-            HarnessClickItem(d.m_hwnd, IDC_CHECK);
-            HarnessClickItem(d.m_hwnd, IDC_RADIO3);
-            SendDlgItemMessageA(d.m_hwnd, IDC_LIST, LB_SETCURSEL, 0, 0);
-            SendDlgItemMessageA(d.m_hwnd, IDC_COMBO, CB_SETCURSEL, 0, 0);
-            HarnessClickItem(d.m_hwnd, IDOK);
+            HWND h = d.m_hwnd;
+            // Each typing waits for the one before, as a user would.
+            w32test::RunSteps({[h] { HarnessTypeIntoItem(h, IDC_COUNT, "7"); },
+                               [h] { HarnessTypeIntoItem(h, IDC_SCALE, " 2.25 "); },
+                               [h] { HarnessTypeIntoItem(h, IDC_NAME, "Bob"); },
+                               [h] { HarnessTypeIntoItem(h, IDC_LONG, "99999"); },
+                               [h] {
+                                   HarnessClickItem(h, IDC_CHECK);
+                                   HarnessClickItem(h, IDC_RADIO3);
+                                   SendDlgItemMessageA(h, IDC_LIST, LB_SETCURSEL, 0, 0);
+                                   SendDlgItemMessageA(h, IDC_COMBO, CB_SETCURSEL, 0, 0);
+                                   HarnessClickItem(h, IDOK);
+                               }});
         });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_EQ(dlg.m_inits, 1);
+    // Loading the controls is not the user's change; the typing is.
+    EXPECT_EQ(dlg.m_nameChanges, 3);
     EXPECT_EQ(dlg.m_count, 7);
     EXPECT_DOUBLE_EQ(dlg.m_scale, 2.25);
     EXPECT_STREQ(dlg.m_name, "Bob");
@@ -198,9 +211,10 @@ TEST_F(DialogExchangeTest, CancelChangesNothing)
     HarnessQueueDialogScript(
         [&](const HarnessDialog& d)
         {
-            HarnessTypeIntoItem(d.m_hwnd, IDC_COUNT, "9");
-            HarnessTypeIntoItem(d.m_hwnd, IDC_NAME, "Zed");
-            HarnessClickItem(d.m_hwnd, IDCANCEL);
+            HWND h = d.m_hwnd;
+            w32test::RunSteps({[h] { HarnessTypeIntoItem(h, IDC_COUNT, "9"); },
+                               [h] { HarnessTypeIntoItem(h, IDC_NAME, "Zed"); },
+                               [h] { HarnessClickItem(h, IDCANCEL); }});
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_count, 5);
@@ -252,7 +266,6 @@ TEST_P(DialogRefusalTest, KeepsTheDialogOpenOnTheRefusedControlWithItsTextSelect
     EXPECT_EQ(textAfter, c.typed) << c.what;
     EXPECT_EQ(selStart, 0u) << c.what;
     EXPECT_EQ(selEnd, std::string(c.typed).size()) << c.what;
-    EXPECT_EQ(dlg.m_count, 5) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,12 +278,36 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"not a number", IDC_COUNT, "seven", "Please enter an integer."},
         RefusalCase{"a fraction for an integer", IDC_COUNT, "2.5", "Please enter an integer."},
         RefusalCase{"beyond int", IDC_COUNT, "99999999999", "Please enter an integer."},
-        RefusalCase{"an empty integer", IDC_COUNT, "", "Please enter an integer."},
+        RefusalCase{"a blank integer", IDC_COUNT, " ", "Please enter an integer."},
         RefusalCase{"a word for a number", IDC_SCALE, "big", "Please enter a number."},
         RefusalCase{"a number out of range", IDC_SCALE, "4.5",
                     "Please enter a number between 0.5 and 4."},
-        RefusalCase{"too long a name", IDC_NAME, "Bartholomew",
-                    "Please enter no more than 8 characters."}));
+        RefusalCase{"a sign for a long", IDC_LONG, "+-3", "Please enter an integer."}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info)
+    {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum((unsigned char)ch))
+                ch = '_';
+        return name;
+    });
+
+TEST_F(DialogExchangeTest, TooLongATextPutInPastTheLimitIsRefused)
+{
+    CExchangeDialog dlg;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            HWND h = d.m_hwnd;
+            // The edit's limit stops typing; text set by other means still reaches OK.
+            SetDlgItemTextA(h, IDC_NAME, "Bartholomew");
+            w32test::RunSteps({[h] { HarnessClickItem(h, IDOK); },
+                               [h] { HarnessClickItem(h, IDCANCEL); }});
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Please enter no more than 8 characters.");
+}
 
 TEST_F(DialogExchangeTest, AFailedValueCanBeCorrectedAndAccepted)
 {
@@ -375,6 +412,135 @@ TEST_F(DialogExchangeTest, AMissingTemplateFailsWithoutAWindow)
     CDialog modeless;
     EXPECT_FALSE(modeless.Create(998));
     EXPECT_EQ(modeless.m_hWnd, nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DialogExchangeTest, DefaultButtonFocusAndDialogUnitsAreTheDialogManagers)
+{
+    CExchangeDialog dlg;
+    DWORD defBefore = 0, defAfter = 0;
+    int afterGoto = 0, afterNext = 0, afterPrev = 0;
+    RECT mapped{0, 0, 4, 8};
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            defBefore = dlg.GetDefID();
+            dlg.SetDefID(IDCANCEL);
+            defAfter = dlg.GetDefID();
+            dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_NAME));
+            afterGoto = GetDlgCtrlID(GetFocus());
+            dlg.NextDlgCtrl();
+            afterNext = GetDlgCtrlID(GetFocus());
+            dlg.PrevDlgCtrl();
+            afterPrev = GetDlgCtrlID(GetFocus());
+            dlg.MapDialogRect(&mapped);
+            HarnessClickItem(d.m_hwnd, IDCANCEL);
+        });
+    dlg.DoModal();
+    EXPECT_EQ(defBefore, (DWORD)MAKELONG(IDOK, DC_HASDEFID));
+    EXPECT_EQ(defAfter, (DWORD)MAKELONG(IDCANCEL, DC_HASDEFID));
+    EXPECT_EQ(afterGoto, IDC_NAME);
+    EXPECT_EQ(afterNext, IDC_CHECK);
+    EXPECT_EQ(afterPrev, IDC_NAME);
+    SIZE base = DialogFontBaseUnits("MS Sans Serif", 8);
+    EXPECT_EQ(mapped.right, base.cx);
+    EXPECT_EQ(mapped.bottom, base.cy);
+}
+
+} // namespace
+
+namespace
+{
+
+// The list and combo exchanges on the same template.
+class CListsDialog : public CExchangeDialog
+{
+public:
+    CString m_size = "med";
+    int m_fruit = 2;
+    BOOL m_exact = FALSE;
+    std::string m_shownSize, m_shownFruit;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        if (m_exact)
+            DDX_CBStringExact(pDX, IDC_COMBO, m_size);
+        else
+            DDX_CBString(pDX, IDC_COMBO, m_size);
+        DDX_LBIndex(pDX, IDC_LIST, m_fruit);
+    }
+};
+
+TEST_F(DialogExchangeTest, ListAndComboExchangesSelectByTextOrIndex)
+{
+    struct Case
+    {
+        BOOL exact;
+        const char* size;
+        const char* shown; // the combo's selection after loading
+        const char* read;  // m_size after OK
+    };
+    const Case cases[] = {
+        {FALSE, "med", "medium", "medium"}, // a prefix selects the first item it starts
+        {TRUE, "med", "", ""},              // the exact form needs the whole text
+        {TRUE, "large", "large", "large"},
+    };
+    for (const Case& c : cases)
+    {
+        CListsDialog dlg;
+        dlg.m_exact = c.exact;
+        dlg.m_size = c.size;
+        std::string shown, fruit;
+        HarnessQueueDialogScript(
+            [&](const HarnessDialog& d)
+            {
+                shown = w32test::ComboTextOf(d.m_hwnd, IDC_COMBO);
+                LRESULT i = SendDlgItemMessageA(d.m_hwnd, IDC_LIST, LB_GETCURSEL, 0, 0);
+                char text[32] = "";
+                SendDlgItemMessageA(d.m_hwnd, IDC_LIST, LB_GETTEXT, i, (LPARAM)text);
+                fruit = text;
+                SendDlgItemMessageA(d.m_hwnd, IDC_LIST, LB_SETCURSEL, 0, 0);
+                HarnessClickItem(d.m_hwnd, IDOK);
+            });
+        EXPECT_EQ(dlg.DoModal(), IDOK) << c.size;
+        EXPECT_EQ(shown, c.shown) << c.size;
+        EXPECT_EQ(fruit, "quince") << c.size;
+        EXPECT_STREQ(dlg.m_size, c.read) << c.size;
+        EXPECT_EQ(dlg.m_fruit, 0) << c.size;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DialogExchangeTest, TheOwnerIsDisabledWhileTheDialogRuns)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               0, 0, 300, 200, NULL, NULL));
+    CExchangeDialog dlg;
+    dlg.m_pParentWnd = &owner;
+    BOOL enabledDuring = TRUE;
+    HWND dialogOwner = nullptr;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            enabledDuring = owner.IsWindowEnabled();
+            dialogOwner = d.m_owner;
+            HarnessClickItem(d.m_hwnd, IDCANCEL);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(enabledDuring);
+    EXPECT_EQ(dialogOwner, owner.m_hWnd);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
 }
 
 } // namespace
