@@ -3,6 +3,7 @@
 #include <mfc.h>
 
 #include <algorithm>
+#include <cstdio>
 
 IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
 
@@ -12,6 +13,22 @@ namespace
 const int PAGE_GAP = 8;    // grey around and between the pages, in screen pixels
 const int BAR_HEIGHT = 26; // the preview bar
 const int SHADOW = 3;
+const UINT PAGE_DESC_ID = 0xE3FF; // the bar's page description
+
+// Line nLine (0 or 1) of a "Page %u\nPages %u-%u\n" description.
+CString DescriptionLine(const CString& desc, int nLine)
+{
+    int start = 0;
+    for (int i = 0; i < nLine; ++i)
+    {
+        int end = desc.Find('\n', start);
+        if (end < 0)
+            return CString();
+        start = end + 1;
+    }
+    int end = desc.Find('\n', start);
+    return end < 0 ? desc.Mid(start) : desc.Mid(start, end - start);
+}
 
 struct BarButton
 {
@@ -52,7 +69,11 @@ public:
                 return FALSE;
             x += b.m_width + 4;
         }
-        return TRUE;
+        // Which pages are shown.
+        HWND pages = ::CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_LEFT, x + 4, 6,
+                                       110, BAR_HEIGHT - 10, m_hWnd,
+                                       (HMENU)(UINT_PTR)PAGE_DESC_ID, AfxGetInstanceHandle(), NULL);
+        return pages != NULL;
     }
 
     void PostNcDestroy() override { delete this; }
@@ -110,7 +131,7 @@ END_MESSAGE_MAP()
 CPreviewView::CPreviewView()
     : m_pPrintView(NULL), m_pPreviewInfo(NULL), m_pPreviewDC(NULL), m_pToolBar(NULL),
       m_nPages(1), m_nZoomState(ZOOM_OUT), m_nCurrentPage(1), m_pFrame(NULL),
-      m_hMenuSaved(NULL), m_bStarted(FALSE)
+      m_hMenuSaved(NULL), m_hAccelSaved(NULL), m_bStarted(FALSE)
 {
 }
 
@@ -152,6 +173,9 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
     m_hMenuSaved = ::GetMenu(frame->m_hWnd);
     if (m_hMenuSaved != NULL)
         ::SetMenu(frame->m_hWnd, NULL);
+    // The menu's keys go with it.
+    m_hAccelSaved = frame->m_hAccelTable;
+    frame->m_hAccelTable = NULL;
     for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child != NULL;
          child = ::GetWindow(child, GW_HWNDNEXT))
         if (child != pPrintView->m_hWnd && ::IsWindowVisible(child))
@@ -192,6 +216,7 @@ BOOL CPreviewView::StartPreview(CView* pPrintView)
         m_hiddenWindows.RemoveAll();
         if (m_hMenuSaved != NULL)
             ::SetMenu(frame->m_hWnd, m_hMenuSaved);
+        frame->m_hAccelTable = m_hAccelSaved;
         frame->RecalcLayout();
         m_pPrintView = NULL;
         return FALSE;
@@ -229,6 +254,7 @@ void CPreviewView::EndPreview()
     m_hiddenWindows.RemoveAll();
     if (m_hMenuSaved != NULL)
         ::SetMenu(frame->m_hWnd, m_hMenuSaved);
+    frame->m_hAccelTable = m_hAccelSaved;
     SetDlgCtrlID(AFX_IDW_PANE_SAVE);
     view->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
     view->ShowWindow(SW_SHOW);
@@ -328,6 +354,26 @@ void CPreviewView::UpdateBar()
     ::EnableWindow(::GetDlgItem(bar, AFX_ID_PREVIEW_NUMPAGE), m_nZoomState == ZOOM_OUT);
     ::EnableWindow(::GetDlgItem(bar, AFX_ID_PREVIEW_ZOOMIN), m_nZoomState != ZOOM_IN);
     ::EnableWindow(::GetDlgItem(bar, AFX_ID_PREVIEW_ZOOMOUT), m_nZoomState != ZOOM_OUT);
+    // The description holds only %u fields; a line without them stands as it is.
+    BOOL both = shown == 2 && PageExists(m_nCurrentPage + 1);
+    CString line = DescriptionLine(m_pPreviewInfo->m_strPageDesc, both ? 1 : 0);
+    char text[128];
+    int percents = 0;
+    for (int i = 0; i < line.GetLength(); ++i)
+        if (line[i] == '%')
+        {
+            if (i + 1 >= line.GetLength() || line[i + 1] != 'u')
+            {
+                percents = -1;
+                break;
+            }
+            ++percents;
+        }
+    if (percents >= 0 && percents <= 2)
+        std::snprintf(text, sizeof(text), line, m_nCurrentPage, m_nCurrentPage + 1);
+    else
+        std::snprintf(text, sizeof(text), "%s", (LPCTSTR)line);
+    ::SetWindowTextA(::GetDlgItem(bar, PAGE_DESC_ID), text);
 }
 
 void CPreviewView::SetCurrentPage(UINT nPage, BOOL)

@@ -226,6 +226,7 @@ private:
     CRect m_rectPages[2]; // logical (scrolled) coordinates
     CFrameWnd* m_pFrame;
     HMENU m_hMenuSaved;
+    HACCEL m_hAccelSaved;
     CPtrArray m_hiddenWindows; // HWNDs of the frame's bars and owned windows hidden for it
     BOOL m_bStarted;
 };

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,31 @@ TEST_F(PrinterTest, DefaultsAreTheDefaultPrintersLetterPortraitRecordsKeptByTheA
     EXPECT_EQ(GetDeviceCaps(made, TECHNOLOGY), DT_RASPRINTER);
     EXPECT_EQ(GetDeviceCaps(made, PHYSICALWIDTH), 2550);
     EXPECT_EQ(GetDeviceCaps(made, PHYSICALHEIGHT), 3300);
+}
+
+TEST_F(PrinterTest, ADialogOwnsItsDcButOnlyBorrowsTheApplicationsRecords)
+{
+    size_t dcs = LiveDcCount();
+    {
+        // As a program re-prepares its printer: a dialog on the application's records, its DC
+        // made twice, then the dialog deleted with the program's wrapper detached.
+        std::unique_ptr<CPrintDialog> dialog(new CPrintDialog(FALSE, 0, NULL));
+        ASSERT_TRUE(m_app.GetPrinterDeviceDefaults(&dialog->m_pd));
+        ASSERT_NE(dialog->CreatePrinterDC(), nullptr);
+        HDC second = dialog->CreatePrinterDC();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(LiveDcCount(), dcs + 1);
+        CDC wrapper;
+        wrapper.Attach(second);
+        wrapper.Detach();
+    }
+    EXPECT_EQ(LiveDcCount(), dcs);
+    // The application's printer outlives the dialog.
+    ASSERT_NE(m_app.m_hDevMode, nullptr);
+    EXPECT_GE(GlobalSize(m_app.m_hDevMode), sizeof(DEVMODEA));
+    EXPECT_GE(GlobalSize(m_app.m_hDevNames), sizeof(DEVNAMES));
+    CDC dc;
+    EXPECT_TRUE(m_app.CreatePrinterDC(dc));
 }
 
 TEST_F(PrinterTest, DevModeChangesReachThePrinterDcAndTheLandscapePdf)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <strings.h>
+
 #include <win32_harness.h>
 
 #include "platform/win32/testing/dialog_steps.h"
@@ -109,6 +111,9 @@ protected:
         ASSERT_TRUE(m_frame->Create(NULL, "Marks", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 460),
                                     NULL, NULL, 0, &context));
         m_app->m_pMainWnd = m_frame;
+        m_menu = ::CreateMenu();
+        ::AppendMenuA(m_menu, MF_STRING, ID_FILE_PRINT, "&Print");
+        ::SetMenu(m_frame->m_hWnd, m_menu);
         m_frame->InitialUpdateFrame(m_doc, TRUE);
         HarnessPumpUntilIdle();
         m_view = dynamic_cast<CMarkView*>(m_frame->GetActiveView());
@@ -174,6 +179,7 @@ protected:
     CMarkView* m_view = nullptr;
     HWND m_bar = nullptr;
     HWND m_palette = nullptr;
+    HMENU m_menu = nullptr;
     w32test::CScratchFolder m_scratch{"mfc-print-view"};
 };
 
@@ -340,6 +346,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_FALSE(m_view->IsWindowVisible());
     EXPECT_FALSE(::IsWindowVisible(m_bar));
     EXPECT_FALSE(::IsWindowVisible(m_palette));
+    EXPECT_EQ(::GetMenu(m_frame->m_hWnd), nullptr);
     EXPECT_EQ(preview->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_EQ(m_view->GetDlgCtrlID(), AFX_IDW_PANE_SAVE);
     ASSERT_NE(preview->m_pToolBar, nullptr);
@@ -367,6 +374,22 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
               RGB(255, 255, 255));
     EXPECT_EQ(screenPixel(mark.left + 75 - 40, mark.CenterPoint().y + 75), RGB(255, 255, 255));
 
+    auto pageText = [&]
+    {
+        // The bar's one text that is not a button.
+        char text[64] = "";
+        for (HWND child = ::GetWindow(preview->m_pToolBar->m_hWnd, GW_CHILD); child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+        {
+            char kind[32] = "";
+            ::GetClassNameA(child, kind, sizeof(kind));
+            if (strcasecmp(kind, "static") == 0)
+                ::GetWindowTextA(child, text, sizeof(text));
+        }
+        return std::string(text);
+    };
+    EXPECT_EQ(pageText(), "Page 1");
+
     // Next Page from the bar's button: the second page's mark.
     HWND next = ::GetDlgItem(preview->m_pToolBar->m_hWnd, AFX_ID_PREVIEW_NEXT);
     ASSERT_NE(next, nullptr);
@@ -376,6 +399,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     HarnessClick(nextRect.CenterPoint().x, nextRect.CenterPoint().y);
     HarnessPumpUntilIdle();
     EXPECT_EQ(preview->m_nCurrentPage, 2u);
+    EXPECT_EQ(pageText(), "Page 2");
     EXPECT_FALSE(::IsWindowEnabled(next));
     EXPECT_EQ(screenPixel(MarkOf(2).CenterPoint().x + 75, mark.CenterPoint().y + 75), RGB(0, 0, 0));
     EXPECT_EQ(screenPixel(mark.CenterPoint().x + 75, mark.CenterPoint().y + 75),
@@ -386,6 +410,7 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NUMPAGE);
     HarnessPumpUntilIdle();
     EXPECT_EQ(preview->m_nPages, 2u);
+    EXPECT_EQ(pageText(), "Pages 1-2");
     HarnessSaveScreenshot(PROJECT_BINARY_ROOT "/print-preview.png");
     CRect second = preview->GetPageRect(1);
     EXPECT_GT(second.left, preview->GetPageRect(0).right);
@@ -403,9 +428,34 @@ TEST_F(PrintViewTest, PreviewTakesTheViewsPlaceAndShowsThePageAtItsScale)
     EXPECT_EQ(m_view->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_TRUE(::IsWindowVisible(m_bar));
     EXPECT_TRUE(::IsWindowVisible(m_palette));
+    EXPECT_EQ(::GetMenu(m_frame->m_hWnd), m_menu);
     EXPECT_EQ(m_view->m_ended, 1);
     EXPECT_EQ(::GetDlgItem(m_frame->m_hWnd, AFX_IDW_PREVIEW_BAR), nullptr);
     EXPECT_TRUE(m_view->m_printed.empty());
+}
+
+TEST_F(PrintViewTest, PreviewOfAnOpenPageCountEndsWhereTheViewEnds)
+{
+    CMarkView::s_pages = 0xFFFF;
+    CMarkView::s_lastPage = 3;
+    Command(ID_FILE_PRINT_PREVIEW);
+    CPreviewView* preview = dynamic_cast<CPreviewView*>(m_frame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    HWND next = ::GetDlgItem(preview->m_pToolBar->m_hWnd, AFX_ID_PREVIEW_NEXT);
+    HWND prev = ::GetDlgItem(preview->m_pToolBar->m_hWnd, AFX_ID_PREVIEW_PREV);
+    EXPECT_FALSE(::IsWindowEnabled(prev));
+    for (UINT page = 2; page <= 4; ++page)
+    {
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        HarnessPumpUntilIdle();
+    }
+    // Page 4 does not come: the preview stays on the view's last page.
+    EXPECT_EQ(preview->m_nCurrentPage, 3u);
+    EXPECT_FALSE(::IsWindowEnabled(next));
+    EXPECT_TRUE(::IsWindowEnabled(prev));
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(m_frame->GetActiveView(), m_view);
 }
 
 TEST_F(PrintViewTest, PrintFromThePreviewClosesItAndPrints)
