@@ -63,15 +63,18 @@ void CPreviewButton::OnPaint()
     memory.FillSolidRect(&client, RGB(255, 255, 255));
     if (m_drawable && client.Width() > 0 && client.Height() > 0)
     {
-        // Fitted to the button at the view's zoom, so one pixel of the button is one of the
-        // picture's.
-        CSize ppi = HostScreenResolution();
-        double reduction = HostReduction();
-        if (ppi.cx > 0 && ppi.cy > 0 && reduction > 0)
+        // Fitted to the button: whatever scale the drawable's place applies to its bounds is
+        // measured once and taken out.
+        double width = client.Width();
+        double height = client.Height();
+        m_drawable->SetOffset(CDoublePoint(0, 0));
+        m_drawable->SetBounds(CDoubleRect(0, 0, width, height));
+        m_drawable->UpdateOutput();
+        CDoubleRect output = m_drawable->GetOutputRect();
+        if (output.Width() > 0 && output.Height() > 0)
         {
-            m_drawable->SetOffset(CDoublePoint(0, 0));
-            m_drawable->SetBounds(CDoubleRect(0, 0, client.Width() / (ppi.cx * reduction),
-                                              client.Height() / (ppi.cy * reduction)));
+            m_drawable->SetBounds(CDoubleRect(0, 0, width * width / output.Width(),
+                                              height * height / output.Height()));
             m_drawable->UpdateOutput();
             CDrawContext context(&memory, TRUE);
             m_drawable->Draw(&context);

@@ -1,6 +1,7 @@
 // What the main frame (CMainFrame) computes without its windows: the window placement it keeps
 // in the profile section "Window Size", the smallest frame size, the texts of the status bar's
-// project, paper and item panes and the document title, and the padded width of a pane.
+// project, paper and item panes and the document title, the padded width of a pane, the ruler
+// origin and marker size, the navigator's floating positions and the side bar state.
 #pragma once
 
 #include "paperset/model/filename.h"

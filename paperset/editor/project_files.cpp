@@ -383,7 +383,9 @@ BOOL CProjectFiles::SaveProject(const CFilename& file)
                             MB_ICONEXCLAMATION);
         return 0;
     }
-    if (IsLogoPath(path))
+    // A logo project is stored as its objects; any other project whose own extension the name
+    // carries is stored whole, even when ".lgo" appears in the name as well.
+    if (own == RUNTIME_CLASS(CLogoProject) && IsLogoPath(path))
         return SaveLogoProject(file);
 
     // The project is stored showing its first page.

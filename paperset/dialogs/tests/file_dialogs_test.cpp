@@ -86,6 +86,45 @@ protected:
     std::string m_cwd;
 };
 
+// A placeable metafile of one rectangle outline drawn with the default (black) pen.
+std::string RectangleMetafile()
+{
+    std::string bytes;
+    auto word = [&](unsigned v) {
+        bytes.push_back(char(v & 0xFF));
+        bytes.push_back(char((v >> 8) & 0xFF));
+    };
+    auto dword = [&](unsigned v) {
+        word(v & 0xFFFF);
+        word(v >> 16);
+    };
+    dword(0x9AC6CDD7u);
+    word(0);
+    word(0), word(0), word(1000), word(1000); // bounding box
+    word(1000);                               // units per inch
+    dword(0);
+    word(0);                                  // checksum (not checked)
+    word(1), word(9), word(0x0300);           // standard header
+    dword(9 + 7 + 3);
+    word(0);
+    dword(7);
+    word(0);
+    dword(7), word(0x041B), word(900), word(900), word(100), word(100); // Rectangle
+    dword(3), word(0);                                                    // end
+    return bytes;
+}
+
+int NonWhiteIn(HWND control)
+{
+    RECT r{};
+    GetWindowRect(control, &r);
+    int count = 0;
+    for (int y = r.top + 4; y < r.bottom - 4; ++y)
+        for (int x = r.left + 4; x < r.right - 4; ++x)
+            count += (w32::HarnessScreenPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return count;
+}
+
 CFileDialogSpec Spec(BOOL open, const char* extension, const char* filter, const std::string& folder)
 {
     CFileDialogSpec spec;
@@ -120,6 +159,39 @@ TEST_F(FileDialogsTest, APromptStartsInTheRequestsFolderWithThePatternOfItsType)
     EXPECT_FALSE(PromptForFile(spec, kept));
     EXPECT_EQ(std::string(kept.GetPath()), m_folder / "art/b.lgo");
     EXPECT_EQ(Cwd(), m_cwd);
+}
+
+TEST_F(FileDialogsTest, OpenPromptsWantAnExistingFileAndSavePromptsAskBeforeReplacing)
+{
+    struct PromptCase {
+        BOOL open;
+        const char* typed;
+        const char* boxStart;
+    };
+    const PromptCase cases[] = {
+        {TRUE, "missing.lgo", "missing.lgo"},
+        {TRUE, "nowhere/x.lgo", "nowhere/x.lgo"},
+        {FALSE, "b.lgo", "b.lgo already exists."},
+    };
+    for (const PromptCase& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        m_boxes.clear();
+        std::vector<int> answers{IDNO};
+        w32test::ScriptMessageBoxes(&m_boxes, &answers);
+        CFileDialogSpec spec = Spec(c.open, "lgo", "Logo Mode (*.lgo)|*.lgo||", m_folder / "art");
+        CFilename name;
+        w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
+            HWND h = d.m_hwnd;
+            std::string typed = c.typed;
+            w32test::RunSteps({[h, typed] { w32::HarnessFileDialogChoose(h, typed.c_str()); },
+                               [h] { w32::HarnessPressCancel(h); }});
+        });
+        EXPECT_FALSE(PromptForFile(spec, name));
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].rfind(c.boxStart, 0), 0u) << m_boxes[0];
+        EXPECT_TRUE(name.GetPath().IsEmpty());
+    }
 }
 
 TEST_F(FileDialogsTest, AnOpenPromptIsCentredOverTheView)
@@ -198,7 +270,9 @@ TEST_F(FileDialogsTest, ThePreviewFollowsTheSelectionAndKeepsItOverAFolder)
         });
         plain.DoModal();
     }
-    std::string atOpen, afterFile, afterFolder, afterMissing;
+    m_folder.WriteFile("art/box.wmf", RectangleMetafile());
+    std::string atOpen, afterFile, afterFolder, afterPicture;
+    int inkOfText = -1, inkOfPicture = -1;
     std::string buttonText;
     int width = 0;
     w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
@@ -220,6 +294,14 @@ TEST_F(FileDialogsTest, ThePreviewFollowsTheSelectionAndKeepsItOverAFolder)
             },
             [&, h] {
                 afterFolder = shown();
+                HWND button = GetDlgItem(h, CPreviewFileDialog::IDC_PREVIEW);
+                inkOfText = NonWhiteIn(button);
+                ASSERT_TRUE(w32::HarnessFileDialogSelect(h, "box.wmf"));
+            },
+            [&, h] {
+                afterPicture = shown();
+                GdiFlush();
+                inkOfPicture = NonWhiteIn(GetDlgItem(h, CPreviewFileDialog::IDC_PREVIEW));
                 w32::HarnessFileDialogChoose(h, "a.wmf");
             },
         });
@@ -230,6 +312,10 @@ TEST_F(FileDialogsTest, ThePreviewFollowsTheSelectionAndKeepsItOverAFolder)
     EXPECT_EQ(atOpen, m_folder / "art/a.wmf");
     EXPECT_EQ(afterFile, m_folder / "art/notes.txt");
     EXPECT_EQ(afterFolder, m_folder / "art/notes.txt");
+    EXPECT_EQ(afterPicture, m_folder / "art/box.wmf");
+    // The button paints the picture: its outline where the text file showed nothing.
+    EXPECT_EQ(inkOfText, 0);
+    EXPECT_GT(inkOfPicture, 100);
     EXPECT_EQ(std::string(name.GetPath()), m_folder / "art/a.wmf");
 }
 

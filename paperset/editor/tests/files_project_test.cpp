@@ -89,6 +89,14 @@ TEST_F(ProjectFilesTest, SavingUnderAnotherTypesExtensionIsRefusedWith5030)
     EXPECT_EQ(m_view.m_messages[0], std::string(Message(IDS_WRONG_EXTENSION, "Business Card", "Paperset", "bus")));
     EXPECT_FALSE(w32test::FileExists(path));
     EXPECT_TRUE(m_view.m_modified);
+
+    // A name that carries the card's own extension is a card file, whatever else it holds.
+    std::string both = Path("Projects/Buscards/card.bus.lgo");
+    EXPECT_TRUE(m_files.SaveProject(CFilename(both.c_str())));
+    CFile file(both.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CObject> root(ar.ReadObject(RUNTIME_CLASS(CBusinessCardProject)));
+    EXPECT_NE(root, nullptr);
 }
 
 TEST_F(ProjectFilesTest, SaveOfANewProjectAsksForANameThroughSaveAs)
