@@ -20,6 +20,7 @@
 #include "paperset/editor/paperset_app.h"
 #include "paperset/editor/paperset_view.h"
 #include "paperset/model/paper_project.h"
+#include "paperset/model/paper_style.h"
 #include "paperset/model/project.h"
 #include "paperset/resources/resource_ids.h"
 #include "paperset/resources/resources.h"
@@ -184,6 +185,8 @@ protected:
 TEST_F(AppViewTest, StartsWithTheFrameTheViewAndALetterheadPage)
 {
     ASSERT_TRUE(Start());
+    for (const auto& box : HarnessMessageBoxLog())
+        ADD_FAILURE() << "unexpected message: " << box.m_text;
     ASSERT_NE(Frame(), nullptr);
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(GetModelHost(), static_cast<CModelHost*>(View()));
@@ -195,7 +198,8 @@ TEST_F(AppViewTest, StartsWithTheFrameTheViewAndALetterheadPage)
     EXPECT_TRUE(page->IsKindOf(RUNTIME_CLASS(CLetterProject)));
     EXPECT_NE(page->GetPaperStyle(), nullptr);
     EXPECT_NE(View()->GetPageBitmap(), nullptr);
-    EXPECT_FALSE(View()->IsModified());
+    // A project from a template whose name is not filled in yet starts as changed.
+    EXPECT_TRUE(View()->IsModified());
     // The status panes name the project.
     CStatusBar& bar = Frame()->GetStatusBar();
     CString project = bar.GetPaneText(bar.CommandToIndex(IDS_PANE_PROJECT));
@@ -222,14 +226,15 @@ TEST_F(AppViewTest, LetterPageAt100PercentHasTheWorkedLayoutNumbersAndPixels)
     view->DrawScreen(canvas.dc());
     EXPECT_EQ(canvas.Pixel(60, 70), RGB(255, 255, 255));
     const COLORREF black = RGB(0, 0, 0);
-    // Right of the page: x 1071..1090 from y 66 + 20.
-    EXPECT_EQ(canvas.Pixel(1075, 700), black);
-    EXPECT_EQ(canvas.Pixel(1090, 700), black);
+    // Right of the page: from x 1071, 20 pixels on, from y 66 + 20. With the null pen a
+    // rectangle fills up to but not including its right and bottom edges.
+    EXPECT_EQ(canvas.Pixel(1071, 700), black);
+    EXPECT_EQ(canvas.Pixel(1089, 700), black);
     EXPECT_EQ(canvas.Pixel(1091, 700), RGB(0, 128, 128));
     EXPECT_EQ(canvas.Pixel(1075, 80), RGB(0, 128, 128));
-    // Below it: y 1386..1405 from x 51 + 20.
-    EXPECT_EQ(canvas.Pixel(600, 1390), black);
-    EXPECT_EQ(canvas.Pixel(600, 1405), black);
+    // Below it: from y 1386, 20 pixels on, from x 51 + 20.
+    EXPECT_EQ(canvas.Pixel(600, 1386), black);
+    EXPECT_EQ(canvas.Pixel(600, 1404), black);
     EXPECT_EQ(canvas.Pixel(600, 1406), RGB(0, 128, 128));
     EXPECT_EQ(canvas.Pixel(60, 1390), RGB(0, 128, 128));
 
@@ -258,20 +263,25 @@ TEST_F(AppViewTest, PartialRedrawRebuildsOnlyItsRectangle)
         memory.FillSolidRect(900, 1200, 40, 40, mark);
         memory.SelectObject(old);
     }
+    {
+        editor_test::CCanvas before(1122, 1452);
+        view->DrawScreen(before.dc());
+        ASSERT_EQ(before.Pixel(51 + 820, 66 + 1120), mark);
+        ASSERT_EQ(before.Pixel(51 + 920, 66 + 1220), mark);
+    }
     view->RedrawRect(TRUE, CRect(795, 1095, 845, 1145));
     EXPECT_EQ(view->GetPageBitmap(), bitmap) << "a partial redraw keeps the bitmap";
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap* old = memory.SelectObject(bitmap);
-    EXPECT_EQ(memory.GetPixel(820, 1120), RGB(255, 255, 255));
-    EXPECT_EQ(memory.GetPixel(920, 1220), mark);
-    memory.SelectObject(old);
+    // Read back through the view's own drawing: the page's corner is at (51, 66).
+    editor_test::CCanvas canvas(1122, 1452);
+    view->DrawScreen(canvas.dc());
+    EXPECT_EQ(canvas.Pixel(51 + 820, 66 + 1120), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.Pixel(51 + 920, 66 + 1220), mark);
 
     // A full redraw makes the page anew.
     view->RedrawRect(FALSE, CRect(0, 0, 0, 0));
-    memory.SelectObject(view->GetPageBitmap());
-    EXPECT_EQ(memory.GetPixel(920, 1220), RGB(255, 255, 255));
-    memory.SelectObject(old);
+    editor_test::CCanvas after(1122, 1452);
+    view->DrawScreen(after.dc());
+    EXPECT_EQ(after.Pixel(51 + 920, 66 + 1220), RGB(255, 255, 255));
 }
 
 TEST_F(AppViewTest, RedrawWhileARedrawRunsIsDropped)
@@ -328,20 +338,27 @@ TEST_F(AppViewTest, ACommandLineFileOfNoProjectTypeEndsTheStart)
 
 TEST_F(AppViewTest, AFileGivenOnTheCommandLineOpensOnTheFirstDrawing)
 {
-    // A letterhead set saved by a first run, then given to the next.
-    ASSERT_TRUE(Start());
-    std::string file = m_folder.File("Projects/Ppsetry/mine.ppz");
-    ASSERT_TRUE(SaveProjectFile(View()->GetProject(), file.c_str()));
-    m_app->m_pMainWnd->DestroyWindow();
-    HarnessPumpUntilIdle();
-    m_app.reset();
-    CPapersetView::s_firstDrawingDone = FALSE;
-    m_app = std::make_unique<CPapersetApp>();
-    m_app->SetRegistryKey("Venlow Software");
-
+    // A letterhead set on the default paper style, saved where the letterheads are kept; the
+    // file is named in mixed case.
+    std::string file = m_folder.File("Projects/Ppsetry/Mine.ppz");
+    {
+        editor_test::CTestHost host;
+        SetModelHost(&host);
+        CPaperProject set;
+        set.SetLetterhead(new CLetterProject());
+        CPaperStyle style;
+        style.SetDefaults(RUNTIME_CLASS(CPaperProject));
+        set.SetPaperStyle(&style);
+        set.CreateDefaultContents();
+        BOOL saved = SaveProjectFile(&set, file.c_str());
+        SetModelHost(nullptr);
+        ASSERT_TRUE(saved);
+    }
     ASSERT_TRUE(Start(file));
+    for (const auto& box : HarnessMessageBoxLog())
+        ADD_FAILURE() << "unexpected message: " << box.m_text;
     ASSERT_NE(View(), nullptr);
-    EXPECT_EQ(std::string(View()->GetFileName().GetPath()), file);
+    EXPECT_EQ(std::string(View()->GetFileName().GetPath()), file) << HarnessDescribeWindowTree();
     ASSERT_NE(View()->GetProject(), nullptr);
     EXPECT_TRUE(View()->GetProject()->IsKindOf(RUNTIME_CLASS(CPaperProject)));
 }
