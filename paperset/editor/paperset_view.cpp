@@ -287,12 +287,6 @@ void CPapersetView::DrawScreen(CDC* dc)
     memory.DeleteDC();
 }
 
-BOOL CPapersetView::PreTranslateMessage(MSG* pMsg)
-{
-    // The frame's pop-out palettes, which the next session's frame adds, hide on these messages.
-    return CScrollView::PreTranslateMessage(pMsg);
-}
-
 HBRUSH CPapersetView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     (void)pDC;

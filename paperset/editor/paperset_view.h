@@ -39,7 +39,6 @@ public:
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     // Profile values (constructor and destructor).

@@ -155,6 +155,15 @@ protected:
         return path;
     }
 
+    static int NonWhite(const w32test::PdfPageImage& page)
+    {
+        int n = 0;
+        for (int y = 0; y < page.m_height; ++y)
+            for (int x = 0; x < page.m_width; ++x)
+                n += (page.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    }
+
     // The bounds of the dark pixels of a page image, in its pixels.
     static CRect InkBounds(const w32test::PdfPageImage& page)
     {
@@ -410,6 +419,97 @@ TEST_F(AppViewTest, PrintAlignOffsetsMoveThePrintedPage)
     ASSERT_LT(inkA.left, inkA.right) << "the page printed nothing";
     EXPECT_NEAR(inkB.left - inkA.left, 36, 1);
     EXPECT_NEAR(inkB.top - inkA.top, 18, 1);
+}
+
+TEST_F(AppViewTest, ATestPrintAlsoDrawsTheMarksOfTheScreen)
+{
+    if (!w32test::HavePdftoppm())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_TRUE(Start());
+    std::string plain = QueuePrintToPdf("plain.pdf");
+    Command(ID_FILE_PRINT);
+    std::string test = QueuePrintToPdf("test.pdf");
+    View()->TestPrint(FALSE);
+    EXPECT_EQ(m_app->GetProfileInt("PrintAlign", "TestPrint", -1), 0u);
+    auto a = w32test::RenderPdfPages(plain, 72);
+    auto b = w32test::RenderPdfPages(test, 72);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_GT(NonWhite(b[0]), NonWhite(a[0]));
+}
+
+TEST_F(AppViewTest, RefreshScreenRebuildsThePageBitmap)
+{
+    ASSERT_TRUE(Start());
+    CPapersetView* view = View();
+    {
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        CBitmap* old = memory.SelectObject(view->GetPageBitmap());
+        memory.FillSolidRect(5, 5, 10, 10, RGB(0, 0, 255));
+        memory.SelectObject(old);
+    }
+    Command(ID_VIEW_REFRESH_SCREEN);
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(view->GetPageBitmap());
+    EXPECT_EQ(memory.GetPixel(8, 8), RGB(255, 255, 255));
+    memory.SelectObject(old);
+}
+
+TEST_F(AppViewTest, SplashWithoutItsPictureBeepsAndStaysTwoAndAHalfSeconds)
+{
+    m_app->WriteProfileInt("Debug", "ShowSplash", 1);
+    DWORD before = ::GetTickCount();
+    ASSERT_TRUE(Start());
+    EXPECT_GE(::GetTickCount() - before, 2500u);
+    ASSERT_FALSE(HarnessBeepLog().empty());
+    EXPECT_EQ(HarnessBeepLog()[0], UINT(MB_OK));
+    EXPECT_NE(Frame(), nullptr);
+}
+
+TEST_F(AppViewTest, PrinterDefaultsKeepTheTrueTypeOptionPaperSizeAndOrientation)
+{
+    ASSERT_TRUE(Start());
+    m_app->SetPrinterTrueTypeOption(2);
+    m_app->SetPrinterPaperSize(DMPAPER_ENV_10);
+    m_app->SetPrinterOrientation(DMORIENT_LANDSCAPE);
+    EXPECT_EQ(m_app->GetPrinterTrueTypeOption(), 2);
+    PRINTDLG pd = {};
+    pd.lStructSize = sizeof(pd);
+    ASSERT_TRUE(m_app->GetPrinterDeviceDefaults(&pd));
+    DEVMODEA* mode = static_cast<DEVMODEA*>(::GlobalLock(pd.hDevMode));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->dmPaperSize, DMPAPER_ENV_10);
+    EXPECT_EQ(mode->dmOrientation, DMORIENT_LANDSCAPE);
+    ::GlobalUnlock(pd.hDevMode);
+}
+
+TEST_F(AppViewTest, PrintSetupRemakesTheViewsPrinter)
+{
+    ASSERT_TRUE(Start());
+    HarnessQueueDialogScript(
+        [](const HarnessDialog& d)
+        {
+            EXPECT_EQ(HarnessCommonDialogKind(d.m_hwnd), CommonDialogKind::PrintSetup);
+            HarnessPressOk(d.m_hwnd);
+        });
+    Command(ID_FILE_PRINT_SETUP);
+    ASSERT_NE(View()->m_printer.m_pDC, nullptr);
+    EXPECT_GT(View()->m_printer.m_xPerInch, 0);
+    EXPECT_NE(View()->m_pPrintDialog, nullptr);
+    EXPECT_NE(View()->GetPageBitmap(), nullptr);
+}
+
+TEST_F(AppViewTest, HelpOfAnUnlistedContextIsTracedAsTheMainFramesAndNotShownUnderHelpMode2)
+{
+    ASSERT_TRUE(Start());
+    m_app->WriteProfileInt("Debug", "Help", 2);
+    size_t boxes = HarnessMessageBoxLog().size();
+    m_app->WinHelp(0x20099);
+    ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 1);
+    const std::string& text = HarnessMessageBoxLog().back().m_text;
+    EXPECT_EQ(text, "help context: 0x00020099(131225) Converted to 0x00020080");
 }
 
 } // namespace
