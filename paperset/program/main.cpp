@@ -8,8 +8,6 @@
 #include "paperset/editor/paperset_app.h"
 #include "paperset/resources/resources.h"
 
-CPapersetApp theApp;
-
 int main(int argc, char** argv)
 {
     w32::SetProgramName("paperset");
@@ -24,6 +22,9 @@ int main(int argc, char** argv)
     }
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterPapersetResources(instance);
+    // The application object lives for the whole run. It is made here rather than as a static
+    // object: the platform's own static state, in other files, may not exist yet before main.
+    CPapersetApp theApp;
     theApp.SetArguments(argc, argv);
     return AfxWinMain(instance, nullptr, nullptr, SW_SHOWNORMAL);
 }
