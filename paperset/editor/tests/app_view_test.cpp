@@ -512,4 +512,20 @@ TEST_F(AppViewTest, HelpOfAnUnlistedContextIsTracedAsTheMainFramesAndNotShownUnd
     EXPECT_EQ(text, "help context: 0x00020099(131225) Converted to 0x00020080");
 }
 
+TEST_F(AppViewTest, TheChangedMarkShowsInTheDocumentTitleOnlyWhileSet)
+{
+    ASSERT_TRUE(Start());
+    CDocument* document = Frame()->GetActiveDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(View()->IsModified());
+    std::string changed(document->GetTitle());
+    EXPECT_NE(changed.find(" * "), std::string::npos) << changed;
+    View()->ClearModified();
+    std::string clean(document->GetTitle());
+    EXPECT_EQ(clean.find(" * "), std::string::npos) << clean;
+    EXPECT_EQ(clean + " * ", changed);
+    View()->SetModified();
+    EXPECT_EQ(std::string(document->GetTitle()), changed);
+}
+
 } // namespace
