@@ -528,4 +528,27 @@ TEST_F(AppViewTest, TheChangedMarkShowsInTheDocumentTitleOnlyWhileSet)
     EXPECT_EQ(std::string(document->GetTitle()), changed);
 }
 
+TEST_F(AppViewTest, ClosingAsksAboutTheChangesAndCancelKeepsTheFrame)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(View()->IsModified());
+    HWND frame = m_app->m_pMainWnd->m_hWnd;
+    size_t boxes = HarnessMessageBoxLog().size();
+    HarnessQueueMessageBoxAnswer(IDCANCEL);
+    m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+    HarnessPumpUntilIdle();
+    ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 1);
+    EXPECT_TRUE(::IsWindow(frame));
+    ASSERT_NE(View(), nullptr);
+    EXPECT_NE(View()->GetProject(), nullptr);
+
+    HarnessQueueMessageBoxAnswer(IDNO);
+    m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+    HarnessPumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(frame));
+    EXPECT_EQ(View(), nullptr);
+    // The view wrote its settings on the way out.
+    EXPECT_EQ(m_app->GetProfileInt("Settings", "FitToPage", -1), 0u);
+}
+
 } // namespace
