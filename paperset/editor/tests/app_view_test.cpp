@@ -551,4 +551,30 @@ TEST_F(AppViewTest, ClosingAsksAboutTheChangesAndCancelKeepsTheFrame)
     EXPECT_EQ(m_app->GetProfileInt("Settings", "FitToPage", -1), 0u);
 }
 
+TEST_F(AppViewTest, PrintPreviewShowsTheLetterPageAndGivesTheViewBack)
+{
+    ASSERT_TRUE(Start());
+    Command(ID_FILE_PRINT_PREVIEW);
+    CPreviewView* preview = dynamic_cast<CPreviewView*>(Frame()->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    CRect sheet = preview->GetPageRect(0);
+    ASSERT_GT(sheet.Width(), 50);
+    EXPECT_NEAR(double(sheet.Height()) / sheet.Width(), 11.0 / 8.5, 0.02);
+    // The letterhead's texts show on the sheet.
+    int ink = 0;
+    for (int y = sheet.top + 2; y < sheet.bottom - 2; y += 2)
+        for (int x = sheet.left + 2; x < sheet.right - 2; x += 2)
+        {
+            CPoint p(x, y);
+            preview->ClientToScreen(&p);
+            ink += HarnessScreenPixel(p.x, p.y) != RGB(255, 255, 255);
+        }
+    EXPECT_GT(ink, 0);
+    // The view's own resolution and zoom are back while the preview shows.
+    EXPECT_EQ(View()->GetScreenResolution(), CSize(120, 120));
+
+    Command(AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(Frame()->GetActiveView(), static_cast<CView*>(View()));
+}
+
 } // namespace
