@@ -53,8 +53,9 @@ CPapersetView::~CPapersetView()
     SaveSettings();
     delete m_pPendingObject;
     delete m_pInPlaceEdit;
+    // Nothing may point into the project once it is gone.
     m_selection.DeselectAll();
-    m_undoCopy.DeselectAll();
+    EmptyUndoSnapshot();
     delete m_pProject;
     m_pProject = nullptr;
     if (m_printer.m_pDC)
@@ -401,6 +402,9 @@ CDrawable* CPapersetView::GetCurrentPage()
 
 void CPapersetView::ReplaceProject(CProject* project)
 {
+    // The file commands empty the selection and the undo copy first; the view makes sure.
+    m_selection.DeselectAll();
+    EmptyUndoSnapshot();
     delete m_pProject;
     m_pProject = project;
     delete m_pPageBitmap;
@@ -416,10 +420,9 @@ void CPapersetView::SelectObject(CDrawable* object, int flags)
 {
     if (!object)
         return;
-    if (flags & 4)
-        m_selection.AddToSelection(object);
-    else
-        m_selection.Select(object);
+    if (!(flags & 4))
+        m_selection.DeselectAll();
+    m_selection.AddToSelection(object);
 }
 
 void CPapersetView::GroupSelection()
@@ -456,8 +459,10 @@ void CPapersetView::UngroupSelection()
 
 void CPapersetView::EmptyUndoSnapshot()
 {
-    m_undoCopy.DeselectAll();
+    // The copy's clones go; the objects they were taken from belong to the project.
+    m_undoCopy.DeleteAll();
     m_undoCopy.m_sources.RemoveAll();
+    m_undoCopy.m_action = -1;
 }
 
 void CPapersetView::UseScreenResolution()
