@@ -554,7 +554,8 @@ TEST_F(AppViewTest, ClosingAsksAboutTheChangesAndCancelKeepsTheFrame)
 TEST_F(AppViewTest, PrintPreviewShowsTheLetterPageAndGivesTheViewBack)
 {
     ASSERT_TRUE(Start());
-    Command(ID_FILE_PRINT_PREVIEW);
+    // The menu's Print Preview.
+    Command(57608);
     CPreviewView* preview = dynamic_cast<CPreviewView*>(Frame()->GetActiveView());
     ASSERT_NE(preview, nullptr);
     CRect sheet = preview->GetPageRect(0);
@@ -575,6 +576,44 @@ TEST_F(AppViewTest, PrintPreviewShowsTheLetterPageAndGivesTheViewBack)
 
     Command(AFX_ID_PREVIEW_CLOSE);
     EXPECT_EQ(Frame()->GetActiveView(), static_cast<CView*>(View()));
+}
+
+TEST_F(AppViewTest, MenuItemsWithoutAHandlerYetAreGreyAndThePrintCommandsAreNot)
+{
+    ASSERT_TRUE(Start());
+    CMenu* menu = m_app->m_pMainWnd->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    HMENU bar = menu->GetSafeHmenu();
+    auto stateOf = [&](UINT id) -> UINT
+    {
+        for (int i = 0; i < ::GetMenuItemCount(bar); ++i)
+        {
+            HMENU popup = ::GetSubMenu(bar, i);
+            if (!popup || ::GetMenuState(popup, id, MF_BYCOMMAND) == UINT(-1))
+                continue;
+            m_app->m_pMainWnd->SendMessage(WM_INITMENUPOPUP, (WPARAM)popup, MAKELPARAM(i, FALSE));
+            return ::GetMenuState(popup, id, MF_BYCOMMAND);
+        }
+        return UINT(-1);
+    };
+    struct Case {
+        UINT id;
+        bool grey;
+    };
+    const Case cases[] = {
+        {57664, true},                  // Help > About: the quick-tips dialog comes later
+        {ID_FILE_PRINT_ALIGN, true},    // its dialog comes later
+        {ID_FILE_PRINT, false},
+        {57608, false},                 // the menu's Print Preview
+        {ID_FILE_PRINT_SETUP, false},
+        {ID_VIEW_REFRESH_SCREEN, false},
+    };
+    for (const Case& c : cases)
+    {
+        UINT state = stateOf(c.id);
+        ASSERT_NE(state, UINT(-1)) << c.id;
+        EXPECT_EQ((state & MF_GRAYED) != 0, c.grey) << c.id;
+    }
 }
 
 } // namespace
