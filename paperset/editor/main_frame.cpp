@@ -20,6 +20,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_DESTROY()
     ON_WM_GETMINMAXINFO()
     ON_UPDATE_COMMAND_UI_RANGE(IDS_PANE_PAPER, IDS_PANE_SPARE, OnUpdateStatusPane)
+    // The framework's help commands; the application filters their contexts.
+    ON_COMMAND(ID_HELP_INDEX, CFrameWnd::OnHelpIndex)
+    ON_COMMAND(ID_HELP_USING, CFrameWnd::OnHelpUsing)
+    ON_COMMAND(ID_HELP, CFrameWnd::OnHelp)
+    ON_COMMAND(ID_CONTEXT_HELP, CFrameWnd::OnContextHelp)
+    ON_COMMAND(ID_DEFAULT_HELP, CFrameWnd::OnHelpIndex)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_placementPending(TRUE), m_rulersShown(FALSE) {}

@@ -510,6 +510,12 @@ TEST_F(AppViewTest, HelpOfAnUnlistedContextIsTracedAsTheMainFramesAndNotShownUnd
     ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 1);
     const std::string& text = HarnessMessageBoxLog().back().m_text;
     EXPECT_EQ(text, "help context: 0x00020099(131225) Converted to 0x00020080");
+
+    // Help > Index through the frame comes to the same filter.
+    Command(ID_HELP_INDEX);
+    ASSERT_EQ(HarnessMessageBoxLog().size(), boxes + 2);
+    EXPECT_NE(HarnessMessageBoxLog().back().m_text.find("Converted to 0x00020080"), std::string::npos)
+        << HarnessMessageBoxLog().back().m_text;
 }
 
 TEST_F(AppViewTest, TheChangedMarkShowsInTheDocumentTitleOnlyWhileSet)
