@@ -129,7 +129,8 @@ void CCmdUI::Enable(BOOL bOn)
         // A pop-up's own item is not greyed through its command.
         if (m_pSubMenu != NULL)
             return;
-        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+        m_pMenu->EnableMenuItem(m_nIndex,
+                                MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
     }
     else if (m_pOther != NULL && m_pOther->m_hWnd != NULL)
     {
@@ -137,7 +138,8 @@ void CCmdUI::Enable(BOOL bOn)
         if (!bOn && ::GetFocus() == m_pOther->m_hWnd)
         {
             HWND hParent = ::GetParent(m_pOther->m_hWnd);
-            HWND hNext = hParent != NULL ? ::GetNextDlgTabItem(hParent, m_pOther->m_hWnd, FALSE) : NULL;
+            HWND hNext =
+                hParent != NULL ? ::GetNextDlgTabItem(hParent, m_pOther->m_hWnd, FALSE) : NULL;
             if (hNext != NULL && hNext != m_pOther->m_hWnd)
                 ::SetFocus(hNext);
         }

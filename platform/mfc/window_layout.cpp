@@ -19,8 +19,8 @@ void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRE
     int cx = lpRect->right - lpRect->left;
     int cy = lpRect->bottom - lpRect->top;
     if (lpLayout != NULL)
-        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, NULL, lpRect->left, lpRect->top,
-                                          cx, cy, SWP_NOACTIVATE | SWP_NOZORDER);
+        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, NULL, lpRect->left, lpRect->top, cx,
+                                          cy, SWP_NOACTIVATE | SWP_NOZORDER);
     else
         ::SetWindowPos(hWnd, NULL, lpRect->left, lpRect->top, cx, cy,
                        SWP_NOACTIVATE | SWP_NOZORDER);
@@ -118,8 +118,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     if (!(dwStyle & WS_CHILD))
     {
         // Over the owner when it can be seen, else over the screen.
-        if (hWndCenter != NULL &&
-            (!::IsWindowVisible(hWndCenter) || ::IsIconic(hWndCenter)))
+        if (hWndCenter != NULL && (!::IsWindowVisible(hWndCenter) || ::IsIconic(hWndCenter)))
             hWndCenter = NULL;
         ::SetRect(&rcArea, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
         if (hWndCenter != NULL)

@@ -23,7 +23,9 @@ std::unordered_map<HMENU, std::unique_ptr<CMenu>>& TemporaryMenus()
 
 } // namespace
 
-CMenu::CMenu() : m_hMenu(NULL) {}
+CMenu::CMenu() : m_hMenu(NULL)
+{
+}
 
 CMenu::~CMenu()
 {

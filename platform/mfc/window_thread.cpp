@@ -187,8 +187,7 @@ CWnd* AFXAPI AfxGetMainWnd()
     return pThread != NULL ? pThread->GetMainWnd() : NULL;
 }
 
-int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine,
-                      int nCmdShow)
+int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow)
 {
     CWinApp* pApp = AfxGetApp();
     if (pApp == NULL)

@@ -56,8 +56,7 @@ bool IsSentinel(const CWnd* pWnd)
 class CurrentMessageScope
 {
 public:
-    CurrentMessageScope(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
-        : m_saved(g_lastSentMsg)
+    CurrentMessageScope(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) : m_saved(g_lastSentMsg)
     {
         g_lastSentMsg = MSG{hWnd, nMsg, wParam, lParam, 0, {0, 0}};
         ++g_callDepth;
@@ -114,9 +113,13 @@ HWND ParentOwner(HWND hWnd)
 // ---------------------------------------------------------------------------------------------
 // Construction and the handle maps
 
-CWnd::CWnd() : m_hWnd(NULL), m_pfnSuper(NULL), m_hWndOwner(NULL) {}
+CWnd::CWnd() : m_hWnd(NULL), m_pfnSuper(NULL), m_hWndOwner(NULL)
+{
+}
 
-CWnd::CWnd(HWND hWndSentinel) : m_hWnd(hWndSentinel), m_pfnSuper(NULL), m_hWndOwner(NULL) {}
+CWnd::CWnd(HWND hWndSentinel) : m_hWnd(hWndSentinel), m_pfnSuper(NULL), m_hWndOwner(NULL)
+{
+}
 
 CWnd::~CWnd()
 {
@@ -321,9 +324,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return FALSE;
     }
     AfxHookWindowCreate(this);
-    HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x,
-                                  cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
-                                  cs.lpCreateParams);
+    HWND hWnd =
+        ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y,
+                          cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     // No window was ever made for the object: it gets its last call here, as it would after
     // WM_NCDESTROY. (When the window was made and then refused, WM_NCDESTROY did that.)
     if (!AfxUnhookWindowCreate())
@@ -405,8 +408,9 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     }
     catch (...)
     {
-        std::fprintf(stderr, "internal error: a C++ exception reached the window procedure "
-                             "(message 0x%04x)\n",
+        std::fprintf(stderr,
+                     "internal error: a C++ exception reached the window procedure "
+                     "(message 0x%04x)\n",
                      nMsg);
         std::abort();
     }
@@ -923,8 +927,8 @@ LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
     char name[128];
     std::snprintf(name, sizeof name, "Afx:%llx:%x:%llx:%llx:%llx",
                   (unsigned long long)(UINT_PTR)hInst, nClassStyle,
-                  (unsigned long long)(UINT_PTR)hCursor, (unsigned long long)(UINT_PTR)hbrBackground,
-                  (unsigned long long)(UINT_PTR)hIcon);
+                  (unsigned long long)(UINT_PTR)hCursor,
+                  (unsigned long long)(UINT_PTR)hbrBackground, (unsigned long long)(UINT_PTR)hIcon);
     WNDCLASSA wc{};
     if (!::GetClassInfoA(hInst, name, &wc))
     {

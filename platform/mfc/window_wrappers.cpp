@@ -212,8 +212,8 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
             else
             {
                 UINT nStyle = (UINT)(::GetWindowLongA(hWndChild, GWL_STYLE) & BS_TYPEMASK);
-                if (nStyle == BS_AUTOCHECKBOX || nStyle == BS_AUTO3STATE ||
-                    nStyle == BS_GROUPBOX || nStyle == BS_AUTORADIOBUTTON)
+                if (nStyle == BS_AUTOCHECKBOX || nStyle == BS_AUTO3STATE || nStyle == BS_GROUPBOX ||
+                    nStyle == BS_AUTORADIOBUTTON)
                     bDisableTemp = FALSE;
             }
         }

@@ -31,10 +31,10 @@ public:
     HINSTANCE m_hPrevInstance; // always null
     LPTSTR m_lpCmdLine;        // AfxWinMain's command line (not owned), or null
     int m_nCmdShow;            // AfxWinMain's show command
-    LPCTSTR m_pszAppName;     // owned by the application object
-    LPCTSTR m_pszExeName;     // owned by the application object
-    LPCTSTR m_pszProfileName; // owned by the application object
-    LPCTSTR m_pszRegistryKey; // owned by the application object; null before SetRegistryKey
+    LPCTSTR m_pszAppName;      // owned by the application object
+    LPCTSTR m_pszExeName;      // owned by the application object
+    LPCTSTR m_pszProfileName;  // owned by the application object
+    LPCTSTR m_pszRegistryKey;  // owned by the application object; null before SetRegistryKey
     LPCTSTR m_pszHelpFilePath;
 
     void SetRegistryKey(LPCTSTR lpszRegistryKey);

@@ -42,6 +42,8 @@
 #include "mfc_geometry.h"
 #include "mfc_string.h"
 
+#include <type_traits>
+
 class CCmdTarget;
 class CCmdUI;
 class CWnd;
@@ -147,7 +149,7 @@ enum AfxSig
     AfxSig_end = 0, // end of the entries
     AfxSig_wnd,     // window message (ON_WM_*, ON_MESSAGE)
     AfxSig_cmd,     // command or control notification: handled once called
-    AfxSig_cmdEx,   // ON_COMMAND_EX / ON_CONTROL_EX-like: handled when the handler says TRUE
+    AfxSig_cmdEx,   // ON_COMMAND_EX: handled when the handler says TRUE
     AfxSig_cmdUI,   // ON_UPDATE_COMMAND_UI: handled unless the handler calls ContinueRouting
     AfxSig_notify,  // ON_NOTIFY: pExtra is AFX_NOTIFY*
     AfxSig_notifyEx // ON_NOTIFY_EX: handled when the handler says TRUE
@@ -183,8 +185,43 @@ struct AFX_NOTIFY
     NMHDR* pNMHDR;
 };
 
-// The handler's type as a pointer to member of the map's class, for the signature checks.
-template <class TClass, class TFunction> using AfxMemberFn = TFunction TClass::*;
+// The signature checks of the entries. A handler is called by name on the map's object, so that
+// a base class's protected handler can be named as the framework's maps name it
+// (ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)); its signature must still be exactly the
+// framework's: each argument is first offered as an AfxExactArg_, which converts to its own type
+// only, and the result type must match.
+template <class T>
+struct AfxExactArg_
+{
+    operator T() const { return T(); } // never called: only its type is looked at
+    template <class U>
+    operator U() const = delete;
+};
+
+template <class Signature>
+struct AfxHandler_;
+
+template <class R, class... A>
+struct AfxHandler_<R(A...)>
+{
+    template <class Call>
+    struct Bound
+    {
+        Call m_call;
+        template <class... V>
+        R operator()(V... values) const
+        {
+            static_assert(std::is_same_v<decltype(m_call(AfxExactArg_<A>()...)), R>,
+                          "the message handler does not have the framework's signature");
+            return m_call(static_cast<A>(values)...);
+        }
+    };
+    template <class Call>
+    static Bound<Call> Bind(Call call)
+    {
+        return Bound<Call>{call};
+    }
+};
 
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
@@ -198,12 +235,14 @@ protected:                                                                      
     }                                                                                              \
     const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap()                                         \
     {                                                                                              \
-        typedef theClass ThisClass;                                                                \
-        typedef baseClass TheBaseClass;                                                            \
+        using ThisClass [[maybe_unused]] = theClass;                                               \
+        using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0, 0, AfxSig_end, NULL}                                                                 \
+    {                                                                                              \
+        0, 0, 0, 0, AfxSig_end, NULL                                                               \
+    }                                                                                              \
     }                                                                                              \
     ;                                                                                              \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};  \
@@ -211,19 +250,22 @@ protected:                                                                      
     }
 
 // Building blocks of the entries: the thunk's body sees pThis_ (the target as the map's class)
-// and args_; AFX_CALL_ calls the handler through a member pointer of exactly that signature.
+// and args_; AFX_CALL_(signature, handler)(arguments) calls the handler, checked against the
+// signature.
 #define AFX_ENTRY_(message, code, id, lastId, sig, ...)                                            \
     {(UINT)(message),                                                                              \
      (UINT)(code),                                                                                 \
      (UINT)(id),                                                                                   \
      (UINT)(lastId),                                                                               \
      (UINT)(sig),                                                                                  \
-     [](CCmdTarget* pTarget_, [[maybe_unused]] const AFX_MSGARGS& args_) -> LRESULT {              \
+     [](CCmdTarget* pTarget_, [[maybe_unused]] const AFX_MSGARGS& args_) -> LRESULT                \
+     {                                                                                             \
          [[maybe_unused]] ThisClass* pThis_ = static_cast<ThisClass*>(pTarget_);                   \
          __VA_ARGS__                                                                               \
      }},
 #define AFX_CALL_(signature, memberFxn)                                                            \
-    (pThis_->*static_cast<AfxMemberFn<ThisClass, signature>>(&ThisClass::memberFxn))
+    AfxHandler_<signature>::Bind([pThis_](auto... a_) -> decltype(pThis_->memberFxn(a_...))        \
+                                 { return pThis_->memberFxn(a_...); })
 #define AFX_WM_(message, ...) AFX_ENTRY_(message, 0, 0, 0, AfxSig_wnd, __VA_ARGS__)
 #define AFX_WPARAM_ args_.wParam
 #define AFX_LPARAM_ args_.lParam
@@ -261,14 +303,14 @@ protected:                                                                      
                return 0;)
 #define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                      \
     AFX_ENTRY_(WM_NOTIFY, (WORD)(wNotifyCode), id, id, AfxSig_notify,                              \
-               AFX_CALL_(void(NMHDR*, LRESULT*), memberFxn)(                                       \
-                   ((AFX_NOTIFY*)args_.pExtra)->pNMHDR, ((AFX_NOTIFY*)args_.pExtra)->pResult);     \
+               AFX_CALL_(void(NMHDR*, LRESULT*), memberFxn)(((AFX_NOTIFY*)args_.pExtra)->pNMHDR,   \
+                                                            ((AFX_NOTIFY*)args_.pExtra)->pResult); \
                return 0;)
 #define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                        \
     AFX_ENTRY_(WM_NOTIFY, (WORD)(wNotifyCode), id, idLast, AfxSig_notify,                          \
-               AFX_CALL_(void(UINT, NMHDR*, LRESULT*), memberFxn)(                                 \
-                   args_.nID, ((AFX_NOTIFY*)args_.pExtra)->pNMHDR,                                 \
-                   ((AFX_NOTIFY*)args_.pExtra)->pResult);                                          \
+               AFX_CALL_(void(UINT, NMHDR*, LRESULT*),                                             \
+                         memberFxn)(args_.nID, ((AFX_NOTIFY*)args_.pExtra)->pNMHDR,                \
+                                    ((AFX_NOTIFY*)args_.pExtra)->pResult);                         \
                return 0;)
 #define ON_NOTIFY_EX(wNotifyCode, id, memberFxn)                                                   \
     AFX_ENTRY_(WM_NOTIFY, (WORD)(wNotifyCode), id, id, AfxSig_notifyEx,                            \
@@ -299,37 +341,34 @@ protected:                                                                      
 
 // User-defined messages: LRESULT OnMessage(WPARAM, LPARAM)
 #define ON_MESSAGE(message, memberFxn)                                                             \
-    AFX_WM_(message, return AFX_CALL_(LRESULT(WPARAM, LPARAM), memberFxn)(AFX_WPARAM_, AFX_LPARAM_);)
+    AFX_WM_(message,                                                                               \
+            return AFX_CALL_(LRESULT(WPARAM, LPARAM), memberFxn)(AFX_WPARAM_, AFX_LPARAM_);)
 
 // Window messages with the framework's handler names and signatures
 #define ON_WM_CREATE()                                                                             \
-    AFX_WM_(WM_CREATE,                                                                             \
-            return (LRESULT)AFX_CALL_(int(LPCREATESTRUCT), OnCreate)((LPCREATESTRUCT)AFX_LPARAM_);)
+    AFX_WM_(WM_CREATE, return (LRESULT)AFX_CALL_(int(LPCREATESTRUCT),                              \
+                                                 OnCreate)((LPCREATESTRUCT)AFX_LPARAM_);)
 #define ON_WM_NCCREATE()                                                                           \
     AFX_WM_(WM_NCCREATE, return (LRESULT)AFX_CALL_(BOOL(LPCREATESTRUCT),                           \
                                                    OnNcCreate)((LPCREATESTRUCT)AFX_LPARAM_);)
 #define ON_WM_DESTROY() AFX_WM_(WM_DESTROY, AFX_CALL_(void(), OnDestroy)(); return 0;)
 #define ON_WM_NCDESTROY() AFX_WM_(WM_NCDESTROY, AFX_CALL_(void(), OnNcDestroy)(); return 0;)
 #define ON_WM_SIZE()                                                                               \
-    AFX_WM_(WM_SIZE,                                                                               \
-            AFX_CALL_(void(UINT, int, int), OnSize)((UINT)AFX_WPARAM_,                             \
-                                                    (int)(short)LOWORD(AFX_LPARAM_),               \
-                                                    (int)(short)HIWORD(AFX_LPARAM_));              \
+    AFX_WM_(WM_SIZE, AFX_CALL_(void(UINT, int, int), OnSize)((UINT)AFX_WPARAM_,                    \
+                                                             (int)(short)LOWORD(AFX_LPARAM_),      \
+                                                             (int)(short)HIWORD(AFX_LPARAM_));     \
             return 0;)
 #define ON_WM_MOVE()                                                                               \
-    AFX_WM_(WM_MOVE,                                                                               \
-            AFX_CALL_(void(int, int), OnMove)((int)(short)LOWORD(AFX_LPARAM_),                     \
-                                              (int)(short)HIWORD(AFX_LPARAM_));                    \
+    AFX_WM_(WM_MOVE, AFX_CALL_(void(int, int), OnMove)((int)(short)LOWORD(AFX_LPARAM_),            \
+                                                       (int)(short)HIWORD(AFX_LPARAM_));           \
             return 0;)
 #define ON_WM_ACTIVATE()                                                                           \
-    AFX_WM_(WM_ACTIVATE,                                                                           \
-            AFX_CALL_(void(UINT, CWnd*, BOOL), OnActivate)(                                        \
-                (UINT)LOWORD(AFX_WPARAM_), CWnd::FromHandle((HWND)AFX_LPARAM_),                    \
-                (BOOL)HIWORD(AFX_WPARAM_));                                                        \
+    AFX_WM_(WM_ACTIVATE, AFX_CALL_(void(UINT, CWnd*, BOOL), OnActivate)(                           \
+                             (UINT)LOWORD(AFX_WPARAM_), CWnd::FromHandle((HWND)AFX_LPARAM_),       \
+                             (BOOL)HIWORD(AFX_WPARAM_));                                           \
             return 0;)
 #define ON_WM_NCACTIVATE()                                                                         \
-    AFX_WM_(WM_NCACTIVATE,                                                                         \
-            return (LRESULT)AFX_CALL_(BOOL(BOOL), OnNcActivate)((BOOL)AFX_WPARAM_);)
+    AFX_WM_(WM_NCACTIVATE, return (LRESULT)AFX_CALL_(BOOL(BOOL), OnNcActivate)((BOOL)AFX_WPARAM_);)
 #define ON_WM_GETMINMAXINFO()                                                                      \
     AFX_WM_(WM_GETMINMAXINFO,                                                                      \
             AFX_CALL_(void(MINMAXINFO*), OnGetMinMaxInfo)((MINMAXINFO*)AFX_LPARAM_);               \
@@ -340,9 +379,8 @@ protected:                                                                      
     AFX_WM_(WM_ERASEBKGND, return (LRESULT)AFX_CALL_(BOOL(CDC*), OnEraseBkgnd)(                    \
                                CDC::FromHandle((HDC)AFX_WPARAM_));)
 #define ON_WM_NCCALCSIZE()                                                                         \
-    AFX_WM_(WM_NCCALCSIZE,                                                                         \
-            AFX_CALL_(void(BOOL, NCCALCSIZE_PARAMS*), OnNcCalcSize)(                               \
-                (BOOL)AFX_WPARAM_, (NCCALCSIZE_PARAMS*)AFX_LPARAM_);                               \
+    AFX_WM_(WM_NCCALCSIZE, AFX_CALL_(void(BOOL, NCCALCSIZE_PARAMS*), OnNcCalcSize)(                \
+                               (BOOL)AFX_WPARAM_, (NCCALCSIZE_PARAMS*)AFX_LPARAM_);                \
             return 0;)
 #define ON_WM_NCHITTEST()                                                                          \
     AFX_WM_(WM_NCHITTEST, return (LRESULT)(int)AFX_CALL_(UINT(CPoint), OnNcHitTest)(AFX_POINT_);)
@@ -367,10 +405,8 @@ protected:                                                                      
             return (LRESULT)AFX_CALL_(BOOL(UINT, short, CPoint), OnMouseWheel)(                    \
                 (UINT)LOWORD(AFX_WPARAM_), (short)HIWORD(AFX_WPARAM_), AFX_POINT_);)
 #define AFX_KEY_(message, memberFxn)                                                               \
-    AFX_WM_(message,                                                                               \
-            AFX_CALL_(void(UINT, UINT, UINT), memberFxn)((UINT)AFX_WPARAM_,                        \
-                                                         (UINT)LOWORD(AFX_LPARAM_),                \
-                                                         (UINT)HIWORD(AFX_LPARAM_));               \
+    AFX_WM_(message, AFX_CALL_(void(UINT, UINT, UINT), memberFxn)(                                 \
+                         (UINT)AFX_WPARAM_, (UINT)LOWORD(AFX_LPARAM_), (UINT)HIWORD(AFX_LPARAM_)); \
             return 0;)
 #define ON_WM_KEYDOWN() AFX_KEY_(WM_KEYDOWN, OnKeyDown)
 #define ON_WM_KEYUP() AFX_KEY_(WM_KEYUP, OnKeyUp)
@@ -379,29 +415,25 @@ protected:                                                                      
 #define ON_WM_SYSKEYUP() AFX_KEY_(WM_SYSKEYUP, OnSysKeyUp)
 #define ON_WM_SYSCHAR() AFX_KEY_(WM_SYSCHAR, OnSysChar)
 #define ON_WM_HSCROLL()                                                                            \
-    AFX_WM_(WM_HSCROLL,                                                                            \
-            AFX_CALL_(void(UINT, UINT, CScrollBar*), OnHScroll)(                                   \
-                (UINT)LOWORD(AFX_WPARAM_), (UINT)(short)HIWORD(AFX_WPARAM_),                       \
-                (CScrollBar*)CWnd::FromHandle((HWND)AFX_LPARAM_));                                 \
+    AFX_WM_(WM_HSCROLL, AFX_CALL_(void(UINT, UINT, CScrollBar*), OnHScroll)(                       \
+                            (UINT)LOWORD(AFX_WPARAM_), (UINT)(short)HIWORD(AFX_WPARAM_),           \
+                            (CScrollBar*)CWnd::FromHandle((HWND)AFX_LPARAM_));                     \
             return 0;)
 #define ON_WM_VSCROLL()                                                                            \
-    AFX_WM_(WM_VSCROLL,                                                                            \
-            AFX_CALL_(void(UINT, UINT, CScrollBar*), OnVScroll)(                                   \
-                (UINT)LOWORD(AFX_WPARAM_), (UINT)(short)HIWORD(AFX_WPARAM_),                       \
-                (CScrollBar*)CWnd::FromHandle((HWND)AFX_LPARAM_));                                 \
+    AFX_WM_(WM_VSCROLL, AFX_CALL_(void(UINT, UINT, CScrollBar*), OnVScroll)(                       \
+                            (UINT)LOWORD(AFX_WPARAM_), (UINT)(short)HIWORD(AFX_WPARAM_),           \
+                            (CScrollBar*)CWnd::FromHandle((HWND)AFX_LPARAM_));                     \
             return 0;)
 #define ON_WM_SETCURSOR()                                                                          \
-    AFX_WM_(WM_SETCURSOR,                                                                          \
-            return (LRESULT)AFX_CALL_(BOOL(CWnd*, UINT, UINT), OnSetCursor)(                       \
-                CWnd::FromHandle((HWND)AFX_WPARAM_), (UINT)(short)LOWORD(AFX_LPARAM_),             \
-                (UINT)HIWORD(AFX_LPARAM_));)
+    AFX_WM_(WM_SETCURSOR, return (LRESULT)AFX_CALL_(BOOL(CWnd*, UINT, UINT), OnSetCursor)(         \
+                              CWnd::FromHandle((HWND)AFX_WPARAM_),                                 \
+                              (UINT)(short)LOWORD(AFX_LPARAM_), (UINT)HIWORD(AFX_LPARAM_));)
 // The message is WM_CTLCOLOR: OnWndMsg maps every WM_CTLCOLORxxx to it with its nCtlColor.
 #define ON_WM_CTLCOLOR()                                                                           \
-    AFX_WM_(WM_CTLCOLOR,                                                                           \
-            return (LRESULT)AFX_CALL_(HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)(                      \
-                CDC::FromHandle((HDC)AFX_WPARAM_),                                                 \
-                CWnd::FromHandle(((AFX_CTLCOLOR*)AFX_LPARAM_)->hWnd),                              \
-                ((AFX_CTLCOLOR*)AFX_LPARAM_)->nCtlType);)
+    AFX_WM_(WM_CTLCOLOR, return (LRESULT)AFX_CALL_(HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)(         \
+                             CDC::FromHandle((HDC)AFX_WPARAM_),                                    \
+                             CWnd::FromHandle(((AFX_CTLCOLOR*)AFX_LPARAM_)->hWnd),                 \
+                             ((AFX_CTLCOLOR*)AFX_LPARAM_)->nCtlType);)
 #define ON_WM_WININICHANGE()                                                                       \
     AFX_WM_(WM_WININICHANGE, AFX_CALL_(void(LPCTSTR), OnWinIniChange)((LPCTSTR)AFX_LPARAM_);       \
             return 0;)
@@ -414,14 +446,12 @@ protected:                                                                      
             return 0;)
 #define ON_WM_CLOSE() AFX_WM_(WM_CLOSE, AFX_CALL_(void(), OnClose)(); return 0;)
 #define ON_WM_DRAWITEM()                                                                           \
-    AFX_WM_(WM_DRAWITEM,                                                                           \
-            AFX_CALL_(void(int, LPDRAWITEMSTRUCT), OnDrawItem)((int)AFX_WPARAM_,                   \
-                                                               (LPDRAWITEMSTRUCT)AFX_LPARAM_);     \
+    AFX_WM_(WM_DRAWITEM, AFX_CALL_(void(int, LPDRAWITEMSTRUCT),                                    \
+                                   OnDrawItem)((int)AFX_WPARAM_, (LPDRAWITEMSTRUCT)AFX_LPARAM_);   \
             return TRUE;)
 #define ON_WM_MEASUREITEM()                                                                        \
-    AFX_WM_(WM_MEASUREITEM,                                                                        \
-            AFX_CALL_(void(int, LPMEASUREITEMSTRUCT), OnMeasureItem)(                              \
-                (int)AFX_WPARAM_, (LPMEASUREITEMSTRUCT)AFX_LPARAM_);                               \
+    AFX_WM_(WM_MEASUREITEM, AFX_CALL_(void(int, LPMEASUREITEMSTRUCT), OnMeasureItem)(              \
+                                (int)AFX_WPARAM_, (LPMEASUREITEMSTRUCT)AFX_LPARAM_);               \
             return TRUE;)
 #define ON_WM_COMPAREITEM()                                                                        \
     AFX_WM_(WM_COMPAREITEM,                                                                        \
@@ -437,10 +467,9 @@ protected:                                                                      
             AFX_CALL_(void(CWnd*), OnKillFocus)(CWnd::FromHandle((HWND)AFX_WPARAM_));              \
             return 0;)
 #define ON_WM_INITMENUPOPUP()                                                                      \
-    AFX_WM_(WM_INITMENUPOPUP,                                                                      \
-            AFX_CALL_(void(CMenu*, UINT, BOOL), OnInitMenuPopup)(                                  \
-                CMenu::FromHandle((HMENU)AFX_WPARAM_), (UINT)LOWORD(AFX_LPARAM_),                  \
-                (BOOL)HIWORD(AFX_LPARAM_));                                                        \
+    AFX_WM_(WM_INITMENUPOPUP, AFX_CALL_(void(CMenu*, UINT, BOOL), OnInitMenuPopup)(                \
+                                  CMenu::FromHandle((HMENU)AFX_WPARAM_),                           \
+                                  (UINT)LOWORD(AFX_LPARAM_), (BOOL)HIWORD(AFX_LPARAM_));           \
             return 0;)
 #define ON_WM_MENUSELECT()                                                                         \
     AFX_WM_(WM_MENUSELECT,                                                                         \
@@ -450,10 +479,9 @@ protected:                                                                      
 #define ON_WM_SYSCOLORCHANGE()                                                                     \
     AFX_WM_(WM_SYSCOLORCHANGE, AFX_CALL_(void(), OnSysColorChange)(); return 0;)
 #define ON_WM_MOUSEACTIVATE()                                                                      \
-    AFX_WM_(WM_MOUSEACTIVATE,                                                                      \
-            return (LRESULT)AFX_CALL_(int(CWnd*, UINT, UINT), OnMouseActivate)(                    \
-                CWnd::FromHandle((HWND)AFX_WPARAM_), (UINT)(short)LOWORD(AFX_LPARAM_),             \
-                (UINT)HIWORD(AFX_LPARAM_));)
+    AFX_WM_(WM_MOUSEACTIVATE, return (LRESULT)AFX_CALL_(int(CWnd*, UINT, UINT), OnMouseActivate)(  \
+                                  CWnd::FromHandle((HWND)AFX_WPARAM_),                             \
+                                  (UINT)(short)LOWORD(AFX_LPARAM_), (UINT)HIWORD(AFX_LPARAM_));)
 #define ON_WM_QUERYNEWPALETTE()                                                                    \
     AFX_WM_(WM_QUERYNEWPALETTE, return (LRESULT)AFX_CALL_(BOOL(), OnQueryNewPalette)();)
 #define ON_WM_PALETTECHANGED()                                                                     \
@@ -480,18 +508,16 @@ protected:                                                                      
 #define ON_WM_GETDLGCODE()                                                                         \
     AFX_WM_(WM_GETDLGCODE, return (LRESULT)AFX_CALL_(UINT(), OnGetDlgCode)();)
 #define ON_WM_CONTEXTMENU()                                                                        \
-    AFX_WM_(WM_CONTEXTMENU,                                                                        \
-            AFX_CALL_(void(CWnd*, CPoint), OnContextMenu)(CWnd::FromHandle((HWND)AFX_WPARAM_),     \
-                                                          AFX_POINT_);                             \
+    AFX_WM_(WM_CONTEXTMENU, AFX_CALL_(void(CWnd*, CPoint), OnContextMenu)(                         \
+                                CWnd::FromHandle((HWND)AFX_WPARAM_), AFX_POINT_);                  \
             return 0;)
 #define ON_WM_PARENTNOTIFY()                                                                       \
     AFX_WM_(WM_PARENTNOTIFY,                                                                       \
             AFX_CALL_(void(UINT, LPARAM), OnParentNotify)((UINT)LOWORD(AFX_WPARAM_), AFX_LPARAM_); \
             return 0;)
 #define ON_WM_ENTERIDLE()                                                                          \
-    AFX_WM_(WM_ENTERIDLE,                                                                          \
-            AFX_CALL_(void(UINT, CWnd*), OnEnterIdle)((UINT)AFX_WPARAM_,                           \
-                                                      CWnd::FromHandle((HWND)AFX_LPARAM_));        \
+    AFX_WM_(WM_ENTERIDLE, AFX_CALL_(void(UINT, CWnd*), OnEnterIdle)(                               \
+                              (UINT)AFX_WPARAM_, CWnd::FromHandle((HWND)AFX_LPARAM_));             \
             return 0;)
 #define ON_WM_CAPTURECHANGED()                                                                     \
     AFX_WM_(WM_CAPTURECHANGED,                                                                     \
@@ -536,9 +562,6 @@ public:
 protected:
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
-
-    friend class CCmdUI;
-    friend class CWnd;
 };
 
 // The first handler entry in pMap's chain for (nMessage, nCode, nID), or null.
@@ -554,13 +577,13 @@ public:
     virtual ~CCmdUI() = default;
 
     UINT m_nID;
-    UINT m_nIndex;       // menu item position, or the bar's item index
-    CMenu* m_pMenu;      // the menu holding the item, or null
-    CMenu* m_pSubMenu;   // the pop-up the item opens, or null
-    CWnd* m_pOther;      // the window being updated, when not a menu item
+    UINT m_nIndex;     // menu item position, or the bar's item index
+    CMenu* m_pMenu;    // the menu holding the item, or null
+    CMenu* m_pSubMenu; // the pop-up the item opens, or null
+    CWnd* m_pOther;    // the window being updated, when not a menu item
     BOOL m_bEnableChanged;
     BOOL m_bContinueRouting;
-    UINT m_nIndexMax;    // items in the menu (for the frame's loop over them)
+    UINT m_nIndexMax;     // items in the menu (for the frame's loop over them)
     CMenu* m_pParentMenu; // the menu bar a pop-up was opened from, when known
 
     virtual void Enable(BOOL bOn = TRUE);
@@ -823,8 +846,8 @@ public:
     virtual void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
 
 protected:
-    WNDPROC m_pfnSuper;  // the window's own procedure, behind AfxWndProc
-    HWND m_hWndOwner;    // SetOwner's owner, or null
+    WNDPROC m_pfnSuper; // the window's own procedure, behind AfxWndProc
+    HWND m_hWndOwner;   // SetOwner's owner, or null
 
     // Message handlers: the defaults pass the message on (Default) unless noted.
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -1066,5 +1089,4 @@ private:
 // The program's start: takes the application object (AfxGetApp), records the instance, command
 // line and show command, runs InitInstance and then Run. When InitInstance fails the main
 // window (if any) is destroyed and ExitInstance's code returned. -1 without an application.
-int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine,
-                      int nCmdShow);
+int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);

@@ -179,9 +179,9 @@ TEST_F(WindowCmdUITest, UpdateObjectsEnableCheckAndNameControls)
     ASSERT_TRUE(MakeTop(parent));
     HWND hPush = ::CreateWindowExA(0, "BUTTON", "Push", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5,
                                    80, 20, parent.m_hWnd, (HMENU)(UINT_PTR)ID_GREY, NULL, NULL);
-    HWND hCheck = ::CreateWindowExA(0, "BUTTON", "Check", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, 5,
-                                    30, 80, 20, parent.m_hWnd, (HMENU)(UINT_PTR)ID_CHECK, NULL,
-                                    NULL);
+    HWND hCheck =
+        ::CreateWindowExA(0, "BUTTON", "Check", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, 5, 30, 80, 20,
+                          parent.m_hWnd, (HMENU)(UINT_PTR)ID_CHECK, NULL, NULL);
     HWND hStatic = ::CreateWindowExA(0, "STATIC", "Text", WS_CHILD | WS_VISIBLE, 5, 60, 80, 20,
                                      parent.m_hWnd, (HMENU)(UINT_PTR)ID_RENAME, NULL, NULL);
     ASSERT_TRUE(hPush && hCheck && hStatic);
@@ -215,8 +215,8 @@ TEST_F(WindowCmdUITest, DisablingTheFocusedControlMovesTheFocusOn)
 {
     CWnd parent;
     ASSERT_TRUE(MakeTop(parent));
-    HWND hFirst = ::CreateWindowExA(0, "BUTTON", "A", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5,
-                                    80, 20, parent.m_hWnd, (HMENU)1, NULL, NULL);
+    HWND hFirst = ::CreateWindowExA(0, "BUTTON", "A", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 80,
+                                    20, parent.m_hWnd, (HMENU)1, NULL, NULL);
     HWND hSecond = ::CreateWindowExA(0, "BUTTON", "B", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 30,
                                      80, 20, parent.m_hWnd, (HMENU)2, NULL, NULL);
     ::SetFocus(hFirst);
@@ -234,7 +234,8 @@ TEST_F(WindowCmdUITest, ARangeUpdateHandlerGetsEachId)
         state.m_nID = nID;
         state.DoUpdate(&m_target, FALSE);
     }
-    EXPECT_EQ(m_target.m_log, (Strings{"status 1200", "status 1201", "status 1202", "status 1203"}));
+    EXPECT_EQ(m_target.m_log,
+              (Strings{"status 1200", "status 1201", "status 1202", "status 1203"}));
 }
 
 // A route like the document/view one: the view, its document, then the frame itself.

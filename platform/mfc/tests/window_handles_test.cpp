@@ -56,8 +56,8 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT)
     {
-        m_plain = ::CreateWindowExA(0, "STATIC", "p", WS_CHILD, 0, 0, 5, 5, m_hWnd,
-                                    (HMENU)1, NULL, NULL);
+        m_plain =
+            ::CreateWindowExA(0, "STATIC", "p", WS_CHILD, 0, 0, 5, 5, m_hWnd, (HMENU)1, NULL, NULL);
         CRect r(0, 0, 10, 10);
         return m_child.Create(NULL, "c", WS_CHILD, r, this, 2) ? 0 : -1;
     }

@@ -129,8 +129,8 @@ TEST_F(WindowLayoutTest, AWindowIsCentredOverItsParentOrTheScreen)
     EXPECT_EQ(placed.top, (m_client.Height() - 50) / 2);
 
     CWnd popup;
-    ASSERT_TRUE(popup.CreateEx(0, WhiteClass(), "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, NULL,
-                               NULL));
+    ASSERT_TRUE(
+        popup.CreateEx(0, WhiteClass(), "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, NULL, NULL));
     popup.CenterWindow();
     CRect onScreen;
     popup.GetWindowRect(&onScreen);

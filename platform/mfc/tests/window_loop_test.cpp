@@ -55,8 +55,8 @@ public:
         m_pFrame = new CIdleWnd;
         m_pFrame->m_pLog = &m_log;
         m_pFrame->m_name = "frame";
-        if (!m_pFrame->CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                0, 0, 200, 100, NULL, NULL))
+        if (!m_pFrame->CreateEx(0, AfxRegisterWndClass(0), "Frame",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, NULL, NULL))
             return FALSE;
         m_pMainWnd = m_pFrame;
         return m_initResult;
@@ -135,8 +135,8 @@ TEST_F(WindowLoopTest, IdleUpdatesReachTheMainWindowItsObjectsDescendantsAndOwne
     CRect r(0, 0, 50, 20);
     ASSERT_TRUE(bar.Create(NULL, "bar", WS_VISIBLE, r, &frame, 1));
     ASSERT_TRUE(inner.Create(NULL, "inner", WS_VISIBLE, r, &bar, 2));
-    HWND hPlain = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, frame.m_hWnd,
-                                    (HMENU)3, NULL, NULL);
+    HWND hPlain = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5,
+                                    frame.m_hWnd, (HMENU)3, NULL, NULL);
     ASSERT_TRUE(hPlain);
     ASSERT_TRUE(floating.CreateEx(0, WhiteClass(), "float", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
                                   frame.m_hWnd, NULL));

@@ -7,8 +7,9 @@ namespace
 {
 
 const w32::MenuTemplateItem CONTEXT_MENU[] = {
-    {0, "0", 0, MF_POPUP},   {1, "&Cut", 11, 0},  {1, "&Copy", 12, 0}, {1, nullptr, 0, MF_SEPARATOR},
-    {1, "&Delete", 13, 0},   {0, "1", 0, MF_POPUP}, {1, "&Paste", 21, MF_GRAYED},
+    {0, "0", 0, MF_POPUP},         {1, "&Cut", 11, 0},    {1, "&Copy", 12, 0},
+    {1, nullptr, 0, MF_SEPARATOR}, {1, "&Delete", 13, 0}, {0, "1", 0, MF_POPUP},
+    {1, "&Paste", 21, MF_GRAYED},
 };
 
 class WindowMenuTest : public CWindowTest
@@ -80,8 +81,14 @@ TEST_F(WindowMenuTest, AMenuResourceLoadsByIdAndItsPopUpsComeAsWrappers)
     EXPECT_EQ(menu.GetSubMenu(5), nullptr);
     EXPECT_EQ(menu.GetMenuItemID(0), (UINT)-1); // a pop-up item
 
+    w32::RegisterMenu(AfxGetResourceHandle(), "NAMEDMENU", CONTEXT_MENU, std::size(CONTEXT_MENU));
+    CMenu named;
+    ASSERT_TRUE(named.LoadMenu("NAMEDMENU"));
+    EXPECT_EQ(named.GetMenuItemCount(), 2u);
+
     CMenu missing;
     EXPECT_FALSE(missing.LoadMenu(999));
+    EXPECT_FALSE(missing.LoadMenu("NOSUCHMENU"));
     EXPECT_EQ(missing.m_hMenu, nullptr);
 }
 
@@ -143,8 +150,8 @@ TEST_F(WindowMenuTest, TheWindowsMenuBarIsReadAndChangedThroughItsWrapper)
     ASSERT_TRUE(bar.LoadMenu(133));
     ASSERT_TRUE(wnd.SetMenu(&bar));
     EXPECT_EQ(wnd.GetMenu(), &bar);
-    bar.ModifyMenu(0, MF_BYPOSITION | MF_STRING | MF_POPUP, (UINT)(UINT_PTR)bar.GetSubMenu(0)->m_hMenu,
-                   "&Selection");
+    bar.ModifyMenu(0, MF_BYPOSITION | MF_STRING | MF_POPUP,
+                   (UINT)(UINT_PTR)bar.GetSubMenu(0)->m_hMenu, "&Selection");
     wnd.DrawMenuBar();
     EXPECT_STREQ(Text(*wnd.GetMenu(), 0, MF_BYPOSITION), "&Selection");
     wnd.SetMenu(NULL);

@@ -16,6 +16,7 @@ constexpr UINT ID_RANGE_FIRST = 200;
 constexpr UINT ID_RANGE_LAST = 210;
 constexpr UINT ID_BUTTON = 300;
 constexpr UINT ID_EX = 400;
+constexpr UINT ID_BASE_BY_NAME = 401;
 constexpr UINT WM_PRIVATE = WM_APP + 1;
 
 std::string Str(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -69,39 +70,18 @@ protected:
     {
         m_log.push_back(Str("keydown %u x%u", nChar, nRepCnt));
     }
-    afx_msg void OnChar(UINT nChar, UINT, UINT)
-    {
-        m_log.push_back(Str("char %c", (char)nChar));
-    }
-    afx_msg void OnCmdOne()
-    {
-        m_log.push_back("cmd one");
-    }
-    afx_msg void OnCmdOff()
-    {
-        m_log.push_back("cmd off");
-    }
-    afx_msg void OnUpdateCmdOff(CCmdUI* pCmdUI)
-    {
-        pCmdUI->Enable(FALSE);
-    }
-    afx_msg void OnRange(UINT nID)
-    {
-        m_log.push_back(Str("range %u", nID));
-    }
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { m_log.push_back(Str("char %c", (char)nChar)); }
+    afx_msg void OnCmdOne() { m_log.push_back("cmd one"); }
+    afx_msg void OnCmdOff() { m_log.push_back("cmd off"); }
+    afx_msg void OnUpdateCmdOff(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    afx_msg void OnRange(UINT nID) { m_log.push_back(Str("range %u", nID)); }
     afx_msg BOOL OnEx(UINT nID)
     {
         m_log.push_back(Str("ex %u", nID));
         return m_exResult;
     }
-    afx_msg void OnButton()
-    {
-        m_log.push_back("button clicked");
-    }
-    afx_msg LRESULT OnPrivate(WPARAM wParam, LPARAM lParam)
-    {
-        return (LRESULT)(wParam + lParam);
-    }
+    afx_msg void OnButton() { m_log.push_back("button clicked"); }
+    afx_msg LRESULT OnPrivate(WPARAM wParam, LPARAM lParam) { return (LRESULT)(wParam + lParam); }
     afx_msg void OnSize(UINT nType, int cx, int cy)
     {
         m_log.push_back(Str("size %u %dx%d", nType, cx, cy));
@@ -138,16 +118,14 @@ protected:
     {
         m_log.push_back(Str("derived ldown %d,%d", point.x, point.y));
     }
-    afx_msg void OnCmdOneAgain()
-    {
-        m_log.push_back("derived cmd one");
-    }
+    afx_msg void OnCmdOneAgain() { m_log.push_back("derived cmd one"); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CDerivedWnd, CLogWnd)
     ON_WM_LBUTTONDOWN()
     ON_COMMAND(ID_CMD_ONE, OnCmdOneAgain)
+    ON_COMMAND(ID_BASE_BY_NAME, CLogWnd::OnCmdOne) // a base's protected handler, named by class
 END_MESSAGE_MAP()
 
 class WindowMessagesTest : public CWindowTest
@@ -228,9 +206,9 @@ TEST_F(WindowMessagesTest, AButtonClickReachesTheParentsHandler)
 {
     CLogWnd wnd;
     ASSERT_TRUE(MakeTop(wnd));
-    HWND hButton = ::CreateWindowExA(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10,
-                                     10, 80, 24, wnd.m_hWnd, (HMENU)(UINT_PTR)ID_BUTTON, NULL,
-                                     NULL);
+    HWND hButton =
+        ::CreateWindowExA(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24,
+                          wnd.m_hWnd, (HMENU)(UINT_PTR)ID_BUTTON, NULL, NULL);
     ASSERT_TRUE(hButton);
     Pump();
     wnd.m_log.clear();
@@ -250,9 +228,12 @@ TEST_F(WindowMessagesTest, CommandsFindTheirEntriesByIdAndRange)
         UINT id;
         const char* expected; // null: not handled
     } cases[] = {
-        {ID_CMD_ONE, "cmd one"},         {ID_RANGE_FIRST, "range 200"},
-        {ID_RANGE_FIRST + 5, "range 205"}, {ID_RANGE_LAST, "range 210"},
-        {ID_RANGE_LAST + 1, nullptr},    {ID_RANGE_FIRST - 1, nullptr},
+        {ID_CMD_ONE, "cmd one"},
+        {ID_RANGE_FIRST, "range 200"},
+        {ID_RANGE_FIRST + 5, "range 205"},
+        {ID_RANGE_LAST, "range 210"},
+        {ID_RANGE_LAST + 1, nullptr},
+        {ID_RANGE_FIRST - 1, nullptr},
         {ID_EX, "ex 400"},
     };
     for (const auto& c : cases)
@@ -310,9 +291,11 @@ TEST_F(WindowMessagesTest, ADerivedMapOverridesItsBasesEntriesAndKeepsTheOthers)
     wnd.PostMessage(WM_COMMAND, ID_CMD_ONE, 0);
     wnd.PostMessage(WM_COMMAND, ID_RANGE_FIRST + 1, 0);
     Pump();
-    EXPECT_EQ(wnd.m_log,
-              (Strings{"derived ldown 5,6", "lup 5,6", "derived cmd one", "range 201"}));
+    EXPECT_EQ(wnd.m_log, (Strings{"derived ldown 5,6", "lup 5,6", "derived cmd one", "range 201"}));
     EXPECT_EQ(wnd.SendMessage(WM_PRIVATE, 1, 1), 2);
+    wnd.m_log.clear();
+    EXPECT_TRUE(wnd.OnCmdMsg(ID_BASE_BY_NAME, CN_COMMAND, NULL, NULL));
+    EXPECT_EQ(wnd.m_log, (Strings{"cmd one"}));
 }
 
 TEST_F(WindowMessagesTest, SizeCarriesTheTypeAndTheNewClientSize)

@@ -184,13 +184,13 @@ TEST_F(WindowReflectTest, ColourMessagesOfEveryKindReachOneHandlerAndARawOneNone
     ASSERT_TRUE(MakeTop(parent));
     ::SetParent(hLabel, parent.m_hWnd);
     CClientDC dc(&parent);
-    UINT kinds[] = {WM_CTLCOLORMSGBOX, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN,
-                    WM_CTLCOLORDLG, WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC};
+    UINT kinds[] = {WM_CTLCOLORMSGBOX, WM_CTLCOLOREDIT,      WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN,
+                    WM_CTLCOLORDLG,    WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC};
     for (UINT kind : kinds)
         parent.SendMessage(kind, (WPARAM)dc.m_hDC, (LPARAM)hLabel);
-    EXPECT_EQ(parent.m_kinds, (std::vector<UINT>{CTLCOLOR_MSGBOX, CTLCOLOR_EDIT, CTLCOLOR_LISTBOX,
-                                                 CTLCOLOR_BTN, CTLCOLOR_DLG, CTLCOLOR_SCROLLBAR,
-                                                 CTLCOLOR_STATIC}));
+    EXPECT_EQ(parent.m_kinds,
+              (std::vector<UINT>{CTLCOLOR_MSGBOX, CTLCOLOR_EDIT, CTLCOLOR_LISTBOX, CTLCOLOR_BTN,
+                                 CTLCOLOR_DLG, CTLCOLOR_SCROLLBAR, CTLCOLOR_STATIC}));
     EXPECT_EQ(parent.m_window, hLabel);
     // The map's entry takes the framework's own record: a bare WM_CTLCOLOR is not for it.
     parent.SendMessage(WM_CTLCOLOR, (WPARAM)dc.m_hDC, (LPARAM)hLabel);

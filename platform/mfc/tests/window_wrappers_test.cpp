@@ -88,8 +88,8 @@ TEST_F(WindowWrappersTest, RelativesAndTheFrameworksOwner)
     CRect r(0, 0, 50, 50);
     ASSERT_TRUE(innerFrame.Create(NULL, "inner", WS_VISIBLE, r, &frame, 1));
     ASSERT_TRUE(view.Create(NULL, "view", WS_VISIBLE, r, &innerFrame, 2));
-    ASSERT_TRUE(floating.CreateEx(0, WhiteClass(), "float", WS_POPUP, 0, 0, 20, 20, frame.m_hWnd,
-                                  NULL));
+    ASSERT_TRUE(
+        floating.CreateEx(0, WhiteClass(), "float", WS_POPUP, 0, 0, 20, 20, frame.m_hWnd, NULL));
     ASSERT_TRUE(bar.Create(NULL, "bar", WS_VISIBLE, r, &floating, 3));
 
     EXPECT_EQ(view.GetParentFrame(), nullptr);
@@ -117,8 +117,8 @@ TEST_F(WindowWrappersTest, DialogItemTextsNumbersAndButtons)
 {
     CWnd parent;
     ASSERT_TRUE(MakeTop(parent));
-    ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 5, 5, 100, 20, parent.m_hWnd,
-                      (HMENU)10, NULL, NULL);
+    ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 5, 5, 100, 20, parent.m_hWnd, (HMENU)10,
+                      NULL, NULL);
     for (int i = 0; i < 3; ++i)
         ::CreateWindowExA(0, "BUTTON", "r", WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON, 5, 30 + 20 * i,
                           60, 18, parent.m_hWnd, (HMENU)(UINT_PTR)(20 + i), NULL, NULL);
@@ -243,6 +243,26 @@ TEST_F(WindowWrappersTest, AMessageBoxOfAWindowHasTheApplicationsName)
     ASSERT_FALSE(w32::HarnessMessageBoxLog().empty());
     EXPECT_EQ(w32::HarnessMessageBoxLog().back().m_caption, "Paper Test");
     EXPECT_EQ(w32::HarnessMessageBoxLog().back().m_owner, wnd.m_hWnd);
+}
+
+TEST_F(WindowWrappersTest, TheWaitCursorNestsAndGivesTheCursorBack)
+{
+    HCURSOR arrow = ::LoadCursorA(NULL, IDC_ARROW);
+    HCURSOR wait = ::LoadCursorA(NULL, IDC_WAIT);
+    ::SetCursor(arrow);
+    CCmdTarget target;
+    target.BeginWaitCursor();
+    EXPECT_EQ(::GetCursor(), wait);
+    target.BeginWaitCursor();
+    target.EndWaitCursor();
+    EXPECT_EQ(::GetCursor(), wait); // the outer wait goes on
+    ::SetCursor(arrow);             // a message box showed its own
+    target.RestoreWaitCursor();
+    EXPECT_EQ(::GetCursor(), wait);
+    target.EndWaitCursor();
+    EXPECT_EQ(::GetCursor(), arrow);
+    target.EndWaitCursor(); // one too many changes nothing
+    EXPECT_EQ(::GetCursor(), arrow);
 }
 
 } // namespace
