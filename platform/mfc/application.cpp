@@ -16,9 +16,9 @@ CWinApp* g_app = nullptr;
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_hInstance(GetModuleHandleA(NULL)), m_hPrevInstance(NULL), m_lpCmdLine(NULL),
-      m_nCmdShow(SW_SHOWNORMAL), m_pszAppName(NULL), m_pszExeName(NULL),
-      m_pszProfileName(NULL), m_pszRegistryKey(NULL), m_pszHelpFilePath(NULL),
-      m_hDevMode(NULL), m_hDevNames(NULL), m_nNumPreviewPages(0)
+      m_nCmdShow(SW_SHOWNORMAL), m_pszAppName(NULL), m_pszExeName(NULL), m_pszProfileName(NULL),
+      m_pszRegistryKey(NULL), m_pszHelpFilePath(NULL), m_hDevMode(NULL), m_hDevNames(NULL),
+      m_nNumPreviewPages(0)
 {
     std::string exe = w32::GetProgramName();
     SetOwnedString(&m_pszExeName, exe.c_str());

@@ -4,9 +4,6 @@
 
 #include "docview_internal.h"
 
-#include <cstring>
-#include <vector>
-
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
 {
     ASSERT(pTemplate != NULL);
@@ -97,22 +94,11 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession)
         ((CDocTemplate*)m_templateList[i])->CloseAllDocuments(bEndSession);
 }
 
-namespace
-{
-// "Name (*.ext)\0*.ext\0": one filter row of the file dialog.
-void AppendFilter(std::vector<char>& filter, const CString& name, const CString& pattern)
-{
-    filter.insert(filter.end(), (LPCTSTR)name, (LPCTSTR)name + name.GetLength());
-    filter.push_back(0);
-    filter.insert(filter.end(), (LPCTSTR)pattern, (LPCTSTR)pattern + pattern.GetLength());
-    filter.push_back(0);
-}
-} // namespace
-
 BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
                                BOOL bOpenFileDialog, CDocTemplate* pTemplate)
 {
-    std::vector<char> filter;
+    // One filter row per template ("Name (*.ext)|*.ext|"), then all files.
+    CString filter;
     CString defaultExt;
     for (int i = 0; i < m_templateList.GetSize(); i++)
     {
@@ -123,33 +109,21 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
         if (pEach->GetDocString(name, CDocTemplate::filterName) &&
             pEach->GetDocString(ext, CDocTemplate::filterExt))
         {
-            AppendFilter(filter, name, "*" + ext);
+            filter += name + "|*" + ext + "|";
             if (defaultExt.IsEmpty())
                 defaultExt = ext.Left(1) == "." ? ext.Mid(1) : ext;
         }
     }
-    AppendFilter(filter, mfc::FrameworkString(AFX_IDS_ALLFILTER), "*.*");
-    filter.push_back(0);
+    filter += mfc::FrameworkString(AFX_IDS_ALLFILTER) + "|*.*||";
 
+    CFileDialog dlg(bOpenFileDialog, defaultExt.IsEmpty() ? NULL : (LPCTSTR)defaultExt, fileName,
+                    lFlags | (bOpenFileDialog ? 0 : OFN_OVERWRITEPROMPT), filter, m_pMainWnd);
     CString title = mfc::FrameworkString(nIDSTitle);
-    std::vector<char> file(_MAX_PATH * 4, 0);
-    std::strncpy(file.data(), fileName, file.size() - 1);
-
-    OPENFILENAMEA ofn;
-    std::memset(&ofn, 0, sizeof(ofn));
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = m_pMainWnd != NULL ? m_pMainWnd->GetSafeHwnd() : NULL;
-    ofn.lpstrFilter = filter.data();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = (DWORD)file.size();
-    ofn.lpstrTitle = title;
-    ofn.lpstrDefExt = defaultExt.IsEmpty() ? NULL : (LPCTSTR)defaultExt;
-    ofn.Flags = lFlags | (bOpenFileDialog ? 0 : OFN_OVERWRITEPROMPT);
-    BOOL bResult = bOpenFileDialog ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
-    if (bResult)
-        fileName = file.data();
-    return bResult;
+    dlg.m_ofn.lpstrTitle = title;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    fileName = dlg.GetPathName();
+    return TRUE;
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)

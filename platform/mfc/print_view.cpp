@@ -98,6 +98,13 @@ void CView::OnFilePrint()
     dc.m_bPrinting = TRUE;
     OnBeginPrinting(&dc, &info);
 
+    // A document without pages makes no job.
+    if (info.GetMaxPage() < info.GetMinPage())
+    {
+        OnEndPrinting(&dc, &info);
+        dc.Detach();
+        return;
+    }
     ::SetLastError(0);
     if (dc.StartDoc(&docInfo) <= 0)
     {

@@ -241,9 +241,10 @@ void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 
 namespace
 {
-// The new position for one bar's scroll code; the thumb's position comes from the bar itself,
-// so that positions beyond 16 bits are right.
-int NewScrollPos(HWND hWnd, int nBar, UINT code, int pos, int line, int page)
+// The new position for one bar's scroll code. The message carries the thumb's position in 16
+// bits only: the bar's own track position is taken when it agrees with them, so that positions
+// beyond 16 bits are right while a message a program sends itself is taken as it says.
+int NewScrollPos(HWND hWnd, int nBar, UINT code, int pos, UINT nPos, int line, int page)
 {
     switch (code)
     {
@@ -265,9 +266,10 @@ int NewScrollPos(HWND hWnd, int nBar, UINT code, int pos, int line, int page)
         SCROLLINFO info;
         info.cbSize = sizeof(info);
         info.fMask = SIF_TRACKPOS;
-        if (::GetScrollInfo(hWnd, nBar, &info))
+        if (::GetScrollInfo(hWnd, nBar, &info) &&
+            ((UINT)info.nTrackPos & 0xFFFF) == (nPos & 0xFFFF))
             return info.nTrackPos;
-        return pos;
+        return (int)(nPos & 0xFFFF);
     }
     default:
         return pos;
@@ -275,13 +277,13 @@ int NewScrollPos(HWND hWnd, int nBar, UINT code, int pos, int line, int page)
 }
 } // namespace
 
-BOOL CScrollView::OnScroll(UINT nScrollCode, UINT, BOOL bDoScroll)
+BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)
 {
     int xOrig = GetScrollPos(SB_HORZ);
     int yOrig = GetScrollPos(SB_VERT);
-    int x = NewScrollPos(m_hWnd, SB_HORZ, LOBYTE(nScrollCode), xOrig, m_lineDev.cx,
+    int x = NewScrollPos(m_hWnd, SB_HORZ, LOBYTE(nScrollCode), xOrig, nPos, m_lineDev.cx,
                          m_pageDev.cx);
-    int y = NewScrollPos(m_hWnd, SB_VERT, HIBYTE(nScrollCode), yOrig, m_lineDev.cy,
+    int y = NewScrollPos(m_hWnd, SB_VERT, HIBYTE(nScrollCode), yOrig, nPos, m_lineDev.cy,
                          m_pageDev.cy);
     // INT_MAX - pos cannot overflow: pos >= 0.
     long long dx = (long long)x - xOrig;

@@ -97,6 +97,8 @@ public:
     CRecentFileList* m_pRecentFileList = NULL;
     UINT m_nNumPreviewPages = 0;
 
+    // File New: a new document of the first template (the program has one). File Open: the
+    // file dialog, then OpenDocumentFile.
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg BOOL OnOpenRecentFile(UINT nID);

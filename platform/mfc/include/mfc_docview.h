@@ -26,8 +26,8 @@ class CFrameWnd;
 class CView;
 class CScrollView;
 class CControlBar;  // mfc_bars.h
-class CPrintInfo;   // the printing helper's header
-class CPreviewView; // the printing helper's header
+class CPrintInfo;   // mfc_print.h
+class CPreviewView; // mfc_print.h
 
 // Framework command ids.
 #ifndef ID_FILE_NEW
@@ -39,8 +39,7 @@ class CPreviewView; // the printing helper's header
 #define ID_FILE_PAGE_SETUP 0xE105
 #define ID_FILE_PRINT_SETUP 0xE106
 #define ID_FILE_PRINT 0xE107
-#define ID_FILE_PRINT_DIRECT 0xE108
-#define ID_FILE_PRINT_PREVIEW 0xE109
+#define ID_FILE_PRINT_PREVIEW 0xE108 // 57608, as the programs' menus have it
 #endif
 #ifndef ID_FILE_MRU_FILE1
 #define ID_FILE_MRU_FILE1 0xE110
@@ -375,7 +374,6 @@ public:
 
 protected:
     CView* m_pViewActive;
-    CCreateContext* m_pCreateContext; // during Create only
     BOOL m_bInRecalcLayout;
     int m_nInLoadFrame;           // a failed load must not delete the object under its caller
     BOOL m_bDestroyedInLoadFrame;

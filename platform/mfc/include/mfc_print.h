@@ -14,19 +14,8 @@
 
 class CWnd;
 
-// The framework's print commands.
-#ifndef ID_FILE_PAGE_SETUP
-#define ID_FILE_PAGE_SETUP 0xE105
-#endif
-#ifndef ID_FILE_PRINT_SETUP
-#define ID_FILE_PRINT_SETUP 0xE106
-#endif
-#ifndef ID_FILE_PRINT
-#define ID_FILE_PRINT 0xE107
-#endif
-#ifndef ID_FILE_PRINT_PREVIEW
-#define ID_FILE_PRINT_PREVIEW 0xE108
-#endif
+// The print commands (ID_FILE_PRINT_SETUP 57606, ID_FILE_PRINT 57607, ID_FILE_PRINT_PREVIEW
+// 57608) are the framework's, with its other command ids in mfc_docview.h.
 
 class CPrintDialog : public CObject
 {

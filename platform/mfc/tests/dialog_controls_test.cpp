@@ -378,3 +378,68 @@ TEST_F(DialogControlsTest, EditListAndComboWrappersAnswerLikeTheirControls)
 }
 
 } // namespace
+
+namespace
+{
+
+enum
+{
+    IDD_COLORED = 311,
+    IDC_LABEL = 1110,
+};
+
+const DialogItem COLORED_ITEMS[] = {
+    DlgLText("Hi", IDC_LABEL, 10, 10, 80, 12),
+};
+const DialogTemplate COLORED_TEMPLATE{"Colored",     WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                      0,             0,
+                                      120,           40,
+                                      "MS Sans Serif", 8,
+                                      COLORED_ITEMS, 1};
+
+// A dialog whose labels sit on green.
+class CColoredDialog : public CDialog
+{
+public:
+    CColoredDialog() : m_green(RGB(0, 160, 0)) {}
+    CBrush m_green;
+    std::vector<UINT> m_kinds;
+
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        m_kinds.push_back(nCtlColor);
+        if (nCtlColor == CTLCOLOR_STATIC && pWnd != NULL && pWnd->GetDlgCtrlID() == IDC_LABEL)
+        {
+            pDC->SetBkColor(RGB(0, 160, 0));
+            return (HBRUSH)m_green.GetSafeHandle();
+        }
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColoredDialog, CDialog)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST_F(DialogControlsTest, OnCtlColorGivesAControlItsBackground)
+{
+    RegisterDialogTemplate(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDD_COLORED),
+                           &COLORED_TEMPLATE);
+    CColoredDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_COLORED));
+    HarnessPumpUntilIdle();
+    HWND label = ::GetDlgItem(dlg.m_hWnd, IDC_LABEL);
+    RECT r{};
+    ::GetClientRect(label, &r);
+    RECT rightEnd{r.right - 6, r.top, r.right - 2, r.bottom};
+    EXPECT_EQ(PixelAt(label, rightEnd), RGB(0, 160, 0));
+    bool sawStatic = false;
+    for (UINT kind : dlg.m_kinds)
+        sawStatic = sawStatic || kind == CTLCOLOR_STATIC;
+    EXPECT_TRUE(sawStatic);
+    dlg.DestroyWindow();
+}
+
+} // namespace

@@ -425,6 +425,30 @@ TEST_F(DialogSheetTest, PagesAreActivatedRemovedAndClosedFromTheProgram)
     EXPECT_EQ(name.m_inits, 1);
 }
 
+TEST_F(DialogSheetTest, EnterInAPageIsTheSheetsOkAndEscapeItsCancel)
+{
+    for (UINT key : {VK_RETURN, VK_ESCAPE})
+    {
+        CSizePage size;
+        CPropertySheet sheet("Properties");
+        sheet.AddPage(&size);
+        HarnessQueueDialogScript(
+            [&](const HarnessDialog& d)
+            {
+                HWND h = d.m_hwnd;
+                w32test::RunSteps({[h] {
+                                       HarnessTypeIntoItem(PageWindow(h, IDC_WIDTH), IDC_WIDTH,
+                                                           "6");
+                                   },
+                                   [key] { HarnessKeyPress(key); }});
+            });
+        int result = sheet.DoModal();
+        EXPECT_EQ(result, key == VK_RETURN ? IDOK : IDCANCEL);
+        EXPECT_EQ(size.m_width, key == VK_RETURN ? 6 : 8);
+        EXPECT_EQ(size.m_oks, key == VK_RETURN ? 1 : 0);
+    }
+}
+
 TEST_F(DialogSheetTest, AMissingPageTemplateFailsTheSheet)
 {
     CPropertyPage missing(399);

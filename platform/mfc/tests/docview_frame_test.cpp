@@ -2,6 +2,7 @@
 // single-document template; commands routed view, document, frame, application; menus updated
 // through CCmdUI; accelerators; the title; the message bar; the layout under a bar; closing.
 #include "docview_test_support.h"
+#include "platform/win32/testing/dialog_steps.h"
 #include "platform/win32/testing/message_box_script.h"
 #include "platform/win32/testing/scratch_folder.h"
 
@@ -355,10 +356,19 @@ TEST_F(DocFrameTest, ClosingTheMainWindowAsksAboutChangesAndEndsTheProgram)
     EXPECT_TRUE(IsWindow(hFrame));
     EXPECT_NE(Doc(), nullptr);
 
+    // Yes, but the Save As dialog is cancelled: nothing is saved and nothing closes.
+    answers = {IDYES};
+    HarnessQueueDialogScript([&](const HarnessDialog& d) { HarnessPressCancel(d.m_hwnd); });
+    pFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(IsWindow(hFrame));
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_TRUE(Doc()->IsModified());
+
     // No closes the document, the frame and the view; the program's loop ends.
     answers = {IDNO};
     pFrame->SendMessage(WM_CLOSE);
-    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts.size(), 3u);
     EXPECT_FALSE(IsWindow(hFrame));
     EXPECT_EQ(Doc(), nullptr);
     EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
@@ -442,14 +452,18 @@ TEST_F(DocFrameTest, FileOpenAsksForAFileAndOpensIt)
         ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
     }
     std::string title;
+    std::vector<std::string> filters;
     HarnessQueueDialogScript(
         [&](const HarnessDialog& d)
         {
             title = d.m_caption;
+            filters = w32test::ComboEntriesOf(d.m_hwnd, cmb1);
             HarnessFileDialogChoose(d.m_hwnd, path.c_str());
         });
     pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
     EXPECT_EQ(title, "Open");
+    // The template's filter, then all files.
+    EXPECT_EQ(filters, (std::vector<std::string>{"Note Files (*.note)", "All Files (*.*)"}));
     EXPECT_EQ(Doc()->m_text, "opened");
     EXPECT_EQ(Doc()->GetPathName(), path.c_str());
     EXPECT_EQ(TextOf(pFrame->m_hWnd), "chosen.note - Notes");

@@ -8,6 +8,7 @@
 #include <win32_harness.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace w32;
@@ -161,6 +162,55 @@ TEST_F(RecentFileTest, ARecentFileCommandOpensItAndAMissingOneLeavesTheList)
     EXPECT_EQ(list[0], path.c_str());
     EXPECT_TRUE(list[1].IsEmpty());
     EXPECT_EQ(Doc()->m_text, "from the list");
+}
+
+} // namespace
+
+namespace
+{
+
+// A whole run: start-up with the list, a file opened, File > Exit; the list is in the profile
+// when the program's loop has ended.
+class CExitApp : public CNoteApp
+{
+public:
+    std::string m_path;
+    BOOL InitInstance() override
+    {
+        LoadStdProfileSettings(4);
+        AddDocTemplate(new CSingleDocTemplate(IDR_NOTE, RUNTIME_CLASS(CNoteDoc),
+                                              RUNTIME_CLASS(CNoteFrame),
+                                              RUNTIME_CLASS(CNoteView)));
+        OnFileNew();
+        if (m_pMainWnd == NULL || OpenDocumentFile(m_path.c_str()) == NULL)
+            return FALSE;
+        m_pMainWnd->PostMessage(WM_COMMAND, ID_APP_EXIT);
+        return TRUE;
+    }
+};
+
+class RecentFileRunTest : public w32test::CDialogScreenTest
+{
+};
+
+TEST_F(RecentFileRunTest, TheListIsWrittenWhenTheProgramEnds)
+{
+    RegisterNoteResources();
+    w32test::CScratchFolder folder("run");
+    CExitApp app;
+    unlink(app.GetProfilePath());
+    app.m_path = folder / "last.note";
+    {
+        CNoteDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(doc.OnSaveDocument(app.m_path.c_str()));
+    }
+    app.WriteProfileString("Recent File List", "File1", "/earlier/one.note");
+    EXPECT_EQ(AfxWinMain(NULL, NULL, NULL, SW_SHOWNORMAL), 0);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.GetProfileString("Recent File List", "File1"), app.m_path.c_str());
+    EXPECT_EQ(app.GetProfileString("Recent File List", "File2"), "/earlier/one.note");
+    unlink(app.GetProfilePath());
 }
 
 } // namespace

@@ -113,6 +113,12 @@ TEST_F(ScrollViewTest, TheDrawingMovesByMinusTheScrollPosition)
     EXPECT_EQ(pView->GetScrollPosition(), CPoint(260, 140));
     EXPECT_EQ(ClientPixel(pView, 45, 65), kRed);
 
+    // The thumb dropped at a position.
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 123));
+    EXPECT_EQ(pView->GetScrollPosition(), CPoint(260, 123));
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 140));
+    EXPECT_EQ(pView->GetScrollPosition(), CPoint(260, 140));
+
     // The end of the range stops the steps.
     pView->SendMessage(WM_HSCROLL, SB_BOTTOM);
     HarnessPumpUntilIdle();
@@ -155,6 +161,36 @@ TEST_F(ScrollViewTest, WhatLiesOutsideTheDrawingIsFilledAndScaleToFitHasNoBars)
     EXPECT_EQ(dc.GetViewportExt(), CSize(client.Width(), client.Height()));
 }
 
+TEST_F(ScrollViewTest, DraggingTheThumbScrollsTheDrawing)
+{
+    CFrameWnd* pFrame = StartMark(400, 300);
+    ASSERT_NE(pFrame, nullptr);
+    CMarkView* pView = View(pFrame);
+    ASSERT_NE(pView, nullptr);
+    CRect window, client;
+    pView->GetWindowRect(&window);
+    pView->GetClientRect(&client);
+    pView->ClientToScreen(&client);
+    // The vertical bar lies right of the client area; its thumb starts under the up arrow.
+    int x = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    int y = client.top + GetSystemMetrics(SM_CYVSCROLL) + 4;
+    HarnessMouseDown(x, y);
+    HarnessMouseMove(x, y + 20);
+    HarnessMouseMove(x, y + 40);
+    HarnessMouseUp(x, y + 40);
+    PumpApp();
+    CPoint pos = pView->GetScrollPosition();
+    EXPECT_EQ(pos.x, 0);
+    EXPECT_GT(pos.y, 40); // the drawing is taller than the bar: it moves further than the mouse
+    EXPECT_EQ(pos.y, ::GetScrollPos(pView->m_hWnd, SB_VERT));
+    // What shows is the drawing at that position: the mark moved up by pos.y.
+    ASSERT_GT(client.Width(), 310);
+    ASSERT_GT(200 - pos.y, 0);
+    ASSERT_LT(200 - pos.y + 10, client.Height());
+    EXPECT_EQ(ClientPixel(pView, 305, 200 - pos.y + 5), kRed);
+    EXPECT_EQ(ClientPixel(pView, 305, 200 - pos.y - 2), kWhite);
+}
+
 TEST_F(ScrollViewTest, TheWheelScrollsThreeLinesANotch)
 {
     CFrameWnd* pFrame = StartMark(400, 300);
@@ -165,6 +201,22 @@ TEST_F(ScrollViewTest, TheWheelScrollsThreeLinesANotch)
     EXPECT_EQ(pView->GetScrollPosition(), CPoint(0, 30));
     pView->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)(2 * WHEEL_DELTA)), 0);
     EXPECT_EQ(pView->GetScrollPosition(), CPoint(0, 0));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ScrollViewDeathTest, MappingModesOtherThanTextAreRefused)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CMarkView view;
+            view.SetScrollSizes(MM_LOENGLISH, CSize(100, 100));
+        },
+        "MM_TEXT only");
 }
 
 } // namespace

@@ -28,6 +28,10 @@ using namespace w32;
 namespace
 {
 
+// The menus name the print commands by number.
+static_assert(ID_FILE_PRINT_SETUP == 57606 && ID_FILE_PRINT == 57607 &&
+              ID_FILE_PRINT_PREVIEW == 57608);
+
 // The page's mark: a square of 300 printer pixels whose left edge moves 300 pixels a page.
 CRect MarkOf(UINT page)
 {
@@ -295,6 +299,7 @@ TEST_F(PrintViewTest, ThePageRangeAndTheViewsOwnEndStopTheLoop)
         {"range of five", 5, 0, 2, 3, {2, 3}},
         {"all of five", 5, 0, 0, 0, {1, 2, 3, 4, 5}},
         {"open count ended by the view", 0xFFFF, 3, 0, 0, {1, 2, 3}},
+        {"no pages", 0, 0, 0, 0, {}},
     };
     int job = 0;
     for (const Case& c : cases)
@@ -305,9 +310,18 @@ TEST_F(PrintViewTest, ThePageRangeAndTheViewsOwnEndStopTheLoop)
         m_view->m_printed.clear();
         std::string name = "range" + std::to_string(job++) + ".pdf";
         QueuePrintToPdf(name.c_str(), c.m_from, c.m_to);
+        size_t jobs = PrintJobLog().size();
         Command(ID_FILE_PRINT);
         EXPECT_EQ(m_view->m_printed, c.m_printed);
-        ASSERT_FALSE(PrintJobLog().empty());
+        if (c.m_printed.empty())
+        {
+            // No job, so no file was asked for; its script is dropped.
+            EXPECT_EQ(PrintJobLog().size(), jobs);
+            EXPECT_TRUE(HarnessMessageBoxLog().empty());
+            HarnessResetDialogs();
+            continue;
+        }
+        ASSERT_EQ(PrintJobLog().size(), jobs + 1);
         EXPECT_EQ(PrintJobLog().back().m_pages, (int)c.m_printed.size());
     }
 }
