@@ -622,4 +622,20 @@ TEST_F(AppViewTest, MenuItemsWithoutAHandlerYetAreGreyAndThePrintCommandsAreNot)
     }
 }
 
+TEST_F(AppViewTest, TheViewsControlsGetTheLightYellowBackground)
+{
+    ASSERT_TRUE(Start());
+    HWND edit = ::CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20,
+                                  View()->m_hWnd, (HMENU)(UINT_PTR)77, NULL, NULL);
+    ASSERT_NE(edit, nullptr);
+    HDC dc = ::GetDC(edit);
+    LRESULT brush = View()->SendMessage(WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)edit);
+    ::ReleaseDC(edit, dc);
+    EXPECT_EQ((HBRUSH)brush, (HBRUSH)m_app->m_lightYellowBrush.GetSafeHandle());
+    LOGBRUSH info = {};
+    ASSERT_NE(::GetObjectA((HBRUSH)brush, sizeof(info), &info), 0);
+    EXPECT_EQ(info.lbColor, RGB(255, 255, 192));
+    ::DestroyWindow(edit);
+}
+
 } // namespace
