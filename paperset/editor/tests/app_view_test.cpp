@@ -19,6 +19,7 @@
 #include "paperset/editor/main_frame.h"
 #include "paperset/editor/paperset_app.h"
 #include "paperset/editor/paperset_view.h"
+#include "paperset/model/business_card_project.h"
 #include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
 #include "paperset/model/project.h"
@@ -636,6 +637,52 @@ TEST_F(AppViewTest, TheViewsControlsGetTheLightYellowBackground)
     ASSERT_NE(::GetObjectA((HBRUSH)brush, sizeof(info), &info), 0);
     EXPECT_EQ(info.lbColor, RGB(255, 255, 192));
     ::DestroyWindow(edit);
+}
+
+TEST_F(AppViewTest, ABusinessCardPagePrintsTheCardsOfItsPaperStylesGrid)
+{
+    if (!w32test::HavePdftoppm())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    std::string file = m_folder.File("Projects/Buscards/card.bus");
+    {
+        editor_test::CTestHost host;
+        SetModelHost(&host);
+        CBusinessCardProject card;
+        CPaperStyle style;
+        style.SetDefaults(RUNTIME_CLASS(CBusinessCardProject));
+        card.SetPaperStyle(&style);
+        card.CreateDefaultContents();
+        BOOL saved = SaveProjectFile(&card, file.c_str());
+        SetModelHost(nullptr);
+        ASSERT_TRUE(saved);
+    }
+    ASSERT_TRUE(Start(file));
+    ASSERT_NE(View()->GetCurrentProjectPage(), nullptr);
+    ASSERT_TRUE(View()->GetCurrentProjectPage()->IsKindOf(RUNTIME_CLASS(CBusinessCardProject)));
+    CPaperStyle* style = View()->GetCurrentProjectPage()->GetPaperStyle();
+    ASSERT_NE(style, nullptr);
+    ASSERT_EQ(style->RowCol, CPoint(2, 5));
+    std::string path = QueuePrintToPdf("cards.pdf");
+    Command(ID_FILE_PRINT);
+    auto pages = w32test::RenderPdfPages(path, 72);
+    ASSERT_EQ(pages.size(), 1u);
+    // Bands of rows with dark ink, separated by blank rows: each of the five rows of cards
+    // holds two lines of text.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < pages[0].m_height; ++y)
+    {
+        bool ink = false;
+        for (int x = 0; x < pages[0].m_width && !ink; ++x)
+        {
+            std::uint32_t p = pages[0].Pixel(x, y);
+            ink = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+        }
+        if (ink && !inBand)
+            ++bands;
+        inBand = ink;
+    }
+    EXPECT_EQ(bands, 10);
 }
 
 } // namespace
