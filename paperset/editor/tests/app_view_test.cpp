@@ -685,4 +685,35 @@ TEST_F(AppViewTest, ABusinessCardPagePrintsTheCardsOfItsPaperStylesGrid)
     EXPECT_EQ(bands, 10);
 }
 
+TEST_F(AppViewTest, FileOpenTakesTheProjectChosenInTheOpenDialog)
+{
+    std::string file = m_folder.File("Projects/Ppsetry/other.ppz");
+    {
+        editor_test::CTestHost host;
+        SetModelHost(&host);
+        CPaperProject set;
+        set.SetLetterhead(new CLetterProject());
+        CPaperStyle style;
+        style.SetDefaults(RUNTIME_CLASS(CPaperProject));
+        set.SetPaperStyle(&style);
+        set.CreateDefaultContents();
+        BOOL saved = SaveProjectFile(&set, file.c_str());
+        SetModelHost(nullptr);
+        ASSERT_TRUE(saved);
+    }
+    ASSERT_TRUE(Start());
+    // The new project's changes are not kept.
+    HarnessQueueMessageBoxAnswer(IDNO);
+    HarnessQueueDialogScript(
+        [file](const HarnessDialog& d)
+        {
+            EXPECT_EQ(HarnessCommonDialogKind(d.m_hwnd), CommonDialogKind::Open);
+            HarnessFileDialogChoose(d.m_hwnd, file.c_str());
+        });
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(std::string(View()->GetFileName().GetPath()), file);
+    EXPECT_FALSE(View()->IsModified());
+    EXPECT_NE(View()->GetPageBitmap(), nullptr);
+}
+
 } // namespace
