@@ -716,4 +716,22 @@ TEST_F(AppViewTest, FileOpenTakesTheProjectChosenInTheOpenDialog)
     EXPECT_NE(View()->GetPageBitmap(), nullptr);
 }
 
+TEST_F(AppViewTest, FileSaveAsWritesTheProjectWhereTheSaveDialogSays)
+{
+    ASSERT_TRUE(Start());
+    std::string file = m_folder.File("Projects/Ppsetry/saved.ppz");
+    HarnessQueueDialogScript(
+        [file](const HarnessDialog& d)
+        {
+            EXPECT_EQ(HarnessCommonDialogKind(d.m_hwnd), CommonDialogKind::Save);
+            HarnessFileDialogChoose(d.m_hwnd, file.c_str());
+        });
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::string(View()->GetFileName().GetPath()), file);
+    EXPECT_FALSE(View()->IsModified());
+    std::string title(Frame()->GetActiveDocument()->GetTitle());
+    EXPECT_EQ(title, "saved.ppz");
+}
+
 } // namespace
