@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-IMPLEMENT_DYNAMIC(CPrintDialog, CObject)
+IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
 namespace mfc_detail
 {
@@ -102,7 +102,7 @@ CString DevNamesString(HGLOBAL hDevNames, int which)
 // CPrintDialog
 
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
-    : m_pParentWnd(pParentWnd)
+    : CCommonDialog(pParentWnd)
 {
     std::memset(&m_pd, 0, sizeof(m_pd));
     m_pd.lStructSize = sizeof(m_pd);

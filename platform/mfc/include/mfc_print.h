@@ -7,17 +7,17 @@
 #pragma once
 
 #include "mfc_core.h"
+#include "mfc_dialogs.h"
 #include "mfc_docview.h"
 #include "mfc_gdi.h"
 #include "mfc_geometry.h"
 #include "mfc_string.h"
 
-class CWnd;
-
 // The print commands (ID_FILE_PRINT_SETUP 57606, ID_FILE_PRINT 57607, ID_FILE_PRINT_PREVIEW
 // 57608) are the framework's, with its other command ids in mfc_docview.h.
 
-class CPrintDialog : public CObject
+// The system's dialog (PrintDlgA) runs the window: the object holds its records.
+class CPrintDialog : public CCommonDialog
 {
     DECLARE_DYNAMIC(CPrintDialog)
 public:
@@ -31,7 +31,7 @@ public:
 
     // The dialog (PrintDlgA) on m_pd: IDOK or IDCANCEL. The owner is the parent given, else the
     // application's main window.
-    virtual int DoModal();
+    int DoModal() override;
     // The default printer's records into m_pd without a dialog (m_pd must hold none yet).
     BOOL GetDefaults();
 
@@ -52,8 +52,6 @@ public:
     // A DC for the printer m_pd names, kept in m_pd.hDC (replacing and deleting one made
     // before); null when m_pd names no printer or the DC cannot be made.
     HDC CreatePrinterDC();
-
-    CWnd* m_pParentWnd;
 
 private:
     // The parent given, else the application's main window.

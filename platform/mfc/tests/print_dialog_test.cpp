@@ -100,6 +100,8 @@ TEST_F(PrinterTest, DefaultsAreTheDefaultPrintersLetterPortraitRecordsKeptByTheA
     EXPECT_EQ(again.hDevMode, first);
 
     CPrintDialog dialog(FALSE, 0, NULL);
+    EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CCommonDialog)));
+    EXPECT_NE(dialog.m_pd.Flags & PD_RETURNDC, 0u);
     ASSERT_TRUE(m_app.GetPrinterDeviceDefaults(&dialog.m_pd));
     PrinterInfo def;
     for (const PrinterInfo& p : EnumeratePrinters())

@@ -1,0 +1,575 @@
+#include "paperset_view.h"
+
+#include "paperset/editor/command_line.h"
+#include "paperset/editor/editor_profile.h"
+#include "paperset/editor/main_frame.h"
+#include "paperset/editor/paperset_app.h"
+#include "paperset/editor/view_layout.h"
+#include "paperset/editor/view_settings.h"
+#include "paperset/model/draw_context.h"
+#include "paperset/model/group.h"
+#include "paperset/model/paper_project.h"
+#include "paperset/model/paper_style_db.h"
+#include "paperset/resources/resource_ids.h"
+#include "paperset/resources/string_table.h"
+
+CPapersetView* g_view = nullptr;
+
+namespace
+{
+// The menu's Print Preview is 57608; the framework numbers its own preview command 0xE109, and
+// the view takes both.
+constexpr UINT PAPERSET_FILE_PRINT_PREVIEW = 57608;
+} // namespace
+BOOL CPapersetView::s_firstDrawingDone = FALSE;
+
+IMPLEMENT_DYNCREATE(CPapersetView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
+    ON_COMMAND(ID_VIEW_REFRESH_SCREEN, OnViewRefreshScreen)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+    ON_COMMAND(PAPERSET_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CPapersetView::CPapersetView()
+    : m_bModified(FALSE), m_pProject(nullptr), m_pPrintDialog(nullptr), m_zoomLevel(0),
+      m_reduction(1.0), m_pageOffset(0, 0), m_units(0), m_snapSize(0.25, 0.25), m_snapOn(FALSE),
+      m_templateCount(0), m_paperStyleCount(0), m_pInPlaceEdit(nullptr), m_pPageBitmap(nullptr),
+      m_mode(0), m_redrawBusy(0), m_pPendingObject(nullptr), m_fontFace("Arial"), m_fontSize(20),
+      m_files(this)
+{
+    m_printer.m_xPerInch = m_printer.m_yPerInch = 600;
+    m_snapMark[0] = m_snapMark[1] = 0;
+    m_templates.SetSize(500, 500);
+    m_paperStyles.SetSize(500, 500);
+    m_selection.m_role = 0;
+    m_undoCopy.m_role = 1;
+    m_clipboard.m_role = 2;
+    m_desktopBrush.CreateSolidBrush(
+        COLORREF(ReadProfileInt("Preference", "DesktopColor", int(0x808000))));
+    LoadSettings();
+}
+
+CPapersetView::~CPapersetView()
+{
+    SaveSettings();
+    delete m_pPendingObject;
+    delete m_pInPlaceEdit;
+    // Nothing may point into the project once it is gone.
+    m_selection.DeselectAll();
+    EmptyUndoSnapshot();
+    delete m_pProject;
+    m_pProject = nullptr;
+    if (m_printer.m_pDC)
+    {
+        m_printer.m_pDC->DeleteDC();
+        delete m_printer.m_pDC;
+        m_printer.m_pDC = nullptr;
+    }
+    DeletePrintDialog();
+    delete m_pPageBitmap;
+    if (g_view == this)
+        g_view = nullptr;
+    if (GetModelHost() == this)
+        SetModelHost(nullptr);
+}
+
+void CPapersetView::LoadSettings()
+{
+    CViewSettings settings;
+    settings.Load();
+    m_zoomLevel = settings.zoomLevel;
+    m_reduction = settings.reduction;
+    m_units = settings.units;
+    m_snapOn = settings.snapOn;
+    m_snapSize = settings.snapSize;
+    m_snapMark[0] = m_snapMark[1] = 0;
+}
+
+void CPapersetView::SaveSettings()
+{
+    CViewSettings settings;
+    settings.zoomLevel = m_zoomLevel;
+    settings.reduction = m_reduction;
+    settings.units = m_units;
+    settings.snapOn = m_snapOn;
+    settings.snapSize = m_snapSize;
+    settings.Save(m_fileName.GetPath());
+}
+
+void CPapersetView::SetModified()
+{
+    if (m_bModified)
+        return;
+    m_bModified = TRUE;
+    UpdateFrame();
+}
+
+void CPapersetView::ClearModified()
+{
+    if (!m_bModified)
+        return;
+    m_bModified = FALSE;
+    UpdateFrame();
+}
+
+void CPapersetView::UpdateFrame()
+{
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+        frame->UpdateStatusPanes();
+}
+
+BOOL CPapersetView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The desktop colour shows around the page; a class of the view's own keeps it from the
+    // other windows.
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(NULL, IDC_ARROW),
+                                       (HBRUSH)m_desktopBrush.GetSafeHandle());
+    return CScrollView::PreCreateWindow(cs);
+}
+
+void CPapersetView::OnInitialUpdate()
+{
+    CScrollView::OnInitialUpdate();
+    g_view = this;
+    SetModelHost(this);
+    PreparePrinter();
+    SetScaleToFitSize(CSize(500, 500));
+}
+
+CProject* CPapersetView::GetCurrentProjectPage()
+{
+    return m_pProject ? m_pProject->GetCurrentPage() : nullptr;
+}
+
+void CPapersetView::OnDraw(CDC* pDC)
+{
+    if (m_pProject && m_pPageBitmap)
+    {
+        if (pDC->IsPrinting())
+            DrawPrint(pDC);
+        else
+            DrawScreen(pDC);
+        return;
+    }
+    if (s_firstDrawingDone)
+        return;
+    s_firstDrawingDone = TRUE;
+    // The file of Settings/CurrentFile, else a new project.
+    m_files.OpenFirstProject();
+    UpdateWindow();
+}
+
+void CPapersetView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CScrollView::OnPrepareDC(pDC, pInfo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void CPapersetView::ComputePageOffset()
+{
+    CProject* page = GetCurrentProjectPage();
+    if (!page)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    m_pageOffset = ::ComputePageOffset(page->GetPageRect(), client.Size(), GetViewScale());
+}
+
+void CPapersetView::ApplyReduction(double reduction)
+{
+    SetReduction(reduction);
+    ComputePageOffset();
+    if (CProject* page = GetCurrentProjectPage())
+        page->SetScale(CDoublePoint(reduction * m_current.m_xPerInch, reduction * m_current.m_yPerInch));
+}
+
+void CPapersetView::RedrawRect(BOOL partial, const CRect& rect)
+{
+    CRect area = GetRedrawArea(rect);
+    if (m_redrawBusy)
+        return;
+    CProject* page = GetCurrentProjectPage();
+    // Without a project there is no page to rebuild.
+    if (!page || !m_hWnd)
+        return;
+    m_redrawBusy = 1;
+    CCmdTarget::BeginWaitCursor();
+    if (ReadProfileInt("Debug", "AllFit", 0))
+        m_pProject->Refit(0);
+
+    CClientDC screen(this);
+    m_screen.m_pDC = &screen;
+    CRect pagePixels = GetPagePixelRect(page->GetPageRect(), GetViewScale());
+    CRect client;
+    GetClientRect(&client);
+    SetScrollSizes(MM_TEXT, ComputeScrollSize(pagePixels, client));
+
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CDrawContext context(&memory, TRUE);
+    m_current.m_xPerInch = screen.GetDeviceCaps(LOGPIXELSX);
+    m_current.m_yPerInch = screen.GetDeviceCaps(LOGPIXELSY);
+    m_screen.m_xPerInch = m_current.m_xPerInch;
+    m_screen.m_yPerInch = m_current.m_yPerInch;
+    if (m_printer.m_pDC && m_printer.m_pDC->GetSafeHdc())
+    {
+        m_printer.m_xPerInch = m_printer.m_pDC->GetDeviceCaps(LOGPIXELSX);
+        m_printer.m_yPerInch = m_printer.m_pDC->GetDeviceCaps(LOGPIXELSY);
+    }
+
+    // A partial redraw before the first full one has no bitmap to patch: it rebuilds it whole.
+    BOOL whole = !partial || m_pPageBitmap == nullptr;
+    if (whole)
+    {
+        delete m_pPageBitmap;
+        m_pPageBitmap = new CBitmap;
+        m_pPageBitmap->CreateCompatibleBitmap(&screen, pagePixels.Width(), pagePixels.Height());
+        CBitmap* old = memory.SelectObject(m_pPageBitmap);
+        memory.FillSolidRect(0, 0, pagePixels.Width(), pagePixels.Height(), RGB(255, 255, 255));
+        page->Print(&context);
+        DrawSnapGrid(&memory);
+        memory.SelectObject(old);
+    }
+    else
+    {
+        CBitmap* old = memory.SelectObject(m_pPageBitmap);
+        CDC scratch;
+        scratch.CreateCompatibleDC(&screen);
+        CBitmap scratchBitmap;
+        scratchBitmap.CreateCompatibleBitmap(&screen, pagePixels.Width(), pagePixels.Height());
+        CBitmap* oldScratch = scratch.SelectObject(&scratchBitmap);
+        scratch.FillSolidRect(0, 0, pagePixels.Width(), pagePixels.Height(), RGB(255, 255, 255));
+        context.SetDC(&scratch);
+        page->DrawClipped(&context, area);
+        DrawSnapGrid(&scratch);
+        memory.BitBlt(area.left, area.top, area.Width(), area.Height(), &scratch, area.left,
+                      area.top, SRCCOPY);
+        scratch.SelectObject(oldScratch);
+        memory.SelectObject(old);
+    }
+    memory.DeleteDC();
+
+    if (whole)
+        Invalidate(TRUE);
+    else
+    {
+        CRect window = PageToWindowRect(area, CScrollView::GetScrollPosition(), GetPageOriginPixels());
+        InvalidateRect(&window, TRUE);
+    }
+    m_screen.m_pDC = nullptr;
+    CCmdTarget::EndWaitCursor();
+    m_redrawBusy = 0;
+    UpdateWindow();
+}
+
+void CPapersetView::DrawSnapGrid(CDC* dc)
+{
+    CProject* page = GetCurrentProjectPage();
+    if (!page)
+        return;
+    CRect pagePixels = GetPagePixelRect(page->GetPageRect(), GetViewScale());
+    ::DrawSnapGrid(dc, pagePixels, m_snapSize, GetViewScale(), m_snapOn, IsSnapGridShown());
+}
+
+void CPapersetView::DrawScreen(CDC* dc)
+{
+    CProject* page = GetCurrentProjectPage();
+    if (!page || !m_pPageBitmap)
+        return;
+    CRect pagePixels = GetPagePixelRect(page->GetPageRect(), GetViewScale());
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    CBitmap* old = memory.SelectObject(m_pPageBitmap);
+    CPoint origin = GetPageBitmapOrigin(page->GetAbsoluteScale(), m_pageOffset);
+    DrawPageShadow(dc, origin, pagePixels, m_pageOffset);
+    dc->BitBlt(origin.x, origin.y, pagePixels.right, pagePixels.bottom, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+    memory.DeleteDC();
+}
+
+HBRUSH CPapersetView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    (void)pDC;
+    (void)pWnd;
+    (void)nCtlColor;
+    CPapersetApp* app = GetPapersetApp();
+    return (HBRUSH)app->m_lightYellowBrush.GetSafeHandle();
+}
+
+void CPapersetView::OnViewRefreshScreen()
+{
+    RefreshView();
+}
+
+void CPapersetView::OnFileNew()
+{
+    m_files.OnFileNew();
+}
+
+void CPapersetView::OnFileOpen()
+{
+    m_files.OnFileOpen();
+}
+
+void CPapersetView::OnFileSave()
+{
+    m_files.OnFileSave();
+}
+
+void CPapersetView::OnFileSaveAs()
+{
+    m_files.OnFileSaveAs();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The model's host
+
+CSize CPapersetView::GetScreenResolution()
+{
+    return CSize(m_current.m_xPerInch, m_current.m_yPerInch);
+}
+
+CSize CPapersetView::GetDeviceResolution()
+{
+    return CSize(m_printer.m_xPerInch, m_printer.m_yPerInch);
+}
+
+CDC* CPapersetView::GetOutputDC()
+{
+    return m_printer.m_pDC;
+}
+
+void CPapersetView::SetOutputDevice(CDC* dc, int resolutionX, int resolutionY)
+{
+    m_printer.m_pDC = dc;
+    if (resolutionX != -1)
+        m_printer.m_xPerInch = resolutionX;
+    if (resolutionY != -1)
+        m_printer.m_yPerInch = resolutionY;
+}
+
+void CPapersetView::SetScreenResolution(int x, int y)
+{
+    if (x != -1)
+        m_current.m_xPerInch = x;
+    if (y != -1)
+        m_current.m_yPerInch = y;
+}
+
+CPoint CPapersetView::GetPageOriginPixels()
+{
+    return ::GetPageOriginPixels(m_pageOffset, GetViewScale());
+}
+
+CString CPapersetView::GetProgramFolder()
+{
+    return g_programDir;
+}
+
+CString CPapersetView::GetArtworkFolder()
+{
+    return g_artworkDir;
+}
+
+CString CPapersetView::GetMissingPicturePath()
+{
+    return g_programDir + "/notavail.wmf";
+}
+
+void CPapersetView::SetPrinterOrientation(int code)
+{
+    GetPapersetApp()->SetPrinterOrientation(code);
+}
+
+void CPapersetView::SetPrinterPaperSize(int code)
+{
+    GetPapersetApp()->SetPrinterPaperSize(code);
+}
+
+void CPapersetView::RefreshView()
+{
+    RedrawRect(FALSE, CRect(0, 0, 0, 0));
+}
+
+CDrawable* CPapersetView::GetCurrentPage()
+{
+    return GetCurrentProjectPage();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file commands' view
+
+void CPapersetView::ReplaceProject(CProject* project)
+{
+    // The file commands empty the selection and the undo copy first; the view makes sure.
+    m_selection.DeselectAll();
+    EmptyUndoSnapshot();
+    delete m_pProject;
+    m_pProject = project;
+    delete m_pPageBitmap;
+    m_pPageBitmap = nullptr;
+}
+
+void CPapersetView::ClearSelection()
+{
+    m_selection.DeselectAll();
+}
+
+void CPapersetView::SelectObject(CDrawable* object, int flags)
+{
+    if (!object)
+        return;
+    if (!(flags & 4))
+        m_selection.DeselectAll();
+    m_selection.AddToSelection(object);
+}
+
+void CPapersetView::GroupSelection()
+{
+    CProject* page = GetCurrentProjectPage();
+    if (!page || m_selection.CountObjects() == 0)
+        return;
+    page->UpdateOutput();
+    CGroup* group = new CGroup(page);
+    m_selection.DeselectAll();
+    m_selection.AddToSelection(group);
+    SetModified();
+}
+
+void CPapersetView::UngroupSelection()
+{
+    CProject* page = GetCurrentProjectPage();
+    CGroup* group = dynamic_cast<CGroup*>(m_selection.GetFirstChild());
+    if (!page || !group)
+        return;
+    m_selection.DeselectAll();
+    CObList children;
+    group->ReleaseChildren(children);
+    page->Remove(group);
+    delete group;
+    while (!children.IsEmpty())
+    {
+        CDrawable* child = static_cast<CDrawable*>(children.RemoveHead());
+        page->AddTail(child);
+        m_selection.AddToSelection(child);
+    }
+    SetModified();
+}
+
+void CPapersetView::EmptyUndoSnapshot()
+{
+    // The copy's clones go; the objects they were taken from belong to the project.
+    m_undoCopy.DeleteAll();
+    m_undoCopy.m_sources.RemoveAll();
+    m_undoCopy.m_action = -1;
+}
+
+void CPapersetView::UseScreenResolution()
+{
+    CClientDC screen(this);
+    m_current.m_xPerInch = screen.GetDeviceCaps(LOGPIXELSX);
+    m_current.m_yPerInch = screen.GetDeviceCaps(LOGPIXELSY);
+}
+
+void CPapersetView::ZoomFitToWindow()
+{
+    CProject* page = GetCurrentProjectPage();
+    CRect client;
+    GetClientRect(&client);
+    CDoubleRect pageRect;
+    if (page)
+        pageRect = page->GetPageRect();
+    double fit = GetFitReduction(page ? &pageRect : nullptr, client.Size(), m_current.m_yPerInch);
+    m_zoomLevel = ZOOM_FIT;
+    ApplyReduction(fit);
+    RedrawAll();
+}
+
+int CPapersetView::ShowMessage(const CString& text, UINT type)
+{
+    return AfxMessageBox(text, type);
+}
+
+BOOL CPapersetView::PromptForFile(const CFileDialogSpec& spec, CFilename& name)
+{
+    CString start = name.GetPath();
+    CFileDialog dialog(spec.m_open, spec.m_defaultExtension.IsEmpty() ? NULL : (LPCTSTR)spec.m_defaultExtension,
+                       start.IsEmpty() ? NULL : (LPCTSTR)start,
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, spec.m_filter, this);
+    if (!spec.m_title.IsEmpty())
+        dialog.m_ofn.lpstrTitle = spec.m_title;
+    if (!spec.m_initialFolder.IsEmpty())
+        dialog.m_ofn.lpstrInitialDir = spec.m_initialFolder;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    name = CFilename(dialog.GetPathName());
+    return TRUE;
+}
+
+void CPapersetView::AddToRecentFileList(const char* path)
+{
+    AfxGetApp()->AddToRecentFileList(path);
+}
+
+CString CPapersetView::GetRecentFile(int index)
+{
+    CRecentFileList* list = AfxGetApp()->m_pRecentFileList;
+    if (!list || index < 0 || index >= list->GetSize())
+        return CString();
+    return (*list)[index];
+}
+
+void CPapersetView::ReloadRecentFileList()
+{
+    if (CRecentFileList* list = AfxGetApp()->m_pRecentFileList)
+        list->ReadList();
+}
+
+void CPapersetView::CloseMainWindow()
+{
+    GetPapersetApp()->CloseMainWindow();
+}
+
+// The start-up, project and template dialogs come with the editor's dialogs. Until then a new
+// project is the letterhead set on the first paper style of the database: what those dialogs
+// give when the user takes the first project type and its first template.
+int CPapersetView::RunStartupDialog(const CRuntimeClass*& projectClass)
+{
+    projectClass = RUNTIME_CLASS(CPaperProject);
+    return IDOK;
+}
+
+int CPapersetView::RunSelectProjectDialog(const CRuntimeClass* projectClass, CString& file)
+{
+    (void)projectClass;
+    file.Empty();
+    return IDOK;
+}
+
+int CPapersetView::RunSelectTemplateDialog(const CRuntimeClass* projectClass, UINT templateId,
+                                           CProject*& project)
+{
+    (void)templateId;
+    CPaperStyleDatabase styles;
+    CString database = g_paperSourceFiles[0];
+    if (!styles.LoadPaperStyles(database, projectClass) || styles.m_paperStyleCount <= 0)
+        return IDCANCEL;
+    CPaperStyle* style = styles.GetPaperStyle(0);
+    if (!style)
+        return IDCANCEL;
+    CPaperProject* letterhead = new CPaperProject();
+    letterhead->SetLetterhead(new CLetterProject());
+    letterhead->SetPaperStyle(style);
+    letterhead->CreateDefaultContents();
+    project = letterhead;
+    return IDOK;
+}
