@@ -20,6 +20,12 @@ const DWORD kMiniStyles =
 
 IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
 
+BEGIN_MESSAGE_MAP(CMiniFrameWnd, CFrameWnd)
+    ON_WM_NCACTIVATE()
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
 CMiniFrameWnd::CMiniFrameWnd() : m_dwMiniStyle(0)
 {
 }
@@ -56,6 +62,34 @@ BOOL CMiniFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     // The small caption comes from the tool-window look the window manager draws.
     cs.dwExStyle |= WS_EX_TOOLWINDOW;
     return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CMiniFrameWnd::IsOwnerActive() const
+{
+    HWND owner = m_hWnd != NULL ? ::GetWindow(m_hWnd, GW_OWNER) : NULL;
+    HWND active = ::GetActiveWindow();
+    return active != NULL && (active == owner || active == m_hWnd);
+}
+
+BOOL CMiniFrameWnd::OnNcActivate(BOOL bActive)
+{
+    if (m_dwMiniStyle & MFS_SYNCACTIVATE)
+        bActive = IsOwnerActive();
+    return (BOOL)DefWindowProc(WM_NCACTIVATE, (WPARAM)bActive, 0);
+}
+
+int CMiniFrameWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    if (m_dwMiniStyle & MFS_SYNCACTIVATE)
+        return MA_NOACTIVATE;
+    return CFrameWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+}
+
+void CMiniFrameWnd::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CFrameWnd::OnShowWindow(bShow, nStatus);
+    if (bShow && (m_dwMiniStyle & MFS_SYNCACTIVATE))
+        ::SendMessageA(m_hWnd, WM_NCACTIVATE, (WPARAM)IsOwnerActive(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,13 +35,14 @@ CFrameWnd::CFrameWnd()
     : m_nIdleFlags(0), m_bAutoMenuEnable(TRUE), m_hAccelTable(NULL), m_hMenuDefault(NULL),
       m_nIDHelp(0), m_rectBorder(0, 0, 0, 0), m_nIDTracking(0), m_nIDLastMessage(0),
       m_pFloatingFrameClass(NULL), m_dwDockStyle(0), m_bHelpMode(FALSE), m_pViewActive(NULL),
-      m_pCreateContext(NULL), m_bInRecalcLayout(FALSE), m_nInLoadFrame(0),
+      m_bInRecalcLayout(FALSE), m_nInLoadFrame(0),
       m_bDestroyedInLoadFrame(FALSE)
 {
 }
 
 CFrameWnd::~CFrameWnd()
 {
+    // Each load makes a table of its own.
     if (m_hAccelTable != NULL)
         DestroyAcceleratorTable(m_hAccelTable);
 }
@@ -69,7 +70,6 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
             return FALSE;
     }
     m_strTitle = lpszWindowName != NULL ? lpszWindowName : "";
-    m_pCreateContext = pContext;
     // rectDefault lets the system choose the place and the size.
     BOOL bDefault = rect.left == CW_USEDEFAULT;
     int cx = bDefault ? CW_USEDEFAULT : rect.right - rect.left;
@@ -78,7 +78,6 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
                              rect.top, cx, cy,
                              pParentWnd != NULL ? pParentWnd->GetSafeHwnd() : NULL, hMenu,
                              (LPVOID)pContext);
-    m_pCreateContext = NULL;
     if (!bCreated)
     {
         // A window that was made and failed took its menu with it.
@@ -180,7 +179,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 
 void CFrameWnd::OnDestroy()
 {
-    // The default menu goes with the window; an other one in its place is the program's.
+    // The default menu goes with the window; another one put in its place is the program's.
     if (m_hMenuDefault != NULL && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
     CWinApp* pApp = AfxGetApp();

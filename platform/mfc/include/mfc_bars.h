@@ -406,6 +406,13 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // With MFS_SYNCACTIVATE the caption shows its owner's activation, and a click in the
+    // frame leaves the owner active.
+    BOOL IsOwnerActive() const;
+    afx_msg BOOL OnNcActivate(BOOL bActive);
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    DECLARE_MESSAGE_MAP()
 };
 
 // The floating frame of a bar: holds a floating dock bar that holds the bar. Made through the

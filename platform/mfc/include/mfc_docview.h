@@ -374,7 +374,6 @@ public:
 
 protected:
     CView* m_pViewActive;
-    CCreateContext* m_pCreateContext; // during Create only
     BOOL m_bInRecalcLayout;
     int m_nInLoadFrame;           // a failed load must not delete the object under its caller
     BOOL m_bDestroyedInLoadFrame;

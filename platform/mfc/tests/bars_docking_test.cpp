@@ -124,6 +124,33 @@ TEST_F(BarsDockingTest, FloatingABarMakesAMiniFrameAndDockingItBackEndsIt)
     pFrame->DestroyWindow();
 }
 
+TEST_F(BarsDockingTest, AFloatingFrameFollowsItsOwnersActivation)
+{
+    CTestBarFrame* pFrame = MakeDockingFrame();
+    ::SetActiveWindow(pFrame->m_hWnd);
+    CToolBar& bar = pFrame->m_toolBar;
+    pFrame->FloatControlBar(&bar, CPoint(300, 200), CBRS_ALIGN_TOP);
+    w32::HarnessPumpUntilIdle();
+    CWnd* pMini = FloatingFrameOf(bar);
+    ASSERT_NE(pMini, nullptr);
+    CRect miniRect;
+    ::GetWindowRect(pMini->m_hWnd, &miniRect);
+    CPoint clientOrigin(0, 0);
+    ::ClientToScreen(pMini->m_hWnd, &clientOrigin);
+    CPoint caption(miniRect.left + 6, (miniRect.top + clientOrigin.y) / 2);
+    COLORREF active = w32::HarnessScreenPixel(caption.x, caption.y);
+    EXPECT_NE(active, GetSysColor(COLOR_INACTIVECAPTION));
+
+    // A click on the floating bar leaves the frame active and its caption too.
+    CPoint p = ScreenCentre(bar, 0);
+    w32::HarnessClick(p.x, p.y);
+    w32::HarnessPumpUntilIdle();
+    EXPECT_EQ(pFrame->m_sends, 1);
+    EXPECT_EQ(::GetActiveWindow(), pFrame->m_hWnd);
+    EXPECT_EQ(w32::HarnessScreenPixel(caption.x, caption.y), active);
+    pFrame->DestroyWindow();
+}
+
 TEST_F(BarsDockingTest, TheFrameMakesFloatingFramesOfItsFloatingClass)
 {
     CTestBarFrame* pFrame = MakeDockingFrame();
