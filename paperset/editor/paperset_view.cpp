@@ -15,12 +15,6 @@
 
 CPapersetView* g_view = nullptr;
 
-namespace
-{
-// The menu's Print Preview is 57608; the framework numbers its own preview command 0xE109, and
-// the view takes both.
-constexpr UINT PAPERSET_FILE_PRINT_PREVIEW = 57608;
-} // namespace
 BOOL CPapersetView::s_firstDrawingDone = FALSE;
 
 IMPLEMENT_DYNCREATE(CPapersetView, CScrollView)
@@ -32,7 +26,6 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-    ON_COMMAND(PAPERSET_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()

@@ -128,7 +128,7 @@ TEST_F(SeedFillTest, BucketMatchesPlainFillAcrossTiles)
         CObjectLayer* object = Canvas();
         int cancelled = 1;
         ASSERT_EQ(FloodFillColor(object, CIntPoint(k.x, k.y),
-                                 CColor(std::uint8_t(250), 250, 250, 0), COLOR_MODE_RGB, 32, 100, 0,
+                                 CColor(250, 250, 250, 0), COLOR_MODE_RGB, 32, 100, 0,
                                  nullptr, &cancelled),
                   1);
         EXPECT_EQ(cancelled, 0);
@@ -144,7 +144,7 @@ TEST_F(SeedFillTest, GreyAndCmykCompareTheirOwnChannels)
         CObjectLayer* object = Canvas(mode);
         int cancelled = 0;
         ASSERT_EQ(FloodFillColor(object, CIntPoint(140, 60),
-                                 CColor(std::uint8_t(250), 250, 250, 250), mode, 32, 100, 0,
+                                 CColor(250, 250, 250, 250), mode, 32, 100, 0,
                                  nullptr, &cancelled),
                   1);
         ExpectPicture(object, PlainFill(140, 60, 32, m_channels), 250);
@@ -165,7 +165,7 @@ TEST_F(SeedFillTest, ADifferenceOfFortyIsFilledAtFortyOneNotAtForty)
         for (int c = 0; c < 3; ++c)
             PaintLevel(object->GetLevel0(), c, [](int x, int) { return x < 64 ? 100 : 140; });
         int cancelled = 0;
-        ASSERT_EQ(FloodFillColor(object, CIntPoint(0, 0), CColor(std::uint8_t(250), 250, 250, 0),
+        ASSERT_EQ(FloodFillColor(object, CIntPoint(0, 0), CColor(250, 250, 250, 0),
                                  COLOR_MODE_RGB, k.tolerance, 100, 0, nullptr, &cancelled),
                   1);
         ASSERT_TRUE(UpdateLevelTiles(object, 0));
@@ -179,7 +179,7 @@ TEST_F(SeedFillTest, ToleranceZeroFillsNothingAndSucceeds)
 {
     CObjectLayer* object = Canvas();
     int cancelled = 0;
-    EXPECT_EQ(FloodFillColor(object, CIntPoint(5, 5), CColor(std::uint8_t(250), 250, 250, 0),
+    EXPECT_EQ(FloodFillColor(object, CIntPoint(5, 5), CColor(250, 250, 250, 0),
                              COLOR_MODE_RGB, 0, 100, 0, nullptr, &cancelled),
               1);
     ExpectPicture(object, {}, 0);
@@ -189,7 +189,7 @@ TEST_F(SeedFillTest, OpacityAndAntiAliasBlend)
 {
     CObjectLayer* object = Canvas();
     int cancelled = 0;
-    ASSERT_EQ(FloodFillColor(object, CIntPoint(5, 5), CColor(std::uint8_t(250), 250, 250, 0),
+    ASSERT_EQ(FloodFillColor(object, CIntPoint(5, 5), CColor(250, 250, 250, 0),
                              COLOR_MODE_RGB, 32, 50, 1, nullptr, &cancelled),
               1);
     ASSERT_TRUE(UpdateLevelTiles(object, 0));
@@ -214,7 +214,7 @@ TEST_F(SeedFillTest, UndoRemovesTheFillAndRedoBringsItBack)
 {
     CObjectLayer* object = Canvas();
     int cancelled = 0;
-    ASSERT_EQ(FloodFillColor(object, CIntPoint(140, 60), CColor(std::uint8_t(250), 250, 250, 0),
+    ASSERT_EQ(FloodFillColor(object, CIntPoint(140, 60), CColor(250, 250, 250, 0),
                              COLOR_MODE_RGB, 32, 100, 0, nullptr, &cancelled),
               1);
     ASSERT_TRUE(object->CanUndo());
@@ -240,7 +240,7 @@ TEST_F(SeedFillTest, StoppedFillLeavesNothingAndNoStep)
         CStopAtPoll progress;
         progress.m_stopAt = stopAt;
         int cancelled = 0;
-        EXPECT_EQ(FloodFillColor(object, CIntPoint(5, 5), CColor(std::uint8_t(250), 250, 250, 0),
+        EXPECT_EQ(FloodFillColor(object, CIntPoint(5, 5), CColor(250, 250, 250, 0),
                                  COLOR_MODE_RGB, 32, 100, 0, &progress, &cancelled),
                   1);
         EXPECT_EQ(cancelled, 1);
@@ -257,7 +257,7 @@ TEST_F(SeedFillTest, SeedOutsideTheObjectLeavesNoCheckpoint)
     CObjectLayer* object = Canvas();
     const int step = object->GetHistoryStep();
     int cancelled = 0;
-    EXPECT_EQ(FloodFillColor(object, CIntPoint(W, 3), CColor(std::uint8_t(250), 250, 250, 0),
+    EXPECT_EQ(FloodFillColor(object, CIntPoint(W, 3), CColor(250, 250, 250, 0),
                              COLOR_MODE_RGB, 32, 100, 0, nullptr, &cancelled),
               0);
     EXPECT_EQ(FloodFillMask(object, CIntPoint(-1, 3), COLOR_MODE_RGB, 32, 100, 0, nullptr,
@@ -312,7 +312,7 @@ TEST_F(SeedFillTest, BucketStopsAtTheSelectionAndWeightsByIt)
     CObjectLayer* object = Canvas();
     PaintLevel(object->GetLevel0(), -1, [](int x, int) { return x < 60 ? 255 : x < 80 ? 128 : 0; });
     int cancelled = 0;
-    ASSERT_EQ(FloodFillColor(object, CIntPoint(5, 5), CColor(std::uint8_t(250), 250, 250, 0),
+    ASSERT_EQ(FloodFillColor(object, CIntPoint(5, 5), CColor(250, 250, 250, 0),
                              COLOR_MODE_RGB, 32, 100, 0, nullptr, &cancelled),
               1);
     ASSERT_TRUE(UpdateLevelTiles(object, 0));
@@ -321,7 +321,7 @@ TEST_F(SeedFillTest, BucketStopsAtTheSelectionAndWeightsByIt)
     EXPECT_EQ(LevelPixel(object->GetLevel0(), 70, 5, 0), ProductOf(128, 250) + ProductOf(127, old));
     EXPECT_EQ(LevelPixel(object->GetLevel0(), 85, 5, 0), Picture(85, 5));
     const int step = object->GetHistoryStep();
-    EXPECT_EQ(FloodFillColor(object, CIntPoint(200, 5), CColor(std::uint8_t(250), 250, 250, 0),
+    EXPECT_EQ(FloodFillColor(object, CIntPoint(200, 5), CColor(250, 250, 250, 0),
                              COLOR_MODE_RGB, 32, 100, 0, nullptr, &cancelled),
               1);
     EXPECT_EQ(object->GetHistoryStep(), step);
@@ -336,10 +336,10 @@ TEST_F(SeedFillTest, VisitedMarksAreClearedForTheNextFill)
 {
     CObjectLayer* object = Canvas();
     int cancelled = 0;
-    ASSERT_EQ(FloodFillColor(object, CIntPoint(140, 60), CColor(std::uint8_t(250), 250, 250, 0),
+    ASSERT_EQ(FloodFillColor(object, CIntPoint(140, 60), CColor(250, 250, 250, 0),
                              COLOR_MODE_RGB, 32, 100, 0, nullptr, &cancelled),
               1);
-    ASSERT_EQ(FloodFillColor(object, CIntPoint(140, 60), CColor(std::uint8_t(60), 60, 60, 0),
+    ASSERT_EQ(FloodFillColor(object, CIntPoint(140, 60), CColor(60, 60, 60, 0),
                              COLOR_MODE_RGB, 1, 100, 0, nullptr, &cancelled),
               1);
     ExpectPicture(object, PlainFill(140, 60, 32, 3), 60);

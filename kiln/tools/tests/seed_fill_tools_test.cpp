@@ -28,7 +28,7 @@ public:
     void BeginBusyCursor() override { m_calls += '['; }
     void EndBusyCursor() override { m_calls += ']'; }
     void ClearDocumentUndo() override { m_calls += 'U'; }
-    CColor GetPaintColor(int) override { return CColor(std::uint8_t(250), 0, 0, 0); }
+    CColor GetPaintColor(int) override { return CColor(250, 0, 0, 0); }
     IProgress* GetRenderJob() override { return nullptr; }
     int IsShiftDown() override { return m_shift; }
     int IsControlDown() override { return m_control; }

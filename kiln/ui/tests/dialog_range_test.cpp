@@ -57,7 +57,9 @@ TEST_F(DialogRangeTest, IntegerInRange)
         int v = 777;
         EXPECT_EQ(GetDialogIntInRange(m_dialog, 100, &v, -10, 100), c.ok) << c.text;
         if (c.ok)
+        {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 
