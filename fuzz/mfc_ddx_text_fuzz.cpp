@@ -73,18 +73,30 @@ bool Near(double a, double b)
     return a == b || std::fabs(a - b) <= 1e-5 * std::fmax(std::fabs(a), std::fabs(b));
 }
 
+CFuzzDialog* g_dialog = nullptr;
+
 } // namespace
+
+// fontconfig keeps a little of what it allocates while it reads its configuration for the rest of
+// the process; the first input that makes the dialog measure text would report it as this
+// target's leak.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    w32::RegisterDialogTemplate(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDD_FUZZ), &TEMPLATE);
+    g_dialog = new CFuzzDialog;
+    if (!g_dialog->Create(IDD_FUZZ))
+        std::abort();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CFuzzDialog* dialog = nullptr;
-    if (dialog == nullptr)
-    {
-        w32::RegisterDialogTemplate(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDD_FUZZ), &TEMPLATE);
-        dialog = new CFuzzDialog;
-        if (!dialog->Create(IDD_FUZZ))
-            std::abort();
-    }
+    CFuzzDialog* dialog = g_dialog;
     if (size < 1 || size > 512)
         return 0;
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

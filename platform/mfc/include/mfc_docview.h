@@ -26,7 +26,7 @@ class CFrameWnd;
 class CView;
 class CScrollView;
 class CControlBar;  // mfc_bars.h
-class CPrintInfo;   // mfc_print.h
+struct CPrintInfo;  // mfc_print.h
 class CPreviewView; // mfc_print.h
 
 // Framework command ids.

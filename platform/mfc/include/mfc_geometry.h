@@ -53,6 +53,9 @@ public:
 
     BOOL operator==(POINT point) const { return x == point.x && y == point.y; }
     BOOL operator!=(POINT point) const { return !(*this == point); }
+    // Exact overloads, so that C++20's reversed comparisons never compete with the ones above.
+    BOOL operator==(const CPoint& point) const { return x == point.x && y == point.y; }
+    BOOL operator!=(const CPoint& point) const { return !(*this == point); }
     void operator+=(SIZE size)
     {
         x += size.cx;
@@ -114,6 +117,8 @@ public:
 
     BOOL operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
     BOOL operator!=(SIZE size) const { return !(*this == size); }
+    BOOL operator==(const CSize& size) const { return cx == size.cx && cy == size.cy; }
+    BOOL operator!=(const CSize& size) const { return !(*this == size); }
     void operator+=(SIZE size)
     {
         cx += size.cx;
@@ -264,6 +269,8 @@ public:
     void operator=(const RECT& srcRect) { *(RECT*)this = srcRect; }
     BOOL operator==(const RECT& rect) const { return EqualRect(&rect); }
     BOOL operator!=(const RECT& rect) const { return !EqualRect(&rect); }
+    BOOL operator==(const CRect& rect) const { return EqualRect(&rect); }
+    BOOL operator!=(const CRect& rect) const { return !EqualRect(&rect); }
     void operator+=(POINT point) { OffsetRect(point.x, point.y); }
     void operator+=(SIZE size) { OffsetRect(size.cx, size.cy); }
     void operator+=(LPCRECT lpRect) { InflateRect(lpRect); }
