@@ -26,6 +26,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_HELP, CFrameWnd::OnHelp)
     ON_COMMAND(ID_CONTEXT_HELP, CFrameWnd::OnContextHelp)
     ON_COMMAND(ID_DEFAULT_HELP, CFrameWnd::OnHelpIndex)
+
+    // frame_bars.cpp
+
+    // side_bars.cpp
+
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_placementPending(TRUE), m_rulersShown(FALSE) {}
@@ -39,6 +44,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, PAPERSET_STATUS_BAR_ID) ||
         !m_wndStatusBar.SetIndicators(g_indicators, int(sizeof(g_indicators) / sizeof(g_indicators[0]))))
         return -1;
+    // frame_bars.cpp
+
+    // side_bars.cpp
+
     return 0;
 }
 

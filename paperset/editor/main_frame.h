@@ -33,5 +33,13 @@ public:
     BOOL m_placementPending;
     BOOL m_rulersShown;
 
+    // Tool, text-style and navigator bars, rulers and bar switching (frame_bars.cpp, rulers.cpp).
+
+    // (end of frame_bars.cpp)
+
+    // Side bars and pop-out palettes (side_bars.cpp).
+
+    // (end of side_bars.cpp)
+
     DECLARE_MESSAGE_MAP()
 };

@@ -28,6 +28,19 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
     ON_WM_CTLCOLOR()
+
+    // view_edit.cpp
+
+    // view_prefs.cpp
+
+    // view_input.cpp
+
+    // view_objects.cpp
+
+    // view_display.cpp
+
+    // view_developer.cpp
+
 END_MESSAGE_MAP()
 
 CPapersetView::CPapersetView()

@@ -133,6 +133,30 @@ public:
     afx_msg void OnFileSaveAs();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
+    // Edit commands, undo and the internal clipboard (view_edit.cpp).
+
+    // (end of view_edit.cpp)
+
+    // Preferences and personal information (view_prefs.cpp).
+
+    // (end of view_prefs.cpp)
+
+    // Mouse and keyboard (view_input.cpp).
+
+    // (end of view_input.cpp)
+
+    // Object commands (view_objects.cpp).
+
+    // (end of view_objects.cpp)
+
+    // Display and text-style commands and the selection services (view_display.cpp).
+
+    // (end of view_display.cpp)
+
+    // Developer commands (view_developer.cpp).
+
+    // (end of view_developer.cpp)
+
     // Members, in the order of the view's table.
     BOOL m_bModified;
     CProject* m_pProject;
