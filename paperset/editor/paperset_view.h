@@ -66,6 +66,8 @@ public:
     void DeletePrintDialog();
     void DrawPrint(CDC* dc);
     void TestPrint(BOOL preview);
+    // A test print preview is open: its end turns the test marks off.
+    BOOL m_testPreview = FALSE;
 
     // The inch/pixel conversion at the current zoom and resolution.
     CViewScale GetViewScale() const { return CViewScale(m_reduction, m_current.m_yPerInch); }

@@ -80,6 +80,11 @@ BOOL CPapersetView::OnPreparePrinting(CPrintInfo* pInfo)
 void CPapersetView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
 {
     CScrollView::OnEndPrintPreview(pDC, pInfo, point, pView);
+    if (m_testPreview)
+    {
+        m_testPreview = FALSE;
+        WriteProfileInt("PrintAlign", "TestPrint", 0);
+    }
 }
 
 void CPapersetView::DrawPrint(CDC* dc)
@@ -146,7 +151,15 @@ void CPapersetView::TestPrint(BOOL preview)
 {
     WriteProfileInt("PrintAlign", "TestPrint", 1);
     if (preview)
+    {
         CView::OnFilePrintPreview();
+        // The preview draws its pages after this returns, so the marks stay on until it closes.
+        if (GetDlgCtrlID() == AFX_IDW_PANE_SAVE)
+        {
+            m_testPreview = TRUE;
+            return;
+        }
+    }
     else
         CView::OnFilePrint();
     WriteProfileInt("PrintAlign", "TestPrint", 0);

@@ -405,6 +405,24 @@ TEST_F(AppViewTest, ClosingAsksAboutTheChangesAndCancelKeepsTheFrame)
     EXPECT_EQ(m_app->GetProfileInt("Settings", "FitToPage", -1), 0u);
 }
 
+TEST_F(AppViewTest, ATestPreviewKeepsTheMarksOnUntilThePreviewCloses)
+{
+    ASSERT_TRUE(Start());
+    View()->TestPrint(TRUE);
+    HarnessPumpUntilIdle();
+    CPreviewView* preview = dynamic_cast<CPreviewView*>(Frame()->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    // The preview's pages are drawn while it shows, so the flag must still be set.
+    EXPECT_EQ(m_app->GetProfileInt("PrintAlign", "TestPrint", -1), 1u);
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(Frame()->GetActiveView(), View());
+    EXPECT_EQ(m_app->GetProfileInt("PrintAlign", "TestPrint", -1), 0u);
+    // An ordinary preview afterwards leaves it off.
+    Command(57608);
+    EXPECT_EQ(m_app->GetProfileInt("PrintAlign", "TestPrint", -1), 0u);
+}
+
 TEST_F(AppViewTest, PrintPreviewShowsTheLetterPageAndGivesTheViewBack)
 {
     ASSERT_TRUE(Start());
