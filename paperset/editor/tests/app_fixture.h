@@ -33,19 +33,6 @@ namespace editor_test
 
 using namespace w32;
 
-inline std::string RunText(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == NULL)
-        return out;
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), p) != NULL)
-        out += buffer;
-    pclose(p);
-    return out;
-}
-
 class CAppFixture : public w32test::CDialogScreenTest {
 protected:
     void SetUp() override

@@ -37,7 +37,6 @@ namespace
 {
 
 using AppViewTest = editor_test::CAppFixture;
-using editor_test::RunText;
 
 TEST_F(AppViewTest, StartsWithTheFrameTheViewAndALetterheadPage)
 {
@@ -229,7 +228,7 @@ TEST_F(AppViewTest, PrintWritesTheLetterPageToThePdfPrinter)
     EXPECT_EQ(PrintJobLog()[0].m_pages, 1);
     if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler's tools are not installed";
-    std::string info = RunText("pdfinfo '" + path + "'");
+    std::string info = w32test::PdfInfo(path);
     EXPECT_NE(info.find("612 x 792"), std::string::npos) << info;
     // The printer draws the letterhead's texts as glyph shapes: they show as ink on the page.
     if (w32test::HavePdftoppm())

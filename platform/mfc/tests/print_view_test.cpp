@@ -199,19 +199,6 @@ bool Near(std::uint32_t pixel, std::uint32_t color)
     return true;
 }
 
-std::string RunText(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == NULL)
-        return out;
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), p) != NULL)
-        out += buffer;
-    pclose(p);
-    return out;
-}
-
 TEST_F(PrintViewTest, FilePrintWritesEveryPageToThePdfPrinter)
 {
     std::string path = QueuePrintToPdf("marks.pdf");
@@ -225,7 +212,7 @@ TEST_F(PrintViewTest, FilePrintWritesEveryPageToThePdfPrinter)
 
     if (std::system("command -v pdfinfo > /dev/null 2>&1") == 0)
     {
-        std::string info = RunText("pdfinfo '" + path + "'");
+        std::string info = w32test::PdfInfo(path);
         EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
         EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
     }
@@ -268,7 +255,7 @@ TEST_F(PrintViewTest, TheApplicationsPrinterSettingsReachThePrintedPages)
     EXPECT_DOUBLE_EQ(pages[0].m_pointsHigh, 612);
     if (std::system("command -v pdfinfo > /dev/null 2>&1") == 0)
     {
-        std::string info = RunText("pdfinfo '" + path + "'");
+        std::string info = w32test::PdfInfo(path);
         EXPECT_NE(info.find("792 x 612 pts"), std::string::npos) << info;
     }
 }

@@ -97,6 +97,19 @@ std::vector<PdfPageImage> ReadPdfPageImages(const std::string& path)
     return pages;
 }
 
+std::string PdfInfo(const std::string& path)
+{
+    std::string out;
+    FILE* p = popen(("pdfinfo \"" + path + "\" 2>/dev/null").c_str(), "r");
+    if (p == NULL)
+        return out;
+    char buffer[512];
+    while (fgets(buffer, sizeof(buffer), p) != NULL)
+        out += buffer;
+    pclose(p);
+    return out;
+}
+
 bool HavePdftoppm()
 {
     return std::system("command -v pdftoppm > /dev/null 2>&1") == 0;

@@ -26,6 +26,9 @@ struct PdfPageImage
 // Empty when the file cannot be read or a page image does not inflate to its full size.
 std::vector<PdfPageImage> ReadPdfPageImages(const std::string& path);
 
+// What poppler's pdfinfo says of the file; empty when it cannot be run.
+std::string PdfInfo(const std::string& path);
+
 // Whether pdftoppm can be run.
 bool HavePdftoppm();
 // The pages as pdftoppm renders them at dpi, without antialiasing (the media box is not set);
