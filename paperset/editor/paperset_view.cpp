@@ -401,11 +401,6 @@ void CPapersetView::SetPrinterPaperSize(int code)
     GetPapersetApp()->SetPrinterPaperSize(code);
 }
 
-void CPapersetView::RefreshView()
-{
-    RedrawRect(FALSE, CRect(0, 0, 0, 0));
-}
-
 CDrawable* CPapersetView::GetCurrentPage()
 {
     return GetCurrentProjectPage();
@@ -439,38 +434,6 @@ void CPapersetView::SelectObject(CDrawable* object, int flags)
     m_selection.AddToSelection(object);
 }
 
-void CPapersetView::GroupSelection()
-{
-    CProject* page = GetCurrentProjectPage();
-    if (!page || m_selection.CountObjects() == 0)
-        return;
-    page->UpdateOutput();
-    CGroup* group = new CGroup(page);
-    m_selection.DeselectAll();
-    m_selection.AddToSelection(group);
-    SetModified();
-}
-
-void CPapersetView::UngroupSelection()
-{
-    CProject* page = GetCurrentProjectPage();
-    CGroup* group = dynamic_cast<CGroup*>(m_selection.GetFirstChild());
-    if (!page || !group)
-        return;
-    m_selection.DeselectAll();
-    CObList children;
-    group->ReleaseChildren(children);
-    page->Remove(group);
-    delete group;
-    while (!children.IsEmpty())
-    {
-        CDrawable* child = static_cast<CDrawable*>(children.RemoveHead());
-        page->AddTail(child);
-        m_selection.AddToSelection(child);
-    }
-    SetModified();
-}
-
 void CPapersetView::EmptyUndoSnapshot()
 {
     // The copy's clones go; the objects they were taken from belong to the project.
@@ -484,20 +447,6 @@ void CPapersetView::UseScreenResolution()
     CClientDC screen(this);
     m_current.m_xPerInch = screen.GetDeviceCaps(LOGPIXELSX);
     m_current.m_yPerInch = screen.GetDeviceCaps(LOGPIXELSY);
-}
-
-void CPapersetView::ZoomFitToWindow()
-{
-    CProject* page = GetCurrentProjectPage();
-    CRect client;
-    GetClientRect(&client);
-    CDoubleRect pageRect;
-    if (page)
-        pageRect = page->GetPageRect();
-    double fit = GetFitReduction(page ? &pageRect : nullptr, client.Size(), m_current.m_yPerInch);
-    m_zoomLevel = ZOOM_FIT;
-    ApplyReduction(fit);
-    RedrawAll();
 }
 
 int CPapersetView::ShowMessage(const CString& text, UINT type)
