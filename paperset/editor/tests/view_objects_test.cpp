@@ -768,6 +768,79 @@ TEST_F(ViewObjectsTest, APaperStyleChoiceWithNoMatchingStyleKeepsThePagesOwn)
     EXPECT_GT(View()->m_reduction, 0.0);
 }
 
+TEST_F(ViewObjectsTest, WithTheDeveloperTemplatesSwitchAStyleGoesToEveryPageOfTheSet)
+{
+    StartAt100();
+    SetPaperStyles({MakeStyle("Plain", 0, "NoPath")});
+    Command(ID_TYPE_ENVELOPE);
+    Command(ID_TYPE_LETTERHEAD);
+    WriteProfileInt("Debug", "VekTemplates", 1);
+    View()->SelectPaperStyle(0);
+    WriteProfileInt("Debug", "VekTemplates", 0);
+    CPaperProject* set = static_cast<CPaperProject*>(View()->GetProject());
+    EXPECT_EQ(std::string(set->m_letterhead->GetPaperStyle()->ShortName), "Plain");
+    ASSERT_NE(set->m_envelope, nullptr);
+    EXPECT_EQ(std::string(set->m_envelope->GetPaperStyle()->ShortName), "Plain");
+    ExpectRect(set->m_envelope->GetPageRect(), 0, 0, 9.5, 4.125);
+}
+
+// The frame's side bars as a recording stand-in.
+class CRecordedSideBars : public CPapersetView::ISideBarSync {
+public:
+    void HideFloatingPalettes() override { ++m_hidden; }
+    int GetSideBarState() override { return m_state; }
+    BOOL IsDifferentVendor(const CString& vendorFile) override
+    {
+        return std::string(vendorFile) != m_vendor;
+    }
+    void RefreshPaperList(const CString& vendorFile, int kind) override
+    {
+        m_refreshed.push_back(std::string(vendorFile) + ":" + std::to_string(kind));
+    }
+
+    int m_hidden = 0;
+    int m_state = 2;
+    std::string m_vendor;
+    std::vector<std::string> m_refreshed;
+};
+
+TEST_F(ViewObjectsTest, PageChangesKeepTheShownPaperBarInStepAndCommandsHideThePalettes)
+{
+    StartAt100();
+    CRecordedSideBars bars;
+    View()->SetSideBarSync(&bars);
+    CString source = Page()->GetPaperStyle()->Source;
+    bars.m_vendor = std::string(source);
+
+    // To and from an envelope or a card the list is read again, of the new page's vendor.
+    Command(ID_TYPE_ENVELOPE);
+    ASSERT_EQ(bars.m_refreshed.size(), 1u);
+    EXPECT_EQ(bars.m_refreshed[0], std::string(source) + ":" +
+                                       std::to_string(Page()->GetPaperStyle()->ProjectType));
+    Command(ID_TYPE_FAX);
+    EXPECT_EQ(bars.m_refreshed.size(), 2u);
+    // Fax to letterhead of the same vendor: nothing to read.
+    Command(ID_TYPE_LETTERHEAD);
+    EXPECT_EQ(bars.m_refreshed.size(), 2u);
+    // Another vendor chosen in the bar: read again.
+    bars.m_vendor = "other.sty";
+    Command(ID_TYPE_FAX);
+    EXPECT_EQ(bars.m_refreshed.size(), 3u);
+    // The bar not showing the paper list: nothing.
+    bars.m_state = 1;
+    Command(ID_TYPE_ENVELOPE);
+    EXPECT_EQ(bars.m_refreshed.size(), 3u);
+
+    // The full redraw, Group and the arrange commands hide the pop-out palettes.
+    int hidden = bars.m_hidden;
+    View()->RefreshView();
+    EXPECT_EQ(bars.m_hidden, hidden + 1);
+    View()->SelectObject(Page()->GetChild(0), 0);
+    Command(ID_ALIGN_LEFT);
+    EXPECT_EQ(bars.m_hidden, hidden + 2);
+    View()->SetSideBarSync(nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Arrange
 
@@ -870,6 +943,19 @@ TEST_F(ViewObjectsTest, ALogoSavedFromAGroupComesBackCentredInFrontAndSelected)
     EXPECT_NEAR((r.top + r.bottom) / 2, (bounds.top + bounds.bottom) / 2, 1e-6);
     EXPECT_EQ(View()->m_selection.CountObjects(), 1);
     EXPECT_EQ(View()->m_selection.GetFirstChild(), placed);
+    EXPECT_FALSE(View()->IsModified());
+
+    // A logo project saves its objects through Group and Ungroup and leaves nothing to undo.
+    ASSERT_TRUE(View()->GetProjectFiles().OpenLogoProject(CFilename(path.c_str())));
+    CProject* logoPage = Page();
+    int objects = logoPage->GetChildCount();
+    View()->SetModified();
+    std::string copy = m_folder.File("Projects/Logos/copy.lgo");
+    EXPECT_TRUE(View()->GetProjectFiles().SaveLogoProject(CFilename(copy.c_str())));
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(logoPage->GetChildCount(), objects);
+    EXPECT_EQ(View()->m_selection.CountObjects(), 0);
+    EXPECT_EQ(View()->m_undoCopy.GetChildCount(), 0);
     EXPECT_FALSE(View()->IsModified());
 }
 
