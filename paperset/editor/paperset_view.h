@@ -89,7 +89,7 @@ public:
     void SetScreenResolution(int x, int y);
     void SetPrinterOrientation(int code) override;
     void SetPrinterPaperSize(int code) override;
-    void RefreshView() override; // view_objects.cpp
+    void RefreshView() override;
     CDrawable* GetCurrentPage() override;
     HWND GetHostWindow() override { return m_hWnd; }
     CPoint GetScrollPosition() override { return CScrollView::GetScrollPosition(); }
@@ -103,13 +103,13 @@ public:
     void SelectObject(CDrawable* object, int flags) override;
     void SetMouseMode(int mode) override { m_mode = mode; }
     void HideTrackers() override {}
-    void GroupSelection() override;   // view_objects.cpp
-    void UngroupSelection() override; // view_objects.cpp
+    void GroupSelection() override;
+    void UngroupSelection() override;
     void EmptyUndoSnapshot() override;
     void RedrawAll() override { RedrawRect(FALSE, CRect(0, 0, 0, 0)); }
     void UpdateFrame() override;
     void UseScreenResolution() override;
-    void ZoomFitToWindow() override; // view_objects.cpp
+    void ZoomFitToWindow() override;
     void SwitchBars(int code) override { (void)code; } // no bars yet: nothing to switch
     void RedrawRulers() override {}                    // no rulers yet
     int ShowMessage(const CString& text, UINT type) override;
