@@ -28,6 +28,7 @@
 #include "paperset/model/project_types.h"
 #include "paperset/model/shapes.h"
 #include "paperset/model/text_object.h"
+#include "paperset/resources/string_table.h"
 
 using namespace w32;
 
@@ -73,6 +74,30 @@ std::string RectangleMetafile()
     word(0);
     dword(7), word(0x041B), word(900), word(900), word(100), word(100);
     dword(3), word(0);
+    return bytes;
+}
+
+// A 24-bit Windows bitmap of 2 x 2 pixels.
+std::string TrueColourBitmap()
+{
+    std::string bytes;
+    auto put = [&](unsigned v, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    put('B' | ('M' << 8), 2);
+    put(14 + 40 + 16, 4);
+    put(0, 4);
+    put(14 + 40, 4);
+    put(40, 4);
+    put(2, 4), put(2, 4);
+    put(1, 2), put(24, 2);
+    put(0, 4), put(16, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    for (int row = 0; row < 2; ++row)
+    {
+        put(0x0000FF, 3), put(0x00FF00, 3);
+        put(0, 2);
+    }
     return bytes;
 }
 
@@ -425,6 +450,28 @@ TEST_F(ViewObjectsTest, InsertClipArtAsksForAPictureAndAddsItCentred)
     HarnessQueueDialogScript([](const HarnessDialog& d) { HarnessPressCancel(d.m_hwnd); });
     Command(IDC_BROWSE);
     EXPECT_EQ(page->GetChildCount(), count + 1);
+}
+
+TEST_F(ViewObjectsTest, ClipartOfManyColoursOnAPaletteScreenComesWithTheColourAdvice)
+{
+    StartAt100();
+    m_folder.WriteFile("photo.bmp", TrueColourBitmap());
+    m_folder.WriteFile("line.wmf", RectangleMetafile());
+    ASSERT_GE(GetPictureColorDepth(m_folder.File("photo.bmp").c_str()), 8);
+    CProject* page = Page();
+    int count = page->GetChildCount();
+    HarnessSetScreenPaletteMode(true);
+    View()->InsertClipartFile(CFilename(m_folder.File("line.wmf").c_str()));
+    EXPECT_TRUE(HarnessMessageBoxLog().empty());
+    View()->InsertClipartFile(CFilename(m_folder.File("photo.bmp").c_str()));
+    HarnessSetScreenPaletteMode(false);
+    EXPECT_EQ(page->GetChildCount(), count + 2);
+    ASSERT_EQ(HarnessMessageBoxLog().size(), 1u);
+    const HarnessMessageBox& box = HarnessMessageBoxLog()[0];
+    EXPECT_EQ(box.m_text, PapersetString(IDS_MANY_COLORS_WARNING) + PapersetString(IDS_MANY_COLORS_ADVICE));
+    EXPECT_EQ(box.m_type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+    // The picture is on the page all the same, selected.
+    EXPECT_EQ(View()->m_selection.GetFirstChild(), page->GetChild(count + 1));
 }
 
 TEST_F(ViewObjectsTest, APendingInsertWaitsForTheMouseAndIsPlacedInTheDraggedRectangle)
