@@ -639,6 +639,12 @@ void CPapersetView::AddPage(BOOL copyCurrent, double width, double height)
 {
     if (!m_pProject)
         return;
+    // A page with no area has nothing to draw on: refused as the other page commands refuse.
+    if (!(width > 0.0) || !(height > 0.0))
+    {
+        MessageBeep(MB_OK);
+        return;
+    }
     CProject* current = GetCurrentProjectPage();
     CImagemapProject* blank = nullptr;
     CProject* source = current;

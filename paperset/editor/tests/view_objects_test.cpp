@@ -631,6 +631,25 @@ TEST_F(ViewObjectsTest, AddPageAddsAnEmptyImageMapPageOrACopyOfTheSizeTyped)
     EXPECT_EQ(View()->m_undoCopy.GetChildCount(), 0);
 }
 
+TEST_F(ViewObjectsTest, APageSizeWithNoAreaIsRefused)
+{
+    StartAt100();
+    CMultiProject* project = OpenMultiPageProject(1);
+    View()->ClearModified();
+    size_t beeps = HarnessBeepLog().size();
+    const double sizes[][2] = {{0, 0}, {-3, 2}, {5, 0}};
+    for (const auto& size : sizes)
+    {
+        View()->AddPage(FALSE, size[0], size[1]);
+        View()->AddPage(TRUE, size[0], size[1]);
+    }
+    EXPECT_EQ(project->GetPageCount(), 1);
+    EXPECT_EQ(HarnessBeepLog().size(), beeps + 6);
+    EXPECT_FALSE(View()->IsModified());
+    Command(ID_INSERT_TEXT);
+    EXPECT_EQ(Page()->GetChildCount(), 2);
+}
+
 TEST_F(ViewObjectsTest, PageStepsWrapAndGoToPageTakesTheNumberTyped)
 {
     StartAt100();
