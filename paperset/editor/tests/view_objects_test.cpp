@@ -297,10 +297,15 @@ TEST_F(ViewObjectsTest, EachZoomLevelAppliesItsReductionAndChecksItsEntry)
             EXPECT_EQ(ui.m_checked, id == level.id ? 1 : 0);
         }
     }
-    // Fit To: nothing scrolls.
+    // Fit To from 150%, where both scroll bars show: the fit is measured in the whole client
+    // area, and nothing scrolls.
+    CRect scrolled, client;
+    View()->GetClientRect(&scrolled);
     Command(ID_VIEW_ZOOM_FITTO);
-    CRect client;
     View()->GetClientRect(&client);
+    EXPECT_GT(client.Height(), scrolled.Height());
+    EXPECT_GT(client.Width(), scrolled.Width());
+    EXPECT_DOUBLE_EQ(View()->m_reduction, std::min(0.9 * client.Width() / 1020.0, 0.9 * client.Height() / 1320.0));
     EXPECT_LE(View()->GetTotalSize().cy, client.Height());
 }
 
