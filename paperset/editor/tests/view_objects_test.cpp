@@ -7,6 +7,7 @@
 #include <mfc.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,64 @@ protected:
 
     std::vector<std::unique_ptr<CPaperStyle>> m_styles;
 };
+
+// The main menu's item as the frame shows it when its pop-up opens (nested pop-ups included).
+UINT MenuStateOf(CWnd* frame, UINT id)
+{
+    std::function<UINT(HMENU)> search = [&](HMENU popup) -> UINT {
+        for (int i = 0; i < ::GetMenuItemCount(popup); ++i)
+        {
+            if (HMENU sub = ::GetSubMenu(popup, i))
+            {
+                UINT state = search(sub);
+                if (state != UINT(-1))
+                    return state;
+            }
+            else if (::GetMenuItemID(popup, i) == id)
+            {
+                frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)popup, MAKELPARAM(i, FALSE));
+                return ::GetMenuState(popup, id, MF_BYCOMMAND);
+            }
+        }
+        return UINT(-1);
+    };
+    return search(frame->GetMenu()->GetSafeHmenu());
+}
+
+TEST_F(ViewObjectsTest, TheMainMenuShowsTheObjectCommandsGreyedAndCheckedByTheirRules)
+{
+    StartAt100();
+    CProject* page = Page();
+    View()->SelectObject(page->GetChild(0), 0);
+    View()->SelectObject(page->GetChild(1), MK_SHIFT);
+    struct Case {
+        UINT id;
+        bool grey;
+        bool checked;
+    };
+    const Case twoSelected[] = {
+        {ID_EDIT_GROUP, false, false},       {ID_EDIT_UNGROUP, true, false},
+        {ID_EDIT_SAVE_AS_LOGO, true, false}, {ID_INSERT_TEXT, false, false},
+        {ID_INSERT_CLIPART, false, false},   {ID_INSERT_LOGO, false, false},
+        {ID_FORMAT_TEXT_EFFECTS, true, false}, {ID_ALIGN_LEFT, false, false},
+        {ID_CENTER_PAGE, false, false},      {ID_DRAW_ORDER_SEND_TO_BACK, false, false},
+        {ID_VIEW_ZOOM_100PCT, false, true},  {ID_VIEW_ZOOM_FITTO, false, false},
+        {ID_TYPE_LETTERHEAD, true, true},    {ID_TYPE_ENVELOPE, false, false},
+    };
+    for (const Case& c : twoSelected)
+    {
+        UINT state = MenuStateOf(Frame(), c.id);
+        ASSERT_NE(state, UINT(-1)) << c.id;
+        EXPECT_EQ((state & MF_GRAYED) != 0, c.grey) << c.id;
+        EXPECT_EQ((state & MF_CHECKED) != 0, c.checked) << c.id;
+    }
+    Command(ID_EDIT_GROUP);
+    EXPECT_EQ(MenuStateOf(Frame(), ID_EDIT_UNGROUP) & MF_GRAYED, 0u);
+    EXPECT_EQ(MenuStateOf(Frame(), ID_EDIT_SAVE_AS_LOGO) & MF_GRAYED, 0u);
+    EXPECT_NE(MenuStateOf(Frame(), ID_EDIT_GROUP) & MF_GRAYED, 0u);
+    View()->ClearSelection();
+    EXPECT_NE(MenuStateOf(Frame(), ID_ALIGN_RIGHT) & MF_GRAYED, 0u);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Zoom
