@@ -223,6 +223,8 @@ BOOL PromptForClipartFile(CFileDialogSpec& spec, CFilename& name)
     CString initial = name.GetPath();
     CPreviewFileDialog preview(spec.m_open, spec.m_defaultExtension, initial, OFN_HIDEREADONLY, spec.m_filter);
     CCenteredFileDialog centred(spec.m_open, spec.m_defaultExtension, initial, OFN_HIDEREADONLY, spec.m_filter);
+    if (!spec.m_title.IsEmpty())
+        preview.m_ofn.lpstrTitle = centred.m_ofn.lpstrTitle = spec.m_title;
     CFileDialog* dialog = &centred;
     if (IsWin4Look())
     {

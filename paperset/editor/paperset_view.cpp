@@ -36,6 +36,65 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     // view_input.cpp
 
     // view_objects.cpp
+    ON_COMMAND(ID_EDIT_GROUP, OnEditGroup)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_GROUP, OnUpdateEditGroup)
+    ON_COMMAND(ID_EDIT_UNGROUP, OnEditUngroup)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNGROUP, OnUpdateEditUngroup)
+    ON_COMMAND(ID_VIEW_ZOOM_FITTO, OnViewZoomFitTo)
+    ON_COMMAND(ID_VIEW_ZOOM_75PCT, OnViewZoom75Pct)
+    ON_COMMAND(ID_VIEW_ZOOM_100PCT, OnViewZoom100Pct)
+    ON_COMMAND(ID_VIEW_ZOOM_150PCT, OnViewZoom150Pct)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ZOOM_FITTO, ID_VIEW_ZOOM_150PCT, OnUpdateViewZoom)
+    ON_COMMAND(ID_ZOOM_UP, OnZoomUp)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_UP, OnUpdateZoomUp)
+    ON_COMMAND(ID_ZOOM_DOWN, OnZoomDown)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_DOWN, OnUpdateZoomDown)
+    ON_COMMAND(ID_INSERT_TEXT, OnInsertText)
+    ON_COMMAND(ID_INSERT_SHAPE_TEXT, OnInsertShapeText)
+    ON_UPDATE_COMMAND_UI(ID_INSERT_SHAPE_TEXT, OnUpdateInsertShapeText)
+    ON_COMMAND(ID_INSERT_CLIPART, OnInsertClipart)
+    ON_COMMAND(IDC_BROWSE, OnInsertClipartFile)
+    ON_COMMAND(ID_INSERT_CIRCLE, OnInsertCircle)
+    ON_COMMAND(ID_INSERT_SQUARE, OnInsertSquare)
+    ON_COMMAND(ID_INSERT_TRIANGLE, OnInsertTriangle)
+    ON_COMMAND(ID_INSERT_LINE, OnInsertLine)
+    ON_COMMAND(ID_INSERT_BLANKS, OnInsertBlanks)
+    ON_COMMAND(ID_ADD_PAGE, OnAddPage)
+    ON_UPDATE_COMMAND_UI(ID_ADD_PAGE, OnUpdateAddPage)
+    ON_COMMAND(ID_REMOVE_PAGE, OnRemovePage)
+    ON_UPDATE_COMMAND_UI(ID_REMOVE_PAGE, OnUpdateRemovePage)
+    ON_COMMAND(ID_GOTO_PAGE, OnGotoPage)
+    ON_UPDATE_COMMAND_UI(ID_GOTO_PAGE, OnUpdateGotoPage)
+    ON_COMMAND(ID_FIRST_PAGE, OnFirstPage)
+    ON_UPDATE_COMMAND_UI(ID_FIRST_PAGE, OnUpdatePageStep)
+    ON_COMMAND(ID_LAST_PAGE, OnLastPage)
+    ON_UPDATE_COMMAND_UI(ID_LAST_PAGE, OnUpdatePageStep)
+    ON_COMMAND(ID_NEXT_PAGE, OnNextPage)
+    ON_UPDATE_COMMAND_UI(ID_NEXT_PAGE, OnUpdatePageStep)
+    ON_COMMAND(ID_PREV_PAGE, OnPrevPage)
+    ON_UPDATE_COMMAND_UI(ID_PREV_PAGE, OnUpdatePageStep)
+    ON_COMMAND(ID_TYPE_LETTERHEAD, OnTypeLetterHead)
+    ON_UPDATE_COMMAND_UI(ID_TYPE_LETTERHEAD, OnUpdateTypeCommand)
+    ON_COMMAND(ID_TYPE_ENVELOPE, OnTypeEnvelope)
+    ON_UPDATE_COMMAND_UI(ID_TYPE_ENVELOPE, OnUpdateTypeCommand)
+    ON_COMMAND(ID_TYPE_BUSINESSCARD, OnTypeBusinessCard)
+    ON_UPDATE_COMMAND_UI(ID_TYPE_BUSINESSCARD, OnUpdateTypeCommand)
+    ON_COMMAND(ID_TYPE_FAX, OnTypeFaxCover)
+    ON_UPDATE_COMMAND_UI(ID_TYPE_FAX, OnUpdateTypeCommand)
+    ON_COMMAND(ID_ALIGN_LEFT, OnAlignLeft)
+    ON_COMMAND(ID_ALIGN_TOP, OnAlignTop)
+    ON_COMMAND(ID_ALIGN_RIGHT, OnAlignRight)
+    ON_COMMAND(ID_ALIGN_BOTTOM, OnAlignBottom)
+    ON_COMMAND(ID_CENTER_PAGE, OnCenterPage)
+    ON_COMMAND(ID_CENTER_HORIZONTAL, OnCenterHorizontal)
+    ON_COMMAND(ID_CENTER_VERTICAL, OnCenterVertical)
+    ON_COMMAND(ID_DRAW_ORDER_BRING_TO_FRONT, OnDrawOrderBringToFront)
+    ON_COMMAND(ID_DRAW_ORDER_SEND_TO_BACK, OnDrawOrderSendToBack)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_CENTER_PAGE, ID_DRAW_ORDER_SEND_TO_BACK, OnUpdateArrange)
+    ON_COMMAND(ID_EDIT_SAVE_AS_LOGO, OnSaveAsLogo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_SAVE_AS_LOGO, OnUpdateSaveAsLogo)
+    ON_COMMAND(ID_INSERT_LOGO, OnInsertLogo)
+    ON_UPDATE_COMMAND_UI(ID_INSERT_LOGO, OnUpdateInsertLogo)
 
     // view_display.cpp
 
@@ -401,11 +460,6 @@ void CPapersetView::SetPrinterPaperSize(int code)
     GetPapersetApp()->SetPrinterPaperSize(code);
 }
 
-void CPapersetView::RefreshView()
-{
-    RedrawRect(FALSE, CRect(0, 0, 0, 0));
-}
-
 CDrawable* CPapersetView::GetCurrentPage()
 {
     return GetCurrentProjectPage();
@@ -439,38 +493,6 @@ void CPapersetView::SelectObject(CDrawable* object, int flags)
     m_selection.AddToSelection(object);
 }
 
-void CPapersetView::GroupSelection()
-{
-    CProject* page = GetCurrentProjectPage();
-    if (!page || m_selection.CountObjects() == 0)
-        return;
-    page->UpdateOutput();
-    CGroup* group = new CGroup(page);
-    m_selection.DeselectAll();
-    m_selection.AddToSelection(group);
-    SetModified();
-}
-
-void CPapersetView::UngroupSelection()
-{
-    CProject* page = GetCurrentProjectPage();
-    CGroup* group = dynamic_cast<CGroup*>(m_selection.GetFirstChild());
-    if (!page || !group)
-        return;
-    m_selection.DeselectAll();
-    CObList children;
-    group->ReleaseChildren(children);
-    page->Remove(group);
-    delete group;
-    while (!children.IsEmpty())
-    {
-        CDrawable* child = static_cast<CDrawable*>(children.RemoveHead());
-        page->AddTail(child);
-        m_selection.AddToSelection(child);
-    }
-    SetModified();
-}
-
 void CPapersetView::EmptyUndoSnapshot()
 {
     // The copy's clones go; the objects they were taken from belong to the project.
@@ -484,20 +506,6 @@ void CPapersetView::UseScreenResolution()
     CClientDC screen(this);
     m_current.m_xPerInch = screen.GetDeviceCaps(LOGPIXELSX);
     m_current.m_yPerInch = screen.GetDeviceCaps(LOGPIXELSY);
-}
-
-void CPapersetView::ZoomFitToWindow()
-{
-    CProject* page = GetCurrentProjectPage();
-    CRect client;
-    GetClientRect(&client);
-    CDoubleRect pageRect;
-    if (page)
-        pageRect = page->GetPageRect();
-    double fit = GetFitReduction(page ? &pageRect : nullptr, client.Size(), m_current.m_yPerInch);
-    m_zoomLevel = ZOOM_FIT;
-    ApplyReduction(fit);
-    RedrawAll();
 }
 
 int CPapersetView::ShowMessage(const CString& text, UINT type)

@@ -149,6 +149,123 @@ public:
 
     // Object commands (view_objects.cpp).
 
+    // The frame's side bars and pop-out palettes as the object commands see them. The frame
+    // installs it once it has them; without it there is no palette to hide and no paper bar
+    // to keep in step.
+    class ISideBarSync {
+    public:
+        virtual ~ISideBarSync() = default;
+        virtual void HideFloatingPalettes() = 0;
+        // 2 while the side bar shows the paper bar.
+        virtual int GetSideBarState() = 0;
+        // Whether the vendor chosen in the paper bar differs from `vendorFile`.
+        virtual BOOL IsDifferentVendor(const CString& vendorFile) = 0;
+        // The paper bar lists the vendor's styles of that kind again.
+        virtual void RefreshPaperList(const CString& vendorFile, int kind) = 0;
+    };
+    void SetSideBarSync(ISideBarSync* sync) { m_pSideBarSync = sync; }
+
+    // Group and Ungroup, with their undo copies.
+    afx_msg void OnEditGroup();
+    afx_msg void OnUpdateEditGroup(CCmdUI* pCmdUI);
+    afx_msg void OnEditUngroup();
+    afx_msg void OnUpdateEditUngroup(CCmdUI* pCmdUI);
+
+    // The zoom: levels 0 (fit) to 3, one step up or down, and the layout of a level.
+    afx_msg void OnViewZoomFitTo();
+    afx_msg void OnViewZoom75Pct();
+    afx_msg void OnViewZoom100Pct();
+    afx_msg void OnViewZoom150Pct();
+    afx_msg void OnUpdateViewZoom(CCmdUI* pCmdUI);
+    afx_msg void OnZoomUp();
+    afx_msg void OnUpdateZoomUp(CCmdUI* pCmdUI);
+    afx_msg void OnZoomDown();
+    afx_msg void OnUpdateZoomDown(CCmdUI* pCmdUI);
+    void SetZoomLevel(int level);
+    void ApplyZoom();
+    double GetFitReduction();
+    int GetNextZoomLevel();
+    int GetPrevZoomLevel();
+
+    // New objects: a clone of a prototype centred on the page, or pending until the mouse
+    // drags its rectangle; clipart from a file or dropped from the clipart bar.
+    afx_msg void OnInsertText();
+    afx_msg void OnInsertShapeText();
+    afx_msg void OnUpdateInsertShapeText(CCmdUI* pCmdUI);
+    afx_msg void OnInsertClipart();
+    afx_msg void OnInsertClipartFile();
+    afx_msg void OnInsertCircle();
+    afx_msg void OnInsertSquare();
+    afx_msg void OnInsertTriangle();
+    afx_msg void OnInsertLine();
+    afx_msg void OnInsertBlanks();
+    void InsertPrototype(const CDrawable& prototype, int flag);
+    void InsertClipartFile(const CFilename& file);
+    // `rect` in page pixels, normalised.
+    void PlacePendingObject(const CRect& rect);
+    void DropClipart(const CString& file, CPoint screenPoint);
+
+    // Text Effects after the sheet's OK: every selected object takes the effects of `effects`
+    // (the edited clone of the first selected object). The clone is made by MakeEffectsCopy.
+    CDrawable* MakeEffectsCopy();
+    void ApplyTextEffects(CDrawable* effects);
+    // The per-object step: border, fill, margins, background and shadow of `effects`, and a
+    // shaped text's shape.
+    static void CopyEffects(CDrawable* object, void* effects);
+
+    // Pages of multi-page projects and of the letterhead set.
+    afx_msg void OnAddPage();
+    afx_msg void OnUpdateAddPage(CCmdUI* pCmdUI);
+    afx_msg void OnRemovePage();
+    afx_msg void OnUpdateRemovePage(CCmdUI* pCmdUI);
+    afx_msg void OnGotoPage();
+    afx_msg void OnUpdateGotoPage(CCmdUI* pCmdUI);
+    afx_msg void OnFirstPage();
+    afx_msg void OnLastPage();
+    afx_msg void OnNextPage();
+    afx_msg void OnPrevPage();
+    afx_msg void OnUpdatePageStep(CCmdUI* pCmdUI);
+    afx_msg void OnTypeLetterHead();
+    afx_msg void OnTypeEnvelope();
+    afx_msg void OnTypeBusinessCard();
+    afx_msg void OnTypeFaxCover();
+    afx_msg void OnUpdateTypeCommand(CCmdUI* pCmdUI);
+    void OnTypeCommand(UINT id);
+    // The New Page dialog's answers: a copy of the current page or an empty image-map page,
+    // `width` x `height` inches.
+    void AddPage(BOOL copyCurrent, double width, double height);
+    void ChangePage(int index);
+    void SyncPaperBar(const CRuntimeClass* oldClass, const CRuntimeClass* newClass);
+
+    // Paper styles for the current page; `n` counts the styles usable on it.
+    class CPaperStyle* FindPaperStyleForPage(int n, int kind);
+    void SelectPaperStyle(int n);
+    void ApplyPaperStyle(const CPaperStyle* style);
+
+    // Format > Align, Center and Draw Order.
+    afx_msg void OnAlignLeft();
+    afx_msg void OnAlignTop();
+    afx_msg void OnAlignRight();
+    afx_msg void OnAlignBottom();
+    afx_msg void OnCenterPage();
+    afx_msg void OnCenterHorizontal();
+    afx_msg void OnCenterVertical();
+    afx_msg void OnDrawOrderBringToFront();
+    afx_msg void OnDrawOrderSendToBack();
+    afx_msg void OnUpdateArrange(CCmdUI* pCmdUI);
+    // The shared steps around the arrange operations; kind as CDrawable::AlignTo takes it.
+    void AlignSelectionCommand(int kind);
+    void CenterSelectionCommand(int kind);
+    void ReorderSelectionCommand(BOOL toFront);
+
+    // Edit > Save As Logo and Insert > Logo.
+    afx_msg void OnSaveAsLogo();
+    afx_msg void OnUpdateSaveAsLogo(CCmdUI* pCmdUI);
+    afx_msg void OnInsertLogo();
+    afx_msg void OnUpdateInsertLogo(CCmdUI* pCmdUI);
+
+    ISideBarSync* m_pSideBarSync = nullptr;
+
     // (end of view_objects.cpp)
 
     // Display and text-style commands and the selection services (view_display.cpp).

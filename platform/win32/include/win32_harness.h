@@ -17,6 +17,9 @@ namespace w32
 void HarnessSetScreenSize(int width, int height);
 // Sets LOGPIXELSX and LOGPIXELSY of the screen (96 until set).
 void HarnessSetScreenLogPixels(int dpi);
+// Makes the screen report an 8-bit palette display (BITSPIXEL 8, RC_PALETTE) or, off, the
+// true-colour display it is (off again after HarnessReset); the pixels stay 32-bit.
+void HarnessSetScreenPaletteMode(bool paletteDisplay);
 
 // Turns the virtual clock on (GetTickCount stops following real time) and back off.
 void HarnessUseVirtualClock(bool on);

@@ -208,6 +208,11 @@ void HarnessSetScreenLogPixels(int dpi)
     SetScreenLogPixels(dpi);
 }
 
+void HarnessSetScreenPaletteMode(bool paletteDisplay)
+{
+    SetScreenPaletteMode(paletteDisplay);
+}
+
 void HarnessUseVirtualClock(bool on)
 {
     SetTestClock(on);
@@ -431,6 +436,7 @@ void HarnessReset()
             if (FindWindowState(h))
                 DestroyWindow(h);
     }
+    SetScreenPaletteMode(false);
     wm.m_posted.clear();
     wm.m_input.clear();
     wm.m_raw.clear();

@@ -521,6 +521,25 @@ TEST_F(WmTest, MovingAndResizingSendSizeAndMoveOnlyForWhatChanged)
     EXPECT_TRUE(EnableWindow(w, TRUE)) << "returns that it was disabled";
 }
 
+TEST_F(WmTest, TheScreenReportsAPaletteDisplayWhileAskedUntilTheNextReset)
+{
+    auto caps = [](int index) {
+        HDC dc = GetDC(nullptr);
+        int value = GetDeviceCaps(dc, index);
+        ReleaseDC(nullptr, dc);
+        return value;
+    };
+    EXPECT_EQ(caps(BITSPIXEL), 32);
+    w32::HarnessSetScreenPaletteMode(true);
+    EXPECT_EQ(caps(BITSPIXEL), 8);
+    EXPECT_NE(caps(RASTERCAPS) & RC_PALETTE, 0);
+    w32::HarnessSetScreenPaletteMode(false);
+    EXPECT_EQ(caps(BITSPIXEL), 32);
+    w32::HarnessSetScreenPaletteMode(true);
+    w32::HarnessReset();
+    EXPECT_EQ(caps(BITSPIXEL), 32);
+}
+
 TEST_F(WmTest, ANewScreenSizeReachesTopLevelWindowsAndMaximisedOnesFollowIt)
 {
     HWND big = Make("big", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
