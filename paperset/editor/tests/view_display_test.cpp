@@ -16,6 +16,7 @@
 #include "paperset/dialogs/in_place_edit.h"
 #include "paperset/editor/main_frame.h"
 #include "paperset/editor/paperset_view.h"
+#include "paperset/model/clipart.h"
 #include "paperset/model/headline.h"
 #include "paperset/model/project.h"
 #include "paperset/model/shapes.h"
@@ -669,6 +670,56 @@ TEST_F(ViewDisplayTest, ATypedTextReachesThePage)
     HarnessPumpUntilIdle();
     EXPECT_EQ(std::string(text->GetText()), "WWWWWW");
     EXPECT_GT(ink(), before) << "the page bitmap holds the new text";
+}
+
+TEST_F(ViewDisplayTest, TheContentHookOfClipartAsksForANewPictureFile)
+{
+    StartAt100();
+    std::string first = m_folder.File("first.wmf");
+    std::string second = m_folder.File("second.bmp");
+    for (const std::string& path : {first, second})
+        std::fclose(std::fopen(path.c_str(), "wb"));
+    CClipart* clipart = new CClipart();
+    clipart->SetFileName(first.c_str());
+    Add(clipart, CDoubleRect(1.0, 1.0, 2.0, 2.0));
+    View()->ClearModified();
+
+    std::string caption;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            caption = d.m_caption;
+            EXPECT_EQ(HarnessCommonDialogKind(d.m_hwnd), CommonDialogKind::Open);
+            HarnessPressCancel(d.m_hwnd);
+        });
+    EXPECT_TRUE(View()->EditObjectContent(clipart));
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(caption, "Choose Clipart File");
+    EXPECT_EQ(std::string(clipart->GetFullPath()), first) << "a cancelled choice changes nothing";
+    EXPECT_FALSE(View()->IsModified());
+
+    HarnessQueueDialogScript([&](const HarnessDialog& d) { HarnessFileDialogChoose(d.m_hwnd, second.c_str()); });
+    // The model's editing request for clipart comes the same way.
+    EXPECT_EQ(clipart->Edit(View(), TRUE), nullptr);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(std::string(clipart->GetFullPath()), second);
+    EXPECT_TRUE(View()->IsModified());
+    EXPECT_EQ(View()->GetInPlaceEdit(), nullptr) << "clipart has no text to type";
+}
+
+TEST_F(ViewDisplayTest, TheInPlaceEditShowsTheTextsColourOnLightYellow)
+{
+    StartAt100();
+    CText* text = AddText("Green", FALSE, 1.0);
+    text->SetTextColor(RGB(0, 128, 0));
+    View()->BeginInPlaceEdit(text, 0);
+    HarnessPumpUntilIdle();
+    CInPlaceEdit* edit = View()->GetInPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    CClientDC dc(edit);
+    HBRUSH brush = View()->OnCtlColor(&dc, edit, CTLCOLOR_EDIT);
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 128, 0));
+    EXPECT_EQ(brush, (HBRUSH)GetPapersetApp()->m_lightYellowBrush.GetSafeHandle());
 }
 
 TEST_F(ViewDisplayTest, PrinterChangesRedrawTheWholePage)
