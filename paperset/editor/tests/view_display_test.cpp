@@ -722,6 +722,21 @@ TEST_F(ViewDisplayTest, TheInPlaceEditShowsTheTextsColourOnLightYellow)
     EXPECT_EQ(brush, (HBRUSH)GetPapersetApp()->m_lightYellowBrush.GetSafeHandle());
 }
 
+TEST_F(ViewDisplayTest, ThePropertiesHookLeavesTheSelectionEmptyAfterItsCommand)
+{
+    StartAt100();
+    CText* other = AddText("Other", FALSE, 1.0);
+    CRectangle* box = Add(new CRectangle(), CDoubleRect(1.0, 5.0, 2.0, 6.0));
+    View()->SelectObject(other, 0);
+    // The model's editing request for a shape: the Text Effects command for that one object.
+    EXPECT_EQ(box->Edit(View(), TRUE), nullptr);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(View()->m_selection.CountObjects(), 0);
+    EXPECT_EQ(View()->m_mode, 0);
+    EXPECT_EQ(box->GetTracker(), nullptr);
+    EXPECT_EQ(other->GetTracker(), nullptr);
+}
+
 TEST_F(ViewDisplayTest, PrinterChangesRedrawTheWholePage)
 {
     StartAt100();
