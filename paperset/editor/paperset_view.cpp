@@ -97,6 +97,30 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_INSERT_LOGO, OnUpdateInsertLogo)
 
     // view_display.cpp
+    ON_COMMAND_RANGE(ID_TEXT_BOLD, ID_TEXT_DROP_SHADOW, OnTextStyle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_BOLD, ID_TEXT_DROP_SHADOW, OnUpdateTextStyle)
+    ON_CBN_SELCHANGE(IDC_FONT_BOX, OnFontBoxChange)
+    ON_CBN_SELCHANGE(IDC_SIZE_BOX, OnSizeBoxChange)
+    ON_COMMAND(ID_FORMAT_FONT, OnFormatFont)
+    ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, OnUpdateFormatFont)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_RULERS, OnUpdateViewRulers)
+    ON_COMMAND(ID_VIEW_GUIDELINES, OnViewGuidelines)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_GUIDELINES, OnUpdateViewGuidelines)
+    ON_COMMAND(ID_VIEW_MARGINS, OnViewMargins)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MARGINS, OnUpdateViewMargins)
+    ON_COMMAND(ID_VIEW_GRIDS, OnViewGrids)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_GRIDS, OnUpdateViewGrids)
+    ON_COMMAND(ID_VIEW_OBJECT_OUTLINES, OnViewObjectOutlines)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECT_OUTLINES, OnUpdateViewObjectOutlines)
+    ON_COMMAND(ID_VIEW_BACKGROUND, OnViewBackground)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_BACKGROUND, OnUpdateViewBackground)
+    ON_COMMAND(ID_VIEW_SHOW_FIELD_NAMES, OnViewShowFieldNames)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SHOW_FIELD_NAMES, OnUpdateViewShowFieldNames)
+    ON_COMMAND(ID_VIEW_INTERNAL_MARGINS, OnViewInternalMargins)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_INTERNAL_MARGINS, OnUpdateViewInternalMargins)
+    ON_COMMAND(ID_ORDER_PAPER, OnOrderPaper)
+    ON_WM_WININICHANGE()
+    ON_WM_DEVMODECHANGE()
 
     // view_developer.cpp
 
@@ -361,15 +385,6 @@ void CPapersetView::DrawScreen(CDC* dc)
     memory.DeleteDC();
 }
 
-HBRUSH CPapersetView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
-    (void)pDC;
-    (void)pWnd;
-    (void)nCtlColor;
-    CPapersetApp* app = GetPapersetApp();
-    return (HBRUSH)app->m_lightYellowBrush.GetSafeHandle();
-}
-
 void CPapersetView::OnViewRefreshScreen()
 {
     RefreshView();
@@ -477,20 +492,6 @@ void CPapersetView::ReplaceProject(CProject* project)
     m_pProject = project;
     delete m_pPageBitmap;
     m_pPageBitmap = nullptr;
-}
-
-void CPapersetView::ClearSelection()
-{
-    m_selection.DeselectAll();
-}
-
-void CPapersetView::SelectObject(CDrawable* object, int flags)
-{
-    if (!object)
-        return;
-    if (!(flags & 4))
-        m_selection.DeselectAll();
-    m_selection.AddToSelection(object);
 }
 
 void CPapersetView::EmptyUndoSnapshot()

@@ -104,7 +104,6 @@ public:
     void ClearSelection() override;
     void SelectObject(CDrawable* object, int flags) override;
     void SetMouseMode(int mode) override { m_mode = mode; }
-    void HideTrackers() override {}
     void GroupSelection() override;
     void UngroupSelection() override;
     void EmptyUndoSnapshot() override;
@@ -269,6 +268,79 @@ public:
     // (end of view_objects.cpp)
 
     // Display and text-style commands and the selection services (view_display.cpp).
+    // The text style changes ApplyTextStyle makes on every selected object.
+    enum TextStyleCode {
+        TEXT_STYLE_BOLD = 1,
+        TEXT_STYLE_ITALIC = 2,
+        TEXT_STYLE_UNDERLINE = 3,
+        TEXT_STYLE_FACE = 4,
+        TEXT_STYLE_COLOR = 5,
+        TEXT_STYLE_SIZE = 6,
+        TEXT_STYLE_DROP_SHADOW = 7,
+        TEXT_STYLE_LEFT = 8,
+        TEXT_STYLE_RIGHT = 9,
+        TEXT_STYLE_CENTER = 10,
+    };
+    struct TextStyleRequest {
+        int code;
+        int value;
+        CString text;
+    };
+    // One text style change on the selection, undoable as "Change": `value` is the colour of
+    // TEXT_STYLE_COLOR, `text` the face of TEXT_STYLE_FACE or the point size (a decimal number)
+    // of TEXT_STYLE_SIZE, which also become the face and size of new texts.
+    void ApplyTextStyle(int code, int value, const CString& text = CString());
+    // Format > Font's OK: the dialog's font and colour on every selected text; `shown` is the
+    // text the dialog started from. Takes no undo copy.
+    void ApplyFontDialog(CFontDialog& dialog, class CText* shown);
+    // Draws (TRUE) or takes away (FALSE) the handles of every selected object.
+    void DrawSelectionTrackers(BOOL show);
+    void HideTrackers() override;
+    // The in-place text edit over a text object, the caret at `caret` when it is not 0; a
+    // new edit first commits and replaces the previous one.
+    void BeginInPlaceEdit(CDrawable* object, int caret);
+    void HideInPlaceEdit();
+    class CInPlaceEdit* GetInPlaceEdit() const;
+    // The objects' editing hooks: the Text Effects command for one object; a new picture
+    // file for clipart, the in-place edit with the whole text selected for a text.
+    void EditObjectProperties(CDrawable* object) override;
+    BOOL EditObjectContent(CDrawable* object);
+    void EditText(CDrawable* object) override;
+    void EditClipart(CDrawable* object) override;
+    // The text colour picker's choice: kept as the colour of the next choice and applied to
+    // the selection.
+    void ApplyFontColorChoice(COLORREF colour);
+    static COLORREF GetFontColor();
+    // The picker's 28 cells; an index outside them reads black and is not written.
+    static COLORREF GetPickerColor(int index);
+    static void SetPickerColor(int index, COLORREF colour);
+    // The text style bar's face and size boxes select the text's face and point size.
+    void ShowTextStyleOnBar(class CText* text);
+
+    afx_msg void OnTextStyle(UINT id);
+    afx_msg void OnUpdateTextStyle(CCmdUI* pCmdUI);
+    afx_msg void OnFontBoxChange();
+    afx_msg void OnSizeBoxChange();
+    afx_msg void OnFormatFont();
+    afx_msg void OnUpdateFormatFont(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewRulers(CCmdUI* pCmdUI);
+    afx_msg void OnViewGuidelines();
+    afx_msg void OnUpdateViewGuidelines(CCmdUI* pCmdUI);
+    afx_msg void OnViewMargins();
+    afx_msg void OnUpdateViewMargins(CCmdUI* pCmdUI);
+    afx_msg void OnViewGrids();
+    afx_msg void OnUpdateViewGrids(CCmdUI* pCmdUI);
+    afx_msg void OnViewObjectOutlines();
+    afx_msg void OnUpdateViewObjectOutlines(CCmdUI* pCmdUI);
+    afx_msg void OnViewBackground();
+    afx_msg void OnUpdateViewBackground(CCmdUI* pCmdUI);
+    afx_msg void OnViewShowFieldNames();
+    afx_msg void OnUpdateViewShowFieldNames(CCmdUI* pCmdUI);
+    afx_msg void OnViewInternalMargins();
+    afx_msg void OnUpdateViewInternalMargins(CCmdUI* pCmdUI);
+    afx_msg void OnOrderPaper();
+    afx_msg void OnWinIniChange(LPCTSTR lpszSection);
+    afx_msg void OnDevModeChange(LPTSTR lpDeviceName);
 
     // (end of view_display.cpp)
 
