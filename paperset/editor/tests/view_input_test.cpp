@@ -15,6 +15,7 @@
 #include "paperset/editor/cursors.h"
 #include "paperset/editor/guidelines.h"
 #include "paperset/editor/paperset_view.h"
+#include "paperset/editor/view_layout.h"
 #include "paperset/model/group.h"
 #include "paperset/model/project.h"
 #include "paperset/model/shapes.h"
@@ -575,6 +576,82 @@ TEST_F(ViewInputTest, TheRotationHandleTurnsTheObject)
     Move(CPoint(180, 60));
     Up(CPoint(180, 60));
     EXPECT_DOUBLE_EQ(box->GetAngle(), 90.0);
+}
+
+TEST_F(ViewInputTest, AMoveOutsideTheWindowScrollsAndLeavesTheTrackers)
+{
+    CDrawable* box = AddBox(CRect(120, 120, 240, 200));
+    m_view->m_zoomLevel = ZOOM_100;
+    Move(CPoint(180, 160));
+    Down(CPoint(180, 160));
+    Move(CPoint(181, 160));
+    CRect trackers = m_view->m_selection.GetTrackersRect(0, 0);
+    ASSERT_EQ(m_view->GetScrollPosition(), CPoint(0, 0));
+    // Below and right of the client area (the button is held: the view has the mouse).
+    CRect client;
+    m_view->GetClientRect(&client);
+    CPoint outside(client.right + 40, client.bottom + 40);
+    m_view->ClientToScreen(&outside);
+    HarnessMouseMove(outside.x, outside.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(m_view->GetScrollPosition(), CPoint(15, 15));
+    EXPECT_EQ(m_view->m_selection.GetTrackersRect(0, 0), trackers);
+    EXPECT_EQ(m_view->m_mode, CPapersetView::MODE_MOVE);
+    // At fit to window nothing scrolls.
+    m_view->m_zoomLevel = ZOOM_FIT;
+    HarnessMouseMove(outside.x + 1, outside.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(m_view->GetScrollPosition(), CPoint(15, 15));
+    HarnessMouseUp(outside.x + 1, outside.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(m_view->m_mode, CPapersetView::MODE_SELECT);
+    (void)box;
+}
+
+TEST_F(ViewInputTest, ADoubleClickSelectsAGroupAloneAndHandsAShapeToItsEditing)
+{
+    CDrawable* a = AddBox(CRect(120, 120, 180, 160));
+    CDrawable* b = AddBox(CRect(200, 120, 260, 160));
+    CDrawable* lone = AddBox(CRect(400, 120, 460, 160));
+    m_view->SelectObject(a, 0);
+    m_view->SelectObject(b, MK_SHIFT);
+    m_view->GroupSelection();
+    CDrawable* group = m_view->m_selection.GetFirstChild();
+    ASSERT_TRUE(group && group->IsKindOf(RUNTIME_CLASS(CGroup)));
+    m_view->ClearSelection();
+    m_view->m_mode = CPapersetView::MODE_IDLE;
+    m_page->UpdateOutput();
+    Click(CPoint(430, 140));
+    ASSERT_TRUE(IsSelected(lone));
+
+    HarnessAdvanceClock(1000);
+    CPoint s = Screen(CPoint(150, 140));
+    HarnessMouseMove(s.x, s.y);
+    HarnessDoubleClick(s.x, s.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(m_view->m_selection.CountObjects(), 1);
+    EXPECT_TRUE(IsSelected(group));
+
+    // A shape's double click goes to its properties: the click selects nothing itself.
+    HarnessAdvanceClock(1000);
+    s = Screen(CPoint(430, 140));
+    HarnessMouseMove(s.x, s.y);
+    HarnessDoubleClick(s.x, s.y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(m_view->m_selection.CountObjects(), 0);
+}
+
+TEST_F(ViewInputTest, TheBandLeavesNoTraceOnTheScreen)
+{
+    AddBox(CRect(120, 120, 240, 200));
+    CPoint corner = Screen(CPoint(300, 300));
+    COLORREF before = HarnessScreenPixel(corner.x, corner.y + 20);
+    Move(CPoint(300, 300));
+    Down(CPoint(300, 300));
+    Move(CPoint(400, 400));
+    EXPECT_NE(HarnessScreenPixel(corner.x, corner.y + 20), before) << "the band is drawn";
+    Up(CPoint(400, 400));
+    EXPECT_EQ(HarnessScreenPixel(corner.x, corner.y + 20), before);
 }
 
 TEST_F(ViewInputTest, WithoutAProjectTheMouseDoesNothing)
