@@ -363,6 +363,16 @@ TEST_F(ViewInputTest, ResizingOnTheGridLandsOnGridLines)
     Move(CPoint(275, 160));
     Up(CPoint(275, 160));
     EXPECT_EQ(box->GetPixelRect().right, 270);
+
+    // Without the grid an edge near a vertical guideline (3 inches, 360 pixels) goes onto it.
+    m_view->m_snapOn = FALSE;
+    m_view->m_guides.Add(3.0, FALSE);
+    Move(CPoint(270, 160));
+    ASSERT_EQ(m_view->m_hoverCode, 4);
+    Down(CPoint(270, 160));
+    Move(CPoint(350, 160));
+    Up(CPoint(350, 160));
+    EXPECT_EQ(box->GetPixelRect().right, 360);
 }
 
 TEST_F(ViewInputTest, TabWalksThePageAndWraps)
