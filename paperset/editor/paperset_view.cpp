@@ -34,6 +34,20 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     // view_prefs.cpp
 
     // view_input.cpp
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_SETCURSOR()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_COMMAND(ID_ADD_GUIDELINES_AT_MARGINS, OnAddGuidelinesAtMargins)
+    ON_UPDATE_COMMAND_UI(ID_ADD_GUIDELINES_AT_MARGINS, OnUpdateAddGuidelinesAtMargins)
+    ON_COMMAND(ID_REMOVE_ALL_GUIDELINES, OnRemoveAllGuidelines)
+    ON_UPDATE_COMMAND_UI(ID_REMOVE_ALL_GUIDELINES, OnUpdateRemoveAllGuidelines)
+    ON_COMMAND(ID_REMOVE_GUIDELINE, OnRemoveGuideline)
 
     // view_objects.cpp
     ON_COMMAND(ID_EDIT_GROUP, OnEditGroup)
@@ -381,6 +395,7 @@ void CPapersetView::DrawScreen(CDC* dc)
     CPoint origin = GetPageBitmapOrigin(page->GetAbsoluteScale(), m_pageOffset);
     DrawPageShadow(dc, origin, pagePixels, m_pageOffset);
     dc->BitBlt(origin.x, origin.y, pagePixels.right, pagePixels.bottom, &memory, 0, 0, SRCCOPY);
+    DrawGuidelines(dc);
     memory.SelectObject(old);
     memory.DeleteDC();
 }

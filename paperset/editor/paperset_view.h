@@ -143,6 +143,108 @@ public:
     // (end of view_prefs.cpp)
 
     // Mouse and keyboard (view_input.cpp).
+    // The mouse mode: one state for every press, drag and release on the page.
+    enum MouseMode {
+        MODE_IDLE = 0,         // nothing selected, button up
+        MODE_PICKED = 1,       // an object was just selected by a press; the button is down
+        MODE_MOVE = 2,         // the selection's trackers follow the mouse
+        MODE_SELECT = 3,       // objects are selected, button up
+        MODE_RESIZE = 4,       // a resize handle of the one selected object is dragged
+        MODE_ROTATE = 5,       // the rotation handle of the one selected object is dragged
+        MODE_BAND = 6,         // a rubber band for selection is dragged
+        MODE_GUIDE = 7,        // a guideline is dragged
+        MODE_INSERT_ARMED = 8, // an insert waits for its rectangle to be dragged
+        MODE_INSERT_BAND = 9,  // the rectangle of the pending insert is dragged
+    };
+
+    // What the selection asks of the view while its trackers are dragged: snapping, showing
+    // the trackers, the pointer correction, the scroll position and the changed mark.
+    class CInputSelectionHost : public CSelectionHost {
+    public:
+        explicit CInputSelectionHost(CPapersetView* view);
+        ~CInputSelectionHost() override;
+        CRect SnapRect(const CRect& rect, int flag) override;
+        int SnapCoordinate(int value, BOOL horizontal, BOOL* snapping) override;
+        void ShowTrackers(BOOL show) override;
+        int MovePointer(CPoint offset) override;
+        CPoint GetScrollPosition() override;
+        void SetModified() override;
+
+    private:
+        CPapersetView* m_view;
+    };
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnAddGuidelinesAtMargins();
+    afx_msg void OnUpdateAddGuidelinesAtMargins(CCmdUI* pCmdUI);
+    afx_msg void OnRemoveAllGuidelines();
+    afx_msg void OnUpdateRemoveAllGuidelines(CCmdUI* pCmdUI);
+    afx_msg void OnRemoveGuideline();
+
+    // The mode machine; points in page pixels, flags the mouse message's key flags.
+    void LButtonDownAt(UINT flags, CPoint point);
+    void LButtonUpAt(UINT flags, CPoint point);
+    void MouseMoveAt(UINT flags, CPoint point);
+    // Ends a move, resize or rotation: the objects take their trackers' rectangles.
+    void FinishTracking();
+    // Moves the trackers by an offset through the snapping; `mouse` moves the pointer along.
+    void MoveSelectionBy(CPoint offset, BOOL mouse);
+    // The object a click on `hit` selects; with `deselect` (a double click) the selection is
+    // cleared first and the object's own editing runs.
+    CDrawable* ResolveHit(CDrawable* hit, BOOL deselect);
+    // A press on a guideline picks it up for dragging; FALSE when none lies under the point.
+    BOOL PickUpGuideAt(CPoint point);
+    // Tab navigation; FALSE when the page has nothing to select.
+    BOOL SelectNextObject(BOOL forward);
+    // Scrolls when the client point lies outside the client rectangle; TRUE when it scrolled.
+    BOOL AutoScroll(BOOL exact, CPoint point);
+    // Moves the mouse pointer by the offset while Debug/MouseFix is set; TRUE when it did.
+    BOOL CorrectPointer(CPoint offset);
+    BOOL IsTopLevelSelection();
+    // The band as a closed polyline with the DC's raster operation.
+    void DrawBand(CDC* dc, const CRect& rect);
+    // A client point as page pixels.
+    CPoint ClientToPage(CPoint point);
+    // The arrow-key move of the selection's trackers; the objects follow on key release.
+    void MoveSelectionByKey(UINT key, UINT repeat);
+    // The undo copy of the selection before a move, resize or rotation.
+    void TakeGeometrySnapshot(const char* label);
+    // Shows or hides the selection's trackers in the window.
+    void ShowDragTrackers(BOOL show);
+    // The frame's pop-out bars go away on every press, release and command.
+    void HidePopOutBars();
+
+    // Guidelines on the view: hit test (point in page pixels; GUIDE_HIT_*), drawing, the
+    // dragged line, and starting a drag of a new one.
+    int HitTestGuideline(CPoint point, int* index, BOOL snap);
+    void DrawGuidelines(CDC* dc);
+    void DrawGuidelineFeedback(CDC* dc);
+    void BeginGuidelineDrag(BOOL horizontal);
+    // Snapping of the selection's dragging: a proposed tracker rectangle (page pixels) moved
+    // onto guidelines or the grid, and one coordinate snapped (horizontal: a y against the
+    // horizontal guidelines).
+    virtual void SnapMoveSelection(const CRect& rect, BOOL pointer);
+    virtual int SnapCoordinate(int value, BOOL horizontal);
+
+    // Hit code under the mouse: 0 none, 1-8 resize handles, 9 rotation, 10 move, 11 and 12
+    // horizontal and vertical guideline.
+    int m_hoverCode = 0;
+    // Page pixels: where the current drag last was.
+    CPoint m_dragPoint = CPoint(0, 0);
+    // Page pixels: the rubber band, anchor left/top, moving corner right/bottom.
+    CRect m_bandRect = CRect(0, 0, 0, 0);
+    // The frame's pop-out palettes install how they are hidden (called with the frame).
+    void (*m_pfnHidePopOutBars)(CWnd* frame) = nullptr;
+    CInputSelectionHost m_selectionHost{this};
 
     // (end of view_input.cpp)
 

@@ -62,12 +62,12 @@ int ToGrid(int delta, int position, int step)
 }
 } // namespace
 
-void CSnapContext::SnapMoveSelection(CSelection& selection, const CRect& proposed, BOOL pointer, CPoint scroll)
+void CSnapContext::SnapMoveSelection(CSelection& selection, const CRect& proposed, BOOL pointer)
 {
     // The trackers have not moved yet: they are still at `current`, in the same frame as the
     // proposed rectangle. An edge that lands near a guideline is moved onto it from where it
     // is now, so that it reaches the guideline whatever the size of the drag.
-    CRect current = selection.GetTrackersRect(-scroll.x, -scroll.y);
+    CRect current = selection.GetTrackersRect(0, 0);
     BOOL moved = FALSE;
     int index = GuideAt(CPoint(proposed.left, SNAP_FAR_AWAY), FALSE);
     int edge = current.left;

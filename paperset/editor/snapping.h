@@ -30,11 +30,11 @@ public:
     int SnapCoordinate(int value, BOOL horizontal) const;
 
     // Moves the selection's trackers from where they are to the proposed rectangle R (the
-    // trackers' rectangle less the scroll position, moved by the drag): edges near guidelines
-    // snap onto them; else with the grid off the move is taken as it is; with the grid on a
-    // selection on the grid moves in whole steps as the accumulators fill, and one off the grid
-    // first moves onto it. `pointer` goes to MoveTrackers unchanged.
-    void SnapMoveSelection(CSelection& selection, const CRect& proposed, BOOL pointer, CPoint scroll);
+    // trackers' rectangle moved by the drag, page pixels like the trackers and the guidelines):
+    // edges near guidelines snap onto them; else with the grid off the move is taken as it is;
+    // with the grid on a selection on the grid moves in whole steps as the accumulators fill,
+    // and one off the grid first moves onto it. `pointer` goes to MoveTrackers unchanged.
+    void SnapMoveSelection(CSelection& selection, const CRect& proposed, BOOL pointer);
 
 private:
     // Index of the guideline of that kind within the snap tolerance of the point, or -1.

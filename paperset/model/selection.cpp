@@ -14,6 +14,17 @@ CContainer* ParentContainer(CDrawable* object)
                                                                  : nullptr;
 }
 
+int CurrentEdge(const CRect& rect, void (CTracker::*setter)(int))
+{
+    if (setter == &CTracker::SetLeft)
+        return rect.left;
+    if (setter == &CTracker::SetRight)
+        return rect.right;
+    if (setter == &CTracker::SetTop)
+        return rect.top;
+    return rect.bottom;
+}
+
 CRect Unite(const CRect& a, const CRect& b)
 {
     CRect united;
@@ -249,12 +260,12 @@ CRect CSelection::GetInvalidRect(int dx, int dy)
 
 CRect CSelection::GetSnappedRect(CPoint offset, int flag)
 {
+    // Trackers are kept in page pixels, the frame the view snaps in: the scroll position does
+    // not enter.
     CRect rect = GetTrackersRect(0, 0);
     CSelectionHost* host = GetSelectionHost();
     if (!host)
         return rect;
-    CPoint scroll = host->GetScrollPosition();
-    rect.OffsetRect(-scroll.x, -scroll.y);
     rect.OffsetRect(offset.x, offset.y);
     return host->SnapRect(rect, flag);
 }
@@ -326,9 +337,12 @@ void CSelection::SetTrackerEdge(int value, BOOL horizontal, void (CTracker::*set
     int edge = value;
     if (host)
     {
+        // While snapping the edge goes where the snapping puts it; an edge already there stays.
         BOOL snapping = FALSE;
         int snapped = host->SnapCoordinate(value, horizontal, &snapping);
-        if (snapping && snapped == value)
+        if (snapping)
+            edge = snapped;
+        if (edge == CurrentEdge(tracker->GetRect(), setter))
             return;
         host->ShowTrackers(FALSE);
     }

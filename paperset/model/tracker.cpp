@@ -87,12 +87,12 @@ void CTracker::Show(CDC* dc, BOOL show, BOOL dropEdge, CDrawable* object)
     if ((show ? 1u : 0u) == m_shown)
         return;
     m_shown = m_shown ? 0 : 1;
-    CPoint scroll = HostScrollPosition();
-    CRect working = m_rect;
-    working.OffsetRect(-scroll.x, -scroll.y);
-    Setup(working, m_angle, m_resolution, m_flags, m_rect, dropEdge, object);
+    // The outline and handles stay in page pixels, as the object's output rectangle and every
+    // point the view passes; only the drawing goes to the window's place of the page.
+    Setup(m_rect, m_angle, m_resolution, m_flags, m_rect, dropEdge, object);
     HDC hdc = dc->GetSafeHdc();
-    CPoint origin = HostPageOriginPixels();
+    CPoint scroll = HostScrollPosition();
+    CPoint origin = HostPageOriginPixels() - scroll;
     POINT points[5];
     for (int i = 0; i < 5; ++i)
         points[i] = POINT{SaturateInt((long long)m_outline[i].x + origin.x), SaturateInt((long long)m_outline[i].y + origin.y)};
@@ -122,8 +122,6 @@ void CTracker::Show(CDC* dc, BOOL show, BOOL dropEdge, CDrawable* object)
 
 int CTracker::HitTest(CPoint point)
 {
-    CPoint scroll = HostScrollPosition();
-    point.Offset(-scroll.x, -scroll.y);
     for (int code = 1; code <= 10; ++code) {
         if (!PtInRect(&m_handles[code], point))
             continue;
@@ -154,7 +152,18 @@ void CTracker::AngleFromPoint(CPoint p)
     }
 }
 
-void CTracker::OffsetBy(int dx, int dy) { m_rect.OffsetRect(dx, dy); }
+void CTracker::OffsetBy(int dx, int dy)
+{
+    // The outline and the handles go along, so that the tracker's box and its hit test follow
+    // the move before it is shown again.
+    m_rect.OffsetRect(dx, dy);
+    for (POINT& p : m_outline)
+        p = POINT{SaturateInt((long long)p.x + dx), SaturateInt((long long)p.y + dy)};
+    m_centre.Offset(dx, dy);
+    m_rotateHandle.Offset(dx, dy);
+    for (int code = 1; code <= 10; ++code)
+        OffsetRect(&m_handles[code], dx, dy);
+}
 
 void CTracker::SetLeft(int v)
 {

@@ -73,7 +73,7 @@ protected:
     {
         CRect proposed = m_selection.GetTrackersRect(0, 0);
         proposed.OffsetRect(dx, dy);
-        snap.SnapMoveSelection(m_selection, proposed, FALSE, CPoint(0, 0));
+        snap.SnapMoveSelection(m_selection, proposed, FALSE);
     }
     CPoint Moved()
     {
@@ -174,18 +174,6 @@ TEST_F(SnapTest, AnEdgeNearAGuidelineJumpsOntoItBeforeTheGrid)
         Drag(snap, c.drag.x, c.drag.y);
         EXPECT_EQ(Moved(), c.moved) << c.tracker.left;
     }
-}
-
-TEST_F(SnapTest, AScrolledViewMovesByTheDragItself)
-{
-    PlaceTracker(CRect(37, 61, 97, 121));
-    CSnapContext snap(m_guides, FALSE, GRID_30, m_mark, 0.125, SCALE_120);
-    const CPoint scroll(20, 30);
-    // As the selection proposes it: its trackers less the scroll position, moved by the drag.
-    CRect proposed = m_selection.GetTrackersRect(-scroll.x, -scroll.y);
-    proposed.OffsetRect(5, -4);
-    snap.SnapMoveSelection(m_selection, proposed, FALSE, scroll);
-    EXPECT_EQ(Moved(), CPoint(5, -4));
 }
 
 TEST_F(SnapTest, HiddenGuidelinesAreNotSnappedTo)

@@ -185,11 +185,22 @@ TEST_F(TrackerTest, HitCodesFollowTheFlags)
     }
 }
 
-TEST_F(TrackerTest, HitTestIsRelativeToTheScrollPosition)
+TEST_F(TrackerTest, HitTestIsInPagePixelsWhateverTheScroll)
 {
     CTracker t = Make(CRect(50, 50, 150, 100), 0);
     host.scroll = CPoint(20, 0);
-    EXPECT_EQ(t.HitTest(CPoint(70, 50)), 1);
+    EXPECT_EQ(t.HitTest(CPoint(50, 50)), 1);
+    EXPECT_EQ(t.HitTest(CPoint(70, 50)), 10); // the move area, not the corner 20 pixels away
+}
+
+TEST_F(TrackerTest, OffsetByMovesTheOutlineAndTheHandles)
+{
+    CTracker t = Make(CRect(50, 50, 150, 100), 0);
+    t.OffsetBy(30, -10);
+    EXPECT_EQ(t.GetRect(), CRect(80, 40, 180, 90));
+    EXPECT_EQ(t.GetBoundingBox(), CRect(80, 40, 180, 90));
+    EXPECT_EQ(t.HitTest(CPoint(80, 40)), 1);
+    EXPECT_EQ(t.HitTest(CPoint(50, 50)), 0);
 }
 
 TEST_F(TrackerTest, EdgesKeepAMinimumSize)
