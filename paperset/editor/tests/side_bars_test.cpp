@@ -277,6 +277,45 @@ TEST_F(SideBarsTest, ThePaperBarListsTheVendorsAndThePagesKindOfTheCurrentVendor
     EXPECT_EQ(View()->m_paperStyles.GetAt(0), nullptr);
 }
 
+TEST_F(SideBarsTest, APageStyleOfNoVendorListsNothingUntilAVendorIsChosen)
+{
+    ASSERT_TRUE(Start());
+    LayOutAt100(900, 700);
+    // A database of no known vendor in the program folder has no name in the box.
+    m_folder.WriteFile("custom.sty", "not a vendor's");
+    CMainFrame* frame = Frame();
+    CPaperStyle* pageStyle = View()->GetCurrentProjectPage()->GetPaperStyle();
+    ASSERT_NE(pageStyle, nullptr);
+    pageStyle->Source = "";
+    size_t boxes = HarnessMessageBoxLog().size();
+
+    frame->ShowSideBar(2);
+    HarnessPumpUntilIdle();
+    // The program goes on: no "Style file ... is missing" and no closing of the main window.
+    EXPECT_EQ(HarnessMessageBoxLog().size(), boxes);
+    ASSERT_TRUE(::IsWindow(frame->m_hWnd));
+    ASSERT_TRUE(frame->m_paperBar.IsWindowVisible());
+    CComboBox* box = frame->m_paperBar.GetVendorBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCount(), int(PAPER_SOURCE_COUNT));
+    for (const std::string& name : Items(*box))
+        EXPECT_FALSE(name.empty());
+    EXPECT_EQ(box->GetCurSel(), CB_ERR);
+    EXPECT_EQ(frame->m_paperBar.m_currentVendor, -1);
+    EXPECT_EQ(frame->m_paperBar.GetChosenVendorFile(), CString());
+    EXPECT_EQ(View()->m_paperStyleCount, 0);
+    EXPECT_EQ(frame->m_paperBar.m_list.GetCount(), 0);
+
+    // Choosing a vendor lists its styles of the page's kind.
+    box->SetCurSel(1);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_CHANGE_PAPER_SOURCE, CBN_SELCHANGE), LPARAM(box->m_hWnd));
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(frame->m_paperBar.m_currentVendor, 1);
+    EXPECT_GT(View()->m_paperStyleCount, 0);
+    EXPECT_GT(frame->m_paperBar.m_list.GetCount(), 0);
+    EXPECT_EQ(HarnessMessageBoxLog().size(), boxes);
+}
+
 TEST_F(SideBarsTest, ChoosingTheSameVendorAgainKeepsTheListAndAnotherReloadsIt)
 {
     ASSERT_TRUE(Start());
