@@ -30,6 +30,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     // frame_bars.cpp
 
     // side_bars.cpp
+    ON_WM_ACTIVATE()
+    ON_CBN_SELCHANGE(ID_CHANGE_PAPER_SOURCE, OnChangePaperSource)
 
 END_MESSAGE_MAP()
 
@@ -47,6 +49,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // frame_bars.cpp
 
     // side_bars.cpp
+    if (!CreateClipartBar() || !CreatePaperBar())
+        return -1;
+    CreateBlowoutBars();
 
     return 0;
 }

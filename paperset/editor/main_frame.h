@@ -4,6 +4,7 @@
 #pragma once
 
 #include <mfc.h>
+#include "paperset/editor/side_bars.h"
 
 #include "paperset/editor/frame_helpers.h"
 
@@ -38,6 +39,41 @@ public:
     // (end of frame_bars.cpp)
 
     // Side bars and pop-out palettes (side_bars.cpp).
+    BOOL CreateClipartBar();
+    BOOL CreatePaperBar();
+    void CreateBlowoutBars();
+    // The palette of kind 0 (selection), 1 (alignment) or 2 (draw order), made anew; null for
+    // another kind or when it cannot be made.
+    CBlowoutBar* CreateBlowoutBar(int kind);
+    // Floats the palette beside its button of the tools bar, the other palettes hidden first.
+    void ShowBlowoutPalette(int kind);
+    // Hides the pop-out palettes, and the navigator bar unless the project has pages. Every
+    // key, command, scroll or mouse press that reaches the view calls it.
+    void HideFloatingPalettes();
+    // Shows the clipart bar (1) or the paper bar (2), hides the other and makes it the side
+    // bar state.
+    void ShowSideBar(int state);
+    // While the paper bar is the side bar, it lists the vendor's styles of the kind again.
+    void RefreshPaperList(const char* vendorFile, int kind);
+    BOOL IsDifferentVendor(const char* vendorFile);
+    // The navigator bar floating in its CNavMiniFrame: the first time 30 pixels right of the
+    // status bar's left edge and 60 pixels plus its height above it, later where it was left.
+    void FloatNavigatorBar(CControlBar* navigator);
+    // The place it floats at is kept; the bar goes back to the frame hidden.
+    void DockNavigatorBar(CControlBar* navigator);
+    afx_msg void OnChangePaperSource();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+
+    CBlowoutBar m_selectionBar;
+    CBlowoutBar m_alignBar;
+    CBlowoutBar m_orderBar;
+    // Magnitude 1 the clipart bar, 2 the paper bar; positive while it is shown.
+    LONG m_sideBarState = 1;
+    CClipartBar m_clipartBar;
+    CPaperBar m_paperBar;
+    // Where the navigator bar floats; left -1 until it has been shown and hidden.
+    CRect m_navigatorPosition{-1, -1, -1, -1};
+    CControlBar* m_pNavigatorBar = nullptr;
 
     // (end of side_bars.cpp)
 
