@@ -508,11 +508,7 @@ void CPapersetView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_SUBTRACT:
         if (page && frame)
         {
-            CRect client;
-            GetClientRect(&client);
-            CDoubleRect rect = page->GetPageRect();
-            double fit = GetFitReduction(&rect, client.Size(), m_current.m_yPerInch);
-            int next = nChar == VK_ADD ? GetNextZoomLevel(m_zoomLevel, fit) : GetPrevZoomLevel(m_zoomLevel, fit);
+            int next = nChar == VK_ADD ? GetNextZoomLevel() : GetPrevZoomLevel();
             if (next != m_zoomLevel)
                 frame->SendMessage(WM_COMMAND, nChar == VK_ADD ? ID_ZOOM_UP : ID_ZOOM_DOWN);
         }
