@@ -49,6 +49,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // frame_bars.cpp
 
     // side_bars.cpp
+    InstallViewPreviewListHost();
+    if (CPapersetView* view = dynamic_cast<CPapersetView*>(GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE)))
+        view->SetSideBarSync(this);
     if (!CreateClipartBar() || !CreatePaperBar())
         return -1;
     CreateBlowoutBars();
@@ -93,6 +96,9 @@ void CMainFrame::SaveWindowPlacement()
 void CMainFrame::OnDestroy()
 {
     SaveWindowPlacement();
+    if (CPapersetView* view = dynamic_cast<CPapersetView*>(GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE)))
+        view->SetSideBarSync(nullptr);
+    RemoveViewPreviewListHost();
     CFrameWnd::OnDestroy();
 }
 

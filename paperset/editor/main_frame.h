@@ -7,8 +7,9 @@
 #include "paperset/editor/side_bars.h"
 
 #include "paperset/editor/frame_helpers.h"
+#include "paperset/editor/paperset_view.h"
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public CPapersetView::ISideBarSync {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame();
@@ -49,13 +50,17 @@ public:
     void ShowBlowoutPalette(int kind);
     // Hides the pop-out palettes, and the navigator bar unless the project has pages. Every
     // key, command, scroll or mouse press that reaches the view calls it.
-    void HideFloatingPalettes();
+    void HideFloatingPalettes() override;
     // Shows the clipart bar (1) or the paper bar (2), hides the other and makes it the side
     // bar state.
     void ShowSideBar(int state);
     // While the paper bar is the side bar, it lists the vendor's styles of the kind again.
     void RefreshPaperList(const char* vendorFile, int kind);
     BOOL IsDifferentVendor(const char* vendorFile);
+    // The view's side of the bars.
+    int GetSideBarState() override { return int(m_sideBarState); }
+    BOOL IsDifferentVendor(const CString& vendorFile) override { return IsDifferentVendor((const char*)vendorFile); }
+    void RefreshPaperList(const CString& vendorFile, int kind) override { RefreshPaperList((const char*)vendorFile, kind); }
     // The navigator bar floating in its CNavMiniFrame: the first time 30 pixels right of the
     // status bar's left edge and 60 pixels plus its height above it, later where it was left.
     void FloatNavigatorBar(CControlBar* navigator);

@@ -242,8 +242,6 @@ public:
     CPoint m_dragPoint = CPoint(0, 0);
     // Page pixels: the rubber band, anchor left/top, moving corner right/bottom.
     CRect m_bandRect = CRect(0, 0, 0, 0);
-    // The frame's pop-out palettes install how they are hidden (called with the frame).
-    void (*m_pfnHidePopOutBars)(CWnd* frame) = nullptr;
     CInputSelectionHost m_selectionHost{this};
 
     // (end of view_input.cpp)

@@ -94,8 +94,8 @@ void CPapersetView::ShowDragTrackers(BOOL show)
 
 void CPapersetView::HidePopOutBars()
 {
-    if (m_pfnHidePopOutBars)
-        m_pfnHidePopOutBars(GetParentFrame());
+    if (m_pSideBarSync)
+        m_pSideBarSync->HideFloatingPalettes();
 }
 
 void CPapersetView::TakeGeometrySnapshot(const char* label)

@@ -62,10 +62,12 @@ public:
 
 class SideBarsTest : public editor_test::CAppFixture {
 protected:
-    void SetUp() override
+    // The frame installs the view as the lists' host; these tests record the lists' requests.
+    BOOL Start()
     {
-        editor_test::CAppFixture::SetUp();
+        BOOL started = editor_test::CAppFixture::Start();
         SetPreviewListHost(&m_listHost);
+        return started;
     }
     void TearDown() override
     {
