@@ -153,6 +153,9 @@ public:
     afx_msg void OnObjectEdit();
     afx_msg void OnUpdateObjectEdit(CCmdUI* pCmdUI);
     afx_msg void OnHighlight();
+    // Copy and Paste on objects, whatever the in-place edit holds.
+    void CopyObjects();
+    void PasteObjects();
     // 1 when the in-place edit is editing a text and so takes the command (sending it the
     // message where the command is its own), 0 when the command acts on objects.
     BOOL ForwardToInPlaceEdit(UINT message);

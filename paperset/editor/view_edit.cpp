@@ -74,6 +74,45 @@ void GrayItem(CMenu* menu, UINT id)
     menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
 }
 
+BOOL IsObject(CDrawable* object, void* wanted)
+{
+    return object == wanted;
+}
+
+// Found by address among the page's objects; the pointer itself is never followed, so a stale
+// one is safe to ask about.
+BOOL IsOnPage(CProject* page, const void* object)
+{
+    return object && page->FindFirst(IsObject, const_cast<void*>(object), TRUE) != nullptr;
+}
+
+// Whether the snapshot still belongs to the page shown: the objects it restores are on it, and
+// for a delete the clones go back to where they were taken from. Every page change and project
+// replacement empties the snapshot; this keeps a stale one from ever being used.
+BOOL SnapshotFitsPage(CSelection& snapshot, CProject* page)
+{
+    if (!page)
+        return FALSE;
+    if (snapshot.m_action == UNDO_UNGROUP)
+        return TRUE; // it regroups the live selection
+    if (snapshot.m_action == UNDO_DELETE)
+    {
+        for (POSITION pos = snapshot.m_children.GetHeadPosition(); pos;)
+        {
+            CDrawable* parent = static_cast<CDrawable*>(snapshot.m_children.GetNext(pos))->m_parent;
+            if (parent != page && !IsOnPage(page, parent))
+                return FALSE;
+        }
+        return TRUE;
+    }
+    for (POSITION pos = snapshot.m_sources.GetHeadPosition(); pos;)
+    {
+        if (!IsOnPage(page, snapshot.m_sources.GetNext(pos)))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -138,8 +177,12 @@ void CPapersetView::OnUpdateEditDelete(CCmdUI* pCmdUI)
 
 void CPapersetView::OnEditCopy()
 {
-    if (ForwardToInPlaceEdit(WM_COPY))
-        return;
+    if (!ForwardToInPlaceEdit(WM_COPY))
+        CopyObjects();
+}
+
+void CPapersetView::CopyObjects()
+{
     if (m_selection.CountObjects() == 0)
         return;
     m_clipboard.Assign(m_selection);
@@ -176,33 +219,35 @@ void CPapersetView::OnUpdateEditCut(CCmdUI* pCmdUI)
 void CPapersetView::OnEditPaste()
 {
     if (!ForwardToInPlaceEdit(WM_PASTE))
-    {
-        CProject* page = GetCurrentProjectPage();
-        if (page && m_clipboard.AddAllToPage())
-        {
-            // The clones still carry the output rectangles of the page and zoom they were
-            // copied at; their trackers must start from where they are drawn now.
-            page->UpdateOutput();
-            m_clipboard.CreateTrackers();
-            m_clipboard.OffsetTrackers(CPoint(PASTE_OFFSET, PASTE_OFFSET));
-            m_clipboard.ApplyTrackers();
-            // Clones of the pasted objects where they landed: the next paste lands further on.
-            CSelection landed(m_clipboard);
-            ClearSelection();
-            m_selection.AddAll(m_clipboard);
-            m_selection.CreateTrackers();
-            // The pasted objects belong to the page now.
-            m_clipboard.m_children.RemoveAll();
-            m_undoCopy.Assign(m_selection);
-            m_undoCopy.m_label = "Paste";
-            m_undoCopy.m_action = UNDO_PASTE;
-            RedrawRect(TRUE, page->GetPixelRect());
-            m_mode = MODE_SELECT_AFTER_EDIT;
-            m_clipboard.Assign(landed);
-            DetachClones(m_clipboard);
-        }
-    }
+        PasteObjects();
     SetModified();
+}
+
+void CPapersetView::PasteObjects()
+{
+    CProject* page = GetCurrentProjectPage();
+    if (!page || !m_clipboard.AddAllToPage())
+        return;
+    // The clones still carry the output rectangles of the page and zoom they were copied at;
+    // their trackers must start from where they are drawn now.
+    page->UpdateOutput();
+    m_clipboard.CreateTrackers();
+    m_clipboard.OffsetTrackers(CPoint(PASTE_OFFSET, PASTE_OFFSET));
+    m_clipboard.ApplyTrackers();
+    // Clones of the pasted objects where they landed: the next paste lands further on.
+    CSelection landed(m_clipboard);
+    ClearSelection();
+    m_selection.AddAll(m_clipboard);
+    m_selection.CreateTrackers();
+    // The pasted objects belong to the page now.
+    m_clipboard.m_children.RemoveAll();
+    m_undoCopy.Assign(m_selection);
+    m_undoCopy.m_label = "Paste";
+    m_undoCopy.m_action = UNDO_PASTE;
+    RedrawRect(TRUE, page->GetPixelRect());
+    m_mode = MODE_SELECT_AFTER_EDIT;
+    m_clipboard.Assign(landed);
+    DetachClones(m_clipboard);
 }
 
 void CPapersetView::OnUpdateEditPaste(CCmdUI* pCmdUI)
@@ -215,8 +260,10 @@ void CPapersetView::OnEditDuplicate()
     if (m_selection.CountObjects() == 0)
         return;
     CSelection previous(m_clipboard);
-    OnEditCopy();
-    OnEditPaste();
+    // Objects only: with the in-place edit open its Copy and Paste would go to the edit, which
+    // would then get the system clipboard's text instead of a duplicate.
+    CopyObjects();
+    PasteObjects();
     m_clipboard.Assign(previous);
     DetachClones(m_clipboard);
     SetModified();
@@ -237,6 +284,11 @@ void CPapersetView::OnEditUndo()
         if (m_undoCopy.CountObjects() == 0)
             return;
         CProject* page = GetCurrentProjectPage();
+        if (!SnapshotFitsPage(m_undoCopy, page))
+        {
+            EmptyUndoSnapshot();
+            return;
+        }
         if (m_undoCopy.m_action == UNDO_GROUP)
         {
             // Ungroup takes apart the selected group, which need not be the one the snapshot's
@@ -313,7 +365,7 @@ void CPapersetView::OnUpdateEditUndo(CCmdUI* pCmdUI)
         pCmdUI->SetText("Undo " + m_undoCopy.m_label);
         return;
     }
-    pCmdUI->Enable(m_undoCopy.CountObjects() != 0);
+    pCmdUI->Enable(m_undoCopy.CountObjects() != 0 && SnapshotFitsPage(m_undoCopy, GetCurrentProjectPage()));
 }
 
 // ---------------------------------------------------------------------------------------------

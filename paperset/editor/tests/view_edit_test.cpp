@@ -667,6 +667,25 @@ TEST_F(EditTest, WithTheInPlaceEditOpenUndoReadsTheSnapshotsLabelAndRestoresNoth
     EXPECT_EQ(Page()->GetChildCount(), count + 1);
 }
 
+TEST_F(EditTest, DuplicateWithTheInPlaceEditOpenDuplicatesTheObjectsAndLeavesTheEdit)
+{
+    CDrawable* square = AddSquare(CDoubleRect(4, 4, 5, 5));
+    // Text on the system clipboard that a paste into the edit would take.
+    OpenInPlaceEdit("clip", 0, 4);
+    m_edit->Copy();
+    m_edit->SetWindowText("typed");
+    m_edit->SetSel(5, 5);
+    int count = Page()->GetChildCount();
+    Select({square});
+    ASSERT_TRUE(MenuEnabled(ID_EDIT_DUPLICATE));
+    Command(ID_EDIT_DUPLICATE);
+    EXPECT_EQ(Page()->GetChildCount(), count + 1);
+    CString text;
+    m_edit->GetWindowText(text);
+    EXPECT_EQ(std::string(text), "typed");
+    EXPECT_EQ(Clipboard().CountObjects(), 0) << "the object clipboard as it was";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Select all, object Edit, Highlight
 
@@ -791,6 +810,53 @@ TEST_F(EditTest, ReplacingTheProjectEmptiesTheSnapshotAndKeepsTheClipboard)
         ASSERT_EQ(Page()->GetChildCount(), count + 1);
         EXPECT_TRUE(Last()->IsKindOf(RUNTIME_CLASS(CRectangle)));
         EXPECT_EQ(Last()->m_parent, Page());
+    }
+}
+
+TEST_F(EditTest, ASnapshotLeftFromAnotherPageIsNeverUsed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditTest&, CDrawable* square)> act;
+    };
+    const Case cases[] = {
+        {"delete", [](EditTest& t, CDrawable*) { t.Command(ID_EDIT_DELETE); }},
+        {"move",
+         [](EditTest& t, CDrawable* square)
+         {
+             t.Snapshot().Assign(t.Selection());
+             t.Snapshot().m_label = "Move";
+             t.Snapshot().m_action = 2;
+             square->OffsetBy(CDoublePoint(1, 1));
+         }},
+        {"paste",
+         [](EditTest& t, CDrawable*)
+         {
+             t.Command(ID_EDIT_COPY);
+             t.Command(ID_EDIT_PASTE);
+         }},
+    };
+    CProject* project = View()->GetProject();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(project->GoToPage(0, FALSE));
+        View()->ApplyReduction(1.0);
+        CDrawable* square = AddSquare(CDoubleRect(4, 4, 5, 5));
+        Select({square});
+        c.act(*this, square);
+        ASSERT_TRUE(MenuEnabled(ID_EDIT_UNDO));
+        // The page changes under a snapshot nobody emptied.
+        View()->ClearSelection();
+        ASSERT_TRUE(project->GoToPage(1, FALSE));
+        View()->ApplyReduction(1.0);
+        View()->RedrawRect(FALSE, CRect(0, 0, 0, 0));
+        CProject* envelope = Page();
+        int count = envelope->GetChildCount();
+        EXPECT_FALSE(MenuEnabled(ID_EDIT_UNDO));
+        View()->OnEditUndo();
+        EXPECT_EQ(envelope->GetChildCount(), count);
+        EXPECT_EQ(Snapshot().CountObjects(), 0);
     }
 }
 
