@@ -86,6 +86,24 @@ BOOL IsOnPage(CProject* page, const void* object)
     return object && page->FindFirst(IsObject, const_cast<void*>(object), TRUE) != nullptr;
 }
 
+// The group on the page that holds every object of a Group snapshot, or none. The objects are
+// looked for by address, never reached through the snapshot's pointers.
+CGroup* GroupHoldingSources(CSelection& snapshot, CProject* page)
+{
+    for (POSITION pos = page->m_children.GetHeadPosition(); pos;)
+    {
+        CGroup* candidate = dynamic_cast<CGroup*>(static_cast<CDrawable*>(page->m_children.GetNext(pos)));
+        if (!candidate)
+            continue;
+        BOOL holdsAll = TRUE;
+        for (POSITION src = snapshot.m_sources.GetHeadPosition(); src && holdsAll;)
+            holdsAll = candidate->HasChild(static_cast<CDrawable*>(snapshot.m_sources.GetNext(src)));
+        if (holdsAll)
+            return candidate;
+    }
+    return nullptr;
+}
+
 // Whether the snapshot still belongs to the page shown: the objects it restores are on it, and
 // for a delete the clones go back to where they were taken from. Every page change and project
 // replacement empties the snapshot; this keeps a stale one from ever being used.
@@ -95,6 +113,8 @@ BOOL SnapshotFitsPage(CSelection& snapshot, CProject* page)
         return FALSE;
     if (snapshot.m_action == UNDO_UNGROUP)
         return TRUE; // it regroups the live selection
+    if (snapshot.m_action == UNDO_GROUP)
+        return GroupHoldingSources(snapshot, page) != nullptr;
     if (snapshot.m_action == UNDO_DELETE)
     {
         for (POSITION pos = snapshot.m_children.GetHeadPosition(); pos;)
@@ -292,36 +312,19 @@ void CPapersetView::OnEditUndo()
         if (m_undoCopy.m_action == UNDO_GROUP)
         {
             // Ungroup takes apart the selected group, which need not be the one the snapshot's
-            // objects went into: that group is selected first. The objects are looked for on
-            // the page, never reached through the snapshot's pointers.
-            CGroup* group = nullptr;
-            if (page)
-            {
-                for (POSITION pos = page->m_children.GetHeadPosition(); pos && !group;)
-                {
-                    CGroup* candidate = dynamic_cast<CGroup*>(static_cast<CDrawable*>(page->m_children.GetNext(pos)));
-                    if (!candidate)
-                        continue;
-                    BOOL holdsAll = TRUE;
-                    for (POSITION src = m_undoCopy.m_sources.GetHeadPosition(); src && holdsAll;)
-                        holdsAll = candidate->HasChild(static_cast<CDrawable*>(m_undoCopy.m_sources.GetNext(src)));
-                    if (holdsAll)
-                        group = candidate;
-                }
-            }
-            if (!group)
-            {
-                // The grouped objects are gone: nothing is left to undo.
-                EmptyUndoSnapshot();
-                return;
-            }
-            SelectObject(group, 0);
+            // objects went into: that group is selected first.
+            SelectObject(GroupHoldingSources(m_undoCopy, page), 0);
             UngroupSelection();
+            // One level: what is left of this snapshot is not undone again.
+            if (m_undoCopy.m_action == UNDO_GROUP)
+                EmptyUndoSnapshot();
             return;
         }
         if (m_undoCopy.m_action == UNDO_UNGROUP)
         {
             GroupSelection();
+            if (m_undoCopy.m_action == UNDO_UNGROUP)
+                EmptyUndoSnapshot();
             return;
         }
         ClearSelection();

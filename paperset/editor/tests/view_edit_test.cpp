@@ -428,6 +428,29 @@ TEST_F(EditTest, UndoOfAGroupUngroupsTheGroupItMadeWhateverIsSelected)
     EXPECT_TRUE(older->HasChild(c));
 }
 
+TEST_F(EditTest, AGroupSnapshotWhoseObjectsAreInNoGroupIsNotUndone)
+{
+    CDrawable* a = AddSquare(CDoubleRect(1, 4, 2, 5));
+    CDrawable* b = AddSquare(CDoubleRect(3, 4, 4, 5));
+    CDrawable* c = AddSquare(CDoubleRect(1, 6, 2, 7));
+    CDrawable* d = AddSquare(CDoubleRect(3, 6, 4, 7));
+    Select({c, d});
+    View()->GroupSelection();
+    CDrawable* group = Selection().GetFirstChild();
+    // A Group snapshot of objects that stand on the page by themselves.
+    Select({a, b});
+    Snapshot().Assign(Selection());
+    Snapshot().m_label = "Group";
+    Snapshot().m_action = 4;
+    Select({group});
+    EXPECT_FALSE(MenuEnabled(ID_EDIT_UNDO));
+    int count = Page()->GetChildCount();
+    View()->OnEditUndo();
+    EXPECT_EQ(Page()->GetChildCount(), count);
+    EXPECT_TRUE(Page()->HasChild(group)) << "the selected group is left alone";
+    EXPECT_EQ(Snapshot().CountObjects(), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Greying
 
