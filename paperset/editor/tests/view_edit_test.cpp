@@ -583,6 +583,16 @@ TEST_F(EditTest, RightClickOnTheEmptyPageOrAGuideline)
         EXPECT_TRUE(Grayed(popup, ID_FILE_PREFERENCES)) << "its dialog is not there yet";
         menu.DestroyMenu();
     }
+    // The Windows 3.1 look has no shaped text.
+    SetWin4Look(FALSE);
+    {
+        CMenu menu;
+        CMenu* popup = View()->PrepareContextMenu(menu, empty);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(Grayed(popup, ID_INSERT_SHAPE_TEXT));
+        menu.DestroyMenu();
+    }
+    SetWin4Look(TRUE);
     // A horizontal guideline through the point: the guideline menu, which remembers it.
     CPoint origin = View()->GetPageOriginPixels();
     double inches = (empty.y - origin.y) / (View()->GetReduction() * 120.0);
