@@ -7,6 +7,7 @@
 
 #include <mfc.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ class EditTest : public editor_test::CAppFixture {
 protected:
     void SetUp() override
     {
+        // The program makes its scratch folder current; the tests after this one get theirs back.
+        m_workingFolder = std::filesystem::current_path();
         editor_test::CAppFixture::SetUp();
         // Every test starts as the first run does: the window placement an earlier test left in
         // the profile would change the layout before LayOutAt100 runs.
@@ -63,7 +66,11 @@ protected:
             m_edit = nullptr;
         }
         editor_test::CAppFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::current_path(m_workingFolder, ignored);
     }
+
+    std::filesystem::path m_workingFolder;
 
 public:
     // The table-driven cases reach the fixture through a reference.

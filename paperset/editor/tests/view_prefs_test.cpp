@@ -6,6 +6,7 @@
 
 #include <mfc.h>
 
+#include <filesystem>
 #include <string>
 
 #include <win32_harness.h>
@@ -29,6 +30,8 @@ class PrefsTest : public editor_test::CAppFixture {
 protected:
     void SetUp() override
     {
+        // The program makes its scratch folder current; the tests after this one get theirs back.
+        m_workingFolder = std::filesystem::current_path();
         editor_test::CAppFixture::SetUp();
         // Every test starts as the first run does: the window placement an earlier test left in
         // the profile would change the layout before LayOutAt100 runs.
@@ -37,6 +40,25 @@ protected:
         ASSERT_TRUE(Start());
         LayOutAt100(900, 700);
     }
+
+    void TearDown() override
+    {
+        // The preferences back at their defaults for the tests that run after these in the
+        // same process.
+        if (m_app)
+        {
+            m_app->WriteProfileInt("Preference", "DesktopColor", 0x808000);
+            m_app->WriteProfileInt("Preference", "SnapTo", 0);
+            m_app->WriteProfileInt("Preference", "SnapWidth", 4);
+            m_app->WriteProfileInt("Preference", "SnapHeight", 4);
+            m_app->WriteProfileInt("Preference", "Units", 0);
+        }
+        editor_test::CAppFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::current_path(m_workingFolder, ignored);
+    }
+
+    std::filesystem::path m_workingFolder;
 
     CProject* Page() { return View()->GetCurrentProjectPage(); }
 
