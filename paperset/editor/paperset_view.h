@@ -135,10 +135,58 @@ public:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
     // Edit commands, undo and the internal clipboard (view_edit.cpp).
+    afx_msg void OnEditUndo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnEditCut();
+    afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+    afx_msg void OnEditCopy();
+    afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    afx_msg void OnEditDelete();
+    afx_msg void OnUpdateEditDelete(CCmdUI* pCmdUI);
+    afx_msg void OnEditDuplicate();
+    afx_msg void OnUpdateEditDuplicate(CCmdUI* pCmdUI);
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnSelectAllText();
+    afx_msg void OnUpdateSelectAllText(CCmdUI* pCmdUI);
+    afx_msg void OnSelectAllObjects();
+    afx_msg void OnUpdateSelectAllObjects(CCmdUI* pCmdUI);
+    afx_msg void OnObjectEdit();
+    afx_msg void OnUpdateObjectEdit(CCmdUI* pCmdUI);
+    afx_msg void OnHighlight();
+    // Copy and Paste on objects, whatever the in-place edit holds.
+    void CopyObjects();
+    void PasteObjects();
+    // 1 when the in-place edit is editing a text and so takes the command (sending it the
+    // message where the command is its own), 0 when the command acts on objects.
+    BOOL ForwardToInPlaceEdit(UINT message);
+    // The in-place edit is shown over a text object; text is selected in it.
+    BOOL InPlaceEditHoldsText();
+    BOOL InPlaceEditHasSelection();
+    // The right button's menu at a point of the client area: the pop-up of menu 133 for what
+    // lies under the point, greyed as the commands allow, tracked with its commands going to the
+    // view. The right-button handler lets the window do its default handling and hides the
+    // in-place edit first.
+    void ShowContextMenu(CPoint point);
+    // Loads menu 133 into `menu`, selects as the click does and returns the pop-up to show with
+    // its items greyed; null when the menu cannot be loaded.
+    CMenu* PrepareContextMenu(CMenu& menu, CPoint point);
+    // The ForEach visitors of the two select-all commands; `view` is the view.
+    static int SelectTopLevelObject(CDrawable* object, void* view);
+    static int SelectTopLevelText(CDrawable* object, void* view);
 
     // (end of view_edit.cpp)
 
     // Preferences and personal information (view_prefs.cpp).
+    // What the view does once the Preferences dialog has written its profile values: the
+    // desktop brush, the snap grid, the units, both rulers and the page redrawn.
+    void ApplyPreferences();
+    // What the view does once the Personal Information dialog has written the section "Temp":
+    // the bound texts refilled and every field placed, missing ones added below each other.
+    void ApplyPersonalInfo();
+    // Places the field `name` of `page` from "Temp" starting at `start` (page inches); where
+    // the next field may go.
+    CDoubleRect PlacePersonalField(CProject* page, const char* name, const CDoubleRect& start);
 
     // (end of view_prefs.cpp)
 

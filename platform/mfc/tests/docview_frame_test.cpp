@@ -476,3 +476,27 @@ TEST_F(DocFrameTest, FileOpenAsksForAFileAndOpensIt)
 }
 
 } // namespace
+
+namespace
+{
+
+// The Edit menu's framework commands carry the framework's numbers, which programs' menus and
+// string tables name by value.
+TEST(FrameworkCommandIds, EditCommandsHaveTheFrameworkNumbers)
+{
+    struct
+    {
+        UINT id;
+        UINT value;
+    } cases[] = {
+        {ID_EDIT_CLEAR, 57632}, {ID_EDIT_CLEAR_ALL, 57633}, {ID_EDIT_COPY, 57634},
+        {ID_EDIT_CUT, 57635},   {ID_EDIT_FIND, 57636},      {ID_EDIT_PASTE, 57637},
+        {ID_EDIT_PASTE_LINK, 57638}, {ID_EDIT_PASTE_SPECIAL, 57639}, {ID_EDIT_REPEAT, 57640},
+        {ID_EDIT_REPLACE, 57641}, {ID_EDIT_SELECT_ALL, 57642}, {ID_EDIT_UNDO, 57643},
+        {ID_EDIT_REDO, 57644},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.id, c.value);
+}
+
+} // namespace
