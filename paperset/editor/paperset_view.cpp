@@ -40,6 +40,20 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     // view_display.cpp
 
     // view_developer.cpp
+    ON_COMMAND(ID_VEK_REVERT_TO_LETTER, OnDevRevertToLetter)
+    ON_UPDATE_COMMAND_UI(ID_VEK_REVERT_TO_LETTER, OnUpdateDevRevertToLetter)
+    ON_COMMAND(ID_VEK_FONT_DOWNLOAD_BITMAP, OnDevFontDownloadBitmap)
+    ON_COMMAND(ID_VEK_FONT_DOWNLOAD, OnDevFontDownload)
+    ON_COMMAND(ID_VEK_FONT_DOWNLOAD_OUTLINE, OnDevFontDownloadOutline)
+    ON_COMMAND(ID_VEK_FONT_DOWNLOAD_SUBDEVICE, OnDevFontDownloadSubDevice)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VEK_FONT_DOWNLOAD_BITMAP, ID_VEK_FONT_DOWNLOAD_SUBDEVICE,
+                               OnUpdateDevFontDownload)
+    ON_COMMAND(ID_VEK_FIX_DATABASES, OnDevFixDatabases)
+    ON_UPDATE_COMMAND_UI(ID_VEK_FIX_DATABASES, OnUpdateDevFixDatabases)
+    ON_COMMAND(ID_VEK_AUTOTEST, OnDevAutoTest)
+    ON_UPDATE_COMMAND_UI(ID_VEK_AUTOTEST, OnUpdateDevAutoTest)
+    ON_COMMAND(ID_VEK_MAKE_STAMPS, OnDevMakeStamps)
+    ON_UPDATE_COMMAND_UI(ID_VEK_MAKE_STAMPS, OnUpdateDevMakeStamps)
 
 END_MESSAGE_MAP()
 
