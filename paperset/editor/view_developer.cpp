@@ -102,6 +102,9 @@ void CPapersetView::OnDevRevertToLetter()
     CPaperProject* set = dynamic_cast<CPaperProject*>(m_pProject);
     if (!set)
         return;
+    // The full refresh takes the in-place edit's text back into its object while that object
+    // still exists.
+    RefreshView();
     ClearSelection();
     // The page is made anew: an undo copy taken on the old one would restore or delete objects
     // that no longer exist.

@@ -326,55 +326,68 @@ TEST_F(DeveloperTest, AutoTestShowsEveryTemplateOnEveryStyleAndGivesTheProjectBa
         std::string project;
         std::string style;
         int page;
+        bool card;
         int check;
     };
-    std::vector<Stop> stops;
-    // "Letter" chosen; every stop answered OK with "Auto" still checked. The pictures of the
-    // styles are not installed here: their messages are answered too.
-    HarnessSetMessageBoxHook([](const HarnessMessageBox&) { return IDOK; });
-    HarnessSetDialogHook([&](const HarnessDialog& d) {
-        if (d.m_caption == "First Template Search")
-        {
-            HWND h = d.m_hwnd;
-            w32test::RunSteps({
-                [h] { HarnessTypeIntoItem(h, IDC_TEMPLATE_SEARCH_PAGE, ""); },
-                [] { HarnessKeyPress(VK_DOWN, 1); },
-                [h] { HarnessPressOk(h); },
-            });
-            return;
-        }
-        if (d.m_caption != "Vek Auto Test")
-            return;
-        Stop stop;
-        stop.text = HarnessItemText(d.m_hwnd, IDC_AUTO_TEST_TEXT);
-        CProject* shown = View()->GetProject();
-        stop.project = std::string(shown->GetName());
-        stop.page = shown->GetCurrentPageIndex();
-        CPaperStyle* style = View()->GetCurrentProjectPage()->GetPaperStyle();
-        stop.style = style ? std::string(style->ShortName) : "";
-        stop.check = -1;
-        for (const HarnessDialogItem& item : HarnessDialogItems(d.m_hwnd))
-            if (item.m_id == IDC_AUTO_TEST_AUTO)
-                stop.check = item.m_check;
-        stops.push_back(stop);
-        HarnessPressOk(d.m_hwnd);
-    });
-    Command(ID_VEK_AUTOTEST);
-    HarnessSetDialogHook(nullptr);
-    HarnessSetMessageBoxHook(nullptr);
-
-    ASSERT_EQ(stops.size(), 2 * styles.size());
-    for (std::size_t i = 0; i < stops.size(); ++i)
+    // "Letter", then "BCard": every stop answered OK with "Auto" still checked. The pictures
+    // of the styles are not installed here: their messages are answered too.
+    const struct {
+        int downs;
+        int page;
+    } cases[] = {{1, PAPER_PAGE_LETTERHEAD}, {3, PAPER_PAGE_BUSINESS_CARD}};
+    for (const auto& c : cases)
     {
-        const char* name = i < styles.size() ? "Alpha One" : "Beta Two";
-        EXPECT_EQ(stops[i].text, name) << i;
-        EXPECT_EQ(stops[i].project, name) << i;
-        EXPECT_EQ(stops[i].page, PAPER_PAGE_LETTERHEAD) << i;
-        EXPECT_EQ(stops[i].style, styles[i % styles.size()]) << i;
-        EXPECT_EQ(stops[i].check, BST_CHECKED) << i;
+        std::vector<Stop> stops;
+        HarnessSetMessageBoxHook([](const HarnessMessageBox&) { return IDOK; });
+        HarnessSetDialogHook([&](const HarnessDialog& d) {
+            if (d.m_caption == "First Template Search")
+            {
+                HWND h = d.m_hwnd;
+                int downs = c.downs;
+                w32test::RunSteps({
+                    [h] { HarnessTypeIntoItem(h, IDC_TEMPLATE_SEARCH_PAGE, ""); },
+                    [downs] { HarnessKeyPress(VK_DOWN, downs); },
+                    [h] { HarnessPressOk(h); },
+                });
+                return;
+            }
+            if (d.m_caption != "Vek Auto Test")
+                return;
+            Stop stop;
+            stop.text = HarnessItemText(d.m_hwnd, IDC_AUTO_TEST_TEXT);
+            CProject* shown = View()->GetProject();
+            stop.project = std::string(shown->GetName());
+            stop.page = shown->GetCurrentPageIndex();
+            CProject* page = View()->GetCurrentProjectPage();
+            stop.card = page->IsKindOf(RUNTIME_CLASS(CBusinessCardProject)) != FALSE;
+            CPaperStyle* style = page->GetPaperStyle();
+            stop.style = style ? std::string(style->ShortName) : "";
+            stop.check = -1;
+            for (const HarnessDialogItem& item : HarnessDialogItems(d.m_hwnd))
+                if (item.m_id == IDC_AUTO_TEST_AUTO)
+                    stop.check = item.m_check;
+            stops.push_back(stop);
+            HarnessPressOk(d.m_hwnd);
+        });
+        Command(ID_VEK_AUTOTEST);
+        HarnessSetDialogHook(nullptr);
+        HarnessSetMessageBoxHook(nullptr);
+
+        // Only the chosen page of each template, once for every style of kind 0 of every vendor.
+        ASSERT_EQ(stops.size(), 2 * styles.size()) << c.page;
+        for (std::size_t i = 0; i < stops.size(); ++i)
+        {
+            const char* name = i < styles.size() ? "Alpha One" : "Beta Two";
+            EXPECT_EQ(stops[i].text, name) << i;
+            EXPECT_EQ(stops[i].project, name) << i;
+            EXPECT_EQ(stops[i].page, c.page) << i;
+            EXPECT_EQ(stops[i].card, c.page == PAPER_PAGE_BUSINESS_CARD) << i;
+            EXPECT_EQ(stops[i].style, styles[i % styles.size()]) << i;
+            EXPECT_EQ(stops[i].check, BST_CHECKED) << i;
+        }
+        EXPECT_EQ(View()->GetProject(), original);
+        EXPECT_EQ(View()->GetCurrentProjectPage(), original->GetCurrentPage());
     }
-    EXPECT_EQ(View()->GetProject(), original);
-    EXPECT_EQ(HarnessDialogLog().front().m_caption, "First Template Search");
 }
 
 TEST_F(DeveloperTest, AutoTestRunsOnWithoutItsDialogOnceAutoIsCleared)
