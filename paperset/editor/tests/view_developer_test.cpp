@@ -295,6 +295,9 @@ TEST_F(DeveloperTest, FixDatabasesWritesTheTestValuesAndSavesFittedTemplates)
     EXPECT_EQ(View()->m_zoomLevel, 2);
     EXPECT_DOUBLE_EQ(View()->GetReduction(), 1.0);
     EXPECT_EQ(std::string(GetProfileText("Personal", "YourName", "")), "123456789 123456789 1234567890");
+    EXPECT_EQ(std::string(GetProfileText("Personal", "Address", "")),
+              "123456789 123456789 123456789\n123456789 123456789 123456789\n"
+              "123456789 123456789 123456789\n123456789 123456789 1234567890");
     EXPECT_EQ(std::string(GetProfileText("Personal", "Message", "")).size(), 80u);
     EXPECT_GT(HarnessBeepLog().size(), beeps);
     const std::string file = std::string(g_programDir) + "/" + std::string(GetTemplateFileName(RUNTIME_CLASS(CPaperProject)));
