@@ -189,6 +189,11 @@ public:
     // Add Template without its name question: a copy of the project without paper style and
     // margins stored under the name the database's ui confirms; whether it was stored.
     BOOL AddProjectAsTemplate();
+    // When Edit Paper Style and Add Template may run (their update rules, for when their
+    // dialogs come): VekTemplates on, a page that is neither a fax cover nor an envelope, and
+    // for the style edit a page with a paper style.
+    BOOL CanEditPaperStyle();
+    BOOL CanAddTemplate();
 
     // (end of view_developer.cpp)
 

@@ -12,6 +12,7 @@
 #include "paperset/editor/paperset_app.h"
 #include "paperset/editor/project_tables.h"
 #include "paperset/editor/view_layout.h"
+#include "paperset/model/fax_project.h"
 #include "paperset/model/geometry.h"
 #include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
@@ -479,4 +480,16 @@ BOOL CPapersetView::AddProjectAsTemplate()
         return FALSE;
     ClearModified();
     return TRUE;
+}
+
+BOOL CPapersetView::CanAddTemplate()
+{
+    CProject* page = GetCurrentProjectPage();
+    return IsSwitchOn("VekTemplates") && page && !page->IsKindOf(RUNTIME_CLASS(CFaxProject)) &&
+           !page->IsKindOf(RUNTIME_CLASS(CEnvelopeProject));
+}
+
+BOOL CPapersetView::CanEditPaperStyle()
+{
+    return CanAddTemplate() && GetCurrentProjectPage()->GetPaperStyle() != nullptr;
 }

@@ -664,6 +664,41 @@ TEST_F(DeveloperTest, PaperStyleEditNeedsThePagesStyleInTheDatabase)
     EXPECT_TRUE(HarnessMessageBoxLog().empty());
 }
 
+TEST_F(DeveloperTest, StyleEditAndAddTemplateWaitForAPageTheyCanWorkOn)
+{
+    StartAt100();
+    CPaperProject* set = dynamic_cast<CPaperProject*>(View()->GetProject());
+    ASSERT_NE(set, nullptr);
+    HarnessSetMessageBoxHook([](const HarnessMessageBox&) { return IDOK; });
+    const struct {
+        int page;
+        int vek;
+        bool style;
+        BOOL edit;
+        BOOL add;
+    } cases[] = {
+        {PAPER_PAGE_LETTERHEAD, 1, true, TRUE, TRUE},
+        {PAPER_PAGE_LETTERHEAD, 0, true, FALSE, FALSE},
+        {PAPER_PAGE_LETTERHEAD, 1, false, FALSE, TRUE},
+        {PAPER_PAGE_BUSINESS_CARD, 1, true, TRUE, TRUE},
+        {PAPER_PAGE_ENVELOPE, 1, true, FALSE, FALSE},
+        {PAPER_PAGE_FAX, 1, true, FALSE, FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(set->GoToPage(c.page, FALSE));
+        SetSwitch("VekTemplates", c.vek);
+        CProject* page = View()->GetCurrentProjectPage();
+        CPaperStyle kept(*page->GetPaperStyle());
+        if (!c.style)
+            page->AttachPaperStyle(nullptr);
+        EXPECT_EQ(View()->CanEditPaperStyle(), c.edit) << c.page << " " << c.vek << " " << c.style;
+        EXPECT_EQ(View()->CanAddTemplate(), c.add) << c.page << " " << c.vek << " " << c.style;
+        page->AttachPaperStyle(&kept);
+    }
+    HarnessSetMessageBoxHook(nullptr);
+}
+
 // The database's questions answered as a developer would: the template's name, then OK.
 class CTemplateNameUi : public CDatabaseUi {
 public:
