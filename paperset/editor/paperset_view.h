@@ -493,6 +493,46 @@ public:
     // (end of view_display.cpp)
 
     // Developer commands (view_developer.cpp).
+    // Each is enabled by its profile switch of the section "Debug".
+    afx_msg void OnDevRevertToLetter();
+    afx_msg void OnUpdateDevRevertToLetter(CCmdUI* pCmdUI);
+    afx_msg void OnDevFontDownloadBitmap();
+    afx_msg void OnDevFontDownload();
+    afx_msg void OnDevFontDownloadOutline();
+    afx_msg void OnDevFontDownloadSubDevice();
+    afx_msg void OnUpdateDevFontDownload(CCmdUI* pCmdUI);
+    afx_msg void OnDevFixDatabases();
+    afx_msg void OnUpdateDevFixDatabases(CCmdUI* pCmdUI);
+    afx_msg void OnDevAutoTest();
+    afx_msg void OnUpdateDevAutoTest(CCmdUI* pCmdUI);
+    afx_msg void OnDevMakeStamps();
+    afx_msg void OnUpdateDevMakeStamps(CCmdUI* pCmdUI);
+    // Fits the text boxes of every template to the long test values of "Personal".
+    static void FitTemplateTexts(int count, CObArray& templates);
+    // The walk's visitor: a text box grown to what its test value or marked label needs (one
+    // beep for each box changed); always 1, so the walk goes on.
+    static int FitTextToTestValues(CDrawable* object, void* indent);
+    // Replaces the object's text when it is exactly `oldText`; whether it did.
+    static BOOL ReplaceTextIf(CDrawable* object, const char* oldText, const char* newText);
+    // Writes the picture back with a thumbnail stamp; whether it was saved. The frame's title
+    // tells of a success, a message box of a failure.
+    BOOL MakeStamp(const CString& fileName);
+    // Edit Paper Style around its dialog: the vendor's database read into `styles`, the
+    // entry of the page's style and the copy to edit (null when the page has no style or the
+    // database holds no entry of its picture and kind); then, after OK, the entry takes the
+    // edited values, the project gets its own copy and the database is saved.
+    CPaperStyle* BeginPaperStyleEdit(class CPaperStyleDatabase& styles, CPaperStyle*& entry,
+                                     CString& vendor);
+    void EndPaperStyleEdit(class CPaperStyleDatabase& styles, CPaperStyle* entry,
+                           CPaperStyle* edited, const CString& vendor);
+    // Add Template without its name question: a copy of the project without paper style and
+    // margins stored under the name the database's ui confirms; whether it was stored.
+    BOOL AddProjectAsTemplate();
+    // When Edit Paper Style and Add Template may run (their update rules, for when their
+    // dialogs come): VekTemplates on, a page that is neither a fax cover nor an envelope, and
+    // for the style edit a page with a paper style.
+    BOOL CanEditPaperStyle();
+    BOOL CanAddTemplate();
 
     // (end of view_developer.cpp)
 

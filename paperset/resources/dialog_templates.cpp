@@ -1,5 +1,5 @@
-// The editor's dialog templates: the splash window, Go to Page and New Page, the side bars and
-// the two rulers. Places are dialog units of the template's font.
+// The editor's dialog templates: the splash window, Go to Page and New Page, the side bars, the
+// two rulers and the developer dialogs. Places are dialog units of the template's font.
 #include "paperset/resources/dialog_templates.h"
 
 #include "paperset/resources/resource_ids.h"
@@ -35,6 +35,25 @@ const DialogItem g_newPageItems[] = {
     DlgEditText(IDC_NEW_PAGE_HEIGHT, 76, 43, 40, 12, ES_AUTOHSCROLL),
     DlgDefPushButton("OK", IDOK, 128, 6, 50, 14),
     DlgPushButton("Cancel", IDCANCEL, 128, 23, 50, 14),
+};
+
+// The developer dialogs of the template walk: which templates and page to visit, then one
+// stop at each combination.
+const DialogItem g_templateSearchItems[] = {
+    DlgLText("First:", -1, 7, 9, 22, 8),
+    DlgEditText(IDC_TEMPLATE_SEARCH_FIRST, 32, 7, 50, 12, ES_AUTOHSCROLL),
+    DlgLText("Page:", -1, 7, 28, 22, 8),
+    DlgComboBox(IDC_TEMPLATE_SEARCH_PAGE, 32, 26, 50, 50, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DlgDefPushButton("OK", IDOK, 88, 6, 45, 14),
+    DlgPushButton("Cancel", IDCANCEL, 88, 23, 45, 14),
+};
+
+const DialogItem g_autoTestItems[] = {
+    DlgAutoCheckBox("Auto", IDC_AUTO_TEST_AUTO, 7, 8, 40, 10),
+    DlgLText("", IDC_AUTO_TEST_TEXT, 7, 26, 100, 10),
+    DlgPushButton("Edit", IDC_AUTO_TEST_EDIT, 56, 6, 50, 14),
+    DlgDefPushButton("OK", IDOK, 113, 6, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 113, 24, 50, 14),
 };
 
 // The hidden "NOT USED" button and the small owner-drawn buttons give the code places and
@@ -74,6 +93,26 @@ const DialogTemplate g_gotoPage = {"Go to Page",
                                    std::size(g_gotoPageItems)};
 const DialogTemplate g_newPage = {
     "New Page", MODAL_STYLE, 0, 0, 185, 62, BOX_FONT, 8, g_newPageItems, std::size(g_newPageItems)};
+const DialogTemplate g_templateSearch = {"First Template Search",
+                                         MODAL_STYLE,
+                                         0,
+                                         0,
+                                         140,
+                                         83,
+                                         BOX_FONT,
+                                         8,
+                                         g_templateSearchItems,
+                                         std::size(g_templateSearchItems)};
+const DialogTemplate g_autoTest = {"Vek Auto Test",
+                                   MODAL_STYLE,
+                                   0,
+                                   0,
+                                   170,
+                                   44,
+                                   BOX_FONT,
+                                   8,
+                                   g_autoTestItems,
+                                   std::size(g_autoTestItems)};
 const DialogTemplate g_clipartBar = {nullptr,
                                      BAR_STYLE,
                                      0,
@@ -94,6 +133,8 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_SPLASH, &g_splash},          {IDD_GOTO_PAGE, &g_gotoPage}, {IDD_NEW_PAGE, &g_newPage},
     {IDD_CLIPART_BAR, &g_clipartBar}, {IDD_PAPER_BAR, &g_paperBar}, {IDD_HORZ_RULER, &g_horzRuler},
     {IDD_VERT_RULER, &g_vertRuler},
+    {IDD_TEMPLATE_SEARCH, &g_templateSearch},
+    {IDD_AUTO_TEST, &g_autoTest},
 };
 
 } // namespace

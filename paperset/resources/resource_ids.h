@@ -176,6 +176,8 @@ enum PapersetResourceId : UINT
     IDD_VERT_RULER = 182,
     IDD_PAPER_BAR = 195,
     IDD_GOTO_PAGE = 196,
+    IDD_AUTO_TEST = 296,
+    IDD_TEMPLATE_SEARCH = 297,
 
     // Bitmaps.
     IDB_TEXT_STYLE_BAR = 199,
@@ -211,6 +213,12 @@ enum PapersetResourceId : UINT
     IDC_NEW_PAGE_WIDTH = 1130,
     IDC_NEW_PAGE_HEIGHT = 1131,
     IDC_PICKER_MORE = 1146,
+    // The developer dialogs' controls.
+    IDC_AUTO_TEST_AUTO = 1002,
+    IDC_TEMPLATE_SEARCH_PAGE = 1047,
+    IDC_TEMPLATE_SEARCH_FIRST = 1105,
+    IDC_AUTO_TEST_EDIT = 1158,
+    IDC_AUTO_TEST_TEXT = 1160,
 
     // Strings.
     IDS_BOX_FONT_FACE = 106,

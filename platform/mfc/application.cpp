@@ -12,6 +12,54 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 namespace
 {
 CWinApp* g_app = nullptr;
+
+// The registry holds any text, line breaks included; the .ini file standing in for it holds one
+// line per value. Such a value is kept on one line behind this tag, with its breaks and percent
+// signs escaped; a value that begins with the tag is escaped as well, so that every value reads
+// back as it was written.
+const char LINES_TAG[] = "%lines%";
+const size_t LINES_TAG_LENGTH = sizeof(LINES_TAG) - 1;
+
+bool NeedsLinesTag(const char* value)
+{
+    return std::strpbrk(value, "\r\n") != nullptr ||
+           std::strncmp(value, LINES_TAG, LINES_TAG_LENGTH) == 0;
+}
+
+std::string EscapeLines(const char* value)
+{
+    std::string out = LINES_TAG;
+    for (const char* c = value; *c; ++c)
+    {
+        if (*c == '%')
+            out += "%25";
+        else if (*c == '\r')
+            out += "%0D";
+        else if (*c == '\n')
+            out += "%0A";
+        else
+            out += *c;
+    }
+    return out;
+}
+
+std::string UnescapeLines(const std::string& stored)
+{
+    std::string out;
+    for (size_t i = LINES_TAG_LENGTH; i < stored.size(); ++i)
+    {
+        std::string code = stored.substr(i, 3);
+        if (code == "%25" || code == "%0D" || code == "%0A")
+        {
+            out += code == "%25" ? '%' : code == "%0D" ? '\r' : '\n';
+            i += 2;
+        }
+        else
+            out += stored[i];
+    }
+    return out;
+}
+
 } // namespace
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
@@ -82,13 +130,23 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
                                            (DWORD)buffer.size(), m_pszProfileName);
         // A full buffer may mean a cut value: try again with more room.
         if (n + 2 < buffer.size() || buffer.size() >= (1u << 20))
-            return CString(buffer.data(), (int)std::min<size_t>(n, std::strlen(buffer.data())));
+        {
+            std::string text(buffer.data(), std::min<size_t>(n, std::strlen(buffer.data())));
+            if (m_pszRegistryKey != NULL && text.compare(0, LINES_TAG_LENGTH, LINES_TAG) == 0)
+                text = UnescapeLines(text);
+            return CString(text.c_str(), (int)text.size());
+        }
         buffer.resize(buffer.size() * 4);
     }
 }
 
 BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
 {
+    if (m_pszRegistryKey != NULL && lpszValue != NULL && NeedsLinesTag(lpszValue))
+    {
+        std::string stored = EscapeLines(lpszValue);
+        return WritePrivateProfileStringA(lpszSection, lpszEntry, stored.c_str(), m_pszProfileName);
+    }
     return WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
 }
 

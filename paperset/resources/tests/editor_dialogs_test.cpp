@@ -114,6 +114,21 @@ const std::vector<Expected>& ExpectedDialogs()
           {1004, "button", "NOT USED", false}}},
         {IDD_HORZ_RULER, "", {}},
         {IDD_VERT_RULER, "", {}},
+        {IDD_TEMPLATE_SEARCH,
+         "First Template Search",
+         {{-1, "static", "First:", true},
+          {1105, "edit", "", true},
+          {-1, "static", "Page:", true},
+          {1047, "combobox", "", true},
+          {IDOK, "button", "OK", true},
+          {IDCANCEL, "button", "Cancel", true}}},
+        {IDD_AUTO_TEST,
+         "Vek Auto Test",
+         {{1002, "button", "Auto", true},
+          {1160, "static", "", true},
+          {1158, "button", "Edit", true},
+          {IDOK, "button", "OK", true},
+          {IDCANCEL, "button", "Cancel", true}}},
     };
     return expected;
 }
@@ -186,7 +201,7 @@ TEST_F(EditorDialogsTest, BarTemplatesAreChildrenAndDialogsPopups)
     } cases[] = {
         {IDD_SPLASH, false},     {IDD_GOTO_PAGE, false}, {IDD_NEW_PAGE, false},
         {IDD_CLIPART_BAR, true}, {IDD_PAPER_BAR, true},  {IDD_HORZ_RULER, true},
-        {IDD_VERT_RULER, true},
+        {IDD_VERT_RULER, true},  {IDD_TEMPLATE_SEARCH, false}, {IDD_AUTO_TEST, false},
     };
     for (const auto& c : cases)
     {

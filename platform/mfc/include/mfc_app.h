@@ -4,7 +4,11 @@
 // Profile: after SetRegistryKey the profile is the INI file "<m_pszProfileName>.ini" (the
 // application's name) in the user's configuration folder of the program (the layer's Windows
 // folder, $XDG_CONFIG_HOME/<program>); without it, "<exe name>.INI" there, as the framework's
-// .ini case does. Reads and writes go through the private profile functions.
+// .ini case does. Reads and writes go through the private profile functions. Under the
+// registry key a string may hold line breaks, as a registry value may: the file keeps such a
+// value on one line, tagged "%lines%" with its breaks and percent signs escaped, and reading
+// gives it back as written; in the .ini case a line break is refused, as the private profile
+// functions refuse it.
 #pragma once
 
 #include "mfc_core.h"

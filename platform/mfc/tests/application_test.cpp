@@ -84,6 +84,51 @@ TEST(WinAppTest, ProfileUnderTheRegistryKeyIsAnIniFileInTheConfigurationFolder)
     EXPECT_EQ(app.GetProfileString("Headlines", "1", "gone"), "gone");
 }
 
+TEST(WinAppTest, ProfileStringsUnderTheRegistryKeyKeepTheirLineBreaks)
+{
+    w32::SetProgramName("paperset");
+    RecordingApp app;
+    app.SetRegistryKey("Venlow Software");
+    CString path = app.GetProfilePath();
+    unlink(path);
+    const char* cases[] = {
+        "1 Main St\r\nTown",
+        "four\nlines\nof\ntext",
+        "100% sure\n%0A stays",
+        "%lines%looks tagged",
+        "%lines%",
+        "",
+    };
+    for (const char* value : cases)
+    {
+        EXPECT_TRUE(app.WriteProfileString("Personal", "Address", value)) << value;
+        EXPECT_EQ(std::string(app.GetProfileString("Personal", "Address", "none")), value) << value;
+    }
+    // The file keeps each value on one line; the keys after it are untouched.
+    EXPECT_TRUE(app.WriteProfileString("Personal", "Address", "a\r\nb"));
+    EXPECT_TRUE(app.WriteProfileString("Personal", "Fax", "555"));
+    std::string text = Contents(path);
+    EXPECT_NE(text.find("Address=%lines%a%0D%0Ab"), std::string::npos) << text;
+    EXPECT_EQ(std::string(app.GetProfileString("Personal", "Fax")), "555");
+    // Plain values stay as they are in the file.
+    EXPECT_NE(text.find("Fax=555"), std::string::npos) << text;
+    unlink(path);
+}
+
+TEST(WinAppTest, ProfileStringsOfAnIniFileRefuseLineBreaks)
+{
+    w32::SetProgramName("paperset");
+    RecordingApp app;
+    CString path = app.GetProfilePath();
+    unlink(path);
+    EXPECT_FALSE(app.WriteProfileString("Personal", "Address", "a\r\nb"));
+    EXPECT_EQ(std::string(app.GetProfileString("Personal", "Address", "none")), "none");
+    // No tag is read back in the .ini case.
+    EXPECT_TRUE(app.WriteProfileString("Personal", "Address", "%lines%a%0Ab"));
+    EXPECT_EQ(std::string(app.GetProfileString("Personal", "Address")), "%lines%a%0Ab");
+    unlink(path);
+}
+
 TEST(WinAppTest, MessageBoxesGoThroughTheApplication)
 {
     static const w32::StringResource table[] = {{61010, "The file is damaged."}};
