@@ -19,6 +19,7 @@
 #include "paperset/model/group.h"
 #include "paperset/model/project.h"
 #include "paperset/model/shapes.h"
+#include "paperset/dialogs/in_place_edit.h"
 #include "paperset/model/text_object.h"
 #include "paperset/resources/resource_ids.h"
 
@@ -58,13 +59,6 @@ protected:
 
     void TearDown() override
     {
-        if (m_edit)
-        {
-            View()->m_pInPlaceEdit = nullptr;
-            m_edit->DestroyWindow();
-            delete m_edit;
-            m_edit = nullptr;
-        }
         editor_test::CAppFixture::TearDown();
         std::error_code ignored;
         std::filesystem::current_path(m_workingFolder, ignored);
@@ -153,14 +147,21 @@ public:
         return (state & MF_GRAYED) != 0;
     }
 
-    // A shown edit control standing in for the in-place edit over a text.
+    // The view's in-place edit opened over a new text, holding `text` with that selection.
     CEdit* OpenInPlaceEdit(const char* text, int selStart, int selEnd)
     {
-        m_edit = new CEdit();
-        EXPECT_TRUE(m_edit->Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 10, 300, 120), View(), 4242));
+        CText* object = new CText();
+        object->SetText("");
+        object->SetFaceName("Arial");
+        object->SetPointSize(20);
+        object->SetBounds(CDoubleRect(1.0, 8.0, 4.0, 8.6));
+        Page()->AddTail(object);
+        Page()->UpdateOutput();
+        View()->BeginInPlaceEdit(object, 0);
+        m_edit = View()->GetInPlaceEdit();
+        EXPECT_NE(m_edit, nullptr);
         m_edit->SetWindowText(text);
         m_edit->SetSel(selStart, selEnd);
-        View()->m_pInPlaceEdit = m_edit;
         return m_edit;
     }
 
@@ -694,8 +695,8 @@ TEST_F(EditTest, WithTheInPlaceEditOpenUndoReadsTheSnapshotsLabelAndRestoresNoth
     CDrawable* square = AddSquare(CDoubleRect(4, 4, 5, 5));
     Select({square});
     Command(ID_EDIT_DELETE);
-    int count = Page()->GetChildCount();
     OpenInPlaceEdit("typed", 5, 5);
+    int count = Page()->GetChildCount();
     EXPECT_TRUE(MenuEnabled(ID_EDIT_UNDO));
     EXPECT_EQ(MenuText(ID_EDIT_UNDO), "Undo Delete");
     Command(ID_EDIT_UNDO);
