@@ -45,6 +45,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         !m_wndStatusBar.SetIndicators(g_indicators, int(sizeof(g_indicators) / sizeof(g_indicators[0]))))
         return -1;
     // frame_bars.cpp
+    if (!CreateTextStyleBar() || !CreateToolsBar() || !CreateNavigatorBar())
+        return -1;
+    // The rulers' own failure is not the frame's: it starts without them.
+    CreateRulers();
 
     // side_bars.cpp
 

@@ -5,7 +5,11 @@
 
 #include <mfc.h>
 
+#include "paperset/editor/frame_bars.h"
 #include "paperset/editor/frame_helpers.h"
+#include "paperset/editor/rulers.h"
+
+class CText;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -34,6 +38,40 @@ public:
     BOOL m_rulersShown;
 
     // Tool, text-style and navigator bars, rulers and bar switching (frame_bars.cpp, rulers.cpp).
+    BOOL CreateTextStyleBar();
+    BOOL CreateToolsBar();
+    BOOL CreateNavigatorBar();
+    BOOL CreateRulers();
+    // 3 the text style bar; 4 the navigator floating, 5 docked and hidden; then the layout.
+    void SwitchBars(int code);
+    // The text object's face and base point size in the two boxes (a text not listed leaves
+    // the box as it is).
+    void UpdateTextStyleBar(CText* text);
+    void ToggleRulers();
+    BOOL AreRulersShown() const { return m_rulersShown; }
+    // Each only while the rulers are shown: erased, repainted at once.
+    void RedrawHorzRuler();
+    void RedrawVertRuler();
+    void RedrawRulers();
+    void ShowExtentOnRulers(const CRect& extent);
+    // The page origin in ruler pixels.
+    CPoint GetRulerOrigin();
+    // The size of the rulers' margin markers.
+    int GetMarkerSize();
+    // A press on a ruler away from its margin markers goes here; none: it starts nothing.
+    void SetRulerGuideTarget(IRulerGuideTarget* target) { m_pGuideTarget = target; }
+    IRulerGuideTarget* GetRulerGuideTarget() const { return m_pGuideTarget; }
+
+    CTextStyleBar m_textStyleBar;
+    CPaletteToolBar m_toolsBar;
+    CNavigatorBar m_navigatorBar;
+    CHorzRuler m_horzRuler;
+    CVertRuler m_vertRuler;
+    // Where the navigator floats; left -1 until it is first shown.
+    CRect m_navigatorPosition{-1, -1, -1, -1};
+    // The frame class of the floating navigator.
+    CRuntimeClass* m_pNavigatorFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
+    IRulerGuideTarget* m_pGuideTarget = nullptr;
 
     // (end of frame_bars.cpp)
 

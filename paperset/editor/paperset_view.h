@@ -110,8 +110,8 @@ public:
     void UpdateFrame() override;
     void UseScreenResolution() override;
     void ZoomFitToWindow() override;
-    void SwitchBars(int code) override { (void)code; } // no bars yet: nothing to switch
-    void RedrawRulers() override {}                    // no rulers yet
+    void SwitchBars(int code) override; // the frame's bars (frame_bars.cpp)
+    void RedrawRulers() override;       // the frame's rulers (frame_bars.cpp)
     int ShowMessage(const CString& text, UINT type) override;
     BOOL PromptForFile(const CFileDialogSpec& spec, CFilename& name) override;
     void BeginWaitCursor() override { CCmdTarget::BeginWaitCursor(); }
