@@ -76,6 +76,16 @@ void CNavigatorBar::OnClose()
     CToolBar::OnClose();
 }
 
+BOOL SelectListedItem(CComboBox& box, const char* text)
+{
+    // The whole text: a prefix match would show "Arial Black" for "Arial" or 10 for 1 point.
+    int index = box.FindStringExact(-1, text);
+    if (index < 0)
+        return FALSE;
+    box.SetCurSel(index);
+    return TRUE;
+}
+
 int FillSizeBox(CComboBox& box)
 {
     for (int size : g_textStyleBarSizes)
@@ -154,8 +164,8 @@ BOOL CMainFrame::CreateTextStyleBar()
         return FALSE;
     bar.m_colorButton.SetColor(RGB(0, 0, 0), 0);
 
-    bar.m_fontBox.SelectString(-1, "Arial");
-    bar.m_sizeBox.SelectString(-1, "20");
+    SelectListedItem(bar.m_fontBox, "Arial");
+    SelectListedItem(bar.m_sizeBox, "20");
 
     EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT);
     return TRUE;
@@ -251,10 +261,10 @@ void CMainFrame::UpdateTextStyleBar(CText* text)
 {
     if (!text || !m_textStyleBar.m_fontBox.GetSafeHwnd())
         return;
-    m_textStyleBar.m_fontBox.SelectString(-1, text->m_font.lfFaceName);
+    SelectListedItem(m_textStyleBar.m_fontBox, text->m_font.lfFaceName);
     char size[16];
     std::snprintf(size, sizeof(size), "%d", int(text->GetPointSize()));
-    m_textStyleBar.m_sizeBox.SelectString(-1, size);
+    SelectListedItem(m_textStyleBar.m_sizeBox, size);
 }
 
 // ---------------------------------------------------------------------------------------------

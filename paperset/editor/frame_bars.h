@@ -35,6 +35,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// Selects the item that is the whole text (without regard to case); an unlisted text leaves
+// the box as it is (FALSE).
+BOOL SelectListedItem(CComboBox& box, const char* text);
 // The sizes of the text style bar's size box, each as "%d", in their order.
 int FillSizeBox(CComboBox& box);
 // Every TrueType family of the DC, by name.

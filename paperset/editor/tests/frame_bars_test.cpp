@@ -201,7 +201,7 @@ TEST_F(FrameBarsTest, FontAndSizeBoxesAreFilledAndStartAtArialTwenty)
         return strcasecmp(a.c_str(), b.c_str()) < 0;
     }));
     // "Arial" is chosen when the system lists it; a name not listed leaves the box as it was.
-    int arial = bar.m_fontBox.FindString(-1, "Arial");
+    int arial = bar.m_fontBox.FindStringExact(-1, "Arial");
     EXPECT_EQ(bar.m_fontBox.GetCurSel(), arial);
 }
 
@@ -224,10 +224,24 @@ TEST_F(FrameBarsTest, AChoiceInTheBoxesIsTheirSelectionAndATextObjectShowsItsFon
     frame->UpdateTextStyleBar(&text);
     EXPECT_EQ(std::string(BoxSelection(bar.m_fontBox)), std::string(face));
     EXPECT_EQ(std::string(BoxSelection(bar.m_sizeBox)), "36");
-    // A size that is not listed leaves the size box where it was.
-    text.SetPointSize(13);
-    frame->UpdateTextStyleBar(&text);
-    EXPECT_EQ(std::string(BoxSelection(bar.m_sizeBox)), "36");
+    // A size or face that is not listed leaves the box where it was, even when a listed item
+    // begins with it.
+    for (int size : {13, 1, 4})
+    {
+        text.SetPointSize(size);
+        frame->UpdateTextStyleBar(&text);
+        EXPECT_EQ(std::string(BoxSelection(bar.m_sizeBox)), "36") << size;
+    }
+    std::string listedFace(face);
+    std::string prefix = listedFace.substr(0, listedFace.size() - 1);
+    if (bar.m_fontBox.FindStringExact(-1, prefix.c_str()) < 0)
+    {
+        text.SetFaceName(prefix.c_str());
+        text.SetPointSize(36);
+        bar.m_fontBox.SetCurSel(0);
+        frame->UpdateTextStyleBar(&text);
+        EXPECT_EQ(bar.m_fontBox.GetCurSel(), 0) << prefix;
+    }
 }
 
 TEST_F(FrameBarsTest, ColourButtonIsGreyWhileNothingHandlesItsClick)
@@ -329,6 +343,16 @@ TEST_F(FrameBarsTest, ClosingTheNavigatorRemembersItIsNotWanted)
     HarnessPumpUntilIdle();
     EXPECT_EQ(ReadProfileInt("Preference", "ShowNavigatorBar", 1), 0);
     EXPECT_FALSE(navigator.IsWindowVisible());
+}
+
+TEST_F(FrameBarsTest, TheFramesEndRemembersWhetherTheTextStyleBarWasShown)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->ShowControlBar(&frame->m_textStyleBar, FALSE, FALSE);
+    frame->DestroyWindow();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(ReadProfileInt("Window Size", "tool", 7), 0);
 }
 
 TEST_F(FrameBarsTest, SwitchingShowsTheTextStyleBarAgain)
