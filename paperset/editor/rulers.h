@@ -20,6 +20,9 @@ public:
     virtual void BeginGuidelineDrag(BOOL horizontal) = 0;
 };
 
+// The view's guideline drag as that target (ruler_guide_target.cpp).
+IRulerGuideTarget* GetViewGuideTarget();
+
 // What both rulers share; the two classes differ only in their axis.
 class CRulerBar : public CDialogBar {
 public:
