@@ -81,7 +81,11 @@ void CRulerBar::OnLButtonDown(UINT nFlags, CPoint point)
 void CRulerBar::DragMarginTo(CDrawable* page, CPoint point, BOOL low)
 {
     CViewScale scale = g_view->GetViewScale();
+    // The line goes where the view shows the page: a scrolled view shows it moved by the
+    // scroll position.
+    CPoint scroll = g_view->GetScrollPosition();
     CPoint pageOrigin = g_view->GetPageOriginPixels();
+    pageOrigin.Offset(-scroll.x, -scroll.y);
     CPoint origin = GetMainFrame()->GetRulerOrigin();
     CDoubleRect m = page->GetMargins();
     CDoublePoint s = page->GetBounds().Size();

@@ -5,6 +5,7 @@
 
 #include <mfc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,72 @@ TEST_F(RulersTest, DraggingAMarginMarkerSnapsToAThirtySecondAndKeepsTheMarginsAp
         EXPECT_FALSE(ruler.m_dragLow || ruler.m_dragHigh);
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
     }
+}
+
+// The rows of the view's client area that differ between two moments.
+std::vector<int> ChangedRows(CWnd& view, const std::vector<std::vector<COLORREF>>& before)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < int(before.size()); ++y)
+    {
+        int changed = 0;
+        for (int x = 0; x < int(before[y].size()); ++x)
+        {
+            CPoint p(x, y);
+            view.ClientToScreen(&p);
+            changed += (HarnessScreenPixel(p.x, p.y) & 0xFFFFFF) != before[y][x];
+        }
+        if (changed > int(before[y].size()) / 4)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+std::vector<std::vector<COLORREF>> ViewPixels(CWnd& view)
+{
+    CRect c;
+    view.GetClientRect(&c);
+    std::vector<std::vector<COLORREF>> pixels(c.Height(), std::vector<COLORREF>(c.Width()));
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+        {
+            CPoint p(x, y);
+            view.ClientToScreen(&p);
+            pixels[y][x] = HarnessScreenPixel(p.x, p.y) & 0xFFFFFF;
+        }
+    return pixels;
+}
+
+TEST_F(RulersTest, TheDottedLineOfADraggedMarginFollowsItInAScrolledView)
+{
+    StartWide();
+    CDrawable* page = Page();
+    page->SetMargins(CDoubleRect(1.0, 2.5, 1.0, 1.0));
+    View()->ScrollToPosition(CPoint(0, 200));
+    View()->RedrawRect(FALSE, CRect(0, 0, 0, 0));
+    Repaint();
+    ASSERT_EQ(View()->GetScrollPosition().y, 200);
+    HarnessAdvanceClock(1000);
+    CVertRuler& ruler = F()->m_vertRuler;
+    CRect c;
+    ruler.GetClientRect(&c);
+    int o = F()->GetRulerOrigin().y;
+    CPoint press(c.Width() / 2, o + 300);
+    ruler.ClientToScreen(&press);
+    HarnessMouseDown(press.x, press.y);
+    HarnessPumpUntilIdle();
+    ASSERT_TRUE(ruler.m_dragLow);
+    std::vector<std::vector<COLORREF>> before = ViewPixels(*View());
+    // Down to 3 inches: the line stands 3 inches below the page's top as the view shows it.
+    HarnessMouseMove(press.x, press.y + 60);
+    HarnessPumpUntilIdle();
+    EXPECT_DOUBLE_EQ(page->GetMargins().top, 3.0);
+    int shown = View()->GetPageOriginPixels().y - 200 + 360;
+    std::vector<int> rows = ChangedRows(*View(), before);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), shown), rows.end()) << "no line at " << shown;
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), shown + 200), rows.end());
+    HarnessMouseUp(press.x, press.y + 60);
+    HarnessPumpUntilIdle();
 }
 
 TEST_F(RulersTest, APressAwayFromTheMarkersStartsAGuidelineOfTheRulersKind)
