@@ -211,6 +211,21 @@ BOOL CMainFrame::CreateRulers()
 // ---------------------------------------------------------------------------------------------
 // Switching and updating the bars
 
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+    // The layout gives each bar its strip in the order of the frame's children; the dock bars
+    // go first unless these two stand before them.
+    HWND first = m_wndStatusBar.GetSafeHwnd();
+    HWND second = m_textStyleBar.GetSafeHwnd();
+    if (first && second && m_hWnd &&
+        (::GetTopWindow(m_hWnd) != first || ::GetNextWindow(first, GW_HWNDNEXT) != second))
+    {
+        ::SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    CFrameWnd::RecalcLayout(bNotify);
+}
+
 void CMainFrame::SwitchBars(int code)
 {
     if (!m_textStyleBar.GetSafeHwnd() || !m_navigatorBar.GetSafeHwnd())

@@ -38,6 +38,9 @@ public:
     BOOL m_rulersShown;
 
     // Tool, text-style and navigator bars, rulers and bar switching (frame_bars.cpp, rulers.cpp).
+    // The status bar and the text style bar take the frame's whole width, as the bars made
+    // before the dock bars; the docked bars share the room left.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
     BOOL CreateTextStyleBar();
     BOOL CreateToolsBar();
     BOOL CreateNavigatorBar();

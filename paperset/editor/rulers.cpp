@@ -38,6 +38,8 @@ CDrawable* CRulerBar::GetPage() const
 void CRulerBar::OnPaint()
 {
     CPaintDC dc(this);
+    // The bar's face first: the scale is drawn anew over it at every paint.
+    DoPaint(&dc);
     CDrawable* page = GetPage();
     if (!page)
         return;

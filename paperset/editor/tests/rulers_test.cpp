@@ -107,6 +107,34 @@ TEST_F(RulersTest, RulerOriginIsThePageOriginSeenFromTheRulers)
     CRect horz;
     F()->m_horzRuler.GetClientRect(&horz);
     EXPECT_EQ(F()->GetMarkerSize(), horz.Height() / 3);
+
+    // On the screen the origin is the page's corner as the view shows it: the horizontal ruler
+    // starts at the frame's left, the vertical one level with the view's top.
+    CPoint pageOnScreen(page.x - scroll.x, page.y - scroll.y);
+    View()->ClientToScreen(&pageOnScreen);
+    CPoint h(origin.x, 0), v(0, origin.y);
+    F()->m_horzRuler.ClientToScreen(&h);
+    F()->m_vertRuler.ClientToScreen(&v);
+    EXPECT_NEAR(h.x, pageOnScreen.x, 1);
+    EXPECT_NEAR(v.y, pageOnScreen.y, 1);
+}
+
+TEST_F(RulersTest, TheStatusAndTextStyleBarsSpanTheFrameOutsideTheDockedBars)
+{
+    StartWide();
+    CRect client, status, style, tools, horz;
+    F()->GetClientRect(&client);
+    F()->ClientToScreen(&client);
+    F()->GetStatusBar().GetWindowRect(&status);
+    F()->m_textStyleBar.GetWindowRect(&style);
+    F()->m_toolsBar.GetWindowRect(&tools);
+    F()->m_horzRuler.GetWindowRect(&horz);
+    EXPECT_EQ(status.left, client.left);
+    EXPECT_EQ(status.right, client.right);
+    EXPECT_EQ(style.left, client.left);
+    EXPECT_EQ(style.top, client.top);
+    EXPECT_LE(style.bottom, horz.top + 1);
+    EXPECT_LE(tools.bottom, status.top + 1);
 }
 
 TEST_F(RulersTest, InchScalePaintsATickEvery15PixelsAndALabelEveryInch)
