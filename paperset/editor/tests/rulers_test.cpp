@@ -201,6 +201,24 @@ TEST_F(RulersTest, CentimetreScaleLabelsEveryTenthMillimetreTick)
     WriteProfileInt("Preference", "Units", 0);
 }
 
+TEST_F(RulersTest, ARepaintReplacesTheWholeScale)
+{
+    WriteProfileInt("Preference", "Units", 0);
+    StartWide();
+    Page()->SetMargins(CDoubleRect(3.0, 3.0, 3.0, 3.0));
+    Repaint();
+    CHorzRuler& ruler = F()->m_horzRuler;
+    const int o = F()->GetRulerOrigin().x;
+    ASSERT_GT(TickLength(ruler, TRUE, o + 15), 0);
+    // In centimetres no tick stands an eighth of an inch from the origin (14 and 18 do).
+    WriteProfileInt("Preference", "Units", 1);
+    View()->RedrawRulers();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(TickLength(ruler, TRUE, o + 15), 0);
+    EXPECT_GT(TickLength(ruler, TRUE, o + 14), 0);
+    WriteProfileInt("Preference", "Units", 0);
+}
+
 TEST_F(RulersTest, ZoomLabelFollowsTheReduction)
 {
     StartWide();
