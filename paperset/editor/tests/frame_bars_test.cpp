@@ -339,7 +339,12 @@ TEST_F(FrameBarsTest, ClosingTheNavigatorRemembersItIsNotWanted)
     WriteProfileInt("Preference", "ShowNavigatorBar", 1);
     CNavigatorBar& navigator = Frame()->m_navigatorBar;
     ASSERT_TRUE(navigator.IsWindowVisible());
-    navigator.SendMessage(WM_CLOSE);
+    ASSERT_TRUE(navigator.IsFloating());
+    // The user closes the floating frame; it hands the close to the bars it holds.
+    CWnd* floating = navigator.GetParentFrame();
+    ASSERT_NE(floating, nullptr);
+    ASSERT_NE(floating, Frame());
+    floating->SendMessage(WM_CLOSE);
     HarnessPumpUntilIdle();
     EXPECT_EQ(ReadProfileInt("Preference", "ShowNavigatorBar", 1), 0);
     EXPECT_FALSE(navigator.IsWindowVisible());
