@@ -8,6 +8,7 @@
 BEGIN_MESSAGE_MAP(CRulerBar, CDialogBar)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
@@ -78,6 +79,12 @@ void CRulerBar::OnLButtonDown(UINT nFlags, CPoint point)
     }
     if (IRulerGuideTarget* target = frame->GetRulerGuideTarget())
         target->BeginGuidelineDrag(m_horizontal);
+}
+
+void CRulerBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    // A second press soon after the first is a press like any other on a ruler.
+    OnLButtonDown(nFlags, point);
 }
 
 void CRulerBar::DragMarginTo(CDrawable* page, CPoint point, BOOL low)

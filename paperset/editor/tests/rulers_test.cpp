@@ -394,6 +394,31 @@ TEST_F(RulersTest, TheDottedLineOfADraggedMarginFollowsItInAScrolledView)
     HarnessPumpUntilIdle();
 }
 
+TEST_F(RulersTest, ASecondQuickDragOfAMarkerDragsItAgain)
+{
+    StartWide();
+    CDrawable* page = Page();
+    page->SetMargins(CDoubleRect(1.0, 1.0, 1.0, 1.0));
+    Repaint();
+    CHorzRuler& ruler = F()->m_horzRuler;
+    CRect c;
+    ruler.GetClientRect(&c);
+    const int o = F()->GetRulerOrigin().x;
+    // A click on the marker, then at once a drag from it: the second press comes as a double
+    // click.
+    CPoint marker = Screen(ruler, o + 120, c.Height() / 2);
+    CPoint to = Screen(ruler, o + 180, c.Height() / 2);
+    HarnessMouseDown(marker.x, marker.y);
+    HarnessMouseUp(marker.x, marker.y);
+    HarnessPumpUntilIdle();
+    ASSERT_DOUBLE_EQ(page->GetMargins().left, 1.0);
+    HarnessMouseDown(marker.x, marker.y);
+    HarnessMouseMove(to.x, to.y);
+    HarnessMouseUp(to.x, to.y);
+    HarnessPumpUntilIdle();
+    EXPECT_DOUBLE_EQ(page->GetMargins().left, 1.5);
+}
+
 TEST_F(RulersTest, APressAwayFromTheMarkersStartsAGuidelineOfTheRulersKind)
 {
     StartWide();
