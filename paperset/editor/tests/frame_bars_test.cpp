@@ -254,6 +254,14 @@ TEST_F(FrameBarsTest, ColourButtonIsGreyWhileNothingHandlesItsClick)
     // The boxes have no update rule and stay enabled.
     EXPECT_TRUE(bar.m_fontBox.IsWindowEnabled());
     EXPECT_TRUE(bar.m_sizeBox.IsWindowEnabled());
+    // The bar's buttons find their handlers along the frame's route: the view's file commands
+    // and the frame's help.
+    for (UINT id : {57600u, 57601u, 57603u, 57607u, 57666u})
+    {
+        int index = bar.CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        EXPECT_FALSE(bar.GetButtonStyle(index) & TBBS_DISABLED) << id;
+    }
 }
 
 TEST_F(FrameBarsTest, PressesOnlyOnItemsReachTheToolBar)
