@@ -155,14 +155,15 @@ BOOL CMainFrame::CreateTextStyleBar()
         bar.m_sizeBox.SendMessage(WM_SETFONT, (WPARAM)boxFont->GetSafeHandle(), TRUE);
     }
 
-    // What the colour button opens is the colour picker; with no handler for its click the
-    // bar's idle update keeps it grey.
+    // What the colour button opens is the colour picker. It starts grey; the bar's idle update
+    // enables it once a handler takes its click, and keeps it grey without one.
     bar.GetItemRect(PAPERSET_COLOR_BUTTON_ITEM, &rect);
     rect.top = BOX_TOP;
     if (!bar.m_colorButton.Create("Color", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_OWNERDRAW, rect, &bar,
                                   IDC_COLOR_BUTTON))
         return FALSE;
     bar.m_colorButton.SetColor(RGB(0, 0, 0), 0);
+    bar.m_colorButton.EnableWindow(FALSE);
 
     SelectListedItem(bar.m_fontBox, "Arial");
     SelectListedItem(bar.m_sizeBox, "20");

@@ -248,6 +248,7 @@ TEST_F(FrameBarsTest, ColourButtonIsGreyWhileNothingHandlesItsClick)
 {
     ASSERT_TRUE(Start());
     CTextStyleBar& bar = Frame()->m_textStyleBar;
+    EXPECT_FALSE(bar.m_colorButton.IsWindowEnabled());
     bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     HarnessPumpUntilIdle();
     EXPECT_FALSE(bar.m_colorButton.IsWindowEnabled());
