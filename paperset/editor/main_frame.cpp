@@ -30,6 +30,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     // frame_bars.cpp
 
     // side_bars.cpp
+    ON_COMMAND(ID_VIEW_CLIPART_BAR, ToggleSideBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_CLIPART_BAR, OnUpdateViewClipartBar)
+    ON_COMMAND(ID_VIEW_RULERS, OnViewRulers)
     ON_WM_ACTIVATE()
     ON_CBN_SELCHANGE(ID_CHANGE_PAPER_SOURCE, OnChangePaperSource)
 
@@ -47,6 +50,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         !m_wndStatusBar.SetIndicators(g_indicators, int(sizeof(g_indicators) / sizeof(g_indicators[0]))))
         return -1;
     // frame_bars.cpp
+    if (!CreateTextStyleBar() || !CreateToolsBar() || !CreateNavigatorBar())
+        return -1;
+    // The rulers' own failure is not the frame's: it starts without them.
+    CreateRulers();
 
     // side_bars.cpp
     InstallViewPreviewListHost();

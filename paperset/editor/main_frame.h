@@ -4,10 +4,14 @@
 #pragma once
 
 #include <mfc.h>
-#include "paperset/editor/side_bars.h"
 
+#include "paperset/editor/frame_bars.h"
 #include "paperset/editor/frame_helpers.h"
 #include "paperset/editor/paperset_view.h"
+#include "paperset/editor/rulers.h"
+#include "paperset/editor/side_bars.h"
+
+class CText;
 
 class CMainFrame : public CFrameWnd, public CPapersetView::ISideBarSync {
     DECLARE_DYNCREATE(CMainFrame)
@@ -36,6 +40,44 @@ public:
     BOOL m_rulersShown;
 
     // Tool, text-style and navigator bars, rulers and bar switching (frame_bars.cpp, rulers.cpp).
+    // The status bar and the text style bar take the frame's whole width, as the bars made
+    // before the dock bars; the docked bars share the room left.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+    BOOL CreateTextStyleBar();
+    BOOL CreateToolsBar();
+    BOOL CreateNavigatorBar();
+    BOOL CreateRulers();
+    // 3 the text style and clipart bars; 4 the navigator floating, 5 docked and hidden; 6 the
+    // paper bar as the side bar, 7 the clipart bar; then the layout.
+    void SwitchBars(int code);
+    // The side bar shown or hidden, keeping which one it is.
+    void ToggleSideBar();
+    afx_msg void OnUpdateViewClipartBar(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_sideBarState > 0); }
+    afx_msg void OnViewRulers() { ToggleRulers(); }
+    // The text object's face and base point size in the two boxes (a text not listed leaves
+    // the box as it is).
+    void UpdateTextStyleBar(CText* text);
+    void ToggleRulers();
+    BOOL AreRulersShown() const { return m_rulersShown; }
+    // Each only while the rulers are shown: erased, repainted at once.
+    void RedrawHorzRuler();
+    void RedrawVertRuler();
+    void RedrawRulers();
+    void ShowExtentOnRulers(const CRect& extent);
+    // The page origin in ruler pixels.
+    CPoint GetRulerOrigin();
+    // The size of the rulers' margin markers.
+    int GetMarkerSize();
+    // A press on a ruler away from its margin markers goes here; none: it starts nothing.
+    void SetRulerGuideTarget(IRulerGuideTarget* target) { m_pGuideTarget = target; }
+    IRulerGuideTarget* GetRulerGuideTarget() const { return m_pGuideTarget; }
+
+    CTextStyleBar m_textStyleBar;
+    CPaletteToolBar m_toolsBar;
+    CNavigatorBar m_navigatorBar;
+    CHorzRuler m_horzRuler;
+    CVertRuler m_vertRuler;
+    IRulerGuideTarget* m_pGuideTarget = nullptr;
 
     // (end of frame_bars.cpp)
 

@@ -30,6 +30,11 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_WM_CTLCOLOR()
 
     // view_edit.cpp
+    ON_COMMAND(ID_SELECTION_DIALOG, OnSelectionDialog)
+    ON_COMMAND(ID_ALIGN_DIALOG, OnAlignDialog)
+    ON_UPDATE_COMMAND_UI(ID_ALIGN_DIALOG, OnUpdateAlignDialog)
+    ON_COMMAND(ID_LAYER_DIALOG, OnLayerDialog)
+    ON_UPDATE_COMMAND_UI(ID_LAYER_DIALOG, OnUpdateAlignDialog)
     ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_COMMAND(ID_EDIT_CUT, OnEditCut)
@@ -57,6 +62,7 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
     ON_WM_SETCURSOR()
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
@@ -130,6 +136,12 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_INSERT_LOGO, OnUpdateInsertLogo)
 
     // view_display.cpp
+    ON_COMMAND(ID_TEMPLATE_CHANGER, OnTemplateChanger)
+    ON_UPDATE_COMMAND_UI(ID_TEMPLATE_CHANGER, OnUpdateTemplateChanger)
+    ON_COMMAND(ID_CLIPBUT, OnClipBut)
+    ON_UPDATE_COMMAND_UI(ID_CLIPBUT, OnUpdateClipBut)
+    ON_COMMAND(ID_VIEW_NAVIGATOR_BAR, OnViewNavigatorBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_NAVIGATOR_BAR, OnUpdateViewNavigatorBar)
     ON_COMMAND_RANGE(ID_TEXT_BOLD, ID_TEXT_DROP_SHADOW, OnTextStyle)
     ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_BOLD, ID_TEXT_DROP_SHADOW, OnUpdateTextStyle)
     ON_CBN_SELCHANGE(IDC_FONT_BOX, OnFontBoxChange)
@@ -431,6 +443,11 @@ void CPapersetView::DrawScreen(CDC* dc)
     DrawGuidelines(dc);
     memory.SelectObject(old);
     memory.DeleteDC();
+    // The copy covered the handles wherever this DC paints: they are drawn there anew.
+    if (GetModelHost() == static_cast<CModelHost*>(this))
+    {
+        m_selection.RedrawTrackers(dc);
+    }
 }
 
 void CPapersetView::OnViewRefreshScreen()

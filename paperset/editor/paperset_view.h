@@ -111,8 +111,8 @@ public:
     void UpdateFrame() override;
     void UseScreenResolution() override;
     void ZoomFitToWindow() override;
-    void SwitchBars(int code) override { (void)code; } // no bars yet: nothing to switch
-    void RedrawRulers() override {}                    // no rulers yet
+    void SwitchBars(int code) override; // the frame's bars (frame_bars.cpp)
+    void RedrawRulers() override;       // the frame's rulers (frame_bars.cpp)
     int ShowMessage(const CString& text, UINT type) override;
     BOOL PromptForFile(const CFileDialogSpec& spec, CFilename& name) override;
     void BeginWaitCursor() override { CCmdTarget::BeginWaitCursor(); }
@@ -175,6 +175,12 @@ public:
     static int SelectTopLevelObject(CDrawable* object, void* view);
     static int SelectTopLevelText(CDrawable* object, void* view);
 
+    // The tools bar's pop-out palettes.
+    afx_msg void OnSelectionDialog();
+    afx_msg void OnAlignDialog();
+    afx_msg void OnLayerDialog();
+    afx_msg void OnUpdateAlignDialog(CCmdUI* pCmdUI);
+
     // (end of view_edit.cpp)
 
     // Preferences and personal information (view_prefs.cpp).
@@ -227,6 +233,8 @@ public:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    // The context menu of what is under the pointer.
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -489,6 +497,14 @@ public:
     afx_msg void OnOrderPaper();
     afx_msg void OnWinIniChange(LPCTSTR lpszSection);
     afx_msg void OnDevModeChange(LPTSTR lpDeviceName);
+
+    // The side bar's tabs and the navigator bar.
+    afx_msg void OnTemplateChanger();
+    afx_msg void OnUpdateTemplateChanger(CCmdUI* pCmdUI);
+    afx_msg void OnClipBut();
+    afx_msg void OnUpdateClipBut(CCmdUI* pCmdUI);
+    afx_msg void OnViewNavigatorBar();
+    afx_msg void OnUpdateViewNavigatorBar(CCmdUI* pCmdUI);
 
     // (end of view_display.cpp)
 

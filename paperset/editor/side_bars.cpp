@@ -553,3 +553,15 @@ void CMainFrame::DockNavigatorBar(CControlBar* navigator)
     ShowControlBar(navigator, FALSE, FALSE);
     RecalcLayout();
 }
+
+void CMainFrame::ToggleSideBar()
+{
+    BOOL show = FALSE;
+    int which = ToggleSideBarState(m_sideBarState, &show);
+    CControlBar* bar = which == 1 ? static_cast<CControlBar*>(&m_clipartBar) : &m_paperBar;
+    if (bar->GetSafeHwnd())
+        ShowControlBar(bar, show, FALSE);
+    RecalcLayout();
+    if (g_view)
+        g_view->RefreshView();
+}

@@ -11,6 +11,7 @@
 #include "paperset/editor/paperset_app.h"
 #include "paperset/model/clipart.h"
 #include "paperset/model/headline.h"
+#include "paperset/model/paper_project.h"
 #include "paperset/model/project.h"
 #include "paperset/model/text_object.h"
 #include "paperset/resources/resource_ids.h"
@@ -22,9 +23,6 @@
 
 namespace
 {
-
-// The mouse modes these services leave the view in.
-enum { DISPLAY_MODE_IDLE = 0, DISPLAY_MODE_PICKED = 1 };
 
 // The help context of "Order Paper...".
 constexpr DWORD ORDER_PAPER_HELP_CONTEXT = 0x22222;
@@ -516,14 +514,14 @@ void CPapersetView::SelectObject(CDrawable* object, int flags)
     if (CText* text = AsText(object))
         ShowTextStyleOnBar(text);
     DrawSelectionTrackers(TRUE);
-    m_mode = DISPLAY_MODE_PICKED;
+    m_mode = MODE_PICKED;
 }
 
 void CPapersetView::ClearSelection()
 {
     DrawSelectionTrackers(FALSE);
     m_selection.DeselectAll();
-    m_mode = DISPLAY_MODE_IDLE;
+    m_mode = MODE_IDLE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -750,4 +748,48 @@ void CPapersetView::OnDevModeChange(LPTSTR lpDeviceName)
 {
     CScrollView::OnDevModeChange(lpDeviceName);
     ReinitPrinter();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The side bar's tabs and the navigator bar
+
+void CPapersetView::OnTemplateChanger()
+{
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+        frame->SwitchBars(6);
+    OnViewRefreshScreen();
+}
+
+void CPapersetView::OnUpdateTemplateChanger(CCmdUI* pCmdUI)
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    CProject* page = GetCurrentProjectPage();
+    pCmdUI->Enable(frame && std::labs(frame->m_sideBarState) != 2 && (!page || page->CanChangeTemplate()));
+}
+
+void CPapersetView::OnClipBut()
+{
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+        frame->SwitchBars(7);
+}
+
+void CPapersetView::OnUpdateClipBut(CCmdUI* pCmdUI)
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    pCmdUI->Enable(frame && std::labs(frame->m_sideBarState) != 1);
+}
+
+void CPapersetView::OnViewNavigatorBar()
+{
+    int shown = ReadProfileInt("Preference", "ShowNavigatorBar", 1);
+    WriteProfileInt("Preference", "ShowNavigatorBar", !shown);
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+        frame->SwitchBars(shown ? 5 : 4);
+}
+
+void CPapersetView::OnUpdateViewNavigatorBar(CCmdUI* pCmdUI)
+{
+    BOOL set = m_pProject && m_pProject->IsKindOf(RUNTIME_CLASS(CPaperProject));
+    pCmdUI->Enable(set);
+    pCmdUI->SetCheck(set && ReadProfileInt("Preference", "ShowNavigatorBar", 1) != 0);
 }

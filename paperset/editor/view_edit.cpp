@@ -4,6 +4,8 @@
 // is open the clipboard commands go to it instead.
 #include "paperset_view.h"
 
+#include "paperset/editor/main_frame.h"
+
 #include "paperset/model/group.h"
 #include "paperset/model/project.h"
 #include "paperset/model/text_object.h"
@@ -22,8 +24,6 @@ enum {
     UNDO_CHANGE = 6,
 };
 
-// Mouse modes the commands leave behind.
-enum { MODE_IDLE_AFTER_EDIT = 0, MODE_SELECT_AFTER_EDIT = 3 };
 
 // Pasted objects land this many screen pixels right of and below the copied ones.
 constexpr int PASTE_OFFSET = 10;
@@ -185,7 +185,7 @@ void CPapersetView::OnEditDelete()
         m_selection.DeleteSelected();
         m_selection.m_children.RemoveAll();
         RedrawRect(TRUE, area);
-        m_mode = MODE_IDLE_AFTER_EDIT;
+        m_mode = MODE_IDLE;
     }
     SetModified();
 }
@@ -265,7 +265,7 @@ void CPapersetView::PasteObjects()
     m_undoCopy.m_label = "Paste";
     m_undoCopy.m_action = UNDO_PASTE;
     RedrawRect(TRUE, page->GetPixelRect());
-    m_mode = MODE_SELECT_AFTER_EDIT;
+    m_mode = MODE_SELECT;
     m_clipboard.Assign(landed);
     DetachClones(m_clipboard);
 }
@@ -355,7 +355,7 @@ void CPapersetView::OnEditUndo()
             m_undoCopy.m_children.RemoveAll();
         EmptyUndoSnapshot();
         m_undoCopy.m_label.Empty();
-        m_mode = MODE_SELECT_AFTER_EDIT;
+        m_mode = MODE_SELECT;
     }
     SetModified();
 }
@@ -399,7 +399,9 @@ void CPapersetView::OnSelectAllObjects()
     ClearSelection();
     if (CProject* page = GetCurrentProjectPage())
         page->ForEach(SelectTopLevelObject, this);
-    m_mode = MODE_SELECT_AFTER_EDIT;
+    m_mode = MODE_SELECT;
+    if (m_pSideBarSync)
+        m_pSideBarSync->HideFloatingPalettes();
 }
 
 void CPapersetView::OnUpdateSelectAllObjects(CCmdUI* pCmdUI)
@@ -413,7 +415,7 @@ void CPapersetView::OnSelectAllText()
     ClearSelection();
     if (CProject* page = GetCurrentProjectPage())
         page->ForEach(SelectTopLevelText, this);
-    m_mode = MODE_SELECT_AFTER_EDIT;
+    m_mode = MODE_SELECT;
 }
 
 void CPapersetView::OnUpdateSelectAllText(CCmdUI* pCmdUI)
@@ -441,7 +443,7 @@ void CPapersetView::OnHighlight()
 {
     delete m_pPendingObject;
     m_pPendingObject = nullptr;
-    m_mode = MODE_IDLE_AFTER_EDIT;
+    m_mode = MODE_IDLE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -517,6 +519,32 @@ void CPapersetView::ShowContextMenu(CPoint point)
         ClientToScreen(&screen);
         popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
     }
-    m_mode = MODE_SELECT_AFTER_EDIT;
+    m_mode = MODE_SELECT;
     menu.DestroyMenu();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tools bar's pop-out palettes
+
+void CPapersetView::OnSelectionDialog()
+{
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+        frame->ShowBlowoutPalette(0);
+}
+
+void CPapersetView::OnAlignDialog()
+{
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+        frame->ShowBlowoutPalette(1);
+}
+
+void CPapersetView::OnLayerDialog()
+{
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+        frame->ShowBlowoutPalette(2);
+}
+
+void CPapersetView::OnUpdateAlignDialog(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_selection.CountObjects() > 0);
 }

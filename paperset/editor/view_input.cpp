@@ -380,9 +380,7 @@ void CPapersetView::LButtonUpAt(UINT flags, CPoint point)
         m_bandRect.NormalizeRect();
         if (m_mode == MODE_INSERT_BAND)
         {
-            // The pending object is placed by the insert commands; until they take the
-            // rectangle the insert stays armed for another drag.
-            m_mode = MODE_INSERT_ARMED;
+            PlacePendingObject(m_bandRect);
             break;
         }
         // Only whole top-level objects inside the band; what a group holds goes with it.
@@ -451,6 +449,13 @@ void CPapersetView::FinishTracking()
 void CPapersetView::MoveSelectionBy(CPoint offset, BOOL mouse)
 {
     m_selection.GetSnappedRect(offset, mouse ? 1 : 0);
+}
+
+void CPapersetView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CScrollView::OnRButtonDown(nFlags, point);
+    HideInPlaceEdit();
+    ShowContextMenu(point);
 }
 
 void CPapersetView::OnLButtonDblClk(UINT nFlags, CPoint point)

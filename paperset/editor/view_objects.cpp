@@ -29,10 +29,6 @@
 namespace
 {
 
-// The mouse modes the object commands leave the view in.
-constexpr int OBJECTS_MODE_SELECT = FILES_MODE_SELECT;
-constexpr int OBJECTS_MODE_INSERT_ARMED = 8;
-
 // Undo actions of the commands here.
 constexpr LONG UNDO_GROUP = 4;
 constexpr LONG UNDO_UNGROUP = 5;
@@ -40,10 +36,6 @@ constexpr LONG UNDO_CHANGE = 6;
 
 // The side bar state while it shows the paper bar.
 constexpr int SIDE_BAR_PAPER = 2;
-
-// The text colour of new text: the colour the text style bar's colour button shows. The
-// button starts black, and only the colour picker changes it.
-constexpr COLORREF NEW_TEXT_COLOUR = RGB(0, 0, 0);
 
 const char CLIPART_FILTER[] =
     "All Files (*.*)|*.*|Windows Metafile (*.wmf)|*.wmf|Windows Bitmap (*.bmp)|*.bmp|GEM Image "
@@ -104,6 +96,8 @@ void CPapersetView::RefreshView()
 {
     if (!m_pProject)
         return;
+    // What was typed goes to its text before the page is drawn again.
+    HideInPlaceEdit();
     ClearSelection();
     ApplyZoom();
     RedrawRect(FALSE, CRect(0, 0, 0, 0));
@@ -128,7 +122,7 @@ void CPapersetView::OnEditGroup()
     page->UpdateOutput();
     CGroup* group = new CGroup(page);
     SelectObject(group, 0);
-    m_mode = OBJECTS_MODE_SELECT;
+    m_mode = MODE_SELECT;
     SetModified();
     if (m_pSideBarSync)
         m_pSideBarSync->HideFloatingPalettes();
@@ -165,7 +159,7 @@ void CPapersetView::OnEditUngroup()
     RedrawRect(TRUE, area);
     for (POSITION pos = children.GetHeadPosition(); pos;)
         SelectObject(static_cast<CDrawable*>(children.GetNext(pos)), MK_SHIFT);
-    m_mode = OBJECTS_MODE_SELECT;
+    m_mode = MODE_SELECT;
     SetModified();
     if (m_pSideBarSync)
         m_pSideBarSync->HideFloatingPalettes();
@@ -295,7 +289,8 @@ void CPapersetView::OnInsertText()
     prototype.SetText(" Text ");
     prototype.SetFaceName(m_fontFace);
     prototype.SetPointSize(m_fontSize);
-    prototype.SetTextColor(NEW_TEXT_COLOUR);
+    // The colour the text style bar's colour button shows.
+    prototype.SetTextColor(GetFontColor());
     InsertPrototype(prototype, 0);
 }
 
@@ -304,7 +299,8 @@ void CPapersetView::OnInsertShapeText()
     CHeadline prototype;
     prototype.SetText(" Shape Text ");
     prototype.SetFaceName(m_fontFace);
-    prototype.SetTextColor(NEW_TEXT_COLOUR);
+    // The colour the text style bar's colour button shows.
+    prototype.SetTextColor(GetFontColor());
     prototype.LoadShape(0);
     InsertPrototype(prototype, 0);
 }
@@ -384,7 +380,7 @@ void CPapersetView::InsertPrototype(const CDrawable& prototype, int flag)
         ClearSelection();
         delete m_pPendingObject;
         m_pPendingObject = prototype.Clone();
-        m_mode = OBJECTS_MODE_INSERT_ARMED;
+        m_mode = MODE_INSERT_ARMED;
         return;
     }
     CDoubleRect bounds = page->GetBounds();
@@ -399,7 +395,7 @@ void CPapersetView::InsertPrototype(const CDrawable& prototype, int flag)
     object->UpdateOutput();
     RedrawRect(TRUE, object->GetPixelRect());
     SelectObject(object, 0);
-    m_mode = OBJECTS_MODE_SELECT;
+    m_mode = MODE_SELECT;
     SetModified();
 }
 
@@ -416,7 +412,7 @@ void CPapersetView::PlacePendingObject(const CRect& rect)
     object->UpdateOutput();
     RedrawRect(TRUE, object->GetPixelRect());
     SelectObject(object, 0);
-    m_mode = OBJECTS_MODE_SELECT;
+    m_mode = MODE_SELECT;
     SetModified();
 }
 
@@ -439,7 +435,7 @@ void CPapersetView::DropClipart(const CString& file, CPoint screenPoint)
     clipart->UpdateOutput();
     RedrawRect(TRUE, clipart->GetPixelRect());
     SelectObject(clipart, 0);
-    m_mode = OBJECTS_MODE_SELECT;
+    m_mode = MODE_SELECT;
     SetModified();
 }
 
@@ -790,7 +786,7 @@ void CPapersetView::AlignSelectionCommand(int kind)
         m_pSideBarSync->HideFloatingPalettes();
     HideTrackers();
     CRect area = ::AlignSelectionEdge(m_selection, m_undoCopy, GetCurrentProjectPage(), kind, GetScrollPosition());
-    m_mode = OBJECTS_MODE_SELECT;
+    m_mode = MODE_SELECT;
     RedrawRect(TRUE, area);
     SetModified();
 }
@@ -803,7 +799,7 @@ void CPapersetView::CenterSelectionCommand(int kind)
         m_pSideBarSync->HideFloatingPalettes();
     HideTrackers();
     CRect area = ::CenterSelection(m_selection, m_undoCopy, GetCurrentProjectPage(), kind, GetScrollPosition());
-    m_mode = OBJECTS_MODE_SELECT;
+    m_mode = MODE_SELECT;
     RedrawRect(TRUE, area);
     SetModified();
 }

@@ -101,6 +101,11 @@ protected:
         CMainFrame* frame = Frame();
         ASSERT_NE(frame, nullptr);
         frame->ShowWindow(SW_RESTORE);
+        // At 100% first: the view's scroll bars then stay while the frame is sized, whatever
+        // zoom the profile left.
+        View()->UseScreenResolution();
+        View()->ApplyReduction(1.0);
+        View()->RedrawRect(FALSE, CRect(0, 0, 0, 0));
         frame->MoveWindow(0, 0, 1200, 1000);
         HarnessPumpUntilIdle();
         CRect client;

@@ -84,6 +84,8 @@ protected:
             m_folder.WriteFile(std::string("art/clipart/") + name, "not drawn here");
         m_folder.WriteFile("art/clipart/readme.txt", "text");
         g_artworkDir = std::filesystem::canonical(m_folder.File("art")).string().c_str();
+        // The first project showed the clipart bar before the folder was there.
+        Frame()->ShowControlBar(&Frame()->m_clipartBar, FALSE, FALSE);
         LayOutAt100(900, 700);
     }
 
@@ -118,30 +120,16 @@ protected:
         return items;
     }
 
-    // A tools bar as the frame makes it, docked at the left.
-    void MakeToolsBar()
-    {
-        CMainFrame* frame = Frame();
-        ASSERT_TRUE(m_tools.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, PAPERSET_TOOL_BAR_ID));
-        ASSERT_TRUE(m_tools.LoadBitmap(g_toolsBarLayout.m_bitmapId));
-        ASSERT_TRUE(m_tools.SetButtons(g_toolsBarLayout.m_buttons, int(g_toolsBarLayout.m_count)));
-        m_tools.SetSizes(CSize(36, 36), CSize(30, 30));
-        m_tools.EnableDocking(CBRS_ALIGN_LEFT);
-        frame->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT);
-        frame->DockControlBar(&m_tools, AFX_IDW_DOCKBAR_LEFT);
-        HarnessPumpUntilIdle();
-    }
 
     CTestListHost m_listHost;
-    CToolBar m_tools;
 };
 
-TEST_F(SideBarsTest, BothSideBarsStartHiddenWithTheirListsAndTabs)
+TEST_F(SideBarsTest, TheFirstProjectShowsTheClipartBarWithItsListAndTabs)
 {
     ASSERT_TRUE(Start());
     CMainFrame* frame = Frame();
     EXPECT_EQ(frame->m_sideBarState, 1);
-    EXPECT_FALSE(frame->m_clipartBar.IsWindowVisible());
+    EXPECT_TRUE(frame->m_clipartBar.IsWindowVisible());
     EXPECT_FALSE(frame->m_paperBar.IsWindowVisible());
     EXPECT_EQ(frame->m_clipartBar.GetDlgCtrlID(), IDC_SIDE_BAR);
     EXPECT_EQ(frame->m_paperBar.GetDlgCtrlID(), IDC_SIDE_BAR);
@@ -393,11 +381,40 @@ TEST_F(SideBarsTest, ChoosingAPaperStyleInTheListOnlyBeeps)
     EXPECT_EQ(HarnessBeepLog().size(), beeps + 1);
 }
 
+TEST_F(SideBarsTest, TheToolsBarsPaletteCommandsPopOutTheirPalettesAndViewInputHidesThem)
+{
+    ASSERT_TRUE(Start());
+    LayOutAt100(900, 700);
+    CMainFrame* frame = Frame();
+    Command(ID_SELECTION_DIALOG);
+    CMyMiniFrame* mini = frame->m_selectionBar.m_pMiniFrame;
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    // It floats beside the frame's own tools bar button.
+    CRect button;
+    frame->m_toolsBar.GetItemRect(frame->m_toolsBar.CommandToIndex(ID_SELECTION_DIALOG), &button);
+    frame->m_toolsBar.ClientToScreen(&button);
+    CRect palette;
+    mini->GetWindowRect(&palette);
+    EXPECT_GE(palette.left, button.right - 2);
+    // Select All is view input: the palette goes.
+    Command(ID_EDIT_SELECT_ALL_OBJECTS);
+    EXPECT_FALSE(mini->IsWindowVisible());
+    // The alignment and draw order palettes want a selection.
+    View()->ClearSelection();
+    struct CProbe : CCmdUI {
+        BOOL m_enabled = -1;
+        void Enable(BOOL on = TRUE) override { m_enabled = on; m_bEnableChanged = TRUE; }
+    } probe;
+    probe.m_nID = ID_ALIGN_DIALOG;
+    probe.DoUpdate(View(), FALSE);
+    EXPECT_EQ(probe.m_enabled, FALSE);
+}
+
 TEST_F(SideBarsTest, APalettePopsOutBesideItsButtonWithoutACaptionAndHidesAgain)
 {
     ASSERT_TRUE(Start());
     LayOutAt100(900, 700);
-    MakeToolsBar();
     CMainFrame* frame = Frame();
     CBlowoutBar* palettes[] = {&frame->m_selectionBar, &frame->m_alignBar, &frame->m_orderBar};
     const PapersetToolBarLayout* layouts[] = {&g_selectionPaletteLayout, &g_alignPaletteLayout,
@@ -411,7 +428,8 @@ TEST_F(SideBarsTest, APalettePopsOutBesideItsButtonWithoutACaptionAndHidesAgain)
     }
     EXPECT_EQ(frame->CreateBlowoutBar(3), nullptr);
 
-    int first = m_tools.CommandToIndex(ID_SELECTION_DIALOG);
+    CToolBar& tools = Frame()->m_toolsBar;
+    int first = tools.CommandToIndex(ID_SELECTION_DIALOG);
     for (int kind = 0; kind < 3; ++kind)
     {
         frame->ShowBlowoutPalette(kind);
@@ -423,8 +441,8 @@ TEST_F(SideBarsTest, APalettePopsOutBesideItsButtonWithoutACaptionAndHidesAgain)
         EXPECT_EQ(mini->GetStyle() & (WS_CAPTION | WS_SYSMENU), 0u);
         EXPECT_TRUE(palettes[kind]->IsFloating());
         CRect button;
-        m_tools.GetItemRect(first + kind, &button);
-        m_tools.ClientToScreen(&button);
+        tools.GetItemRect(first + kind, &button);
+        tools.ClientToScreen(&button);
         EXPECT_EQ(ScreenRect(*mini).TopLeft(), CPoint(button.right - 1, button.top));
         // The others were hidden first.
         for (int other = 0; other < 3; ++other)
@@ -463,13 +481,10 @@ TEST_F(SideBarsTest, TheNavigatorFloatsWithACaptionAboveTheStatusBarAndComesBack
     ASSERT_TRUE(Start());
     LayOutAt100(900, 700);
     CMainFrame* frame = Frame();
-    CToolBar navigator;
-    ASSERT_TRUE(navigator.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, PAPERSET_TOOL_BAR_ID));
-    ASSERT_TRUE(navigator.LoadBitmap(g_navigatorBarLayout.m_bitmapId));
-    ASSERT_TRUE(navigator.SetButtons(g_navigatorBarLayout.m_buttons, int(g_navigatorBarLayout.m_count)));
-    navigator.SetSizes(CSize(36, 36), CSize(30, 30));
-    navigator.EnableDocking(CBRS_ALIGN_BOTTOM);
-    frame->ShowControlBar(&navigator, FALSE, FALSE);
+    // The letterhead set of the start floated it; as on a first run, it has no place yet.
+    CControlBar& navigator = frame->m_navigatorBar;
+    frame->DockNavigatorBar(&navigator);
+    frame->m_navigatorPosition = CRect(-1, -1, -1, -1);
     HarnessPumpUntilIdle();
 
     frame->FloatNavigatorBar(&navigator);

@@ -527,6 +527,17 @@ TEST_F(ViewDisplayTest, TheHandlesAreDrawnOnTheScreen)
     for (size_t i = 0; i < before.size(); ++i)
         changed += shown[i] != before[i];
     EXPECT_GT(changed, 40) << "the outline and handles are drawn";
+    // A repaint of the window, whole or in part, keeps them.
+    View()->Invalidate(FALSE);
+    View()->UpdateWindow();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(screen(), shown) << "a whole repaint";
+    CRect part(origin.x + int(q.left) - 12, origin.y + int(q.top) - 12, origin.x + int(q.left) + 20,
+               origin.y + int(q.bottom) + 12);
+    View()->InvalidateRect(&part, FALSE);
+    View()->UpdateWindow();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(screen(), shown) << "a repaint of part of them";
     View()->ClearSelection();
     HarnessPumpUntilIdle();
     EXPECT_EQ(screen(), before) << "taking them away leaves the page as it was";

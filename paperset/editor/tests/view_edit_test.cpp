@@ -621,13 +621,17 @@ TEST_F(EditTest, TheTrackedContextMenuRunsTheChosenCommandOnTheView)
 {
     CDrawable* square = AddSquare(CDoubleRect(4, 4, 5, 5));
     int count = Page()->GetChildCount();
-    // Undo, Cut, Copy, Delete: four steps down, then Enter.
+    // The right button pressed over the square; in its menu Undo, Cut, Copy, Delete: four
+    // steps down, then Enter.
+    CPoint at = ClientPointOf(square);
+    View()->ClientToScreen(&at);
+    HarnessMouseDown(at.x, at.y, 1);
     for (int i = 0; i < 4; ++i)
         HarnessKeyPress(VK_DOWN);
     HarnessKeyPress(VK_RETURN);
-    View()->ShowContextMenu(ClientPointOf(square));
-    EXPECT_EQ(View()->m_mode, 3);
+    HarnessMouseUp(at.x, at.y, 1);
     HarnessPumpUntilIdle();
+    EXPECT_EQ(View()->GetSelection()->CountObjects(), 0);
     EXPECT_EQ(Page()->GetChildCount(), count - 1);
     EXPECT_FALSE(Page()->HasChild(square));
     EXPECT_EQ(std::string(Snapshot().m_label), "Delete");
