@@ -79,8 +79,6 @@ public:
     CVertRuler m_vertRuler;
     IRulerGuideTarget* m_pGuideTarget = nullptr;
 
-    // (end of frame_bars.cpp)
-
     // Side bars and pop-out palettes (side_bars.cpp).
     BOOL CreateClipartBar();
     BOOL CreatePaperBar();
@@ -121,8 +119,6 @@ public:
     // Where the navigator bar floats; left -1 until it has been shown and hidden.
     CRect m_navigatorPosition{-1, -1, -1, -1};
     CControlBar* m_pNavigatorBar = nullptr;
-
-    // (end of side_bars.cpp)
 
     DECLARE_MESSAGE_MAP()
 };

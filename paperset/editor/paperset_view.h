@@ -181,8 +181,6 @@ public:
     afx_msg void OnLayerDialog();
     afx_msg void OnUpdateAlignDialog(CCmdUI* pCmdUI);
 
-    // (end of view_edit.cpp)
-
     // Preferences and personal information (view_prefs.cpp).
     // What the view does once the Preferences dialog has written its profile values: the
     // desktop brush, the snap grid, the units, both rulers and the page redrawn.
@@ -193,8 +191,6 @@ public:
     // Places the field `name` of `page` from "Temp" starting at `start` (page inches); where
     // the next field may go.
     CDoubleRect PlacePersonalField(CProject* page, const char* name, const CDoubleRect& start);
-
-    // (end of view_prefs.cpp)
 
     // Mouse and keyboard (view_input.cpp).
     // The mouse mode: one state for every press, drag and release on the page.
@@ -299,8 +295,6 @@ public:
     // Page pixels: the rubber band, anchor left/top, moving corner right/bottom.
     CRect m_bandRect = CRect(0, 0, 0, 0);
     CInputSelectionHost m_selectionHost{this};
-
-    // (end of view_input.cpp)
 
     // Object commands (view_objects.cpp).
 
@@ -421,8 +415,6 @@ public:
 
     ISideBarSync* m_pSideBarSync = nullptr;
 
-    // (end of view_objects.cpp)
-
     // Display and text-style commands and the selection services (view_display.cpp).
     // The text style changes ApplyTextStyle makes on every selected object.
     enum TextStyleCode {
@@ -506,8 +498,6 @@ public:
     afx_msg void OnViewNavigatorBar();
     afx_msg void OnUpdateViewNavigatorBar(CCmdUI* pCmdUI);
 
-    // (end of view_display.cpp)
-
     // Developer commands (view_developer.cpp).
     // Each is enabled by its profile switch of the section "Debug".
     afx_msg void OnDevRevertToLetter();
@@ -549,8 +539,6 @@ public:
     // for the style edit a page with a paper style.
     BOOL CanEditPaperStyle();
     BOOL CanAddTemplate();
-
-    // (end of view_developer.cpp)
 
     // Members, in the order of the view's table.
     BOOL m_bModified;
