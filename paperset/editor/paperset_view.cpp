@@ -438,16 +438,15 @@ void CPapersetView::DrawScreen(CDC* dc)
     memory.CreateCompatibleDC(dc);
     CBitmap* old = memory.SelectObject(m_pPageBitmap);
     CPoint origin = GetPageBitmapOrigin(page->GetAbsoluteScale(), m_pageOffset);
+    // The copy covers the handles only where this DC paints, and they reach past any area
+    // redrawn for an object: they come off the whole window first and go back whole after.
+    DrawSelectionTrackers(FALSE);
     DrawPageShadow(dc, origin, pagePixels, m_pageOffset);
     dc->BitBlt(origin.x, origin.y, pagePixels.right, pagePixels.bottom, &memory, 0, 0, SRCCOPY);
     DrawGuidelines(dc);
     memory.SelectObject(old);
     memory.DeleteDC();
-    // The copy covered the handles wherever this DC paints: they are drawn there anew.
-    if (GetModelHost() == static_cast<CModelHost*>(this))
-    {
-        m_selection.RedrawTrackers(dc);
-    }
+    DrawSelectionTrackers(TRUE);
 }
 
 void CPapersetView::OnViewRefreshScreen()

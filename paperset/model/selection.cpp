@@ -86,14 +86,6 @@ void CSelection::DrawTrackers(CDC* dc, BOOL show)
         object->DrawTracker(dc, show);
 }
 
-void CSelection::RedrawTrackers(CDC* dc)
-{
-    for (CDrawable* object : Listed())
-        if (object->HasTracker())
-            object->GetTracker()->m_shown = 0;
-    DrawTrackers(dc, TRUE);
-}
-
 int CSelection::CountObjects()
 {
     return m_children.GetCount();

@@ -47,8 +47,6 @@ public:
     int CountObjects() override;
 
     void Assign(const CContainer& source);
-    // The handles drawn anew on a DC whose area was painted over: they count as not shown.
-    void RedrawTrackers(CDC* dc);
     void DrawTrackers(CDC* dc, BOOL show);
 
     void Select(CDrawable* obj);

@@ -664,6 +664,45 @@ TEST_F(ViewInputTest, TheBandLeavesNoTraceOnTheScreen)
     EXPECT_EQ(HarnessScreenPixel(corner.x, corner.y + 20), before);
 }
 
+TEST_F(ViewInputTest, ADraggedObjectLeavesNoHandlesBehindOnceDeselected)
+{
+    CRectangle* box = new CRectangle();
+    box->SetBounds(CDoubleRect(1, 1, 2, 1.6));
+    m_page->AddTail(box);
+    m_page->UpdateOutput();
+    m_view->RedrawAll();
+    HarnessPumpUntilIdle();
+    CRect at = box->GetPixelRect();
+    CPoint grab((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    // The handles, the rotation handle included, reach well past the areas redrawn.
+    CPoint from = Screen(CPoint(at.left - 40, at.top - 40));
+    CPoint to = Screen(CPoint(at.right + 260, at.bottom + 120));
+    auto screen = [&]
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = from.y; y < to.y; ++y)
+            for (int x = from.x; x < to.x; ++x)
+                pixels.push_back(HarnessScreenPixel(x, y));
+        return pixels;
+    };
+    Click(grab);
+    ASSERT_EQ(m_view->m_selection.CountObjects(), 1);
+    Move(grab);
+    Down(grab);
+    for (int step = 1; step <= 5; ++step)
+        Move(grab + CPoint(step * 20, step * 12));
+    Up(grab + CPoint(100, 60));
+    ASSERT_NE(box->GetPixelRect(), at) << "the box moved";
+    std::vector<COLORREF> selected = screen();
+    m_view->ClearSelection();
+    HarnessPumpUntilIdle();
+    std::vector<COLORREF> left = screen();
+    EXPECT_NE(selected, left) << "the moved box showed its handles";
+    m_view->RedrawAll();
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(left, screen()) << "the window shows exactly the page";
+}
+
 TEST_F(ViewInputTest, WithoutAProjectTheMouseDoesNothing)
 {
     CDrawable* box = AddBox(CRect(120, 120, 240, 200));
