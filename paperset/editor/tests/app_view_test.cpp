@@ -61,6 +61,18 @@ TEST_F(AppViewTest, StartsWithTheFrameTheViewAndALetterheadPage)
     CString project = bar.GetPaneText(bar.CommandToIndex(IDS_PANE_PROJECT));
     EXPECT_NE(std::string(project).find("Project: "), std::string::npos) << project;
     EXPECT_TRUE(m_app->m_pMainWnd->GetMenu() != nullptr);
+    // Around the page the window shows the desktop colour, all of it, as the bars took their
+    // places after the first drawing.
+    HarnessPumpUntilIdle();
+    CRect client;
+    View()->GetClientRect(&client);
+    View()->ClientToScreen(&client);
+    CPoint origin = View()->GetPageOriginPixels() - View()->GetScrollPosition();
+    int stale = 0;
+    for (int y = client.top + 1; y < client.top + origin.y - 2; y += 3)
+        for (int x = client.left + 1; x < client.right - 1; x += 3)
+            stale += HarnessScreenPixel(x, y) != RGB(0, 128, 128);
+    EXPECT_EQ(stale, 0) << "pixels above the page that are not the desktop colour";
 }
 
 TEST_F(AppViewTest, LetterPageAt100PercentHasTheWorkedLayoutNumbersAndPixels)
