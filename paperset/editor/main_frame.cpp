@@ -66,6 +66,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The frame's own background never paints over the view and the bars: a bar that moves
+    // away would otherwise leave the frame's colour on the view after the view has painted.
+    cs.style |= WS_CLIPCHILDREN;
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
 void CMainFrame::ActivateFrame(int nCmdShow)
 {
     if (!m_placementPending)

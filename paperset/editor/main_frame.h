@@ -20,6 +20,7 @@ public:
     ~CMainFrame() override;
 
     void ActivateFrame(int nCmdShow = -1) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     // The project, paper and item panes and the document title for the view's project.
     void UpdateStatusPanes();

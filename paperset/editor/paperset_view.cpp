@@ -312,9 +312,6 @@ void CPapersetView::OnDraw(CDC* pDC)
     // The file of Settings/CurrentFile, else a new project.
     m_files.OpenFirstProject();
     UpdateWindow();
-    // The first project's bars took their places while this window was being painted, over
-    // parts of it that this paint does not cover: all of it is drawn again once they settle.
-    Invalidate(TRUE);
 }
 
 void CPapersetView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)

@@ -73,6 +73,15 @@ TEST_F(AppViewTest, StartsWithTheFrameTheViewAndALetterheadPage)
         for (int x = client.left + 1; x < client.right - 1; x += 3)
             stale += HarnessScreenPixel(x, y) != RGB(0, 128, 128);
     EXPECT_EQ(stale, 0) << "pixels above the page that are not the desktop colour";
+    // Nor once the paper bar has taken the side.
+    Command(ID_TEMPLATE_CHANGER);
+    View()->GetClientRect(&client);
+    View()->ClientToScreen(&client);
+    stale = 0;
+    for (int y = client.top + 1; y < client.top + origin.y - 2; y += 3)
+        for (int x = client.left + 1; x < client.right - 1; x += 3)
+            stale += HarnessScreenPixel(x, y) != RGB(0, 128, 128);
+    EXPECT_EQ(stale, 0) << "pixels above the page that are not the desktop colour, with the paper bar";
 }
 
 TEST_F(AppViewTest, LetterPageAt100PercentHasTheWorkedLayoutNumbersAndPixels)
