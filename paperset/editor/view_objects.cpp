@@ -278,6 +278,8 @@ void CPapersetView::ZoomFitToWindow()
     m_zoomLevel = ZOOM_FIT;
     ApplyZoom();
     RedrawAll();
+    // The rulers' scale and zoom label follow the new zoom and page.
+    RedrawRulers();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -238,6 +238,16 @@ TEST_F(AppViewTest, AFileGivenOnTheCommandLineOpensOnTheFirstDrawing)
     EXPECT_EQ(std::string(View()->GetFileName().GetPath()), file) << HarnessDescribeWindowTree();
     ASSERT_NE(View()->GetProject(), nullptr);
     EXPECT_TRUE(View()->GetProject()->IsKindOf(RUNTIME_CLASS(CPaperProject)));
+    // The rulers show the opened page's scale, not the empty face they had before it.
+    CHorzRuler& ruler = Frame()->m_horzRuler;
+    CRect scale;
+    ruler.GetClientRect(&scale);
+    ruler.ClientToScreen(&scale);
+    int origin = scale.left + Frame()->GetRulerOrigin().x;
+    int ticks = 0;
+    for (int x = origin; x < std::min<LONG>(origin + 240, scale.right); ++x)
+        ticks += HarnessScreenPixel(x, scale.bottom - 2) == RGB(0, 0, 0);
+    EXPECT_GT(ticks, 8);
 }
 
 TEST_F(AppViewTest, PrintWritesTheLetterPageToThePdfPrinter)
