@@ -9,6 +9,7 @@
 #include "paperset/resources/string_table.h"
 
 #include "platform/win32/testing/dialog_steps.h"
+#include "platform/win32/testing/file_bytes.h"
 #include "platform/win32/testing/headless_screen.h"
 #include "platform/win32/testing/message_box_script.h"
 #include "platform/win32/testing/scratch_folder.h"
@@ -23,6 +24,8 @@
 
 namespace
 {
+
+using w32test::RectangleMetafile;
 
 class CDialogHost : public CModelHost {
 public:
@@ -86,33 +89,6 @@ protected:
     std::string m_cwd;
 };
 
-// A placeable metafile of one rectangle outline drawn with the default (black) pen.
-std::string RectangleMetafile()
-{
-    std::string bytes;
-    auto word = [&](unsigned v) {
-        bytes.push_back(char(v & 0xFF));
-        bytes.push_back(char((v >> 8) & 0xFF));
-    };
-    auto dword = [&](unsigned v) {
-        word(v & 0xFFFF);
-        word(v >> 16);
-    };
-    dword(0x9AC6CDD7u);
-    word(0);
-    word(0), word(0), word(1000), word(1000); // bounding box
-    word(1000);                               // units per inch
-    dword(0);
-    word(0);                                  // checksum (not checked)
-    word(1), word(9), word(0x0300);           // standard header
-    dword(9 + 7 + 3);
-    word(0);
-    dword(7);
-    word(0);
-    dword(7), word(0x041B), word(900), word(900), word(100), word(100); // Rectangle
-    dword(3), word(0);                                                    // end
-    return bytes;
-}
 
 int NonWhiteIn(HWND control)
 {

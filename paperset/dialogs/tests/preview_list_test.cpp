@@ -8,6 +8,7 @@
 #include "paperset/resources/resource_ids.h"
 #include "paperset/resources/resources.h"
 
+#include "platform/win32/testing/file_bytes.h"
 #include "platform/win32/testing/headless_screen.h"
 #include "platform/win32/testing/scratch_folder.h"
 
@@ -22,6 +23,8 @@
 
 namespace
 {
+
+using w32test::RectangleMetafile;
 
 class CListModelHost : public CModelHost {
 public:
@@ -84,33 +87,6 @@ public:
     CDrawable* m_page = nullptr;
 };
 
-// A placeable metafile of one filled rectangle drawn with the default pen and brush.
-std::string RectangleMetafile()
-{
-    std::string bytes;
-    auto word = [&](unsigned v) {
-        bytes.push_back(char(v & 0xFF));
-        bytes.push_back(char((v >> 8) & 0xFF));
-    };
-    auto dword = [&](unsigned v) {
-        word(v & 0xFFFF);
-        word(v >> 16);
-    };
-    dword(0x9AC6CDD7u);
-    word(0);
-    word(0), word(0), word(1000), word(1000);
-    word(1000);
-    dword(0);
-    word(0);
-    word(1), word(9), word(0x0300);
-    dword(9 + 7 + 3);
-    word(0);
-    dword(7);
-    word(0);
-    dword(7), word(0x041B), word(900), word(900), word(100), word(100);
-    dword(3), word(0);
-    return bytes;
-}
 
 std::string Lower(std::string text)
 {

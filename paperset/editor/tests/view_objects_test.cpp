@@ -30,11 +30,14 @@
 #include "paperset/model/shapes.h"
 #include "paperset/model/text_object.h"
 #include "paperset/resources/string_table.h"
+#include "platform/win32/testing/file_bytes.h"
 
 using namespace w32;
 
 namespace
 {
+
+using w32test::RectangleMetafile;
 
 // Records what an update handler asks of a menu item.
 class CRecordedUi : public CCmdUI {
@@ -50,33 +53,6 @@ public:
     int m_checked = -1;
 };
 
-// A placeable metafile of one rectangle outline.
-std::string RectangleMetafile()
-{
-    std::string bytes;
-    auto word = [&](unsigned v) {
-        bytes.push_back(char(v & 0xFF));
-        bytes.push_back(char((v >> 8) & 0xFF));
-    };
-    auto dword = [&](unsigned v) {
-        word(v & 0xFFFF);
-        word(v >> 16);
-    };
-    dword(0x9AC6CDD7u);
-    word(0);
-    word(0), word(0), word(1000), word(1000);
-    word(1000);
-    dword(0);
-    word(0);
-    word(1), word(9), word(0x0300);
-    dword(9 + 7 + 3);
-    word(0);
-    dword(7);
-    word(0);
-    dword(7), word(0x041B), word(900), word(900), word(100), word(100);
-    dword(3), word(0);
-    return bytes;
-}
 
 // A 24-bit Windows bitmap of 2 x 2 pixels.
 std::string TrueColourBitmap()

@@ -91,4 +91,31 @@ Bytes Prefix(const Bytes& bytes, std::size_t length)
                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(length, bytes.size())));
 }
 
+std::string RectangleMetafile()
+{
+    std::string bytes;
+    auto word = [&](unsigned v) {
+        bytes.push_back(char(v & 0xFF));
+        bytes.push_back(char((v >> 8) & 0xFF));
+    };
+    auto dword = [&](unsigned v) {
+        word(v & 0xFFFF);
+        word(v >> 16);
+    };
+    dword(0x9AC6CDD7u);
+    word(0);
+    word(0), word(0), word(1000), word(1000); // bounding box
+    word(1000);                               // units per inch
+    dword(0);
+    word(0);                                  // checksum (not checked)
+    word(1), word(9), word(0x0300);           // standard header
+    dword(9 + 7 + 3);
+    word(0);
+    dword(7);
+    word(0);
+    dword(7), word(0x041B), word(900), word(900), word(100), word(100); // Rectangle
+    dword(3), word(0);                                                    // end
+    return bytes;
+}
+
 } // namespace w32test

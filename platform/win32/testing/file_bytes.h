@@ -21,6 +21,10 @@ bool WriteFileBytes(const std::string& path, const Bytes& bytes);
 bool WriteFileText(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
 
+// A placeable metafile, 1000 units to the inch over one inch square, holding one rectangle
+// (100, 100)-(900, 900) drawn with the default pen and brush.
+std::string RectangleMetafile();
+
 // Little-endian fields over the bytes at `at`; the bytes must already reach that far.
 void PutUInt16At(Bytes& bytes, std::size_t at, std::uint16_t value);
 void PutInt32At(Bytes& bytes, std::size_t at, std::int32_t value);
