@@ -56,6 +56,34 @@ const DialogItem g_autoTestItems[] = {
     DlgPushButton("Cancel", IDCANCEL, 113, 24, 50, 14),
 };
 
+// Preferences: the desktop colour, the unit and the snap grid. The sound, clipart-warning,
+// printable-area and guideline boxes stay in the template but are never shown.
+const DialogItem g_preferencesItems[] = {
+    DlgGroupBox("Desktop Color", -1, 7, 4, 92, 42),
+    DlgControl("button", nullptr, IDC_PREFS_DESKTOP_COLOR, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
+               14, 18, 36, 20),
+    DlgPushButton("&Default", IDC_PREFS_DEFAULT_COLOR, 56, 21, 36, 14),
+    DlgGroupBox("Unit of Measurement", -1, 105, 4, 90, 42),
+    DlgComboBox(IDC_PREFS_UNITS, 112, 21, 76, 50, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DlgGroupBox("Snap to Grid", -1, 7, 50, 188, 50),
+    DlgAutoCheckBox("&On", IDC_PREFS_SNAP_ON, 14, 74, 30, 10),
+    DlgLText("Width", -1, 52, 62, 60, 8),
+    DlgComboBox(IDC_PREFS_SNAP_WIDTH, 52, 72, 64, 90, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DlgLText("Height", -1, 124, 62, 60, 8),
+    DlgComboBox(IDC_PREFS_SNAP_HEIGHT, 124, 72, 64, 90, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DlgDefPushButton("OK", IDOK, 202, 8, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 202, 26, 50, 14),
+    DlgControl("button", "Allow Sound", IDC_PREFS_ALLOW_SOUND, BS_AUTOCHECKBOX | WS_TABSTOP, 14,
+               104, 80, 10),
+    DlgControl("button", "Warn on missing clipart", IDC_PREFS_WARN_CLIPART,
+               BS_AUTOCHECKBOX | WS_TABSTOP, 14, 116, 100, 10),
+    DlgControl("button", "Show Printable Area", IDC_PREFS_SHOW_PRINTABLE,
+               BS_AUTOCHECKBOX | WS_TABSTOP, 14, 128, 100, 10),
+    DlgControl("static", "Guideline Snap Distance:", -1, SS_LEFT, 120, 106, 84, 8),
+    DlgControl("edit", nullptr, IDC_PREFS_GUIDE_SNAP, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+               206, 104, 40, 12),
+};
+
 // The hidden "NOT USED" button and the small owner-drawn buttons give the code places and
 // sizes: the picture list and the tab buttons are made over them.
 const DialogItem g_clipartBarItems[] = {
@@ -113,6 +141,16 @@ const DialogTemplate g_autoTest = {"Vek Auto Test",
                                    8,
                                    g_autoTestItems,
                                    std::size(g_autoTestItems)};
+const DialogTemplate g_preferences = {"Preferences",
+                                      MODAL_STYLE,
+                                      0,
+                                      0,
+                                      259,
+                                      106,
+                                      BOX_FONT,
+                                      8,
+                                      g_preferencesItems,
+                                      std::size(g_preferencesItems)};
 const DialogTemplate g_clipartBar = {nullptr,
                                      BAR_STYLE,
                                      0,
@@ -135,6 +173,7 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_VERT_RULER, &g_vertRuler},
     {IDD_TEMPLATE_SEARCH, &g_templateSearch},
     {IDD_AUTO_TEST, &g_autoTest},
+    {IDD_PREFERENCES, &g_preferences},
 };
 
 } // namespace

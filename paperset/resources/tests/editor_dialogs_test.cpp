@@ -129,6 +129,26 @@ const std::vector<Expected>& ExpectedDialogs()
           {1158, "button", "Edit", true},
           {IDOK, "button", "OK", true},
           {IDCANCEL, "button", "Cancel", true}}},
+        {IDD_PREFERENCES,
+         "Preferences",
+         {{-1, "button", "Desktop Color", true},
+          {1148, "button", "", true},
+          {1151, "button", "&Default", true},
+          {-1, "button", "Unit of Measurement", true},
+          {1022, "combobox", "", true},
+          {-1, "button", "Snap to Grid", true},
+          {1077, "button", "&On", true},
+          {-1, "static", "Width", true},
+          {1019, "combobox", "", true},
+          {-1, "static", "Height", true},
+          {1082, "combobox", "", true},
+          {IDOK, "button", "OK", true},
+          {IDCANCEL, "button", "Cancel", true},
+          {1079, "button", "Allow Sound", false},
+          {1124, "button", "Warn on missing clipart", false},
+          {1125, "button", "Show Printable Area", false},
+          {-1, "static", "Guideline Snap Distance:", false},
+          {1101, "edit", "", false}}},
     };
     return expected;
 }
@@ -172,6 +192,9 @@ TEST_F(EditorDialogsTest, DialogsHoldTheirControlsInsideAndApart)
         std::vector<RECT> places;
         for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         {
+            // A control the dialog never shows takes no room.
+            if (!(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE))
+                continue;
             RECT r;
             GetWindowRect(child, &r);
             MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
@@ -180,6 +203,15 @@ TEST_F(EditorDialogsTest, DialogsHoldTheirControlsInsideAndApart)
             EXPECT_LE(r.right, client.right) << e.m_template << " control " << GetDlgCtrlID(child);
             EXPECT_LE(r.bottom, client.bottom)
                 << e.m_template << " control " << GetDlgCtrlID(child);
+            // A group box frames the controls inside it.
+            char className[16] = "";
+            GetClassNameA(child, className, sizeof(className));
+            std::string kind = className;
+            for (char& c : kind)
+                c = char(tolower(static_cast<unsigned char>(c)));
+            if (kind == "button" &&
+                (GetWindowLongA(child, GWL_STYLE) & 0xF) == BS_GROUPBOX)
+                continue;
             for (const RECT& other : places)
             {
                 RECT overlap;
