@@ -7,7 +7,8 @@
 
 #include "paperset/dialogs/swatch_button.h"
 
-class CPreferencesDlg : public CDialog {
+class CPreferencesDlg : public CDialog
+{
 public:
     explicit CPreferencesDlg(CWnd* pParent = NULL);
 

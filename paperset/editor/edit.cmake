@@ -8,3 +8,4 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/view_edit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/view_prefs_test.cpp)
 list(APPEND FOLDER_TEST_DEPS win32_testing)
+list(APPEND FOLDER_DEPS paperset_dialogs)

@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_COMMAND(ID_HIGHLIGHT, OnHighlight)
 
     // view_prefs.cpp
+    ON_COMMAND(ID_FILE_PREFERENCES, OnFilePreferences)
 
     // view_input.cpp
     ON_WM_LBUTTONDOWN()

@@ -191,6 +191,9 @@ public:
     // Places the field `name` of `page` from "Temp" starting at `start` (page inches); where
     // the next field may go.
     CDoubleRect PlacePersonalField(CProject* page, const char* name, const CDoubleRect& start);
+    // File > Preferences: the dialog, then its values taken over on OK; the handles come back
+    // either way.
+    afx_msg void OnFilePreferences();
 
     // Mouse and keyboard (view_input.cpp).
     // The mouse mode: one state for every press, drag and release on the page.

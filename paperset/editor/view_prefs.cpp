@@ -4,6 +4,7 @@
 // refills and places the nine personal fields of the current page from it.
 #include "paperset_view.h"
 
+#include "paperset/dialogs/preferences_dialog.h"
 #include "paperset/editor/editor_profile.h"
 #include "paperset/model/field.h"
 #include "paperset/model/project.h"
@@ -20,6 +21,15 @@ const char* const g_personalFields[] = {"YourName", "Title",       "Phone2",
 constexpr double SNAP_UNIT = 0.0625;
 
 } // namespace
+
+void CPapersetView::OnFilePreferences()
+{
+    DrawSelectionTrackers(FALSE);
+    CPreferencesDlg dialog(this);
+    if (dialog.DoModal() == IDOK)
+        ApplyPreferences();
+    DrawSelectionTrackers(TRUE);
+}
 
 void CPapersetView::ApplyPreferences()
 {

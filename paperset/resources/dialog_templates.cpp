@@ -80,8 +80,8 @@ const DialogItem g_preferencesItems[] = {
     DlgControl("button", "Show Printable Area", IDC_PREFS_SHOW_PRINTABLE,
                BS_AUTOCHECKBOX | WS_TABSTOP, 14, 128, 100, 10),
     DlgControl("static", "Guideline Snap Distance:", -1, SS_LEFT, 120, 106, 84, 8),
-    DlgControl("edit", nullptr, IDC_PREFS_GUIDE_SNAP, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
-               206, 104, 40, 12),
+    DlgControl("edit", nullptr, IDC_PREFS_GUIDE_SNAP,
+               ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 206, 104, 40, 12),
 };
 
 // The hidden "NOT USED" button and the small owner-drawn buttons give the code places and

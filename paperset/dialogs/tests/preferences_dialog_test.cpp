@@ -30,7 +30,8 @@ struct Stored
     int guide;
 };
 
-class PreferencesDialogTest : public w32test::CDialogScreenTest {
+class PreferencesDialogTest : public w32test::CDialogScreenTest
+{
 protected:
     void SetUp() override
     {
@@ -59,13 +60,14 @@ protected:
 
     Stored Read()
     {
-        return {Int("Units"), Int("SnapTo"), Int("SnapWidth"), Int("SnapHeight"), Int("DesktopColor"),
-                Int("GuideSnap")};
+        return {Int("Units"),      Int("SnapTo"),       Int("SnapWidth"),
+                Int("SnapHeight"), Int("DesktopColor"), Int("GuideSnap")};
     }
 
     int Int(const char* key) { return int(m_app->GetProfileInt(SECTION, key, -99)); }
 
-    static const w32::HarnessDialogItem* Item(const std::vector<w32::HarnessDialogItem>& items, int id)
+    static const w32::HarnessDialogItem* Item(const std::vector<w32::HarnessDialogItem>& items,
+                                              int id)
     {
         for (const w32::HarnessDialogItem& item : items)
             if (item.m_id == id)
@@ -93,23 +95,44 @@ void ExpectStored(const Stored& actual, const Stored& expected)
 
 TEST_F(PreferencesDialogTest, OpensWithTheStoredValuesAndOkStoresWhatItShows)
 {
-    const struct {
+    const struct
+    {
         Stored stored;
         const char* unitText;
         int entries;
-        const char* widthText;  // "" when nothing is selected
+        const char* widthText; // "" when nothing is selected
         const char* heightText;
         Stored afterOk;
     } cases[] = {
-        {{0, 1, 4, 8, 0x123456, 12500}, "Inches", 16, "    1/4\"", "    1/2\"", {0, 1, 4, 8, 0x123456, 12500}},
-        {{0, 0, 16, 1, 0x808000, 12500}, "Inches", 16, "   1\"", "    1/16\"", {0, 0, 16, 1, 0x808000, 12500}},
+        {{0, 1, 4, 8, 0x123456, 12500},
+         "Inches",
+         16,
+         "    1/4\"",
+         "    1/2\"",
+         {0, 1, 4, 8, 0x123456, 12500}},
+        {{0, 0, 16, 1, 0x808000, 12500},
+         "Inches",
+         16,
+         "   1\"",
+         "    1/16\"",
+         {0, 0, 16, 1, 0x808000, 12500}},
         // Centimetre items label list positions; a size matching one is stored by its position.
-        {{1, 0, 8, 16, 0x808000, 12500}, "Centimeters", 15, " 0.500 cm", " 1.000 cm", {1, 0, 5, 10, 0x808000, 12500}},
+        {{1, 0, 8, 16, 0x808000, 12500},
+         "Centimeters",
+         15,
+         " 0.500 cm",
+         " 1.000 cm",
+         {1, 0, 5, 10, 0x808000, 12500}},
         // No centimetre item matches a quarter inch: the lists open without a choice and OK keeps
         // the stored sizes.
         {{1, 0, 4, 4, 0x808000, 12500}, "Centimeters", 15, "", "", {1, 0, 4, 4, 0x808000, 12500}},
         // Units the dialog does not know open, and are stored, as centimetres.
-        {{5, 0, 8, 4, 0x808000, 12500}, "Centimeters", 15, " 0.500 cm", "", {1, 0, 5, 4, 0x808000, 12500}},
+        {{5, 0, 8, 4, 0x808000, 12500},
+         "Centimeters",
+         15,
+         " 0.500 cm",
+         "",
+         {1, 0, 5, 4, 0x808000, 12500}},
     };
     for (const auto& c : cases)
     {
@@ -120,15 +143,17 @@ TEST_F(PreferencesDialogTest, OpensWithTheStoredValuesAndOkStoresWhatItShows)
         std::string caption, units, width, height;
         std::vector<std::string> entries;
         std::vector<w32::HarnessDialogItem> items;
-        w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
-            caption = d.m_caption;
-            units = w32test::ComboTextOf(d.m_hwnd, IDC_PREFS_UNITS);
-            width = w32test::ComboTextOf(d.m_hwnd, IDC_PREFS_SNAP_WIDTH);
-            height = w32test::ComboTextOf(d.m_hwnd, IDC_PREFS_SNAP_HEIGHT);
-            entries = w32test::ComboEntriesOf(d.m_hwnd, IDC_PREFS_SNAP_HEIGHT);
-            items = w32::HarnessDialogItems(d.m_hwnd);
-            w32::HarnessPressOk(d.m_hwnd);
-        });
+        w32::HarnessQueueDialogScript(
+            [&](const w32::HarnessDialog& d)
+            {
+                caption = d.m_caption;
+                units = w32test::ComboTextOf(d.m_hwnd, IDC_PREFS_UNITS);
+                width = w32test::ComboTextOf(d.m_hwnd, IDC_PREFS_SNAP_WIDTH);
+                height = w32test::ComboTextOf(d.m_hwnd, IDC_PREFS_SNAP_HEIGHT);
+                entries = w32test::ComboEntriesOf(d.m_hwnd, IDC_PREFS_SNAP_HEIGHT);
+                items = w32::HarnessDialogItems(d.m_hwnd);
+                w32::HarnessPressOk(d.m_hwnd);
+            });
         ASSERT_EQ(dialog.DoModal(), IDOK);
         EXPECT_EQ(caption, "Preferences");
         EXPECT_EQ(units, c.unitText);
@@ -152,20 +177,24 @@ TEST_F(PreferencesDialogTest, TheListsHoldSixteenthsOrTenths)
 {
     CPreferencesDlg dialog;
     std::vector<std::string> inches, centimetres;
-    w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
-        HWND h = d.m_hwnd;
-        w32test::RunSteps({
-            [h, &inches] {
-                inches = w32test::ComboEntriesOf(h, IDC_PREFS_SNAP_WIDTH);
-                w32::HarnessTypeIntoItem(h, IDC_PREFS_UNITS, "");
-            },
-            [] { w32::HarnessKeyPress(VK_DOWN); },
-            [h, &centimetres] {
-                centimetres = w32test::ComboEntriesOf(h, IDC_PREFS_SNAP_WIDTH);
-                w32::HarnessPressCancel(h);
-            },
+    w32::HarnessQueueDialogScript(
+        [&](const w32::HarnessDialog& d)
+        {
+            HWND h = d.m_hwnd;
+            w32test::RunSteps({
+                [h, &inches]
+                {
+                    inches = w32test::ComboEntriesOf(h, IDC_PREFS_SNAP_WIDTH);
+                    w32::HarnessTypeIntoItem(h, IDC_PREFS_UNITS, "");
+                },
+                [] { w32::HarnessKeyPress(VK_DOWN); },
+                [h, &centimetres]
+                {
+                    centimetres = w32test::ComboEntriesOf(h, IDC_PREFS_SNAP_WIDTH);
+                    w32::HarnessPressCancel(h);
+                },
+            });
         });
-    });
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_EQ(inches.size(), 16u);
     EXPECT_EQ(inches[0], "    1/16\"");
@@ -184,36 +213,40 @@ TEST_F(PreferencesDialogTest, ChoicesMadeInTheControlsReachTheProfileOnOk)
     std::string width, height, units;
     int widthIndex = -1, heightIndex = -1;
     COLORREF swatch = 0;
-    w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
-        HWND h = d.m_hwnd;
-        w32test::RunSteps({
-            [h] { w32::HarnessClickItem(h, IDC_PREFS_SNAP_ON); },
-            [h] { w32::HarnessTypeIntoItem(h, IDC_PREFS_SNAP_WIDTH, ""); },
-            [] { w32::HarnessKeyPress(VK_DOWN, 4); },
-            [h] { w32::HarnessTypeIntoItem(h, IDC_PREFS_SNAP_HEIGHT, ""); },
-            [] { w32::HarnessKeyPress(VK_UP, 2); },
-            [h] { w32::HarnessClickItem(h, IDC_PREFS_DEFAULT_COLOR); },
-            [h, &swatch] {
-                RECT r;
-                GetWindowRect(GetDlgItem(h, IDC_PREFS_DESKTOP_COLOR), &r);
-                CRect sample =
-                    CSwatchButton::GetSampleRect(CRect(0, 0, r.right - r.left, r.bottom - r.top));
-                swatch = w32::HarnessScreenPixel(r.left + sample.CenterPoint().x,
-                                                 r.top + sample.CenterPoint().y);
-                w32::HarnessTypeIntoItem(h, IDC_PREFS_UNITS, "");
-            },
-            [] { w32::HarnessKeyPress(VK_DOWN); },
-            [h, &width, &height, &units, &widthIndex, &heightIndex] {
-                // The lists keep their positions across the change of units.
-                width = w32test::ComboTextOf(h, IDC_PREFS_SNAP_WIDTH);
-                height = w32test::ComboTextOf(h, IDC_PREFS_SNAP_HEIGHT);
-                units = w32test::ComboTextOf(h, IDC_PREFS_UNITS);
-                widthIndex = Selection(h, IDC_PREFS_SNAP_WIDTH);
-                heightIndex = Selection(h, IDC_PREFS_SNAP_HEIGHT);
-                w32::HarnessPressOk(h);
-            },
+    w32::HarnessQueueDialogScript(
+        [&](const w32::HarnessDialog& d)
+        {
+            HWND h = d.m_hwnd;
+            w32test::RunSteps({
+                [h] { w32::HarnessClickItem(h, IDC_PREFS_SNAP_ON); },
+                [h] { w32::HarnessTypeIntoItem(h, IDC_PREFS_SNAP_WIDTH, ""); },
+                [] { w32::HarnessKeyPress(VK_DOWN, 4); },
+                [h] { w32::HarnessTypeIntoItem(h, IDC_PREFS_SNAP_HEIGHT, ""); },
+                [] { w32::HarnessKeyPress(VK_UP, 2); },
+                [h] { w32::HarnessClickItem(h, IDC_PREFS_DEFAULT_COLOR); },
+                [h, &swatch]
+                {
+                    RECT r;
+                    GetWindowRect(GetDlgItem(h, IDC_PREFS_DESKTOP_COLOR), &r);
+                    CRect sample = CSwatchButton::GetSampleRect(
+                        CRect(0, 0, r.right - r.left, r.bottom - r.top));
+                    swatch = w32::HarnessScreenPixel(r.left + sample.CenterPoint().x,
+                                                     r.top + sample.CenterPoint().y);
+                    w32::HarnessTypeIntoItem(h, IDC_PREFS_UNITS, "");
+                },
+                [] { w32::HarnessKeyPress(VK_DOWN); },
+                [h, &width, &height, &units, &widthIndex, &heightIndex]
+                {
+                    // The lists keep their positions across the change of units.
+                    width = w32test::ComboTextOf(h, IDC_PREFS_SNAP_WIDTH);
+                    height = w32test::ComboTextOf(h, IDC_PREFS_SNAP_HEIGHT);
+                    units = w32test::ComboTextOf(h, IDC_PREFS_UNITS);
+                    widthIndex = Selection(h, IDC_PREFS_SNAP_WIDTH);
+                    heightIndex = Selection(h, IDC_PREFS_SNAP_HEIGHT);
+                    w32::HarnessPressOk(h);
+                },
+            });
         });
-    });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(swatch, COLORREF(0x808000)) << "Default shows the default colour at once";
     EXPECT_EQ(units, "Centimeters");
@@ -229,18 +262,20 @@ TEST_F(PreferencesDialogTest, CancelWritesNothing)
     const Stored before = {0, 0, 4, 4, 0x123456, 12500};
     Store(before);
     CPreferencesDlg dialog;
-    w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
-        HWND h = d.m_hwnd;
-        w32test::RunSteps({
-            [h] { w32::HarnessClickItem(h, IDC_PREFS_SNAP_ON); },
-            [h] { w32::HarnessTypeIntoItem(h, IDC_PREFS_SNAP_WIDTH, ""); },
-            [] { w32::HarnessKeyPress(VK_DOWN, 3); },
-            [h] { w32::HarnessClickItem(h, IDC_PREFS_DEFAULT_COLOR); },
-            [h] { w32::HarnessTypeIntoItem(h, IDC_PREFS_UNITS, ""); },
-            [] { w32::HarnessKeyPress(VK_DOWN); },
-            [h] { w32::HarnessPressCancel(h); },
+    w32::HarnessQueueDialogScript(
+        [&](const w32::HarnessDialog& d)
+        {
+            HWND h = d.m_hwnd;
+            w32test::RunSteps({
+                [h] { w32::HarnessClickItem(h, IDC_PREFS_SNAP_ON); },
+                [h] { w32::HarnessTypeIntoItem(h, IDC_PREFS_SNAP_WIDTH, ""); },
+                [] { w32::HarnessKeyPress(VK_DOWN, 3); },
+                [h] { w32::HarnessClickItem(h, IDC_PREFS_DEFAULT_COLOR); },
+                [h] { w32::HarnessTypeIntoItem(h, IDC_PREFS_UNITS, ""); },
+                [] { w32::HarnessKeyPress(VK_DOWN); },
+                [h] { w32::HarnessPressCancel(h); },
+            });
         });
-    });
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     ExpectStored(Read(), before);
 }
@@ -253,7 +288,8 @@ TEST_F(PreferencesDialogTest, TheGuidelineDistanceComesBackUnchanged)
     {
         Store({0, 0, 4, 4, 0x808000, guide});
         CPreferencesDlg dialog;
-        w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d) { w32::HarnessPressOk(d.m_hwnd); });
+        w32::HarnessQueueDialogScript([](const w32::HarnessDialog& d)
+                                      { w32::HarnessPressOk(d.m_hwnd); });
         ASSERT_EQ(dialog.DoModal(), IDOK) << guide;
         EXPECT_EQ(Int("GuideSnap"), guide);
     }

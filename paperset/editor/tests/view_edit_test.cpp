@@ -480,8 +480,8 @@ TEST_F(EditTest, EditMenuFollowsTheSelectionClipboardAndSnapshot)
         {ID_EDIT_PASTE, false, false, true},
         {ID_EDIT_SELECT_ALL_TEXT, true, true, true},
         {ID_EDIT_SELECT_ALL_OBJECTS, true, true, true},
+        {ID_FILE_PREFERENCES, true, true, true},
         // Their dialogs are not there yet: no handler, grey.
-        {ID_FILE_PREFERENCES, false, false, false},
         {ID_FILE_PERSONAL_INFO, false, false, false},
     };
     View()->ClearSelection();
@@ -588,7 +588,7 @@ TEST_F(EditTest, RightClickOnTheEmptyPageOrAGuideline)
         EXPECT_NE(popup->GetMenuState(ID_INSERT_LOGO, MF_BYCOMMAND), UINT(-1));
         EXPECT_TRUE(Grayed(popup, ID_EDIT_PASTE));
         EXPECT_TRUE(Grayed(popup, ID_EDIT_UNDO));
-        EXPECT_TRUE(Grayed(popup, ID_FILE_PREFERENCES)) << "its dialog is not there yet";
+        EXPECT_FALSE(Grayed(popup, ID_FILE_PREFERENCES));
         menu.DestroyMenu();
     }
     // The Windows 3.1 look has no shaped text.

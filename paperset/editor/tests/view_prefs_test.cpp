@@ -17,6 +17,7 @@
 #include "paperset/model/project.h"
 #include "paperset/model/text_object.h"
 #include "paperset/resources/resource_ids.h"
+#include "platform/win32/testing/dialog_steps.h"
 
 using namespace w32;
 
@@ -144,7 +145,6 @@ TEST_F(PrefsTest, TheirCommandsStayGreyWithoutTheirDialogs)
     CMenu* file = Frame()->GetMenu()->GetSubMenu(0);
     ASSERT_NE(file, nullptr);
     Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)file->GetSafeHmenu(), 0);
-    EXPECT_TRUE(file->GetMenuState(ID_FILE_PREFERENCES, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(file->GetMenuState(ID_FILE_PERSONAL_INFO, MF_BYCOMMAND) & MF_GRAYED);
 }
 
@@ -226,3 +226,99 @@ TEST_F(PrefsTest, PlacePersonalFieldAnswersWhereTheNextFieldMayGo)
 }
 
 } // namespace
+
+// File > Preferences through the running application: the dialog's choices reach the view.
+class PreferencesCommandTest : public PrefsTest {
+protected:
+    void Store(int units, int snapTo, int width, int height, COLORREF desktop)
+    {
+        m_app->WriteProfileInt("Preference", "Units", units);
+        m_app->WriteProfileInt("Preference", "SnapTo", snapTo);
+        m_app->WriteProfileInt("Preference", "SnapWidth", width);
+        m_app->WriteProfileInt("Preference", "SnapHeight", height);
+        m_app->WriteProfileInt("Preference", "DesktopColor", int(desktop));
+        View()->ApplyPreferences();
+        HarnessPumpUntilIdle();
+    }
+
+    COLORREF DesktopPixel()
+    {
+        CRect client;
+        View()->GetClientRect(&client);
+        View()->ClientToScreen(&client);
+        return HarnessScreenPixel(client.left + 5, client.top + 5);
+    }
+};
+
+TEST_F(PreferencesCommandTest, IsOfferedWhateverIsSelected)
+{
+    CMenu* file = Frame()->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)file->GetSafeHmenu(), 0);
+    EXPECT_FALSE(file->GetMenuState(ID_FILE_PREFERENCES, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(PreferencesCommandTest, OkTakesTheSnapGridAndDesktopColourChosenInTheDialog)
+{
+    Store(0, 0, 4, 4, RGB(10, 20, 30));
+    ASSERT_EQ(DesktopPixel(), RGB(10, 20, 30));
+    View()->m_snapMark[0] = 5;
+    HarnessQueueDialogScript([](const HarnessDialog& d) {
+        HWND h = d.m_hwnd;
+        w32test::RunSteps({
+            [h] { HarnessClickItem(h, IDC_PREFS_SNAP_ON); },
+            [h] { HarnessTypeIntoItem(h, IDC_PREFS_SNAP_WIDTH, ""); },
+            [] { HarnessKeyPress(VK_DOWN, 4); },
+            [h] { HarnessTypeIntoItem(h, IDC_PREFS_SNAP_HEIGHT, ""); },
+            [] { HarnessKeyPress(VK_UP, 2); },
+            [h] { HarnessClickItem(h, IDC_PREFS_DEFAULT_COLOR); },
+            [h] { HarnessPressOk(h); },
+        });
+    });
+    Command(ID_FILE_PREFERENCES);
+    HarnessPumpUntilIdle();
+    EXPECT_TRUE(View()->m_snapOn);
+    EXPECT_EQ(View()->m_snapSize, CDoublePoint(0.5, 0.125));
+    EXPECT_EQ(View()->m_snapMark[0], 0) << "the grid was switched on";
+    EXPECT_EQ(DesktopPixel(), RGB(0, 128, 128));
+    // The page shows the grid at once: a mark every half inch across.
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(View()->GetPageBitmap());
+    EXPECT_EQ(memory.GetPixel(60, 0), RGB(255, 0, 0));
+    memory.SelectObject(old);
+}
+
+TEST_F(PreferencesCommandTest, CancelChangesNothing)
+{
+    Store(0, 1, 8, 8, RGB(10, 20, 30));
+    HarnessQueueDialogScript([](const HarnessDialog& d) {
+        HWND h = d.m_hwnd;
+        w32test::RunSteps({
+            [h] { HarnessClickItem(h, IDC_PREFS_SNAP_ON); },
+            [h] { HarnessClickItem(h, IDC_PREFS_DEFAULT_COLOR); },
+            [h] { HarnessPressCancel(h); },
+        });
+    });
+    Command(ID_FILE_PREFERENCES);
+    HarnessPumpUntilIdle();
+    EXPECT_TRUE(View()->m_snapOn);
+    EXPECT_EQ(View()->m_snapSize, CDoublePoint(0.5, 0.5));
+    EXPECT_EQ(DesktopPixel(), RGB(10, 20, 30));
+    EXPECT_EQ(m_app->GetProfileInt("Preference", "SnapTo", -1), 1u);
+    EXPECT_EQ(m_app->GetProfileInt("Preference", "DesktopColor", -1), UINT(RGB(10, 20, 30)));
+}
+
+TEST_F(PreferencesCommandTest, ASnapSizeWithoutAListItemKeepsTheGrid)
+{
+    // A quarter inch has no centimetre item: OK with the lists left as they opened keeps the
+    // grid instead of making it zero.
+    Store(1, 1, 4, 4, RGB(0, 128, 128));
+    HarnessQueueDialogScript([](const HarnessDialog& d) { HarnessPressOk(d.m_hwnd); });
+    Command(ID_FILE_PREFERENCES);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(View()->m_snapSize, CDoublePoint(0.25, 0.25));
+    EXPECT_EQ(View()->m_units, 1);
+    EXPECT_EQ(m_app->GetProfileInt("Preference", "SnapWidth", -1), 4u);
+    EXPECT_EQ(m_app->GetProfileInt("Preference", "SnapHeight", -1), 4u);
+}
