@@ -16,6 +16,7 @@
 #include "paperset/model/field.h"
 #include "paperset/model/project.h"
 #include "paperset/model/text_object.h"
+#include "paperset/model/tracker.h"
 #include "paperset/resources/resource_ids.h"
 #include "platform/win32/testing/dialog_steps.h"
 
@@ -321,4 +322,26 @@ TEST_F(PreferencesCommandTest, ASnapSizeWithoutAListItemKeepsTheGrid)
     EXPECT_EQ(View()->m_units, 1);
     EXPECT_EQ(m_app->GetProfileInt("Preference", "SnapWidth", -1), 4u);
     EXPECT_EQ(m_app->GetProfileInt("Preference", "SnapHeight", -1), 4u);
+}
+
+TEST_F(PreferencesCommandTest, TheHandlesGoWhileTheDialogIsOpenAndComeBackAfterIt)
+{
+    for (int button : {IDOK, IDCANCEL})
+    {
+        SCOPED_TRACE(button);
+        CText* text = Field("YourName");
+        ASSERT_NE(text, nullptr);
+        View()->SelectObject(text, 0);
+        ASSERT_NE(text->GetTracker(), nullptr);
+        ASSERT_EQ(text->GetTracker()->m_shown, 1u);
+        DWORD shownMeanwhile = 99;
+        HarnessQueueDialogScript([&](const HarnessDialog& d) {
+            shownMeanwhile = text->GetTracker()->m_shown;
+            HarnessClickItem(d.m_hwnd, button);
+        });
+        Command(ID_FILE_PREFERENCES);
+        EXPECT_EQ(shownMeanwhile, 0u);
+        ASSERT_NE(text->GetTracker(), nullptr);
+        EXPECT_EQ(text->GetTracker()->m_shown, 1u);
+    }
 }
