@@ -178,6 +178,7 @@ enum PapersetResourceId : UINT
     IDD_GOTO_PAGE = 196,
     IDD_AUTO_TEST = 296,
     IDD_TEMPLATE_SEARCH = 297,
+    IDD_QUICK_TIPS = 181,
 
     // Bitmaps.
     IDB_TEXT_STYLE_BAR = 199,
@@ -219,6 +220,9 @@ enum PapersetResourceId : UINT
     IDC_TEMPLATE_SEARCH_FIRST = 1105,
     IDC_AUTO_TEST_EDIT = 1158,
     IDC_AUTO_TEST_TEXT = 1160,
+    // The quick-tips dialog's controls.
+    IDC_QUICK_TIPS_SHOW = 1002,
+    IDC_QUICK_TIPS_FRAME = 1019,
 
     // Strings.
     IDS_BOX_FONT_FACE = 106,
