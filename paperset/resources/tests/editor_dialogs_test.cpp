@@ -129,6 +129,11 @@ const std::vector<Expected>& ExpectedDialogs()
           {1158, "button", "Edit", true},
           {IDOK, "button", "OK", true},
           {IDCANCEL, "button", "Cancel", true}}},
+        {IDD_QUICK_TIPS,
+         "",
+         {{1019, "static", "", true},
+          {1002, "button", "Display Quick Tips", true},
+          {IDCANCEL, "button", "&OK", true}}},
     };
     return expected;
 }
