@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CPapersetApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 CPapersetApp::CPapersetApp() : CWinApp("Paperset"), m_newLook(0), m_argc(0), m_argv(nullptr) {}
@@ -153,6 +154,12 @@ void CPapersetApp::OpenRecentFile(int index)
 {
     if (g_view)
         g_view->GetProjectFiles().OpenRecentFile(index);
+}
+
+void CPapersetApp::OnAppAbout()
+{
+    if (g_view)
+        g_view->ShowQuickTips(1);
 }
 
 void CPapersetApp::OnFileMru1() { OpenRecentFile(0); }

@@ -31,6 +31,8 @@ public:
     afx_msg void OnFileMru2();
     afx_msg void OnFileMru3();
     afx_msg void OnFileMru4();
+    // Help > About: the quick tips with the About picture, while the view exists.
+    afx_msg void OnAppAbout();
 
     // The background of the view's child controls, RGB(255, 255, 192).
     CBrush m_lightYellowBrush;

@@ -467,6 +467,8 @@ public:
     static void SetPickerColor(int index, COLORREF colour);
     // The text style bar's face and size boxes select the text's face and point size.
     void ShowTextStyleOnBar(class CText* text);
+    // Runs the quick-tips dialog with the About picture when `show` is nonzero.
+    void ShowQuickTips(int show);
 
     afx_msg void OnTextStyle(UINT id);
     afx_msg void OnUpdateTextStyle(CCmdUI* pCmdUI);

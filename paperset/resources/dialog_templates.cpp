@@ -84,6 +84,14 @@ const DialogItem g_preferencesItems[] = {
                ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 206, 104, 40, 12),
 };
 
+// The picture is painted by the dialog; the frame, the button and the check box are placed by
+// the dialog around it.
+const DialogItem g_quickTipsItems[] = {
+    DlgControl("static", "", IDC_QUICK_TIPS_FRAME, WS_VISIBLE | SS_BLACKFRAME, 5, 4, 235, 160),
+    DlgAutoCheckBox("Display Quick Tips", IDC_QUICK_TIPS_SHOW, 25, 176, 90, 10),
+    DlgDefPushButton("&OK", IDCANCEL, 125, 174, 50, 14),
+};
+
 // The hidden "NOT USED" button and the small owner-drawn buttons give the code places and
 // sizes: the picture list and the tab buttons are made over them.
 const DialogItem g_clipartBarItems[] = {
@@ -163,6 +171,16 @@ const DialogTemplate g_clipartBar = {nullptr,
                                      std::size(g_clipartBarItems)};
 const DialogTemplate g_paperBar = {
     nullptr, BAR_STYLE, 0, 0, 60, 216, BOX_FONT, 8, g_paperBarItems, std::size(g_paperBarItems)};
+const DialogTemplate g_quickTips = {nullptr,
+                                    DS_MODALFRAME | WS_POPUP,
+                                    0,
+                                    0,
+                                    250,
+                                    196,
+                                    BOX_FONT,
+                                    8,
+                                    g_quickTipsItems,
+                                    std::size(g_quickTipsItems)};
 // The rulers paint themselves; their templates only give the bars their depth and length.
 const DialogTemplate g_horzRuler = {nullptr, BAR_STYLE, 0, 0, 864, 13, BOX_FONT, 8, nullptr, 0};
 const DialogTemplate g_vertRuler = {nullptr, BAR_STYLE, 0, 0, 14, 600, BOX_FONT, 8, nullptr, 0};
@@ -174,6 +192,7 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_TEMPLATE_SEARCH, &g_templateSearch},
     {IDD_AUTO_TEST, &g_autoTest},
     {IDD_PREFERENCES, &g_preferences},
+    {IDD_QUICK_TIPS, &g_quickTips},
 };
 
 } // namespace

@@ -179,6 +179,7 @@ enum PapersetResourceId : UINT
     IDD_AUTO_TEST = 296,
     IDD_TEMPLATE_SEARCH = 297,
     IDD_PREFERENCES = 168,
+    IDD_QUICK_TIPS = 181,
 
     // Bitmaps.
     IDB_TEXT_STYLE_BAR = 199,
@@ -231,6 +232,9 @@ enum PapersetResourceId : UINT
     IDC_PREFS_SHOW_PRINTABLE = 1125,
     IDC_PREFS_DESKTOP_COLOR = 1148,
     IDC_PREFS_DEFAULT_COLOR = 1151,
+    // The quick-tips dialog's controls.
+    IDC_QUICK_TIPS_SHOW = 1002,
+    IDC_QUICK_TIPS_FRAME = 1019,
 
     // Strings.
     IDS_BOX_FONT_FACE = 106,

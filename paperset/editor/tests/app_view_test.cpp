@@ -503,7 +503,7 @@ TEST_F(AppViewTest, MenuItemsWithoutAHandlerYetAreGreyAndThePrintCommandsAreNot)
         bool grey;
     };
     const Case cases[] = {
-        {57664, true},                  // Help > About: the quick-tips dialog comes later
+        {57664, false},                 // Help > About: the quick-tips dialog
         {ID_FILE_PRINT_ALIGN, true},    // its dialog comes later
         {ID_FILE_PRINT, false},
         {57608, false},                 // the menu's Print Preview

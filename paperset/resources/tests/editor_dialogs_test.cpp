@@ -149,6 +149,11 @@ const std::vector<Expected>& ExpectedDialogs()
           {1125, "button", "Show Printable Area", false},
           {-1, "static", "Guideline Snap Distance:", false},
           {1101, "edit", "", false}}},
+        {IDD_QUICK_TIPS,
+         "",
+         {{1019, "static", "", true},
+          {1002, "button", "Display Quick Tips", true},
+          {IDCANCEL, "button", "&OK", true}}},
     };
     return expected;
 }
