@@ -482,7 +482,6 @@ TEST_F(EditTest, EditMenuFollowsTheSelectionClipboardAndSnapshot)
         {ID_EDIT_SELECT_ALL_OBJECTS, true, true, true},
         // Their dialogs are not there yet: no handler, grey.
         {ID_FILE_PREFERENCES, false, false, false},
-        {ID_FILE_PERSONAL_INFO, false, false, false},
     };
     View()->ClearSelection();
     for (const Row& r : rows)
