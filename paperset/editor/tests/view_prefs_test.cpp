@@ -12,6 +12,7 @@
 #include <win32_harness.h>
 
 #include "app_fixture.h"
+#include "paperset/dialogs/in_place_edit.h"
 #include "paperset/editor/paperset_view.h"
 #include "paperset/model/field.h"
 #include "paperset/model/project.h"
@@ -201,6 +202,29 @@ TEST_F(PrefsTest, FilePersonalInformationChangesThePagesBoundTextsOnOkOnly)
         EXPECT_EQ(std::string(m_app->GetProfileString("Temp", "CompanyName", "?")),
                   c.ok ? "Venlow Software" : "my CompanyName");
     }
+}
+
+TEST_F(PrefsTest, TextTypedInPlaceDoesNotOverwriteTheRefilledFieldAfterwards)
+{
+    WriteTemp({});
+    CText* company = Field("CompanyName");
+    ASSERT_NE(company, nullptr);
+    View()->BeginInPlaceEdit(company, 0);
+    CWnd* edit = View()->GetInPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("typed in place");
+    HarnessQueueDialogScript([](const HarnessDialog& d) {
+        HWND h = d.m_hwnd;
+        w32test::RunSteps({
+            [h] { HarnessTypeIntoItem(h, IDC_PERSONAL_COMPANY_NAME, "Venlow Software"); },
+            [h] { HarnessPressOk(h); },
+        });
+    });
+    Command(ID_FILE_PERSONAL_INFO);
+    // Whatever ends the in-place edit later leaves the dialog's value in place.
+    View()->HideInPlaceEdit();
+    EXPECT_FALSE(edit->IsWindowVisible());
+    EXPECT_EQ(std::string(Field("CompanyName")->GetText()), "Venlow Software");
 }
 
 TEST_F(PrefsTest, PersonalInformationRefillsTheBoundTexts)
