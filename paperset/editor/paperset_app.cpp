@@ -1,5 +1,6 @@
 #include "paperset_app.h"
 
+#include "paperset/dialogs/personal_dialogs.h"
 #include "paperset/editor/command_line.h"
 #include "paperset/editor/cursors.h"
 #include "paperset/editor/main_frame.h"
@@ -27,6 +28,15 @@ public:
     void CloseMainWindow() override { GetPapersetApp()->CloseMainWindow(); }
     void BeginWaitCursor() override { AfxGetApp()->BeginWaitCursor(); }
     void EndWaitCursor() override { AfxGetApp()->EndWaitCursor(); }
+    BOOL AskTemplateName(CString& name) override
+    {
+        CTemplateNameDlg dialog;
+        dialog.m_name = name;
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        name = dialog.m_name;
+        return TRUE;
+    }
 };
 CApplicationDatabaseUi g_databaseUi;
 

@@ -182,6 +182,10 @@ public:
     afx_msg void OnUpdateAlignDialog(CCmdUI* pCmdUI);
 
     // Preferences and personal information (view_prefs.cpp).
+    // File > Personal Information: the dialog on "Temp", then the page's fields from there;
+    // offered for a letterhead set only.
+    afx_msg void OnFilePersonalInfo();
+    afx_msg void OnUpdateFilePersonalInfo(CCmdUI* pCmdUI);
     // What the view does once the Preferences dialog has written its profile values: the
     // desktop brush, the snap grid, the units, both rulers and the page redrawn.
     void ApplyPreferences();
@@ -518,6 +522,10 @@ public:
     afx_msg void OnUpdateDevAutoTest(CCmdUI* pCmdUI);
     afx_msg void OnDevMakeStamps();
     afx_msg void OnUpdateDevMakeStamps(CCmdUI* pCmdUI);
+    // Add Template: the project stored in the template database under the name the Template
+    // Name dialog asks.
+    afx_msg void OnDevAddTemplate();
+    afx_msg void OnUpdateDevAddTemplate(CCmdUI* pCmdUI);
     // Fits the text boxes of every template to the long test values of "Personal".
     static void FitTemplateTexts(int count, CObArray& templates);
     // The walk's visitor: a text box grown to what its test value or marked label needs (one

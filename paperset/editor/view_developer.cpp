@@ -482,6 +482,16 @@ BOOL CPapersetView::AddProjectAsTemplate()
     return TRUE;
 }
 
+void CPapersetView::OnDevAddTemplate()
+{
+    AddProjectAsTemplate();
+}
+
+void CPapersetView::OnUpdateDevAddTemplate(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanAddTemplate());
+}
+
 BOOL CPapersetView::CanAddTemplate()
 {
     CProject* page = GetCurrentProjectPage();

@@ -5,8 +5,10 @@
 #include "paperset_view.h"
 
 #include "paperset/dialogs/preferences_dialog.h"
+#include "paperset/dialogs/personal_dialogs.h"
 #include "paperset/editor/editor_profile.h"
 #include "paperset/model/field.h"
+#include "paperset/model/paper_project.h"
 #include "paperset/model/project.h"
 
 namespace
@@ -52,6 +54,22 @@ void CPapersetView::ApplyPreferences()
     m_units = ReadProfileInt("Preference", "Units", 0);
     RedrawRulers();
     RedrawRect(FALSE, CRect(0, 0, 0, 0));
+}
+
+void CPapersetView::OnFilePersonalInfo()
+{
+    // A text being typed in place goes to its object first, so that the refill below is not
+    // overwritten by it afterwards.
+    HideInPlaceEdit();
+    CPersonalInfoDlg dialog("Temp");
+    if (dialog.DoModal() != IDOK)
+        return;
+    ApplyPersonalInfo();
+}
+
+void CPapersetView::OnUpdateFilePersonalInfo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pProject && m_pProject->IsKindOf(RUNTIME_CLASS(CPaperProject)));
 }
 
 void CPapersetView::ApplyPersonalInfo()

@@ -92,6 +92,43 @@ const DialogItem g_quickTipsItems[] = {
     DlgDefPushButton("&OK", IDCANCEL, 125, 174, 50, 14),
 };
 
+// The name a project is stored under as a template.
+const DialogItem g_templateNameItems[] = {
+    DlgLText("&Name:", -1, 7, 9, 28, 8),
+    DlgEditText(IDC_TEMPLATE_NAME_EDIT, 38, 7, 126, 12, ES_AUTOHSCROLL),
+    DlgDefPushButton("OK", IDOK, 172, 6, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 172, 23, 50, 14),
+};
+
+// The nine personal fields; the address takes several lines and Enter starts a new one.
+const DialogItem g_personalInfoItems[] = {
+    DlgRText("Your Name:", -1, 7, 9, 66, 8),
+    DlgEditText(IDC_PERSONAL_YOUR_NAME, 76, 7, 136, 12, ES_AUTOHSCROLL),
+    DlgRText("Title:", -1, 7, 25, 66, 8),
+    DlgEditText(IDC_PERSONAL_TITLE, 76, 23, 136, 12, ES_AUTOHSCROLL),
+    DlgRText("Company Name:", -1, 7, 41, 66, 8),
+    DlgEditText(IDC_PERSONAL_COMPANY_NAME, 76, 39, 136, 12, ES_AUTOHSCROLL),
+    DlgRText("Address:", -1, 7, 57, 66, 8),
+    DlgEditText(IDC_PERSONAL_ADDRESS, 76, 55, 136, 36,
+                ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL),
+    DlgRText("Phone:", -1, 7, 97, 66, 8),
+    DlgEditText(IDC_PERSONAL_PHONE1, 76, 95, 136, 12, ES_AUTOHSCROLL),
+    DlgRText("Phone 2:", -1, 7, 113, 66, 8),
+    DlgEditText(IDC_PERSONAL_PHONE2, 76, 111, 136, 12, ES_AUTOHSCROLL),
+    DlgRText("Fax:", -1, 7, 129, 66, 8),
+    DlgEditText(IDC_PERSONAL_FAX, 76, 127, 136, 12, ES_AUTOHSCROLL),
+    DlgRText("E-Mail/Internet:", -1, 7, 145, 66, 8),
+    DlgEditText(IDC_PERSONAL_EMAIL, 76, 143, 136, 12, ES_AUTOHSCROLL),
+    DlgRText("Message:", -1, 7, 161, 66, 8),
+    DlgEditText(IDC_PERSONAL_MESSAGE, 76, 159, 136, 12, ES_AUTOHSCROLL),
+    DlgGroupBox("Description", -1, 7, 177, 263, 36),
+    DlgLText("Enter your name and the information for your company.", -1, 13, 189, 250, 8),
+    DlgLText("You may leave fields blank.", -1, 13, 200, 250, 8),
+    DlgDefPushButton("OK", IDOK, 220, 6, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 220, 23, 50, 14),
+    DlgPushButton("&Help", IDC_PERSONAL_HELP, 220, 40, 50, 14),
+};
+
 // The hidden "NOT USED" button and the small owner-drawn buttons give the code places and
 // sizes: the picture list and the tab buttons are made over them.
 const DialogItem g_clipartBarItems[] = {
@@ -159,6 +196,26 @@ const DialogTemplate g_preferences = {"Preferences",
                                       8,
                                       g_preferencesItems,
                                       std::size(g_preferencesItems)};
+const DialogTemplate g_templateName = {"Template Name",
+                                       MODAL_STYLE,
+                                       0,
+                                       0,
+                                       229,
+                                       44,
+                                       BOX_FONT,
+                                       8,
+                                       g_templateNameItems,
+                                       std::size(g_templateNameItems)};
+const DialogTemplate g_personalInfo = {"Personal Information",
+                                       MODAL_STYLE,
+                                       0,
+                                       0,
+                                       277,
+                                       220,
+                                       BOX_FONT,
+                                       8,
+                                       g_personalInfoItems,
+                                       std::size(g_personalInfoItems)};
 const DialogTemplate g_clipartBar = {nullptr,
                                      BAR_STYLE,
                                      0,
@@ -193,6 +250,8 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_AUTO_TEST, &g_autoTest},
     {IDD_PREFERENCES, &g_preferences},
     {IDD_QUICK_TIPS, &g_quickTips},
+    {IDD_TEMPLATE_NAME, &g_templateName},
+    {IDD_PERSONAL_INFO, &g_personalInfo},
 };
 
 } // namespace

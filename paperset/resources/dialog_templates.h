@@ -12,7 +12,8 @@ struct PapersetDialogResource
 };
 
 // Templates 106 (splash), 196 (Go to Page), 179 (New Page), 130 (clipart bar), 195 (paper bar),
-// 142 and 182 (rulers), 297 (First Template Search) and 296 (Vek Auto Test).
+// 142 and 182 (rulers), 297 (First Template Search) and 296 (Vek Auto Test), 145 (Template
+// Name) and 146 (Personal Information).
 const PapersetDialogResource* GetPapersetDialogs(std::size_t* count);
 
 void RegisterPapersetDialogs(HINSTANCE module);

@@ -43,6 +43,15 @@ const w32::StringResource g_editorStrings[] = {
     {IDS_BAD_COMMAND_LINE_FILE,
      "\"The file %s does not appear to be a %s data file.\n\nProgram Quiting...\"\n"},
     {IDS_RECENT_FILE_MISSING, "The recent file %s no longer exists or has been moved.\n\n"},
+    {IDS_PERSONAL_YOUR_NAME, "Name"},
+    {IDS_PERSONAL_TITLE, "Title"},
+    {IDS_PERSONAL_COMPANY_NAME, "Company Name"},
+    {IDS_PERSONAL_PHONE1, "Phone 1"},
+    {IDS_PERSONAL_PHONE2, "Phone 2"},
+    {IDS_PERSONAL_MESSAGE, "Message"},
+    {IDS_PERSONAL_FAX, "Fax"},
+    {IDS_PERSONAL_EMAIL, "E-Mail/Internet"},
+    {IDS_PERSONAL_ADDRESS, "Address"},
 };
 
 #undef PAPERSET_FRAMEWORK_PROMPT_ROW

@@ -180,6 +180,8 @@ enum PapersetResourceId : UINT
     IDD_TEMPLATE_SEARCH = 297,
     IDD_PREFERENCES = 168,
     IDD_QUICK_TIPS = 181,
+    IDD_TEMPLATE_NAME = 145,
+    IDD_PERSONAL_INFO = 146,
 
     // Bitmaps.
     IDB_TEXT_STYLE_BAR = 199,
@@ -235,6 +237,18 @@ enum PapersetResourceId : UINT
     // The quick-tips dialog's controls.
     IDC_QUICK_TIPS_SHOW = 1002,
     IDC_QUICK_TIPS_FRAME = 1019,
+    // The Template Name and Personal Information dialogs' controls.
+    IDC_TEMPLATE_NAME_EDIT = 1024,
+    IDC_PERSONAL_TITLE = 1028,
+    IDC_PERSONAL_COMPANY_NAME = 1029,
+    IDC_PERSONAL_ADDRESS = 1030,
+    IDC_PERSONAL_PHONE1 = 1031,
+    IDC_PERSONAL_PHONE2 = 1032,
+    IDC_PERSONAL_FAX = 1033,
+    IDC_PERSONAL_EMAIL = 1034,
+    IDC_PERSONAL_MESSAGE = 1035,
+    IDC_PERSONAL_YOUR_NAME = 1036,
+    IDC_PERSONAL_HELP = 1155,
 
     // Strings.
     IDS_BOX_FONT_FACE = 106,
@@ -256,6 +270,16 @@ enum PapersetResourceId : UINT
     IDS_WRONG_EXTENSION = 5030,
     IDS_BAD_COMMAND_LINE_FILE = 5031,
     IDS_RECENT_FILE_MISSING = 5032,
+    // The personal fields' texts before the user has given them.
+    IDS_PERSONAL_YOUR_NAME = 5020,
+    IDS_PERSONAL_TITLE = 5021,
+    IDS_PERSONAL_COMPANY_NAME = 5022,
+    IDS_PERSONAL_PHONE1 = 5023,
+    IDS_PERSONAL_PHONE2 = 5024,
+    IDS_PERSONAL_MESSAGE = 5025,
+    IDS_PERSONAL_FAX = 5026,
+    IDS_PERSONAL_EMAIL = 5027,
+    IDS_PERSONAL_ADDRESS = 5028,
 };
 
 // The framework's status-bar, tool-bar and caps-lock indicator ids as the frame uses them.

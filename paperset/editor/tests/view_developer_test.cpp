@@ -146,9 +146,9 @@ TEST_F(DeveloperTest, EachCommandIsGreyUntilItsSwitchIsOn)
         {ID_VEK_FIX_DATABASES, "FixDB12", true},
         {ID_VEK_AUTOTEST, "FixDB", true},
         {ID_VEK_MAKE_STAMPS, "SaveStamp", true},
-        // Their dialogs are still to come: grey whatever the switch says.
+        {ID_VEK_ADD_TEMPLATE, "VekTemplates", true},
+        // Its dialog is still to come: grey whatever the switch says.
         {ID_VEK_EDIT_PAPER_STYLE, "VekTemplates", false},
-        {ID_VEK_ADD_TEMPLATE, "VekTemplates", false},
     };
     for (const auto& c : cases)
     {
@@ -758,6 +758,58 @@ TEST_F(DeveloperTest, AddTemplateStoresAPaperlessCopyAndOnlyThenClearsTheChanged
     EXPECT_EQ(margins.bottom, 0.0);
     // The open project keeps its own paper.
     EXPECT_NE(view->GetCurrentProjectPage()->GetPaperStyle(), nullptr);
+}
+
+TEST_F(DeveloperTest, AddTemplateAsksTheNameAndStoresTheProjectUnderTheTypedOne)
+{
+    StartAt100();
+    SetSwitch("VekTemplates", 1);
+    CPapersetView* view = View();
+    view->GetProject()->SetName("Current Design");
+    CTemplateDatabase before;
+    ASSERT_FALSE(before.LoadTemplates(RUNTIME_CLASS(CPaperProject)).IsEmpty());
+    const int count = before.m_templateCount;
+    before.ClearTemplates();
+
+    const struct {
+        bool ok;
+        int added;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases)
+    {
+        view->SetModified();
+        std::string caption, offered;
+        HarnessQueueDialogScript([&](const HarnessDialog& d) {
+            HWND h = d.m_hwnd;
+            caption = d.m_caption;
+            offered = HarnessItemText(h, IDC_TEMPLATE_NAME_EDIT);
+            w32test::RunSteps({
+                [h] { HarnessTypeIntoItem(h, IDC_TEMPLATE_NAME_EDIT, "Typed Template"); },
+                [h, &c] {
+                    if (c.ok)
+                        HarnessPressOk(h);
+                    else
+                        HarnessPressCancel(h);
+                },
+            });
+        });
+        Command(ID_VEK_ADD_TEMPLATE);
+        EXPECT_EQ(caption, "Template Name");
+        EXPECT_EQ(offered, "Current Design");
+        // Only a stored template answers for the project's changes.
+        EXPECT_EQ(view->IsModified() != FALSE, !c.ok);
+
+        CTemplateDatabase after;
+        ASSERT_FALSE(after.LoadTemplates(RUNTIME_CLASS(CPaperProject)).IsEmpty());
+        ASSERT_EQ(after.m_templateCount, count + c.added) << c.ok;
+        if (c.added)
+        {
+            EXPECT_EQ(std::string(after.GetTemplate(count)->GetName()), "Typed Template");
+        }
+        after.ClearTemplates();
+    }
+    // The open project keeps its own name.
+    EXPECT_EQ(std::string(view->GetProject()->GetName()), "Current Design");
 }
 
 } // namespace

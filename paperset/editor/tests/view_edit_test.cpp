@@ -481,8 +481,6 @@ TEST_F(EditTest, EditMenuFollowsTheSelectionClipboardAndSnapshot)
         {ID_EDIT_SELECT_ALL_TEXT, true, true, true},
         {ID_EDIT_SELECT_ALL_OBJECTS, true, true, true},
         {ID_FILE_PREFERENCES, true, true, true},
-        // Their dialogs are not there yet: no handler, grey.
-        {ID_FILE_PERSONAL_INFO, false, false, false},
     };
     View()->ClearSelection();
     for (const Row& r : rows)

@@ -12,9 +12,11 @@
 #include <win32_harness.h>
 
 #include "app_fixture.h"
+#include "paperset/dialogs/in_place_edit.h"
 #include "paperset/editor/paperset_view.h"
 #include "paperset/model/field.h"
 #include "paperset/model/project.h"
+#include "paperset/model/project_types.h"
 #include "paperset/model/text_object.h"
 #include "paperset/model/tracker.h"
 #include "paperset/resources/resource_ids.h"
@@ -140,13 +142,81 @@ TEST_F(PrefsTest, PreferencesTakeTheDesktopColourSnapGridAndUnits)
     }
 }
 
-TEST_F(PrefsTest, TheirCommandsStayGreyWithoutTheirDialogs)
+TEST_F(PrefsTest, PersonalInformationIsOfferedForALetterheadSetOnly)
 {
-    // The frame greys a command nobody handles.
     CMenu* file = Frame()->GetMenu()->GetSubMenu(0);
     ASSERT_NE(file, nullptr);
     Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)file->GetSafeHmenu(), 0);
+    EXPECT_FALSE(file->GetMenuState(ID_FILE_PERSONAL_INFO, MF_BYCOMMAND) & MF_GRAYED);
+
+    View()->ReplaceProject(static_cast<CProject*>(RUNTIME_CLASS(CSignProject)->CreateObject()));
+    Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)file->GetSafeHmenu(), 0);
     EXPECT_TRUE(file->GetMenuState(ID_FILE_PERSONAL_INFO, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(PrefsTest, FilePersonalInformationChangesThePagesBoundTextsOnOkOnly)
+{
+    WriteTemp({});
+    const struct {
+        bool ok;
+        const char* company; // the company text afterwards
+        const char* fax;
+    } cases[] = {{false, "my CompanyName", "my Fax"}, {true, "Venlow Software", "<<Fax>>"}};
+    for (const auto& c : cases)
+    {
+        // The page shows what "Temp" holds before the dialog runs.
+        Page()->LoadPersonalField("Temp");
+        View()->ClearModified();
+        std::string shown;
+        HarnessQueueDialogScript([&](const HarnessDialog& d) {
+            HWND h = d.m_hwnd;
+            shown = d.m_caption;
+            w32test::RunSteps({
+                [h] { HarnessTypeIntoItem(h, IDC_PERSONAL_COMPANY_NAME, "Venlow Software"); },
+                [h] { HarnessTypeIntoItem(h, IDC_PERSONAL_FAX, ""); },
+                [h] { HarnessKeyPress(VK_DELETE); },
+                [h, &c] {
+                    if (c.ok)
+                        HarnessPressOk(h);
+                    else
+                        HarnessPressCancel(h);
+                },
+            });
+        });
+        Command(ID_FILE_PERSONAL_INFO);
+        EXPECT_EQ(shown, "Personal Information");
+        ASSERT_NE(Field("CompanyName"), nullptr);
+        EXPECT_EQ(std::string(Field("CompanyName")->GetText()), c.company) << c.ok;
+        ASSERT_NE(Field("Fax"), nullptr);
+        EXPECT_EQ(std::string(Field("Fax")->GetText()), c.fax) << c.ok;
+        EXPECT_EQ(std::string(Field("Title")->GetText()), "my Title") << c.ok;
+        EXPECT_EQ(View()->IsModified() != FALSE, c.ok);
+        EXPECT_EQ(std::string(m_app->GetProfileString("Temp", "CompanyName", "?")),
+                  c.ok ? "Venlow Software" : "my CompanyName");
+    }
+}
+
+TEST_F(PrefsTest, TextTypedInPlaceDoesNotOverwriteTheRefilledFieldAfterwards)
+{
+    WriteTemp({});
+    CText* company = Field("CompanyName");
+    ASSERT_NE(company, nullptr);
+    View()->BeginInPlaceEdit(company, 0);
+    CWnd* edit = View()->GetInPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("typed in place");
+    HarnessQueueDialogScript([](const HarnessDialog& d) {
+        HWND h = d.m_hwnd;
+        w32test::RunSteps({
+            [h] { HarnessTypeIntoItem(h, IDC_PERSONAL_COMPANY_NAME, "Venlow Software"); },
+            [h] { HarnessPressOk(h); },
+        });
+    });
+    Command(ID_FILE_PERSONAL_INFO);
+    // Whatever ends the in-place edit later leaves the dialog's value in place.
+    View()->HideInPlaceEdit();
+    EXPECT_FALSE(edit->IsWindowVisible());
+    EXPECT_EQ(std::string(Field("CompanyName")->GetText()), "Venlow Software");
 }
 
 TEST_F(PrefsTest, PersonalInformationRefillsTheBoundTexts)

@@ -11,6 +11,7 @@
 #include <win32_harness.h>
 
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace
@@ -154,6 +155,38 @@ const std::vector<Expected>& ExpectedDialogs()
          {{1019, "static", "", true},
           {1002, "button", "Display Quick Tips", true},
           {IDCANCEL, "button", "&OK", true}}},
+        {IDD_TEMPLATE_NAME,
+         "Template Name",
+         {{-1, "static", "&Name:", true},
+          {1024, "edit", "", true},
+          {IDOK, "button", "OK", true},
+          {IDCANCEL, "button", "Cancel", true}}},
+        {IDD_PERSONAL_INFO,
+         "Personal Information",
+         {{-1, "static", "Your Name:", true},
+          {1036, "edit", "", true},
+          {-1, "static", "Title:", true},
+          {1028, "edit", "", true},
+          {-1, "static", "Company Name:", true},
+          {1029, "edit", "", true},
+          {-1, "static", "Address:", true},
+          {1030, "edit", "", true},
+          {-1, "static", "Phone:", true},
+          {1031, "edit", "", true},
+          {-1, "static", "Phone 2:", true},
+          {1032, "edit", "", true},
+          {-1, "static", "Fax:", true},
+          {1033, "edit", "", true},
+          {-1, "static", "E-Mail/Internet:", true},
+          {1034, "edit", "", true},
+          {-1, "static", "Message:", true},
+          {1035, "edit", "", true},
+          {-1, "button", "Description", true},
+          {-1, "static", "Enter your name and the information for your company.", true},
+          {-1, "static", "You may leave fields blank.", true},
+          {IDOK, "button", "OK", true},
+          {IDCANCEL, "button", "Cancel", true},
+          {1155, "button", "&Help", true}}},
     };
     return expected;
 }
@@ -208,14 +241,11 @@ TEST_F(EditorDialogsTest, DialogsHoldTheirControlsInsideAndApart)
             EXPECT_LE(r.right, client.right) << e.m_template << " control " << GetDlgCtrlID(child);
             EXPECT_LE(r.bottom, client.bottom)
                 << e.m_template << " control " << GetDlgCtrlID(child);
-            // A group box frames the controls inside it.
+            // A group box frames the controls it groups.
             char className[16] = "";
             GetClassNameA(child, className, sizeof(className));
-            std::string kind = className;
-            for (char& c : kind)
-                c = char(tolower(static_cast<unsigned char>(c)));
-            if (kind == "button" &&
-                (GetWindowLongA(child, GWL_STYLE) & 0xF) == BS_GROUPBOX)
+            if (strcasecmp(className, "button") == 0 &&
+                (GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX)
                 continue;
             for (const RECT& other : places)
             {
@@ -239,6 +269,7 @@ TEST_F(EditorDialogsTest, BarTemplatesAreChildrenAndDialogsPopups)
         {IDD_SPLASH, false},     {IDD_GOTO_PAGE, false}, {IDD_NEW_PAGE, false},
         {IDD_CLIPART_BAR, true}, {IDD_PAPER_BAR, true},  {IDD_HORZ_RULER, true},
         {IDD_VERT_RULER, true},  {IDD_TEMPLATE_SEARCH, false}, {IDD_AUTO_TEST, false},
+        {IDD_TEMPLATE_NAME, false},   {IDD_PERSONAL_INFO, false},
     };
     for (const auto& c : cases)
     {
@@ -278,7 +309,7 @@ TEST_F(EditorDialogsTest, RulerBarsKeepTheirDepth)
 TEST_F(EditorDialogsTest, PageDialogTextsFitTheirControls)
 {
     // The labels and buttons of the two page dialogs show their whole text in the dialog's font.
-    for (UINT id : {IDD_GOTO_PAGE, IDD_NEW_PAGE})
+    for (UINT id : {IDD_GOTO_PAGE, IDD_NEW_PAGE, IDD_TEMPLATE_NAME, IDD_PERSONAL_INFO})
     {
         HWND dialog = CreateDialogParamA(m_module, MAKEINTRESOURCEA(id), m_host, QuietProc, 0);
         ASSERT_NE(dialog, nullptr);
