@@ -469,6 +469,8 @@ public:
     // The picker's 28 cells; an index outside them reads black and is not written.
     static COLORREF GetPickerColor(int index);
     static void SetPickerColor(int index, COLORREF colour);
+    // The colour picker the colour button opened, while it is open.
+    static class CColorPicker* GetColorPicker();
     // The text style bar's face and size boxes select the text's face and point size.
     void ShowTextStyleOnBar(class CText* text);
     // Runs the quick-tips dialog with the About picture when `show` is nonzero.
@@ -478,6 +480,7 @@ public:
     afx_msg void OnUpdateTextStyle(CCmdUI* pCmdUI);
     afx_msg void OnFontBoxChange();
     afx_msg void OnSizeBoxChange();
+    afx_msg void OnFontColor();
     afx_msg void OnFormatFont();
     afx_msg void OnUpdateFormatFont(CCmdUI* pCmdUI);
     afx_msg void OnUpdateViewRulers(CCmdUI* pCmdUI);

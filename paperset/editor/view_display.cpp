@@ -4,6 +4,7 @@
 // editing hooks.
 #include "paperset_view.h"
 
+#include "paperset/dialogs/color_picker.h"
 #include "paperset/dialogs/in_place_edit.h"
 #include "paperset/editor/arrange.h"
 #include "paperset/editor/editor_profile.h"
@@ -40,6 +41,55 @@ COLORREF g_pickerColors[28] = {
     RGB(0, 0, 128),     RGB(128, 0, 128),   RGB(128, 128, 64),  RGB(0, 64, 64),     RGB(0, 128, 255),
     RGB(0, 64, 128),    RGB(64, 0, 255),    RGB(128, 64, 0),
 };
+
+// The colour picker the text style bar's colour button opened, and the view it works for.
+CColorPicker* g_pColorPicker = nullptr;
+CPapersetView* g_pPickerView = nullptr;
+
+// The picker reads and changes the run's colour table through this.
+class CPickerTable : public IPickerColorSource {
+public:
+    COLORREF GetPickerColor(int index) override { return CPapersetView::GetPickerColor(index); }
+    void SetPickerColor(int index, COLORREF colour) override { CPapersetView::SetPickerColor(index, colour); }
+};
+CPickerTable g_pickerTable;
+
+// Where the picker opens: just under the colour button, a little to the right.
+constexpr int PICKER_OFFSET_X = 7;
+constexpr int PICKER_WIDTH = 125;
+constexpr int PICKER_HEIGHT = 74;
+
+// The picker closes: it goes away, and a chosen colour (already in g_fontColor) colours the
+// selection and the button.
+void OnFontColorPicked(COLORREF* target)
+{
+    CColorPicker* picker = g_pColorPicker;
+    CPapersetView* view = g_pPickerView;
+    g_pColorPicker = nullptr;
+    g_pPickerView = nullptr;
+    if (!picker)
+        return;
+    int picked = picker->m_picked;
+    picker->ShowWindow(SW_HIDE);
+    picker->DestroyWindow();
+    delete picker;
+    if (!view || !::IsWindow(view->GetSafeHwnd()))
+        return;
+    if (!picked || !target)
+    {
+        // The keys go back to the page, as after a choice.
+        view->SetFocus();
+        return;
+    }
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    {
+        CSwatchButton& button = frame->m_textStyleBar.m_colorButton;
+        button.SetColor(*target, button.m_popupOnly);
+        if (button.GetSafeHwnd())
+            button.Invalidate(FALSE);
+    }
+    view->ApplyFontColorChoice(*target);
+}
 
 // The in-place edit reaches the one view through this.
 class CViewEditHost : public IInPlaceEditHost {
@@ -477,6 +527,38 @@ void CPapersetView::SetPickerColor(int index, COLORREF colour)
     if (index < 0 || index >= int(sizeof(g_pickerColors) / sizeof(g_pickerColors[0])))
         return;
     g_pickerColors[index] = colour;
+}
+
+CColorPicker* CPapersetView::GetColorPicker()
+{
+    return g_pColorPicker;
+}
+
+void CPapersetView::OnFontColor()
+{
+    // One picker at a time: the open one keeps the mouse until it closes.
+    if (g_pColorPicker)
+        return;
+    CRect button(0, 0, 0, 0);
+    if (HWND h = FindFrameControl(IDC_COLOR_BUTTON, "Button"))
+        ::GetWindowRect(h, &button);
+    else
+        GetWindowRect(&button);
+
+    CColorPicker* picker = new CColorPicker;
+    picker->SetColorSource(&g_pickerTable);
+    picker->Setup(CDoubleRect(4, 7, 17, 17), 1, OnFontColorPicked, &g_fontColor);
+    g_pColorPicker = picker;
+    g_pPickerView = this;
+    LPCTSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(NULL, IDC_ARROW));
+    if (!picker->CreateEx(WS_EX_TOPMOST | WS_EX_NOPARENTNOTIFY, windowClass, "",
+                          WS_POPUP | WS_VISIBLE | WS_DLGFRAME, button.left + PICKER_OFFSET_X, button.bottom - 1,
+                          PICKER_WIDTH, PICKER_HEIGHT, GetSafeHwnd(), 0))
+    {
+        delete picker;
+        g_pColorPicker = nullptr;
+        g_pPickerView = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The main frame's bars on a running application: where each is created and docked, the font
-// and size boxes, the colour button kept grey, presses between buttons, the navigator shown and
+// and size boxes, the colour button enabled by its handler, presses between buttons, the navigator shown and
 // hidden by the bar switching, and the rulers shown or hidden together.
 #include <gtest/gtest.h>
 
@@ -244,14 +244,14 @@ TEST_F(FrameBarsTest, AChoiceInTheBoxesIsTheirSelectionAndATextObjectShowsItsFon
     }
 }
 
-TEST_F(FrameBarsTest, ColourButtonIsGreyWhileNothingHandlesItsClick)
+TEST_F(FrameBarsTest, ColourButtonIsEnabledOnceTheViewTakesItsClick)
 {
     ASSERT_TRUE(Start());
     CTextStyleBar& bar = Frame()->m_textStyleBar;
-    EXPECT_FALSE(bar.m_colorButton.IsWindowEnabled());
+    bar.m_colorButton.EnableWindow(FALSE);
     bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     HarnessPumpUntilIdle();
-    EXPECT_FALSE(bar.m_colorButton.IsWindowEnabled());
+    EXPECT_TRUE(bar.m_colorButton.IsWindowEnabled());
     // The boxes have no update rule and stay enabled.
     EXPECT_TRUE(bar.m_fontBox.IsWindowEnabled());
     EXPECT_TRUE(bar.m_sizeBox.IsWindowEnabled());

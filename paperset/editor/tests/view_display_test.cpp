@@ -13,6 +13,7 @@
 
 #include "app_fixture.h"
 #include "editor_test_support.h"
+#include "paperset/dialogs/color_picker.h"
 #include "paperset/dialogs/in_place_edit.h"
 #include "paperset/editor/main_frame.h"
 #include "paperset/editor/paperset_view.h"
@@ -365,6 +366,89 @@ TEST_F(ViewDisplayTest, AColourChoiceFillsARectangleAndColoursTheText)
     CPapersetView::SetPickerColor(28, RGB(9, 9, 9));
     EXPECT_EQ(CPapersetView::GetPickerColor(28), RGB(0, 0, 0));
     EXPECT_EQ(CPapersetView::GetPickerColor(-1), RGB(0, 0, 0));
+}
+
+// The colour button, clicked on the screen, opens the picker under it; what happens to the
+// selected text, the button and the focus when the picker closes with or without a colour.
+TEST_F(ViewDisplayTest, TheColourButtonOpensThePickerThatColoursTheSelectedText)
+{
+    StartAt100();
+    CText* text = AddText("Coloured", FALSE, 1.0);
+    text->SetTextColor(RGB(0, 0, 0));
+    View()->SelectObject(text, 0);
+    CTextStyleBar& bar = Frame()->m_textStyleBar;
+    CSwatchButton& button = bar.m_colorButton;
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    HarnessPumpUntilIdle();
+    ASSERT_TRUE(button.IsWindowEnabled());
+
+    CRect b;
+    button.GetWindowRect(&b);
+    auto openPicker = [&]() -> CColorPicker*
+    {
+        HarnessClick(b.CenterPoint().x, b.CenterPoint().y);
+        HarnessPumpUntilIdle();
+        return CPapersetView::GetColorPicker();
+    };
+    auto cellOnScreen = [](CColorPicker* picker, int i)
+    {
+        CPoint p((i % 7) * 17 + 8, (i / 7) * 17 + 8);
+        picker->ClientToScreen(&p);
+        return p;
+    };
+
+    struct Case {
+        int cell;      // -1: Escape closes the picker
+        COLORREF expected;
+    } cases[] = {{4, RGB(255, 0, 0)}, {-1, RGB(255, 0, 0)}, {8, RGB(0, 0, 255)}};
+    for (const Case& c : cases)
+    {
+        CString labelBefore = View()->m_undoCopy.m_label;
+        View()->m_undoCopy.m_label = "Before";
+        CColorPicker* picker = openPicker();
+        ASSERT_NE(picker, nullptr) << c.cell;
+        CRect window;
+        picker->GetWindowRect(&window);
+        // Just under the button, 125 wide, 74 high and 20 more for "More...".
+        EXPECT_EQ(window, CRect(b.left + 7, b.bottom - 1, b.left + 7 + 125, b.bottom - 1 + 94));
+        EXPECT_EQ(picker->m_cellCount, 28);
+        EXPECT_EQ(picker->m_cells[4]->m_color, CPapersetView::GetPickerColor(4));
+        if (c.cell >= 0)
+        {
+            CPoint p = cellOnScreen(picker, c.cell);
+            HarnessMouseMove(p.x, p.y);
+            HarnessClick(p.x, p.y);
+        }
+        else
+            HarnessKeyPress(VK_ESCAPE);
+        HarnessPumpUntilIdle();
+        EXPECT_EQ(CPapersetView::GetColorPicker(), nullptr) << c.cell;
+        EXPECT_EQ(text->GetTextColor(), c.expected) << c.cell;
+        EXPECT_EQ(CPapersetView::GetFontColor(), c.expected) << c.cell;
+        EXPECT_EQ(button.m_color, c.expected) << c.cell;
+        // The button paints the colour in its sample.
+        CRect client;
+        button.GetClientRect(&client);
+        CPoint sample = CSwatchButton::GetSampleRect(client).CenterPoint();
+        button.ClientToScreen(&sample);
+        EXPECT_EQ(HarnessScreenPixel(sample.x, sample.y) & 0xFFFFFF, c.expected) << c.cell;
+        EXPECT_EQ(std::string(View()->m_undoCopy.m_label), c.cell >= 0 ? "Change" : "Before") << c.cell;
+        EXPECT_EQ(::GetFocus(), View()->GetSafeHwnd()) << c.cell;
+    }
+
+    // A choice is one undoable change.
+    int count = Page()->GetChildCount();
+    Command(ID_EDIT_UNDO);
+    ASSERT_EQ(Page()->GetChildCount(), count);
+    // The text is red again, as before the blue choice.
+    CText* restored = dynamic_cast<CText*>(Page()->GetChild(count - 1));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(std::string(restored->GetText()), "Coloured");
+    EXPECT_EQ(restored->GetTextColor(), RGB(255, 0, 0));
+
+    // The next text is black again for the tests that follow.
+    View()->ClearSelection();
+    View()->ApplyFontColorChoice(RGB(0, 0, 0));
 }
 
 TEST_F(ViewDisplayTest, ToggleCommandsWriteTheProfileAndTheirCheckFollows)
