@@ -152,6 +152,21 @@ const DialogItem g_paperBarItems[] = {
     DlgControl("button", "NOT USED", IDC_NOT_USED, BS_PUSHBUTTON | WS_TABSTOP, 5, 164, 50, 12),
 };
 
+// The start-up chooser: four picture buttons and Help and Exit. The dialog places them itself
+// in pixels; the template only gives their order and captions.
+const DialogItem g_startupItems[] = {
+    DlgControl("button", "&S", IDC_STARTUP_PAPERSET, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 160,
+               22, 73, 85),
+    DlgControl("button", "&C", IDC_STARTUP_CERTIFICATE, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
+               246, 22, 73, 85),
+    DlgControl("button", "&A", IDC_STARTUP_SIGN, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 160, 112,
+               73, 85),
+    DlgControl("button", "&L", IDC_STARTUP_LOGO, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 246, 112,
+               73, 85),
+    DlgPushButton("&Help", IDC_STARTUP_HELP, 160, 218, 50, 14),
+    DlgPushButton("E&xit", IDCANCEL, 270, 218, 50, 14),
+};
+
 const DialogTemplate g_splash = {
     nullptr, WS_POPUP, 80, 40, 275, 105, "Helv", 8, g_splashItems, std::size(g_splashItems)};
 const DialogTemplate g_gotoPage = {"Go to Page",
@@ -238,6 +253,16 @@ const DialogTemplate g_quickTips = {nullptr,
                                     8,
                                     g_quickTipsItems,
                                     std::size(g_quickTipsItems)};
+const DialogTemplate g_startup = {nullptr,
+                                 DS_MODALFRAME | WS_POPUP,
+                                 0,
+                                 0,
+                                 345,
+                                 242,
+                                 BOX_FONT,
+                                 8,
+                                 g_startupItems,
+                                 std::size(g_startupItems)};
 // The rulers paint themselves; their templates only give the bars their depth and length.
 const DialogTemplate g_horzRuler = {nullptr, BAR_STYLE, 0, 0, 864, 13, BOX_FONT, 8, nullptr, 0};
 const DialogTemplate g_vertRuler = {nullptr, BAR_STYLE, 0, 0, 14, 600, BOX_FONT, 8, nullptr, 0};
@@ -252,6 +277,7 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_QUICK_TIPS, &g_quickTips},
     {IDD_TEMPLATE_NAME, &g_templateName},
     {IDD_PERSONAL_INFO, &g_personalInfo},
+    {IDD_STARTUP, &g_startup},
 };
 
 } // namespace
