@@ -6,6 +6,7 @@
 #include "paperset/editor/paperset_app.h"
 #include "paperset/editor/view_layout.h"
 #include "paperset/editor/view_settings.h"
+#include "paperset/dialogs/startup_dialog.h"
 #include "paperset/model/draw_context.h"
 #include "paperset/model/group.h"
 #include "paperset/model/paper_project.h"
@@ -626,14 +627,18 @@ void CPapersetView::CloseMainWindow()
     GetPapersetApp()->CloseMainWindow();
 }
 
-// The start-up, project and template dialogs come with the editor's dialogs. Until then a new
-// project is the letterhead set on the first paper style of the database: what those dialogs
-// give when the user takes the first project type and its first template.
 int CPapersetView::RunStartupDialog(const CRuntimeClass*& projectClass)
 {
-    projectClass = RUNTIME_CLASS(CPaperProject);
-    return IDOK;
+    // With a page already shown, Exit only closes the chooser: it reads "Close".
+    CStartupDlg dialog(NULL, GetCurrentPage() != nullptr);
+    int result = int(dialog.DoModal());
+    projectClass = result == IDOK ? dialog.m_chosenClass : nullptr;
+    return result;
 }
+
+// The project and template dialogs come with the editor's dialogs. Until then a new project is
+// started on the first paper style of the database: what those dialogs give when the user takes
+// the type's first template.
 
 int CPapersetView::RunSelectProjectDialog(const CRuntimeClass* projectClass, CString& file)
 {
@@ -653,6 +658,19 @@ int CPapersetView::RunSelectTemplateDialog(const CRuntimeClass* projectClass, UI
     CPaperStyle* style = styles.GetPaperStyle(0);
     if (!style)
         return IDCANCEL;
+    // The single-page types start from their own class, so the chooser's choice holds.
+    if (projectClass && projectClass != RUNTIME_CLASS(CPaperProject) &&
+        projectClass->IsDerivedFrom(RUNTIME_CLASS(CProject)))
+    {
+        CProject* single =
+            static_cast<CProject*>(const_cast<CRuntimeClass*>(projectClass)->CreateObject());
+        if (!single)
+            return IDCANCEL;
+        single->SetPaperStyle(style);
+        single->CreateDefaultContents();
+        project = single;
+        return IDOK;
+    }
     CPaperProject* letterhead = new CPaperProject();
     letterhead->SetLetterhead(new CLetterProject());
     letterhead->SetPaperStyle(style);

@@ -77,9 +77,24 @@ protected:
         w32test::CDialogScreenTest::TearDown();
     }
 
+    // Answers the next start-up chooser by pressing one of its picture buttons.
+    static void QueueStartupChoice(int button = IDC_STARTUP_PAPERSET)
+    {
+        HarnessQueueDialogScript(
+            [button](const HarnessDialog& d)
+            {
+                EXPECT_EQ(d.m_templateName, "#139");
+                HarnessClickItem(d.m_hwnd, button);
+            });
+    }
+
     // InitInstance with the program in the scratch folder and `file` as argv[1] ("" for none).
+    // Without a file the program starts with the chooser, which presses m_startupButton (the
+    // letterhead set unless a test chose otherwise; 0 leaves the chooser to the test).
     BOOL Start(const std::string& file = "")
     {
+        if (file.empty() && m_startupButton != 0)
+            QueueStartupChoice(m_startupButton);
         m_args = {m_program};
         if (!file.empty())
             m_args.push_back(file);
@@ -91,6 +106,8 @@ protected:
         HarnessPumpUntilIdle();
         return started;
     }
+
+    int m_startupButton = IDC_STARTUP_PAPERSET;
 
     CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(m_app->m_pMainWnd); }
     CPapersetView* View() { return g_view; }

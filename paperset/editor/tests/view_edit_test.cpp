@@ -813,6 +813,7 @@ TEST_F(EditTest, ReplacingTheProjectEmptiesTheSnapshotAndKeepsTheClipboard)
         {"new project",
          [](EditTest& t)
          {
+             QueueStartupChoice();
              HarnessQueueMessageBoxAnswer(IDNO);
              t.Command(ID_FILE_NEW);
          }},
