@@ -312,4 +312,41 @@ TEST_F(StartupDialogTest, APictureBehindAPathLongerThan255CharactersIsStillPaint
     EXPECT_EQ(canvas.dc.GetPixel(10, 10) & 0xFFFFFF, RED);
 }
 
+TEST_F(StartupDialogTest, AStartupButtonPaintsItsPictureInsideTheFrameAndSinksWhenPressed)
+{
+    m_folder.WriteFile("red.bmp", MakeBmp(4, 4, RED, RED));
+    struct Case {
+        UINT state;
+        const char* picture;
+        int inset;        // where the picture starts inside the item
+        COLORREF inside;  // what the middle shows
+    } cases[] = {
+        {0, "red.bmp", 3, RED},
+        {ODS_SELECTED, "red.bmp", 4, RED},
+        {0, "none.bmp", 3, ::GetSysColor(COLOR_BTNFACE) & 0xFFFFFF},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        SCOPED_TRACE(c.state);
+        Canvas canvas(110, 128);
+        CStartupButton button;
+        button.SetPicture(m_folder.File(c.picture).c_str());
+        EXPECT_EQ(std::string(button.m_picturePath), m_folder.File(c.picture));
+        DRAWITEMSTRUCT item = {};
+        item.CtlType = ODT_BUTTON;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = c.state;
+        item.hDC = canvas.dc.GetSafeHdc();
+        item.rcItem = CRect(0, 0, 110, 128);
+        button.DrawItem(&item);
+        EXPECT_EQ(canvas.dc.GetPixel(55, 64) & 0xFFFFFF, c.inside);
+        EXPECT_EQ(canvas.dc.GetPixel(c.inset, c.inset) & 0xFFFFFF, c.inside);
+        EXPECT_EQ(canvas.dc.GetPixel(109 - c.inset, 127 - c.inset) & 0xFFFFFF, c.inside);
+        // The frame around it is not the picture.
+        EXPECT_NE(canvas.dc.GetPixel(c.inset - 1, 64) & 0xFFFFFF, RED);
+        EXPECT_NE(canvas.dc.GetPixel(110 - c.inset, 64) & 0xFFFFFF, RED);
+    }
+}
+
 } // namespace
