@@ -639,7 +639,6 @@ int CPapersetView::RunStartupDialog(const CRuntimeClass*& projectClass)
 // The project and template dialogs come with the editor's dialogs. Until then a new project is
 // started on the first paper style of the database: what those dialogs give when the user takes
 // the type's first template.
-
 int CPapersetView::RunSelectProjectDialog(const CRuntimeClass* projectClass, CString& file)
 {
     (void)projectClass;
