@@ -1,9 +1,11 @@
 #include "paperset_view.h"
 
+#include "paperset/dialogs/select_project_dialog.h"
 #include "paperset/editor/command_line.h"
 #include "paperset/editor/editor_profile.h"
 #include "paperset/editor/main_frame.h"
 #include "paperset/editor/paperset_app.h"
+#include "paperset/editor/project_tables.h"
 #include "paperset/editor/view_layout.h"
 #include "paperset/editor/view_settings.h"
 #include "paperset/model/draw_context.h"
@@ -635,10 +637,15 @@ int CPapersetView::RunStartupDialog(const CRuntimeClass*& projectClass)
     return IDOK;
 }
 
+// The create-new button answers like an OK without a file: a new project from a template.
 int CPapersetView::RunSelectProjectDialog(const CRuntimeClass* projectClass, CString& file)
 {
-    (void)projectClass;
-    file.Empty();
+    CSelectProjectDlg dialog(projectClass, GetProjectFolder(projectClass), GetProjectExtension(projectClass),
+                             GetProjectTypeName(projectClass), NULL);
+    INT_PTR result = dialog.DoModal();
+    if (result != IDOK && result != CSelectProjectDlg::ID_CREATE_NEW)
+        return IDCANCEL;
+    file = result == IDOK ? dialog.m_path : CString();
     return IDOK;
 }
 

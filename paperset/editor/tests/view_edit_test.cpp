@@ -814,6 +814,7 @@ TEST_F(EditTest, ReplacingTheProjectEmptiesTheSnapshotAndKeepsTheClipboard)
          [](EditTest& t)
          {
              HarnessQueueMessageBoxAnswer(IDNO);
+             t.QueueCreateNewProject();
              t.Command(ID_FILE_NEW);
          }},
         {"opened project",
