@@ -4,6 +4,7 @@
 #include "paperset/dialogs/select_project_dialog.h"
 #include "paperset/model/business_card_project.h"
 #include "paperset/model/model_host.h"
+#include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
 #include "paperset/model/project.h"
 #include "paperset/resources/resource_ids.h"
@@ -95,6 +96,17 @@ protected:
         ASSERT_TRUE(SaveProjectFile(&card, m_folder.File(name).c_str()));
     }
 
+    void SaveLetterhead(const std::string& name)
+    {
+        CPaperProject set;
+        set.SetLetterhead(new CLetterProject());
+        CPaperStyle style;
+        style.SetDefaults(RUNTIME_CLASS(CPaperProject));
+        set.SetPaperStyle(&style);
+        set.CreateDefaultContents();
+        ASSERT_TRUE(SaveProjectFile(&set, m_folder.File(name).c_str()));
+    }
+
     CString Folder(const char* name) { return CString(m_folder.File(name).c_str()); }
 
     w32test::CScratchFolder m_folder{"select-project"};
@@ -176,6 +188,51 @@ TEST_F(SelectProjectDialogTest, EachAnswerEndsTheDialogWithItsResultAndPath)
             });
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_EQ(std::string(dialog.m_path), c.path);
+    }
+}
+
+// A landscape card fills 90% of the Preview group's width level with the list's top; a portrait
+// letter page 90% of its height, centred both ways.
+TEST_F(SelectProjectDialogTest, ThePreviewTakesThePagesProportionsInsideThePreviewGroup)
+{
+    m_folder.MakeFolder("Letters");
+    SaveLetterhead("Letters/letter.ppz");
+    struct Case
+    {
+        const char* folder;
+        const char* extension;
+        bool landscape;
+    };
+    const Case cases[] = {{"Buscards", "bus", true}, {"Letters", "ppz", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        CSelectProjectDlg dialog(RUNTIME_CLASS(CProject), Folder(c.folder), c.extension, "Any");
+        RECT group{}, preview{}, list{};
+        w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
+            GetWindowRect(GetDlgItem(d.m_hwnd, IDC_SELECT_PROJECT_PREVIEW_GROUP), &group);
+            GetWindowRect(GetDlgItem(d.m_hwnd, IDC_PREVIEW_BUTTON), &preview);
+            GetWindowRect(GetDlgItem(d.m_hwnd, IDC_SELECT_PROJECT_LIST), &list);
+            w32::HarnessPressCancel(d.m_hwnd);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        ASSERT_NE(dialog.m_project, nullptr);
+        CDoubleRect page = dialog.m_project->GetCurrentPage()->GetPageRect();
+        int width = preview.right - preview.left;
+        int height = preview.bottom - preview.top;
+        if (c.landscape)
+        {
+            EXPECT_NEAR(width, 0.9 * (group.right - group.left), 1.0);
+            EXPECT_EQ(preview.top, list.top);
+            EXPECT_NEAR((preview.left + preview.right) / 2.0, (group.left + group.right) / 2.0, 1.0);
+        }
+        else
+        {
+            EXPECT_NEAR(height, 0.9 * (group.bottom - group.top), 1.0);
+            EXPECT_NEAR((preview.left + preview.right) / 2.0, (group.left + group.right) / 2.0, 1.0);
+            EXPECT_NEAR((preview.top + preview.bottom) / 2.0, (group.top + group.bottom) / 2.0, 1.0);
+        }
+        EXPECT_NEAR(double(width) / height, page.Width() / page.Height(), 0.03);
     }
 }
 
