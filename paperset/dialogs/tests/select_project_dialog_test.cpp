@@ -272,3 +272,25 @@ TEST_F(SelectProjectDialogTest, ADamagedProjectInTheListLeavesThePreviewAsItWas)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SelectProjectDialogTest, HelpAsksForTheDialogsContext)
+{
+    w32::HarnessResetHelpLog();
+    CSelectProjectDlg dialog(RUNTIME_CLASS(CBusinessCardProject), Folder("Buscards"), "bus", "Business Card");
+    w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
+        HWND h = d.m_hwnd;
+        w32test::RunSteps({
+            [h] { w32::HarnessClickItem(h, IDC_SELECT_PROJECT_HELP); },
+            [h] { w32::HarnessPressCancel(h); },
+        });
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(w32::HarnessHelpLog().size(), 1u);
+    EXPECT_EQ(w32::HarnessHelpLog()[0].m_command, UINT(HELP_CONTEXT));
+    EXPECT_EQ(w32::HarnessHelpLog()[0].m_data, ULONG_PTR(0x2008F));
+}
+
+} // namespace
