@@ -40,50 +40,6 @@ BOOL Exists(const CString& path)
 
 } // namespace
 
-// CPreviewButton
-
-BEGIN_MESSAGE_MAP(CPreviewButton, CButton)
-    ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-CPreviewButton::CPreviewButton() : m_drawable(nullptr) {}
-
-CPreviewButton::~CPreviewButton() = default;
-
-void CPreviewButton::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-    CBitmap* previous = memory.SelectObject(&bitmap);
-    memory.FillSolidRect(&client, RGB(255, 255, 255));
-    if (m_drawable && client.Width() > 0 && client.Height() > 0)
-    {
-        // Fitted to the button: whatever scale the drawable's place applies to its bounds is
-        // measured once and taken out.
-        double width = client.Width();
-        double height = client.Height();
-        m_drawable->SetOffset(CDoublePoint(0, 0));
-        m_drawable->SetBounds(CDoubleRect(0, 0, width, height));
-        m_drawable->UpdateOutput();
-        CDoubleRect output = m_drawable->GetOutputRect();
-        if (output.Width() > 0 && output.Height() > 0)
-        {
-            m_drawable->SetBounds(CDoubleRect(0, 0, width * width / output.Width(),
-                                              height * height / output.Height()));
-            m_drawable->UpdateOutput();
-            CDrawContext context(&memory, TRUE);
-            m_drawable->Draw(&context);
-        }
-    }
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(previous);
-}
-
 // CCenteredFileDialog
 
 CCenteredFileDialog::CCenteredFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
@@ -115,13 +71,13 @@ CPreviewFileDialog::CPreviewFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt,
 
 CPreviewFileDialog::~CPreviewFileDialog()
 {
-    delete m_preview.m_drawable;
-    m_preview.m_drawable = nullptr;
+    delete m_preview.m_object;
+    m_preview.m_object = nullptr;
 }
 
 CClipart* CPreviewFileDialog::GetPreviewClipart() const
 {
-    return static_cast<CClipart*>(m_preview.m_drawable);
+    return static_cast<CClipart*>(m_preview.m_object);
 }
 
 UINT_PTR CALLBACK CPreviewFileDialog::PreviewHookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -170,7 +126,7 @@ void CPreviewFileDialog::ShowClipart(const CString& path)
         CClipart* made = new CClipart(path);
         // Raster pictures show the thumbnail stored in their file.
         made->SetUseStamp(TRUE);
-        m_preview.m_drawable = made;
+        m_preview.m_object = made;
     }
 }
 
@@ -187,8 +143,8 @@ void CPreviewFileDialog::UpdatePreview()
     if (!Exists(selected))
     {
         // The entry is gone: show nothing rather than fail.
-        delete m_preview.m_drawable;
-        m_preview.m_drawable = nullptr;
+        delete m_preview.m_object;
+        m_preview.m_object = nullptr;
     }
     else if (!m_selectedFile.IsDirectory())
         ShowClipart(selected);

@@ -5,23 +5,10 @@
 #include <mfc.h>
 
 #include "paperset/model/filename.h"
+#include "paperset/dialogs/preview_button.h"
 
 class CDrawable;
 class CClipart;
-
-// A push button that paints the drawable it is given (set and owned by its owner) through an
-// off-screen bitmap, fitted to the button.
-class CPreviewButton : public CButton {
-public:
-    CPreviewButton();
-    ~CPreviewButton() override;
-
-    CDrawable* m_drawable;
-
-protected:
-    afx_msg void OnPaint();
-    DECLARE_MESSAGE_MAP()
-};
 
 class CCenteredFileDialog : public CFileDialog {
 public:

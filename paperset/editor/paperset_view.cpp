@@ -1,9 +1,11 @@
 #include "paperset_view.h"
 
+#include "paperset/dialogs/select_project_dialog.h"
 #include "paperset/editor/command_line.h"
 #include "paperset/editor/editor_profile.h"
 #include "paperset/editor/main_frame.h"
 #include "paperset/editor/paperset_app.h"
+#include "paperset/editor/project_tables.h"
 #include "paperset/editor/view_layout.h"
 #include "paperset/editor/view_settings.h"
 #include "paperset/dialogs/startup_dialog.h"
@@ -636,16 +638,21 @@ int CPapersetView::RunStartupDialog(const CRuntimeClass*& projectClass)
     return result;
 }
 
-// The project and template dialogs come with the editor's dialogs. Until then a new project is
-// started on the first paper style of the database: what those dialogs give when the user takes
-// the type's first template.
+// The create-new button answers like an OK without a file: a new project from a template.
 int CPapersetView::RunSelectProjectDialog(const CRuntimeClass* projectClass, CString& file)
 {
-    (void)projectClass;
-    file.Empty();
+    CSelectProjectDlg dialog(projectClass, GetProjectFolder(projectClass), GetProjectExtension(projectClass),
+                             GetProjectTypeName(projectClass), NULL);
+    INT_PTR result = dialog.DoModal();
+    if (result != IDOK && result != CSelectProjectDlg::ID_CREATE_NEW)
+        return IDCANCEL;
+    file = result == IDOK ? dialog.m_path : CString();
     return IDOK;
 }
 
+// Select Template comes with the rest of the editor's dialogs. Until then a new project is made
+// on the first paper style of the database: what that dialog gives when the user takes the
+// type's first template.
 int CPapersetView::RunSelectTemplateDialog(const CRuntimeClass* projectClass, UINT templateId,
                                            CProject*& project)
 {

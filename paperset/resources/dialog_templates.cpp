@@ -100,6 +100,22 @@ const DialogItem g_templateNameItems[] = {
     DlgPushButton("Cancel", IDCANCEL, 172, 23, 50, 14),
 };
 
+// The saved projects of one type with a preview of the selected one, a picture button for a
+// new project and Browse... for a project file elsewhere.
+const DialogItem g_selectProjectItems[] = {
+    DlgLText("&Projects:", -1, 7, 7, 90, 8),
+    DlgControl("listbox", nullptr, IDC_SELECT_PROJECT_LIST,
+               WS_VISIBLE | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 18, 110, 110),
+    DlgControl("button", "Preview", IDC_SELECT_PROJECT_PREVIEW_GROUP, WS_VISIBLE | BS_GROUPBOX, 124, 7, 150, 121),
+    DlgControl("button", "", IDC_PREVIEW_BUTTON, WS_VISIBLE | BS_OWNERDRAW, 134, 20, 130, 100),
+    DlgControl("button", "Create New Project", IDC_SELECT_PROJECT_NEW_GROUP, WS_VISIBLE | BS_GROUPBOX, 7, 134, 110, 56),
+    DlgControl("button", "", IDC_SELECT_PROJECT_NEW, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 40, 150, 40, 30),
+    DlgDefPushButton("OK", IDOK, 132, 140, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 192, 140, 50, 14),
+    DlgPushButton("&Browse...", IDC_BROWSE, 132, 160, 50, 14),
+    DlgPushButton("&Help", IDC_SELECT_PROJECT_HELP, 192, 160, 50, 14),
+};
+
 // The nine personal fields; the address takes several lines and Enter starts a new one.
 const DialogItem g_personalInfoItems[] = {
     DlgRText("Your Name:", -1, 7, 9, 66, 8),
@@ -221,6 +237,16 @@ const DialogTemplate g_templateName = {"Template Name",
                                        8,
                                        g_templateNameItems,
                                        std::size(g_templateNameItems)};
+const DialogTemplate g_selectProject = {"Open Project",
+                                        MODAL_STYLE,
+                                        0,
+                                        0,
+                                        281,
+                                        197,
+                                        BOX_FONT,
+                                        8,
+                                        g_selectProjectItems,
+                                        std::size(g_selectProjectItems)};
 const DialogTemplate g_personalInfo = {"Personal Information",
                                        MODAL_STYLE,
                                        0,
@@ -278,6 +304,7 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_TEMPLATE_NAME, &g_templateName},
     {IDD_PERSONAL_INFO, &g_personalInfo},
     {IDD_STARTUP, &g_startup},
+    {IDD_SELECT_PROJECT, &g_selectProject},
 };
 
 } // namespace

@@ -497,6 +497,20 @@ void PaperTab(CPictureCanvas& c, int shift)
     c.Line(l + 2, t + 11, l + 7, t + 11, GREY);
 }
 
+// A blank sheet with a star, shifted by the pixel of a press.
+CPictureCanvas NewProjectPicture(int shift)
+{
+    CPictureCanvas c(48, 40, FACE);
+    int l = 12 + shift, t = 4 + shift;
+    c.FillRect(l, t, l + 24, t + 32, WHITE);
+    c.FrameRect(l, t, l + 24, t + 32, BLACK);
+    c.Line(l + 4, t + 10, l + 20, t + 10, GREY);
+    c.Line(l + 4, t + 14, l + 20, t + 14, GREY);
+    c.Line(l + 4, t + 18, l + 14, t + 18, GREY);
+    c.Disc(l + 22, t + 3, 4, RED);
+    return c;
+}
+
 // ----- the About picture -----
 
 CPictureCanvas AboutPicture()
@@ -695,6 +709,11 @@ void RegisterPapersetPictures(HINSTANCE module)
         tab.m_draw(canvas, tab.m_shift);
         RegisterBitmap(module, tab.m_name, tab.m_name, canvas);
     }
+
+    RegisterBitmap(module, PAPERSET_BITMAP_NEW_PROJECT_UP, PAPERSET_BITMAP_NEW_PROJECT_UP,
+                   NewProjectPicture(0));
+    RegisterBitmap(module, PAPERSET_BITMAP_NEW_PROJECT_DOWN, PAPERSET_BITMAP_NEW_PROJECT_DOWN,
+                   NewProjectPicture(1));
 
     RegisterCursor(module, IDC_ROTATE, RotateCursor(), 15, 15);
     RegisterCursor(module, IDC_VERT_GUIDELINE, GuidelineCursor(false), 15, 15);

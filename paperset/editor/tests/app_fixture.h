@@ -102,12 +102,26 @@ protected:
         for (const std::string& arg : m_args)
             m_argv.push_back(arg.c_str());
         m_app->SetArguments(int(m_argv.size()), m_argv.data());
+        // Without a file the program starts with File > New: after the chooser it asks for the
+        // project.
+        if (file.empty() && m_startupButton != 0)
+            QueueCreateNewProject();
         BOOL started = m_app->InitInstance();
         HarnessPumpUntilIdle();
         return started;
     }
 
     int m_startupButton = IDC_STARTUP_PAPERSET;
+    // Answers the Select Project dialog of File > New with its Create New Project button.
+    static void QueueCreateNewProject()
+    {
+        HarnessQueueDialogScript(
+            [](const HarnessDialog& d)
+            {
+                EXPECT_EQ(d.m_templateName, "#143");
+                HarnessClickItem(d.m_hwnd, IDC_SELECT_PROJECT_NEW);
+            });
+    }
 
     CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(m_app->m_pMainWnd); }
     CPapersetView* View() { return g_view; }

@@ -815,6 +815,7 @@ TEST_F(EditTest, ReplacingTheProjectEmptiesTheSnapshotAndKeepsTheClipboard)
          {
              QueueStartupChoice();
              HarnessQueueMessageBoxAnswer(IDNO);
+             t.QueueCreateNewProject();
              t.Command(ID_FILE_NEW);
          }},
         {"opened project",

@@ -57,6 +57,9 @@ TEST_F(ViewStartupTest, FileNewMakesAProjectOfTheChosenType)
                 exitText = HarnessItemText(d.m_hwnd, IDCANCEL);
                 HarnessClickItem(d.m_hwnd, c.button);
             });
+        // A logo starts empty; the other types ask for a saved project first.
+        if (c.projectClass != RUNTIME_CLASS(CLogoProject))
+            QueueCreateNewProject();
         View()->SetModified();
         HarnessQueueMessageBoxAnswer(IDNO);
         Command(ID_FILE_NEW);

@@ -187,6 +187,26 @@ const std::vector<Expected>& ExpectedDialogs()
           {IDOK, "button", "OK", true},
           {IDCANCEL, "button", "Cancel", true},
           {1155, "button", "&Help", true}}},
+        {IDD_STARTUP,
+         "",
+         {{1007, "button", "&S", true},
+          {1010, "button", "&C", true},
+          {1009, "button", "&A", true},
+          {1011, "button", "&L", true},
+          {1005, "button", "&Help", true},
+          {IDCANCEL, "button", "E&xit", true}}},
+        {IDD_SELECT_PROJECT,
+         "Open Project",
+         {{-1, "static", "&Projects:", true},
+          {1136, "listbox", "", true},
+          {1018, "button", "Preview", true},
+          {1027, "button", "", true},
+          {1026, "button", "Create New Project", true},
+          {1012, "button", "", true},
+          {IDOK, "button", "OK", true},
+          {IDCANCEL, "button", "Cancel", true},
+          {1003, "button", "&Browse...", true},
+          {1155, "button", "&Help", true}}},
     };
     return expected;
 }
@@ -270,6 +290,7 @@ TEST_F(EditorDialogsTest, BarTemplatesAreChildrenAndDialogsPopups)
         {IDD_CLIPART_BAR, true}, {IDD_PAPER_BAR, true},  {IDD_HORZ_RULER, true},
         {IDD_VERT_RULER, true},  {IDD_TEMPLATE_SEARCH, false}, {IDD_AUTO_TEST, false},
         {IDD_TEMPLATE_NAME, false},   {IDD_PERSONAL_INFO, false},
+        {IDD_STARTUP, false},         {IDD_SELECT_PROJECT, false},
     };
     for (const auto& c : cases)
     {
