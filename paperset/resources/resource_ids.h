@@ -182,6 +182,7 @@ enum PapersetResourceId : UINT
     IDD_QUICK_TIPS = 181,
     IDD_TEMPLATE_NAME = 145,
     IDD_PERSONAL_INFO = 146,
+    IDD_PRINT_ALIGN = 279,
 
     // Bitmaps.
     IDB_TEXT_STYLE_BAR = 199,
@@ -249,6 +250,18 @@ enum PapersetResourceId : UINT
     IDC_PERSONAL_MESSAGE = 1035,
     IDC_PERSONAL_YOUR_NAME = 1036,
     IDC_PERSONAL_HELP = 1155,
+    // The Print Alignment dialog's controls.
+    IDC_ALIGN_HELP = 3,
+    IDC_ALIGN_TEST_PRINT = 1018,
+    IDC_ALIGN_Y = 1025,
+    IDC_ALIGN_LEFT = 1026,
+    IDC_ALIGN_DOWN = 1027,
+    IDC_ALIGN_RIGHT = 1028,
+    IDC_ALIGN_UP = 1029,
+    IDC_ALIGN_PAD = 1037,
+    IDC_ALIGN_X = 1147,
+    IDC_ALIGN_CENTER = 1150,
+    IDC_ALIGN_DESCRIPTION = 1152,
 
     // Strings.
     IDS_BOX_FONT_FACE = 106,
