@@ -218,6 +218,7 @@ enum PapersetResourceId : UINT
     IDC_NEW_PAGE_WIDTH = 1130,
     IDC_NEW_PAGE_HEIGHT = 1131,
     IDC_PICKER_MORE = 1146,
+    IDC_COLOR_POPUP = 198,
     // The developer dialogs' controls.
     IDC_AUTO_TEST_AUTO = 1002,
     IDC_TEMPLATE_SEARCH_PAGE = 1047,
