@@ -260,3 +260,34 @@ void CColorPicker::Close()
         callback(target);
     ::ReleaseCapture();
 }
+
+CRect ClampPopupRect(CWnd* owner, int l, int t, int r, int b)
+{
+    const int w = r - l;
+    const int h = b - t;
+    CRect bounds;
+    owner->GetWindowRect(&bounds);
+    owner->ScreenToClient(&bounds);
+    const int margin = 5;
+    if (l < bounds.left)
+    {
+        r = r + (bounds.left - l) + margin;
+        l = bounds.left + margin;
+    }
+    if (t < bounds.top)
+    {
+        b = b + (bounds.top - t) + margin;
+        t = bounds.top + margin;
+    }
+    if (bounds.right < r)
+    {
+        r = bounds.right - margin;
+        l = r - w;
+    }
+    if (bounds.bottom < b)
+    {
+        b = bounds.bottom - margin;
+        t = b - h;
+    }
+    return CRect(l, t, r, b);
+}

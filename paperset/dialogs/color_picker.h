@@ -88,3 +88,7 @@ private:
 
     IPickerColorSource* m_pSource;
 };
+
+// The rectangle (l, t, r, b) of a pop-up moved to lie inside the owner's window, 5 pixels in
+// from an edge it would cross, keeping its size; in the owner's client coordinates.
+CRect ClampPopupRect(CWnd* owner, int l, int t, int r, int b);

@@ -47,12 +47,24 @@ void WriteSnapSize(const char* key, const CComboBox& list)
 BEGIN_MESSAGE_MAP(CPreferencesDlg, CDialog)
     ON_CBN_SELCHANGE(IDC_PREFS_UNITS, OnSelchangeUnits)
     ON_BN_CLICKED(IDC_PREFS_DEFAULT_COLOR, OnDefault)
+    ON_BN_CLICKED(IDC_PREFS_DESKTOP_COLOR, OnDesktopColor)
 END_MESSAGE_MAP()
 
-CPreferencesDlg::CPreferencesDlg(CWnd* pParent)
+CColorPicker* CPreferencesDlg::s_pPicker = nullptr;
+CPreferencesDlg* CPreferencesDlg::s_pOwner = nullptr;
+COLORREF CPreferencesDlg::s_chosenColor = 0;
+
+CPreferencesDlg::CPreferencesDlg(CWnd* pParent, IPickerColorSource* colors)
     : CDialog(IDD_PREFERENCES, pParent), m_allowSound(0), m_snapOn(0), m_units(-1),
-      m_guideSnap(0.0), m_warnMissingClipart(0), m_showPrintableArea(0)
+      m_guideSnap(0.0), m_warnMissingClipart(0), m_showPrintableArea(0), m_pColors(colors)
 {
+}
+
+CPreferencesDlg::~CPreferencesDlg()
+{
+    // A dialog that goes while its picker is open takes the picker with it.
+    if (s_pOwner == this)
+        ClosePicker();
 }
 
 void CPreferencesDlg::DoDataExchange(CDataExchange* pDX)
@@ -84,9 +96,9 @@ BOOL CPreferencesDlg::OnInitDialog()
     double height = ReadInt("SnapHeight", 4) * SNAP_UNIT;
     m_warnMissingClipart = ReadInt("WarnMissingClipart", 1);
     m_desktopColor.SetColor(COLORREF(ReadInt("DesktopColor", int(DEFAULT_DESKTOP))), 1);
-    // The colour choice opens the colour picker pop-up, which this dialog does not have yet: the
-    // swatch only shows the colour, and Default resets it.
-    m_desktopColor.EnableWindow(FALSE);
+    // Without the picker's colours the swatch only shows the colour, and Default resets it.
+    if (!m_pColors)
+        m_desktopColor.EnableWindow(FALSE);
 
     FillSnapLists();
     SelectLength(m_snapWidth, m_units, width);
@@ -156,4 +168,66 @@ void CPreferencesDlg::OnOK()
     WriteSnapSize("SnapWidth", m_snapWidth);
     WriteSnapSize("SnapHeight", m_snapHeight);
     EndDialog(IDOK);
+}
+
+void CPreferencesDlg::OnDesktopColor()
+{
+    if (s_pPicker || !m_pColors)
+        return;
+    CRect swatch;
+    m_desktopColor.GetWindowRect(&swatch);
+    ScreenToClient(&swatch);
+    // Clamped with the room of "More..." under the grid, which the picker adds itself.
+    CRect wanted = ClampPopupRect(this, swatch.left + 7, swatch.bottom - 1, swatch.left + 132,
+                                  swatch.bottom + 73 + CColorPicker::MORE_BUTTON_HEIGHT);
+    wanted.bottom -= CColorPicker::MORE_BUTTON_HEIGHT;
+
+    s_chosenColor = m_desktopColor.GetColor();
+    CColorPicker* picker = new CColorPicker;
+    picker->SetColorSource(m_pColors);
+    picker->Setup(CDoubleRect(4, 7, 17, 17), 1, OnPickerClosed, &s_chosenColor);
+    s_pPicker = picker;
+    s_pOwner = this;
+    LPCTSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(NULL, IDC_ARROW));
+    if (!picker->CreateEx(0, windowClass, "", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, wanted.left, wanted.top,
+                          wanted.Width(), wanted.Height(), m_hWnd, (HMENU)(UINT_PTR)IDC_COLOR_POPUP))
+    {
+        delete picker;
+        s_pPicker = nullptr;
+        s_pOwner = nullptr;
+    }
+}
+
+void CPreferencesDlg::OnPickerClosed(COLORREF* target)
+{
+    (void)target;
+    CPreferencesDlg* owner = s_pOwner;
+    if (owner)
+        owner->OnColorChosen();
+}
+
+void CPreferencesDlg::ClosePicker()
+{
+    CColorPicker* picker = s_pPicker;
+    s_pPicker = nullptr;
+    s_pOwner = nullptr;
+    if (!picker)
+        return;
+    if (picker->GetSafeHwnd())
+    {
+        picker->ShowWindow(SW_HIDE);
+        picker->DestroyWindow();
+    }
+    delete picker;
+}
+
+void CPreferencesDlg::OnColorChosen()
+{
+    int picked = s_pPicker ? s_pPicker->m_picked : 0;
+    ClosePicker();
+    if (!picked)
+        return;
+    m_desktopColor.SetColor(s_chosenColor, 1);
+    m_desktopColor.Invalidate(FALSE);
+    m_desktopColor.UpdateWindow();
 }

@@ -5,12 +5,16 @@
 
 #include <mfc.h>
 
+#include "paperset/dialogs/color_picker.h"
 #include "paperset/dialogs/swatch_button.h"
 
 class CPreferencesDlg : public CDialog
 {
 public:
-    explicit CPreferencesDlg(CWnd* pParent = NULL);
+    // The desktop colour is chosen from the colour picker's cells, whose colours come from
+    // colors; without one the swatch only shows the colour.
+    explicit CPreferencesDlg(CWnd* pParent = NULL, IPickerColorSource* colors = nullptr);
+    ~CPreferencesDlg() override;
 
     CSwatchButton m_desktopColor;
     CComboBox m_snapWidth;
@@ -32,6 +36,16 @@ public:
 
     afx_msg void OnSelchangeUnits();
     afx_msg void OnDefault();
+    // Opens the colour picker under the swatch, starting from the swatch's colour.
+    afx_msg void OnDesktopColor();
+    // The picker has finished: it goes away, and a chosen colour shows in the swatch.
+    void OnColorChosen();
+
+    // The open picker and the dialog that opened it; one at a time, since it holds the mouse.
+    static CColorPicker* s_pPicker;
+    static CPreferencesDlg* s_pOwner;
+    // Where the picker writes the colour chosen.
+    static COLORREF s_chosenColor;
 
 protected:
     BOOL OnInitDialog() override;
@@ -39,4 +53,10 @@ protected:
     void OnOK() override;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    static void OnPickerClosed(COLORREF* target);
+    void ClosePicker();
+
+    IPickerColorSource* m_pColors;
 };

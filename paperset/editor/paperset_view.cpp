@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+    ON_COMMAND(ID_FILE_PRINT_ALIGN, OnFilePrintAlign)
     ON_WM_CTLCOLOR()
 
     // view_edit.cpp

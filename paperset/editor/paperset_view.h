@@ -66,6 +66,8 @@ public:
     void DeletePrintDialog();
     void DrawPrint(CDC* dc);
     void TestPrint(BOOL preview);
+    // File > Print Align: the dialog starts from the stored offsets and stores them on OK.
+    afx_msg void OnFilePrintAlign();
     // A test print preview is open: its end turns the test marks off.
     BOOL m_testPreview = FALSE;
 

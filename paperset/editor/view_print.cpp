@@ -2,6 +2,7 @@
 // resolution and 100%, shifted by the printer's unprintable margin and the stored alignment.
 #include "paperset_view.h"
 
+#include "paperset/dialogs/print_align_dialog.h"
 #include "paperset/editor/editor_profile.h"
 #include "paperset/editor/paperset_app.h"
 #include "paperset/model/business_card_project.h"
@@ -10,6 +11,7 @@
 #include "paperset/resources/resource_ids.h"
 #include "paperset/resources/string_table.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -21,8 +23,29 @@ constexpr int ESCAPE_GETPRINTINGOFFSET = 13;
 double ReadAlignOffset(const char* key)
 {
     CString text = ReadProfileString("PrintAlign", key, "0.0");
-    return std::atof(text);
+    double value = std::atof(text);
+    // "nan" or "inf" typed into the profile would never compare against the dialog's limits
+    // and would be printed as no shift at all: like any other non-number they read as 0.
+    return std::isfinite(value) ? value : 0.0;
 }
+
+CString FormatAlignOffset(double value)
+{
+    CString text;
+    text.Format("% 6.6f", value);
+    return text;
+}
+
+// The dialog's Test Print button prints through the view.
+class CViewTestPrint : public IPrintAlignHost
+{
+public:
+    explicit CViewTestPrint(CPapersetView* view) : m_view(view) {}
+    void TestPrint(BOOL preview) override { m_view->TestPrint(preview); }
+
+private:
+    CPapersetView* m_view;
+};
 
 } // namespace
 
@@ -163,4 +186,15 @@ void CPapersetView::TestPrint(BOOL preview)
     else
         CView::OnFilePrint();
     WriteProfileInt("PrintAlign", "TestPrint", 0);
+}
+
+void CPapersetView::OnFilePrintAlign()
+{
+    CViewTestPrint host(this);
+    CPrintAlignDlg dialog(NULL, &host);
+    dialog.m_pad.m_offset = CDoublePoint(ReadAlignOffset("OffsetX"), ReadAlignOffset("OffsetY"));
+    if (dialog.DoModal() != IDOK)
+        return;
+    WriteProfileString("PrintAlign", "OffsetX", FormatAlignOffset(dialog.m_pad.m_offset.x));
+    WriteProfileString("PrintAlign", "OffsetY", FormatAlignOffset(dialog.m_pad.m_offset.y));
 }

@@ -84,6 +84,28 @@ const DialogItem g_preferencesItems[] = {
                ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 206, 104, 40, 12),
 };
 
+// Print Alignment: the arrow pad at the left, the picture of the page and print area in the
+// middle; the arrow buttons size themselves to their pictures.
+const DialogItem g_printAlignItems[] = {
+    DlgControl("button", "/\\", IDC_ALIGN_UP, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 33, 10, 16, 16),
+    DlgControl("button", "<<", IDC_ALIGN_LEFT, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 13, 30, 16, 16),
+    DlgControl("button", "O", IDC_ALIGN_CENTER, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 33, 30, 16, 16),
+    DlgControl("button", ">>", IDC_ALIGN_RIGHT, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 53, 30, 16, 16),
+    DlgControl("button", "\\/", IDC_ALIGN_DOWN, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 33, 50, 16, 16),
+    DlgLText("X:", -1, 7, 77, 10, 8),
+    DlgControl("edit", nullptr, IDC_ALIGN_X, WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER, 18, 75, 56, 12),
+    DlgLText("Y:", -1, 7, 93, 10, 8),
+    DlgControl("edit", nullptr, IDC_ALIGN_Y, WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER, 18, 91, 56, 12),
+    DlgControl("button", "Draw", IDC_ALIGN_PAD, WS_VISIBLE | BS_OWNERDRAW, 84, 7, 90, 96),
+    DlgDefPushButton("&OK", IDOK, 182, 6, 56, 14),
+    DlgPushButton("&Cancel", IDCANCEL, 182, 23, 56, 14),
+    DlgPushButton("&Help", IDC_ALIGN_HELP, 182, 40, 56, 14),
+    DlgPushButton("&Test Print...", IDC_ALIGN_TEST_PRINT, 182, 62, 56, 14),
+    DlgGroupBox("Description", -1, 7, 108, 231, 32),
+    DlgLText("Use the arrow buttons to nudge the print area so that it lines up with your custom paper.",
+             IDC_ALIGN_DESCRIPTION, 13, 118, 219, 18),
+};
+
 // The picture is painted by the dialog; the frame, the button and the check box are placed by
 // the dialog around it.
 const DialogItem g_quickTipsItems[] = {
@@ -257,6 +279,16 @@ const DialogTemplate g_personalInfo = {"Personal Information",
                                        8,
                                        g_personalInfoItems,
                                        std::size(g_personalInfoItems)};
+const DialogTemplate g_printAlign = {"Print Alignment",
+                                     MODAL_STYLE,
+                                     0,
+                                     0,
+                                     245,
+                                     147,
+                                     BOX_FONT,
+                                     8,
+                                     g_printAlignItems,
+                                     std::size(g_printAlignItems)};
 const DialogTemplate g_clipartBar = {nullptr,
                                      BAR_STYLE,
                                      0,
@@ -305,6 +337,7 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_PERSONAL_INFO, &g_personalInfo},
     {IDD_STARTUP, &g_startup},
     {IDD_SELECT_PROJECT, &g_selectProject},
+    {IDD_PRINT_ALIGN, &g_printAlign},
 };
 
 } // namespace

@@ -533,6 +533,43 @@ CPictureCanvas AboutPicture()
     return c;
 }
 
+// ----- the print alignment arrows, 20 x 20; the pressed picture sits a pixel lower right -----
+
+// direction: 0 up, 1 right, 2 down, 3 left, 4 the centre mark.
+CPictureCanvas AlignArrow(int direction, int shift)
+{
+    CPictureCanvas c(20, 20, FACE);
+    int o = 10 + shift;
+    if (direction == 4)
+    {
+        c.Disc(o, o, 5, DARK_BLUE);
+        c.Disc(o, o, 2, FACE);
+        return c;
+    }
+    // A triangle of rows growing from the tip, drawn for "up" and turned for the others.
+    for (int i = 0; i < 7; ++i)
+    {
+        int along = 3 + i;
+        for (int across = -i; across <= i; ++across)
+        {
+            int x = across;
+            int y = along - 10;
+            int tx = direction == 0 ? x : direction == 1 ? -y : direction == 2 ? x : y;
+            int ty = direction == 0 ? y : direction == 1 ? x : direction == 2 ? -y : x;
+            c.Set(o + tx, o + ty, DARK_BLUE);
+        }
+    }
+    for (int along = 10; along < 17; ++along)
+        for (int across = -2; across <= 2; ++across)
+        {
+            int y = along - 10;
+            int tx = direction == 0 ? across : direction == 1 ? -y : direction == 2 ? across : y;
+            int ty = direction == 0 ? y : direction == 1 ? across : direction == 2 ? -y : across;
+            c.Set(o + tx, o + ty, DARK_BLUE);
+        }
+    return c;
+}
+
 // ----- cursors, 32 x 32 -----
 
 CPictureCanvas Pointer()
@@ -714,6 +751,20 @@ void RegisterPapersetPictures(HINSTANCE module)
                    NewProjectPicture(0));
     RegisterBitmap(module, PAPERSET_BITMAP_NEW_PROJECT_DOWN, PAPERSET_BITMAP_NEW_PROJECT_DOWN,
                    NewProjectPicture(1));
+    struct Arrow
+    {
+        const char* m_up;
+        const char* m_down;
+        int m_direction;
+    } arrows[] = {
+        {"PA_UPU", "PA_UPD", 0},     {"PA_RIGHTU", "PA_RIGHTD", 1}, {"PA_DOWNU", "PA_DOWND", 2},
+        {"PA_LEFTU", "PA_LEFTD", 3}, {"PA_RESETU", "PA_RESETD", 4},
+    };
+    for (const Arrow& arrow : arrows)
+    {
+        RegisterBitmap(module, arrow.m_up, arrow.m_up, AlignArrow(arrow.m_direction, 0));
+        RegisterBitmap(module, arrow.m_down, arrow.m_down, AlignArrow(arrow.m_direction, 1));
+    }
 
     RegisterCursor(module, IDC_ROTATE, RotateCursor(), 15, 15);
     RegisterCursor(module, IDC_VERT_GUIDELINE, GuidelineCursor(false), 15, 15);

@@ -184,6 +184,7 @@ enum PapersetResourceId : UINT
     IDD_PERSONAL_INFO = 146,
     IDD_STARTUP = 139,
     IDD_SELECT_PROJECT = 143,
+    IDD_PRINT_ALIGN = 279,
 
     // Bitmaps.
     IDB_TEXT_STYLE_BAR = 199,
@@ -219,6 +220,7 @@ enum PapersetResourceId : UINT
     IDC_NEW_PAGE_WIDTH = 1130,
     IDC_NEW_PAGE_HEIGHT = 1131,
     IDC_PICKER_MORE = 1146,
+    IDC_COLOR_POPUP = 198,
     // The developer dialogs' controls.
     IDC_AUTO_TEST_AUTO = 1002,
     IDC_TEMPLATE_SEARCH_PAGE = 1047,
@@ -262,6 +264,18 @@ enum PapersetResourceId : UINT
     IDC_SELECT_PROJECT_NEW_GROUP = 1026,
     IDC_SELECT_PROJECT_LIST = 1136,
     IDC_SELECT_PROJECT_HELP = 1155,
+    // The Print Alignment dialog's controls.
+    IDC_ALIGN_HELP = 3,
+    IDC_ALIGN_TEST_PRINT = 1018,
+    IDC_ALIGN_Y = 1025,
+    IDC_ALIGN_LEFT = 1026,
+    IDC_ALIGN_DOWN = 1027,
+    IDC_ALIGN_RIGHT = 1028,
+    IDC_ALIGN_UP = 1029,
+    IDC_ALIGN_PAD = 1037,
+    IDC_ALIGN_X = 1147,
+    IDC_ALIGN_CENTER = 1150,
+    IDC_ALIGN_DESCRIPTION = 1152,
 
     // Strings.
     IDS_BOX_FONT_FACE = 106,

@@ -337,3 +337,36 @@ TEST_F(ColorPickerTest, ShareOfTheAreaWhenCellsAreNotFixed)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ColorPickerTest, APopupIsKeptInsideItsOwnerFivePixelsFromTheEdges)
+{
+    CRect bounds;
+    m_parent->GetWindowRect(&bounds);
+    m_parent->ScreenToClient(&bounds);
+    const int L = bounds.left, T = bounds.top, R = bounds.right, B = bounds.bottom;
+    const struct
+    {
+        const char* name;
+        CRect wanted;
+        CRect expected;
+    } cases[] = {
+        {"inside stays", CRect(20, 20, 145, 94), CRect(20, 20, 145, 94)},
+        // Past the left or top edge: it starts 5 pixels inside, and its far edge moves along.
+        {"left", CRect(L - 10, 20, L + 115, 94), CRect(L + 5, 20, L + 130, 94)},
+        {"top", CRect(20, T - 10, 145, T + 64), CRect(20, T + 5, 145, T + 79)},
+        // Past the right or bottom edge: it ends 5 pixels inside, keeping its size.
+        {"right", CRect(R - 100, 20, R + 25, 94), CRect(R - 130, 20, R - 5, 94)},
+        {"bottom", CRect(20, B - 30, 145, B + 44), CRect(20, B - 79, 145, B - 5)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CRect got = ClampPopupRect(m_parent, c.wanted.left, c.wanted.top, c.wanted.right, c.wanted.bottom);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+} // namespace

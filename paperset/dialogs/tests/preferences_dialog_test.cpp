@@ -296,3 +296,88 @@ TEST_F(PreferencesDialogTest, TheGuidelineDistanceComesBackUnchanged)
 }
 
 } // namespace
+
+namespace
+{
+
+// The picker's colours: entry i is a colour of its own.
+class CNumberedColors : public IPickerColorSource {
+public:
+    COLORREF GetPickerColor(int index) override { return RGB(index * 9, 200 - index * 5, 17); }
+    void SetPickerColor(int, COLORREF) override {}
+};
+
+TEST_F(PreferencesDialogTest, TheDesktopSwatchOpensThePickerAndTheChosenColourIsStoredOnOk)
+{
+    const struct
+    {
+        const char* name;
+        int cell; // -1: a right click closes the picker
+        bool ok;
+        COLORREF stored;
+    } cases[] = {
+        {"cell 9 then OK", 9, true, RGB(81, 155, 17)},
+        {"cell 27 then OK", 27, true, RGB(243, 65, 17)},
+        {"closed without a choice", -1, true, COLORREF(0x123456)},
+        {"cell 3 then Cancel", 3, false, COLORREF(0x123456)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Store({0, 0, 4, 4, 0x123456, 12500});
+        CNumberedColors colors;
+        CPreferencesDlg dialog(NULL, &colors);
+        bool enabled = false;
+        bool opened = false;
+        bool closed = false;
+        CRect popup, dialogRect;
+        w32::HarnessQueueDialogScript(
+            [&](const w32::HarnessDialog& d)
+            {
+                HWND h = d.m_hwnd;
+                w32test::RunSteps({
+                    [&, h]
+                    {
+                        enabled = ::IsWindowEnabled(::GetDlgItem(h, IDC_PREFS_DESKTOP_COLOR)) != FALSE;
+                        w32::HarnessClickItem(h, IDC_PREFS_DESKTOP_COLOR);
+                    },
+                    [&, h]
+                    {
+                        HWND p = ::GetDlgItem(h, IDC_COLOR_POPUP);
+                        opened = p != nullptr && ::IsWindowVisible(p);
+                        if (!p)
+                            return;
+                        RECT r;
+                        ::GetWindowRect(p, &r);
+                        popup = r;
+                        ::GetWindowRect(h, &dialogRect);
+                        if (c.cell < 0)
+                        {
+                            w32::HarnessClick(popup.left + 4, popup.bottom - 30, 1);
+                            return;
+                        }
+                        HWND cell = ::GetDlgItem(p, CColorPicker::FIRST_CELL_ID + c.cell);
+                        ::GetWindowRect(cell, &r);
+                        w32::HarnessMouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                        w32::HarnessClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                    },
+                    [&, h]
+                    {
+                        closed = ::GetDlgItem(h, IDC_COLOR_POPUP) == nullptr;
+                        c.ok ? w32::HarnessPressOk(h) : w32::HarnessPressCancel(h);
+                    },
+                });
+            });
+        dialog.DoModal();
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(closed);
+        // The picker lies inside the dialog's window.
+        EXPECT_GE(popup.left, dialogRect.left);
+        EXPECT_LE(popup.bottom, dialogRect.bottom);
+        EXPECT_EQ(Int("DesktopColor"), int(c.stored));
+        EXPECT_EQ(CPreferencesDlg::s_pPicker, nullptr);
+    }
+}
+
+} // namespace

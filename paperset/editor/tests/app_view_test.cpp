@@ -504,7 +504,7 @@ TEST_F(AppViewTest, MenuItemsWithoutAHandlerYetAreGreyAndThePrintCommandsAreNot)
     };
     const Case cases[] = {
         {57664, false},                 // Help > About: the quick-tips dialog
-        {ID_FILE_PRINT_ALIGN, true},    // its dialog comes later
+        {ID_FILE_PRINT_ALIGN, false},
         {ID_FILE_PRINT, false},
         {57608, false},                 // the menu's Print Preview
         {ID_FILE_PRINT_SETUP, false},
