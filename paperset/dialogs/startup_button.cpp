@@ -52,7 +52,17 @@ void CStartupButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         Draw3dFrame(dc, 1, r);
     }
     r.InflateRect(-FRAME_ROOM, -FRAME_ROOM);
-    // Without its picture the button still reads as a button: a plain face inside the frame.
+    // Without its picture the button still reads as a button: a plain face inside the frame,
+    // with its caption, so the user can still tell the choices apart.
     if (!PaintPictureFile(dc, r, CFilename(m_picturePath)))
+    {
         dc->FillSolidRect(&r, face);
+        CString caption;
+        GetWindowText(caption);
+        int oldMode = dc->SetBkMode(TRANSPARENT);
+        COLORREF oldColor = dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+        dc->DrawText(caption, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->SetTextColor(oldColor);
+        dc->SetBkMode(oldMode);
+    }
 }

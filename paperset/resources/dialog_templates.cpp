@@ -193,13 +193,13 @@ const DialogItem g_paperBarItems[] = {
 // The start-up chooser: four picture buttons and Help and Exit. The dialog places them itself
 // in pixels; the template only gives their order and captions.
 const DialogItem g_startupItems[] = {
-    DlgControl("button", "&S", IDC_STARTUP_PAPERSET, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 160,
+    DlgControl("button", "&Stationery", IDC_STARTUP_PAPERSET, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 160,
                22, 73, 85),
-    DlgControl("button", "&C", IDC_STARTUP_CERTIFICATE, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
+    DlgControl("button", "&Certificate", IDC_STARTUP_CERTIFICATE, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
                246, 22, 73, 85),
-    DlgControl("button", "&A", IDC_STARTUP_SIGN, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 160, 112,
+    DlgControl("button", "&Advertisement", IDC_STARTUP_SIGN, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 160, 112,
                73, 85),
-    DlgControl("button", "&L", IDC_STARTUP_LOGO, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 246, 112,
+    DlgControl("button", "&Logo", IDC_STARTUP_LOGO, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 246, 112,
                73, 85),
     DlgPushButton("&Help", IDC_STARTUP_HELP, 160, 218, 50, 14),
     DlgPushButton("E&xit", IDCANCEL, 270, 218, 50, 14),

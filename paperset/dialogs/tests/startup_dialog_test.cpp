@@ -221,6 +221,7 @@ TEST_F(StartupDialogTest, TheChooserShowsItsPicturesFromTheProgramFolder)
     COLORREF background = 0;
     COLORREF certificate = 0;
     COLORREF paperset = 0;
+    int captionInk = 0;
     w32::HarnessQueueDialogScript([&](const w32::HarnessDialog& d) {
         CPoint p(100, 100);
         ::ClientToScreen(d.m_hwnd, &p);
@@ -231,13 +232,20 @@ TEST_F(StartupDialogTest, TheChooserShowsItsPicturesFromTheProgramFolder)
         CPoint s(239 + 55, 33 + 64);
         ::ClientToScreen(d.m_hwnd, &s);
         paperset = w32::HarnessScreenPixel(s.x, s.y) & 0xFFFFFF;
+        RECT button;
+        ::GetWindowRect(::GetDlgItem(d.m_hwnd, IDC_STARTUP_PAPERSET), &button);
+        for (int y = button.top + 4; y < button.bottom - 4; ++y)
+            for (int x = button.left + 4; x < button.right - 4; ++x)
+                captionInk += (w32::HarnessScreenPixel(x, y) & 0xFFFFFF) == (::GetSysColor(COLOR_BTNTEXT) & 0xFFFFFF);
         w32::HarnessClickItem(d.m_hwnd, IDCANCEL);
     });
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(background, BLUE);
     EXPECT_EQ(certificate, RED);
-    // The three pictures that are not there leave their buttons a plain face, and beep.
+    // The three pictures that are not there leave their buttons a plain face with the caption
+    // on it, and beep.
     EXPECT_EQ(paperset, ::GetSysColor(COLOR_BTNFACE) & 0xFFFFFF);
+    EXPECT_GT(captionInk, 20) << "the caption tells the choice";
     int beeps = 0;
     for (size_t i = beepsBefore; i < w32::HarnessBeepLog().size(); ++i)
         beeps += w32::HarnessBeepLog()[i] == MB_OK;
