@@ -197,7 +197,7 @@ const DialogItem g_startupItems[] = {
                22, 73, 85),
     DlgControl("button", "&Certificate", IDC_STARTUP_CERTIFICATE, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
                246, 22, 73, 85),
-    DlgControl("button", "&Advertisement", IDC_STARTUP_SIGN, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 160, 112,
+    DlgControl("button", "&Ad or Sign", IDC_STARTUP_SIGN, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 160, 112,
                73, 85),
     DlgControl("button", "&Logo", IDC_STARTUP_LOGO, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 246, 112,
                73, 85),

@@ -210,7 +210,7 @@ const std::vector<Expected>& ExpectedDialogs()
          "",
          {{1007, "button", "&Stationery", true},
           {1010, "button", "&Certificate", true},
-          {1009, "button", "&Advertisement", true},
+          {1009, "button", "&Ad or Sign", true},
           {1011, "button", "&Logo", true},
           {1005, "button", "&Help", true},
           {IDCANCEL, "button", "E&xit", true}}},
