@@ -32,6 +32,7 @@
 #include "paperset/model/text_object.h"
 #include "paperset/resources/resource_ids.h"
 #include "platform/win32/testing/dialog_steps.h"
+#include "platform/win32/testing/pdf_pages.h"
 
 using namespace w32;
 
@@ -570,6 +571,9 @@ TEST_F(DeveloperTest, MakeStampsStampsEveryJpegAndReportsTheOnesThatFail)
         EXPECT_EQ(info.format, LEAD_FORMAT_JPEG) << name;
         EXPECT_NE(info.hasStamp, 0) << name;
         EXPECT_EQ(info.width, 16) << name;
+        // The stamped file is still a JPEG another program reads.
+        std::string other = w32test::IdentifyPicture((folder / name).string());
+        EXPECT_EQ(other.substr(0, other.find(' ', 5)), "JPEG 16") << name << ": " << other;
     }
     // The broken file is left as it was; the title tells of the last picture stamped.
     std::ifstream in(folder / "broken.jpg");

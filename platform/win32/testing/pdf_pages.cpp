@@ -97,10 +97,14 @@ std::vector<PdfPageImage> ReadPdfPageImages(const std::string& path)
     return pages;
 }
 
-std::string PdfInfo(const std::string& path)
+namespace
+{
+
+// Everything another program printed for the command.
+std::string ReaderOutput(const std::string& command)
 {
     std::string out;
-    FILE* p = popen(("pdfinfo \"" + path + "\" 2>/dev/null").c_str(), "r");
+    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
     if (p == NULL)
         return out;
     char buffer[512];
@@ -108,6 +112,18 @@ std::string PdfInfo(const std::string& path)
         out += buffer;
     pclose(p);
     return out;
+}
+
+} // namespace
+
+std::string PdfInfo(const std::string& path)
+{
+    return ReaderOutput("pdfinfo \"" + path + "\"");
+}
+
+std::string IdentifyPicture(const std::string& path)
+{
+    return ReaderOutput("identify -format \"%m %w %h\" \"" + path + "\"");
 }
 
 bool HavePdftoppm()

@@ -29,6 +29,10 @@ std::vector<PdfPageImage> ReadPdfPageImages(const std::string& path);
 // What poppler's pdfinfo says of the file; empty when it cannot be run.
 std::string PdfInfo(const std::string& path);
 
+// ImageMagick's reading of a picture file: "<format> <width> <height>" (as "JPEG 16 12"); empty
+// when it cannot be run or cannot read the file.
+std::string IdentifyPicture(const std::string& path);
+
 // Whether pdftoppm can be run.
 bool HavePdftoppm();
 // The pages as pdftoppm renders them at dpi, without antialiasing (the media box is not set);
