@@ -279,8 +279,6 @@ public:
     void MoveSelectionByKey(UINT key, UINT repeat);
     // The undo copy of the selection before a move, resize or rotation.
     void TakeGeometrySnapshot(const char* label);
-    // Shows or hides the selection's trackers in the window.
-    void ShowDragTrackers(BOOL show);
     // The frame's pop-out bars go away on every press, release and command.
     void HidePopOutBars();
 

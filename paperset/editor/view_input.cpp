@@ -58,7 +58,7 @@ int CPapersetView::CInputSelectionHost::SnapCoordinate(int value, BOOL horizonta
 
 void CPapersetView::CInputSelectionHost::ShowTrackers(BOOL show)
 {
-    m_view->ShowDragTrackers(show);
+    m_view->DrawSelectionTrackers(show);
 }
 
 int CPapersetView::CInputSelectionHost::MovePointer(CPoint offset)
@@ -82,14 +82,6 @@ void CPapersetView::CInputSelectionHost::SetModified()
 CPoint CPapersetView::ClientToPage(CPoint point)
 {
     return ClientToPagePixels(point, CScrollView::GetScrollPosition(), GetPageOriginPixels());
-}
-
-void CPapersetView::ShowDragTrackers(BOOL show)
-{
-    if (!m_hWnd)
-        return;
-    CClientDC dc(this);
-    m_selection.DrawTrackers(&dc, show);
 }
 
 void CPapersetView::HidePopOutBars()
@@ -316,9 +308,9 @@ void CPapersetView::MouseMoveAt(UINT flags, CPoint point)
     case MODE_ROTATE:
         if (m_selection.CountObjects() != 1)
             break;
-        ShowDragTrackers(FALSE);
+        DrawSelectionTrackers(FALSE);
         m_selection.RotateTracker(point);
-        ShowDragTrackers(TRUE);
+        DrawSelectionTrackers(TRUE);
         break;
     case MODE_BAND:
     case MODE_INSERT_BAND:
@@ -399,7 +391,7 @@ void CPapersetView::LButtonUpAt(UINT flags, CPoint point)
                     m_selection.AddToSelection(obj);
             }
         }
-        ShowDragTrackers(TRUE);
+        DrawSelectionTrackers(TRUE);
         m_mode = m_selection.CountObjects() ? MODE_SELECT : MODE_IDLE;
         break;
     }
@@ -440,7 +432,7 @@ void CPapersetView::FinishTracking()
     CRect area = m_selection.GetInvalidRect(0, 0);
     if (m_selection.CountObjects())
         m_selection.ApplyTrackers();
-    ShowDragTrackers(FALSE);
+    DrawSelectionTrackers(FALSE);
     m_mode = MODE_SELECT;
     RedrawRect(TRUE, area);
     m_snapMark[0] = m_snapMark[1] = 0;
@@ -494,7 +486,7 @@ BOOL CPapersetView::AutoScroll(BOOL exact, CPoint point)
     CSize d = ComputeAutoScroll(point, client, exact);
     if (d.cx == 0 && d.cy == 0)
         return FALSE;
-    ShowDragTrackers(FALSE);
+    DrawSelectionTrackers(FALSE);
     CPoint scroll = CScrollView::GetScrollPosition();
     ScrollToPosition(CPoint(scroll.x + d.cx, scroll.y + d.cy));
     return TRUE;
@@ -641,7 +633,7 @@ BOOL CPapersetView::SelectNextObject(BOOL forward)
         return FALSE;
     ClearSelection();
     SelectObject(found, 0);
-    ShowDragTrackers(TRUE);
+    DrawSelectionTrackers(TRUE);
     m_mode = MODE_SELECT;
     return TRUE;
 }
