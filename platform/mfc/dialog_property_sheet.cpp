@@ -51,7 +51,18 @@ CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption)
         m_strCaption.LoadString(nIDCaption);
 }
 
-CPropertyPage::~CPropertyPage() {}
+// A page may go before its sheet (a command that frees pages first): the sheet forgets it.
+CPropertyPage::~CPropertyPage()
+{
+    if (m_pSheet == NULL)
+        return;
+    for (int i = 0; i < m_pSheet->m_pages.GetSize(); ++i)
+        if (m_pSheet->m_pages.GetAt(i) == this)
+        {
+            m_pSheet->m_pages.RemoveAt(i);
+            break;
+        }
+}
 
 const DLGTEMPLATE* CPropertyPage::FindPageTemplate() const
 {

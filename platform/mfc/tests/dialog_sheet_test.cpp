@@ -459,4 +459,21 @@ TEST_F(DialogSheetTest, AMissingPageTemplateFailsTheSheet)
     EXPECT_EQ(empty.DoModal(), -1);
 }
 
+
+TEST_F(DialogSheetTest, APageFreedBeforeItsSheetLeavesTheSheet)
+{
+    CPropertySheet sheet("Properties");
+    CNamePage name;
+    {
+        CSizePage size;
+        sheet.AddPage(&size);
+        sheet.AddPage(&name);
+        HarnessQueueDialogScript([](const HarnessDialog& d) { HarnessClickItem(d.m_hwnd, IDOK); });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+    }
+    // The sheet goes last without touching the freed page, and still knows the other one.
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_EQ(sheet.GetPage(0), &name);
+}
+
 } // namespace
