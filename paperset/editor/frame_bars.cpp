@@ -163,6 +163,7 @@ BOOL CMainFrame::CreateTextStyleBar()
                                   IDC_COLOR_BUTTON))
         return FALSE;
     bar.m_colorButton.SetColor(RGB(0, 0, 0), 0);
+    bar.m_colorButton.SetColorTarget(GetViewSwatchTarget());
     bar.m_colorButton.EnableWindow(FALSE);
 
     SelectListedItem(bar.m_fontBox, "Arial");

@@ -9,6 +9,9 @@
 
 // A tool bar that takes a press only on one of its items (a button, or a placeholder that
 // carries a control): its background cannot be used to drag it away.
+// The view's side of the colour button's split mode.
+ISwatchColorTarget* GetViewSwatchTarget();
+
 class CPaletteToolBar : public CToolBar {
 public:
     // Whether a press at the point (client coordinates) reaches the tool bar's own handling.

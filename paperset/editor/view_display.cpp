@@ -510,6 +510,28 @@ void CPapersetView::ApplyFontColorChoice(COLORREF colour)
     SetFocus();
 }
 
+namespace
+{
+
+// A click on the sample part of the text bar's colour button colours the selection with the
+// colour shown, without the picker.
+class CViewSwatchTarget : public ISwatchColorTarget {
+public:
+    void ApplySwatchColor(COLORREF color) override
+    {
+        if (g_view && ::IsWindow(g_view->GetSafeHwnd()))
+            g_view->ApplyFontColorChoice(color);
+    }
+};
+
+} // namespace
+
+ISwatchColorTarget* GetViewSwatchTarget()
+{
+    static CViewSwatchTarget target;
+    return &target;
+}
+
 COLORREF CPapersetView::GetFontColor()
 {
     return g_fontColor;

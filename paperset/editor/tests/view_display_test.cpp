@@ -384,9 +384,12 @@ TEST_F(ViewDisplayTest, TheColourButtonOpensThePickerThatColoursTheSelectedText)
 
     CRect b;
     button.GetWindowRect(&b);
+    // The triangle part: a click on the sample part applies the colour shown instead.
+    CRect triangle = CSwatchButton::GetTriangleRect(CRect(0, 0, b.Width(), b.Height()));
+    triangle.OffsetRect(b.left, b.top);
     auto openPicker = [&]() -> CColorPicker*
     {
-        HarnessClick(b.CenterPoint().x, b.CenterPoint().y);
+        HarnessClick(triangle.CenterPoint().x, triangle.CenterPoint().y);
         HarnessPumpUntilIdle();
         return CPapersetView::GetColorPicker();
     };
@@ -447,6 +450,44 @@ TEST_F(ViewDisplayTest, TheColourButtonOpensThePickerThatColoursTheSelectedText)
     EXPECT_EQ(restored->GetTextColor(), RGB(255, 0, 0));
 
     // The next text is black again for the tests that follow.
+    View()->ClearSelection();
+    View()->ApplyFontColorChoice(RGB(0, 0, 0));
+}
+
+// A click on the sample part of the colour button gives the selection the colour shown at once,
+// as one undoable change, with no picker.
+TEST_F(ViewDisplayTest, TheColourButtonsSampleAppliesItsColourAtOnce)
+{
+    StartAt100();
+    CText* text = AddText("Sampled", FALSE, 1.0);
+    text->SetTextColor(RGB(0, 0, 0));
+    View()->SelectObject(text, 0);
+    CTextStyleBar& bar = Frame()->m_textStyleBar;
+    CSwatchButton& button = bar.m_colorButton;
+    button.SetColor(RGB(0, 128, 0), button.m_popupOnly);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    HarnessPumpUntilIdle();
+    ASSERT_TRUE(button.IsWindowEnabled());
+    ASSERT_EQ(button.m_popupOnly, 0);
+    View()->m_undoCopy.m_label = "Before";
+
+    CRect b;
+    button.GetWindowRect(&b);
+    CRect sample = CSwatchButton::GetSampleClickArea(CRect(0, 0, b.Width(), b.Height()));
+    sample.OffsetRect(b.left, b.top);
+    HarnessClick(sample.left + 3, sample.CenterPoint().y);
+    HarnessPumpUntilIdle();
+    EXPECT_EQ(CPapersetView::GetColorPicker(), nullptr);
+    EXPECT_EQ(text->GetTextColor(), RGB(0, 128, 0));
+    EXPECT_EQ(std::string(View()->m_undoCopy.m_label), "Change");
+    EXPECT_EQ(::GetFocus(), View()->GetSafeHwnd());
+
+    int count = Page()->GetChildCount();
+    Command(ID_EDIT_UNDO);
+    CText* restored = dynamic_cast<CText*>(Page()->GetChild(count - 1));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetTextColor(), RGB(0, 0, 0));
+
     View()->ClearSelection();
     View()->ApplyFontColorChoice(RGB(0, 0, 0));
 }
