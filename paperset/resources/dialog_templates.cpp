@@ -205,6 +205,82 @@ const DialogItem g_startupItems[] = {
     DlgPushButton("E&xit", IDCANCEL, 270, 218, 50, 14),
 };
 
+// Shape Text: the named shapes as pictures, the preview and the outline-only switch. The
+// guideline box and the combo box stay hidden.
+const DialogItem g_shapeTextItems[] = {
+    DlgGroupBox("Style", -1, 7, 4, 110, 150),
+    DlgControl("listbox", nullptr, IDC_HEADLINE_SHAPE_LIST,
+               WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS |
+                   LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+               14, 16, 96, 132),
+    DlgGroupBox("Preview", IDC_HEADLINE_PREVIEW_GROUP, 124, 4, 122, 96),
+    DlgControl("button", "", IDC_HEADLINE_PREVIEW, WS_VISIBLE | BS_OWNERDRAW, 131, 16, 108, 78),
+    DlgGroupBox("Show", -1, 124, 104, 122, 50),
+    DlgAutoCheckBox("&Outline Only", IDC_HEADLINE_OUTLINE_ONLY, 131, 118, 100, 10),
+    DlgControl("button", "&Guidelines", IDC_HEADLINE_GUIDELINES, BS_AUTOCHECKBOX | WS_TABSTOP,
+               131, 134, 100, 10),
+    DlgControl("combobox", nullptr, IDC_HEADLINE_UNUSED_COMBO,
+               CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 180, 132, 60, 50),
+};
+
+// Headline Parameters: seven values shown beside their scroll bars, the curve pair, the name a
+// shape is saved under and the preview. The translate and scale boxes and their scroll bars are
+// never used and stay hidden.
+const DialogItem g_headlineParamsItems[] = {
+    DlgLText("Top Start:", -1, 7, 9, 40, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_TOP_START, WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER,
+               50, 7, 36, 12),
+    DlgLText("Top Stop:", -1, 7, 24, 40, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_TOP_STOP, WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER,
+               50, 22, 36, 12),
+    DlgLText("Bot Start:", -1, 7, 39, 40, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_BOTTOM_START,
+               WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER, 50, 37, 36, 12),
+    DlgLText("Bot Stop:", -1, 7, 54, 40, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_BOTTOM_STOP,
+               WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER, 50, 52, 36, 12),
+    DlgLText("Param 1:", -1, 7, 69, 40, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_PARAM1, WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER,
+               50, 67, 36, 12),
+    DlgLText("Param 2:", -1, 7, 84, 40, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_PARAM2, WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER,
+               50, 82, 36, 12),
+    DlgLText("Param 3:", -1, 7, 99, 40, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_PARAM3, WS_VISIBLE | ES_LEFT | ES_READONLY | WS_BORDER,
+               50, 97, 36, 12),
+    DlgScrollBar(IDC_HEADPARAM_TOP_START_BAR, 92, 7, 10, 102, SBS_VERT),
+    DlgScrollBar(IDC_HEADPARAM_TOP_STOP_BAR, 104, 7, 10, 102, SBS_VERT),
+    DlgScrollBar(IDC_HEADPARAM_BOTTOM_START_BAR, 116, 7, 10, 102, SBS_VERT),
+    DlgScrollBar(IDC_HEADPARAM_BOTTOM_STOP_BAR, 128, 7, 10, 102, SBS_VERT),
+    DlgScrollBar(IDC_HEADPARAM_PARAM1_BAR, 140, 7, 10, 102, SBS_VERT),
+    DlgScrollBar(IDC_HEADPARAM_PARAM2_BAR, 152, 7, 10, 102, SBS_VERT),
+    DlgScrollBar(IDC_HEADPARAM_PARAM3_BAR, 164, 7, 10, 102, SBS_VERT),
+    DlgLText("Type:", -1, 180, 7, 30, 8),
+    DlgComboBox(IDC_HEADPARAM_TYPE, 180, 17, 66, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DlgLText("Name:", -1, 180, 80, 30, 8),
+    DlgEditText(IDC_HEADPARAM_NAME, 180, 90, 66, 12, ES_AUTOHSCROLL),
+    DlgPushButton("Reset", IDC_HEADPARAM_RESET, 180, 108, 32, 14),
+    DlgPushButton("Save", IDC_HEADPARAM_SAVE, 214, 108, 32, 14),
+    DlgPushButton("UpFrm", IDC_HEADPARAM_UP_FRAME, 180, 126, 32, 14),
+    DlgControl("button", "", IDC_HEADLINE_PREVIEW, WS_VISIBLE | BS_OWNERDRAW, 7, 114, 167, 50),
+    DlgControl("static", "Translate", -1, SS_LEFT, 180, 144, 40, 8),
+    DlgControl("static", "X:", -1, SS_LEFT, 180, 154, 10, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_TRANSLATE_X, ES_LEFT | WS_BORDER | WS_TABSTOP, 190, 152,
+               24, 12),
+    DlgControl("static", "Y:", -1, SS_LEFT, 216, 154, 10, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_TRANSLATE_Y, ES_LEFT | WS_BORDER | WS_TABSTOP, 226, 152,
+               20, 12),
+    DlgControl("static", "Scale", -1, SS_LEFT, 180, 144, 40, 8),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_SCALE_X, ES_LEFT | WS_BORDER | WS_TABSTOP, 190, 152, 24,
+               12),
+    DlgControl("edit", nullptr, IDC_HEADPARAM_SCALE_Y, ES_LEFT | WS_BORDER | WS_TABSTOP, 226, 152, 20,
+               12),
+    DlgControl("scrollbar", nullptr, IDC_HEADPARAM_UNUSED_BAR1, SBS_VERT, 180, 144, 10, 20),
+    DlgControl("scrollbar", nullptr, IDC_HEADPARAM_UNUSED_BAR2, SBS_VERT, 192, 144, 10, 20),
+    DlgControl("scrollbar", nullptr, IDC_HEADPARAM_UNUSED_BAR3, SBS_VERT, 204, 144, 10, 20),
+    DlgControl("scrollbar", nullptr, IDC_HEADPARAM_UNUSED_BAR4, SBS_VERT, 216, 144, 10, 20),
+};
+
 const DialogTemplate g_splash = {
     nullptr, WS_POPUP, 80, 40, 275, 105, "Helv", 8, g_splashItems, std::size(g_splashItems)};
 const DialogTemplate g_gotoPage = {"Go to Page",
@@ -325,6 +401,28 @@ const DialogTemplate g_startup = {nullptr,
 const DialogTemplate g_horzRuler = {nullptr, BAR_STYLE, 0, 0, 864, 13, BOX_FONT, 8, nullptr, 0};
 const DialogTemplate g_vertRuler = {nullptr, BAR_STYLE, 0, 0, 14, 600, BOX_FONT, 8, nullptr, 0};
 
+// The headline pages of the Text Effects sheet.
+const DialogTemplate g_shapeText = {"Shape Text",
+                                    WS_CHILD | WS_CAPTION | DS_3DLOOK,
+                                    0,
+                                    0,
+                                    252,
+                                    160,
+                                    BOX_FONT,
+                                    8,
+                                    g_shapeTextItems,
+                                    std::size(g_shapeTextItems)};
+const DialogTemplate g_headlineParams = {"Headline Parameters",
+                                         WS_CHILD | WS_CAPTION | DS_3DLOOK,
+                                         0,
+                                         0,
+                                         252,
+                                         170,
+                                         BOX_FONT,
+                                         8,
+                                         g_headlineParamsItems,
+                                         std::size(g_headlineParamsItems)};
+
 const PapersetDialogResource g_dialogs[] = {
     {IDD_SPLASH, &g_splash},          {IDD_GOTO_PAGE, &g_gotoPage}, {IDD_NEW_PAGE, &g_newPage},
     {IDD_CLIPART_BAR, &g_clipartBar}, {IDD_PAPER_BAR, &g_paperBar}, {IDD_HORZ_RULER, &g_horzRuler},
@@ -338,6 +436,8 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_STARTUP, &g_startup},
     {IDD_SELECT_PROJECT, &g_selectProject},
     {IDD_PRINT_ALIGN, &g_printAlign},
+    {IDD_SHAPE_TEXT, &g_shapeText},
+    {IDD_HEADLINE_PARAMS, &g_headlineParams},
 };
 
 } // namespace
