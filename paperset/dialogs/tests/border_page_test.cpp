@@ -379,6 +379,41 @@ TEST_F(BorderPageTest, TheMarginListsSetTheMarginsInPoints)
         });
 }
 
+TEST_F(BorderPageTest, AsALaterPageOfASheetItWaitsHiddenAndWorksWhenShown)
+{
+    CBorder drop;
+    drop.m_dropEdge = 1;
+    m_object.SetBorder(drop);
+    CBorderPage first(&m_object);
+    CBorderPage second(&m_object);
+    CObjectSheet sheet("Text Effects");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    bool secondHidden = false;
+    int focusedBefore = 0, focusedAfter = 0;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            HarnessPumpUntilIdle();
+            secondHidden = second.GetSafeHwnd() != NULL && !second.IsWindowVisible();
+            // The hidden page does not take the focus from the shown one.
+            focusedBefore = ::GetDlgCtrlID(::GetFocus());
+            sheet.SetActivePage(1);
+            HarnessPumpUntilIdle();
+            HarnessClickItem(second.GetSafeHwnd(), IDC_BORDER_PRESET_BOX);
+            HarnessPumpUntilIdle();
+            focusedAfter = ::GetDlgCtrlID(::GetFocus());
+            HarnessClickItem(d.m_hwnd, IDOK);
+        });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(secondHidden);
+    EXPECT_EQ(focusedBefore, IDC_BORDER_PRESET_DROP);
+    EXPECT_EQ(focusedAfter, IDC_BORDER_PRESET_BOX);
+    CBorder b = m_object.GetBorder();
+    EXPECT_EQ(b.m_dropEdge, 0u);
+    EXPECT_EQ(b.m_edgeStyles, 0x00000000u);
+}
+
 TEST_F(BorderPageTest, TheHitTestFindsTheSideBands)
 {
     const CRect client(0, 0, 160, 140);
