@@ -281,6 +281,38 @@ const DialogItem g_headlineParamsItems[] = {
     DlgControl("scrollbar", nullptr, IDC_HEADPARAM_UNUSED_BAR4, SBS_VERT, 216, 144, 10, 20),
 };
 
+// The Border page: the presets, the style list with its "None" box, the preview whose sides are
+// clicked and the colour list. The internal-margin lists are kept hidden.
+const DialogItem g_borderItems[] = {
+    DlgGroupBox("Presets", -1, 7, 4, 112, 44),
+    DlgControl("button", "Button1", IDC_BORDER_PRESET_NONE, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
+               16, 17, 22, 22),
+    DlgControl("button", "Button3", IDC_BORDER_PRESET_BOX, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
+               52, 17, 22, 22),
+    DlgControl("button", "Button2", IDC_BORDER_PRESET_DROP, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
+               88, 17, 22, 22),
+    DlgGroupBox("Style", -1, 7, 52, 112, 104),
+    DlgAutoCheckBox("&None", IDC_BORDER_NONE, 14, 64, 60, 10),
+    DlgControl("listbox", nullptr, IDC_BORDER_STYLE_LIST,
+               WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |
+                   WS_BORDER | WS_TABSTOP,
+               14, 78, 98, 72),
+    DlgGroupBox("Preview", -1, 126, 4, 128, 114),
+    DlgControl("button", "", IDC_BORDER_PREVIEW, WS_VISIBLE | BS_OWNERDRAW, 134, 16, 112, 96),
+    DlgLText("Color:", -1, 126, 128, 24, 8),
+    DlgControl("combobox", nullptr, IDC_BORDER_COLOR_COMBO,
+               WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL |
+                   WS_TABSTOP,
+               152, 126, 102, 120),
+    DlgControl("button", "Internal Margin", -1, BS_GROUPBOX, 126, 140, 128, 40),
+    DlgControl("static", "Horizontal", -1, SS_LEFT, 132, 152, 50, 8),
+    DlgControl("combobox", nullptr, IDC_BORDER_MARGIN_X, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+               132, 162, 50, 90),
+    DlgControl("static", "Vertical", -1, SS_LEFT, 196, 152, 50, 8),
+    DlgControl("combobox", nullptr, IDC_BORDER_MARGIN_Y, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+               196, 162, 50, 90),
+};
+
 const DialogTemplate g_splash = {
     nullptr, WS_POPUP, 80, 40, 275, 105, "Helv", 8, g_splashItems, std::size(g_splashItems)};
 const DialogTemplate g_gotoPage = {"Go to Page",
@@ -397,6 +429,16 @@ const DialogTemplate g_startup = {nullptr,
                                  8,
                                  g_startupItems,
                                  std::size(g_startupItems)};
+const DialogTemplate g_border = {"Border",
+                                 WS_CHILD | WS_CAPTION | DS_3DLOOK,
+                                 0,
+                                 0,
+                                 261,
+                                 162,
+                                 BOX_FONT,
+                                 8,
+                                 g_borderItems,
+                                 std::size(g_borderItems)};
 // The rulers paint themselves; their templates only give the bars their depth and length.
 const DialogTemplate g_horzRuler = {nullptr, BAR_STYLE, 0, 0, 864, 13, BOX_FONT, 8, nullptr, 0};
 const DialogTemplate g_vertRuler = {nullptr, BAR_STYLE, 0, 0, 14, 600, BOX_FONT, 8, nullptr, 0};
@@ -438,6 +480,7 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_PRINT_ALIGN, &g_printAlign},
     {IDD_SHAPE_TEXT, &g_shapeText},
     {IDD_HEADLINE_PARAMS, &g_headlineParams},
+    {IDD_BORDER, &g_border},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "paperset/resources/dialog_templates.h"
 #include "paperset/resources/menus.h"
 #include "paperset/resources/pictures.h"
+#include "paperset/resources/border_pictures.h"
 #include "paperset/resources/string_table.h"
 
 #include <iterator>
@@ -97,4 +98,5 @@ void RegisterPapersetResources(HINSTANCE module)
     RegisterPapersetMenus(module);
     RegisterPapersetDialogs(module);
     RegisterPapersetPictures(module);
+    RegisterBorderPictures(module);
 }

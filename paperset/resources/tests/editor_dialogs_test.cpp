@@ -279,6 +279,24 @@ const std::vector<Expected>& ExpectedDialogs()
           {1115, "scrollbar", "", false},
           {1116, "scrollbar", "", false},
           {1117, "scrollbar", "", false}}},
+        {IDD_BORDER,
+         "Border",
+         {{-1, "button", "Presets", true},
+          {IDC_BORDER_PRESET_NONE, "button", "Button1", true},
+          {IDC_BORDER_PRESET_BOX, "button", "Button3", true},
+          {IDC_BORDER_PRESET_DROP, "button", "Button2", true},
+          {-1, "button", "Style", true},
+          {IDC_BORDER_NONE, "button", "&None", true},
+          {IDC_BORDER_STYLE_LIST, "listbox", "", true},
+          {-1, "button", "Preview", true},
+          {IDC_BORDER_PREVIEW, "button", "", true},
+          {-1, "static", "Color:", true},
+          {IDC_BORDER_COLOR_COMBO, "combobox", "", true},
+          {-1, "button", "Internal Margin", false},
+          {-1, "static", "Horizontal", false},
+          {IDC_BORDER_MARGIN_X, "combobox", "", false},
+          {-1, "static", "Vertical", false},
+          {IDC_BORDER_MARGIN_Y, "combobox", "", false}}},
     };
     return expected;
 }
@@ -364,6 +382,7 @@ TEST_F(EditorDialogsTest, BarTemplatesAreChildrenAndDialogsPopups)
         {IDD_TEMPLATE_NAME, false},   {IDD_PERSONAL_INFO, false},
         {IDD_STARTUP, false},         {IDD_SELECT_PROJECT, false},  {IDD_PRINT_ALIGN, false},
         {IDD_SHAPE_TEXT, true},       {IDD_HEADLINE_PARAMS, true},
+        {IDD_BORDER, true},
     };
     for (const auto& c : cases)
     {
