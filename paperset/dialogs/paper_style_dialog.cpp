@@ -13,9 +13,6 @@
 namespace
 {
 
-// The kind list, by paper kind.
-const char* const g_kindNames[] = {"Paperset", "Awards", "Business Card", "Signs/Adverts"};
-
 const char* const BROWSE_FILTER =
     "All Files (*.*)|*.*|Windows Metafile (*.wmf)|*.wmf|Windows Bitmap (*.bmp)|*.bmp|"
     "GEM Image (*.img)|*.img|GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg;*.jff;*.jtf|"
@@ -178,11 +175,9 @@ BOOL CEditPaperStyleDlg::OnInitDialog()
 {
     delete m_original;
     m_original = new CPaperStyle(*m_style);
-    if (SendDlgItemMessage(IDC_STYLE_PROJECT_TYPE, CB_GETCOUNT) == 0)
-        for (const char* name : g_kindNames)
-            SendDlgItemMessage(IDC_STYLE_PROJECT_TYPE, CB_ADDSTRING, 0, LPARAM(name));
-
-    CDialog::OnInitDialog();
+    // The kind list comes with the template's initialization data, in paper kind order.
+    if (!CDialog::OnInitDialog())
+        return FALSE;
     SendDlgItemMessage(IDC_STYLE_PROJECT_TYPE, CB_SETCURSEL, WPARAM(m_style->ProjectType));
     m_kindReady = TRUE;
     if (m_fromView)

@@ -4,7 +4,10 @@
 
 #include "paperset/resources/resource_ids.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -405,6 +408,37 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_EDIT_PAPER_STYLE, &g_editPaperStyle},
 };
 
+// A template's initialization data as the resource compiler writes it: per entry the control,
+// the combo box add-string code, the length of the text with its zero and the text; a zero
+// control ends the data.
+std::vector<unsigned char> MakeComboInitData(WORD control, std::initializer_list<const char*> texts)
+{
+    std::vector<unsigned char> data;
+    auto put = [&data](const void* bytes, std::size_t size) {
+        const unsigned char* b = static_cast<const unsigned char*>(bytes);
+        data.insert(data.end(), b, b + size);
+    };
+    const WORD addString = 0x0403;
+    for (const char* text : texts)
+    {
+        DWORD length = DWORD(std::strlen(text) + 1);
+        put(&control, sizeof(control));
+        put(&addString, sizeof(addString));
+        put(&length, sizeof(length));
+        put(text, length);
+    }
+    const WORD end = 0;
+    put(&end, sizeof(end));
+    return data;
+}
+
+const std::vector<unsigned char>& EditPaperStyleInitData()
+{
+    static const std::vector<unsigned char> data = MakeComboInitData(
+        IDC_STYLE_PROJECT_TYPE, {"Paperset", "Awards", "Business Card", "Signs/Adverts"});
+    return data;
+}
+
 } // namespace
 
 const PapersetDialogResource* GetPapersetDialogs(std::size_t* count)
@@ -417,4 +451,8 @@ void RegisterPapersetDialogs(HINSTANCE module)
 {
     for (const PapersetDialogResource& dialog : g_dialogs)
         w32::RegisterDialogTemplate(module, MAKEINTRESOURCEA(dialog.m_id), dialog.m_template);
+    // The paper style editor's kind list, by paper kind.
+    const std::vector<unsigned char>& kinds = EditPaperStyleInitData();
+    w32::RegisterResource(module, RT_DLGINIT, MAKEINTRESOURCEA(IDD_EDIT_PAPER_STYLE), kinds.data(),
+                          kinds.size());
 }
