@@ -587,4 +587,37 @@ TEST_F(PaperStyleDialogTest, ABoxWithoutANumberOrAGridOutOfRangeKeepsTheDialogOp
     }
 }
 
+TEST_F(PaperStyleDialogTest, AKindTheListLacksIsKeptAndASecondRunShowsTheStylesKind)
+{
+    CPaperStyle style;
+    FillDistinctStyle(style);
+    // An imported record may carry any number.
+    style.ProjectType = 7;
+    CEditPaperStyleDlg dialog(nullptr, &style);
+    std::string shown;
+    INT_PTR result = Run(dialog, {[&](HWND h)
+                                  {
+                                      shown = w32test::ComboTextOf(h, IDC_STYLE_PROJECT_TYPE);
+                                      w32::HarnessClickItem(h, IDC_STYLE_SET_COLS);
+                                  },
+                                  [](HWND h) { w32::HarnessPressOk(h); }});
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(style.ProjectType, 7);
+    EXPECT_EQ(style.RowCol.x, 2);
+
+    // Run again without its kind flag set back, as a caller may: the empty list of the new
+    // window does not become the kind.
+    style.ProjectType = PAPER_KIND_BUSINESS_CARD;
+    ASSERT_TRUE(dialog.m_kindReady);
+    result = Run(dialog, {[&](HWND h)
+                          {
+                              shown = w32test::ComboTextOf(h, IDC_STYLE_PROJECT_TYPE);
+                              w32::HarnessPressOk(h);
+                          }});
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(shown, "Business Card");
+    EXPECT_EQ(style.ProjectType, PAPER_KIND_BUSINESS_CARD);
+}
+
 } // namespace
