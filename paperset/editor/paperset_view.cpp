@@ -195,6 +195,10 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_COMMAND(ID_FILE_PERSONAL_INFO, OnFilePersonalInfo)
     ON_UPDATE_COMMAND_UI(ID_FILE_PERSONAL_INFO, OnUpdateFilePersonalInfo)
 
+    // view_paper_style.cpp
+    ON_COMMAND(ID_VEK_EDIT_PAPER_STYLE, OnDevEditPaperStyle)
+    ON_UPDATE_COMMAND_UI(ID_VEK_EDIT_PAPER_STYLE, OnUpdateDevEditPaperStyle)
+
 END_MESSAGE_MAP()
 
 CPapersetView::CPapersetView()

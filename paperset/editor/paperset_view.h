@@ -555,6 +555,10 @@ public:
     // for the style edit a page with a paper style.
     BOOL CanEditPaperStyle();
     BOOL CanAddTemplate();
+    // Edit Paper Style (view_paper_style.cpp): the paper style editor between
+    // BeginPaperStyleEdit and EndPaperStyleEdit, enabled by CanEditPaperStyle.
+    afx_msg void OnDevEditPaperStyle();
+    afx_msg void OnUpdateDevEditPaperStyle(CCmdUI* pCmdUI);
 
     // Members, in the order of the view's table.
     BOOL m_bModified;

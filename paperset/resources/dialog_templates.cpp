@@ -4,7 +4,10 @@
 
 #include "paperset/resources/resource_ids.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -312,6 +315,57 @@ const DialogItem g_borderItems[] = {
     DlgControl("combobox", nullptr, IDC_BORDER_MARGIN_Y, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                196, 162, 50, 90),
 };
+// The developer's paper style editor: the strings at the top, the seven rectangles of the
+// paper in "Paper Info", the kind, the flags and the card grid in "Printing Info".
+#define PAPER_STYLE_ROW(label, y, l, t, r, b)                                                    \
+    DlgLText(label, -1, 10, (y) + 2, 50, 8), DlgLText("L:", -1, 61, (y) + 2, 8, 8),              \
+        DlgEditText(l, 70, y, 36, 12, ES_AUTOHSCROLL), DlgLText("T:", -1, 109, (y) + 2, 8, 8),   \
+        DlgEditText(t, 118, y, 36, 12, ES_AUTOHSCROLL), DlgLText("R:", -1, 158, (y) + 2, 8, 8),  \
+        DlgEditText(r, 167, y, 36, 12, ES_AUTOHSCROLL), DlgLText("B:", -1, 207, (y) + 2, 8, 8),  \
+        DlgEditText(b, 216, y, 36, 12, ES_AUTOHSCROLL)
+const DialogItem g_editPaperStyleItems[] = {
+    DlgLText("Source:", -1, 7, 9, 48, 8),
+    DlgEditText(IDC_STYLE_SOURCE, 57, 7, 110, 12, ES_AUTOHSCROLL | ES_READONLY),
+    DlgLText("Short Name:", -1, 7, 25, 48, 8),
+    DlgEditText(IDC_STYLE_SHORT_NAME, 57, 23, 110, 12, ES_AUTOHSCROLL),
+    DlgLText("Path:", -1, 7, 41, 48, 8),
+    DlgEditText(IDC_STYLE_PATH, 57, 39, 110, 12, ES_AUTOHSCROLL),
+    DlgPushButton("&Browse...", IDC_STYLE_BROWSE, 171, 38, 44, 14),
+    DlgGroupBox("Paper Info", -1, 7, 72, 261, 128),
+    PAPER_STYLE_ROW("Paper Size:", 84, IDC_STYLE_PS1_LEFT, IDC_STYLE_PS1_TOP, IDC_STYLE_PS1_RIGHT,
+                    IDC_STYLE_PS1_BOTTOM),
+    PAPER_STYLE_ROW("Paper Size 2:", 100, IDC_STYLE_PS2_LEFT, IDC_STYLE_PS2_TOP,
+                    IDC_STYLE_PS2_RIGHT, IDC_STYLE_PS2_BOTTOM),
+    PAPER_STYLE_ROW("Paper Size 3:", 116, IDC_STYLE_PS3_LEFT, IDC_STYLE_PS3_TOP,
+                    IDC_STYLE_PS3_RIGHT, IDC_STYLE_PS3_BOTTOM),
+    PAPER_STYLE_ROW("Margin 1:", 132, IDC_STYLE_MG1_LEFT, IDC_STYLE_MG1_TOP, IDC_STYLE_MG1_RIGHT,
+                    IDC_STYLE_MG1_BOTTOM),
+    PAPER_STYLE_ROW("Margin 2:", 148, IDC_STYLE_MG2_LEFT, IDC_STYLE_MG2_TOP, IDC_STYLE_MG2_RIGHT,
+                    IDC_STYLE_MG2_BOTTOM),
+    // The third margin row carries the second one's label.
+    PAPER_STYLE_ROW("Margin 2:", 164, IDC_STYLE_MG3_LEFT, IDC_STYLE_MG3_TOP, IDC_STYLE_MG3_RIGHT,
+                    IDC_STYLE_MG3_BOTTOM),
+    PAPER_STYLE_ROW("WMF Size:", 180, IDC_STYLE_BS_LEFT, IDC_STYLE_BS_TOP, IDC_STYLE_BS_RIGHT,
+                    IDC_STYLE_BS_BOTTOM),
+    DlgGroupBox("Printing Info", -1, 7, 202, 261, 66),
+    DlgLText("Project Type:", -1, 12, 216, 50, 8),
+    DlgComboBox(IDC_STYLE_PROJECT_TYPE, 64, 214, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DlgAutoCheckBox("Printable", IDC_STYLE_PRINTABLE, 150, 215, 50, 10),
+    DlgAutoCheckBox("Landscape", IDC_STYLE_LANDSCAPE, 204, 215, 56, 10),
+    DlgLText("Cols", -1, 12, 234, 20, 8),
+    DlgEditText(IDC_STYLE_COLS, 34, 232, 30, 12, ES_AUTOHSCROLL),
+    DlgLText("Rows", -1, 72, 234, 22, 8),
+    DlgEditText(IDC_STYLE_ROWS, 96, 232, 30, 12, ES_AUTOHSCROLL),
+    DlgLText("X Space", -1, 12, 252, 32, 8),
+    DlgEditText(IDC_STYLE_X_SPACE, 46, 250, 40, 12, ES_AUTOHSCROLL),
+    DlgLText("Y Space", -1, 92, 252, 32, 8),
+    DlgEditText(IDC_STYLE_Y_SPACE, 126, 250, 40, 12, ES_AUTOHSCROLL),
+    DlgDefPushButton("OK", IDOK, 218, 6, 50, 14),
+    DlgPushButton("Cancel", IDCANCEL, 218, 23, 50, 14),
+    DlgPushButton("Reset", IDC_STYLE_RESET, 218, 40, 50, 14),
+    DlgPushButton("Set Cols", IDC_STYLE_SET_COLS, 218, 57, 50, 14),
+};
+#undef PAPER_STYLE_ROW
 
 const DialogTemplate g_splash = {
     nullptr, WS_POPUP, 80, 40, 275, 105, "Helv", 8, g_splashItems, std::size(g_splashItems)};
@@ -464,6 +518,17 @@ const DialogTemplate g_headlineParams = {"Headline Parameters",
                                          8,
                                          g_headlineParamsItems,
                                          std::size(g_headlineParamsItems)};
+// The developer's paper style editor.
+const DialogTemplate g_editPaperStyle = {"Vek: Add Paper Style",
+                                         MODAL_STYLE,
+                                         0,
+                                         0,
+                                         275,
+                                         274,
+                                         BOX_FONT,
+                                         8,
+                                         g_editPaperStyleItems,
+                                         std::size(g_editPaperStyleItems)};
 
 const PapersetDialogResource g_dialogs[] = {
     {IDD_SPLASH, &g_splash},          {IDD_GOTO_PAGE, &g_gotoPage}, {IDD_NEW_PAGE, &g_newPage},
@@ -481,7 +546,39 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_SHAPE_TEXT, &g_shapeText},
     {IDD_HEADLINE_PARAMS, &g_headlineParams},
     {IDD_BORDER, &g_border},
+    {IDD_EDIT_PAPER_STYLE, &g_editPaperStyle},
 };
+
+// A template's initialization data as the resource compiler writes it: per entry the control,
+// the combo box add-string code, the length of the text with its zero and the text; a zero
+// control ends the data.
+std::vector<unsigned char> MakeComboInitData(WORD control, std::initializer_list<const char*> texts)
+{
+    std::vector<unsigned char> data;
+    auto put = [&data](const void* bytes, std::size_t size) {
+        const unsigned char* b = static_cast<const unsigned char*>(bytes);
+        data.insert(data.end(), b, b + size);
+    };
+    const WORD addString = 0x0403;
+    for (const char* text : texts)
+    {
+        DWORD length = DWORD(std::strlen(text) + 1);
+        put(&control, sizeof(control));
+        put(&addString, sizeof(addString));
+        put(&length, sizeof(length));
+        put(text, length);
+    }
+    const WORD end = 0;
+    put(&end, sizeof(end));
+    return data;
+}
+
+const std::vector<unsigned char>& EditPaperStyleInitData()
+{
+    static const std::vector<unsigned char> data = MakeComboInitData(
+        IDC_STYLE_PROJECT_TYPE, {"Paperset", "Awards", "Business Card", "Signs/Adverts"});
+    return data;
+}
 
 } // namespace
 
@@ -495,4 +592,8 @@ void RegisterPapersetDialogs(HINSTANCE module)
 {
     for (const PapersetDialogResource& dialog : g_dialogs)
         w32::RegisterDialogTemplate(module, MAKEINTRESOURCEA(dialog.m_id), dialog.m_template);
+    // The paper style editor's kind list, by paper kind.
+    const std::vector<unsigned char>& kinds = EditPaperStyleInitData();
+    w32::RegisterResource(module, RT_DLGINIT, MAKEINTRESOURCEA(IDD_EDIT_PAPER_STYLE), kinds.data(),
+                          kinds.size());
 }

@@ -2,6 +2,8 @@
 #include "mfc_dialogs.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -184,6 +186,12 @@ void CDialog::DoDataExchange(CDataExchange*)
 
 BOOL CDialog::OnInitDialog()
 {
+    // The template's own list and combo box entries come before the members are shown.
+    if (!ExecuteDlgInit(m_lpszTemplateName))
+    {
+        EndDialog(-1);
+        return FALSE;
+    }
     // A refused load is reported already; the dialog still opens.
     UpdateData(FALSE);
     return TRUE;
@@ -232,4 +240,71 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
         return FALSE;
     return ::IsDialogMessageA(m_hWnd, pMsg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialog initialization data
+
+namespace
+{
+
+// The resource compiler writes the 16-bit add-string codes into the data.
+constexpr WORD DLGINIT_LB_ADDSTRING = 0x0401;
+constexpr WORD DLGINIT_CB_ADDSTRING = 0x0403;
+
+// Runs the records from `p`; with `end` set no byte at or past it is read.
+BOOL RunDlgInit(CWnd* dialog, const BYTE* p, const BYTE* end)
+{
+    for (;;)
+    {
+        WORD id = 0;
+        if (end && end - p < (std::ptrdiff_t)sizeof(id))
+            return TRUE; // a resource without its closing zero ends with its data
+        std::memcpy(&id, p, sizeof(id));
+        p += sizeof(id);
+        if (id == 0)
+            return TRUE;
+        WORD code = 0;
+        DWORD length = 0;
+        if (end && end - p < (std::ptrdiff_t)(sizeof(code) + sizeof(length)))
+            return FALSE;
+        std::memcpy(&code, p, sizeof(code));
+        std::memcpy(&length, p + sizeof(code), sizeof(length));
+        p += sizeof(code) + sizeof(length);
+        if (end && (DWORD)(end - p) < length)
+            return FALSE;
+        UINT message = code;
+        if (code == DLGINIT_LB_ADDSTRING)
+            message = LB_ADDSTRING;
+        else if (code == DLGINIT_CB_ADDSTRING)
+            message = CB_ADDSTRING;
+        // The bytes end with their zero as the compiler writes them; a copy makes sure.
+        std::string text(reinterpret_cast<const char*>(p), length);
+        LRESULT result = dialog->SendDlgItemMessage(id, message, 0, (LPARAM)text.c_str());
+        if ((message == LB_ADDSTRING || message == CB_ADDSTRING) &&
+            (result == LB_ERR || result == LB_ERRSPACE))
+            return FALSE;
+        p += length;
+    }
+}
+
+} // namespace
+
+BOOL CWnd::ExecuteDlgInit(LPCTSTR lpszResourceName)
+{
+    if (lpszResourceName == NULL)
+        return TRUE;
+    const void* data = nullptr;
+    size_t size = 0;
+    if (!w32::FindResourceData(AfxGetResourceHandle(), RT_DLGINIT, lpszResourceName, &data, &size))
+        return TRUE;
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    return RunDlgInit(this, bytes, bytes + size);
+}
+
+BOOL CWnd::ExecuteDlgInit(LPVOID lpResource)
+{
+    if (lpResource == NULL)
+        return TRUE;
+    return RunDlgInit(this, static_cast<const BYTE*>(lpResource), nullptr);
 }

@@ -1,5 +1,5 @@
-// The developer commands on the running program: each grey until its switch in "Debug" is on
-// (Edit Paper Style and Add Template always, until their dialogs come), the TrueType options in
+// The developer commands on the running program: each grey until its switch in "Debug" is on,
+// the TrueType options in
 // the printer's DEVMODE, Revert to Letter emptying the undo copy, the text fitting with its
 // beeps, Fix Databases, the AutoTest walk answered by dialog scripts, Make Stamps, and what runs
 // around the Edit Paper Style and Add Template dialogs.
@@ -148,8 +148,7 @@ TEST_F(DeveloperTest, EachCommandIsGreyUntilItsSwitchIsOn)
         {ID_VEK_AUTOTEST, "FixDB", true},
         {ID_VEK_MAKE_STAMPS, "SaveStamp", true},
         {ID_VEK_ADD_TEMPLATE, "VekTemplates", true},
-        // Its dialog is still to come: grey whatever the switch says.
-        {ID_VEK_EDIT_PAPER_STYLE, "VekTemplates", false},
+        {ID_VEK_EDIT_PAPER_STYLE, "VekTemplates", true},
     };
     for (const auto& c : cases)
     {

@@ -709,6 +709,14 @@ public:
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
     int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
     LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // A template's initialization data (the RT_DLGINIT resource of the template's name, or the
+    // data themselves): records of control id (WORD), message (WORD), length (DWORD) and that
+    // many bytes, ended by a zero id; each record sends its message with the bytes to the
+    // control, the resource compiler's list and combo box add-string codes (0x0401, 0x0403)
+    // standing for LB_ADDSTRING and CB_ADDSTRING. TRUE when there are none or every record
+    // was taken; FALSE when a string was refused or the resource ends inside a record.
+    BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
+    BOOL ExecuteDlgInit(LPVOID lpResource);
     CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
     CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
     // Runs a CCmdUI over each child control with an id, with pTarget's route (dialog bars).
