@@ -21,7 +21,11 @@ void CPapersetView::OnDevEditPaperStyle()
     CEditPaperStyleDlg dialog(m_pProject->GetRuntimeClass(), edited, this);
     dialog.m_fromView = TRUE;
     if (dialog.DoModal() == IDOK)
+    {
         EndPaperStyleEdit(styles, entry, edited, vendor);
+        // The project now holds its own copy of the style; closing must offer to save it.
+        SetModified();
+    }
     else
         delete edited;
 }

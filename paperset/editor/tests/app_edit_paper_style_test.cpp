@@ -100,6 +100,7 @@ TEST_F(EditPaperStyleTest, OkStoresTheEditedStyleInItsDatabaseAndInTheProject)
     ASSERT_NE(before, nullptr);
     const CDoubleRect pageMargins = view->GetCurrentProjectPage()->GetMargins();
     EXPECT_TRUE(Enabled());
+    view->ClearModified();
 
     std::string caption, shownName, shownTop;
     bool nameLocked = false;
@@ -145,6 +146,8 @@ TEST_F(EditPaperStyleTest, OkStoresTheEditedStyleInItsDatabaseAndInTheProject)
     EXPECT_EQ(now->mg1.top, 0.625);
     EXPECT_EQ(view->GetCurrentProjectPage()->GetMargins().top, 0.625);
     EXPECT_EQ(std::string(now->Source), std::string(vendor));
+    // The changed project asks to be saved.
+    EXPECT_TRUE(view->IsModified());
 }
 
 TEST_F(EditPaperStyleTest, CancelStoresNothing)
