@@ -164,6 +164,8 @@ BOOL PromptForFile(const CFileDialogSpec& spec, CFilename& name)
         initial = "*." + spec.m_defaultExtension;
     DWORD flags = spec.m_open ? OPEN_PROMPT_FLAGS : PROMPT_FLAGS;
     CCenteredFileDialog dialog(spec.m_open, spec.m_defaultExtension, initial, flags, spec.m_filter, NULL);
+    if (!spec.m_title.IsEmpty())
+        dialog.m_ofn.lpstrTitle = spec.m_title;
     if (RunInFolder(dialog, spec.m_initialFolder) != IDOK)
         return FALSE;
     name.Set(dialog.GetPathName());

@@ -330,14 +330,14 @@ const DialogTemplate g_vertRuler = {nullptr, BAR_STYLE, 0, 0, 14, 600, BOX_FONT,
 // until the owner-drawn sentinel's first paint has loaded the databases. The developer's
 // template carries the small buttons that keep the databases.
 #define SELECT_TEMPLATE_COMMON_ITEMS(previewTop)                                                  \
-    DlgGroupBox("Preview", IDC_TEMPLATE_PREVIEW_GROUP, 142, 4, 136, 216),                         \
-        DlgCText("Loading, please wait....", IDC_TEMPLATE_LOADING, 148, 108, 124, 8),             \
-        DlgControl("button", "", IDC_PREVIEW_BUTTON, BS_OWNERDRAW, 150, previewTop, 120, 180),    \
-        DlgDefPushButton("&OK", IDOK, 285, 14, 54, 14),                                           \
-        DlgPushButton("&Cancel", IDCANCEL, 285, 32, 54, 14),                                      \
-        DlgPushButton("&Personalize...", IDC_TEMPLATE_PERSONALIZE, 285, 50, 54, 14),              \
-        DlgPushButton("&Help", IDC_TEMPLATE_HELP, 285, 68, 54, 14),                               \
-        DlgControl("button", "Sentinal", IDC_TEMPLATE_SENTINEL, WS_VISIBLE | BS_OWNERDRAW, 333, 2, 8, 8)
+    DlgGroupBox("Preview", IDC_TEMPLATE_PREVIEW_GROUP, 142, 4, 190, 194),                         \
+        DlgCText("Loading, please wait....", IDC_TEMPLATE_LOADING, 148, 98, 178, 8),              \
+        DlgControl("button", "", IDC_PREVIEW_BUTTON, BS_OWNERDRAW, 150, previewTop, 174, 160),    \
+        DlgDefPushButton("&OK", IDOK, 142, 205, 42, 14),                                          \
+        DlgPushButton("&Cancel", IDCANCEL, 188, 205, 42, 14),                                     \
+        DlgPushButton("&Personalize...", IDC_TEMPLATE_PERSONALIZE, 234, 205, 56, 14),             \
+        DlgPushButton("&Help", IDC_TEMPLATE_HELP, 294, 205, 42, 14),                              \
+        DlgControl("button", "Sentinal", IDC_TEMPLATE_SENTINEL, WS_VISIBLE | BS_OWNERDRAW, 335, 2, 8, 8)
 
 const DialogItem g_selectTemplateItems[] = {
     DlgGroupBox("Template", -1, 7, 4, 128, 98),
