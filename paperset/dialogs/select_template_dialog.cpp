@@ -104,7 +104,8 @@ BOOL CSelectTemplateDlg::OnInitDialog()
         GetDlgItem(IDC_TEMPLATE_PERSONALIZE)->ShowWindow(SW_HIDE);
     // Nothing is loaded yet: nothing to hand over.
     GetDlgItem(IDOK)->EnableWindow(FALSE);
-    // Adding and editing a paper style run the developer's paper style editor.
+    // Adding and editing a paper style run the developer's paper style editor, which is not
+    // part of this dialog; the buttons wait for it (AppendPaperStyle, StoreEditedPaperStyle).
     for (int id : {IDC_DEV_ADD_PAPER, IDC_DEV_EDIT_PAPER})
         if (CWnd* button = GetDlgItem(id))
             button->EnableWindow(FALSE);
@@ -434,6 +435,38 @@ void CSelectTemplateDlg::OnDevDeletePaper()
         ShowPaperStyle(m_styles.FindPaperStyle(shown, m_paperKind, nullptr));
     }
     UpdateOkButton();
+}
+
+BOOL CSelectTemplateDlg::AppendPaperStyle(CPaperStyle* style)
+{
+    if (!style)
+        return FALSE;
+    if (m_vendorFile.IsEmpty() || m_styles.m_paperStyleCount >= DATABASE_SLOT_COUNT)
+    {
+        delete style;
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    ShowPaperStyle(style);
+    m_styles.AddPaperStyle(style);
+    FillPaperList(-1);
+    m_styles.SavePaperStyles(g_programDir + "\\" + m_vendorFile);
+    m_paperList.SetCurSel(m_paperList.GetCount() - 1);
+    UpdateOkButton();
+    return TRUE;
+}
+
+BOOL CSelectTemplateDlg::StoreEditedPaperStyle(int selection, const CPaperStyle& edited)
+{
+    CPaperStyle* style = m_styles.FindPaperStyle(selection, m_paperKind, nullptr);
+    if (!style || m_vendorFile.IsEmpty())
+        return FALSE;
+    style->Copy(edited);
+    ShowPaperStyle(style);
+    FillPaperList(selection);
+    m_styles.SavePaperStyles(g_programDir + "\\" + m_vendorFile);
+    UpdateOkButton();
+    return TRUE;
 }
 
 void CSelectTemplateDlg::OnDevNew()

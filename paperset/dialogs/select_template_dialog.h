@@ -46,6 +46,13 @@ public:
     void UpdateOkButton();
     // Switches to vendor `index` (0 to PAPER_SOURCE_COUNT - 1) and keeps it as the last one.
     void SelectVendor(int index);
+    // What Add does with the style the paper style editor made (whose picture exists): shown,
+    // appended to the vendor's database, which is saved, and selected last in the list. FALSE
+    // (the style freed, nothing saved) when the database has no slot left or no vendor is shown.
+    BOOL AppendPaperStyle(CPaperStyle* style);
+    // What Edit does with the values the editor gave for the style at list place `selection`:
+    // copied into it, shown and saved. FALSE when there is no such style.
+    BOOL StoreEditedPaperStyle(int selection, const CPaperStyle& edited);
 
     afx_msg void OnSelchangeTemplate();
     afx_msg void OnSelchangePaper();

@@ -330,6 +330,8 @@ BOOL CPaperStyleDatabase::ExportPaperStyles(const CString& datPath)
 {
     // The header is a label row under the empty key; INI files here cannot hold an empty key,
     // and no reader needs it, so its refusal does not fail the export.
+    // The section holds this database alone: records of a longer one written there before go.
+    WritePrivateProfileStringA("PaperStyles", nullptr, nullptr, datPath);
     WritePrivateProfileStringA("PaperStyles", "", CPaperStyle::FormatHeader(), datPath);
     BOOL ok = TRUE;
     for (int i = 0; ok && i < m_paperStyleCount; ++i)

@@ -73,7 +73,8 @@ public:
     BOOL AddPaperStyle(CPaperStyle* style);
     CPaperStyle* GetPaperStyle(int index) const;
 
-    // Writes the ".dat" exchange file: the header, one record per style and the count.
+    // Writes the ".dat" exchange file: the header, one record per style and the count, in
+    // place of the file's section of paper styles.
     BOOL ExportPaperStyles(const CString& datPath);
     // Reads every record of a ".dat" file (keys "1" to "Count", or up to the first missing
     // key when there is no count) into a list of its own; only when at least one was read and

@@ -611,6 +611,68 @@ TEST_F(SelectTemplateDialogTest, DeletingATemplateSavesTheRestAndShowsTheNext)
     EXPECT_EQ(db.GetTemplate(0)->GetName(), "Small Sign");
 }
 
+// What Add and Edit do with the paper style editor's result: the style listed, shown and
+// saved; with every slot taken the added style is refused and nothing saved.
+TEST_F(SelectTemplateDialogTest, AStyleFromThePaperStyleEditorIsListedShownAndSaved)
+{
+    CSelectTemplateDlg dialog(RUNTIME_CLASS(CSignProject), IDD_SELECT_TEMPLATE_DEV);
+    std::vector<std::string> added, edited;
+    int addedSelection = -1;
+    CString shown;
+    Run(dialog, [&](HWND h) {
+        return std::vector<std::function<void()>>{[&, h] {
+            auto* style = new CPaperStyle();
+            style->SetDefaults(RUNTIME_CLASS(CSignProject));
+            style->ShortName = "Added;Beaver Prints";
+            style->Path1 = ".\\paper.wmf";
+            EXPECT_TRUE(dialog.AppendPaperStyle(style));
+            added = ListItems(h, IDC_PAPER_LIST);
+            addedSelection = Selection(h, IDC_PAPER_LIST);
+            shown = dialog.m_template->GetPaperStyle()->ShortName;
+
+            CPaperStyle changed(*dialog.m_styles.FindPaperStyle(0, PAPER_KIND_SIGN, nullptr));
+            changed.ShortName = "Renamed;Beaver Prints";
+            EXPECT_TRUE(dialog.StoreEditedPaperStyle(0, changed));
+            EXPECT_FALSE(dialog.StoreEditedPaperStyle(7, changed));
+            edited = ListItems(h, IDC_PAPER_LIST);
+            w32::HarnessPressCancel(h);
+        }};
+    });
+    EXPECT_EQ(added, (std::vector<std::string>{"Poster", "Banner", "Added"}));
+    EXPECT_EQ(addedSelection, 2);
+    EXPECT_EQ(shown, "Added;Beaver Prints");
+    EXPECT_EQ(edited, (std::vector<std::string>{"Renamed", "Banner", "Added"}));
+    EXPECT_EQ(Stored("beaver.sty"),
+              (std::vector<std::string>{"No Paper Style", "Linen;Beaver Prints", "Renamed;Beaver Prints",
+                                        "Gilded;Beaver Prints", "Banner;Beaver Prints", "Added;Beaver Prints"}));
+
+    std::vector<StyleRow> rows(DATABASE_SLOT_COUNT, StyleRow{"Filler", 3});
+    {
+        CPaperStyleDatabase full;
+        for (const StyleRow& row : rows)
+        {
+            auto* style = new CPaperStyle();
+            style->ShortName = row.name;
+            style->ProjectType = row.kind;
+            ASSERT_TRUE(full.AddPaperStyle(style));
+        }
+        ASSERT_TRUE(full.SavePaperStyles(File("southw.sty").c_str()));
+    }
+    const std::vector<BYTE> before = w32test::ReadFileBytes(File("southw.sty"));
+    m_app->WriteProfileInt("Settings", "LastPaperSource", 2);
+    CSelectTemplateDlg second(RUNTIME_CLASS(CSignProject), IDD_SELECT_TEMPLATE_DEV);
+    BOOL appended = TRUE;
+    Run(second, [&](HWND h) {
+        return std::vector<std::function<void()>>{[&, h] {
+            appended = second.AppendPaperStyle(new CPaperStyle());
+            EXPECT_EQ(second.m_styles.m_paperStyleCount, DATABASE_SLOT_COUNT);
+            w32::HarnessPressCancel(h);
+        }};
+    });
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(w32test::ReadFileBytes(File("southw.sty")), before);
+}
+
 TEST_F(SelectTemplateDialogTest, NewIsNotOffered)
 {
     CSelectTemplateDlg dialog(RUNTIME_CLASS(CSignProject), IDD_SELECT_TEMPLATE_DEV);

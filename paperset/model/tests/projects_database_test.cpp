@@ -611,6 +611,22 @@ TEST_F(DatabaseTest, DamagedExchangeFilesLeaveTheDatabaseAndItsBackup)
     }
 }
 
+TEST_F(DatabaseTest, AnExportReplacesTheRecordsOfALongerOne)
+{
+    CPaperStyleDatabase db(&m_ui);
+    FillStyles(db, {0, 1, 3});
+    ASSERT_TRUE(db.ExportPaperStyles(Path("styles.dat").c_str()));
+    CPaperStyleDatabase one(&m_ui);
+    FillStyles(one, {2});
+    ASSERT_TRUE(one.ExportPaperStyles(Path("styles.dat").c_str()));
+    EXPECT_EQ(GetPrivateProfileIntA("PaperStyles", "Count", 0, Path("styles.dat").c_str()), 1u);
+    char text[16] = "";
+    EXPECT_EQ(GetPrivateProfileStringA("PaperStyles", "2", "", text, sizeof(text), Path("styles.dat").c_str()), 0u);
+    ASSERT_TRUE(WritePrivateProfileStringA("PaperStyles", "Count", nullptr, Path("styles.dat").c_str()));
+    CPaperStyleDatabase back(&m_ui);
+    EXPECT_EQ(back.ImportPaperStyles(Path("styles.dat").c_str(), Path("beaver.sty").c_str(), nullptr), 1);
+}
+
 TEST_F(DatabaseTest, AnExportWithoutItsCountImportsTheSame)
 {
     CPaperStyleDatabase db(&m_ui);
