@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "paperset/model/paper_style.h"
+#include "paperset/model/paper_style_db.h"
 #include "paperset_fuzz_support.h"
 
 namespace
@@ -50,7 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fwrite(data, 1, size, out);
         std::fclose(out);
         CPaperStyleDatabase db;
-        db.ImportPaperStyles(dat.c_str(), sty.c_str(), nullptr);
+        int imported = db.ImportPaperStyles(dat.c_str(), sty.c_str(), nullptr);
+        // A refused file writes nothing; an accepted one fits the slots.
+        if (imported <= 0 && ::access(sty.c_str(), F_OK) == 0)
+            std::abort();
+        if (imported > DATABASE_SLOT_COUNT || db.m_paperStyleCount > DATABASE_SLOT_COUNT)
+            std::abort();
     }
     std::remove(dat.c_str());
     std::remove(sty.c_str());

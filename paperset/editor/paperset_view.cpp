@@ -1,6 +1,7 @@
 #include "paperset_view.h"
 
 #include "paperset/dialogs/select_project_dialog.h"
+#include "paperset/dialogs/select_template_dialog.h"
 #include "paperset/editor/command_line.h"
 #include "paperset/editor/editor_profile.h"
 #include "paperset/editor/main_frame.h"
@@ -655,37 +656,14 @@ int CPapersetView::RunSelectProjectDialog(const CRuntimeClass* projectClass, CSt
     return IDOK;
 }
 
-// Select Template comes with the rest of the editor's dialogs. Until then a new project is made
-// on the first paper style of the database: what that dialog gives when the user takes the
-// type's first template.
+// The dialog hands over its copy of the chosen template on the chosen paper; Cancel none.
 int CPapersetView::RunSelectTemplateDialog(const CRuntimeClass* projectClass, UINT templateId,
                                            CProject*& project)
 {
-    (void)templateId;
-    CPaperStyleDatabase styles;
-    CString database = g_paperSourceFiles[0];
-    if (!styles.LoadPaperStyles(database, projectClass) || styles.m_paperStyleCount <= 0)
-        return IDCANCEL;
-    CPaperStyle* style = styles.GetPaperStyle(0);
-    if (!style)
-        return IDCANCEL;
-    // The single-page types start from their own class, so the chooser's choice holds.
-    if (projectClass && projectClass != RUNTIME_CLASS(CPaperProject) &&
-        projectClass->IsDerivedFrom(RUNTIME_CLASS(CProject)))
-    {
-        CProject* single =
-            static_cast<CProject*>(const_cast<CRuntimeClass*>(projectClass)->CreateObject());
-        if (!single)
-            return IDCANCEL;
-        single->SetPaperStyle(style);
-        single->CreateDefaultContents();
-        project = single;
-        return IDOK;
-    }
-    CPaperProject* letterhead = new CPaperProject();
-    letterhead->SetLetterhead(new CLetterProject());
-    letterhead->SetPaperStyle(style);
-    letterhead->CreateDefaultContents();
-    project = letterhead;
-    return IDOK;
+    CSelectTemplateDlg dialog(projectClass, templateId, NULL);
+    INT_PTR result = dialog.DoModal();
+    project = result == IDOK ? dialog.m_result : nullptr;
+    if (result != IDOK)
+        delete dialog.m_result;
+    return project ? IDOK : IDCANCEL;
 }

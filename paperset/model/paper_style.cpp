@@ -162,6 +162,9 @@ CString CPaperStyle::FormatHeader()
 namespace
 {
 
+// The fields of one record line of the ".dat" exchange file.
+constexpr int RECORD_FIELD_COUNT = 39;
+
 void AppendRect(CString& out, const CDoubleRect& r)
 {
     CString part;
@@ -240,7 +243,7 @@ CString CPaperStyle::FormatRecord() const
     return out;
 }
 
-void CPaperStyle::ParseRecord(const CString& line)
+BOOL CPaperStyle::ParseRecord(const CString& line)
 {
     CRecordCursor cursor(line);
     ShortName = cursor.Text();
@@ -262,4 +265,10 @@ void CPaperStyle::ParseRecord(const CString& line)
     Spaces.x = cursor.Real();
     Spaces.y = cursor.Real();
     CornerType = cursor.Integer();
+    // Text fields hold no commas, so a whole record has exactly one comma fewer than fields.
+    const char* text = line;
+    int commas = 0;
+    for (const char* c = text; *c; ++c)
+        commas += *c == ',';
+    return commas == RECORD_FIELD_COUNT - 1;
 }

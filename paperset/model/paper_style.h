@@ -27,7 +27,8 @@ public:
     static CString FormatHeader();
     CString FormatRecord() const;
     // Never reads past the end of the line; the fields a short line lacks read as 0 or "".
-    void ParseRecord(const CString& line);
+    // TRUE when the line held the record's 39 fields, no more and no fewer.
+    BOOL ParseRecord(const CString& line);
 
     CString ShortName;
     CString Path1;

@@ -5,6 +5,7 @@
 #include "paperset/resources/string_table.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -329,6 +330,8 @@ BOOL CPaperStyleDatabase::ExportPaperStyles(const CString& datPath)
 {
     // The header is a label row under the empty key; INI files here cannot hold an empty key,
     // and no reader needs it, so its refusal does not fail the export.
+    // The section holds this database alone: records of a longer one written there before go.
+    WritePrivateProfileStringA("PaperStyles", nullptr, nullptr, datPath);
     WritePrivateProfileStringA("PaperStyles", "", CPaperStyle::FormatHeader(), datPath);
     BOOL ok = TRUE;
     for (int i = 0; ok && i < m_paperStyleCount; ++i)
@@ -349,11 +352,16 @@ BOOL CPaperStyleDatabase::ExportPaperStyles(const CString& datPath)
 int CPaperStyleDatabase::ImportPaperStyles(const CString& datPath, const CString& vendorFile,
                                            const CRuntimeClass* projectClass)
 {
-    const int noCount = -1;
-    int count = int(GetPrivateProfileIntA("PaperStyles", "Count", noCount, datPath));
-    // Keys past the slots can add nothing; gaps are allowed, so look a little further.
-    const int keyLimit = 20 * DATABASE_SLOT_COUNT;
-    int last = count >= 0 && count < keyLimit ? count : keyLimit;
+    // Without "Count" (as older exports were written) the records run up to the first missing
+    // key; with it, keys 1 to "Count" are read and an empty one adds nothing.
+    char countText[32] = "";
+    GetPrivateProfileStringA("PaperStyles", "Count", "", countText, sizeof(countText), datPath);
+    const bool counted = countText[0] != 0;
+    int count = counted ? std::atoi(countText) : 0;
+    if (counted && (count < 0 || count > DATABASE_SLOT_COUNT))
+        return IMPORT_DAMAGED;
+    // One key past the slots tells a file of too many records from a full one.
+    const int last = counted ? count : DATABASE_SLOT_COUNT + 1;
     std::vector<std::unique_ptr<CPaperStyle>> read;
     for (int i = 1; i <= last; ++i)
     {
@@ -363,19 +371,21 @@ int CPaperStyleDatabase::ImportPaperStyles(const CString& datPath, const CString
         GetPrivateProfileStringA("PaperStyles", key, "", buffer, sizeof(buffer), datPath);
         if (!buffer[0])
         {
-            if (count < 0)
+            if (!counted)
                 break;
             continue;
         }
         if (int(read.size()) >= DATABASE_SLOT_COUNT)
-            break;
+            return IMPORT_DAMAGED;
         auto style = std::make_unique<CPaperStyle>();
         style->SetDefaults(projectClass);
-        style->ParseRecord(CString(buffer));
+        // A record that is not whole refuses the file: nothing of it replaces the database.
+        if (!style->ParseRecord(CString(buffer)))
+            return IMPORT_DAMAGED;
         read.push_back(std::move(style));
     }
     if (read.empty())
-        return 0;
+        return IMPORT_NOTHING;
     ClearPaperStyles();
     for (auto& style : read)
         AddPaperStyle(style.release());

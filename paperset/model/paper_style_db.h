@@ -73,11 +73,16 @@ public:
     BOOL AddPaperStyle(CPaperStyle* style);
     CPaperStyle* GetPaperStyle(int index) const;
 
-    // Writes the ".dat" exchange file: the header, one record per style and the count.
+    // Writes the ".dat" exchange file: the header, one record per style and the count, in
+    // place of the file's section of paper styles.
     BOOL ExportPaperStyles(const CString& datPath);
     // Reads every record of a ".dat" file (keys "1" to "Count", or up to the first missing
-    // key when there is no count); only when at least one was read does it replace the array
-    // and save it to `vendorFile`. Returns the number of styles imported.
+    // key when there is no count) into a list of its own; only when at least one was read and
+    // every one was whole does it replace the array and save it to `vendorFile`, once. Returns
+    // the number of styles imported, IMPORT_NOTHING when the file holds no record, and
+    // IMPORT_DAMAGED for a record cut short or more records than slots (the array and the
+    // files then stay as they were).
+    enum { IMPORT_NOTHING = 0, IMPORT_DAMAGED = -1 };
     int ImportPaperStyles(const CString& datPath, const CString& vendorFile,
                           const CRuntimeClass* projectClass);
 

@@ -529,6 +529,79 @@ const DialogTemplate g_editPaperStyle = {"Vek: Add Paper Style",
                                          8,
                                          g_editPaperStyleItems,
                                          std::size(g_editPaperStyleItems)};
+// Select Template: the templates of one project type, one vendor's paper styles and the
+// preview of the two together. The preview stays hidden behind "Loading, please wait...."
+// until the owner-drawn sentinel's first paint has loaded the databases. The developer's
+// template carries the small buttons that keep the databases.
+#define SELECT_TEMPLATE_COMMON_ITEMS(previewTop)                                                  \
+    DlgGroupBox("Preview", IDC_TEMPLATE_PREVIEW_GROUP, 142, 4, 190, 194),                         \
+        DlgCText("Loading, please wait....", IDC_TEMPLATE_LOADING, 148, 98, 178, 8),              \
+        DlgControl("button", "", IDC_PREVIEW_BUTTON, BS_OWNERDRAW, 150, previewTop, 174, 160),    \
+        DlgDefPushButton("&OK", IDOK, 142, 205, 42, 14),                                          \
+        DlgPushButton("&Cancel", IDCANCEL, 188, 205, 42, 14),                                     \
+        DlgPushButton("&Personalize...", IDC_TEMPLATE_PERSONALIZE, 234, 205, 56, 14),             \
+        DlgPushButton("&Help", IDC_TEMPLATE_HELP, 294, 205, 42, 14),                              \
+        DlgControl("button", "Sentinal", IDC_TEMPLATE_SENTINEL, WS_VISIBLE | BS_OWNERDRAW, 335, 2, 8, 8)
+
+const DialogItem g_selectTemplateItems[] = {
+    DlgGroupBox("Template", -1, 7, 4, 128, 98),
+    DlgControl("listbox", nullptr, IDC_TEMPLATE_LIST,
+               WS_VISIBLE | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 13, 15, 116, 82),
+    DlgGroupBox("Paper", -1, 7, 106, 128, 114),
+    DlgAutoRadioButton("&Beaver Prints", IDC_SOURCE_BEAVER, 13, 117, 116, 10, WS_GROUP | WS_TABSTOP),
+    DlgAutoRadioButton("&Larchmere", IDC_SOURCE_LARCHMERE, 13, 128, 116, 10),
+    DlgAutoRadioButton("&Southworth", IDC_SOURCE_SOUTHWORTH, 13, 139, 116, 10),
+    DlgAutoRadioButton("Peace&tree", IDC_SOURCE_PEACETREE, 13, 150, 116, 10),
+    DlgAutoRadioButton("P&rintable Designs", IDC_SOURCE_PRINTABLE, 13, 161, 116, 10),
+    DlgControl("listbox", nullptr, IDC_PAPER_LIST,
+               WS_VISIBLE | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 13, 174, 116, 42),
+    SELECT_TEMPLATE_COMMON_ITEMS(16),
+};
+
+const DialogItem g_selectTemplateDevItems[] = {
+    DlgGroupBox("&Template", -1, 7, 4, 128, 98),
+    DlgControl("listbox", nullptr, IDC_TEMPLATE_LIST,
+               WS_VISIBLE | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 13, 15, 90, 82),
+    DlgPushButton("D", IDC_DEV_DELETE_TEMPLATE, 107, 15, 22, 12),
+    DlgGroupBox("&Paper", -1, 7, 106, 128, 114),
+    DlgAutoRadioButton("&Beaver Prints", IDC_SOURCE_BEAVER, 13, 117, 82, 10, WS_GROUP | WS_TABSTOP),
+    DlgAutoRadioButton("&Larchmere", IDC_SOURCE_LARCHMERE, 13, 128, 82, 10),
+    DlgAutoRadioButton("&Southworth", IDC_SOURCE_SOUTHWORTH, 13, 139, 82, 10),
+    DlgAutoRadioButton("&Peacetree", IDC_SOURCE_PEACETREE, 13, 150, 82, 10),
+    DlgAutoRadioButton("&Printable Designs", IDC_SOURCE_PRINTABLE, 13, 161, 82, 10),
+    DlgControl("listbox", nullptr, IDC_PAPER_LIST,
+               WS_VISIBLE | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 13, 174, 116, 42),
+    DlgPushButton("A", IDC_DEV_ADD_PAPER, 97, 117, 16, 11),
+    DlgPushButton("N", IDC_DEV_NEW, 115, 117, 16, 11),
+    DlgPushButton("E", IDC_DEV_EDIT_PAPER, 97, 130, 16, 11),
+    DlgPushButton("I", IDC_DEV_IMPORT, 115, 130, 16, 11),
+    DlgPushButton("D", IDC_DEV_DELETE_PAPER, 97, 143, 16, 11),
+    DlgPushButton("X", IDC_DEV_EXPORT, 115, 143, 16, 11),
+    SELECT_TEMPLATE_COMMON_ITEMS(30),
+};
+
+#undef SELECT_TEMPLATE_COMMON_ITEMS
+
+const DialogTemplate g_selectTemplate = {"Select Template",
+                                         MODAL_STYLE,
+                                         0,
+                                         0,
+                                         345,
+                                         226,
+                                         BOX_FONT,
+                                         8,
+                                         g_selectTemplateItems,
+                                         std::size(g_selectTemplateItems)};
+const DialogTemplate g_selectTemplateDev = {"Select Template",
+                                            MODAL_STYLE,
+                                            0,
+                                            0,
+                                            345,
+                                            226,
+                                            BOX_FONT,
+                                            8,
+                                            g_selectTemplateDevItems,
+                                            std::size(g_selectTemplateDevItems)};
 
 const PapersetDialogResource g_dialogs[] = {
     {IDD_SPLASH, &g_splash},          {IDD_GOTO_PAGE, &g_gotoPage}, {IDD_NEW_PAGE, &g_newPage},
@@ -547,6 +620,8 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_HEADLINE_PARAMS, &g_headlineParams},
     {IDD_BORDER, &g_border},
     {IDD_EDIT_PAPER_STYLE, &g_editPaperStyle},
+    {IDD_SELECT_TEMPLATE, &g_selectTemplate},
+    {IDD_SELECT_TEMPLATE_DEV, &g_selectTemplateDev},
 };
 
 // A template's initialization data as the resource compiler writes it: per entry the control,

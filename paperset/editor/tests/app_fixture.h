@@ -112,7 +112,8 @@ protected:
     }
 
     int m_startupButton = IDC_STARTUP_PAPERSET;
-    // Answers the Select Project dialog of File > New with its Create New Project button.
+    // Answers the Select Project dialog of File > New with its Create New Project button, and
+    // the Select Template dialog that follows as QueueTemplateChoice does.
     static void QueueCreateNewProject()
     {
         HarnessQueueDialogScript(
@@ -120,6 +121,26 @@ protected:
             {
                 EXPECT_EQ(d.m_templateName, "#143");
                 HarnessClickItem(d.m_hwnd, IDC_SELECT_PROJECT_NEW);
+            });
+        QueueTemplateChoice();
+    }
+    // Answers the next Select Template dialog with OK on its first template and first paper,
+    // at the first vendor (from the one shown) that has paper of the project's kind.
+    static void QueueTemplateChoice()
+    {
+        HarnessQueueDialogScript(
+            [](const HarnessDialog& d)
+            {
+                EXPECT_TRUE(d.m_templateName == "#183" || d.m_templateName == "#199")
+                    << d.m_templateName;
+                for (int vendor : {IDC_SOURCE_BEAVER, IDC_SOURCE_LARCHMERE, IDC_SOURCE_SOUTHWORTH,
+                                   IDC_SOURCE_PEACETREE, IDC_SOURCE_PRINTABLE})
+                {
+                    if (::IsWindowEnabled(::GetDlgItem(d.m_hwnd, IDOK)))
+                        break;
+                    ::SendMessageA(::GetDlgItem(d.m_hwnd, vendor), BM_CLICK, 0, 0);
+                }
+                HarnessPressOk(d.m_hwnd);
             });
     }
 

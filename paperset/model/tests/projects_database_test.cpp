@@ -519,6 +519,214 @@ TEST_F(DatabaseTest, OpenProjectFileGivesNullForAMissingFile)
     EXPECT_EQ(file->GetLength(), 3u);
 }
 
+TEST_F(DatabaseTest, OnlyWholeRecordsParseAsValid)
+{
+    CPaperStyle style;
+    const CString whole = style.FormatRecord();
+    const struct {
+        const char* name;
+        CString line;
+        BOOL valid;
+    } cases[] = {
+        {"whole", whole, TRUE},
+        {"empty", "", FALSE},
+        {"last field missing", whole.Left(whole.ReverseFind(',')), FALSE},
+        {"cut in the numbers", whole.Left(60), FALSE},
+        {"one field more", whole + ",7", FALSE},
+        {"a comma in the name", "No, Paper Style" + whole.Mid(whole.Find(',')), FALSE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPaperStyle parsed;
+        EXPECT_EQ(parsed.ParseRecord(c.line), c.valid);
+    }
+}
+
+// Whatever is wrong with an exchange file, the import leaves the array, the database and its
+// backup byte for byte as they were.
+TEST_F(DatabaseTest, DamagedExchangeFilesLeaveTheDatabaseAndItsBackup)
+{
+    CPaperStyleDatabase db(&m_ui);
+    FillStyles(db, {0, 3});
+    ASSERT_TRUE(db.SavePaperStyles(Path("beaver.sty").c_str()));
+    ASSERT_TRUE(db.SavePaperStyles(Path("beaver.sty").c_str()));
+    const std::vector<BYTE> database = ReadBytes(Path("beaver.sty"));
+    const std::vector<BYTE> backup = ReadBytes(Path("beaver.st1"));
+    ASSERT_FALSE(backup.empty());
+
+    CPaperStyle good;
+    good.ShortName = "Imported";
+    const CString record = good.FormatRecord();
+    CPaperStyle longName;
+    longName.ShortName = CString(std::string(990, 'L').c_str());
+    const std::string recordText(record);
+    auto lines = [](std::initializer_list<std::string> rows) {
+        std::string text = "[PaperStyles]\n";
+        for (const std::string& row : rows)
+            text += row + "\n";
+        return text;
+    };
+    std::string tooMany = "[PaperStyles]\n";
+    for (int i = 1; i <= DATABASE_SLOT_COUNT + 1; ++i)
+        tooMany += std::to_string(i) + "=" + recordText + "\n";
+    const struct {
+        const char* name;
+        bool write;
+        std::string text;
+        int result;
+    } cases[] = {
+        {"no file", false, "", CPaperStyleDatabase::IMPORT_NOTHING},
+        {"not an exchange file", true, std::string("\x01\x02\xFF garbage \x00 bytes", 18),
+         CPaperStyleDatabase::IMPORT_NOTHING},
+        {"other section", true, "[Other]\n1=" + recordText + "\n", CPaperStyleDatabase::IMPORT_NOTHING},
+        {"count without records", true, lines({"Count=3"}), CPaperStyleDatabase::IMPORT_NOTHING},
+        {"a record cut short", true, lines({"Count=2", "1=" + recordText, "2=Short,NoPath,1,2,3"}),
+         CPaperStyleDatabase::IMPORT_DAMAGED},
+        {"a record with a field more", true, lines({"1=" + recordText, "2=" + recordText + ",5"}),
+         CPaperStyleDatabase::IMPORT_DAMAGED},
+        {"a record longer than the buffer", true,
+         lines({"1=" + recordText, "2=" + std::string(longName.FormatRecord())}),
+         CPaperStyleDatabase::IMPORT_DAMAGED},
+        {"count above the slots", true, lines({"Count=501", "1=" + recordText}),
+         CPaperStyleDatabase::IMPORT_DAMAGED},
+        {"negative count", true, lines({"Count=-1", "1=" + recordText}), CPaperStyleDatabase::IMPORT_DAMAGED},
+        {"more records than slots", true, tooMany, CPaperStyleDatabase::IMPORT_DAMAGED},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("in.dat"));
+        if (c.write)
+        {
+            std::ofstream out(Path("in.dat"), std::ios::binary);
+            out << c.text;
+        }
+        EXPECT_EQ(db.ImportPaperStyles(Path("in.dat").c_str(), Path("beaver.sty").c_str(), nullptr), c.result);
+        ASSERT_EQ(db.m_paperStyleCount, 2);
+        EXPECT_EQ(db.GetPaperStyle(0)->ShortName, "Style 0");
+        EXPECT_EQ(db.GetPaperStyle(1)->ShortName, "Style 1");
+        EXPECT_EQ(ReadBytes(Path("beaver.sty")), database);
+        EXPECT_EQ(ReadBytes(Path("beaver.st1")), backup);
+    }
+}
+
+TEST_F(DatabaseTest, AnExportReplacesTheRecordsOfALongerOne)
+{
+    CPaperStyleDatabase db(&m_ui);
+    FillStyles(db, {0, 1, 3});
+    ASSERT_TRUE(db.ExportPaperStyles(Path("styles.dat").c_str()));
+    CPaperStyleDatabase one(&m_ui);
+    FillStyles(one, {2});
+    ASSERT_TRUE(one.ExportPaperStyles(Path("styles.dat").c_str()));
+    EXPECT_EQ(GetPrivateProfileIntA("PaperStyles", "Count", 0, Path("styles.dat").c_str()), 1u);
+    char text[16] = "";
+    EXPECT_EQ(GetPrivateProfileStringA("PaperStyles", "2", "", text, sizeof(text), Path("styles.dat").c_str()), 0u);
+    ASSERT_TRUE(WritePrivateProfileStringA("PaperStyles", "Count", nullptr, Path("styles.dat").c_str()));
+    CPaperStyleDatabase back(&m_ui);
+    EXPECT_EQ(back.ImportPaperStyles(Path("styles.dat").c_str(), Path("beaver.sty").c_str(), nullptr), 1);
+}
+
+TEST_F(DatabaseTest, AnExportWithoutItsCountImportsTheSame)
+{
+    CPaperStyleDatabase db(&m_ui);
+    FillStyles(db, {0, 1, 3});
+    ASSERT_TRUE(db.ExportPaperStyles(Path("styles.dat").c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("PaperStyles", "Count", nullptr, Path("styles.dat").c_str()));
+    ASSERT_EQ(GetPrivateProfileIntA("PaperStyles", "Count", 99, Path("styles.dat").c_str()), 99u);
+    CPaperStyleDatabase other(&m_ui);
+    EXPECT_EQ(other.ImportPaperStyles(Path("styles.dat").c_str(), Path("larchmere.sty").c_str(), nullptr), 3);
+    ASSERT_EQ(other.m_paperStyleCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(other.GetPaperStyle(i)->FormatRecord(), db.GetPaperStyle(i)->FormatRecord());
+}
+
+// A file whose array has fewer elements than the slots is read, and saved with all slots.
+TEST_F(DatabaseTest, AShortArrayLoadsAndSavesWithEverySlot)
+{
+    CPaperStyle a;
+    a.ShortName = "A";
+    CPaperStyle b;
+    b.ShortName = "B";
+    {
+        CFile file(Path("beaver.sty").c_str(), CFile::modeCreate | CFile::modeReadWrite);
+        CArchive ar(&file, CArchive::store);
+        WriteDatabaseObjects(ar, {&a, &b}, 2);
+        ar.Close();
+    }
+    CPaperStyleDatabase db(&m_ui);
+    ASSERT_TRUE(db.LoadPaperStyles("beaver.sty"));
+    ASSERT_EQ(db.m_paperStyleCount, 2);
+    EXPECT_EQ(db.m_paperStyleArray.GetSize(), DATABASE_SLOT_COUNT);
+    ASSERT_TRUE(db.SavePaperStyles(Path("beaver.sty").c_str()));
+    EXPECT_EQ(db.m_paperStyleArray.GetSize(), DATABASE_SLOT_COUNT);
+
+    CPaperStyleDatabase regular(&m_ui);
+    regular.AddPaperStyle(new CPaperStyle(a));
+    regular.AddPaperStyle(new CPaperStyle(b));
+    ASSERT_TRUE(regular.SavePaperStyles(Path("regular.sty").c_str()));
+    EXPECT_EQ(ReadBytes(Path("beaver.sty")), ReadBytes(Path("regular.sty")));
+}
+
+TEST_F(DatabaseTest, AddTemplateToAFullDatabaseIsRefusedUnlessItReplaces)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < DATABASE_SLOT_COUNT; ++i)
+        texts.push_back("T" + std::to_string(i));
+    {
+        CTemplateDatabase db(&m_ui);
+        for (const std::string& name : texts)
+        {
+            db.m_templateArray.SetAt(db.m_templateCount, NewTemplate(name.c_str()));
+            ++db.m_templateCount;
+        }
+        ASSERT_TRUE(db.SaveTemplates(Path("Certifs.tpl").c_str()));
+    }
+    const std::vector<BYTE> full = ReadBytes(Path("Certifs.tpl"));
+    CTemplateDatabase db(&m_ui);
+    m_ui.m_templateName = "One more";
+    EXPECT_FALSE(db.AddTemplate(NewTemplate("x")));
+    EXPECT_EQ(db.m_templateCount, 0);
+    EXPECT_EQ(ReadBytes(Path("Certifs.tpl")), full);
+
+    m_ui.m_templateName = "T7";
+    m_ui.m_answers = {IDOK};
+    EXPECT_TRUE(db.AddTemplate(NewTemplate("x")));
+    ASSERT_NE(db.LoadTemplates(RUNTIME_CLASS(CAwardProject)), "");
+    EXPECT_EQ(db.m_templateCount, DATABASE_SLOT_COUNT);
+    EXPECT_EQ(db.GetTemplate(7)->GetName(), "T7");
+}
+
+// A template that is not stored is freed, whichever step stops the add.
+int g_freedTemplates = 0;
+class CCountedTemplate : public CAwardProject {
+public:
+    ~CCountedTemplate() override { ++g_freedTemplates; }
+};
+
+TEST_F(DatabaseTest, AnAddThatStopsFreesTheCopy)
+{
+    WriteTemplates({"A"});
+    const std::vector<BYTE> before = ReadBytes(Path("Certifs.tpl"));
+    g_freedTemplates = 0;
+    CTemplateDatabase db(&m_ui);
+    m_ui.m_nameAnswer = FALSE;
+    EXPECT_FALSE(db.AddTemplate(new CCountedTemplate()));
+    EXPECT_EQ(g_freedTemplates, 1);
+
+    m_ui.m_nameAnswer = TRUE;
+    m_ui.m_templateName = "A";
+    m_ui.m_answers = {IDCANCEL};
+    EXPECT_FALSE(db.AddTemplate(new CCountedTemplate()));
+    EXPECT_EQ(g_freedTemplates, 2);
+
+    WriteBytes(Path("Certifs.tpl"), {1, 2, 3});
+    m_ui.m_templateName = "B";
+    EXPECT_FALSE(db.AddTemplate(new CCountedTemplate()));
+    EXPECT_EQ(g_freedTemplates, 3);
+    EXPECT_FALSE(std::filesystem::exists(Path("Certifs.tp1")));
+}
+
 } // namespace
 
 namespace
