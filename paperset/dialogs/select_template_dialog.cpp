@@ -1,10 +1,12 @@
 #include "select_template_dialog.h"
 
 #include "paperset/dialogs/file_dialogs.h"
+#include "paperset/dialogs/paper_style_dialog.h"
 #include "paperset/dialogs/personal_dialogs.h"
 #include "paperset/model/draw_context.h"
 #include "paperset/model/filename.h"
 #include "paperset/model/geometry.h"
+#include "paperset/model/model_host.h"
 #include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
 #include "paperset/model/project.h"
@@ -62,6 +64,8 @@ BEGIN_MESSAGE_MAP(CSelectTemplateDlg, CDialog)
     ON_BN_CLICKED(IDC_SOURCE_PRINTABLE, OnSourcePrintable)
     ON_BN_CLICKED(IDC_TEMPLATE_PERSONALIZE, OnPersonalize)
     ON_BN_CLICKED(IDC_TEMPLATE_HELP, OnHelp)
+    ON_BN_CLICKED(IDC_DEV_ADD_PAPER, OnDevAddPaper)
+    ON_BN_CLICKED(IDC_DEV_EDIT_PAPER, OnDevEditPaper)
     ON_BN_CLICKED(IDC_DEV_DELETE_TEMPLATE, OnDevDeleteTemplate)
     ON_BN_CLICKED(IDC_DEV_DELETE_PAPER, OnDevDeletePaper)
     ON_BN_CLICKED(IDC_DEV_NEW, OnDevNew)
@@ -104,11 +108,6 @@ BOOL CSelectTemplateDlg::OnInitDialog()
         GetDlgItem(IDC_TEMPLATE_PERSONALIZE)->ShowWindow(SW_HIDE);
     // Nothing is loaded yet: nothing to hand over.
     GetDlgItem(IDOK)->EnableWindow(FALSE);
-    // Adding and editing a paper style run the developer's paper style editor, which is not
-    // part of this dialog; the buttons wait for it (AppendPaperStyle, StoreEditedPaperStyle).
-    for (int id : {IDC_DEV_ADD_PAPER, IDC_DEV_EDIT_PAPER})
-        if (CWnd* button = GetDlgItem(id))
-            button->EnableWindow(FALSE);
     m_vendor = int(AfxGetApp()->GetProfileInt("Settings", "LastPaperSource", 0));
     UpdateData(FALSE);
     return TRUE;
@@ -467,6 +466,54 @@ BOOL CSelectTemplateDlg::StoreEditedPaperStyle(int selection, const CPaperStyle&
     m_styles.SavePaperStyles(g_programDir + "\\" + m_vendorFile);
     UpdateOkButton();
     return TRUE;
+}
+
+namespace
+{
+
+// A style's picture is named relative to the artwork folder.
+BOOL PictureExists(const CPaperStyle& style)
+{
+    const CString& path = style.Path1;
+    if (path.IsEmpty())
+        return FALSE;
+    BOOL absolute = path[0] == '\\' || path[0] == '/' || (path.GetLength() > 1 && path[1] == ':');
+    return IsExistingFile(absolute ? path : HostArtworkFolder() + "\\" + path);
+}
+
+} // namespace
+
+void CSelectTemplateDlg::OnDevAddPaper()
+{
+    CPaperStyle* style = new CPaperStyle;
+    style->SetDefaults(m_projectClass);
+    for (;;)
+    {
+        CEditPaperStyleDlg editor(m_projectClass, style, this);
+        if (editor.DoModal() != IDOK)
+        {
+            delete style;
+            return;
+        }
+        if (PictureExists(*style))
+            break;
+        AfxMessageBox(FormatFileMessage(IDS_CANNOT_OPEN, "paper", style->Path1), MB_ICONEXCLAMATION);
+    }
+    AppendPaperStyle(style);
+}
+
+void CSelectTemplateDlg::OnDevEditPaper()
+{
+    int selected = m_paperList.GetCurSel();
+    if (selected == LB_ERR)
+        return;
+    CPaperStyle* style = m_styles.FindPaperStyle(selected, m_paperKind, nullptr);
+    if (!style)
+        return;
+    CPaperStyle copy(*style);
+    CEditPaperStyleDlg editor(m_projectClass, &copy, this);
+    if (editor.DoModal() == IDOK)
+        StoreEditedPaperStyle(selected, copy);
 }
 
 void CSelectTemplateDlg::OnDevNew()

@@ -63,6 +63,8 @@ public:
     afx_msg void OnSourcePrintable();
     afx_msg void OnPersonalize();
     afx_msg void OnHelp();
+    afx_msg void OnDevAddPaper();
+    afx_msg void OnDevEditPaper();
     afx_msg void OnDevDeleteTemplate();
     afx_msg void OnDevDeletePaper();
     afx_msg void OnDevNew();

@@ -673,6 +673,69 @@ TEST_F(SelectTemplateDialogTest, AStyleFromThePaperStyleEditorIsListedShownAndSa
     EXPECT_EQ(w32test::ReadFileBytes(File("southw.sty")), before);
 }
 
+// Add and Edit run the paper style editor: Add asks again while the picture named does not
+// exist, Cancel there adds nothing, and Edit stores what the editor changed.
+TEST_F(SelectTemplateDialogTest, AddAndEditRunThePaperStyleEditor)
+{
+    const std::vector<BYTE> before = w32test::ReadFileBytes(File("beaver.sty"));
+    {
+        CSelectTemplateDlg dialog(RUNTIME_CLASS(CSignProject), IDD_SELECT_TEMPLATE_DEV);
+        Run(dialog, [&](HWND h) {
+            return std::vector<std::function<void()>>{[&, h] {
+                w32::HarnessQueueDialogScript([](const w32::HarnessDialog& e) { w32::HarnessPressCancel(e.m_hwnd); });
+                w32::HarnessClickItem(h, IDC_DEV_ADD_PAPER);
+            },
+                                                      [h] { w32::HarnessPressCancel(h); }};
+        });
+    }
+    EXPECT_EQ(w32test::ReadFileBytes(File("beaver.sty")), before);
+
+    m_boxes.clear();
+    m_answers = {IDOK};
+    int editorRuns = 0;
+    std::vector<std::string> added, edited;
+    CSelectTemplateDlg dialog(RUNTIME_CLASS(CSignProject), IDD_SELECT_TEMPLATE_DEV);
+    auto editorTyping = [&](const char* name, const char* path) {
+        return [&, name, path](const w32::HarnessDialog& e) {
+            ++editorRuns;
+            // Set at once: the steps of the outer dialog hold the one idle hook, so the editor
+            // cannot wait for typed keys between its boxes.
+            HWND d = e.m_hwnd;
+            ::SetDlgItemTextA(d, IDC_STYLE_SHORT_NAME, name);
+            ::SetDlgItemTextA(d, IDC_STYLE_PATH, path);
+            w32::HarnessPressOk(d);
+        };
+    };
+    Run(dialog, [&](HWND h) {
+        return std::vector<std::function<void()>>{
+            [&, h] {
+                // The first answer names a picture that is not there: the editor comes again.
+                w32::HarnessQueueDialogScript(editorTyping("Fresh;Beaver Prints", ".\\missing.wmf"));
+                w32::HarnessQueueDialogScript(editorTyping("Fresh;Beaver Prints", ".\\paper.wmf"));
+                w32::HarnessClickItem(h, IDC_DEV_ADD_PAPER);
+            },
+            [&, h] {
+                added = ListItems(h, IDC_PAPER_LIST);
+                ::SendMessageA(::GetDlgItem(h, IDC_PAPER_LIST), LB_SETCURSEL, 1, 0);
+                w32::HarnessQueueDialogScript(editorTyping("Flag;Beaver Prints", ".\\paper.wmf"));
+                w32::HarnessClickItem(h, IDC_DEV_EDIT_PAPER);
+            },
+            [&, h] {
+                edited = ListItems(h, IDC_PAPER_LIST);
+                w32::HarnessPressCancel(h);
+            },
+        };
+    });
+    EXPECT_EQ(editorRuns, 3);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "Could not open paper file: .\\missing.wmf.");
+    EXPECT_EQ(added, (std::vector<std::string>{"Poster", "Banner", "Fresh"}));
+    EXPECT_EQ(edited, (std::vector<std::string>{"Poster", "Flag", "Fresh"}));
+    EXPECT_EQ(Stored("beaver.sty"),
+              (std::vector<std::string>{"No Paper Style", "Linen;Beaver Prints", "Poster;Beaver Prints",
+                                        "Gilded;Beaver Prints", "Flag;Beaver Prints", "Fresh;Beaver Prints"}));
+}
+
 TEST_F(SelectTemplateDialogTest, NewIsNotOffered)
 {
     CSelectTemplateDlg dialog(RUNTIME_CLASS(CSignProject), IDD_SELECT_TEMPLATE_DEV);
