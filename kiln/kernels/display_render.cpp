@@ -542,28 +542,55 @@ int Render8(CTiledImage* level, const CDibTarget& t, Dither dither)
     const CZoom zoom{t.m_zoom};
     const int mode = t.m_colorMode;
     const int colorPlanes = ColorPlaneCount(mode);
-    return WalkTilesInTurn(level, t,
-                     [&](const CPart& part)
-                     {
-                         if (part.planeCount == 0)
-                         {
-                             Fill8(t, part);
-                             return;
-                         }
-                         if (colorPlanes == 0 || part.planeCount < colorPlanes)
-                             return;
-                         for (int r = 0; r < part.height; ++r)
-                         {
-                             const int offset = SourceRowOffset(zoom, part, r);
-                             const std::uint8_t* p[4] = {};
-                             for (int k = 0; k < colorPlanes; ++k)
-                                 p[k] = part.planes[k] + offset;
-                             CDitherRow row{DibRow(t, part, r, 1), t.m_screenPoint.x + part.dibX,
-                                            t.m_screenPoint.y + part.dibY + r, part.width, p};
-                             dither(part, row);
-                         }
-                     });
+    auto render = [&](const CPart& part)
+    {
+        if (part.planeCount == 0)
+        {
+            Fill8(t, part);
+            return;
+        }
+        if (colorPlanes == 0 || part.planeCount < colorPlanes)
+            return;
+        for (int r = 0; r < part.height; ++r)
+        {
+            const int offset = SourceRowOffset(zoom, part, r);
+            const std::uint8_t* p[4] = {};
+            for (int k = 0; k < colorPlanes; ++k)
+                p[k] = part.planes[k] + offset;
+            CDitherRow row{DibRow(t, part, r, 1), t.m_screenPoint.x + part.dibX,
+                           t.m_screenPoint.y + part.dibY + r, part.width, p};
+            dither(part, row);
+        }
+    };
+    if (mode == COLOR_MODE_CMYK)
+        return WalkTilesOnPool(level, t, render);
+    return WalkTilesInTurn(level, t, render);
 }
+
+// `count` CMYK pixels of a dithered row, every `step`-th from the first, made red, green and
+// blue through the screen table for the planar dither, which then gives the bytes the CMYK
+// dither would.
+struct CRgbRow
+{
+    std::uint8_t r[TILE_SIZE];
+    std::uint8_t g[TILE_SIZE];
+    std::uint8_t b[TILE_SIZE];
+
+    CRgbRow(const CCmykScreenTable& table, const CDitherRow& d, int count, int step)
+    {
+        count = std::min(count, TILE_SIZE);
+        const std::uint8_t* const* p = d.p;
+        long source = 0;
+        for (int i = 0; i < count; ++i, source += step)
+        {
+            std::uint8_t bgr[3];
+            table.ConvertToBgr(p[0][source], p[1][source], p[2][source], p[3][source], bgr);
+            r[i] = bgr[2];
+            g[i] = bgr[1];
+            b[i] = bgr[0];
+        }
+    }
+};
 
 int RenderDib1to1(CTiledImage* level, const CDibTarget& t, int type, int channel, int alphaFlag)
 {
@@ -618,6 +645,13 @@ int RenderDib1to1Dithered(CTiledImage* level, const CDibTarget& t)
         return Render8(level, t, [](const CPart&, const CDitherRow& d)
                        { DitherRowPlanar(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2]); });
     case COLOR_MODE_CMYK:
+        if (const CCmykScreenTable* cmyk = t.m_cmyk)
+            return Render8(level, t,
+                           [cmyk](const CPart&, const CDitherRow& d)
+                           {
+                               const CRgbRow rgb(*cmyk, d, d.n, 1);
+                               DitherRowPlanar(d.out, d.x, d.y, d.n, rgb.r, rgb.g, rgb.b);
+                           });
         return Render8(level, t, [](const CPart&, const CDitherRow& d)
                        { DitherRowCmyk(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], d.p[3]); });
     case COLOR_MODE_INDEXED:
@@ -646,6 +680,16 @@ int RenderDibMagnifiedDithered(CTiledImage* level, const CDibTarget& t)
                                                  phaseOf(part), m);
                        });
     case COLOR_MODE_CMYK:
+        if (const CCmykScreenTable* cmyk = t.m_cmyk)
+            return Render8(level, t,
+                           [&](const CPart& part, const CDitherRow& d)
+                           {
+                               // The source pixels the row repeats: one more each m outputs.
+                               const int phase = phaseOf(part);
+                               const CRgbRow rgb(*cmyk, d, (phase + d.n - 1) / m + 1, 1);
+                               DitherRowPlanarRepeat(d.out, d.x, d.y, d.n, rgb.r, rgb.g, rgb.b,
+                                                     phase, m);
+                           });
         return Render8(level, t,
                        [&](const CPart& part, const CDitherRow& d)
                        {
@@ -677,6 +721,13 @@ int RenderDibReducedDithered(CTiledImage* level, const CDibTarget& t)
         return Render8(level, t, [n](const CPart&, const CDitherRow& d)
                        { DitherRowPlanarStep(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], n); });
     case COLOR_MODE_CMYK:
+        if (const CCmykScreenTable* cmyk = t.m_cmyk)
+            return Render8(level, t,
+                           [n, cmyk](const CPart&, const CDitherRow& d)
+                           {
+                               const CRgbRow rgb(*cmyk, d, d.n, n);
+                               DitherRowPlanar(d.out, d.x, d.y, d.n, rgb.r, rgb.g, rgb.b);
+                           });
         return Render8(level, t,
                        [n](const CPart&, const CDitherRow& d) {
                            DitherRowCmykStep(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], d.p[3],
@@ -693,12 +744,12 @@ int RenderDibReducedDithered(CTiledImage* level, const CDibTarget& t)
     }
 }
 
-// The screen table of the current tile memory brought up to the working set, for a CMYK level
-// drawn in 24 bits; null otherwise.
-const CCmykScreenTable* CmykScreenTableFor(int colorMode, int paletteFlag)
+// The screen table of the current tile memory brought up to the working set, for a CMYK level;
+// null otherwise.
+const CCmykScreenTable* CmykScreenTableFor(int colorMode)
 {
     CTileMemory* memory = CTileMemory::Current();
-    if (colorMode != COLOR_MODE_CMYK || paletteFlag || !memory)
+    if (colorMode != COLOR_MODE_CMYK || !memory)
         return nullptr;
     CCmykScreenTable& table = memory->GetCmykScreenTable();
     return table.Update(g_separationTables.m_cmyToRgb) ? &table : nullptr;
@@ -717,7 +768,7 @@ int RenderToDib(CTiledImage* level, std::uint8_t* bits, int stride, CIntPoint si
         return 0;
     const CDibTarget t{bits,      stride,    size,      screenPoint,
                        origin,    zoom,      colorMode, fillColor,
-                       colorTable, CmykScreenTableFor(colorMode, paletteFlag)};
+                       colorTable, CmykScreenTableFor(colorMode)};
     if (zoom == 0)
         return paletteFlag ? RenderDib1to1Dithered(level, t)
                            : RenderDib1to1(level, t, type, channel, alphaFlag);

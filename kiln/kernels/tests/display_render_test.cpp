@@ -491,7 +491,7 @@ TEST_F(DisplayRenderPoolTest, CmykAndInkViewsMatchCmykToRgbWithOneAndFourWorkers
     const Case cases[] = {
         {0, 0, 0, 0, CIntPoint(5, 3)},     {0, 0, 0, 1, CIntPoint(130, 0)},
         {0, 2, 0, 0, CIntPoint(77, 1)},    {0, 2, 1, 0, CIntPoint(0, 0)},
-        {0, 2, 2, 0, CIntPoint(200, 40)},  {0, 2, 3, 0, CIntPoint(1, 127)},
+        {0, 2, 2, 0, CIntPoint(120, 40)},  {0, 2, 3, 0, CIntPoint(1, 127)},
         {0, 1, 2, 0, CIntPoint(9, 9)},     {2, 0, 0, 0, CIntPoint(1001, 35)},
         {1, 0, 0, 1, CIntPoint(3, 255)},   {-1, 0, 0, 0, CIntPoint(7, 2)},
         {-2, 0, 0, 0, CIntPoint(1, 1)},
@@ -515,6 +515,34 @@ TEST_F(DisplayRenderPoolTest, CmykAndInkViewsMatchCmykToRgbWithOneAndFourWorkers
                       1);
             ExpectDib(dib, level.get(), COLOR_MODE_CMYK, c.origin, c.zoom, fill, c.type,
                       c.channel, false, c.gamma != 0);
+            byWorkers[w] = dib.bits;
+        }
+        EXPECT_TRUE(byWorkers[0] == byWorkers[1]) << "four workers drew other bytes than one";
+    }
+}
+
+TEST_F(DisplayRenderPoolTest, DitheredCmykViewsMatchTheReferenceWithOneAndFourWorkers)
+{
+    m_values = Scattered;
+    LevelPtr level = MakeLevel(400, 300, 4, COLOR_MODE_CMYK, {CIntPoint(1, 1)});
+    const CColor fill(70, 10, 200, 5);
+    const CIntPoint screen(13, 6);
+    for (int zoom : {0, 1, 3, -1, -2})
+    {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        // The area stays inside the zoomed level, as the callers keep it.
+        const CIntPoint origin =
+            zoom > 0 ? CIntPoint(zoom == 1 ? 301 : 1003, 517) : CIntPoint(3, 21);
+        std::vector<std::uint8_t> byWorkers[2];
+        const int workers[2] = {1, 4};
+        for (int w = 0; w < 2; ++w)
+        {
+            SetTilePassWorkers(workers[w]);
+            CDib dib(zoom < 0 ? 90 : 301, 40, 8);
+            ASSERT_EQ(Render(dib, level.get(), COLOR_MODE_CMYK, origin, zoom, fill, 0, 0, 0,
+                             screen),
+                      1);
+            ExpectDithered(dib, level.get(), COLOR_MODE_CMYK, origin, zoom, screen, fill);
             byWorkers[w] = dib.bits;
         }
         EXPECT_TRUE(byWorkers[0] == byWorkers[1]) << "four workers drew other bytes than one";
