@@ -243,8 +243,8 @@ CComposition* MakeCmykDocument(const CIntRect& view)
         delete c;
         return nullptr;
     }
-    auto* object = new CObjectLayer(SIDE, SIDE, COLOR_MODE_CMYK, MakeWhiteColor(COLOR_MODE_CMYK),
-                                    4, 3, 1);
+    auto* object =
+        new CObjectLayer(SIDE, SIDE, COLOR_MODE_CMYK, MakeWhiteColor(COLOR_MODE_CMYK), 4, 3, 1);
     bool ok = object->IsValid();
     CTiledImage* level = ok ? object->GetLevel0() : nullptr;
     const CIntRect range = ok ? level->TileRangeOfRect(view) : CIntRect();

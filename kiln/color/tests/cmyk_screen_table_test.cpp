@@ -83,7 +83,7 @@ struct GridCase
 
 TEST_F(CmykScreenTableTest, GivesCmykToRgbsBytesForEverySet)
 {
-    const GridCase cases[] = {{"linear", -1}, {"pattern 3", 3}, {"pattern 11", 11},
+    const GridCase cases[] = {{"linear", -1},   {"pattern 3", 3}, {"pattern 11", 11},
                               {"random", 1000}, {"all 255", 255}, {"all 0", 0}};
     for (const GridCase& grids : cases)
     {
@@ -106,8 +106,7 @@ TEST_F(CmykScreenTableTest, GivesCmykToRgbsBytesForEverySet)
             color_test::FillPattern(&set, grids.seed);
         ASSERT_EQ(m_table.Update(set), 1);
         ASSERT_TRUE(m_table.IsReady());
-        EXPECT_EQ(CountDifferences(m_table, TestPixels(static_cast<unsigned>(grids.seed + 7))),
-                  0);
+        EXPECT_EQ(CountDifferences(m_table, TestPixels(static_cast<unsigned>(grids.seed + 7))), 0);
     }
 }
 
