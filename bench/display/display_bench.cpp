@@ -4,11 +4,24 @@
 // (level 4 at 1:1, as the Kiln mode shows it) and by subsampling a finer level (level 2
 // reduced by 4). Each case in 24-bit colour and in 8-bit dithered indices. The goal is one
 // 16 ms timer slice a view.
+//
+// BM_CmykDocumentView is the screen a user waits for: a Kiln-mode CMYK document whose textured
+// object has two recorded channel operations that no tile has seen yet; the view's tiles are
+// brought up to date (the history replayed on the object's tiles, the composite made) and then
+// painted band by band. "paint ms" is the painting alone.
 #include "kiln/app/batch_services.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
+#include "kiln/color/separation_tables.h"
+#include "kiln/document/composition.h"
+#include "kiln/document/object_layer.h"
+#include "kiln/foundation/color_values.h"
 #include "kiln/kernels/display_render.h"
 #include "kiln/kernels/ordered_dither.h"
+#include "kiln/kernels/pixel_callback_operations.h"
+#include "kiln/operations/compound_operations.h"
+#include "kiln/operations/operation_ids.h"
+#include "kiln/operations/operation_registry.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/state_stack.h"
 #include "kiln/tiles/tile.h"
@@ -19,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -41,6 +55,33 @@ std::uint8_t PatternAt(int x, int y, int c)
     return static_cast<std::uint8_t>((((x + y * (c + 1)) >> 5) + ((h >> 24) & 63)) & 255);
 }
 
+// The working separation set of a plain subtractive press: red falls with cyan, green with
+// magenta, blue with yellow, so the CMYK pictures show in colour.
+void FillSubtractiveSet(CGridSet* set)
+{
+    for (int o = 0; o < GRID_OUTPUTS; ++o)
+        for (int s = 0; s < GRID_POINTS; ++s)
+            for (int i = 0; i < GRID_POINTS; ++i)
+                for (int j = 0; j < GRID_POINTS; ++j)
+                {
+                    // Rows are magenta, columns cyan, slices yellow.
+                    const int n = o == 0 ? j : o == 1 ? i : s;
+                    set->Grid(o, s)[i][j] = static_cast<std::uint8_t>(255 - std::min(32 * n, 255));
+                }
+}
+
+class CBenchApplication final : public IDocumentApplication
+{
+public:
+    CBrushNib* MakeBrushNib(int) override { return reinterpret_cast<CBrushNib*>(&m_byte); }
+    int MakesBrushNibs() override { return 1; }
+    void DeleteBrushNib(CBrushNib*) override {}
+    int GetBilinear() override { return 1; }
+    int GetObjectSelection() override { return 1; }
+    int GetUndoLevels() override { return 1; }
+    char m_byte = 0;
+};
+
 class CDisplayBench
 {
 public:
@@ -52,6 +93,10 @@ public:
     bool IsReady() const { return m_ready; }
     ~CDisplayBench()
     {
+        SetOperationRegistry(nullptr);
+        SetCompoundTable(nullptr);
+        delete m_registry;
+        delete m_compounds;
         FreeDisplayBuffer();
         FreeDitherTables();
         std::error_code ignored;
@@ -68,15 +113,26 @@ private:
         m_folder = pattern;
         std::string swap = m_folder + "/Kiln.swp";
         InstallBatchServices();
+        g_documentApplicationService.Install(&m_application);
         m_ready = BuildProductTable() && BuildUnitColorLists() &&
                   InitTileMemory(768L * 1024, swap.c_str(), swap.c_str()) && InitLevelGlobals() &&
-                  InitDitherTables() && AllocDisplayBuffer();
+                  InitDitherTables() && AllocDisplayBuffer() && RegisterToneAndMaskOperations();
+        m_registry = new COperationRegistry;
+        m_ready = m_ready && m_registry->FillBuiltins();
+        SetOperationRegistry(m_registry);
+        m_compounds = new CCompoundOperationTable;
+        m_ready = m_ready && m_compounds->FillBuiltins();
+        SetCompoundTable(m_compounds);
+        FillSubtractiveSet(&g_separationTables.m_cmyToRgb);
     }
 
     // Made first and deleted last.
     CTileMemory m_tiles;
     bool m_ready = false;
     std::string m_folder;
+    CBenchApplication m_application;
+    COperationRegistry* m_registry = nullptr;
+    CCompoundOperationTable* m_compounds = nullptr;
 };
 
 // A level of side x side pixels whose tiles under the view (zoomed by zoom) are made and
@@ -175,6 +231,112 @@ void BM_RenderView(benchmark::State& state)
 BENCHMARK(BM_RenderView)
     ->ArgsProduct({{COLOR_MODE_RGB, COLOR_MODE_CMYK}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// A Kiln-mode CMYK document of one textured object covering it, painted under the view at
+// level 0, with a channel addition and a blend recorded and not yet replayed.
+CComposition* MakeCmykDocument(const CIntRect& view)
+{
+    auto* c = new CComposition(SIDE, SIDE, 1, 300.0, 0, COLOR_MODE_CMYK,
+                               MakeWhiteColor(COLOR_MODE_CMYK), 1, nullptr);
+    if (!c->GetCompositeImage())
+    {
+        delete c;
+        return nullptr;
+    }
+    auto* object =
+        new CObjectLayer(SIDE, SIDE, COLOR_MODE_CMYK, MakeWhiteColor(COLOR_MODE_CMYK), 4, 3, 1);
+    bool ok = object->IsValid();
+    CTiledImage* level = ok ? object->GetLevel0() : nullptr;
+    const CIntRect range = ok ? level->TileRangeOfRect(view) : CIntRect();
+    for (int row = range.top; ok && row <= range.bottom; ++row)
+        for (int column = range.left; ok && column <= range.right; ++column)
+        {
+            CTileStateStack* stack = level->GetTileStack(column, row);
+            for (int k = 0; ok && k < 4; ++k)
+            {
+                ok = stack && stack->EnsurePlane(k);
+                CTile* plane = ok ? stack->GetPlane(k) : nullptr;
+                ok = ok && plane->Lock();
+                if (!ok)
+                    break;
+                for (int y = 0; y < TILE_SIZE; ++y)
+                    for (int x = 0; x < TILE_SIZE; ++x)
+                        plane->SetPixel(x, y, PatternAt(column * 128 + x, row * 128 + y, k));
+                plane->MarkDirty();
+                plane->Unlock();
+            }
+        }
+    ok = ok && object->RecordCheckpoint(0) && object->RecordInts(OP_CHANNEL_ADD, 1, 2, 1, -60) &&
+         object->RecordInts(OP_CHANNEL_BLEND, 0, 3, 0, 96);
+    if (!ok || !c->AddObject(object, CIntPoint(0, 0)))
+    {
+        delete object;
+        delete c;
+        return nullptr;
+    }
+    return c;
+}
+
+// The view of the document, band by band, as the document window paints it.
+int PaintDocumentView(CComposition* c, const CIntRect& view)
+{
+    const int stride = DibStride(view.Width(), 24);
+    const int rows = RowsPerBand(stride);
+    for (int y = 0; y < view.Height(); y += rows)
+    {
+        const int n = std::min(rows, view.Height() - y);
+        if (!c->RenderViewToDib(g_displayBuffer, stride, CIntPoint(view.Width(), n),
+                                CIntPoint(0, y), CIntPoint(view.left, view.top + y), 0, 0, 0))
+            return 0;
+        benchmark::DoNotOptimize(g_displayBuffer[0]);
+    }
+    return 1;
+}
+
+void BM_CmykDocumentView(benchmark::State& state)
+{
+    if (!CDisplayBench::Get().IsReady())
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    const CIntRect view(9000, 9000, 9000 + VIEW_WIDTH, 9000 + VIEW_HEIGHT);
+    double paintSeconds = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CComposition* c = MakeCmykDocument(view);
+        if (!c)
+        {
+            state.SkipWithError("the document could not be made");
+            return;
+        }
+        c->SetViewLevel(0);
+        state.ResumeTiming();
+        int cancelled = 0;
+        if (!c->RecompositeRect(view, 0, &cancelled, nullptr, nullptr))
+            state.SkipWithError("the view could not be brought up to date");
+        const auto paintStart = std::chrono::steady_clock::now();
+        if (!PaintDocumentView(c, view))
+            state.SkipWithError("a tile could not be locked");
+        paintSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - paintStart).count();
+        state.PauseTiming();
+        // The last band must show the texture: a flat view would time a solid fill.
+        bool seen[256] = {};
+        int values = 0;
+        for (int i = 0; i < DibStride(VIEW_WIDTH, 24); ++i)
+            values += !seen[g_displayBuffer[i]] ? (seen[g_displayBuffer[i]] = true, 1) : 0;
+        if (values < 32)
+            state.SkipWithError("the view shows no texture");
+        delete c;
+        state.ResumeTiming();
+    }
+    state.counters["paint ms"] = 1000.0 * paintSeconds / static_cast<double>(state.iterations());
+    state.SetLabel("CMYK 1:1 brought up to date and painted, 24-bit");
+}
+
+BENCHMARK(BM_CmykDocumentView)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

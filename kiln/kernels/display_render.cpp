@@ -2,14 +2,17 @@
 // reduced, as 24-bit colour or as dithered indices of the display palette.
 #include "kiln/kernels/display_render.h"
 
+#include "kiln/color/cmyk_screen_table.h"
 #include "kiln/color/color_conversion.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/foundation/worker_pool.h"
 #include "kiln/kernels/ordered_dither.h"
 #include "kiln/tiles/channel_set.h"
 #include "kiln/tiles/product_table.h"
 #include "kiln/tiles/tile.h"
+#include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <algorithm>
@@ -30,6 +33,9 @@ struct CDibTarget
     int m_colorMode;
     const CColor* m_fill;
     const CColorTable* m_table;
+    // The CMYK values of the working set for the screen; null for other modes, and when the
+    // table cannot be had (CmykToRgb then gives the same bytes pixel by pixel).
+    const CCmykScreenTable* m_cmyk;
 };
 
 // A plane of zeros, for the inks and primaries that type 2 leaves out.
@@ -101,11 +107,59 @@ int SourceRowOffset(const CZoom& zoom, const CPart& part, int r)
            part.sourceX;
 }
 
-// Tiles row by row from the top, left to right; each part handed to `render`. 0 when a tile's
-// planes cannot be locked.
-template <class Render>
-int WalkTiles(CTiledImage* level, const CDibTarget& t, Render render)
+// A part with the planes of its tile locked (none for an absent tile).
+struct CLockedPart
 {
+    CPart part;
+    CTile* tiles[MAX_TILE_CHANNELS];
+};
+
+// Locks the planes of tile (column, row) into p; 0 when they cannot be locked.
+int LockPart(CTiledImage* level, int column, int row, CLockedPart* p)
+{
+    CPart& part = p->part;
+    part.planeCount = 0;
+    CTileChannelSet* state = level->IsTileInGrid(column, row) && level->HasTile(column, row)
+                                 ? level->GetState(column, row, 0)
+                                 : nullptr;
+    int n = state ? std::min(state->GetChannelCount(), MAX_TILE_CHANNELS) : 0;
+    for (int k = 0; k < n; ++k)
+        if (!(p->tiles[k] = state->GetPlane(k)))
+            n = 0;
+    if (n == 0)
+        return 1;
+    if (!LockTiles(p->tiles, n))
+        return 0;
+    for (int k = 0; k < n; ++k)
+        part.planes[k] = p->tiles[k]->GetData();
+    part.planeCount = n;
+    return 1;
+}
+
+// The most parts one batch of a walk holds locked at once: a band of a wide window, also
+// reduced by 4.
+constexpr int MAX_BATCH_PARTS = 64;
+
+// Tiles row by row from the top, left to right, handed to `render(parts, count)` in batches of
+// up to `batchLimit` locked parts, which are unlocked after it. 0 when a tile's planes cannot be
+// locked (the parts before it are drawn first); a batch that holds the memory another tile
+// needs is drawn and let go before that tile is tried once more on its own.
+template <class RenderBatch>
+int WalkTiles(CTiledImage* level, const CDibTarget& t, int batchLimit, RenderBatch render)
+{
+    CLockedPart batch[MAX_BATCH_PARTS];
+    int count = 0;
+    auto flush = [&]()
+    {
+        if (count == 0)
+            return;
+        render(static_cast<const CLockedPart*>(batch), count);
+        for (int i = 0; i < count; ++i)
+            if (batch[i].part.planeCount > 0)
+                UnlockTiles(batch[i].tiles, batch[i].part.planeCount);
+        count = 0;
+    };
+    batchLimit = std::clamp(batchLimit, 1, MAX_BATCH_PARTS);
     const CZoom zoom{t.m_zoom};
     const long long ax0 = t.m_origin.x, ay0 = t.m_origin.y;
     const long long ax1 = ax0 + t.m_size.x, ay1 = ay0 + t.m_size.y;
@@ -133,29 +187,51 @@ int WalkTiles(CTiledImage* level, const CDibTarget& t, Render render)
             part.sourceX = static_cast<int>(zoom.Down(x0) & (TILE_SIZE - 1));
             part.planeCount = 0;
             const int c = static_cast<int>(column), r = static_cast<int>(row);
-            CTileChannelSet* state =
-                level->IsTileInGrid(c, r) && level->HasTile(c, r) ? level->GetState(c, r, 0)
-                                                                   : nullptr;
-            CTile* tiles[MAX_TILE_CHANNELS];
-            int n = state ? std::min(state->GetChannelCount(), MAX_TILE_CHANNELS) : 0;
-            for (int k = 0; k < n; ++k)
-                if (!(tiles[k] = state->GetPlane(k)))
-                    n = 0;
-            if (n == 0)
+            batch[count].part = part;
+            if (!LockPart(level, c, r, &batch[count]))
             {
-                render(part);
-                continue;
+                flush();
+                batch[0].part = part;
+                if (!LockPart(level, c, r, &batch[0]))
+                    return 0;
             }
-            if (!LockTiles(tiles, n))
-                return 0;
-            for (int k = 0; k < n; ++k)
-                part.planes[k] = tiles[k]->GetData();
-            part.planeCount = n;
-            render(part);
-            UnlockTiles(tiles, n);
+            if (++count == batchLimit)
+                flush();
         }
     }
+    flush();
     return 1;
+}
+
+// One part after the other on the calling thread.
+template <class Render>
+int WalkTilesInTurn(CTiledImage* level, const CDibTarget& t, Render render)
+{
+    return WalkTiles(level, t, 1,
+                     [&](const CLockedPart* parts, int count)
+                     {
+                         for (int i = 0; i < count; ++i)
+                             render(parts[i].part);
+                     });
+}
+
+// The parts of each batch shared out over the worker pool. A part writes only its own pixels of
+// the DIB and reads only its own locked planes and tables nobody changes meanwhile, so the
+// DIB is the same whatever the number of workers.
+template <class Render>
+int WalkTilesOnPool(CTiledImage* level, const CDibTarget& t, Render render)
+{
+    CWorkerPool& pool = GetTilePassPool();
+    if (pool.GetWorkerCount() == 1)
+        return WalkTilesInTurn(level, t, render);
+    return WalkTiles(level, t, MAX_BATCH_PARTS,
+                     [&](const CLockedPart* parts, int count)
+                     {
+                         if (count == 1)
+                             render(parts[0].part);
+                         else
+                             pool.Run(count, [&](int i) { render(parts[i].part); });
+                     });
 }
 
 // The fill colour as red, green, blue; white without one.
@@ -240,6 +316,7 @@ struct CRowSource
     const std::uint8_t* p[4];
     int primary;
     const CColorTable* table;
+    const CCmykScreenTable* cmyk;
 };
 
 // The 24-bit row writer of one geometry: `sample(n, put)` calls put(i, out) with source pixel
@@ -261,6 +338,13 @@ void WriteRow24(const CRowSource& s, std::uint8_t* out, int n, Sample sample)
         break;
     case Show::Cmyk:
     case Show::Ink:
+        if (const CCmykScreenTable* cmyk = s.cmyk)
+        {
+            sample(out, n,
+                   [p, cmyk](long i, std::uint8_t* o)
+                   { cmyk->ConvertToBgr(p[0][i], p[1][i], p[2][i], p[3][i], o); });
+            break;
+        }
         sample(out, n,
                [p](long i, std::uint8_t* o)
                {
@@ -347,10 +431,10 @@ auto Repeated(int phase, int factor)
 
 // The row source of a tile in mode `mode`; type and channel as RenderDib1to1 takes them (0 for
 // every other member).
-CRowSource MakeRowSource(const CPart& part, int mode, const CColorTable* table, int type,
-                         int channel)
+CRowSource MakeRowSource(const CPart& part, int mode, const CColorTable* table,
+                         const CCmykScreenTable* cmyk, int type, int channel)
 {
-    CRowSource s{Show::Nothing, {ZERO_ROW, ZERO_ROW, ZERO_ROW, ZERO_ROW}, 0, table};
+    CRowSource s{Show::Nothing, {ZERO_ROW, ZERO_ROW, ZERO_ROW, ZERO_ROW}, 0, table, cmyk};
     const int colorPlanes = ColorPlaneCount(mode);
     if (colorPlanes == 0 || part.planeCount < colorPlanes)
         return s;
@@ -415,27 +499,30 @@ int Render24(CTiledImage* level, const CDibTarget& t, int type, int channel, Wri
 {
     const CZoom zoom{t.m_zoom};
     const bool gamma = IsGammaEnabled() != 0;
-    return WalkTiles(level, t,
-                     [&](const CPart& part)
-                     {
-                         if (part.planeCount == 0)
-                         {
-                             Fill24(t, part);
-                             return;
-                         }
-                         const CRowSource source =
-                             MakeRowSource(part, t.m_colorMode, t.m_table, type, channel);
-                         if (source.show == Show::Nothing)
-                             return;
-                         for (int r = 0; r < part.height; ++r)
-                         {
-                             std::uint8_t* out = DibRow(t, part, r, 3);
-                             const int offset = SourceRowOffset(zoom, part, r);
-                             write(part, AtOffset(source, offset), out, offset);
-                             if (gamma)
-                                 ApplyGamma(out, part.width);
-                         }
-                     });
+    auto render = [&](const CPart& part)
+    {
+        if (part.planeCount == 0)
+        {
+            Fill24(t, part);
+            return;
+        }
+        const CRowSource source =
+            MakeRowSource(part, t.m_colorMode, t.m_table, t.m_cmyk, type, channel);
+        if (source.show == Show::Nothing)
+            return;
+        for (int r = 0; r < part.height; ++r)
+        {
+            std::uint8_t* out = DibRow(t, part, r, 3);
+            const int offset = SourceRowOffset(zoom, part, r);
+            write(part, AtOffset(source, offset), out, offset);
+            if (gamma)
+                ApplyGamma(out, part.width);
+        }
+    };
+    // Only the CMYK conversion costs enough per pixel to be worth the workers.
+    if (t.m_colorMode == COLOR_MODE_CMYK)
+        return WalkTilesOnPool(level, t, render);
+    return WalkTilesInTurn(level, t, render);
 }
 
 // The 8-bit members' body: each row of a part handed to the dither routine of the mode, with
@@ -455,28 +542,55 @@ int Render8(CTiledImage* level, const CDibTarget& t, Dither dither)
     const CZoom zoom{t.m_zoom};
     const int mode = t.m_colorMode;
     const int colorPlanes = ColorPlaneCount(mode);
-    return WalkTiles(level, t,
-                     [&](const CPart& part)
-                     {
-                         if (part.planeCount == 0)
-                         {
-                             Fill8(t, part);
-                             return;
-                         }
-                         if (colorPlanes == 0 || part.planeCount < colorPlanes)
-                             return;
-                         for (int r = 0; r < part.height; ++r)
-                         {
-                             const int offset = SourceRowOffset(zoom, part, r);
-                             const std::uint8_t* p[4] = {};
-                             for (int k = 0; k < colorPlanes; ++k)
-                                 p[k] = part.planes[k] + offset;
-                             CDitherRow row{DibRow(t, part, r, 1), t.m_screenPoint.x + part.dibX,
-                                            t.m_screenPoint.y + part.dibY + r, part.width, p};
-                             dither(part, row);
-                         }
-                     });
+    auto render = [&](const CPart& part)
+    {
+        if (part.planeCount == 0)
+        {
+            Fill8(t, part);
+            return;
+        }
+        if (colorPlanes == 0 || part.planeCount < colorPlanes)
+            return;
+        for (int r = 0; r < part.height; ++r)
+        {
+            const int offset = SourceRowOffset(zoom, part, r);
+            const std::uint8_t* p[4] = {};
+            for (int k = 0; k < colorPlanes; ++k)
+                p[k] = part.planes[k] + offset;
+            CDitherRow row{DibRow(t, part, r, 1), t.m_screenPoint.x + part.dibX,
+                           t.m_screenPoint.y + part.dibY + r, part.width, p};
+            dither(part, row);
+        }
+    };
+    if (mode == COLOR_MODE_CMYK)
+        return WalkTilesOnPool(level, t, render);
+    return WalkTilesInTurn(level, t, render);
 }
+
+// `count` CMYK pixels of a dithered row, every `step`-th from the first, made red, green and
+// blue through the screen table for the planar dither, which then gives the bytes the CMYK
+// dither would.
+struct CRgbRow
+{
+    std::uint8_t r[TILE_SIZE];
+    std::uint8_t g[TILE_SIZE];
+    std::uint8_t b[TILE_SIZE];
+
+    CRgbRow(const CCmykScreenTable& table, const CDitherRow& d, int count, int step)
+    {
+        count = std::min(count, TILE_SIZE);
+        const std::uint8_t* const* p = d.p;
+        long source = 0;
+        for (int i = 0; i < count; ++i, source += step)
+        {
+            std::uint8_t bgr[3];
+            table.ConvertToBgr(p[0][source], p[1][source], p[2][source], p[3][source], bgr);
+            r[i] = bgr[2];
+            g[i] = bgr[1];
+            b[i] = bgr[0];
+        }
+    }
+};
 
 int RenderDib1to1(CTiledImage* level, const CDibTarget& t, int type, int channel, int alphaFlag)
 {
@@ -531,6 +645,13 @@ int RenderDib1to1Dithered(CTiledImage* level, const CDibTarget& t)
         return Render8(level, t, [](const CPart&, const CDitherRow& d)
                        { DitherRowPlanar(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2]); });
     case COLOR_MODE_CMYK:
+        if (const CCmykScreenTable* cmyk = t.m_cmyk)
+            return Render8(level, t,
+                           [cmyk](const CPart&, const CDitherRow& d)
+                           {
+                               const CRgbRow rgb(*cmyk, d, d.n, 1);
+                               DitherRowPlanar(d.out, d.x, d.y, d.n, rgb.r, rgb.g, rgb.b);
+                           });
         return Render8(level, t, [](const CPart&, const CDitherRow& d)
                        { DitherRowCmyk(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], d.p[3]); });
     case COLOR_MODE_INDEXED:
@@ -559,6 +680,16 @@ int RenderDibMagnifiedDithered(CTiledImage* level, const CDibTarget& t)
                                                  phaseOf(part), m);
                        });
     case COLOR_MODE_CMYK:
+        if (const CCmykScreenTable* cmyk = t.m_cmyk)
+            return Render8(level, t,
+                           [&](const CPart& part, const CDitherRow& d)
+                           {
+                               // The source pixels the row repeats: one more each m outputs.
+                               const int phase = phaseOf(part);
+                               const CRgbRow rgb(*cmyk, d, (phase + d.n - 1) / m + 1, 1);
+                               DitherRowPlanarRepeat(d.out, d.x, d.y, d.n, rgb.r, rgb.g, rgb.b,
+                                                     phase, m);
+                           });
         return Render8(level, t,
                        [&](const CPart& part, const CDitherRow& d)
                        {
@@ -590,6 +721,13 @@ int RenderDibReducedDithered(CTiledImage* level, const CDibTarget& t)
         return Render8(level, t, [n](const CPart&, const CDitherRow& d)
                        { DitherRowPlanarStep(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], n); });
     case COLOR_MODE_CMYK:
+        if (const CCmykScreenTable* cmyk = t.m_cmyk)
+            return Render8(level, t,
+                           [n, cmyk](const CPart&, const CDitherRow& d)
+                           {
+                               const CRgbRow rgb(*cmyk, d, d.n, n);
+                               DitherRowPlanar(d.out, d.x, d.y, d.n, rgb.r, rgb.g, rgb.b);
+                           });
         return Render8(level, t,
                        [n](const CPart&, const CDitherRow& d) {
                            DitherRowCmykStep(d.out, d.x, d.y, d.n, d.p[0], d.p[1], d.p[2], d.p[3],
@@ -606,6 +744,17 @@ int RenderDibReducedDithered(CTiledImage* level, const CDibTarget& t)
     }
 }
 
+// The screen table of the current tile memory brought up to the working set, for a CMYK level;
+// null otherwise.
+const CCmykScreenTable* CmykScreenTableFor(int colorMode)
+{
+    CTileMemory* memory = CTileMemory::Current();
+    if (colorMode != COLOR_MODE_CMYK || !memory)
+        return nullptr;
+    CCmykScreenTable& table = memory->GetCmykScreenTable();
+    return table.Update(g_separationTables.m_cmyToRgb) ? &table : nullptr;
+}
+
 } // namespace
 
 int RenderToDib(CTiledImage* level, std::uint8_t* bits, int stride, CIntPoint size,
@@ -617,8 +766,9 @@ int RenderToDib(CTiledImage* level, std::uint8_t* bits, int stride, CIntPoint si
         return 1;
     if (!bits)
         return 0;
-    const CDibTarget t{bits,      stride,    size,     screenPoint, origin,
-                       zoom,      colorMode, fillColor, colorTable};
+    const CDibTarget t{bits,      stride,    size,      screenPoint,
+                       origin,    zoom,      colorMode, fillColor,
+                       colorTable, CmykScreenTableFor(colorMode)};
     if (zoom == 0)
         return paletteFlag ? RenderDib1to1Dithered(level, t)
                            : RenderDib1to1(level, t, type, channel, alphaFlag);

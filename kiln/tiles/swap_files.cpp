@@ -3,7 +3,6 @@
 #include "kiln/foundation/file_layer.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
-#include "kiln/foundation/saturate.h"
 #include "kiln/foundation/settings.h"
 #include "kiln/tiles/tile_memory.h"
 #include "kiln/tiles/tile_services.h"
@@ -11,9 +10,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -265,6 +266,24 @@ int CreatePrivateSwapFile(const char* path, char** madePath, char* shownPath, in
 
 } // namespace
 
+bool CSwapSlotBook::NextSlotOffset(int file, std::int64_t* offset) const
+{
+    const std::int64_t end = m_ends[file];
+    const std::int64_t last = std::numeric_limits<std::int64_t>::max() - TILE_BLOCK_BYTES;
+    if (end > last || GetHeldBytes() > last)
+        return false;
+    if (m_sizeLimit >= 0 && GetHeldBytes() + TILE_BLOCK_BYTES > m_sizeLimit)
+        return false;
+    *offset = end;
+    return true;
+}
+
+void CSwapSlotBook::AddSlot(int file)
+{
+    m_ends[file] += TILE_BLOCK_BYTES;
+    ++m_appendedSlots;
+}
+
 void CSwapFiles::CloseFile(CFile* file)
 {
     if (file->m_handle != NO_FILE)
@@ -277,30 +296,30 @@ void CSwapFiles::CloseFile(CFile* file)
     MemFree(file->m_path);
     file->m_path = nullptr;
     file->m_handle = NO_FILE;
-    file->m_end = 0;
+    m_book.ClearFile(file->m_index);
 }
 
-bool CSwapFiles::AppendSlot(CFile* file, const std::uint8_t* pixels, long* offset)
+bool CSwapFiles::AppendSlot(CFile* file, const std::uint8_t* pixels, std::int64_t* offset)
 {
-    if (file->m_handle == NO_FILE || file->m_end > LONG_MAX - TILE_BLOCK_BYTES)
+    if (file->m_handle == NO_FILE)
         return false;
-    const long long held = static_cast<long long>(m_primary.m_end) + m_secondary.m_end;
-    if (m_sizeLimit >= 0 && held + TILE_BLOCK_BYTES > m_sizeLimit)
+    std::int64_t end = 0;
+    if (!m_book.NextSlotOffset(file->m_index, &end))
     {
         errno = ENOSPC;
         return false;
     }
-    if (!FileWriteAt(file->m_handle, pixels, TILE_BLOCK_BYTES, file->m_end))
+    if (!FileWriteAt(file->m_handle, pixels, TILE_BLOCK_BYTES, end))
         return false;
-    *offset = file->m_end;
-    file->m_end += TILE_BLOCK_BYTES;
+    *offset = end;
+    m_book.AddSlot(file->m_index);
     return true;
 }
 
 int CSwapFiles::Open(const char* primaryPath, const char* secondaryPath)
 {
     Close();
-    m_appendedSlots = 0;
+    m_book.ClearGrowth();
     if (!primaryPath)
         return 0;
 
@@ -351,7 +370,7 @@ CSwapSlot* CSwapFiles::WriteNewSlot(const std::uint8_t* pixels)
         return slot;
     }
 
-    long offset = 0;
+    std::int64_t offset = 0;
     int file = NO_FILE;
     if (AppendSlot(&m_primary, pixels, &offset))
         file = m_primary.m_handle;
@@ -369,7 +388,6 @@ CSwapSlot* CSwapFiles::WriteNewSlot(const std::uint8_t* pixels)
     slot->m_offset = offset;
     slot->m_file = file;
     slot->m_next = nullptr;
-    ++m_appendedSlots;
     if (ITileMemoryClient* client = g_tileMemoryClientService.Require())
         client->UpdateSwapSpaceDisplay();
     return slot;
@@ -400,16 +418,9 @@ void CSwapFiles::ReleaseSlot(CSwapSlot* slot)
     ++m_freeSlotCount;
 }
 
-long CSwapFiles::GetGrowthBytes() const
+std::int64_t CSwapFiles::GetCapacityTiles() const
 {
-    return SaturateLongToInt32(static_cast<long long>(m_appendedSlots) * TILE_BLOCK_BYTES);
-}
-
-long CSwapFiles::GetCapacityTiles() const
-{
-    long long tiles = static_cast<long long>(GetFreeSwapKB()) / 16;
-    tiles += m_freeSlotCount;
-    return SaturateLongToInt32(tiles);
+    return static_cast<std::int64_t>(GetFreeSwapKB()) / 16 + m_freeSlotCount;
 }
 
 long CSwapFiles::TakeUnstoredTiles()
@@ -471,42 +482,41 @@ void ReleaseSwapSlot(CSwapSlot* slot)
         FreeTileRecord(slot, sizeof(CSwapSlot));
 }
 
-long GetSwapGrowthBytes()
+std::int64_t GetSwapGrowthBytes()
 {
     CSwapFiles* files = CurrentSwapFiles();
     return files ? files->GetGrowthBytes() : 0;
 }
 
-long GetSwapCapacityTiles()
+std::int64_t GetSwapCapacityTiles()
 {
     CSwapFiles* files = CurrentSwapFiles();
-    return files ? files->GetCapacityTiles() : SaturateLongToInt32(GetFreeSwapKB() / 16);
+    return files ? files->GetCapacityTiles() : static_cast<std::int64_t>(GetFreeSwapKB()) / 16;
 }
 
-long GetAvailableSwapTiles()
+std::int64_t GetAvailableSwapTiles()
 {
-    long long available = GetSwapCapacityTiles();
+    std::int64_t available = GetSwapCapacityTiles();
     ITileMemoryClient* client = g_tileMemoryClientService.Require();
     if (!client)
         return 0;
-    available -= client->GetOpenDocumentTiles();
-    return SaturateLongToInt32(available);
+    return available - client->GetOpenDocumentTiles();
 }
 
 namespace
 {
 
-void ShowSwapShort(long long missingTiles)
+void ShowSwapShort(std::int64_t missingTiles)
 {
     if (missingTiles > 64)
-        ShowErrorBox(IDS_SWAP_SHORT_MB, static_cast<long>(SaturateLongToInt32(missingTiles / 64)));
+        ShowErrorBox(IDS_SWAP_SHORT_MB, static_cast<long>(missingTiles / 64));
     else
         ShowErrorBox(IDS_SWAP_SHORT_KB, static_cast<long>(missingTiles * 16));
 }
 
 } // namespace
 
-int CheckSwapSpace(long neededTiles, long availableTiles)
+int CheckSwapSpace(std::int64_t neededTiles, std::int64_t availableTiles)
 {
     ITileMemoryClient* client = g_tileMemoryClientService.Require();
     if (!client)
@@ -515,7 +525,7 @@ int CheckSwapSpace(long neededTiles, long availableTiles)
         return 1;
     if (availableTiles >= neededTiles)
         return 1;
-    ShowSwapShort(static_cast<long long>(neededTiles) - availableTiles);
+    ShowSwapShort(neededTiles - availableTiles);
     return 0;
 }
 
@@ -532,15 +542,15 @@ int ReportSwapShortfall()
         return 0;
     // The tiles that found no room, and on a disk that is full as well the room the open
     // documents are short of, as the guards count it.
-    long long missing = files->TakeUnstoredTiles();
-    const long long available = GetAvailableSwapTiles();
+    std::int64_t missing = files->TakeUnstoredTiles();
+    const std::int64_t available = GetAvailableSwapTiles();
     if (available < 0)
         missing -= available;
     ShowSwapShort(missing);
     return 1;
 }
 
-void SetSwapSizeLimit(long long bytes)
+void SetSwapSizeLimit(std::int64_t bytes)
 {
     if (CSwapFiles* files = CurrentSwapFiles())
         files->SetSizeLimit(bytes);

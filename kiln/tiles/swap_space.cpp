@@ -5,7 +5,6 @@
 
 #include "kiln/foundation/memory.h"
 #include "kiln/foundation/messages.h"
-#include "kiln/foundation/saturate.h"
 #include "kiln/foundation/settings.h"
 
 #include <cstdlib>
@@ -14,35 +13,35 @@
 namespace
 {
 
-long long TilesOfSize(CIntPoint size)
+std::int64_t TilesOfSize(CIntPoint size)
 {
     CIntPoint grid = TileGridSizeFor(size);
     if (grid.x <= 0 || grid.y <= 0)
         return 0;
-    return static_cast<long long>(grid.x) * grid.y;
+    return static_cast<std::int64_t>(grid.x) * grid.y;
 }
 
 } // namespace
 
 int CheckSwapForPyramid(CIntPoint size, int planes, int levels)
 {
-    long available = GetAvailableSwapTiles();
-    long long needed = 0;
+    const std::int64_t available = GetAvailableSwapTiles();
+    std::int64_t needed = 0;
     for (int level = 0; level < levels; ++level)
     {
         needed += static_cast<long long>(planes) * TilesOfSize(size);
         size = CIntPoint(size.x / 2, size.y / 2);
     }
-    return CheckSwapSpace(SaturateLongToInt32(needed), available);
+    return CheckSwapSpace(needed, available);
 }
 
 int CheckSwapForPyramids(int n, const CIntRect* rects, const int* counts)
 {
-    long available = GetAvailableSwapTiles();
-    long long needed = 0;
+    const std::int64_t available = GetAvailableSwapTiles();
+    std::int64_t needed = 0;
     for (int i = 0; i < n; ++i)
-        needed += (static_cast<long long>(counts[i]) + 1) * TilesOfSize(rects[i].GetSize());
-    return CheckSwapSpace(SaturateLongToInt32(needed), available);
+        needed += (static_cast<std::int64_t>(counts[i]) + 1) * TilesOfSize(rects[i].GetSize());
+    return CheckSwapSpace(needed, available);
 }
 
 namespace

@@ -40,7 +40,7 @@ struct CTileBlock
 // file-backed tile the position of its stream record in an open document file.
 struct CSwapSlot
 {
-    long m_offset;
+    std::int64_t m_offset;
     int m_file;
     CSwapSlot* m_next;
 };
@@ -54,7 +54,7 @@ void* AllocTileRecord(std::size_t bytes);
 void FreeTileRecord(void* block, std::size_t bytes);
 // Heap bytes the records hold now (with the heap's header and rounding), and the budget blocks
 // they take.
-long GetTileRecordBytes();
+std::int64_t GetTileRecordBytes();
 int GetTileRecordBlocks();
 
 class CTileMemory;
@@ -160,7 +160,7 @@ public:
     int WriteStream(int file, int packFlag);
     int ReadStream(int file);
     int ReadFileRecord();
-    int SetFileRecord(int file, long offset);
+    int SetFileRecord(int file, std::int64_t offset);
 
 private:
     friend class CTileMemory;

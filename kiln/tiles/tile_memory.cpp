@@ -440,10 +440,11 @@ void CTileMemory::ForgetIdleTiles()
     m_lruCount = 0;
 }
 
-long CTileMemory::RecordBlocksWanted() const
+std::int64_t CTileMemory::RecordBlocksWanted() const
 {
     // Records made before this memory existed are freed into its count too.
-    return std::clamp(m_recordBytes / TILE_BLOCK_BYTES, 0L, std::max(m_recordBlockLimit, 0L));
+    const std::int64_t limit = std::max<std::int64_t>(m_recordBlockLimit, 0);
+    return std::clamp<std::int64_t>(m_recordBytes / TILE_BLOCK_BYTES, 0, limit);
 }
 
 // Brings the blocks the records take in line with their bytes. Evicting a tile may make a swap
@@ -713,6 +714,7 @@ void CTileMemory::Shutdown()
     m_recordBlocksOwed = 0;
     m_running = false;
     m_swapFiles.Close();
+    m_cmykScreenTable.Free();
     FreePackBuffer();
 }
 
@@ -843,7 +845,7 @@ void FreeTileRecord(void* block, std::size_t bytes)
         MemFree(block);
 }
 
-long GetTileRecordBytes()
+std::int64_t GetTileRecordBytes()
 {
     CTileMemory* memory = CTileMemory::Current();
     return memory ? memory->GetRecordBytes() : 0;

@@ -4,6 +4,7 @@
 // channel_set.h and tiled_image.h act on the current one.
 #pragma once
 
+#include "kiln/color/cmyk_screen_table.h"
 #include "kiln/foundation/base_object.h"
 #include "kiln/foundation/memory.h"
 #include "kiln/tiles/contrast_tables.h"
@@ -56,7 +57,7 @@ public:
 
     void* AllocRecord(std::size_t bytes);
     void FreeRecord(void* block, std::size_t bytes);
-    long GetRecordBytes() const { return m_recordBytes; }
+    std::int64_t GetRecordBytes() const { return m_recordBytes; }
     int GetRecordBlocks() const { return m_recordBlocks; }
 
     // 32,768 bytes while the memory manager runs, else null.
@@ -78,6 +79,8 @@ public:
     CSelectionColor& GetSelectionColor() { return m_selectionColor; }
     CContrastTables& GetContrastTables() { return m_contrastTables; }
     CLevelResources& GetLevelResources() { return m_levelResources; }
+    // Made by the first CMYK screen drawn, and again when the working separation set changed.
+    CCmykScreenTable& GetCmykScreenTable() { return m_cmykScreenTable; }
 
 private:
     friend class CTile;
@@ -86,7 +89,7 @@ private:
     void LinkNewest(CTile* tile);
     void Unlink(CTile* tile);
     int FreeOneBlockToHeap();
-    long RecordBlocksWanted() const;
+    std::int64_t RecordBlocksWanted() const;
     void SettleRecordBlocks();
     // The members of the eight work tiles, for what makes and deletes them together.
     std::array<CTile**, 8> WorkTileSlots();
@@ -117,7 +120,7 @@ private:
 
     // The records' share of the budget. Blocks they took while every tile was locked are owed:
     // the next blocks to come free go to the heap instead of the spare pool.
-    long m_recordBytes = 0;
+    std::int64_t m_recordBytes = 0;
     int m_recordBlocks = 0;
     int m_recordBlocksOwed = 0;
     bool m_settlingRecords = false;
@@ -140,4 +143,5 @@ private:
     CSelectionColor m_selectionColor;
     CContrastTables m_contrastTables;
     CLevelResources m_levelResources;
+    CCmykScreenTable m_cmykScreenTable;
 };

@@ -228,7 +228,7 @@ int CTile::ReadFileRecord()
     return ReadRecordPayload(m_storedCopy->m_file, kind, m_block->m_pixels);
 }
 
-int CTile::SetFileRecord(int file, long offset)
+int CTile::SetFileRecord(int file, std::int64_t offset)
 {
     auto* record = static_cast<CSwapSlot*>(AllocTileRecord(sizeof(CSwapSlot)));
     if (!record)

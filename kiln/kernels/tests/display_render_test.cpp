@@ -4,9 +4,13 @@
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
 #include "kiln/color/separation_tables.h"
+#include "kiln/foundation/worker_pool.h"
 #include "kiln/kernels/ordered_dither.h"
 #include "kiln/testing/level_pixels.h"
 #include "kiln/testing/engine_fixture.h"
+#include "kiln/tiles/state_stack.h"
+#include "kiln/tiles/swap_files.h"
+#include "kiln/tiles/tile.h"
 #include "kiln/tiles/tiled_image.h"
 
 #include <gtest/gtest.h>
@@ -454,6 +458,147 @@ TEST_F(DisplayRenderTest, OtherModesDrawOnlyTheFillAndTheSkipFlagNothing)
                           0),
               1);
     EXPECT_EQ(untouched.bits, CDib(4, 1, 24).bits);
+}
+
+// Pixels whose inks jump about: every byte value of every ink, in no order.
+int Scattered(int x, int y, int k)
+{
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
+                 static_cast<unsigned>(k) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<int>((h ^ (h >> 16)) & 255);
+}
+
+// The CMYK view shares its tiles out over the worker pool.
+class DisplayRenderPoolTest : public DisplayRenderTest
+{
+protected:
+    void TearDown() override
+    {
+        SetTilePassWorkers(0);
+        DisplayRenderTest::TearDown();
+    }
+};
+
+TEST_F(DisplayRenderPoolTest, CmykAndInkViewsMatchCmykToRgbWithOneAndFourWorkers)
+{
+    m_values = Scattered;
+    struct Case
+    {
+        int zoom, type, channel, gamma;
+        CIntPoint origin;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, CIntPoint(5, 3)},     {0, 0, 0, 1, CIntPoint(130, 0)},
+        {0, 2, 0, 0, CIntPoint(77, 1)},    {0, 2, 1, 0, CIntPoint(0, 0)},
+        {0, 2, 2, 0, CIntPoint(120, 40)},  {0, 2, 3, 0, CIntPoint(1, 127)},
+        {0, 1, 2, 0, CIntPoint(9, 9)},     {2, 0, 0, 0, CIntPoint(1001, 35)},
+        {1, 0, 0, 1, CIntPoint(3, 255)},   {-1, 0, 0, 0, CIntPoint(7, 2)},
+        {-2, 0, 0, 0, CIntPoint(1, 1)},
+    };
+    LevelPtr level = MakeLevel(520, 300, 4, COLOR_MODE_CMYK, {CIntPoint(2, 1)});
+    const CColor fill(30, 60, 90, 20);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("zoom " + std::to_string(c.zoom) + " type " + std::to_string(c.type) +
+                     " channel " + std::to_string(c.channel) + " gamma " +
+                     std::to_string(c.gamma));
+        SetGammaEnabled(c.gamma);
+        std::vector<std::uint8_t> byWorkers[2];
+        const int workers[2] = {1, 4};
+        for (int w = 0; w < 2; ++w)
+        {
+            SetTilePassWorkers(workers[w]);
+            CDib dib(c.zoom < 0 ? 120 : 390, 70, 24);
+            ASSERT_EQ(Render(dib, level.get(), COLOR_MODE_CMYK, c.origin, c.zoom, fill, c.type,
+                             c.channel),
+                      1);
+            ExpectDib(dib, level.get(), COLOR_MODE_CMYK, c.origin, c.zoom, fill, c.type,
+                      c.channel, false, c.gamma != 0);
+            byWorkers[w] = dib.bits;
+        }
+        EXPECT_TRUE(byWorkers[0] == byWorkers[1]) << "four workers drew other bytes than one";
+    }
+}
+
+TEST_F(DisplayRenderPoolTest, DitheredCmykViewsMatchTheReferenceWithOneAndFourWorkers)
+{
+    m_values = Scattered;
+    LevelPtr level = MakeLevel(400, 300, 4, COLOR_MODE_CMYK, {CIntPoint(1, 1)});
+    const CColor fill(70, 10, 200, 5);
+    const CIntPoint screen(13, 6);
+    for (int zoom : {0, 1, 3, -1, -2})
+    {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        // The area stays inside the zoomed level, as the callers keep it.
+        const CIntPoint origin =
+            zoom > 0 ? CIntPoint(zoom == 1 ? 301 : 1003, 517) : CIntPoint(3, 21);
+        std::vector<std::uint8_t> byWorkers[2];
+        const int workers[2] = {1, 4};
+        for (int w = 0; w < 2; ++w)
+        {
+            SetTilePassWorkers(workers[w]);
+            CDib dib(zoom < 0 ? 90 : 301, 40, 8);
+            ASSERT_EQ(Render(dib, level.get(), COLOR_MODE_CMYK, origin, zoom, fill, 0, 0, 0,
+                             screen),
+                      1);
+            ExpectDithered(dib, level.get(), COLOR_MODE_CMYK, origin, zoom, screen, fill);
+            byWorkers[w] = dib.bits;
+        }
+        EXPECT_TRUE(byWorkers[0] == byWorkers[1]) << "four workers drew other bytes than one";
+    }
+}
+
+TEST_F(DisplayRenderPoolTest, TheCmykViewFollowsAChangeOfTheSeparationSet)
+{
+    m_values = Scattered;
+    SetTilePassWorkers(3);
+    LevelPtr level = MakeLevel(300, 130, 4, COLOR_MODE_CMYK);
+    CDib before(260, 20, 24), after(260, 20, 24);
+    ASSERT_EQ(Render(before, level.get(), COLOR_MODE_CMYK, CIntPoint(20, 100), 0, CColor()), 1);
+    // As the printing inks dialog or a key-table file changes the working set.
+    for (int s = 0; s < GRID_POINTS; ++s)
+        for (int i = 0; i < GRID_POINTS; ++i)
+            g_separationTables.m_cmyToRgb.Grid(1, s)[i][4] =
+                static_cast<std::uint8_t>(255 - 20 * i);
+    ASSERT_EQ(Render(after, level.get(), COLOR_MODE_CMYK, CIntPoint(20, 100), 0, CColor()), 1);
+    ExpectDib(after, level.get(), COLOR_MODE_CMYK, CIntPoint(20, 100), 0, CColor());
+    EXPECT_FALSE(before.bits == after.bits);
+}
+
+TEST_F(DisplayRenderPoolTest, ATileThatCannotBeLockedStopsTheCmykViewAfterTheTilesBeforeIt)
+{
+    m_values = Scattered;
+    SetTilePassWorkers(4);
+    LevelPtr level = MakeLevel(640, 128, 4, COLOR_MODE_CMYK);
+    // The fourth tile's planes hold one value each and need blocks to be locked; every free
+    // block is held elsewhere and no tile can go to swap to give up its own.
+    for (int k = 0; k < 4; ++k)
+        ASSERT_TRUE(level->GetTileStack(3, 0)->FillPlane(k, 40));
+    std::vector<std::unique_ptr<CTile>> held;
+    for (int i = GetTileBlocksLeft() + GetSpareTileBlockCount(); i > 0; --i)
+    {
+        held.emplace_back(new CTile);
+        ASSERT_TRUE(held.back()->Lock());
+    }
+    SetSwapSizeLimit(0);
+    CDib dib(640, 4, 24);
+    EXPECT_EQ(Render(dib, level.get(), COLOR_MODE_CMYK, CIntPoint(0, 0), 0, CColor()), 0);
+    SetSwapSizeLimit(-1);
+    for (auto& tile : held)
+        tile->Unlock();
+    held.clear();
+    // The three tiles before it are drawn; nothing from the failed one on.
+    CDib all(640, 4, 24);
+    ASSERT_EQ(Render(all, level.get(), COLOR_MODE_CMYK, CIntPoint(0, 0), 0, CColor()), 1);
+    for (int y = 0; y < 4; ++y)
+    {
+        EXPECT_TRUE(std::equal(dib.At(0, y), dib.At(0, y) + 384 * 3, all.At(0, y))) << y;
+        EXPECT_TRUE(std::all_of(dib.At(384, y), dib.At(384, y) + 256 * 3,
+                                [](std::uint8_t b) { return b == 0xA5; }))
+            << y;
+    }
+    ExpectDib(all, level.get(), COLOR_MODE_CMYK, CIntPoint(0, 0), 0, CColor());
 }
 
 } // namespace

@@ -562,3 +562,115 @@ TEST_F(SwapFilesTest, SwapPathsComeFromTheSettingsOrTheTemporaryFolder)
 }
 
 } // namespace
+
+// The slot bookkeeping alone, far past 2 GB and 4 GB, without writing a byte.
+TEST(SwapSlotBookTest, CountsEverySlotPastTwoAndFourGigabytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::int64_t primarySlots;
+        std::int64_t secondarySlots;
+    };
+    const std::int64_t twoGigabytes = std::int64_t(1) << 31;
+    const std::int64_t slotsOfTwo = twoGigabytes / TILE_BLOCK_BYTES;
+    const Case cases[] = {
+        {"just below 2 GB", slotsOfTwo - 1, 0},
+        {"2 GB exactly", slotsOfTwo, 0},
+        {"one slot past 2 GB", slotsOfTwo + 1, 0},
+        {"past 2 GB over both files", slotsOfTwo / 2 + 7, slotsOfTwo / 2 + 9},
+        {"past 4 GB in the primary", 2 * slotsOfTwo + 3, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSwapSlotBook book;
+        std::int64_t lastOffset = -1;
+        for (std::int64_t i = 0; i < c.primarySlots; ++i)
+        {
+            ASSERT_TRUE(book.NextSlotOffset(CSwapSlotBook::PRIMARY, &lastOffset));
+            book.AddSlot(CSwapSlotBook::PRIMARY);
+        }
+        for (std::int64_t i = 0; i < c.secondarySlots; ++i)
+            book.AddSlot(CSwapSlotBook::SECONDARY);
+        const std::int64_t primaryBytes = c.primarySlots * TILE_BLOCK_BYTES;
+        const std::int64_t secondaryBytes = c.secondarySlots * TILE_BLOCK_BYTES;
+        EXPECT_EQ(lastOffset, primaryBytes - TILE_BLOCK_BYTES);
+        EXPECT_EQ(book.GetEnd(CSwapSlotBook::PRIMARY), primaryBytes);
+        EXPECT_EQ(book.GetEnd(CSwapSlotBook::SECONDARY), secondaryBytes);
+        EXPECT_EQ(book.GetHeldBytes(), primaryBytes + secondaryBytes);
+        EXPECT_EQ(book.GetGrowthBytes(), primaryBytes + secondaryBytes);
+        EXPECT_EQ(book.GetAppendedSlots(), c.primarySlots + c.secondarySlots);
+        // Closing a file takes its slots away; opening afresh takes the growth away.
+        book.ClearFile(CSwapSlotBook::PRIMARY);
+        EXPECT_EQ(book.GetHeldBytes(), secondaryBytes);
+        book.ClearGrowth();
+        EXPECT_EQ(book.GetGrowthBytes(), 0);
+    }
+}
+
+TEST(SwapSlotBookTest, ALimitPastTwoGigabytesIsReachedExactly)
+{
+    const std::int64_t limit = (std::int64_t(3) << 30) + 5 * TILE_BLOCK_BYTES + 100;
+    CSwapSlotBook book;
+    book.SetSizeLimit(limit);
+    std::int64_t offset = -1, slots = 0;
+    // The two files fill together, alternately, until neither may take another slot.
+    for (int file = 0;; file ^= 1, ++slots)
+    {
+        if (!book.NextSlotOffset(file, &offset))
+        {
+            EXPECT_FALSE(book.NextSlotOffset(file ^ 1, &offset));
+            break;
+        }
+        book.AddSlot(file);
+    }
+    EXPECT_EQ(slots, limit / TILE_BLOCK_BYTES);
+    EXPECT_EQ(book.GetHeldBytes(), slots * TILE_BLOCK_BYTES);
+    EXPECT_EQ(book.GetGrowthBytes(), slots * TILE_BLOCK_BYTES);
+    EXPECT_GT(book.GetGrowthBytes(), std::int64_t(3) << 30);
+    // Without a limit the offsets stop only where 64 bits do.
+    book.SetSizeLimit(-1);
+    EXPECT_TRUE(book.NextSlotOffset(CSwapSlotBook::PRIMARY, &offset));
+    EXPECT_EQ(offset, book.GetEnd(CSwapSlotBook::PRIMARY));
+}
+
+TEST_F(SwapFilesTest, ASlotPastFourGigabytesKeepsItsOffsetInASparseFile)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    const std::int64_t offsets[] = {(std::int64_t(1) << 31) + TILE_BLOCK_BYTES,
+                                    (std::int64_t(5) << 30) + 3 * TILE_BLOCK_BYTES};
+    for (std::int64_t offset : offsets)
+    {
+        SCOPED_TRACE(offset);
+        CSwapSlot slot{offset, GetPrimarySwapFile(), nullptr};
+        std::vector<std::uint8_t> block = Block(static_cast<std::uint8_t>(offset >> 14));
+        ASSERT_EQ(WriteSwapSlot(&slot, block.data()), 1);
+        std::vector<std::uint8_t> back(TILE_BLOCK_BYTES);
+        ASSERT_EQ(ReadSwapSlot(&slot, back.data()), 1);
+        EXPECT_EQ(back, block);
+        struct stat info;
+        ASSERT_EQ(::stat(GetPrimarySwapPath(), &info), 0);
+        EXPECT_EQ(static_cast<std::int64_t>(info.st_size), offset + TILE_BLOCK_BYTES);
+    }
+}
+
+TEST_F(SwapFilesTest, GuardsNeedingMoreThanTwoBillionTilesNameTheWholeShortfall)
+{
+    ASSERT_TRUE(OpenSwapFiles(PrimaryPath().c_str(), ""));
+    SetRoom(0, 0);
+    // 15,625,000 x 15,625,000 tiles of one plane: 244,140,625,000,000 tiles, 64 to the MB.
+    const CIntRect rects[1] = {CIntRect(0, 0, 2000000000, 2000000000)};
+    const int counts[1] = {0};
+    m_boxes.clear();
+    EXPECT_EQ(CheckSwapForPyramids(1, rects, counts), 0);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"Insufficient Swap disk space to complete "
+                                                "operation. An additional 3814697265625 M is "
+                                                "required"});
+    const std::int64_t needed = std::int64_t(3) << 31;
+    m_boxes.clear();
+    EXPECT_EQ(CheckSwapSpace(needed, needed - 1), 0);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"Insufficient Swap disk space to complete "
+                                                "operation. An additional 16 K is required"});
+    EXPECT_EQ(CheckSwapSpace(needed, needed), 1);
+}
