@@ -5,6 +5,7 @@
 #include "paperset/resources/menus.h"
 #include "paperset/resources/pictures.h"
 #include "paperset/resources/string_table.h"
+#include "paperset/resources/effect_pictures.h"
 
 #include <iterator>
 
@@ -97,4 +98,5 @@ void RegisterPapersetResources(HINSTANCE module)
     RegisterPapersetMenus(module);
     RegisterPapersetDialogs(module);
     RegisterPapersetPictures(module);
+    RegisterEffectPictures(module);
 }
