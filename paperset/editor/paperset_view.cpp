@@ -195,6 +195,10 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     ON_COMMAND(ID_FILE_PERSONAL_INFO, OnFilePersonalInfo)
     ON_UPDATE_COMMAND_UI(ID_FILE_PERSONAL_INFO, OnUpdateFilePersonalInfo)
 
+    // view_effects.cpp
+    ON_COMMAND(ID_FORMAT_TEXT_EFFECTS, OnFormatTextEffects)
+    ON_UPDATE_COMMAND_UI(ID_FORMAT_TEXT_EFFECTS, OnUpdateFormatTextEffects)
+
 END_MESSAGE_MAP()
 
 CPapersetView::CPapersetView()
