@@ -242,4 +242,36 @@ TEST_F(ViewEffectsTest, CancelLeavesTheProjectTheUndoRecordAndTheChangedFlag)
     EXPECT_EQ(View()->m_selection.CountObjects(), 2);
 }
 
+TEST_F(ViewEffectsTest, EnterOnASelectionOpensTheSheetOnTheFirstObject)
+{
+    StartAt100();
+    SelectTwo();
+    CDrawable* shown = nullptr;
+    CRuntimeClass* shownClass = nullptr;
+    double angle = -1;
+    HarnessQueueDialogScript(
+        [&](const HarnessDialog& d)
+        {
+            CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(d.m_hwnd));
+            ASSERT_NE(sheet, nullptr);
+            CEditPage* page = static_cast<CEditPage*>(sheet->GetPage(0));
+            shown = page->m_preview.m_object;
+            if (shown)
+            {
+                angle = shown->GetAngle();
+                shownClass = shown->GetRuntimeClass();
+            }
+            HarnessClickItem(d.m_hwnd, IDCANCEL);
+        });
+    View()->SetFocus();
+    HarnessKeyPress(VK_RETURN);
+    HarnessPumpUntilIdle();
+    // A copy of the first object, upright; the copy is gone with the sheet.
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, m_a);
+    EXPECT_EQ(shownClass, m_a->GetRuntimeClass());
+    EXPECT_EQ(angle, 0.0);
+    EXPECT_EQ(m_a->GetAngle(), 30.0);
+}
+
 } // namespace
