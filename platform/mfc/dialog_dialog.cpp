@@ -2,6 +2,8 @@
 #include "mfc_dialogs.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -184,8 +186,50 @@ void CDialog::DoDataExchange(CDataExchange*)
 
 BOOL CDialog::OnInitDialog()
 {
+    // Damaged initial data leaves the items added before it; the dialog still opens.
+    ExecuteDlgInit(m_lpszTemplateName);
     // A refused load is reported already; the dialog still opens.
     UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CDialog::ExecuteDlgInit(LPCTSTR lpszResourceName)
+{
+    if (lpszResourceName == NULL || m_hWnd == NULL)
+        return TRUE;
+    const void* data = NULL;
+    size_t size = 0;
+    if (!w32::FindResourceData(AfxGetResourceHandle(), RT_DLGINIT, lpszResourceName, &data, &size))
+        return TRUE;
+    const BYTE* p = static_cast<const BYTE*>(data);
+    const BYTE* end = p + size;
+    auto word = [](const BYTE* at) { return WORD(at[0] | (at[1] << 8)); };
+    while (end - p >= 2)
+    {
+        WORD id = word(p);
+        if (id == 0)
+            return TRUE;
+        if (end - p < 8)
+            return FALSE;
+        UINT message = word(p + 2);
+        DWORD length = DWORD(p[4]) | (DWORD(p[5]) << 8) | (DWORD(p[6]) << 16) | (DWORD(p[7]) << 24);
+        p += 8;
+        if (DWORD(end - p) < length)
+            return FALSE;
+        if (message == 0x0401)
+            message = LB_ADDSTRING;
+        else if (message == 0x0403)
+            message = CB_ADDSTRING;
+        if (message != LB_ADDSTRING && message != CB_ADDSTRING)
+            return FALSE;
+        // The text ends at its NUL or at the entry's end, whichever comes first.
+        const char* text = reinterpret_cast<const char*>(p);
+        std::string item(text, strnlen(text, length));
+        LRESULT added = ::SendDlgItemMessageA(m_hWnd, id, message, 0, (LPARAM)item.c_str());
+        if (added == LB_ERR || added == LB_ERRSPACE)
+            return FALSE;
+        p += length;
+    }
     return TRUE;
 }
 

@@ -8,3 +8,5 @@ foreach(source dialog_exchange_test.cpp dialog_controls_test.cpp dialog_sheet_te
     dialog_commdlg_test.cpp)
   list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/${source})
 endforeach()
+# The initial data of a dialog's list and combo boxes.
+list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/dialog_init_test.cpp)

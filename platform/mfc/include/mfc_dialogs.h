@@ -138,6 +138,14 @@ public:
     virtual BOOL OnInitDialog();
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Puts the initial data of the RT_DLGINIT resource of that name into the dialog's list and
+    // combo boxes: entries of a control id (WORD), a message (WORD; LB_ADDSTRING or
+    // CB_ADDSTRING, also in their 16-bit numbers 0x0401 and 0x0403), a length (DWORD) and that
+    // many bytes of a NUL-terminated string, ended by a control id 0. TRUE without such a
+    // resource; FALSE when an entry is damaged or refused (the entries before it stay).
+    // OnInitDialog runs it for the dialog's template first.
+    BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
+
     LPCTSTR m_lpszTemplateName; // a name, or MAKEINTRESOURCE id
     UINT m_nIDHelp;
     CWnd* m_pParentWnd;

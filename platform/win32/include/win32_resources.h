@@ -20,6 +20,8 @@
 #define RT_GROUP_CURSOR MAKEINTRESOURCEA(12)
 #define RT_GROUP_ICON MAKEINTRESOURCEA(14)
 #define RT_VERSION MAKEINTRESOURCEA(16)
+// The framework's initial data of a dialog's list and combo boxes, named as the dialog.
+#define RT_DLGINIT MAKEINTRESOURCEA(240)
 
 // Copies string `uID` of the module into the buffer: at most cchBufferMax - 1 bytes and a NUL,
 // never cutting a UTF-8 character in half; returns the bytes copied (0 for a missing string).
