@@ -15,8 +15,6 @@ constexpr double SPACING_STEP = 0.05;
 // spacing controls.
 constexpr int SHADOW_POPUP_RAISE = 20;
 
-const char* const POSITION_ITEMS[] = {"Top-Right", "Top-Left", "Bottom-Left", "Bottom-Right"};
-
 // A repaint of the whole page, children included, at once.
 void RepaintPage(CWnd* page, BOOL erase)
 {
@@ -231,10 +229,8 @@ CDoublePoint CShadowPage::OffsetAt(int position, double dx, double dy)
 
 BOOL CShadowPage::OnInitDialog()
 {
+    // The position list's items come with the template.
     CEditPage::OnInitDialog();
-    if (m_position.GetCount() == 0)
-        for (const char* item : POSITION_ITEMS)
-            m_position.AddString(item);
     CShadow shadow;
     if (CDrawable* object = m_preview.m_object)
         shadow = object->GetShadow();

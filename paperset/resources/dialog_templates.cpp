@@ -4,7 +4,10 @@
 
 #include "paperset/resources/resource_ids.h"
 
+#include <cstdint>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -237,8 +240,8 @@ const DialogItem g_effectPageItems[] = {
     DlgControl("button", "", IDC_PREVIEW_BUTTON, WS_VISIBLE | BS_OWNERDRAW, 127, 19, 79, 86),
 };
 
-// The position list's items are put in by the page in the order "Top-Right", "Top-Left",
-// "Bottom-Left", "Bottom-Right"; the spacing box only shows the scroll bar's value.
+// The position list's items come from the template's initial data; the spacing box only shows
+// the scroll bar's value.
 const DialogItem g_shadowPageItems[] = {
     DlgGroupBox("Settings", -1, 7, 7, 106, 70),
     DlgAutoCheckBox("&Show Shadow", IDC_SHADOW_SHOW, 14, 19, 90, 10),
@@ -253,6 +256,33 @@ const DialogItem g_shadowPageItems[] = {
     DlgGroupBox("Preview", IDC_PREVIEW_FRAME, 120, 7, 93, 104),
     DlgControl("button", "Shadow", IDC_PREVIEW_BUTTON, WS_VISIBLE | BS_OWNERDRAW, 127, 19, 79, 86),
 };
+
+// The Shadow page's initial data: its position list's items, each an entry of the control id,
+// the 16-bit add-string number resource compilers write, the length and the text.
+const std::vector<uint8_t>& ShadowPageInitData()
+{
+    static const std::vector<uint8_t> data = []
+    {
+        std::vector<uint8_t> out;
+        auto put = [&out](unsigned value, int bytes)
+        {
+            for (int i = 0; i < bytes; ++i)
+                out.push_back(uint8_t(value >> (8 * i)));
+        };
+        for (const char* item : {"Top-Right", "Top-Left", "Bottom-Left", "Bottom-Right"})
+        {
+            std::string text = item;
+            put(IDC_SHADOW_POSITION, 2);
+            put(0x0403, 2);
+            put(unsigned(text.size() + 1), 4);
+            out.insert(out.end(), text.begin(), text.end());
+            out.push_back(0);
+        }
+        put(0, 2);
+        return out;
+    }();
+    return data;
+}
 
 const DialogTemplate g_shadePage = {
     "Background", PAGE_STYLE, 0, 0, 220, 118, BOX_FONT, 8, g_shadePageItems, std::size(g_shadePageItems)};
@@ -411,4 +441,7 @@ void RegisterPapersetDialogs(HINSTANCE module)
 {
     for (const PapersetDialogResource& dialog : g_dialogs)
         w32::RegisterDialogTemplate(module, MAKEINTRESOURCEA(dialog.m_id), dialog.m_template);
+    const std::vector<uint8_t>& shadowInit = ShadowPageInitData();
+    w32::RegisterResource(module, RT_DLGINIT, MAKEINTRESOURCEA(IDD_SHADOW_PAGE), shadowInit.data(),
+                          shadowInit.size());
 }
