@@ -11,8 +11,8 @@ namespace
 
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr double SPACING_STEP = 0.05;
-// The shadow's pop-up sits this much higher near the page's bottom edge, clear of the
-// spacing controls.
+// Near the page's bottom edge the shadow's pop-up sits this much higher than the plain keeping
+// inside the page would put it.
 constexpr int SHADOW_POPUP_RAISE = 20;
 
 // A repaint of the whole page, children included, at once.
