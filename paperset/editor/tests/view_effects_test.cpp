@@ -18,6 +18,7 @@
 #include "paperset/dialogs/effect_pages.h"
 #include "paperset/editor/view_layout.h"
 #include "paperset/model/attributes.h"
+#include "paperset/model/headline.h"
 #include "paperset/model/project.h"
 
 using namespace w32;
@@ -272,6 +273,51 @@ TEST_F(ViewEffectsTest, EnterOnASelectionOpensTheSheetOnTheFirstObject)
     EXPECT_EQ(shownClass, m_a->GetRuntimeClass());
     EXPECT_EQ(angle, 0.0);
     EXPECT_EQ(m_a->GetAngle(), 30.0);
+}
+
+TEST_F(ViewEffectsTest, ShapedTextsTakeTheFirstOnesShapeWithoutItsGuidelinesAndUndoGivesThemBack)
+{
+    StartAt100();
+    CProject* page = Page();
+    auto add = [&](int shape, double top)
+    {
+        CHeadline* headline = new CHeadline();
+        headline->SetText("Shaped");
+        headline->LoadShape(shape);
+        headline->SetShapeKind(shape);
+        headline->SetTopLine(CDoublePoint(0.1 * shape, 1.0 - 0.1 * shape));
+        headline->SetBounds(CDoubleRect(1.0, top, 5.0, top + 1.0));
+        page->AddTail(headline);
+        return headline;
+    };
+    CHeadline* first = add(3, 3.0);
+    first->SetShowGuides(TRUE);
+    first->SetOutlineOnly(TRUE);
+    CHeadline* second = add(5, 5.0);
+    page->UpdateOutput();
+    const LONG secondKind = second->GetShapeKind();
+    const CDoublePoint secondTop = second->GetTopLine();
+    ASSERT_NE(secondKind, first->GetShapeKind());
+    View()->SelectObject(first, 0);
+    View()->SelectObject(second, MK_SHIFT);
+    HarnessPumpUntilIdle();
+
+    HarnessQueueDialogScript([](const HarnessDialog& d) { HarnessClickItem(d.m_hwnd, IDOK); });
+    Command(ID_FORMAT_TEXT_EFFECTS);
+    for (CHeadline* headline : {first, second})
+    {
+        EXPECT_EQ(headline->GetShapeKind(), first->GetShapeKind());
+        EXPECT_EQ(headline->GetTopLine(), first->GetTopLine());
+        EXPECT_TRUE(headline->GetOutlineOnly());
+        // The guide curves are the editing's, not the copies'.
+        EXPECT_FALSE(headline->GetShowGuides());
+    }
+
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(second->GetShapeKind(), secondKind);
+    EXPECT_EQ(second->GetTopLine(), secondTop);
+    EXPECT_FALSE(second->GetOutlineOnly());
+    EXPECT_TRUE(first->GetShowGuides());
 }
 
 } // namespace
