@@ -38,7 +38,8 @@ BOOL CEditPage::OnInitDialog()
     return TRUE;
 }
 
-BOOL CEditPage::OpenColorPopup(CWnd& swatch, CColorPicker::CloseCallback callback, COLORREF* cell)
+BOOL CEditPage::OpenColorPopup(CWnd& swatch, CColorPicker::CloseCallback callback, COLORREF* cell,
+                               int raise)
 {
     if (m_pPopup != nullptr || g_colorSource == nullptr || swatch.GetSafeHwnd() == nullptr)
         return FALSE;
@@ -47,8 +48,8 @@ BOOL CEditPage::OpenColorPopup(CWnd& swatch, CColorPicker::CloseCallback callbac
     ScreenToClient(&at);
     // Clamped with the room of "More..." under the grid, which the picker adds itself.
     CRect wanted = ClampPopupRect(this, at.left + 7, at.bottom - 1, at.left + 132,
-                                  at.bottom + 73 + CColorPicker::MORE_BUTTON_HEIGHT);
-    wanted.bottom -= CColorPicker::MORE_BUTTON_HEIGHT;
+                                  at.bottom + 73 + CColorPicker::MORE_BUTTON_HEIGHT + raise);
+    wanted.bottom = wanted.top + 74;
 
     CColorPicker* picker = new CColorPicker;
     picker->SetColorSource(g_colorSource);

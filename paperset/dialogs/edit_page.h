@@ -37,8 +37,11 @@ protected:
     BOOL OnInitDialog() override;
 
     // Opens the pop-up under swatch, starting from *cell, which receives the colour chosen;
-    // callback runs when the pop-up finishes. FALSE when none could be opened.
-    BOOL OpenColorPopup(CWnd& swatch, CColorPicker::CloseCallback callback, COLORREF* cell);
+    // callback runs when the pop-up finishes. FALSE when none could be opened. A raise makes
+    // the wanted rectangle that much taller while it is kept inside the page, so that near the
+    // page's bottom the pop-up sits that much higher.
+    BOOL OpenColorPopup(CWnd& swatch, CColorPicker::CloseCallback callback, COLORREF* cell,
+                        int raise = 0);
     // Hides, destroys and deletes the open pop-up; whether a colour was picked in it.
     BOOL CloseColorPopup();
 };

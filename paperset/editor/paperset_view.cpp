@@ -199,6 +199,9 @@ BEGIN_MESSAGE_MAP(CPapersetView, CScrollView)
     // view_paper_style.cpp
     ON_COMMAND(ID_VEK_EDIT_PAPER_STYLE, OnDevEditPaperStyle)
     ON_UPDATE_COMMAND_UI(ID_VEK_EDIT_PAPER_STYLE, OnUpdateDevEditPaperStyle)
+    // view_effects.cpp
+    ON_COMMAND(ID_FORMAT_TEXT_EFFECTS, OnFormatTextEffects)
+    ON_UPDATE_COMMAND_UI(ID_FORMAT_TEXT_EFFECTS, OnUpdateFormatTextEffects)
 
 END_MESSAGE_MAP()
 

@@ -368,6 +368,10 @@ public:
     // The per-object step: border, fill, margins, background and shadow of `effects`, and a
     // shaped text's shape.
     static void CopyEffects(CDrawable* object, void* effects);
+    // Format > Text Effects (view_effects.cpp): the sheet on the clone, then its effects on
+    // every selected object on OK; offered while anything is selected.
+    afx_msg void OnFormatTextEffects();
+    afx_msg void OnUpdateFormatTextEffects(CCmdUI* pCmdUI);
 
     // Pages of multi-page projects and of the letterhead set.
     afx_msg void OnAddPage();

@@ -1,5 +1,6 @@
 #include "selection.h"
 
+#include "headline.h"
 #include "model_host.h"
 #include "tracker.h"
 
@@ -221,6 +222,10 @@ void CSelection::RestoreAttributes()
         CDrawable* source = static_cast<CDrawable*>(m_sources.GetNext(sourcePos));
         source->CopyAttributes(clone);
         source->CopyTypeAttributes(clone);
+        // Text Effects changes the internal margins and a shaped text's shape as well.
+        source->SetMargins(clone->GetMargins());
+        if (source->IsKindOf(RUNTIME_CLASS(CHeadline)) && clone->IsKindOf(RUNTIME_CLASS(CHeadline)))
+            static_cast<CHeadline*>(source)->CopyShape(static_cast<CHeadline*>(clone));
     }
     RestoreGeometry();
 }

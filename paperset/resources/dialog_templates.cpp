@@ -366,6 +366,61 @@ const DialogItem g_editPaperStyleItems[] = {
     DlgPushButton("Set Cols", IDC_STYLE_SET_COLS, 218, 57, 50, 14),
 };
 #undef PAPER_STYLE_ROW
+// The Text Effects sheet's pages: the edited attribute's controls at the left, the preview of
+// the edited object in its group box at the right. Pages are children; their captions are the
+// sheet's tab texts.
+constexpr DWORD PAGE_STYLE = WS_CHILD | WS_CAPTION | DS_3DLOOK;
+
+const DialogItem g_shadePageItems[] = {
+    DlgGroupBox("Color", -1, 7, 7, 106, 50),
+    DlgAutoRadioButton("&None", IDC_SHADE_NONE, 14, 20, 40, 10, WS_GROUP | WS_TABSTOP),
+    DlgAutoRadioButton("&Custom", IDC_SHADE_CUSTOM, 14, 36, 40, 10),
+    DlgControl("button", "ColorPopup", IDC_SHADE_COLOR, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP,
+               62, 34, 40, 14),
+    DlgGroupBox("Preview", IDC_PREVIEW_FRAME, 120, 7, 93, 104),
+    DlgControl("button", "", IDC_PREVIEW_BUTTON, WS_VISIBLE | BS_OWNERDRAW, 127, 19, 79, 86),
+};
+
+const DialogItem g_effectPageItems[] = {
+    DlgGroupBox("Presets", -1, 7, 7, 106, 44),
+    DlgControl("button", "F1", IDC_EFFECT_F1, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 13, 20, 20, 18),
+    DlgControl("button", "F2", IDC_EFFECT_F2, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 37, 20, 20, 18),
+    DlgControl("button", "F3", IDC_EFFECT_F3, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 61, 20, 20, 18),
+    DlgControl("button", "F4", IDC_EFFECT_F4, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 85, 20, 20, 18),
+    DlgGroupBox("Color", -1, 7, 55, 106, 56),
+    DlgLText("Start", -1, 14, 71, 24, 8),
+    DlgControl("button", "Standin for Start Color Edit", IDC_EFFECT_START_COLOR,
+               WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 42, 68, 40, 14),
+    DlgLText("End", -1, 14, 91, 24, 8),
+    DlgControl("button", "Standin for Stop Color Edit", IDC_EFFECT_END_COLOR,
+               WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 42, 88, 40, 14),
+    DlgGroupBox("Preview", IDC_PREVIEW_FRAME, 120, 7, 93, 104),
+    DlgControl("button", "", IDC_PREVIEW_BUTTON, WS_VISIBLE | BS_OWNERDRAW, 127, 19, 79, 86),
+};
+
+// The position list's items come from the template's initial data; the spacing box only shows
+// the scroll bar's value.
+const DialogItem g_shadowPageItems[] = {
+    DlgGroupBox("Settings", -1, 7, 7, 106, 70),
+    DlgAutoCheckBox("&Show Shadow", IDC_SHADOW_SHOW, 14, 19, 90, 10),
+    DlgLText("Position:", -1, 14, 34, 40, 8),
+    DlgComboBox(IDC_SHADOW_POSITION, 14, 44, 90, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DlgLText("Spacing:", -1, 14, 62, 36, 8),
+    DlgEditText(IDC_SHADOW_SPACING, 52, 60, 24, 12, ES_READONLY),
+    DlgScrollBar(IDC_SHADOW_SPACING_BAR, 77, 60, 9, 12, SBS_VERT),
+    DlgGroupBox("Color", -1, 7, 81, 106, 30),
+    DlgControl("button", "Color", IDC_SHADOW_COLOR, WS_VISIBLE | BS_OWNERDRAW | WS_TABSTOP, 14, 92,
+               40, 14),
+    DlgGroupBox("Preview", IDC_PREVIEW_FRAME, 120, 7, 93, 104),
+    DlgControl("button", "Shadow", IDC_PREVIEW_BUTTON, WS_VISIBLE | BS_OWNERDRAW, 127, 19, 79, 86),
+};
+
+const DialogTemplate g_shadePage = {
+    "Background", PAGE_STYLE, 0, 0, 220, 118, BOX_FONT, 8, g_shadePageItems, std::size(g_shadePageItems)};
+const DialogTemplate g_effectPage = {
+    "Color Fill", PAGE_STYLE, 0, 0, 220, 118, BOX_FONT, 8, g_effectPageItems, std::size(g_effectPageItems)};
+const DialogTemplate g_shadowPage = {
+    "Shadow", PAGE_STYLE, 0, 0, 220, 118, BOX_FONT, 8, g_shadowPageItems, std::size(g_shadowPageItems)};
 
 const DialogTemplate g_splash = {
     nullptr, WS_POPUP, 80, 40, 275, 105, "Helv", 8, g_splashItems, std::size(g_splashItems)};
@@ -622,6 +677,9 @@ const PapersetDialogResource g_dialogs[] = {
     {IDD_EDIT_PAPER_STYLE, &g_editPaperStyle},
     {IDD_SELECT_TEMPLATE, &g_selectTemplate},
     {IDD_SELECT_TEMPLATE_DEV, &g_selectTemplateDev},
+    {IDD_SHADE_PAGE, &g_shadePage},
+    {IDD_EFFECT_PAGE, &g_effectPage},
+    {IDD_SHADOW_PAGE, &g_shadowPage},
 };
 
 // A template's initialization data as the resource compiler writes it: per entry the control,
@@ -655,6 +713,14 @@ const std::vector<unsigned char>& EditPaperStyleInitData()
     return data;
 }
 
+// The Shadow page's position list.
+const std::vector<unsigned char>& ShadowPageInitData()
+{
+    static const std::vector<unsigned char> data = MakeComboInitData(
+        IDC_SHADOW_POSITION, {"Top-Right", "Top-Left", "Bottom-Left", "Bottom-Right"});
+    return data;
+}
+
 } // namespace
 
 const PapersetDialogResource* GetPapersetDialogs(std::size_t* count)
@@ -671,4 +737,7 @@ void RegisterPapersetDialogs(HINSTANCE module)
     const std::vector<unsigned char>& kinds = EditPaperStyleInitData();
     w32::RegisterResource(module, RT_DLGINIT, MAKEINTRESOURCEA(IDD_EDIT_PAPER_STYLE), kinds.data(),
                           kinds.size());
+    const std::vector<unsigned char>& shadowInit = ShadowPageInitData();
+    w32::RegisterResource(module, RT_DLGINIT, MAKEINTRESOURCEA(IDD_SHADOW_PAGE), shadowInit.data(),
+                          shadowInit.size());
 }

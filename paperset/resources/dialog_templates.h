@@ -14,6 +14,7 @@ struct PapersetDialogResource
 // Templates 106 (splash), 196 (Go to Page), 179 (New Page), 130 (clipart bar), 195 (paper bar),
 // 142 and 182 (rulers), 297 (First Template Search) and 296 (Vek Auto Test), 145 (Template
 // Name) and 146 (Personal Information).
+// The Text Effects pages: 188 (Background), 190 (Color Fill) and 194 (Shadow).
 const PapersetDialogResource* GetPapersetDialogs(std::size_t* count);
 
 void RegisterPapersetDialogs(HINSTANCE module);

@@ -188,6 +188,10 @@ enum PapersetResourceId : UINT
     IDD_BORDER = 114,
     // The developer's paper style editor.
     IDD_EDIT_PAPER_STYLE = 149,
+    // The Text Effects sheet's Background, Color Fill and Shadow pages.
+    IDD_SHADE_PAGE = 188,
+    IDD_EFFECT_PAGE = 190,
+    IDD_SHADOW_PAGE = 194,
 
     // Bitmaps.
     IDB_TEXT_STYLE_BAR = 199,
@@ -368,6 +372,24 @@ enum PapersetResourceId : UINT
     IDC_STYLE_Y_SPACE = 1104,
     IDC_STYLE_RESET = 3,
     IDC_STYLE_SET_COLS = 1143,
+    // The Text Effects pages' controls: the preview's group box, the Background page's
+    // radio buttons and swatch, the Color Fill page's presets and swatches, the Shadow page's
+    // check box, position list, swatch and spacing.
+    IDC_PREVIEW_FRAME = 1018,
+    IDC_SHADE_NONE = 1014,
+    IDC_SHADE_CUSTOM = 1015,
+    IDC_SHADE_COLOR = 1139,
+    IDC_EFFECT_F1 = 1071,
+    IDC_EFFECT_F2 = 1072,
+    IDC_EFFECT_F3 = 1073,
+    IDC_EFFECT_F4 = 1081,
+    IDC_EFFECT_START_COLOR = 1142,
+    IDC_EFFECT_END_COLOR = 1014,
+    IDC_SHADOW_SHOW = 1122,
+    IDC_SHADOW_POSITION = 1004,
+    IDC_SHADOW_COLOR = 1141,
+    IDC_SHADOW_SPACING = 1005,
+    IDC_SHADOW_SPACING_BAR = 1153,
 
     // Strings.
     IDS_BOX_FONT_FACE = 106,

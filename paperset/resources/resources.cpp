@@ -6,6 +6,7 @@
 #include "paperset/resources/pictures.h"
 #include "paperset/resources/border_pictures.h"
 #include "paperset/resources/string_table.h"
+#include "paperset/resources/effect_pictures.h"
 
 #include <iterator>
 
@@ -99,4 +100,5 @@ void RegisterPapersetResources(HINSTANCE module)
     RegisterPapersetDialogs(module);
     RegisterPapersetPictures(module);
     RegisterBorderPictures(module);
+    RegisterEffectPictures(module);
 }

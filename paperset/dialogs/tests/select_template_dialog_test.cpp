@@ -525,8 +525,8 @@ TEST_F(SelectTemplateDialogTest, HelpAsksForTheDialogsContextInBothTemplates)
     }
 }
 
-// The developer's template: Add and Edit wait for the paper style editor; the only template and
-// "No Paper Style" cannot be deleted.
+// The developer's template: Add and Edit are offered; the only template and "No Paper Style"
+// cannot be deleted.
 TEST_F(SelectTemplateDialogTest, TheOnlyTemplateAndThePlaceholderStyleAreNotDeleted)
 {
     const std::vector<BYTE> templates = w32test::ReadFileBytes(File("Ppsetry.tpl"));
@@ -544,8 +544,8 @@ TEST_F(SelectTemplateDialogTest, TheOnlyTemplateAndThePlaceholderStyleAreNotDele
             [h] { w32::HarnessPressCancel(h); },
         };
     });
-    EXPECT_FALSE(add);
-    EXPECT_FALSE(edit);
+    EXPECT_TRUE(add);
+    EXPECT_TRUE(edit);
     EXPECT_EQ(m_boxes, (std::vector<std::string>{"Cannot delete this template.", "Cannot delete this paper style."}));
     EXPECT_EQ(w32test::ReadFileBytes(File("Ppsetry.tpl")), templates);
     EXPECT_EQ(w32test::ReadFileBytes(File("beaver.sty")), styles);

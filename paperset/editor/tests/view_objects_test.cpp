@@ -231,7 +231,7 @@ TEST_F(ViewObjectsTest, TheMainMenuShowsTheObjectCommandsGreyedAndCheckedByTheir
         {ID_EDIT_GROUP, false, false},       {ID_EDIT_UNGROUP, true, false},
         {ID_EDIT_SAVE_AS_LOGO, true, false}, {ID_INSERT_TEXT, false, false},
         {ID_INSERT_CLIPART, false, false},   {ID_INSERT_LOGO, false, false},
-        {ID_FORMAT_TEXT_EFFECTS, true, false}, {ID_ALIGN_LEFT, false, false},
+        {ID_FORMAT_TEXT_EFFECTS, false, false}, {ID_ALIGN_LEFT, false, false},
         {ID_CENTER_PAGE, false, false},      {ID_DRAW_ORDER_SEND_TO_BACK, false, false},
         {ID_VIEW_ZOOM_100PCT, false, true},  {ID_VIEW_ZOOM_FITTO, false, false},
         {ID_TYPE_LETTERHEAD, true, true},    {ID_TYPE_ENVELOPE, false, false},
@@ -577,13 +577,12 @@ TEST_F(ViewObjectsTest, DroppedClipartHasItsCornerWhereItWasDroppedAlsoWhenScrol
 // ---------------------------------------------------------------------------------------------
 // Text Effects
 
-TEST_F(ViewObjectsTest, TextEffectsIsGreyAndItsResultGoesToEverySelectedObject)
+TEST_F(ViewObjectsTest, TextEffectsIsOfferedAndItsResultGoesToEverySelectedObject)
 {
     StartAt100();
     CProject* page = Page();
     View()->SelectObject(page->GetChild(0), 0);
-    // The property sheet is not there yet.
-    EXPECT_EQ(Update(ID_FORMAT_TEXT_EFFECTS).m_enabled, 0);
+    EXPECT_EQ(Update(ID_FORMAT_TEXT_EFFECTS).m_enabled, 1);
 
     CDrawable* a = page->GetChild(0);
     CDrawable* b = page->GetChild(2);

@@ -5,6 +5,7 @@
 #include "paperset/model/field.h"
 #include "paperset/model/filename.h"
 #include "paperset/model/group.h"
+#include "paperset/model/headline.h"
 #include "paperset/model/selection.h"
 #include "paperset/model/shapes.h"
 #include "paperset/model/text_object.h"
@@ -298,6 +299,39 @@ TEST_F(ContainerTest, SelectionRolesOwnOnlyTheirClones)
     // Nothing of the page was deleted by the selections.
     EXPECT_EQ(page.GetChildCount(), 2);
     EXPECT_EQ(page.GetChild(0), a);
+}
+
+TEST_F(ContainerTest, RestoringAttributesPutsBackMarginsAndAShapedTextsShape)
+{
+    CContainer page;
+    CRectangle* box = Box(1, 1, 2, 2);
+    CHeadline* headline = new CHeadline();
+    page.AddTail(box);
+    page.AddTail(headline);
+    box->SetMargins(CDoubleRect(0.1, 0.1, 0.1, 0.1));
+    headline->SetShapeKind(3);
+    headline->SetTopLine(CDoublePoint(0.25, 0.75));
+    const CDoubleRect headlineMargins = headline->GetMargins();
+    CSelection live;
+    live.m_role = SELECTION_LIVE;
+    live.AddToSelection(box);
+    live.AddToSelection(headline);
+    CSelection snapshot;
+    snapshot.m_role = SELECTION_SNAPSHOT;
+    snapshot.Assign(live);
+
+    // What the Text Effects command changes.
+    box->SetMargins(CDoubleRect(0.5, 0.5, 0.5, 0.5));
+    headline->SetMargins(CDoubleRect(0.3, 0.3, 0.3, 0.3));
+    headline->SetShapeKind(7);
+    headline->SetTopLine(CDoublePoint(0.5, 0.5));
+    headline->SetOutlineOnly(TRUE);
+    snapshot.RestoreAttributes();
+    EXPECT_EQ(box->GetMargins(), CDoubleRect(0.1, 0.1, 0.1, 0.1));
+    EXPECT_EQ(headline->GetMargins(), headlineMargins);
+    EXPECT_EQ(headline->GetShapeKind(), 3);
+    EXPECT_EQ(headline->GetTopLine(), CDoublePoint(0.25, 0.75));
+    EXPECT_FALSE(headline->GetOutlineOnly());
 }
 
 TEST_F(ContainerTest, SelectionOfOneGroupCountsOne)
