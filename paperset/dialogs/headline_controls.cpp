@@ -148,28 +148,8 @@ void CHeadlineShapeList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (lpDrawItemStruct->itemID == UINT(-1))
         return;
     CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
-    CRect item(lpDrawItemStruct->rcItem);
-    {
-        CPen* oldPen = (CPen*)dc->SelectStockObject(NULL_PEN);
-        CBrush white(RGB(255, 255, 255));
-        CBrush* oldBrush = dc->SelectObject(&white);
-        // A null pen leaves the right and bottom edges out; the whole item is filled.
-        dc->Rectangle(item.left, item.top, item.right + 1, item.bottom + 1);
-        if (lpDrawItemStruct->itemState != 0)
-        {
-            CBrush cyan(RGB(0, 255, 255));
-            dc->SelectObject(&cyan);
-            dc->Rectangle(item.left, item.top, item.right + 1, item.bottom + 1);
-            dc->SelectObject(&white);
-        }
-        dc->SelectObject(oldBrush);
-        dc->SelectObject(oldPen);
-    }
-    dc->SetBkMode(TRANSPARENT);
-
-    double margin = item.Width() * 0.05;
-    CDoubleRect picture(item.left + margin, item.top + 2.0, item.right - margin,
-                        item.bottom - 2.0);
+    CDoubleRect picture =
+        PaintItemGround(dc, CRect(lpDrawItemStruct->rcItem), lpDrawItemStruct->itemState);
     CString path = GetItemPicturePath(int(lpDrawItemStruct->itemID));
     // A shape without its picture shows the picture that stands for missing ones. The
     // missing-clipart warning is left out: it would come up again at every repaint of the list.
@@ -180,11 +160,7 @@ void CHeadlineShapeList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         if (path.IsEmpty() || !IsExistingFile(path))
             return;
     }
-    CClipart clipart(path);
-    clipart.SetUseStamp(FALSE);
-    clipart.SetOutputRect(picture);
-    CDrawContext context(dc, FALSE);
-    clipart.Draw(&context);
+    DrawPictureFile(dc, path, picture, FALSE);
 }
 
 // The list box's own handling only: a shape is chosen, never dragged.

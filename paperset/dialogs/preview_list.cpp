@@ -158,35 +158,47 @@ int CPreviewList::CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct)
     return 0;
 }
 
+CDoubleRect CPreviewList::PaintItemGround(CDC* dc, const CRect& item, UINT state)
+{
+    CPen* oldPen = (CPen*)dc->SelectStockObject(NULL_PEN);
+    CBrush white(RGB(255, 255, 255));
+    CBrush* oldBrush = dc->SelectObject(&white);
+    // A null pen leaves the right and bottom edges out; the whole item is filled.
+    dc->Rectangle(item.left, item.top, item.right + 1, item.bottom + 1);
+    if (state != 0)
+    {
+        CBrush cyan(RGB(0, 255, 255));
+        dc->SelectObject(&cyan);
+        dc->Rectangle(item.left, item.top, item.right + 1, item.bottom + 1);
+        dc->SelectObject(&white);
+    }
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    dc->SetBkMode(TRANSPARENT);
+    double margin = item.Width() * 0.05;
+    return CDoubleRect(item.left + margin, item.top + 2.0, item.right - margin, item.bottom - 2.0);
+}
+
+void CPreviewList::DrawPictureFile(CDC* dc, const CString& path, const CDoubleRect& at, BOOL useStamp)
+{
+    CClipart clipart(path);
+    clipart.SetUseStamp(useStamp);
+    clipart.SetOutputRect(at);
+    CDrawContext context(dc, FALSE);
+    clipart.Draw(&context);
+}
+
 void CPreviewList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
     if (lpDrawItemStruct->itemID == UINT(-1))
         return;
     CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
     CRect item(lpDrawItemStruct->rcItem);
-    {
-        CPen* oldPen = (CPen*)dc->SelectStockObject(NULL_PEN);
-        CBrush white(RGB(255, 255, 255));
-        CBrush* oldBrush = dc->SelectObject(&white);
-        // A null pen leaves the right and bottom edges out; the whole item is filled.
-        dc->Rectangle(item.left, item.top, item.right + 1, item.bottom + 1);
-        if (lpDrawItemStruct->itemState != 0)
-        {
-            CBrush cyan(RGB(0, 255, 255));
-            dc->SelectObject(&cyan);
-            dc->Rectangle(item.left, item.top, item.right + 1, item.bottom + 1);
-            dc->SelectObject(&white);
-        }
-        dc->SelectObject(oldBrush);
-        dc->SelectObject(oldPen);
-    }
-    dc->SetBkMode(TRANSPARENT);
-
-    double margin = item.Width() * 0.05;
-    CDoubleRect picture(item.left + margin, item.top + 2.0, item.right - margin, item.bottom - 2.0);
+    CDoubleRect picture = PaintItemGround(dc, item, lpDrawItemStruct->itemState);
     if (m_framed)
     {
         dc->Rectangle(picture.ToRect());
+        double margin = item.Width() * 0.05;
         picture = CDoubleRect(picture.left + margin, picture.top + 2.0, picture.right - margin,
                               picture.bottom - 2.0);
     }
@@ -197,11 +209,7 @@ void CPreviewList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     // A picture that is not there leaves its item empty: the list says nothing at every paint.
     if (!IsExistingFile(path))
         return;
-    CClipart clipart(path);
-    clipart.SetUseStamp(TRUE);
-    clipart.SetOutputRect(picture);
-    CDrawContext context(dc, FALSE);
-    clipart.Draw(&context);
+    DrawPictureFile(dc, path, picture, TRUE);
 }
 
 UINT CPreviewList::GetDragCursorId() const

@@ -6,6 +6,7 @@
 #include <mfc.h>
 
 #include "paperset/model/filename.h"
+#include "paperset/model/geometry.h"
 
 class CDrawable;
 class CPaperStyle;
@@ -57,6 +58,12 @@ public:
     int m_framed;
 
 protected:
+    // An item's white ground, cyan when it is selected or focused; the rectangle left for its
+    // picture.
+    static CDoubleRect PaintItemGround(CDC* dc, const CRect& item, UINT state);
+    // A picture file drawn into `at`, through its stored thumbnail when useStamp is set.
+    static void DrawPictureFile(CDC* dc, const CString& path, const CDoubleRect& at, BOOL useStamp);
+
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
