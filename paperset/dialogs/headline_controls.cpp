@@ -28,24 +28,6 @@ CDoublePoint ShapePoint(const CHeadline& headline, int index)
     }
 }
 
-// The object takes the area as its bounds, with the scale its place applies measured once and
-// taken out, as the preview fits what it paints.
-BOOL FitToArea(CDrawable* object, const CRect& area)
-{
-    double width = area.Width();
-    double height = area.Height();
-    object->SetOffset(CDoublePoint(0, 0));
-    object->SetBounds(CDoubleRect(0, 0, width, height));
-    object->UpdateOutput();
-    CDoubleRect output = object->GetOutputRect();
-    if (output.Width() <= 0 || output.Height() <= 0)
-        return FALSE;
-    object->SetBounds(
-        CDoubleRect(0, 0, width * width / output.Width(), height * height / output.Height()));
-    object->UpdateOutput();
-    return TRUE;
-}
-
 } // namespace
 
 CHeadline* AsHeadline(CDrawable* object)
@@ -79,7 +61,7 @@ int CHeadlinePreview::HitTestHandle(CPoint point)
         return 0;
     std::unique_ptr<CDrawable> copy(headline->Clone());
     CHeadline* shown = AsHeadline(copy.get());
-    if (shown == nullptr || !FitToArea(shown, CRect(0, 0, area.Width(), area.Height())))
+    if (shown == nullptr || !FitPreviewObject(shown, CRect(0, 0, area.Width(), area.Height())))
         return 0;
     CClientDC screen(this);
     CDC memory;

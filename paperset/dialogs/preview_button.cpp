@@ -32,22 +32,6 @@ void FitPage(CProject* page, const CRect& area)
     page->UpdateOutput();
 }
 
-// Any other object takes the area as its bounds; whatever scale its place applies to its
-// bounds is measured once and taken out.
-BOOL FitObject(CDrawable* object, const CRect& area)
-{
-    double width = area.Width();
-    double height = area.Height();
-    object->SetOffset(CDoublePoint(0, 0));
-    object->SetBounds(CDoubleRect(0, 0, width, height));
-    object->UpdateOutput();
-    CDoubleRect output = object->GetOutputRect();
-    if (output.Width() <= 0 || output.Height() <= 0)
-        return FALSE;
-    object->SetBounds(CDoubleRect(0, 0, width * width / output.Width(), height * height / output.Height()));
-    object->UpdateOutput();
-    return TRUE;
-}
 
 } // namespace
 
@@ -81,7 +65,7 @@ void CPreviewButton::OnPaint()
             if (copy->IsKindOf(RUNTIME_CLASS(CProject)))
                 FitPage(static_cast<CProject*>(copy.get()), local);
             else
-                fitted = FitObject(copy.get(), local);
+                fitted = FitPreviewObject(copy.get(), local);
             if (fitted)
             {
                 CDrawContext context(&memory, FALSE);
@@ -108,3 +92,56 @@ void CPreviewButton::OnLButtonDown(UINT, CPoint) {}
 void CPreviewButton::OnLButtonDblClk(UINT, CPoint) {}
 
 void CPreviewButton::OnEnable(BOOL) {}
+
+BOOL FitPreviewObject(CDrawable* object, const CRect& area)
+{
+    double width = area.Width();
+    double height = area.Height();
+    object->SetOffset(CDoublePoint(0, 0));
+    object->SetBounds(CDoubleRect(0, 0, width, height));
+    object->UpdateOutput();
+    CDoubleRect output = object->GetOutputRect();
+    if (output.Width() <= 0 || output.Height() <= 0)
+        return FALSE;
+    object->SetBounds(CDoubleRect(0, 0, width * width / output.Width(), height * height / output.Height()));
+    object->UpdateOutput();
+    return TRUE;
+}
+
+BOOL PlacePagePreview(CWnd& dialog, CWnd& preview, CWnd& group, CWnd& list, CProject* page)
+{
+    if (!page)
+        return FALSE;
+    CDoubleRect inches = page->GetPageRect();
+    if (inches.Width() <= 0 || inches.Height() <= 0)
+        return FALSE;
+    CRect area;
+    group.GetWindowRect(&area);
+    double aspect = inches.Width() / inches.Height();
+    double width;
+    double height;
+    if (aspect >= 1)
+    {
+        width = 0.9 * area.Width();
+        height = width / aspect;
+    }
+    else
+    {
+        height = 0.9 * area.Height();
+        width = height * aspect;
+    }
+    int left = int((area.left + area.right) * 0.5 - width * 0.5);
+    int top = int((area.top + area.bottom) * 0.5 - height * 0.5);
+    CRect at(left, top, int(left + width), int(top + height));
+    dialog.ScreenToClient(&at);
+    // A landscape page stands level with the list beside it.
+    if (aspect > 1)
+    {
+        CRect beside;
+        list.GetWindowRect(&beside);
+        dialog.ScreenToClient(&beside);
+        at.OffsetRect(0, beside.top - at.top);
+    }
+    preview.MoveWindow(&at, TRUE);
+    return TRUE;
+}

@@ -5,6 +5,14 @@
 #include <mfc.h>
 
 class CDrawable;
+class CProject;
+
+// The object takes the area as its bounds, with whatever scale its place applies to its bounds
+// measured once and taken out; FALSE when it has no output area.
+BOOL FitPreviewObject(CDrawable* object, const CRect& area);
+// Moves `preview` over the middle of `group` in the page's shape, at 90 % of the group's width
+// (a landscape page, then level with the top of `list`) or height; FALSE without a page.
+BOOL PlacePagePreview(CWnd& dialog, CWnd& preview, CWnd& group, CWnd& list, CProject* page);
 
 class CPreviewButton : public CButton {
 public:

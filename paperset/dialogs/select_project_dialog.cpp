@@ -163,39 +163,8 @@ BOOL CSelectProjectDlg::LoadPreviewProject(const CString& file)
 void CSelectProjectDlg::FitPreview()
 {
     // The fitting needs a page: without a project the preview keeps its place and shows white.
-    CProject* page = m_project ? m_project->GetCurrentPage() : nullptr;
-    if (!page)
-        return;
-    CRect group;
-    m_previewGroup.GetWindowRect(&group);
-    CDoubleRect inches = page->GetPageRect();
-    if (inches.Width() <= 0 || inches.Height() <= 0)
-        return;
-    double aspect = inches.Width() / inches.Height();
-    double width;
-    double height;
-    if (aspect >= 1)
-    {
-        width = 0.9 * group.Width();
-        height = width / aspect;
-    }
-    else
-    {
-        height = 0.9 * group.Height();
-        width = height * aspect;
-    }
-    int left = int((group.left + group.right) * 0.5 - width * 0.5);
-    int top = int((group.top + group.bottom) * 0.5 - height * 0.5);
-    CRect preview(left, top, int(left + width), int(top + height));
-    ScreenToClient(&preview);
-    if (aspect > 1)
-    {
-        CRect list;
-        m_projectList.GetWindowRect(&list);
-        ScreenToClient(&list);
-        preview.OffsetRect(0, list.top - preview.top);
-    }
-    m_preview.MoveWindow(&preview, TRUE);
+    PlacePagePreview(*this, m_preview, m_previewGroup, m_projectList,
+                     m_project ? m_project->GetCurrentPage() : nullptr);
 }
 
 void CSelectProjectDlg::OnPicture()

@@ -195,42 +195,8 @@ void CSelectTemplateDlg::ShowPaperStyle(CPaperStyle* style)
 
 void CSelectTemplateDlg::LayoutPreview()
 {
-    CProject* page = m_template ? m_template->GetCurrentPage() : nullptr;
-    if (!page)
-        return;
-    CDoubleRect inches = page->GetPageRect();
-    double w = inches.Width();
-    double h = inches.Height();
-    if (w <= 0 || h <= 0)
-        return;
-    CRect group;
-    m_previewGroup.GetWindowRect(&group);
-    double aspect = w / h;
-    double width;
-    double height;
-    if (aspect < 1)
-    {
-        height = 0.9 * group.Height();
-        width = height * aspect;
-    }
-    else
-    {
-        width = 0.9 * group.Width();
-        height = width / aspect;
-    }
-    int left = int((group.left + group.right) * 0.5 - width * 0.5);
-    int top = int((group.top + group.bottom) * 0.5 - height * 0.5);
-    CRect preview(left, top, int(left + width), int(top + height));
-    ScreenToClient(&preview);
-    // A landscape page stands level with the template list.
-    if (aspect > 1)
-    {
-        CRect list;
-        m_templateList.GetWindowRect(&list);
-        ScreenToClient(&list);
-        preview.OffsetRect(0, list.top - preview.top);
-    }
-    m_preview.MoveWindow(&preview, TRUE);
+    PlacePagePreview(*this, m_preview, m_previewGroup, m_templateList,
+                     m_template ? m_template->GetCurrentPage() : nullptr);
 }
 
 void CSelectTemplateDlg::UpdateOkButton()
