@@ -22,12 +22,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dlfcn.h>
 #include <functional>
 #include <map>
 #include <string>
 #include <sys/stat.h>
 #include <tuple>
 #include <vector>
+
+// SANE's test backend loses its reader's buffers when a scan ends while that reader winds down;
+// the leak is the backend's, not this program's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libsane-test.so\n";
+}
 
 namespace
 {
@@ -1077,6 +1085,18 @@ TEST_F(TwainEndToEndTest, SanesTestBackendScansIntoANewDocument)
         std::fputs(text, f);
         std::fclose(f);
     }
+    // SANE's test backend loses its reader's buffers when a scan ends while that reader winds
+    // down (see the suppression above). It is held loaded so that the leak check can still
+    // name it after sane_exit.
+    static void* const backend = []
+    {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1",
+                                 "/usr/lib/sane/libsane-test.so.1", "libsane-test.so.1"})
+            if (void* module = dlopen(path, RTLD_NOW | RTLD_NODELETE))
+                return module;
+        return static_cast<void*>(nullptr);
+    }();
+    (void)backend;
     w32::SetTwainSaneEnabled(true);
     // 41 x 21 millimetres.
     w32::SetTwainSaneOptions({{"tl-x", "0"},
