@@ -3,12 +3,12 @@
 // through the clipart reader without falling back to the stand-in and draws; the stand-in
 // loads too; no two stocks look alike; and another program's reader takes the files.
 #include "drawables_support.h"
-#include "projects_test_support.h"
 #include "paperset/model/business_card_project.h"
 #include "paperset/model/clipart.h"
 #include "paperset/model/multi_project.h"
 #include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
+#include "projects_test_support.h"
 
 #include <win32_harness.h>
 
@@ -49,7 +49,8 @@ CString InBackgroundFolder(const CFilename& variant)
     return CString((".\\backgrnd\\" + path.substr(slash + 1)).c_str());
 }
 
-class StarterPicturesTest : public ProjectsTest {
+class StarterPicturesTest : public ProjectsTest
+{
 protected:
     void SetUp() override
     {
@@ -136,7 +137,8 @@ TEST_F(StarterPicturesTest, EveryStockPictureAndItsVariantsLoad)
             CPaperStyle sheet;
             sheet.SetDefaults(RUNTIME_CLASS(CBusinessCardPrintPrj));
             ExpectLoads(style.Path1, sheet.ps1);
-            CFilename card = MakeBackgroundFileName(RUNTIME_CLASS(CBusinessCardProject), full, TRUE);
+            CFilename card =
+                MakeBackgroundFileName(RUNTIME_CLASS(CBusinessCardProject), full, TRUE);
             EXPECT_EQ(std::string(card.GetPath()).find("nobcard"), std::string::npos);
             ExpectLoads(InBackgroundFolder(card), style.bs);
         }
@@ -147,10 +149,12 @@ TEST_F(StarterPicturesTest, EveryStockPictureAndItsVariantsLoad)
         if (style.ProjectType == PAPER_KIND_PAPERSET)
         {
             // The envelope and card pages of a set have their own variants.
-            CFilename envelope = MakeBackgroundFileName(RUNTIME_CLASS(CEnvelopeProject), full, TRUE);
+            CFilename envelope =
+                MakeBackgroundFileName(RUNTIME_CLASS(CEnvelopeProject), full, TRUE);
             EXPECT_EQ(std::string(envelope.GetPath()).find("noenv"), std::string::npos);
             ExpectLoads(InBackgroundFolder(envelope), style.ps2);
-            CFilename card = MakeBackgroundFileName(RUNTIME_CLASS(CBusinessCardProject), full, TRUE);
+            CFilename card =
+                MakeBackgroundFileName(RUNTIME_CLASS(CBusinessCardProject), full, TRUE);
             EXPECT_EQ(std::string(card.GetPath()).find("nobcard"), std::string::npos);
             ExpectLoads(InBackgroundFolder(card), style.ps3);
         }
@@ -189,7 +193,8 @@ TEST_F(StarterPicturesTest, NoTwoStocksLookAlike)
         drawn.emplace_back(entry.first, Render(FileOf(entry.second.Path1)));
     for (size_t i = 0; i < drawn.size(); ++i)
         for (size_t j = i + 1; j < drawn.size(); ++j)
-            EXPECT_NE(drawn[i].second, drawn[j].second) << drawn[i].first << " and " << drawn[j].first;
+            EXPECT_NE(drawn[i].second, drawn[j].second)
+                << drawn[i].first << " and " << drawn[j].first;
 }
 
 // Output of a command, and whether it ran and ended well.
@@ -221,7 +226,8 @@ TEST_F(StarterPicturesTest, AnotherReaderTakesThePictures)
     std::string output;
     if (RunCommand("identify -list format 2>/dev/null | grep -E '^ *WMF\\*? +WMF +r'", output))
     {
-        ASSERT_TRUE(RunCommand("identify -format '%m %w %h\\n'" + list + " 2>&1", output)) << output;
+        ASSERT_TRUE(RunCommand("identify -format '%m %w %h\\n'" + list + " 2>&1", output))
+            << output;
         std::istringstream lines(output);
         for (const std::string& file : files)
         {
@@ -240,7 +246,8 @@ TEST_F(StarterPicturesTest, AnotherReaderTakesThePictures)
         "    print(im.format, b[0], b[1], b[2], b[3], im.size[0], im.size[1])\n";
     if (!RunCommand("/usr/bin/python3 -c 'import PIL.WmfImagePlugin' 2>/dev/null", output))
         GTEST_SKIP() << "no program on this machine reads Windows metafiles";
-    ASSERT_TRUE(RunCommand("/usr/bin/python3 -c \"" + script + "\"" + list + " 2>&1", output)) << output;
+    ASSERT_TRUE(RunCommand("/usr/bin/python3 -c \"" + script + "\"" + list + " 2>&1", output))
+        << output;
     std::istringstream lines(output);
     for (const std::string& file : files)
     {

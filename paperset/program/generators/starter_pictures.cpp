@@ -57,7 +57,8 @@ public:
         Ellipse(cx - radius, cy - radius, cx + radius, cy + radius, colour);
     }
     // A frame of four bars, so nothing inside it is painted over.
-    void Frame(double left, double top, double right, double bottom, double thickness, COLORREF colour)
+    void Frame(double left, double top, double right, double bottom, double thickness,
+               COLORREF colour)
     {
         Rect(left, top, right, top + thickness, colour);
         Rect(left, bottom - thickness, right, bottom, colour);
@@ -135,17 +136,20 @@ public:
     {
         Record(META_EOF, {});
         std::vector<uint8_t> out;
-        auto put16 = [&out](unsigned v) {
+        auto put16 = [&out](unsigned v)
+        {
             out.push_back(static_cast<uint8_t>(v & 0xFF));
             out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
         };
-        auto put32 = [&](uint32_t v) {
+        auto put32 = [&](uint32_t v)
+        {
             put16(v & 0xFFFF);
             put16(v >> 16);
         };
         // The placeable header: key, no handle, the box, units per inch, and the checksum of
         // its first ten words.
-        const WORD placeable[10] = {0xCDD7, 0x9AC6, 0, 0, 0, m_width, m_height, static_cast<WORD>(UNITS), 0, 0};
+        const WORD placeable[10] = {
+            0xCDD7, 0x9AC6, 0, 0, 0, m_width, m_height, static_cast<WORD>(UNITS), 0, 0};
         WORD checksum = 0;
         for (WORD w : placeable)
         {
@@ -169,8 +173,14 @@ public:
 
 private:
     static WORD Units(double inches) { return static_cast<WORD>(std::lround(inches * UNITS)); }
-    WORD X(double x) const { return static_cast<WORD>(static_cast<int16_t>(std::lround((x + m_originX) * UNITS))); }
-    WORD Y(double y) const { return static_cast<WORD>(static_cast<int16_t>(std::lround((y + m_originY) * UNITS))); }
+    WORD X(double x) const
+    {
+        return static_cast<WORD>(static_cast<int16_t>(std::lround((x + m_originX) * UNITS)));
+    }
+    WORD Y(double y) const
+    {
+        return static_cast<WORD>(static_cast<int16_t>(std::lround((y + m_originY) * UNITS)));
+    }
 
     void Record(WORD function, const std::vector<WORD>& params)
     {
@@ -195,8 +205,8 @@ private:
         if (m_brushSlot != 0 && colour == m_brushColour)
             return;
         const WORD slot = m_brushSlot == 1 ? 2 : 1;
-        Record(META_CREATEBRUSHINDIRECT, {BS_SOLID, static_cast<WORD>(colour & 0xFFFF),
-                                          static_cast<WORD>(colour >> 16), 0});
+        Record(META_CREATEBRUSHINDIRECT,
+               {BS_SOLID, static_cast<WORD>(colour & 0xFFFF), static_cast<WORD>(colour >> 16), 0});
         Record(META_SELECTOBJECT, {slot});
         if (m_brushSlot != 0)
             Record(META_DELETEOBJECT, {m_brushSlot});
@@ -220,8 +230,8 @@ void Tint(CMetafileBuilder& mf, double width, double height, const Design& d)
         mf.Rect(0, 0, width, height, d.tint);
 }
 
-void Corners(CMetafileBuilder& mf, double left, double top, double right, double bottom, double size,
-             const Design& d)
+void Corners(CMetafileBuilder& mf, double left, double top, double right, double bottom,
+             double size, const Design& d)
 {
     mf.Mark(d.ornament, left, top, size, d.accent);
     mf.Mark(d.ornament, right, top, size, d.accent);
@@ -302,8 +312,8 @@ std::vector<uint8_t> Card(double w, double h, const Design& d)
     return mf.Finish();
 }
 
-std::vector<uint8_t> CardSheet(double sheetW, double sheetH, double cardW, double cardH, int columns, int rows,
-                               double spaceX, double spaceY, const Design& d)
+std::vector<uint8_t> CardSheet(double sheetW, double sheetH, double cardW, double cardH,
+                               int columns, int rows, double spaceX, double spaceY, const Design& d)
 {
     CMetafileBuilder mf(sheetW, sheetH);
     const double offX = (sheetW - (columns - 1) * spaceX - columns * cardW) * 0.5;
@@ -331,9 +341,17 @@ std::vector<uint8_t> Certificate(double w, double h, const Design& d)
     else if (d.placement == Placement::Left)
         cx = 1.9;
     const double cy = h - 1.9;
-    mf.Polygon({{cx - 0.35, cy}, {cx - 0.05, cy}, {cx - 0.3, cy + 1.05}, {cx - 0.5, cy + 0.85}, {cx - 0.7, cy + 0.95}},
+    mf.Polygon({{cx - 0.35, cy},
+                {cx - 0.05, cy},
+                {cx - 0.3, cy + 1.05},
+                {cx - 0.5, cy + 0.85},
+                {cx - 0.7, cy + 0.95}},
                d.main);
-    mf.Polygon({{cx + 0.05, cy}, {cx + 0.35, cy}, {cx + 0.7, cy + 0.95}, {cx + 0.5, cy + 0.85}, {cx + 0.3, cy + 1.05}},
+    mf.Polygon({{cx + 0.05, cy},
+                {cx + 0.35, cy},
+                {cx + 0.7, cy + 0.95},
+                {cx + 0.5, cy + 0.85},
+                {cx + 0.3, cy + 1.05}},
                d.main);
     if (d.ornament == Ornament::Star)
         mf.Star(cx, cy, 0.72, 0.58, 16, d.accent);
@@ -371,7 +389,12 @@ std::vector<uint8_t> Sign(double w, double h, const Design& d)
         // A banner across the top, its ends notched.
         const double top = 0.9, bottom = 2.3, left = 0.8, right = w - 0.8;
         const double mid = (top + bottom) / 2;
-        mf.Polygon({{left, top}, {right, top}, {right - 0.4, mid}, {right, bottom}, {left, bottom}, {left + 0.4, mid}},
+        mf.Polygon({{left, top},
+                    {right, top},
+                    {right - 0.4, mid},
+                    {right, bottom},
+                    {left, bottom},
+                    {left + 0.4, mid}},
                    d.accent);
     }
     Corners(mf, 0.36, 0.36, w - 0.36, h - 0.36, 0.45, d);
@@ -395,7 +418,8 @@ std::vector<uint8_t> NotAvailable()
 bool WritePicture(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
 }

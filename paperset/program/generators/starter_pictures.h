@@ -12,11 +12,25 @@
 namespace starter_pictures
 {
 
-enum class Ornament { Square, Diamond, Circle, Triangle, Leaf, Star };
+enum class Ornament
+{
+    Square,
+    Diamond,
+    Circle,
+    Triangle,
+    Leaf,
+    Star
+};
 
 // Where a stock puts its band (letterheads: top or side; signs: top banner or grass at the
 // foot), its stripe (cards) or its seal (certificates).
-enum class Placement { Top, Left, Bottom, Right };
+enum class Placement
+{
+    Top,
+    Left,
+    Bottom,
+    Right
+};
 
 // One stock's look: the paper tint (white is left unpainted), the main and accent inks.
 struct Design
@@ -33,8 +47,9 @@ std::vector<uint8_t> Letterhead(double width, double height, const Design& desig
 std::vector<uint8_t> Envelope(double width, double height, const Design& design);
 std::vector<uint8_t> Card(double width, double height, const Design& design);
 // A printable sheet of cards laid out as the card sheet lays them: centred, in a grid.
-std::vector<uint8_t> CardSheet(double sheetWidth, double sheetHeight, double cardWidth, double cardHeight,
-                               int columns, int rows, double spaceX, double spaceY, const Design& design);
+std::vector<uint8_t> CardSheet(double sheetWidth, double sheetHeight, double cardWidth,
+                               double cardHeight, int columns, int rows, double spaceX,
+                               double spaceY, const Design& design);
 std::vector<uint8_t> Certificate(double width, double height, const Design& design);
 std::vector<uint8_t> Sign(double width, double height, const Design& design);
 // A light grey box with a diagonal cross.
