@@ -21,3 +21,7 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/projects_database_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/projects_container_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/projects_layout_test.cpp)
+# The starter pictures are read back through the clipart reader.
+if(TARGET lead)
+  list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/projects_starter_pictures_test.cpp)
+endif()

@@ -1,7 +1,7 @@
 // Writes the starter paper style databases (one per vendor) and template databases (one
 // per project type) into the program folder named on the command line, through the model's
-// own classes. The styles and templates are ours: a few plausible stocks per vendor and one
-// template per project type.
+// own classes, and the pictures those styles name. The styles, templates and pictures are
+// ours: a few plausible stocks per vendor and one template per project type.
 #include "paperset/model/business_card_project.h"
 #include "paperset/model/model_host.h"
 #include "paperset/model/multi_project.h"
@@ -10,9 +10,12 @@
 #include "paperset/model/paper_style_db.h"
 #include "paperset/model/project_types.h"
 #include "paperset/model/template_db.h"
+#include "starter_pictures.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -50,6 +53,7 @@ struct StyleSpec {
     const char* picture; // under the artwork folder's backgrnd folder
     LONG kind;
     BOOL printable;
+    starter_pictures::Design design;
 };
 
 const CRuntimeClass* ClassOfKind(LONG kind)
@@ -64,6 +68,47 @@ const CRuntimeClass* ClassOfKind(LONG kind)
         return RUNTIME_CLASS(CSignProject);
     default:
         return nullptr;
+    }
+}
+
+// The picture's name with its last letter changed: the envelope (1) and card (2) variants the
+// program looks for beside a picture.
+std::string Variant(const std::string& name, char letter)
+{
+    std::string out = name;
+    out.back() = letter;
+    return out;
+}
+
+// Every picture the style names, and the variants its pages look for, each sized to the page
+// it lies on.
+bool WritePictures(const StyleSpec& spec, const CPaperStyle& style)
+{
+    using namespace starter_pictures;
+    const std::string folder = std::string(g_programDir) + "/backgrnd/";
+    const std::string name = spec.picture;
+    const Design& d = spec.design;
+    const CDoubleRect& page = style.bs;
+    switch (spec.kind)
+    {
+    case PAPER_KIND_AWARD:
+        return WritePicture(folder + name, Certificate(page.Width(), page.Height(), d));
+    case PAPER_KIND_SIGN:
+        return WritePicture(folder + name, Sign(page.Width(), page.Height(), d));
+    case PAPER_KIND_BUSINESS_CARD:
+    {
+        // The card itself, and the sheet the cards print on.
+        CPaperStyle sheet;
+        sheet.SetDefaults(RUNTIME_CLASS(CBusinessCardPrintPrj));
+        return WritePicture(folder + Variant(name, '2'), Card(page.Width(), page.Height(), d)) &&
+               WritePicture(folder + name,
+                            CardSheet(sheet.ps1.Width(), sheet.ps1.Height(), page.Width(), page.Height(),
+                                      int(style.RowCol.x), int(style.RowCol.y), style.Spaces.x, style.Spaces.y, d));
+    }
+    default:
+        return WritePicture(folder + name, Letterhead(page.Width(), page.Height(), d)) &&
+               WritePicture(folder + Variant(name, '1'), Envelope(style.ps2.Width(), style.ps2.Height(), d)) &&
+               WritePicture(folder + Variant(name, '2'), Card(style.ps3.Width(), style.ps3.Height(), d));
     }
 }
 
@@ -83,6 +128,12 @@ bool WriteVendor(const char* file, const char* vendor, const StyleSpec* specs, i
         style->Path1.Format(".\\backgrnd\\%s", specs[i].picture);
         style->Printable = specs[i].printable;
         style->Source = file;
+        if (!WritePictures(specs[i], *style))
+        {
+            std::fprintf(stderr, "starter databases: cannot write the picture %s\n", specs[i].picture);
+            delete style;
+            return false;
+        }
         db.AddPaperStyle(style);
     }
     return db.SavePaperStyles(g_programDir + "/" + file) && !ui.m_failed;
@@ -123,30 +174,50 @@ int main(int argc, char** argv)
     SetModelUi(&ui);
     RegisterModelClasses();
 
+    using starter_pictures::Design;
+    using starter_pictures::Ornament;
+    using starter_pictures::Placement;
     static const StyleSpec beaver[] = {
-        {"Classic Ivory", "beaver1.wmf", PAPER_KIND_PAPERSET, FALSE},
-        {"Blue Ribbon", "beaver2.wmf", PAPER_KIND_AWARD, FALSE},
-        {"Ivory Cards", "beaver3.wmf", PAPER_KIND_BUSINESS_CARD, FALSE},
+        {"Classic Ivory", "beaver1.wmf", PAPER_KIND_PAPERSET, FALSE,
+         Design{RGB(255, 250, 235), RGB(20, 40, 110), RGB(190, 150, 60), Ornament::Square, Placement::Top, true}},
+        {"Blue Ribbon", "beaver2.wmf", PAPER_KIND_AWARD, FALSE,
+         Design{RGB(245, 248, 255), RGB(30, 80, 200), RGB(120, 170, 240), Ornament::Circle, Placement::Bottom, false}},
+        {"Ivory Cards", "beaver3.wmf", PAPER_KIND_BUSINESS_CARD, FALSE,
+         Design{RGB(255, 250, 235), RGB(120, 70, 30), RGB(190, 150, 60), Ornament::Square, Placement::Left, false}},
     };
     static const StyleSpec larchmere[] = {
-        {"Granite Grey", "larch1.wmf", PAPER_KIND_PAPERSET, FALSE},
-        {"Linen Cards", "larch2.wmf", PAPER_KIND_BUSINESS_CARD, FALSE},
+        {"Granite Grey", "larch1.wmf", PAPER_KIND_PAPERSET, FALSE,
+         Design{RGB(236, 236, 238), RGB(60, 64, 70), RGB(150, 155, 165), Ornament::Triangle, Placement::Left, false}},
+        {"Linen Cards", "larch2.wmf", PAPER_KIND_BUSINESS_CARD, FALSE,
+         Design{RGB(250, 245, 230), RGB(40, 100, 60), RGB(170, 140, 90), Ornament::Diamond, Placement::Bottom, false}},
     };
     static const StyleSpec southworth[] = {
-        {"Cotton Bond", "south1.wmf", PAPER_KIND_PAPERSET, FALSE},
-        {"Parchment Award", "south2.wmf", PAPER_KIND_AWARD, FALSE},
-        {"Cotton Cards", "south3.wmf", PAPER_KIND_BUSINESS_CARD, FALSE},
+        {"Cotton Bond", "south1.wmf", PAPER_KIND_PAPERSET, FALSE,
+         Design{RGB(255, 255, 255), RGB(128, 20, 40), RGB(200, 160, 170), Ornament::Diamond, Placement::Top, true}},
+        {"Parchment Award", "south2.wmf", PAPER_KIND_AWARD, FALSE,
+         Design{RGB(245, 232, 200), RGB(110, 70, 30), RGB(200, 160, 40), Ornament::Star, Placement::Bottom, false}},
+        {"Cotton Cards", "south3.wmf", PAPER_KIND_BUSINESS_CARD, FALSE,
+         Design{RGB(255, 255, 255), RGB(128, 20, 40), RGB(200, 160, 170), Ornament::Diamond, Placement::Top, false}},
     };
     static const StyleSpec peacetree[] = {
-        {"Recycled Meadow", "peace1.wmf", PAPER_KIND_PAPERSET, FALSE},
-        {"Meadow Poster", "peace2.wmf", PAPER_KIND_SIGN, TRUE},
+        {"Recycled Meadow", "peace1.wmf", PAPER_KIND_PAPERSET, FALSE,
+         Design{RGB(240, 248, 232), RGB(60, 130, 50), RGB(150, 200, 90), Ornament::Leaf, Placement::Top, false}},
+        {"Meadow Poster", "peace2.wmf", PAPER_KIND_SIGN, TRUE,
+         Design{RGB(240, 248, 232), RGB(50, 120, 40), RGB(150, 200, 90), Ornament::Leaf, Placement::Bottom, false}},
     };
     static const StyleSpec printable[] = {
-        {"Border Bright", "print1.wmf", PAPER_KIND_PAPERSET, TRUE},
-        {"Gold Seal", "print2.wmf", PAPER_KIND_AWARD, TRUE},
-        {"Sale Banner", "print3.wmf", PAPER_KIND_SIGN, TRUE},
+        {"Border Bright", "print1.wmf", PAPER_KIND_PAPERSET, TRUE,
+         Design{RGB(255, 255, 255), RGB(230, 60, 140), RGB(30, 170, 220), Ornament::Circle, Placement::Top, true}},
+        {"Gold Seal", "print2.wmf", PAPER_KIND_AWARD, TRUE,
+         Design{RGB(255, 252, 240), RGB(190, 140, 20), RGB(230, 190, 60), Ornament::Star, Placement::Right, false}},
+        {"Sale Banner", "print3.wmf", PAPER_KIND_SIGN, TRUE,
+         Design{RGB(255, 255, 255), RGB(210, 30, 30), RGB(250, 200, 0), Ornament::Star, Placement::Top, true}},
     };
-    bool ok = WriteVendor("beaver.sty", "Beaver Prints", beaver, 3, ui) &&
+    std::error_code made;
+    std::filesystem::create_directories(std::string(g_programDir) + "/backgrnd", made);
+    bool ok = starter_pictures::WritePicture(std::string(g_programDir) + "/notavail.wmf",
+                                             starter_pictures::NotAvailable()) &&
+              WriteVendor("beaver.sty", "Beaver Prints", beaver, 3, ui) &&
               WriteVendor("larchmere.sty", "Larchmere", larchmere, 2, ui) &&
               WriteVendor("southw.sty", "Southworth", southworth, 3, ui) &&
               WriteVendor("peacetr.sty", "Peacetree Recycled", peacetree, 2, ui) &&
