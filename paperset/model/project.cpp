@@ -337,12 +337,12 @@ CFilename MakeBackgroundFileName(const CRuntimeClass* pageClass, const char* pic
         result.m_path = full;
         CFileStatus status;
         if (check && !CFile::GetStatus(full, status))
-            result.m_path = g_programDir + standIn;
+            result.m_path = CFilename(g_programDir + "\\" + standIn).GetPath();
     };
     if (pageClass == RUNTIME_CLASS(CEnvelopeProject))
-        variant('1', ".\\noenv.wmf");
+        variant('1', "noenv.wmf");
     else if (pageClass == RUNTIME_CLASS(CBusinessCardProject))
-        variant('2', ".\\nobcard.wmf");
+        variant('2', "nobcard.wmf");
     return result;
 }
 

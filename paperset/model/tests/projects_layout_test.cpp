@@ -638,7 +638,7 @@ TEST_F(LayoutTest, BackgroundVariantsForEnvelopeAndCard)
     } cases[] = {
         {RUNTIME_CLASS(CEnvelopeProject), "/backgrnd/Blue.WMF", TRUE, lowerArt + "/backgrnd/blue.wm1"},
         {RUNTIME_CLASS(CBusinessCardProject), "/backgrnd/blue.wmf", FALSE, lowerArt + "/backgrnd/blue.wm2"},
-        {RUNTIME_CLASS(CBusinessCardProject), "/backgrnd/blue.wmf", TRUE, m_folder.string() + ".\\nobcard.wmf"},
+        {RUNTIME_CLASS(CBusinessCardProject), "/backgrnd/blue.wmf", TRUE, m_folder.string() + "/nobcard.wmf"},
         {RUNTIME_CLASS(CBusinessCardProject), "/backgrnd/card.jpg", FALSE, lowerArt + "/backgrnd/card.jp2"},
         {RUNTIME_CLASS(CLetterProject), "/backgrnd/blue.wmf", TRUE, lowerArt + "/backgrnd/blue.wmf"},
         {RUNTIME_CLASS(CBusinessCardPrintPrj), "/backgrnd/blue.wmf", FALSE, lowerArt + "/backgrnd/blue.wmf"},

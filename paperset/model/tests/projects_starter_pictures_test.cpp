@@ -5,6 +5,8 @@
 #include "drawables_support.h"
 #include "paperset/model/business_card_project.h"
 #include "paperset/model/clipart.h"
+#include "paperset/model/geometry.h"
+#include "paperset/model/project.h"
 #include "paperset/model/multi_project.h"
 #include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
@@ -183,6 +185,25 @@ TEST_F(StarterPicturesTest, TheStandInIsAGreyBoxWithACross)
     EXPECT_LT(GetRValue(cross), GetRValue(box));
     EXPECT_EQ(canvas.Pixel(20, 20), cross);
     EXPECT_EQ(canvas.Pixel(80, 20), cross);
+}
+
+// The stand-ins for a stock without its envelope or card picture, and the plain sheet the
+// paper lists show for "No Paper Style", all open without a warning.
+TEST_F(StarterPicturesTest, TheOtherStandInsOpen)
+{
+    for (const char* name : {"noenv.wmf", "nobcard.wmf", "nopaper.wmf"})
+    {
+        SCOPED_TRACE(name);
+        const size_t warnings = w32::HarnessMessageBoxLog().size();
+        CClipart picture((ProgramFolder() + "/" + name).c_str());
+        EXPECT_EQ(w32::HarnessMessageBoxLog().size(), warnings);
+        EXPECT_EQ(picture.m_kind, CLIPART_METAFILE);
+    }
+    // A card page of a stock without its card picture takes the card stand-in.
+    CFilename card = MakeBackgroundFileName(RUNTIME_CLASS(CBusinessCardProject),
+                                            (ProgramFolder() + "/backgrnd/nosuch.wmf").c_str(), TRUE);
+    EXPECT_EQ(std::string(card.GetPath()), std::string(CFilename((ProgramFolder() + "/nobcard.wmf").c_str()).GetPath()));
+    EXPECT_TRUE(IsExistingFile(card.GetPath()));
 }
 
 TEST_F(StarterPicturesTest, NoTwoStocksLookAlike)

@@ -215,8 +215,12 @@ int main(int argc, char** argv)
     };
     std::error_code made;
     std::filesystem::create_directories(std::string(g_programDir) + "/backgrnd", made);
-    bool ok = starter_pictures::WritePicture(std::string(g_programDir) + "/notavail.wmf",
-                                             starter_pictures::NotAvailable()) &&
+    const std::string folder(g_programDir);
+    // The envelope and card stand-ins take the place of a stock's missing variant.
+    bool ok = starter_pictures::WritePicture(folder + "/notavail.wmf", starter_pictures::NotAvailable()) &&
+              starter_pictures::WritePicture(folder + "/noenv.wmf", starter_pictures::NotAvailable()) &&
+              starter_pictures::WritePicture(folder + "/nobcard.wmf", starter_pictures::NotAvailable()) &&
+              starter_pictures::WritePicture(folder + "/nopaper.wmf", starter_pictures::PlainPaper()) &&
               WriteVendor("beaver.sty", "Beaver Prints", beaver, 3, ui) &&
               WriteVendor("larchmere.sty", "Larchmere", larchmere, 2, ui) &&
               WriteVendor("southw.sty", "Southworth", southworth, 3, ui) &&

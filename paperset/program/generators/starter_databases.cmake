@@ -4,7 +4,7 @@
 # Included once every folder exists: the generator stands above the model.
 # A letterhead stock also has its envelope (.wm1) and card (.wm2) variant; a card stock is a
 # sheet of cards (.wmf) and one card (.wm2).
-set(starter_pictures notavail.wmf)
+set(starter_pictures notavail.wmf noenv.wmf nobcard.wmf nopaper.wmf)
 foreach(stock beaver1 larch1 south1 peace1 print1)
   list(APPEND starter_pictures backgrnd/${stock}.wmf backgrnd/${stock}.wm1 backgrnd/${stock}.wm2)
 endforeach()

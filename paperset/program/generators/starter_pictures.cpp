@@ -415,6 +415,16 @@ std::vector<uint8_t> NotAvailable()
     return mf.Finish();
 }
 
+std::vector<uint8_t> PlainPaper()
+{
+    const double width = 8.5;
+    const double height = 11.0;
+    CMetafileBuilder mf(width, height);
+    mf.Rect(0, 0, width, height, RGB(255, 255, 255));
+    mf.Frame(0, 0, width, height, 0.04, RGB(200, 200, 200));
+    return mf.Finish();
+}
+
 bool WritePicture(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

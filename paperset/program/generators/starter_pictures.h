@@ -54,6 +54,8 @@ std::vector<uint8_t> Certificate(double width, double height, const Design& desi
 std::vector<uint8_t> Sign(double width, double height, const Design& design);
 // A light grey box with a diagonal cross.
 std::vector<uint8_t> NotAvailable();
+// A plain sheet with a faint edge: what "No Paper Style" shows in the paper lists.
+std::vector<uint8_t> PlainPaper();
 
 bool WritePicture(const std::string& path, const std::vector<uint8_t>& bytes);
 
