@@ -136,7 +136,10 @@ void CSelectTemplateDlg::DeferredInit()
     else
         m_paperKind = PAPER_KIND_PAPERSET;
 
+    // The dialog repaints the text's place at once: the preview, which paints itself as soon
+    // as it has a paper, would otherwise be painted over by that later repaint.
     m_loading.ShowWindow(SW_HIDE);
+    UpdateWindow();
     m_preview.m_object = m_template ? m_template->GetCurrentPage() : nullptr;
     m_preview.ShowWindow(SW_SHOW);
 
