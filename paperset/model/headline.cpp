@@ -16,7 +16,7 @@ static const int MAX_ENVELOPE_PIXELS = 64000;
 static const int MIN_SAMPLES = 2;
 static const int MAX_SAMPLES = 100000;
 
-static const char* const BUILT_IN_SHAPES[18] = {
+static const char* const BUILT_IN_SHAPES[BUILT_IN_HEADLINE_SHAPES] = {
     "Head0;  1;0.1400;0.1400;0.0000;0.0000;4.0000;0.5000;1.0000;0.0000;0.0000; 5.0000; 5.0000; 5.0000; 5.0000",
     "Head1;  1;0.1400;0.1400;0.0000;0.0000;4.0000;0.5000;0.0000;0.0000;0.0000; 5.0000; 5.0000; 5.0000; 5.0000",
     "Head2;  0;0.4000;0.1000;0.4000;0.1000;4.0000;0.5000;0.0000;0.0000;0.0000; 5.0000; 5.0000; 5.0000; 5.0000",
@@ -42,12 +42,17 @@ void WriteBuiltInHeadlineShapes()
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < BUILT_IN_HEADLINE_SHAPES; ++i) {
         CString key;
         key.Format("%d", i);
         app->WriteProfileString(HEADLINES_SECTION, key, BUILT_IN_SHAPES[i]);
     }
-    app->WriteProfileInt(HEADLINES_SECTION, "Count", 18);
+    app->WriteProfileInt(HEADLINES_SECTION, "Count", BUILT_IN_HEADLINE_SHAPES);
+}
+
+const char* GetBuiltInHeadlineShape(int index)
+{
+    return index >= 0 && index < BUILT_IN_HEADLINE_SHAPES ? BUILT_IN_SHAPES[index] : "";
 }
 
 const char* SkipField(const char* text)
@@ -63,12 +68,8 @@ struct ShapeRow {
     double values[13] = {};  // top start, top stop, bottom start, bottom stop, params 1-5, margins
 };
 
-ShapeRow ReadShapeRow(int index)
+ShapeRow ParseShapeRow(const char* text)
 {
-    CString key;
-    key.Format("%d", index);
-    CWinApp* app = AfxGetApp();
-    CString text = app != nullptr ? app->GetProfileString(HEADLINES_SECTION, key, "") : CString();
     ShapeRow row;
     const char* p = SkipField(text);
     row.kind = atoi(p);
@@ -78,6 +79,16 @@ ShapeRow ReadShapeRow(int index)
     }
     return row;
 }
+
+CString ReadShapeText(int index)
+{
+    CString key;
+    key.Format("%d", index);
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->GetProfileString(HEADLINES_SECTION, key, "") : CString();
+}
+
+ShapeRow ReadShapeRow(int index) { return ParseShapeRow(ReadShapeText(index)); }
 
 void FreePath(CEnvelopePath& path)
 {
@@ -153,9 +164,11 @@ void CHeadline::Serialize(CArchive& ar)
 
 CDoubleRect CHeadline::GetExtent(int hint) { return CDrawable::GetExtent(hint); }
 
-void CHeadline::LoadShape(int index)
+void CHeadline::LoadShape(int index) { LoadShapeRow(ReadShapeText(index)); }
+
+void CHeadline::LoadShapeRow(const char* text)
 {
-    ShapeRow row = ReadShapeRow(index);
+    ShapeRow row = ParseShapeRow(text);
     m_shapeKind = row.kind;
     m_topLine = CDoublePoint(row.values[0], row.values[1]);
     m_bottomLine = CDoublePoint(row.values[2], row.values[3]);

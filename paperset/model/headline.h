@@ -10,8 +10,12 @@ struct CEnvelopePath {
     int count = 0;
 };
 
-// Writes the eighteen built-in shape rows and "Count" into section "Headlines".
+const int BUILT_IN_HEADLINE_SHAPES = 18;
+// Writes the built-in shape rows and "Count" into section "Headlines".
 void WriteBuiltInHeadlineShapes();
+// A built-in row as it is written there ("Head0;kind;values..."); "" past the last one. Read
+// without a profile: the build draws each shape's picture from it.
+const char* GetBuiltInHeadlineShape(int index);
 // The position after the next ';' (or the end of the text).
 const char* SkipField(const char* text);
 
@@ -28,6 +32,8 @@ public:
     CDoubleRect GetExtent(int hint) override;
 
     void LoadShape(int index);
+    // The shape of a row as it reads in section "Headlines": name, kind, values, margins.
+    void LoadShapeRow(const char* row);
     int FindShapeIndex();
     void BuildEnvelope(CDC* dc);
     BOOL WarpText(CDC* dc, const CEnvelopePath& top, const CEnvelopePath& bottom);

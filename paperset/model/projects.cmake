@@ -21,7 +21,9 @@ list(APPEND FOLDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/tests/projects_database_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/projects_container_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/projects_layout_test.cpp)
-# The starter pictures are read back through the clipart reader.
+# The starter pictures and the headline shapes' pictures are read back through the clipart
+# reader.
 if(TARGET lead)
-  list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/projects_starter_pictures_test.cpp)
+  list(APPEND FOLDER_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/projects_starter_pictures_test.cpp
+                           ${CMAKE_CURRENT_LIST_DIR}/tests/projects_headline_pictures_test.cpp)
 endif()

@@ -39,6 +39,25 @@ TEST_F(HeadlineTest, BuiltInRowsAndLoading)
     EXPECT_STREQ(SkipField("abcd"), "");
 }
 
+TEST_F(HeadlineTest, BuiltInRowsReadWithoutTheProfile)
+{
+    for (int i = 0; i < BUILT_IN_HEADLINE_SHAPES; ++i) {
+        CString key;
+        key.Format("%d", i);
+        EXPECT_STREQ(GetBuiltInHeadlineShape(i), (const char*)AfxGetApp()->GetProfileString("Headlines", key, ""));
+    }
+    EXPECT_STREQ(GetBuiltInHeadlineShape(BUILT_IN_HEADLINE_SHAPES), "");
+    EXPECT_STREQ(GetBuiltInHeadlineShape(-1), "");
+    CHeadline fromProfile, fromRow;
+    fromProfile.LoadShape(6);
+    fromRow.LoadShapeRow(GetBuiltInHeadlineShape(6));
+    EXPECT_EQ(fromRow.GetShapeKind(), fromProfile.GetShapeKind());
+    EXPECT_EQ(fromRow.GetBottomLine(), fromProfile.GetBottomLine());
+    EXPECT_DOUBLE_EQ(fromRow.m_param3, fromProfile.m_param3);
+    EXPECT_EQ(fromRow.m_margins, fromProfile.m_margins);
+    EXPECT_EQ(fromRow.FindShapeIndex(), 6);
+}
+
 TEST_F(HeadlineTest, FindShapeIndexIgnoresMargins)
 {
     CHeadline h;

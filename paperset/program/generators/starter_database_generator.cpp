@@ -1,7 +1,8 @@
 // Writes the starter paper style databases (one per vendor) and template databases (one
 // per project type) into the program folder named on the command line, through the model's
-// own classes, and the pictures those styles name. The styles, templates and pictures are
-// ours: a few plausible stocks per vendor and one template per project type.
+// own classes, the pictures those styles name and the pictures of the headline shapes. The
+// styles, templates and pictures are ours: a few plausible stocks per vendor and one template
+// per project type.
 #include "paperset/model/business_card_project.h"
 #include "paperset/model/model_host.h"
 #include "paperset/model/multi_project.h"
@@ -10,6 +11,7 @@
 #include "paperset/model/paper_style_db.h"
 #include "paperset/model/project_types.h"
 #include "paperset/model/template_db.h"
+#include "headline_pictures.h"
 #include "starter_pictures.h"
 
 #include <cstdio>
@@ -221,6 +223,7 @@ int main(int argc, char** argv)
               starter_pictures::WritePicture(folder + "/noenv.wmf", starter_pictures::NotAvailable()) &&
               starter_pictures::WritePicture(folder + "/nobcard.wmf", starter_pictures::NotAvailable()) &&
               starter_pictures::WritePicture(folder + "/nopaper.wmf", starter_pictures::PlainPaper()) &&
+              headline_pictures::WriteShapePictures(folder) &&
               WriteVendor("beaver.sty", "Beaver Prints", beaver, 3, ui) &&
               WriteVendor("larchmere.sty", "Larchmere", larchmere, 2, ui) &&
               WriteVendor("southw.sty", "Southworth", southworth, 3, ui) &&
