@@ -100,10 +100,15 @@ BOOL FitPreviewObject(CDrawable* object, const CRect& area)
     object->SetOffset(CDoublePoint(0, 0));
     object->SetBounds(CDoubleRect(0, 0, width, height));
     object->UpdateOutput();
+    // Its place maps bounds to output by a scale and a shift (its page's position and margin
+    // map); both are measured once and taken out, so the output is the area itself.
     CDoubleRect output = object->GetOutputRect();
     if (output.Width() <= 0 || output.Height() <= 0)
         return FALSE;
-    object->SetBounds(CDoubleRect(0, 0, width * width / output.Width(), height * height / output.Height()));
+    double sx = output.Width() / width;
+    double sy = output.Height() / height;
+    object->SetBounds(CDoubleRect(-output.left / sx, -output.top / sy, (width - output.left) / sx,
+                                  (height - output.top) / sy));
     object->UpdateOutput();
     return TRUE;
 }

@@ -7,8 +7,8 @@
 class CDrawable;
 class CProject;
 
-// The object takes the area as its bounds, with whatever scale its place applies to its bounds
-// measured once and taken out; FALSE when it has no output area.
+// The object's output made the area itself, whatever scale and shift its place (its page's
+// position and margin map) applies to its bounds; FALSE when it has no output area.
 BOOL FitPreviewObject(CDrawable* object, const CRect& area);
 // Moves `preview` over the middle of `group` in the page's shape, at 90 % of the group's width
 // (a landscape page, then level with the top of `list`) or height; FALSE without a page.

@@ -7,6 +7,8 @@
 #include "paperset/model/filename.h"
 #include "paperset/model/headline.h"
 #include "paperset/model/model_host.h"
+#include "paperset/model/paper_project.h"
+#include "paperset/model/shapes.h"
 #include "paperset/model/text_object.h"
 #include "paperset/resources/resources.h"
 
@@ -242,6 +244,28 @@ TEST_F(HeadlineControlsTest, APreviewWithoutAHeadlineReportsNothing)
     m_preview.m_object = &text;
     EXPECT_EQ(m_preview.HitTestHandle(CPoint(2, 2)), 0);
     EXPECT_EQ(m_preview.HitTestHandle(CPoint(2, 12)), 0);
+}
+
+// An object on a page that lies away from the origin, with margins, is fitted to the preview
+// area itself: its page's shift is taken out with its scale.
+TEST_F(HeadlineControlsTest, AnObjectOnAShiftedPageIsFittedToTheAreaItself)
+{
+    CLetterProject page;
+    page.SetBounds(CDoubleRect(0, 0, 8.5, 11));
+    page.SetMargins(CDoubleRect(0.5, 0.75, 0.5, 0.75));
+    page.SetOffset(CDoublePoint(37, 21));
+    page.SetScale(CDoublePoint(2.5, 1.5));
+    CRectangle* box = new CRectangle();
+    box->SetBounds(CDoubleRect(1, 2, 4, 5));
+    page.AddTail(box);
+    page.UpdateOutput();
+    std::unique_ptr<CDrawable> copy(box->Clone());
+    ASSERT_TRUE(FitPreviewObject(copy.get(), CRect(0, 0, 150, 120)));
+    CDoubleRect output = copy->GetOutputRect();
+    EXPECT_NEAR(output.left, 0.0, 1e-6);
+    EXPECT_NEAR(output.top, 0.0, 1e-6);
+    EXPECT_NEAR(output.right, 150.0, 1e-6);
+    EXPECT_NEAR(output.bottom, 120.0, 1e-6);
 }
 
 } // namespace
