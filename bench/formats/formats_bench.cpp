@@ -144,12 +144,15 @@ void MeasureDisk(const std::string& folder, double* writeMBs, double* readMBs)
     std::filesystem::remove(path);
 }
 
+// The peers write what kiln writes: its TIFF is LZW with the horizontal predictor, which is
+// neither vips's nor ImageMagick's default.
 struct CConversion
 {
     const char* name;
     int format;
     const char* extension;
     const char* vipsSuffix;
+    const char* magickOptions;
 };
 
 } // namespace
@@ -171,7 +174,7 @@ int main()
         return 1;
     SetOperationRegistry(&operations);
     SetCompoundTable(&compounds);
-    CTileMemory tiles;
+    CTileMemory tileMemory;
     if (!BuildProductTable() || !BuildUnitColorLists() ||
         !InitTileMemory(BUDGET_KB, swap.c_str(), swap.c_str()) || !InitLevelGlobals())
         return 1;
@@ -185,7 +188,10 @@ int main()
 
     // --- outside formats: open into an object and save back ---
     const CConversion conversions[] = {
-        {"TIFF", 7, ".tif", ".tif"}, {"PNG", 13, ".png", ".png"}, {"JPEG", 9, ".jpg", ".jpg"}};
+        {"TIFF", 7, ".tif", ".tif[compression=lzw,predictor=horizontal]",
+         " -compress LZW -define tiff:predictor=2"},
+        {"PNG", 13, ".png", ".png", ""},
+        {"JPEG", 9, ".jpg", ".jpg", ""}};
     bool vips = HasProgram("vips");
     // ImageMagick 7 is "magick"; version 6 is reached by its own name, as "convert" may be
     // another program.
@@ -222,13 +228,13 @@ int main()
             std::printf("%-6s kiln could not %s the file\n", k.name, object ? "save" : "open");
         delete object;
         auto rate = [&](double seconds) { return seconds > 0 ? mpix / seconds : 0.0; };
-        double v1 = vips ? TimeCommand("VIPS_CONCURRENCY=1 vips copy " + in + " " + folder +
-                                       "/vips1" + k.vipsSuffix)
+        double v1 = vips ? TimeCommand("VIPS_CONCURRENCY=1 vips copy " + in + " '" + folder +
+                                       "/vips1" + k.vipsSuffix + "'")
                          : -1;
         double vn =
-            vips ? TimeCommand("vips copy " + in + " " + folder + "/vipsn" + k.vipsSuffix) : -1;
-        double im = magick ? TimeCommand(std::string(magickName) + " " + in + " " + folder +
-                                         "/magick" + k.extension)
+            vips ? TimeCommand("vips copy " + in + " '" + folder + "/vipsn" + k.vipsSuffix + "'") : -1;
+        double im = magick ? TimeCommand(std::string(magickName) + " " + in + k.magickOptions + " " +
+                                         folder + "/magick" + k.extension)
                            : -1;
         auto show = [&](double seconds)
         {
