@@ -2,6 +2,7 @@
 // benchmarks bring a 1,600 x 1,200 view of a Kiln-mode document up to date at view level 0 and
 // at view level 3 (the proxy editing: compare the two times); the file benchmarks save the
 // Direct-mode document as PXD and read it back, with the peak resident memory of each.
+#include "bench/support/bench_engine.h"
 #include "kiln/app/composition_root.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/document/compositing.h"
@@ -66,18 +67,6 @@ public:
     long GetOpenDocumentTiles() override { return 0; }
 };
 
-class CApplication final : public IDocumentApplication
-{
-public:
-    CBrushNib* MakeBrushNib(int) override { return reinterpret_cast<CBrushNib*>(&m_byte); }
-    int MakesBrushNibs() override { return 1; }
-    void DeleteBrushNib(CBrushNib*) override {}
-    int GetBilinear() override { return 1; }
-    int GetObjectSelection() override { return 1; }
-    int GetUndoLevels() override { return 1; }
-    char m_byte = 0;
-};
-
 class CEngine
 {
 public:
@@ -96,19 +85,11 @@ public:
         m_ok = BuildProductTable() && BuildUnitColorLists() &&
                InitTileMemory(2L * 1024 * 1024, swap.c_str(), swap.c_str()) &&
                InitLevelGlobals() && RegisterToneAndMaskOperations();
-        m_registry = new COperationRegistry;
-        m_ok = m_ok && m_registry->FillBuiltins();
-        SetOperationRegistry(m_registry);
-        m_compounds = new CCompoundOperationTable;
-        m_ok = m_ok && m_compounds->FillBuiltins();
-        SetCompoundTable(m_compounds);
+        m_ok = m_tables.Install() && m_ok;
     }
     ~CEngine()
     {
-        SetOperationRegistry(nullptr);
-        SetCompoundTable(nullptr);
-        delete m_registry;
-        delete m_compounds;
+        m_tables.Remove();
         ReleaseLevelGlobals();
         ShutdownTileMemory();
         FreeProductTable();
@@ -126,9 +107,8 @@ private:
     CQuietProgress m_progress;
     CNoFileChanges m_files;
     CNoMemoryClient m_memory;
-    CApplication m_application;
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
+    CBenchDocumentApplication m_application;
+    CBenchOperationTables m_tables;
 };
 
 CEngine& Engine()

@@ -9,6 +9,7 @@
 // object has two recorded channel operations that no tile has seen yet; the view's tiles are
 // brought up to date (the history replayed on the object's tiles, the composite made) and then
 // painted band by band. "paint ms" is the painting alone.
+#include "bench/support/bench_engine.h"
 #include "kiln/app/batch_services.h"
 #include "kiln/color/color_modes.h"
 #include "kiln/color/color_table.h"
@@ -70,18 +71,6 @@ void FillSubtractiveSet(CGridSet* set)
                 }
 }
 
-class CBenchApplication final : public IDocumentApplication
-{
-public:
-    CBrushNib* MakeBrushNib(int) override { return reinterpret_cast<CBrushNib*>(&m_byte); }
-    int MakesBrushNibs() override { return 1; }
-    void DeleteBrushNib(CBrushNib*) override {}
-    int GetBilinear() override { return 1; }
-    int GetObjectSelection() override { return 1; }
-    int GetUndoLevels() override { return 1; }
-    char m_byte = 0;
-};
-
 class CDisplayBench
 {
 public:
@@ -93,10 +82,7 @@ public:
     bool IsReady() const { return m_ready; }
     ~CDisplayBench()
     {
-        SetOperationRegistry(nullptr);
-        SetCompoundTable(nullptr);
-        delete m_registry;
-        delete m_compounds;
+        m_tables.Remove();
         FreeDisplayBuffer();
         FreeDitherTables();
         std::error_code ignored;
@@ -117,12 +103,7 @@ private:
         m_ready = BuildProductTable() && BuildUnitColorLists() &&
                   InitTileMemory(768L * 1024, swap.c_str(), swap.c_str()) && InitLevelGlobals() &&
                   InitDitherTables() && AllocDisplayBuffer() && RegisterToneAndMaskOperations();
-        m_registry = new COperationRegistry;
-        m_ready = m_ready && m_registry->FillBuiltins();
-        SetOperationRegistry(m_registry);
-        m_compounds = new CCompoundOperationTable;
-        m_ready = m_ready && m_compounds->FillBuiltins();
-        SetCompoundTable(m_compounds);
+        m_ready = m_tables.Install() && m_ready;
         FillSubtractiveSet(&g_separationTables.m_cmyToRgb);
     }
 
@@ -130,9 +111,8 @@ private:
     CTileMemory m_tiles;
     bool m_ready = false;
     std::string m_folder;
-    CBenchApplication m_application;
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
+    CBenchDocumentApplication m_application;
+    CBenchOperationTables m_tables;
 };
 
 // A level of side x side pixels whose tiles under the view (zoomed by zoom) are made and

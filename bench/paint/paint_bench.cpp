@@ -5,6 +5,7 @@
 // the same run GIMP's paintbrush paints the same stroke on an image of the same size when GIMP
 // is installed; its figure is a whole-process time less that of the same process without the
 // stroke.
+#include "bench/support/bench_engine.h"
 #include "kiln/app/batch_services.h"
 #include "kiln/app/composition_root.h"
 #include "kiln/color/color_modes.h"
@@ -66,19 +67,11 @@ public:
                   RegisterStrokeOperations();
         BuildFalloffTable();
         m_ready = m_ready && CreateDabScratchTiles();
-        m_registry = new COperationRegistry;
-        m_ready = m_ready && m_registry->FillBuiltins();
-        SetOperationRegistry(m_registry);
-        m_compounds = new CCompoundOperationTable;
-        m_ready = m_ready && m_compounds->FillBuiltins();
-        SetCompoundTable(m_compounds);
+        m_ready = m_tables.Install() && m_ready;
     }
     ~CPaintEngine()
     {
-        SetOperationRegistry(nullptr);
-        SetCompoundTable(nullptr);
-        delete m_registry;
-        delete m_compounds;
+        m_tables.Remove();
         FreeDabScratchTiles();
         ReleaseLevelGlobals();
         ShutdownTileMemory();
@@ -96,8 +89,7 @@ private:
     CTileMemory m_tiles;
     bool m_ready = false;
     std::string m_folder;
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
+    CBenchOperationTables m_tables;
 };
 
 CPaintEngine& Engine()

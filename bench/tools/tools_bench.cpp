@@ -6,6 +6,7 @@
 // (draw_flood --equal, in place on a .v file, less a one-pixel draw of the same file) and
 // ImageMagick does -floodfill with a fuzz of 32 on the same pattern at 5,000 x 5,000, which is
 // as large as its installed resource policy takes (the rates are per megapixel filled).
+#include "bench/support/bench_engine.h"
 #include "kiln/app/batch_services.h"
 #include "kiln/app/composition_root.h"
 #include "kiln/color/color_modes.h"
@@ -106,19 +107,11 @@ public:
         m_startKB = StatusKB("VmRSS:");
         m_ready = BuildProductTable() && InitTileMemory(BUDGET_KB, swap.c_str(), swap.c_str()) &&
                   InitLevelGlobals() && RegisterToneAndMaskOperations();
-        m_registry = new COperationRegistry;
-        m_ready = m_ready && m_registry->FillBuiltins();
-        SetOperationRegistry(m_registry);
-        m_compounds = new CCompoundOperationTable;
-        m_ready = m_ready && m_compounds->FillBuiltins();
-        SetCompoundTable(m_compounds);
+        m_ready = m_tables.Install() && m_ready;
     }
     ~CFillEngine()
     {
-        SetOperationRegistry(nullptr);
-        SetCompoundTable(nullptr);
-        delete m_registry;
-        delete m_compounds;
+        m_tables.Remove();
         ReleaseLevelGlobals();
         ShutdownTileMemory();
         FreeProductTable();
@@ -137,8 +130,7 @@ private:
     bool m_ready = false;
     long m_startKB = 0;
     std::string m_folder;
-    COperationRegistry* m_registry = nullptr;
-    CCompoundOperationTable* m_compounds = nullptr;
+    CBenchOperationTables m_tables;
 };
 
 CFillEngine& Engine()
