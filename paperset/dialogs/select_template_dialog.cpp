@@ -3,10 +3,10 @@
 #include "paperset/dialogs/file_dialogs.h"
 #include "paperset/dialogs/paper_style_dialog.h"
 #include "paperset/dialogs/personal_dialogs.h"
+#include "paperset/model/clipart.h"
 #include "paperset/model/draw_context.h"
 #include "paperset/model/filename.h"
 #include "paperset/model/geometry.h"
-#include "paperset/model/model_host.h"
 #include "paperset/model/paper_project.h"
 #include "paperset/model/paper_style.h"
 #include "paperset/model/project.h"
@@ -437,21 +437,6 @@ BOOL CSelectTemplateDlg::StoreEditedPaperStyle(int selection, const CPaperStyle&
     return TRUE;
 }
 
-namespace
-{
-
-// A style's picture is named relative to the artwork folder.
-BOOL PictureExists(const CPaperStyle& style)
-{
-    const CString& path = style.Path1;
-    if (path.IsEmpty())
-        return FALSE;
-    BOOL absolute = path[0] == '\\' || path[0] == '/' || (path.GetLength() > 1 && path[1] == ':');
-    return IsExistingFile(absolute ? path : HostArtworkFolder() + "\\" + path);
-}
-
-} // namespace
-
 void CSelectTemplateDlg::OnDevAddPaper()
 {
     CPaperStyle* style = new CPaperStyle;
@@ -464,7 +449,7 @@ void CSelectTemplateDlg::OnDevAddPaper()
             delete style;
             return;
         }
-        if (PictureExists(*style))
+        if (IsExistingFile(CClipart::FullPathOf(style->Path1)))
             break;
         AfxMessageBox(FormatFileMessage(IDS_CANNOT_OPEN, "paper", style->Path1), MB_ICONEXCLAMATION);
     }

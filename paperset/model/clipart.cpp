@@ -69,11 +69,16 @@ CDrawable* CClipart::Edit(CModelHost* host, BOOL start)
     return nullptr;
 }
 
+CString CClipart::FullPathOf(const CString& path)
+{
+    if (!path.IsEmpty() && path[0] == '.')
+        return HostArtworkFolder() + path.Mid(1);
+    return path;
+}
+
 CString CClipart::GetFullPath()
 {
-    if (!m_path.IsEmpty() && m_path[0] == '.')
-        return HostArtworkFolder() + m_path.Mid(1);
-    return m_path;
+    return FullPathOf(m_path);
 }
 
 static void WarnMissingPicture(const CString& path)

@@ -30,6 +30,8 @@ public:
     virtual void SetFileName(const char* path);
 
     CString GetFullPath();
+    // A picture's path as stored ("." standing for the artwork folder) made whole.
+    static CString FullPathOf(const CString& path);
     void SetUseStamp(BOOL on) { m_useStamp = on; }
 
     CString m_path;
