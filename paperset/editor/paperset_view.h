@@ -27,6 +27,7 @@ struct CDeviceRecord {
     int m_yPerInch = 120;
 };
 
+class IPickerColorSource;
 class CPapersetView : public CScrollView, public CModelHost, public IProjectFileView {
     DECLARE_DYNCREATE(CPapersetView)
 public:
@@ -473,6 +474,8 @@ public:
     // The picker's 28 cells; an index outside them reads black and is not written.
     static COLORREF GetPickerColor(int index);
     static void SetPickerColor(int index, COLORREF colour);
+    // The colour table above as the colour pop-ups' source of cells.
+    static IPickerColorSource* GetPickerColorSource();
     // The colour picker the colour button opened, while it is open.
     static class CColorPicker* GetColorPicker();
     // The text style bar's face and size boxes select the text's face and point size.

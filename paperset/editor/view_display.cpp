@@ -537,6 +537,11 @@ COLORREF CPapersetView::GetFontColor()
     return g_fontColor;
 }
 
+IPickerColorSource* CPapersetView::GetPickerColorSource()
+{
+    return &g_pickerTable;
+}
+
 COLORREF CPapersetView::GetPickerColor(int index)
 {
     if (index < 0 || index >= int(sizeof(g_pickerColors) / sizeof(g_pickerColors[0])))

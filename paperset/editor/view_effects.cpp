@@ -1,5 +1,6 @@
 // Format > Text Effects: the Shape Text (for a headline), Color Fill, Shadow and Background
-// pages edit a clone of the first selected object; OK gives every selected object the clone's effects as one undoable change.
+// pages edit a clone of the first selected object; OK gives every selected object the clone's
+// effects as one undoable change.
 #include "paperset/editor/paperset_view.h"
 
 #include <memory>
@@ -12,26 +13,12 @@
 #include "paperset/model/drawable.h"
 #include "paperset/resources/resource_ids.h"
 
-namespace
-{
-
-// The pages' colour pop-ups take the cells of the view's colour table.
-class CEffectsPickerTable : public IPickerColorSource {
-public:
-    COLORREF GetPickerColor(int index) override { return CPapersetView::GetPickerColor(index); }
-    void SetPickerColor(int index, COLORREF colour) override { CPapersetView::SetPickerColor(index, colour); }
-};
-
-CEffectsPickerTable g_effectsPickerTable;
-
-} // namespace
-
 void CPapersetView::OnFormatTextEffects()
 {
     if (m_selection.CountObjects() == 0)
         return;
-    if (CEditPage::GetColorSource() != &g_effectsPickerTable)
-        CEditPage::SetColorSource(&g_effectsPickerTable);
+    // The pages' colour pop-ups take the cells of the view's colour table.
+    CEditPage::SetColorSource(GetPickerColorSource());
 
     // Declared so that they go in the order clone, pages, sheet.
     CObjectSheet sheet("Text Effects", NULL, 0);

@@ -24,23 +24,11 @@ constexpr double SNAP_UNIT = 0.0625;
 
 } // namespace
 
-namespace
-{
-
-// The desktop colour's picker offers the run's colour table.
-class CPreferencesPickerTable : public IPickerColorSource {
-public:
-    COLORREF GetPickerColor(int index) override { return CPapersetView::GetPickerColor(index); }
-    void SetPickerColor(int index, COLORREF colour) override { CPapersetView::SetPickerColor(index, colour); }
-};
-
-} // namespace
-
 void CPapersetView::OnFilePreferences()
 {
     DrawSelectionTrackers(FALSE);
-    CPreferencesPickerTable colors;
-    CPreferencesDlg dialog(this, &colors);
+    // The desktop colour's picker offers the run's colour table.
+    CPreferencesDlg dialog(this, GetPickerColorSource());
     if (dialog.DoModal() == IDOK)
         ApplyPreferences();
     DrawSelectionTrackers(TRUE);
